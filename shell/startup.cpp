@@ -157,8 +157,10 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/amtechout.h"
 #include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
+#include "results/output/voltagedialog.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
@@ -552,6 +554,13 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installTpiExchange();
     // The power interface file behind "EDSA ...".
     cables::installPxiExchange();
+    // The board-and-circuit file behind "AMTECH ProDesign ...", with the
+    // project's voltages.
+    cables::installAmtechExchange([] {
+        cables::AMTECHVOLTAGES v;
+        (void)results::GETVOLTAGE(v.voltage1P, v.voltage3P, v.cosPhi);  // always TRUE
+        return v;
+    });
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
