@@ -128,6 +128,7 @@
 #include "building/roomoutlinedialogs.h"
 #include "building/firedetectordialog.h"
 
+#include "exchange/eplan.h"
 #include "lighting/dialux.h"
 #include "lighting/litgdialog.h"
 #include "lighting/luxomadialog.h"
@@ -489,6 +490,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+    // The page export behind the result manager's "-> ePLAN".
+    exchange::installEplanExport();
     // Cable links: the evaluations look cables up in the result manager's link list.
     results::installCableLinks();
     // Distributor, laying-system and quantity-file link dialogs by name.
