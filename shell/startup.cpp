@@ -128,6 +128,7 @@
 #include "building/roomoutlinedialogs.h"
 #include "building/firedetectordialog.h"
 
+#include "exchange/eplan.h"
 #include "lighting/dialux.h"
 #include "lighting/litgdialog.h"
 #include "lighting/luxomadialog.h"
@@ -158,8 +159,10 @@
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
 #include "cables/exchange/csvlastpath.h"
+#include "cables/exchange/amtechout.h"
 #include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
+#include "results/output/voltagedialog.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
@@ -491,6 +494,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+    // The page export behind the result manager's "-> ePLAN".
+    exchange::installEplanExport();
     // Cable links: the evaluations look cables up in the result manager's link list.
     results::installCableLinks();
     // Distributor, laying-system and quantity-file link dialogs by name.
@@ -558,6 +563,13 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installPxiExchange();
     // The CSV manager's file dialogs start in the folder of the "CSV" pair.
     cables::setCsvLastPathLinks({exchange::OXCSVGETLASTPATH, exchange::OXCSVSETLASTPATH});
+    // The board-and-circuit file behind "AMTECH ProDesign ...", with the
+    // project's voltages.
+    cables::installAmtechExchange([] {
+        cables::AMTECHVOLTAGES v;
+        (void)results::GETVOLTAGE(v.voltage1P, v.voltage3P, v.cosPhi);  // always TRUE
+        return v;
+    });
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
