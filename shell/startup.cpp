@@ -170,6 +170,7 @@
 #include "editions/takeoff/takeofflinks.h"
 #include "editions/navigator/rvnavdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
+#include "editions/ruduraz/rudurazrules.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -647,6 +648,9 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installDrawingNumberListDialog();
     // The take-off reads the customer drawing-number register.
     editions::installTakeoffRegister();
+    // The product-code and line-description rules of the outputs, the
+    // groups of the cable run list and the RUDURAZ cabling-system explorer.
+    editions::installRudurazRules();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).
