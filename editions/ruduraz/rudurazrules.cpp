@@ -11,6 +11,7 @@
 #include "editions/ruduraz/qyobserver.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
+#include "objects/oxproptabmaterials.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "results/resultlinks.h"
@@ -73,6 +74,11 @@ void installRudurazRules() {
     // One product-code rule and one set of line-description rules for every output.
     results::setProductCodeReader(QYGETPCODEFROMOBJECT);
     results::setLineDescriptions({QYISZKLINEDESCR, QYISTBLINEDESCR, QYTRANSLATELINEDESCR});
+    // The materials tab of the property dialogs: in the RUDURAZ edition the
+    // position picker starts its seek with the entry's product code.
+    objects::setMaterialSeekText([](const objects::OXIOBJECT& entry) {
+        return rudurazEdition() ? QYGETPCODEFROMOBJECT(entry, true) : std::string();
+    });
 
     // The cable run list's field GROUPS: in the RUDURAZ edition the groups
     // that the line's shortcut names, whatever the reading answered; none in

@@ -21,6 +21,7 @@
 #include "editions/ruduraz/rudurazrules.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
+#include "objects/oxproptabmaterials.h"
 #include "platform/profile/profile.h"
 #include "results/resultlinks.h"
 #include "testsupport/testsupport.h"
@@ -55,6 +56,7 @@ protected:
     void TearDown() override {
         results::setProductCodeReader(nullptr);
         results::setLineDescriptions({});
+        objects::setMaterialSeekText(nullptr);
         cables::resetKabzlLinks();
         cables::resetCmDialogLinks();
         app::setAppObject(nullptr);
