@@ -19,7 +19,7 @@ namespace tamo::editions {
 // exactly; false without a settings object.
 bool rudurazEdition();
 
-// The object's product specification (property 81) from its sixth character
+// The object's product data (property 81) from its sixth character
 // on; in print form through QYGETPRINTPCODE.
 std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print);
 // The part before the last "_"; without one, before the last "-"; else the code.
