@@ -50,6 +50,7 @@ const std::map<std::pair<std::string, int>, std::string>& helpContexts() {
         {{"TAMOCADMENU_RUDURAZ", 16635}, "Über tamoCAD"},
         {{"TAMOCADMENU_UK", 12831}, "File"},      {{"TAMOCADMENU_UK", 12832}, "Projektwahl"},
         {{"TAMOCADMENU_UK", 12834}, "Projektangaben"}, {{"TAMOCADMENU_UK", 12853}, "Ende"},
+        {{"TAMOCADMENU_UK", 12896}, "About tamoCAD"},
     };
     return table;
 }

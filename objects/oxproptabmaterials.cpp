@@ -1,5 +1,7 @@
 #include "objects/oxproptabmaterials.h"
 
+#include <utility>
+
 #include <QCursor>
 #include <QWidget>
 #include <algorithm>
@@ -235,11 +237,23 @@ std::string OXPROPTABMSPECDIALOG::keyOf(const std::string& externalOz, const std
     return mask_->BUILDKEYBOARDSTRING(mask_->OZEXTERN2INTERN(externalOz), lbub, upos);
 }
 
+namespace {
+
+MaterialSeekText& materialSeekSlot() {
+    static MaterialSeekText rule;
+    return rule;
+}
+
+}  // namespace
+
+void setMaterialSeekText(MaterialSeekText rule) { materialSeekSlot() = std::move(rule); }
+
 bool OXPROPTABMSPECDIALOG::pick(const std::string& oz, const std::string& lbub, const std::string& upos,
-                                const std::vector<std::string>& filter, std::array<std::string, 4>& answer) {
+                                const std::vector<std::string>& filter, std::array<std::string, 4>& answer,
+                                const std::string& seekText) {
     tender::KXLVPICKDIALOG dlg(window(), false, {lv_.get(), titel_.get(), mask_.get()}, oz,
                                lbub.empty() ? std::string(5, ' ') : lbub, upos.empty() ? std::string(3, ' ') : upos,
-                               false, filter);
+                               false, filter, false, seekText);
     if (dlg._XSIRC == -1) return false;
     dlg.SHOW();
     if (dlg._XSIRC != 0) return false;
@@ -254,8 +268,9 @@ void OXPROPTABMSPECDIALOG::PBNEW() {
     OXIOBJECT* object = currentEntry();
     if (!object || !lv_ || !control("PBNEW")->isEnabled()) return;
     std::array<std::string, 4> a;
-    // No initial seek text: the tab's own rule, not the picker's caller list.
-    if (!pick(lastOz_, lastLbub_, lastUpos_, {}, a)) return;
+    // The seek text starts as the installed rule gives it for this entry.
+    const MaterialSeekText& rule = materialSeekSlot();
+    if (!pick(lastOz_, lastLbub_, lastUpos_, {}, a, rule ? rule(*object) : std::string())) return;
     const int id = nextFreeId();
     object->SETPROPVALUE(id, keyOf(a[0], a[1], a[2]));
     object->SETPROPVALUE(id + 1, a[3]);

@@ -5,6 +5,7 @@
 // quantity) in the entry's cargo; and the quantity dialog it opens.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +100,8 @@ private:
     std::string keyOf(const std::string& externalOz, const std::string& lbub, const std::string& upos) const;
     // Runs the picker; false when it was not confirmed.
     bool pick(const std::string& oz, const std::string& lbub, const std::string& upos,
-              const std::vector<std::string>& filter, std::array<std::string, 4>& answer);
+              const std::vector<std::string>& filter, std::array<std::string, 4>& answer,
+              const std::string& seekText = {});
 
     std::int16_t baseRev_ = 0;
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa_;
@@ -113,5 +115,11 @@ private:
 
 // Registers the tab for the application code "003".
 void installMaterialsTab();
+
+// The picker's initial seek text when a position is added to a symbol
+// entry: the customer adaptations install their rule (the entry's product
+// code); the built-in gives none. nullptr restores the built-in.
+using MaterialSeekText = std::function<std::string(const OXIOBJECT& entry)>;
+void setMaterialSeekText(MaterialSeekText rule);
 
 }  // namespace tamo::objects

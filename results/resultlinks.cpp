@@ -294,14 +294,7 @@ ProductCodeReader& productCodeSlot() {
 
 std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print) {
     if (const auto& f = productCodeSlot()) return f(object, print);
-    const std::string product = object.GETPROPVALUE(objects::OXI::KPROPPSPEC);
-    const std::string head = cp::utf8Left(product, 5);
-    std::string code = product.substr(head.size());
-    if (!print) return code;
-    std::size_t cut = code.rfind('_');
-    if (cut == std::string::npos) cut = code.rfind('-');
-    if (cut != std::string::npos) code.erase(cut);
-    return code;
+    return std::string();
 }
 
 void setProductCodeReader(ProductCodeReader reader) { productCodeSlot() = std::move(reader); }
@@ -313,30 +306,20 @@ LINEDESCRIPTIONS& lineDescriptionSlot() {
     return l;
 }
 
-bool rudurazEdition() {
-    const app::OYSETUP* setup = app::appObject();
-    return setup && setup->CLICENSE() == app::OYSETUP::KRUDURAZ;
-}
-
-bool startsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
-
 }  // namespace
 
 bool QYISZKLINEDESCR(const std::string& description) {
     if (const auto& f = lineDescriptionSlot().isZk) return f(description);
-    return rudurazEdition() && startsWith(description, "ZK");
+    return false;
 }
 
 bool QYISTBLINEDESCR(const std::string& description) {
     if (const auto& f = lineDescriptionSlot().isTb) return f(description);
-    return rudurazEdition() && (startsWith(description, "T1") || startsWith(description, "T2"));
+    return false;
 }
 
 std::string QYTRANSLATELINEDESCR(const std::string& designation) {
     if (const auto& f = lineDescriptionSlot().translate) return f(designation);
-    if (rudurazEdition() &&
-        (startsWith(designation, "ZK") || startsWith(designation, "T1") || startsWith(designation, "T2")))
-        return designation.substr(2);
     return designation;
 }
 

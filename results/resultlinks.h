@@ -126,18 +126,16 @@ std::string FORMATKABELSTRING(const std::string& text);
 // nullptr restores the built-in.
 void setCableStringFormatter(CableStringFormatter formatter);
 
-// The product code of an object: its product data from the sixth
-// character on; in print form only the part before the last "_", or without
-// one before the last "-". The customer adaptations may install their own.
+// The product code of an object, in print form when asked; the customer
+// adaptations install the rule. Built-in: an empty text.
 using ProductCodeReader = std::function<std::string(const objects::OXIOBJECT&, bool print)>;
 std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print);
 // nullptr restores the built-in.
 void setProductCodeReader(ProductCodeReader reader);
 
-// Line designations of the RUDURAZ edition: lines whose designation begins
-// with "ZK" or with "T1"/"T2" are of a kind of their own, and the output
-// lists show such a designation without those two characters. Every other
-// edition keeps designations as they are. The edition may install its own.
+// Line designations of the RUDURAZ edition: lines of a kind of their own and
+// the designation the output lists show. The customer adaptations install
+// the rules; the built-ins mark no line and keep every designation.
 struct LINEDESCRIPTIONS {
     std::function<bool(const std::string&)> isZk;
     std::function<bool(const std::string&)> isTb;

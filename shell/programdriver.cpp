@@ -23,6 +23,17 @@ const char* kDriverIntrospection =
     "  <method name=\"Menu\">\n"
     "    <arg name=\"items\" type=\"s\" direction=\"out\"/>\n"
     "  </method>\n"
+    "  <method name=\"Choose\">\n"
+    "    <arg name=\"item\" type=\"i\" direction=\"in\"/>\n"
+    "    <arg name=\"known\" type=\"b\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "  <method name=\"Key\">\n"
+    "    <arg name=\"sequence\" type=\"s\" direction=\"in\"/>\n"
+    "    <arg name=\"known\" type=\"b\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "  <method name=\"Toolbar\">\n"
+    "    <arg name=\"buttons\" type=\"s\" direction=\"out\"/>\n"
+    "  </method>\n"
     "</interface>\n";
 
 automation::Value text(const std::string& s) { return automation::Value{s}; }
@@ -52,6 +63,30 @@ std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus) {
         if (TAMOCADWINDOW* w = mainWindow())
             for (int id : w->itemIds())
                 out += std::to_string(id) + "\t" + (w->isItemEnabled(id) ? "1" : "0") + "\t" + w->itemText(id) + "\n";
+        r->send({text(out)});
+    });
+    // A menu item chosen by its number, as a user clicks it: a disabled item
+    // does nothing. Answered when the item's command is done.
+    server->addMethod("Choose", {"i"}, [](const automation::Values& a, const automation::ReplyHandle& r) {
+        TAMOCADWINDOW* w = mainWindow();
+        const int id = static_cast<int>(automation::toInt(a[0]));
+        const bool known = w && w->hasItem(id);
+        if (known) w->trigger(id);
+        if (!r->sent()) r->send({automation::Value{known}});
+    });
+    // An accelerator key pressed on the main window.
+    server->addMethod("Key", {"s"}, [](const automation::Values& a, const automation::ReplyHandle& r) {
+        TAMOCADWINDOW* w = mainWindow();
+        const bool known = w && w->pressKey(automation::toText(a[0]));
+        if (!r->sent()) r->send({automation::Value{known}});
+    });
+    // One line per toolbar entry: item number (0 for a separator), 1 when
+    // usable, tooltip.
+    server->addMethod("Toolbar", {""}, [](const automation::Values&, const automation::ReplyHandle& r) {
+        std::string out;
+        if (TAMOCADWINDOW* w = mainWindow())
+            for (const auto& b : w->toolbarState())
+                out += std::to_string(b.id) + "\t" + (b.enabled ? "1" : "0") + "\t" + b.tooltip + "\n";
         r->send({text(out)});
     });
     if (!server->publish()) return nullptr;

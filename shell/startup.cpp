@@ -177,6 +177,7 @@
 #include "editions/takeoff/zuvmassendialog.h"
 #include "editions/zuv/afl.h"
 #include "editions/zuv/igldialog.h"
+#include "editions/ruduraz/rudurazrules.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -669,6 +670,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // reads from now on, and the AFL list (service 602).
     editions::zuv::installZuvIglDialog();
     editions::zuv::installZuvAfl();
+    // The product-code and line-description rules of the outputs, the
+    // groups of the cable run list and the RUDURAZ cabling-system explorer.
+    editions::installRudurazRules();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

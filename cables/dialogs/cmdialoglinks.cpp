@@ -52,6 +52,11 @@ CMDIALOGLINKS cmBuiltInLinks() {
     l.makeEdsaClient = [] { return std::make_unique<IEDSAPXIDATA>(); };
     l.makeUsPanel = [](std::shared_ptr<OXCM> engine) { return std::make_unique<USPANEL>(std::move(engine)); };
     l.structureItemMode = [](classification::OBITEMDIALOG&) { return true; };
+    l.structureClient = [](classification::OYOBS&) {
+        classification::OBDIALOGCLIENT client;
+        client.mode = [](classification::OBITEMDIALOG& d) { return cmDialogLinks().structureItemMode(d); };
+        return client;
+    };
     return l;
 }
 
@@ -74,6 +79,7 @@ void setCmDialogLinks(CMDIALOGLINKS links) {
     if (!links.makeEdsaClient) links.makeEdsaClient = b.makeEdsaClient;
     if (!links.makeUsPanel) links.makeUsPanel = b.makeUsPanel;
     if (!links.structureItemMode) links.structureItemMode = b.structureItemMode;
+    if (!links.structureClient) links.structureClient = b.structureClient;
     cmLinksSlot() = std::move(links);
 }
 

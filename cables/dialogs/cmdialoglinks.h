@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classification/obitemdialog.h"
 #include "common/value.h"
 
 class QWidget;
@@ -111,6 +112,10 @@ struct CMDIALOGLINKS {
     // distribution manager names boards and circuits; the built-in keeps the
     // dialog's own labels.
     std::function<bool(classification::OBITEMDIALOG&)> structureItemMode;
+    // The explorer's client on the cabling structure, asked with the tree
+    // before the explorer opens (it may prepare the tree); the built-in gives
+    // structureItemMode as the mode call-back and no check.
+    std::function<classification::OBDIALOGCLIENT(classification::OYOBS& tree)> structureClient;
 };
 
 CMDIALOGLINKS& cmDialogLinks();

@@ -665,8 +665,10 @@ void OXCMDIALOG::PBSTRUCT() {
             if (it != out->results.end()) endedOn = _XOOBS->SEEKOB(it->second.textOr());
         }
     } else {
+        const classification::OBDIALOGCLIENT callbacks = cmDialogLinks().structureClient(*_XOOBS);
         classification::OSYSTEMCLIENT client;
-        client.mode = [](classification::OBITEMDIALOG& d) { return cmDialogLinks().structureItemMode(d); };
+        client.mode = callbacks.mode;
+        client.check = callbacks.check;
         classification::OSYSTEMDIALOG explorer(window(), *_XOOBS, _XOOB, client, true);
         explorer.SHOW();
         rc = explorer.endCode() == 0 ? 0 : 2;

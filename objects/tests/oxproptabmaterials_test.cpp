@@ -131,6 +131,7 @@ protected:
             auto& p = dynamic_cast<tender::KXLVPICKDIALOG&>(dlg);
             auto& tv = p.get<gui::TreeView>("TVTITEL");
             pickFilters.push_back(p.OLV()->_XAFILTER);
+            pickSeeks.push_back(p.get<gui::ComboBox>("CBSEEK").caption());
             for (const std::string& node : {std::string("0101"), std::string("02")}) {
                 tv.selectItem(node);
                 p.TREEVIEWSELECTIONCHANGED();
@@ -152,6 +153,7 @@ protected:
         });
     }
     void TearDown() override {
+        setMaterialSeekText(nullptr);
         app::unregisterLaterDialog("KXMANDIALOG");
         unregisterPropTab(std::string(OXI::KAPPMSPEC));
         sim_.reset();
@@ -281,6 +283,7 @@ protected:
     std::unique_ptr<cadsim::CadSim> sim_;
     std::vector<Value> managerArgs;
     std::vector<std::vector<std::string>> pickFilters;
+    std::vector<std::string> pickSeeks;
     std::string pickText, quantity;
 };
 
@@ -377,6 +380,34 @@ TEST_F(MaterialsTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         back.READFROMDB(db);
         EXPECT_EQ(back.GETPROPVALUE(1001), "Leuchte");
     }
+}
+
+// A new position: the picker's seek starts with what the installed rule
+// gives for the current entry; the built-in gives none; editing never seeks.
+TEST_F(MaterialsTab, NewPositionSeeksWhatTheInstalledRuleGives) {
+    baseRevision();
+    request708();
+    std::vector<std::string> asked;
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        auto& t = dynamic_cast<OXPROPTABMSPECDIALOG&>(*d.tab());
+        pickText = "Kabel NYM";
+        t.PBNEW();
+        setMaterialSeekText([&](const OXIOBJECT& e) {
+            asked.push_back(e.GETPROPVALUE(OXI::KPROPSYMOZ));
+            return std::string("RW-4711");
+        });
+        pickText = "Leuchte";
+        t.PBNEW();
+        selectRows(t, {1});
+        t.PBEDIT();
+        EXPECT_EQ(rows(t), (MaterialList{"Leuchte 1.0", "Leuchte 1.0"}));
+        d.press("PBCANCEL");
+    });
+    ASSERT_TRUE(call708());
+    EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+    EXPECT_EQ(pickSeeks, (std::vector<std::string>{"", "RW-4711", ""}));
+    EXPECT_EQ(asked, std::vector<std::string>{"S1"});
 }
 
 TEST_F(MaterialsTab, WithoutBaseRevisionBlankUntilOneIsChosenAndCancelKeepsIt) {

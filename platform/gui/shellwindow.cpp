@@ -374,6 +374,36 @@ void ShellWindow::trigger(int id)
     guarded([&] { command(id, op); });
 }
 
+bool ShellWindow::pressKey(const std::string& sequence)
+{
+    QString k = QString::fromStdString(sequence);
+    k.replace(QStringLiteral("STRG"), QStringLiteral("Ctrl"), Qt::CaseInsensitive);
+    const QKeySequence wanted(k);
+    for (QAction* a : d->accels) {
+        if (a->shortcut() != wanted) continue;
+        a->trigger();
+        return true;
+    }
+    return false;
+}
+
+std::vector<ShellWindow::ToolbarButtonState> ShellWindow::toolbarState() const
+{
+    std::vector<ToolbarButtonState> out;
+    if (!d->toolbar) return out;
+    for (QAction* a : d->toolbar->actions()) {
+        ToolbarButtonState b;
+        if (!a->isSeparator()) {
+            for (const auto& [id, action] : d->actions)
+                if (action == a) b.id = id;
+            b.enabled = a->isEnabled();
+            b.tooltip = a->toolTip().toStdString();
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 void ShellWindow::setStatusText(const std::string& text, int part)
 {
     if (part == 0) {

@@ -99,6 +99,18 @@ public:
     std::vector<int> itemIds() const;      // every menu item, popups included, in menu order
     std::string itemText(int id) const;
     void trigger(int id);   // as if chosen (tests)
+    // The accelerator key `sequence` ("F1", "Ctrl+P", "STRG+P") pressed on
+    // the window: runs its item when that is enabled; false when no key of
+    // the window's table matches.
+    bool pressKey(const std::string& sequence);
+    // The toolbar as shown: per entry the item it runs (0 for a separator),
+    // whether it is usable and its tooltip.
+    struct ToolbarButtonState {
+        int id = 0;
+        bool enabled = false;
+        std::string tooltip;
+    };
+    std::vector<ToolbarButtonState> toolbarState() const;
 
     void setStatusText(const std::string& text, int part = 0);
     std::string statusText(int part = 0) const;

@@ -11,6 +11,7 @@
 #include "app/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "editions/ruduraz/rudurazrules.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -112,8 +113,11 @@ protected:
         links.master = master.string();
         objects::setDocManLinks(&links);
         objects::installDocManager(&dm);
+        // The product codes as the program's wiring gives them.
+        setProductCodeReader(editions::QYGETPCODEFROMOBJECT);
     }
     void TearDown() override {
+        setProductCodeReader(nullptr);
         dm.CLOSEDOCS();
         objects::installDocManager(nullptr);
         objects::setDocManLinks(nullptr);
@@ -179,22 +183,21 @@ GlEnd glDevice(const std::string& handle, const std::string& sym = "Leuchte", co
 
 }  // namespace
 
-TEST(ProductCode, PrintFormCutsTheLastSuffix) {
-    struct Case {
-        const char* product;
-        bool print;
-        const char* code;
-    };
-    const Case cases[] = {
-        {"12345ABC-1_W", true, "ABC-1"}, {"12345ABC-1_W", false, "ABC-1_W"}, {"12345AB-C-2", true, "AB-C"},
-        {"12345ABC", true, "ABC"},       {"1234", true, ""},                {"ÄÖÜßäABC_X", true, "ABC"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.product);
-        objects::OXIOBJECT o;
-        o.SETPROPVALUE(OXI::KPROPPSPEC, c.product);
-        EXPECT_EQ(QYGETPCODEFROMOBJECT(o, c.print), c.code);
-    }
+// Without the customer rules the device list knows no product code; an
+// installed reader is asked with the object and the print flag.
+TEST(ProductCode, TheInstalledReaderAnswers) {
+    objects::OXIOBJECT o;
+    o.SETPROPVALUE(OXI::KPROPPSPEC, "12345ABC-1_W");
+    EXPECT_EQ(QYGETPCODEFROMOBJECT(o, true), "");
+    std::vector<std::string> asked;
+    setProductCodeReader([&](const objects::OXIOBJECT& obj, bool print) {
+        asked.push_back(obj.GETPROPVALUE(OXI::KPROPPSPEC) + (print ? " print" : ""));
+        return std::string("code");
+    });
+    EXPECT_EQ(QYGETPCODEFROMOBJECT(o, true), "code");
+    EXPECT_EQ(QYGETPCODEFROMOBJECT(o, false), "code");
+    setProductCodeReader(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"12345ABC-1_W print", "12345ABC-1_W"}));
 }
 
 TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {

@@ -28,6 +28,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
+#include "editions/ruduraz/rudurazrules.h"
 #include "results/oxkltables.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/resultlinks.h"
@@ -129,8 +130,11 @@ protected:
         links.master = master.string();
         objects::setDocManLinks(&links);
         objects::installDocManager(&dm);
+        // The reserved lines as the program's wiring marks them.
+        setLineDescriptions({editions::QYISZKLINEDESCR, editions::QYISTBLINEDESCR, editions::QYTRANSLATELINEDESCR});
     }
     void TearDown() override {
+        setLineDescriptions({});
         dialog.reset();
         dm.CLOSEDOCS();
         objects::installDocManager(nullptr);

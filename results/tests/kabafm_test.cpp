@@ -15,6 +15,7 @@
 #include "app/tests/workbook_readback.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"
+#include "editions/ruduraz/rudurazrules.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -58,6 +59,8 @@ protected:
         wb.setHeader("&L$PB$&R$D$");
         ASSERT_GT(wb.copySheet(1, "Typen"), 0);
         ASSERT_TRUE(wb.save((master / "KZL.xlsx").string()));
+        // The line designations as the program's wiring gives them.
+        setLineDescriptions({editions::QYISZKLINEDESCR, editions::QYISTBLINEDESCR, editions::QYTRANSLATELINEDESCR});
     }
     void TearDown() override {
         owner.reset();
@@ -548,26 +551,6 @@ TEST_F(RiserListEnv, TableHeldElsewhereGivesThePromptAndFalse) {
 }
 
 // ---- line designations of the RUDURAZ edition
-
-TEST_F(KabAfmEnv, LineDesignationsLoseTheirKindOnlyInRuduraz) {
-    struct Case {
-        std::string edition, text, shown;
-        bool zk, tb;
-    };
-    const std::vector<Case> cases = {
-        {"RUDURAZ", "ZK12", "12", true, false},  {"RUDURAZ", "T1-4", "-4", false, true},
-        {"RUDURAZ", "T2", "", false, true},      {"RUDURAZ", "T3", "T3", false, false},
-        {"RUDURAZ", "zk1", "zk1", false, false}, {"RUDURAZ", " ZK1", " ZK1", false, false},
-        {"RUDURAZ", "Z", "Z", false, false},     {"TYSOFT", "ZK12", "ZK12", false, false},
-        {"TYSOFT", "T1", "T1", false, false},
-    };
-    for (const auto& c : cases) {
-        setup->CLICENSE(c.edition);
-        EXPECT_EQ(QYTRANSLATELINEDESCR(c.text), c.shown) << c.edition << " " << c.text;
-        EXPECT_EQ(QYISZKLINEDESCR(c.text), c.zk) << c.edition << " " << c.text;
-        EXPECT_EQ(QYISTBLINEDESCR(c.text), c.tb) << c.edition << " " << c.text;
-    }
-}
 
 TEST_F(KabAfmEnv, InstalledLineDescriptionsReplaceTheBuiltIns) {
     std::vector<std::string> asked;

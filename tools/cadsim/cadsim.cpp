@@ -291,10 +291,14 @@ std::string CadSim::caption(int timeoutMs) {
     return automation::toText(c.result());
 }
 
-std::vector<CadSim::MenuItem> CadSim::menu(int timeoutMs) {
-    std::vector<MenuItem> items;
-    auto c = driverCall(bus_, "Menu", {});
-    if (!c.wait(timeoutMs) || c.isError()) return items;
+namespace {
+
+// Lines "number<TAB>0|1<TAB>text" of a driver answer.
+template <class Row>
+std::vector<Row> driverRows(automation::Bus& bus, const char* method, int timeoutMs) {
+    std::vector<Row> rows;
+    auto c = driverCall(bus, method, {});
+    if (!c.wait(timeoutMs) || c.isError()) return rows;
     const std::string text = automation::toText(c.result());
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -305,10 +309,28 @@ std::vector<CadSim::MenuItem> CadSim::menu(int timeoutMs) {
         const auto t1 = line.find('\t');
         const auto t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
         if (t2 == std::string::npos) continue;
-        items.push_back({std::atoi(line.substr(0, t1).c_str()), line.substr(t1 + 1, t2 - t1 - 1) == "1",
-                         line.substr(t2 + 1)});
+        rows.push_back({std::atoi(line.substr(0, t1).c_str()), line.substr(t1 + 1, t2 - t1 - 1) == "1",
+                        line.substr(t2 + 1)});
     }
-    return items;
+    return rows;
+}
+
+}  // namespace
+
+std::vector<CadSim::MenuItem> CadSim::menu(int timeoutMs) { return driverRows<MenuItem>(bus_, "Menu", timeoutMs); }
+
+std::vector<CadSim::ToolbarButton> CadSim::toolbar(int timeoutMs) {
+    return driverRows<ToolbarButton>(bus_, "Toolbar", timeoutMs);
+}
+
+bool CadSim::choose(int item, int timeoutMs) {
+    auto c = driverCall(bus_, "Choose", {std::int32_t(item)});
+    return c.wait(timeoutMs) && !c.isError() && automation::toInt(c.result()) != 0;
+}
+
+bool CadSim::key(const std::string& sequence, int timeoutMs) {
+    auto c = driverCall(bus_, "Key", {sequence});
+    return c.wait(timeoutMs) && !c.isError() && automation::toInt(c.result()) != 0;
 }
 
 }  // namespace tamo::cadsim

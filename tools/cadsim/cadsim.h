@@ -150,6 +150,18 @@ public:
         std::string text;
     };
     std::vector<MenuItem> menu(int timeoutMs = 5000);
+    // A menu item chosen by number (a disabled one does nothing) and an
+    // accelerator key pressed on the main window; false when the window has
+    // no such item or key, or on no answer.
+    bool choose(int item, int timeoutMs = 10000);
+    bool key(const std::string& sequence, int timeoutMs = 10000);
+    // The main window's toolbar: item number (0 for a separator), usable, tooltip.
+    struct ToolbarButton {
+        int id = 0;
+        bool enabled = false;
+        std::string tooltip;
+    };
+    std::vector<ToolbarButton> toolbar(int timeoutMs = 5000);
 
 private:
     automation::Bus bus_;

@@ -190,6 +190,34 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
     std::printf("rendered %s\n", path.c_str());
 }
 
+// Keys pressed and the toolbar read as a user meets them.
+TEST_F(GuiTest, ShellWindowKeysAndToolbarState)
+{
+    ShellWindow sw("tamoCAD R4 - Test");
+    sw.setMenu("TESTMENU");
+    sw.setToolbar(toolbarResource("TESTMENU"));
+    sw.setAccelerators(acceleratorResource("TESTMENU"));
+    int opened = 0;
+    sw.on("OPENEVENT", [&] { ++opened; });
+    EXPECT_TRUE(sw.pressKey("Ctrl+O"));
+    EXPECT_TRUE(sw.pressKey("STRG+O"));
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(sw.pressKey("F1"));   // no such key in the table
+    EXPECT_TRUE(sw.disableItem(101));
+    EXPECT_TRUE(sw.pressKey("Ctrl+O"));   // the key exists, its item is disabled
+    EXPECT_EQ(opened, 2);
+
+    const auto bar = sw.toolbarState();
+    ASSERT_EQ(bar.size(), 3u);
+    EXPECT_EQ(bar[0].id, 101);
+    EXPECT_FALSE(bar[0].enabled);
+    EXPECT_EQ(bar[0].tooltip, "Öffnen");
+    EXPECT_EQ(bar[1].id, 0);
+    EXPECT_EQ(bar[2].id, 102);
+    EXPECT_EQ(bar[2].tooltip, "Speichern");
+    EXPECT_TRUE(ShellWindow("Leer").toolbarState().empty());
+}
+
 TEST_F(GuiTest, ShellWindowOpensAtALargeShareOfTheScreen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
