@@ -142,6 +142,11 @@ int OZ42INT(std::string_view x) {
     return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+int firstTextCounter(std::string_view positionIndex) {
+    const int place = OZ42INT(positionIndex);
+    return place == 0 ? 2 : place + 1;
+}
+
 bool CHECKCALCFIELDS() { return CHECKCALCFIELDS(app::currentProjectDirectory()); }
 
 bool CHECKCALCFIELDS(const std::string& projectDir) {

@@ -78,6 +78,10 @@ std::string APSUMMENKEY(int bidder, std::string_view oz1, std::string_view oz2);
 std::string INT2OZ4(int n);
 // The place of the character in that alphabet, 0 when it is not in it.
 int OZ42INT(std::string_view x);
+// The counter the texts after a position start from: 2 after one without
+// index (its texts get "1", "2", ...), else the place of its index character
+// plus one (after "B" the first text gets "C").
+int firstTextCounter(std::string_view positionIndex);
 
 // Makes sure "LV.DBF" of the current project folder has the estimate fields,
 // rebuilding it (rows and memos kept) when one is missing. False when the

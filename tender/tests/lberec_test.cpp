@@ -163,5 +163,6 @@ INSTANTIATE_TEST_SUITE_P(LbeRecordPlaceholders, LbeRecordPlaceholder,
                                            LbeRecPlaceholderCase{"&..2 und &..3", "...... und ______"},
                                            LbeRecPlaceholderCase{"&ää2", "......"},
                                            LbeRecPlaceholderCase{"a&xyz", "a______"},
+                                           LbeRecPlaceholderCase{"&xy2", "......"},
                                            LbeRecPlaceholderCase{"&", "______"},
                                            LbeRecPlaceholderCase{"ohne", "ohne"}));

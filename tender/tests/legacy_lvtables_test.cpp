@@ -120,6 +120,17 @@ TEST(LegacyLvRunningCharacters, IntToCharacterAndBack) {
         EXPECT_EQ(INT2OZ4(OZ42INT(std::string(1, x))), std::string(1, x));
 }
 
+TEST(LegacyLvRunningCharacters, TextsAfterAPositionCountOnFromItsIndex) {
+    const auto texts = [](const char* index, int count) {
+        std::string out;
+        for (int n = firstTextCounter(index), i = 0; i < count; ++i, ++n) out += INT2OZ4(n);
+        return out;
+    };
+    EXPECT_EQ(texts(" ", 3), "123");
+    EXPECT_EQ(texts("B", 1), "C");
+    EXPECT_EQ(texts("9", 2), "AB");
+}
+
 // An older position table without the estimate fields, with rows and memos.
 class LegacyLvCalcFields : public tender_test::TenderEnv {
 protected:

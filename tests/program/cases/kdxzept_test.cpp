@@ -153,6 +153,7 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
             listed = true;
         }
     EXPECT_TRUE(listed) << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE"}),
               (std::vector<std::string>{"01010010|000|25.000", "01010020|000|4.000", "01010010|001|10.000",
