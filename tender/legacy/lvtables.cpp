@@ -150,7 +150,8 @@ int firstTextCounter(std::string_view positionIndex) {
 bool CHECKCALCFIELDS() { return CHECKCALCFIELDS(app::currentProjectDirectory()); }
 
 bool CHECKCALCFIELDS(const std::string& projectDir) {
-    return data::CHECKDBFSTRUCTURE((std::filesystem::path(projectDir) / "LV.DBF").string(), calcFields()) >= 0;
+    // Rebuilt in its own code page: the OEM page of other rebuilds has no euro sign.
+    return data::CHECKDBFSTRUCTURE((std::filesystem::path(projectDir) / "LV.DBF").string(), calcFields(), true) >= 0;
 }
 
 bool CLOSEDBFS(OpenTableList& list) {

@@ -84,8 +84,8 @@ int OZ42INT(std::string_view x);
 int firstTextCounter(std::string_view positionIndex);
 
 // Makes sure "LV.DBF" of the current project folder has the estimate fields,
-// rebuilding it (rows and memos kept) when one is missing. False when the
-// table could not be opened or rebuilt; it is then as it was.
+// rebuilding it (rows, memos and its code page kept) when one is missing.
+// False when the table could not be opened or rebuilt; it is then as it was.
 [[nodiscard]] bool CHECKCALCFIELDS();
 [[nodiscard]] bool CHECKCALCFIELDS(const std::string& projectDir);
 

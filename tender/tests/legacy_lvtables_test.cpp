@@ -146,7 +146,7 @@ protected:
         for (int i = 1; i <= 3; ++i) {
             ASSERT_TRUE(t.appendBlank());
             ASSERT_TRUE(t.putString("OZ3", "  " + std::to_string(i) + "0") && t.putNumber("MENGE", i * 1.5) &&
-                        t.putMemo("KURZTEXT", "Gerät " + std::to_string(i) + "\r\nzweite Zeile") &&
+                        t.putMemo("KURZTEXT", "Gerät " + std::to_string(i) + "\r\nzweite Zeile 5 €") &&
                         t.putMemo("LANGTEXT", "Lang " + std::to_string(i)));
             ASSERT_TRUE(t.commit());
         }
@@ -171,10 +171,11 @@ TEST_F(LegacyLvCalcFields, AddedKeepingEveryRowAndMemoThenLeftAlone) {
         ASSERT_TRUE(t.goTo(r));
         EXPECT_EQ(t.getString("OZ3"), "  " + std::to_string(r) + "0");
         EXPECT_DOUBLE_EQ(t.getNumber("MENGE"), r * 1.5);
-        EXPECT_EQ(t.getMemo("KURZTEXT"), "Gerät " + std::to_string(r) + "\r\nzweite Zeile");
+        EXPECT_EQ(t.getMemo("KURZTEXT"), "Gerät " + std::to_string(r) + "\r\nzweite Zeile 5 €");
         EXPECT_EQ(t.getMemo("LANGTEXT"), "Lang " + std::to_string(r));
         EXPECT_EQ(t.getNumber("K_EP"), 0);
     }
+    EXPECT_EQ(t.codePage(), dbf::CodePage::CP1252);
     t.close();
     const auto dbfBefore = fs::readFile(in("LV.DBF"));
     const auto dbtBefore = fs::readFile(in("LV.DBT"));
