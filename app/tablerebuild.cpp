@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "common/error.h"
@@ -100,7 +101,8 @@ namespace {
 // Builds the new table beside the held one with `fill` (which counts the
 // rows it committed) and swaps it in.
 bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
-                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill) {
+                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill,
+                 std::optional<dbf::CodePage> page = std::nullopt) {
     const std::string table = held.path();
     const std::string oldMemo = held.memoPath();
     const std::string newTable = rebuildNewName(table);
@@ -115,7 +117,7 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
     OXDBSERVER fresh;
     const bool wasAnsi = dbf::ansi();
     dbf::setAnsi(false);
-    const bool created = fresh.create(newTable, structure, dbf::Share::Exclusive);
+    const bool created = fresh.create(newTable, structure, dbf::Share::Exclusive, page);
     dbf::setAnsi(wasAnsi);
     auto discard = [&] {
         fresh.close();
@@ -177,7 +179,9 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
 
 }  // namespace
 
-bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy) {
+bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy, bool keepCodePage) {
+    const std::optional<dbf::CodePage> page =
+        keepCodePage ? std::optional<dbf::CodePage>(held.codePage()) : std::nullopt;
     return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& copied) {
         held.setOrder(0);
         held.goTop();
@@ -189,7 +193,7 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
             if (!held.skip(1)) break;
         }
         return true;
-    });
+    }, page);
 }
 
 bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,

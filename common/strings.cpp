@@ -231,6 +231,13 @@ double AMIN(const std::vector<double>& numbers) {
     return *std::min_element(numbers.begin(), numbers.end());
 }
 
+std::string columnText(std::string_view text, std::size_t from, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t skipped = 1; skipped < from && pos < text.size(); ++skipped) (void)cp::utf8Next(text, pos);
+    if (pos >= text.size()) return {};
+    return cp::utf8Left(text.substr(pos), count);
+}
+
 std::string LEAD0(long long value, int width) {
     std::string text = std::to_string(value);
     if (width > 0 && text.size() < static_cast<std::size_t>(width))

@@ -2,6 +2,7 @@
 // Text, memo and array helpers used on texts read from settings files,
 // exchange files and tables. Texts are UTF-8; splitting looks at single
 // bytes, so the (ASCII) delimiters never cut a multi-byte character.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ bool isEmptyText(std::string_view text);
 // Trimming removes spaces only.
 std::string trimSpaces(std::string_view text);
 std::string rtrimSpaces(std::string_view text);
+// Characters from..from+count-1 (counted from 1) of a UTF-8 text, as far as
+// the text reaches: the columns of a fixed-column record line.
+std::string columnText(std::string_view text, std::size_t from, std::size_t count);
 
 // Splitting; words are never trimmed.
 StringArray GETSTRWORDS(std::string_view text);

@@ -96,6 +96,7 @@
 #include "tender/reports/kxreportdialog.h"
 #include "tender/print/lvpdialog.h"
 #include "tender/filters/admintools.h"
+#include "tender/legacy/gaebsadlg.h"
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/zeptexport.h"
@@ -639,6 +640,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // The ZEPT offer-file export and import of the customer VELSK.
     tender::filters::installZeptFilters();
     tender::filters::installZeptImportFilter();
+    // The list of ordinal numbers the re-imported offer's bill lacks.
+    tender::legacy::installLegacyImportDialogs();
     // The KDX exchange-file import.
     tender::filters::installKdxFilter();
     // The MORVEN export and import and the take-off filters of the customer ORX.

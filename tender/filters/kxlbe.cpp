@@ -17,8 +17,8 @@
 #include "platform/fs/fs.h"
 #include "data/dbstruct.h"
 #include "tender/filters/b2063rec.h"
-#include "tender/filters/lberec.h"
 #include "tender/filters/revisionrows.h"
+#include "tender/legacy/lberec.h"
 #include "tender/model/lv.h"
 #include "tender/ozmaskdlg.h"
 #include "tender/model/kxprojektangaben.h"
@@ -26,6 +26,8 @@
 #include "tender/model/lvtitel.h"
 
 namespace tamo::tender::filters {
+
+using legacy::LBEREC;
 
 namespace {
 

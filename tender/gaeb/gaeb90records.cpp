@@ -33,10 +33,7 @@ std::string line(std::string_view type, const std::string& data, long& counter) 
 // Columns `from`-`to` (1-based, inclusive) of a line in characters; what lies
 // beyond its end is empty.
 std::string cols(std::string_view text, int from, int to) {
-    std::size_t pos = 0;
-    for (int n = 1; n < from && pos < text.size(); ++n) cp::utf8Next(text, pos);
-    if (pos >= text.size()) return {};
-    return cp::utf8Left(text.substr(pos), static_cast<std::size_t>(to - from + 1));
+    return common::columnText(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from + 1));
 }
 
 double numberAt(std::string_view text, int from, int to) { return num::val(cols(text, from, to)); }

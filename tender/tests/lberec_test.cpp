@@ -1,11 +1,11 @@
 // Splitting LB-E lines into their fields.
-#include "tender/filters/lberec.h"
+#include "tender/legacy/lberec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using tamo::tender::filters::LBEREC;
+using tamo::tender::legacy::LBEREC;
 
 namespace {
 
@@ -77,6 +77,49 @@ TEST(LbeRecord, TendererRecordOnlySetsKindAndScheme) {
     EXPECT_DOUBLE_EQ(rec._XFMENGE, 5);
 }
 
+TEST(LbeRecord, TendererRecordKeepsPricesTextAndUnitOfTheRecordsBefore) {
+    LBEREC rec;
+    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(5, "0101001").at(13, "S").at(20, "000000001000").at(56, "000000002000").str()));
+    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(13, "0").at(79, "2").str()));
+    EXPECT_DOUBLE_EQ(rec._XFEP1, 10);
+    EXPECT_DOUBLE_EQ(rec._XFEP, 20);
+    EXPECT_EQ(rec._XCEPS, "2");
+    // A later record of another kind leaves the price-split key alone.
+    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(5, "0101002").at(13, "N").at(79, "9").str()));
+    EXPECT_EQ(rec._XCEPS, "2");
+}
+
+struct LbeRecCodeCase {
+    const char* columns3to11;
+    bool withMainGroups;
+    const char* code;
+};
+
+class LbeRecordCode : public ::testing::TestWithParam<LbeRecCodeCase> {};
+
+TEST_P(LbeRecordCode, FromItsColumnsTrimmed) {
+    LBEREC rec;
+    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(1, "XX").at(3, GetParam().columns3to11).at(12, "YN").str(),
+                                   GetParam().withMainGroups));
+    EXPECT_EQ(rec._XCCODE, GetParam().code);
+    EXPECT_EQ(rec._XCSATZART, "N");
+}
+
+INSTANTIATE_TEST_SUITE_P(LbeRecordCodes, LbeRecordCode,
+                         ::testing::Values(LbeRecCodeCase{"AB0101001", true, "AB0101001"},
+                                           LbeRecCodeCase{"AB0101001", false, "0101001"},
+                                           LbeRecCodeCase{"  01 2   ", true, "01 2"},
+                                           LbeRecCodeCase{"AB 0101  ", false, "0101"},
+                                           LbeRecCodeCase{"         ", true, ""}));
+
+TEST(LbeRecord, LeadingBlanksOfTheTextColumnsStayAndColumn63StartsTheQuantity) {
+    LBEREC rec;
+    const std::string text = "   " + std::string(39, 'y') + "z";  // 43 characters, the last in column 62
+    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(5, "1").at(13, "O").at(20, text).at(63, "000000007").str()));
+    EXPECT_EQ(rec._XCTEXT, text);
+    EXPECT_DOUBLE_EQ(rec._XFMENGE, 7);
+}
+
 TEST(LbeRecord, ShortLineIsAnEmptyTextRecord) {
     LBEREC rec;
     ASSERT_TRUE(rec.READFROMSTRING("    01010"));
@@ -84,6 +127,9 @@ TEST(LbeRecord, ShortLineIsAnEmptyTextRecord) {
     EXPECT_EQ(rec._XCCODE, "01010");
     EXPECT_EQ(rec._XCTEXT, "");
     EXPECT_DOUBLE_EQ(rec._XFMENGE, 0);
+    ASSERT_TRUE(rec.READFROMSTRING("  AB0101", true));
+    EXPECT_EQ(rec._XCCODE, "AB0101");
+    EXPECT_EQ(rec._XCEINHEIT, "");
     ASSERT_TRUE(rec.READFROMSTRING(""));
     EXPECT_EQ(rec._XCCODE, "");
 }
@@ -116,4 +162,7 @@ INSTANTIATE_TEST_SUITE_P(LbeRecordPlaceholders, LbeRecordPlaceholder,
                                            LbeRecPlaceholderCase{"Ende &x", "Ende ______"},
                                            LbeRecPlaceholderCase{"&..2 und &..3", "...... und ______"},
                                            LbeRecPlaceholderCase{"&ää2", "......"},
+                                           LbeRecPlaceholderCase{"a&xyz", "a______"},
+                                           LbeRecPlaceholderCase{"&xy2", "......"},
+                                           LbeRecPlaceholderCase{"&", "______"},
                                            LbeRecPlaceholderCase{"ohne", "ohne"}));

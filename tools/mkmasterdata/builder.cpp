@@ -42,6 +42,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/reports/kxreports.h"
+#include "tender/legacy/lvtables.h"
 #include "tender/textsources/stlb.h"
 
 namespace stdfs = std::filesystem;
@@ -904,6 +905,13 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildCableTable(src, dst)) return false;
     if (!buildStandardTextBooks(src, dst)) return false;
     if (!buildZvehCatalogue(src, dst)) return false;
+    // The import database of the legacy bill of quantities, empty: the
+    // program never creates it, the imports fill it.
+    std::string problem;
+    if (!tamo::tender::legacy::createImportDatabase(dst.string(), &problem)) {
+        std::fprintf(stderr, "mkmasterdata: %s\n", problem.c_str());
+        return false;
+    }
     // The lighting calculation: LiTG tables and the settings of the exchange files.
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})
@@ -1191,6 +1199,12 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     // The address items, and the items the configuration manager checks.
     if (!buildDemoItems(source, projectDir, "adr.tsv", "ADR.DBF")) return false;
     if (!buildDemoItems(source, projectDir, "kxreb.tsv", "KXREB.DBF")) return false;
+    // The legacy bill of quantities, empty, for its imports.
+    std::string problem;
+    if (!tender::legacy::createLegacyProjectTables(projectDir, &problem)) {
+        std::fprintf(stderr, "mkmasterdata: %s\n", problem.c_str());
+        return false;
+    }
     std::vector<Row> rows;
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
     const stdfs::path dir = projectDir;

@@ -110,8 +110,8 @@ namespace {
 
 // Filter 10 with a typed mask builds the demo's base revision from a ZEPT
 // file; filter 11 then replaces the sub-positions from a priced file and
-// names the position the bill does not hold in the list of the GAEB
-// subsystem (its notice while that list is not installed).
+// names the position the bill does not hold in the list of ordinal numbers
+// ("Ungültige Ordnungszahlen"), which the user closes with OK.
 TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
     Program p("zeptimport-demo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -140,9 +140,20 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
                 "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
                 "  set SLEFILE \"" + second + "\"\n"
                 "  press PBOK\n"
-                "box 1 freigeschaltet\n");
+                "dialog GAEB84INNOGOODDIALOG\n"
+                "  show LBNOGOOD\n"
+                "  press PUSHBUTTON1\n");
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    for (const auto& b : p.shown("box")) EXPECT_EQ(b.at(2).find("freigeschaltet"), std::string::npos) << dump(p);
+    bool listed = false;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "GAEB84INNOGOODDIALOG" && c[2] == "LBNOGOOD") {
+            EXPECT_EQ(c[3], " 1. 1.  90") << dump(p);
+            listed = true;
+        }
+    EXPECT_TRUE(listed) << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE"}),
               (std::vector<std::string>{"01010010|000|25.000", "01010020|000|4.000", "01010010|001|10.000",

@@ -10,6 +10,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
+#include "tender/legacy/lvtables.h"
 #include "tools/mkmasterdata/builder.h"
 
 namespace {
@@ -140,3 +141,37 @@ TEST(DemoRegisters, BothRegistersWithTheirHistory) {
     EXPECT_FALSE(stdfs::exists(master / "PV.DBF"));
     EXPECT_FALSE(stdfs::exists(master / "DEMOPV.TMP"));
 }
+
+namespace {
+
+// The legacy bill of quantities comes empty with the demo project, its import
+// database empty with the master data, in the layouts the program reads.
+TEST(DemoLegacyTables, EmptyInTheProjectAndTheMasterData) {
+    tamo::testsupport::TempFolder dir("demolegacy");
+    const stdfs::path project = dir.path() / "Demo", master = dir.path() / "SOFT2";
+    stdfs::create_directories(project);
+    ASSERT_TRUE(tamo::masterdata::buildDemoProject(kDemoSource, project.string()));
+    ASSERT_TRUE(tamo::masterdata::build(kDemoSource, master.string(), (dir.path() / "SYMLIBS").string()));
+    struct Case {
+        stdfs::path file;
+        tamo::dbf::Structure fields;
+    } cases[] = {
+        {project / "LV.DBF", tamo::tender::legacy::lvTable().fields},
+        {project / "LVGR.DBF", tamo::tender::legacy::lvgrTable().fields},
+        {project / "OXLVGR.DBF", tamo::tender::legacy::oxlvgrTable().fields},
+        {project / "KOPF.DBF", tamo::tender::legacy::kopfTable().fields},
+        {project / "APSUMMEN.DBF", tamo::tender::legacy::apsummenTable().fields},
+        {master / "DI.DBF", tamo::tender::legacy::diTable().fields},
+        {master / "DIGR.DBF", tamo::tender::legacy::digrTable().fields},
+    };
+    for (const Case& c : cases) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(c.file.string(), tamo::dbf::Share::Shared)) << c.file;
+        EXPECT_EQ(t.lastRec(), 0u) << c.file;
+        ASSERT_EQ(t.fieldCount(), static_cast<int>(c.fields.size())) << c.file;
+        for (int i = 1; i <= t.fieldCount(); ++i) EXPECT_EQ(t.field(i).name, c.fields[i - 1].name) << c.file;
+    }
+    EXPECT_TRUE(stdfs::exists(project / "APSUMMEN.NTX"));
+}
+
+}  // namespace

@@ -1,25 +1,16 @@
-#include "tender/filters/lberec.h"
+#include "tender/legacy/lberec.h"
 
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 
-namespace tamo::tender::filters {
+namespace tamo::tender::legacy {
 
 namespace {
 
-// Characters from..from+count-1 (counted from 1) of a UTF-8 line, as far as
-// the line reaches.
-std::string lbeColumns(std::string_view line, std::size_t from, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t skipped = 1; skipped < from && pos < line.size(); ++skipped) (void)cp::utf8Next(line, pos);
-    if (pos >= line.size()) return {};
-    return cp::utf8Left(line.substr(pos), count);
-}
-
 // Integer columns, a decimal point and two decimal columns read as a number.
 double lbeNumber(std::string_view line, std::size_t from, std::size_t integerWidth) {
-    return num::val(lbeColumns(line, from, integerWidth) + "." + lbeColumns(line, from + integerWidth, 2));
+    return num::val(common::columnText(line, from, integerWidth) + "." + common::columnText(line, from + integerWidth, 2));
 }
 
 }  // namespace
@@ -43,20 +34,20 @@ void LBEREC::RESET() {
 
 bool LBEREC::READFROMSTRING(std::string_view line, bool withMainGroups) {
     RESET();
-    _XCSATZART = lbeColumns(line, 13, 1);
+    _XCSATZART = common::columnText(line, 13, 1);
     if (_XCSATZART == KSATZARTAUSSCHREIBER) {
-        _XCEPS = lbeColumns(line, 79, 1);
+        _XCEPS = common::columnText(line, 79, 1);
         return true;
     }
-    _XCCODE = common::trimSpaces(withMainGroups ? lbeColumns(line, 3, 9) : lbeColumns(line, 5, 7));
+    _XCCODE = common::trimSpaces(withMainGroups ? common::columnText(line, 3, 9) : common::columnText(line, 5, 7));
     if (_XCSATZART == KSATZARTPOSITIONSPREIS) {
         _XFEP1 = lbeNumber(line, 20, 10);
         _XFEP2 = lbeNumber(line, 32, 10);
         _XFEP3 = lbeNumber(line, 44, 10);
         _XFEP = lbeNumber(line, 56, 10);
     } else {
-        _XCTEXT = common::rtrimSpaces(lbeColumns(line, 20, 43));
-        _XCEINHEIT = common::trimSpaces(lbeColumns(line, 74, 2));
+        _XCTEXT = common::rtrimSpaces(common::columnText(line, 20, 43));
+        _XCEINHEIT = common::trimSpaces(common::columnText(line, 74, 2));
         _XFMENGE = lbeNumber(line, 63, 9);
     }
     TRANSFORMTEXT();
@@ -76,4 +67,4 @@ void LBEREC::TRANSFORMTEXT() {
     }
 }
 
-}  // namespace tamo::tender::filters
+}  // namespace tamo::tender::legacy

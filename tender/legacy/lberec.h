@@ -1,12 +1,14 @@
 #pragma once
 // One line of an ÖNORM B 2063 (LB-E) file split into its fields: the only
-// place that knows the column layout. The line arrives already converted
-// from the file's DOS character set; columns count characters.
+// place that knows the column layout. Both readers of such files (the LB-E
+// import into the material catalogue and the ÖNORM B 2063 filter) share it.
+// The line arrives already converted from the file's DOS character set;
+// columns count characters.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace tamo::tender::filters {
+namespace tamo::tender::legacy {
 
 class LBEREC {
 public:
@@ -46,4 +48,4 @@ public:
     std::string _XCEPS;
 };
 
-}  // namespace tamo::tender::filters
+}  // namespace tamo::tender::legacy

@@ -1,0 +1,491 @@
+#include "tender/legacy/gaeb90in.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/progresswin.h"
+#include "app/translator.h"
+#include "common/fileutil.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gui/messagebox.h"
+#include "tender/gaeb/gaeb90records.h"
+#include "tender/legacy/gaebsadlg.h"
+
+namespace tamo::tender::legacy {
+
+namespace {
+
+std::string cols(std::string_view line, std::size_t from, std::size_t to) {
+    return common::columnText(line, from, to - from + 1);
+}
+
+// The characters read as a number, right-aligned in `width` characters.
+std::string numberText(std::string_view chars, int width) { return num::str(num::val(chars), width, 0); }
+
+// The entries of the full list whose kinds are given, in the order given.
+std::vector<std::string> entriesOf(const std::vector<std::string>& full, const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    for (const std::string& kind : kinds)
+        for (const std::string& entry : full)
+            if (GETARRAYSA(entry) == kind) {
+                out.push_back(entry);
+                break;
+            }
+    return out;
+}
+
+bool hasKind(const std::vector<std::string>& list, const std::string& kind) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return GETARRAYSA(e) == kind; });
+}
+
+}  // namespace
+
+// ---- loading
+
+bool LOADGAEBFILE(const std::string& file, bool oem, const std::string& projectDir, app::OXDBSERVERPTR& table) {
+    const std::filesystem::path dir = projectDir;
+    const std::string copy = (dir / kGaebInCopy).string();
+    const std::string work = (dir / kGaebInTable).string();
+    if (!common::COPYFILE32(file, copy, false)) return false;
+    {
+        // Marked ANSI whatever the engine's switch: the lines are Windows text once read.
+        dbf::Table fresh;
+        if (!fresh.create(work, {{"SATZ", 'C', kGaebLineWidth, 0}}, dbf::Share::Exclusive, dbf::CodePage::CP1252))
+            return false;
+        fresh.close();
+    }
+    app::OXDBSERVERPTR loaded;
+    if (!app::OOPEN_DBF(work, "", false, loaded, true)) return false;
+    if (!data::APPENDSIMPLESDF(*loaded, copy, gaebCodePage(oem))) {
+        app::CLOSEDB(loaded.get());
+        return false;
+    }
+    loaded->goTop();
+    table = std::move(loaded);
+    return true;
+}
+
+// ---- record kinds
+
+std::string GETGAEBSA(std::string_view line) { return cols(line, 1, 2); }
+
+std::string GETARRAYSA(std::string_view entry) { return cols(entry, 11, 12); }
+
+const std::vector<std::string>& GAEB81SAARRAY() {
+    static const std::vector<std::string> list = {
+        "Zeilenart T0 Beginn einer vertraglichen Regelung",
+        "Zeilenart T1 Texte einer vertraglichen Regelung",
+        "Zeilenart T9 Ende der vertraglichen Regelung",
+        "Zeilenart 00 Eröffnungssatz Leistungsverzeichnis",
+        "Zeilenart 01 Information Leistungsverzeichnis",
+        "Zeilenart 02 Information Projekt",
+        "Zeilenart 03 Information Auftraggeber",
+        "Zeilenart 07 Zuordnung Leistungsverzeichnis",
+        "Zeilenart 08 Kennzeichen für Währung",
+        "Zeilenart 10 Beginn eines Loses",
+        "Zeilenart 11 Beginn einer LV-Gruppe",
+        "Zeilenart 12 Bezeichnung der LV-Gruppe",
+        "Zeilenart 20 Beginn eines Hinweistextes",
+        "Zeilenart 21 Beginn einer Teilleistung",
+        "Zeilenart 24 Beginn einer Unterbeschreibung",
+        "Zeilenart 25 Kurztext",
+        "Zeilenart 26 Langtext",
+        "Zeilenart 27 Zuordnung Mengen/Teilmengen",
+        "Zeilenart 28 Wiederholung der Teilleistung mit verkürzter Beschr.",
+        "Zeilenart 31 Ende der LV-Gruppe",
+        "Zeilenart 33 Ende des Loses",
+        "Zeilenart 34 Losgruppe",
+        "Zeilenart 35 Lose der Losgruppe",
+        "Zeilenart 41 Beginn einer Ausführungsbeschreibung",
+        "Zeilenart 42 Beginn eines Blockes innerhalb einer Ausf.-Beschr.",
+        "Zeilenart 99 Abschlußsatz Leistungsverzeichnis",
+    };
+    return list;
+}
+
+const std::vector<std::string>& DAVUVEZ81SAARRAY() {
+    static const std::vector<std::string> list = entriesOf(
+        GAEB81SAARRAY(),
+        {"00", "01", "02", "03", "08", "T0", "T1", "T9", "11", "12", "20", "21", "24", "25", "26", "31", "99"});
+    return list;
+}
+
+const std::vector<std::string>& GAEB82SAARRAY() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        for (const std::string& entry : GAEB81SAARRAY()) {
+            out.push_back(entry);
+            if (GETARRAYSA(entry) == "21") out.push_back("Zeilenart 22 Veranschlagter Einheitspreis");
+        }
+        return out;
+    }();
+    return list;
+}
+
+const std::vector<std::string>& DAVUVEZ82SAARRAY() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out = DAVUVEZ81SAARRAY();
+        out.push_back("Zeilenart 22 Veranschlagte Daten zur Teilleistung");
+        return out;
+    }();
+    return list;
+}
+
+const std::vector<std::string>& GAEB84SAARRAY() {
+    static const std::vector<std::string> list = {
+        "Zeilenart T0 Beginn einer vertraglichen Regelung",
+        "Zeilenart T1 Texte einer vertraglichen Regelung",
+        "Zeilenart T9 Ende der vertraglichen Regelung",
+        "Zeilenart 00 Eröffnungssatz Leistungsverzeichnis",
+        "Zeilenart 01 Information Leistungsverzeichnis",
+        "Zeilenart 02 Information Projekt",
+        "Zeilenart 03 Information Auftraggeber",
+        "Zeilenart 04 Information Bieter/Auftragnehmer",
+        "zeilenart 06 Bezeichnung der Einheitspreisaufgliederung",
+        "Zeilenart 08 Kennzeichen für Währung",
+        "Zeilenart 10 Beginn eines Loses",
+        "Zeilenart 23 Angebotsdaten zu der Teilleistung (Position)",
+        "Zeilenart 24 Beginn einer Unterbeschreibung",
+        "Zeilenart 26 Langtext, nur Bietertextergänzung",
+        "Zeilenart 30 Einheitspreisanteile einer Teilleistung (Position)",
+        "Zeilenart 32 Angebotsdaten zu einer LV-Gruppe",
+        "Zeilenart 33 Ende des Loses",
+        "Zeilenart 34 Losgruppe",
+        "Zeilenart 35 Lose der Losgruppe",
+        "Zeilenart 41 Beginn einer Ausführungsbeschreibung",
+        "Zeilenart 42 Beginn eines Blockes innerhalb einer Ausf.-Beschr.",
+        "Zeilenart 45 Lohnänderung bei LV-Gruppen, Losen und Losgruppen",
+        "Zeilenart 46 Texte für Lohnänderungen",
+        "Zeilenart 47 Lohnänderung Leistungsverzeichnis",
+        "Zeilenart 99 Abschlußsatz Leistungsverzeichnis",
+    };
+    return list;
+}
+
+const std::vector<std::string>& DAVUVEZ84SAARRAY() {
+    static const std::vector<std::string> list =
+        entriesOf(GAEB84SAARRAY(), {"00", "01", "02", "03", "04", "06", "08", "23", "24", "30", "32", "99"});
+    return list;
+}
+
+const std::vector<std::string>& GAEB86SAARRAY() {
+    static const std::vector<std::string> list = {
+        "Zeilenart T0 Beginn einer vertraglichen Regelung",
+        "Zeilenart T1 Texte einer vertraglichen Regelung",
+        "Zeilenart T9 Ende der vertraglichen Regelung",
+        "Zeilenart 00 Eröffnungssatz Leistungsverzeichnis",
+        "Zeilenart 01 Information Leistungsverzeichnis",
+        "Zeilenart 02 Information Projekt",
+        "Zeilenart 03 Information Auftraggeber",
+        "Zeilenart 04 Infromation Bieter/Auftragnehmer",
+        "Zeilenart 07 Zuordnung Leistungsverzeichnis",
+        "Zeilenart 08 Kennzeichen für Währung",
+        "Zeilenart 10 Beginn eines Loses",
+        "Zeilenart 11 Beginn einer LV-Gruppe",
+        "Zeilenart 12 Bezeichnung der LV-Gruppe",
+        "Zeilenart 20 Beginn eines Hinweistextes",
+        "Zeilenart 21 Beginn einer Teilleistung",
+        "Zeilenart 23 Angebotsdaten zu einer Teilleistung (Position)",
+        "Zeilenart 24 Beginn einer Unterbeschreibung",
+        "Zeilenart 25 Kurztext",
+        "Zeilenart 26 Langtext",
+        "Zeilenart 27 Zuordnung Mengen/Teilmengen",
+        "Zeilenart 28 Wiederholung der Teilleistung mit verkürzter Beschr.",
+        "Zeilenart 31 Ende der LV-Gruppe",
+        "Zeilenart 32 Angebotsdaten zu einer LV-Gruppe",
+        "Zeilenart 33 Ende des Loses",
+        "Zeilenart 34 Losgruppe",
+        "Zeilenart 35 Lose der Losgruppe",
+        "Zeilenart 41 Beginn einer Ausführungsbeschreibung",
+        "Zeilenart 42 Beginn eines Blockes innerhalb einer Ausf.-Beschr.",
+        "Zeilenart 45 Lohnänderung bei LV-gruppen, Losen und Losgruppen",
+        "Zeilenart 46 Texte für Lohnänderung",
+        "Zeilenart 47 Lohnänderung Leistungsverzeichnis",
+        "Zeilenart 99 Abschlußsatz Leistungsverzeichnis",
+    };
+    return list;
+}
+
+const std::vector<std::string>& DAVUVEZ86SAARRAY() {
+    static const std::vector<std::string> list = entriesOf(
+        GAEB86SAARRAY(), {"00", "01", "02", "03", "T0", "T1", "T9", "08", "11", "12", "20", "21", "23", "24", "25",
+                          "26", "31", "32", "99"});
+    return list;
+}
+
+// ---- record readers
+
+double BUILDGAEBMENGE(std::string_view sign, std::string_view digits) { return BUILDKXGAEBMENGE(sign, digits); }
+
+double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigits) {
+    const std::string whole = common::trimSpaces(common::columnText(line, from, wholeDigits));
+    const double decimals = std::fabs(num::val(common::columnText(line, from + wholeDigits, 2))) * 0.01;
+    const double amount = std::fabs(num::val(whole)) + decimals;
+    return !whole.empty() && whole.front() == '-' ? -amount : amount;
+}
+
+std::string GAEBINFORMATOZ(std::string_view oz) { return std::string(oz); }
+
+bool GETGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& mask,
+                 std::string& version) {
+    phase = cols(line, 11, 12);
+    kind = cols(line, 13, 13);
+    mask = cols(line, 63, 71);
+    version = cols(line, 72, 73);
+    return true;
+}
+
+bool GETGAEBSA01(std::string_view line, std::string& text) {
+    text = cols(line, 3, 42);
+    return true;
+}
+
+bool GETGAEBSA02(std::string_view line, std::string& text) {
+    text = cols(line, 3, 60);
+    return true;
+}
+
+bool GETGAEBSAT1(std::string_view line, std::string& text) {
+    text = cols(line, 3, 74);
+    return true;
+}
+
+bool GETGAEBSA11(std::string_view line, std::string& oz) {
+    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    return true;
+}
+
+bool GETGAEBSA12(std::string_view line, std::string& text) {
+    text = cols(line, 3, 42);
+    return true;
+}
+
+bool GETGAEBSA20(std::string_view line, std::string& marker, std::string& key) {
+    marker = cols(line, 5, 5);
+    key = cols(line, 6, 22);
+    return true;
+}
+
+bool GETGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
+                 std::string& postyp, std::string& zz, double& quantity, std::string& unit, std::string& marker,
+                 std::string& key) {
+    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    posart1 = cols(line, 12, 12);
+    posart2 = cols(line, 13, 13);
+    postyp = cols(line, 14, 14);
+    zz = cols(line, 15, 18);
+    quantity = BUILDGAEBMENGE(cols(line, 23, 23), cols(line, 24, 34));
+    unit = cols(line, 35, 38);
+    marker = cols(line, 44, 44);
+    key = cols(line, 45, 61);
+    return true;
+}
+
+bool GETGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total) {
+    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    unitPrice = gaebAmount(line, 13, 8);
+    total = gaebAmount(line, 25, 10);
+    return true;
+}
+
+bool GETGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, double& total) {
+    return GETGAEBSA22(line, oz, unitPrice, total);
+}
+
+bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit,
+                 std::string& marker, std::string& key) {
+    number = cols(line, 3, 4);
+    quantity = BUILDGAEBMENGE(cols(line, 5, 5), cols(line, 6, 16));
+    unit = cols(line, 17, 20);
+    marker = cols(line, 23, 23);
+    key = cols(line, 24, 40);
+    return true;
+}
+
+bool GETGAEBSA25(std::string_view line, std::string& text, std::string& key) {
+    text = cols(line, 3, 72);
+    key = cols(line, 73, 74);
+    return true;
+}
+
+bool GETGAEBSA26(std::string_view line, std::string& key, std::string& text) {
+    key = cols(line, 3, 4);
+    text = cols(line, 6, 60);
+    return true;
+}
+
+bool GETGAEBSA30(std::string_view line, double& share1, double& share2) {
+    share1 = gaebAmount(line, 13, 8);
+    share2 = gaebAmount(line, 23, 8);
+    return true;
+}
+
+bool GETGAEBSA32(std::string_view line, std::string& oz, double& total) {
+    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    total = gaebAmount(line, 13, 10);
+    return true;
+}
+
+bool GETGAEBSA99(std::string_view line, double& total) {
+    total = gaebAmount(line, 3, 10);
+    return true;
+}
+
+// ---- ordinal numbers
+
+std::string normalisedGaebMask(std::string_view mask) {
+    std::string out(mask);
+    std::replace(out.begin(), out.end(), '0', ' ');
+    return common::trimSpaces(out);
+}
+
+const std::vector<std::string>& legacyGaebMasks() {
+    static const std::vector<std::string> masks = {"1122PPPPI", "11PPPPI", "PPPPI", "12PP", "12PPP"};
+    return masks;
+}
+
+bool SPLITPOSOZ(std::string_view mask, std::string_view oz, std::string& oz1, std::string& oz2, std::string& oz3,
+                std::string& oz4) {
+    const auto at = [&](std::size_t from, std::size_t to) { return cols(oz, from, to); };
+    // An index place beyond the number's end is a blank.
+    const auto index = [&](std::size_t column) {
+        const std::string c = at(column, column);
+        return c.empty() ? std::string(" ") : c;
+    };
+    if (mask == "1122PPPPI") {
+        oz1 = numberText(at(1, 2), 2), oz2 = numberText(at(3, 4), 2), oz3 = numberText(at(5, 8), 4), oz4 = index(9);
+    } else if (mask == "11PPPPI") {
+        oz1 = " 0", oz2 = numberText(at(1, 2), 2), oz3 = numberText(at(3, 6), 4), oz4 = index(7);
+    } else if (mask == "PPPPI") {
+        oz1 = "  ", oz2 = "  ", oz3 = numberText(at(1, 4), 4), oz4 = index(5);
+    } else if (mask == "12PP") {
+        oz1 = at(1, 1), oz2 = at(2, 2), oz3 = numberText(at(3, 4), 4), oz4 = " ";
+    } else if (mask == "12PPP") {
+        oz1 = at(1, 1), oz2 = at(2, 2), oz3 = numberText(at(3, 5), 4), oz4 = " ";
+    } else if (mask == "1122PPP00") {
+        oz1 = numberText(at(1, 2), 2), oz2 = numberText(at(3, 4), 2), oz3 = numberText(at(5, 7), 3), oz4 = "  ";
+    } else if (mask == "1122PPPP0") {
+        oz1 = numberText(at(1, 2), 2), oz2 = numberText(at(3, 4), 2), oz3 = numberText(at(5, 8), 4), oz4 = " ";
+    } else if (mask == "11PPP0000") {
+        oz1 = "  ", oz2 = numberText(at(1, 2), 2), oz3 = numberText(at(3, 5), 4), oz4 = " ";
+    } else if (mask == "11PPPP0") {
+        oz1 = "  ", oz2 = numberText(at(1, 2), 2), oz3 = numberText(at(3, 6), 4), oz4 = " ";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool SPLITGROZ(std::string_view mask, std::string_view groz, std::string& level1, std::string& level2) {
+    const auto at = [&](std::size_t from, std::size_t to) { return cols(groz, from, to); };
+    if (mask == "1122PPP00" || mask == "1122PPPPI" || mask == "1122PPPP0") {
+        level1 = numberText(at(1, 2), 2), level2 = numberText(at(3, 4), 2);
+    } else if (mask == "11PPPPI" || mask == "11PPPP0") {
+        level1 = " 0", level2 = numberText(at(1, 2), 2);
+    } else if (mask == "11PPP0000") {
+        level1 = " 0", level2 = at(1, 2);
+    } else if (mask == "12PP" || mask == "12PPP") {
+        level1 = at(1, 1), level2 = at(2, 2);
+    } else if (mask == "PPPPI") {
+        level1 = " 0", level2 = " 0";
+    }
+    return true;
+}
+
+// ---- short texts
+
+GaebShortText KTGAEB2STRING(const std::vector<std::string>& texts, const std::vector<std::string>& keys) {
+    if (texts.empty() || keys.empty()) return {};
+    constexpr std::size_t kWidth = 35;
+    common::StringArray lines, lineKeys;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string key = i < keys.size() ? keys[i] : std::string();
+        std::string current;
+        for (const std::string& word : common::GETSTRWORDS(texts[i])) {
+            if (!current.empty() && cp::utf8Length(current) + 1 + cp::utf8Length(word) > kWidth) {
+                lines.push_back(current);
+                lineKeys.push_back(key);
+                current.clear();
+            }
+            current += (current.empty() ? "" : " ") + word;
+        }
+        lines.push_back(current);
+        lineKeys.push_back(key);
+    }
+    return {common::ARRAY2MEMO(lines), common::ARRAY2MEMO(lineKeys)};
+}
+
+// ---- format check
+
+bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
+                     const std::vector<std::string>& fullList, const std::vector<std::string>& acceptedList,
+                     std::string& mask, bool& rules1990) {
+    rules1990 = true;
+    app::dbfLoopCounter() = 0;
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Überprüfe Austauschdatei GAEB ..."), "");
+    progress.show();
+    progress.MESSAGE("");
+    const auto line = [&] { return table.getString("SATZ"); };
+
+    table.goTop();
+    while (!table.eof() && GETGAEBSA(line()) != "00") table.skip();
+    if (table.eof()) {
+        app::MBOX(owner, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
+                  gui::MB_ICONERROR);
+        return false;
+    }
+    std::string phase, kind, fileMask, version;
+    (void)GETGAEBSA00(line(), phase, kind, fileMask, version);
+    const std::string normalised = normalisedGaebMask(fileMask);
+    if (phase != expectedPhase) {
+        // The system's own box: no owner, no translation.
+        gui::messageBox(nullptr,
+                        "Fehler: Erwartete Dateikennung für Austauschphase: " + std::string(expectedPhase) +
+                            "\r\nTatsächliche Kennung: " + phase,
+                        "davuVEZ Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    const auto& masks = legacyGaebMasks();
+    if (std::find(masks.begin(), masks.end(), normalised) == masks.end()) {
+        app::MBOX(owner, app::_T("Fehler: Nicht unterstützte OZ-Maske ", "MBOX") + normalised,
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
+        return false;
+    }
+    if (version != "90") {
+        if (app::MBOX(owner,
+                      app::_T("Datensatz entspricht nicht den Regelungen 1990.", "MBOX") + "\r\n" +
+                          app::_T("Soll nach den Regelungen 85 fortgefahren werden ?", "MBOX"),
+                      app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION, true) != gui::IDYES)
+            return false;
+        rules1990 = false;
+    }
+    mask = normalised;
+
+    std::vector<std::string> passedOver;
+    const auto note = [&](const std::string& text) {
+        if (std::find(passedOver.begin(), passedOver.end(), text) == passedOver.end()) passedOver.push_back(text);
+    };
+    const std::uint32_t last = table.lastRec();
+    for (; !table.eof(); table.skip()) {
+        (void)app::DBFLOOPINCREASE(progress, table, 0, 100);
+        const std::string k = GETGAEBSA(line());
+        if (hasKind(acceptedList, k)) continue;
+        // An empty last line is the file's final line break.
+        if (table.recNo() == last && common::trimSpaces(k).empty()) continue;
+        const auto entry =
+            std::find_if(fullList.begin(), fullList.end(), [&](const std::string& e) { return GETARRAYSA(e) == k; });
+        note(entry != fullList.end() ? *entry : "Ungültige Zeilenart: " + k);
+    }
+    progress.PERCENT(100);
+    progress.hide();
+    if (passedOver.empty()) return true;
+    GAEBSANOTSUPPORTEDDIALOG dlg(app::ownWidgetOf(owner), passedOver);
+    (void)dlg.execModal();
+    return dlg.IRC == 0;
+}
+
+}  // namespace tamo::tender::legacy
