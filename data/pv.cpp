@@ -3,6 +3,7 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "platform/fs/fs.h"
+#include "common/strings.h"
 #include "data/textutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
@@ -81,6 +82,10 @@ void PV::DESTROY() {
 
 std::string PV::NORMPATH(const std::string& path) { return fs::normalizeSeparators(path); }
 
+std::string PV::FOLDERNAME(const std::string& code, const std::string& descr) {
+    return common::rtrimSpaces(code + " " + descr);
+}
+
 std::string PV::field(const char* name) const {
     if (!_ODB || _ODB->eof()) return {};
     return trimmed(_ODB->getString(name));
@@ -103,9 +108,9 @@ std::string PV::CDIR() const {
 
 bool PV::BUILDPATH(const std::string& basePath) {
     const int level = ILEVEL();
-    std::string p = NORMPATH(basePath) + CPNR() + " " + CPDESCR();
-    if (level == 2 || level == 3) p += "/" + CGEB() + " " + CGEBDESCR();
-    if (level == 3) p += "/" + CBER() + " " + CBERDESCR();
+    std::string p = NORMPATH(basePath) + FOLDERNAME(CPNR(), CPDESCR());
+    if (level == 2 || level == 3) p += "/" + FOLDERNAME(CGEB(), CGEBDESCR());
+    if (level == 3) p += "/" + FOLDERNAME(CBER(), CBERDESCR());
     if (level >= 1 && level <= 3) return _ODB->FIELDPUT("PPATH", Value(p));
     return true;
 }

@@ -32,6 +32,9 @@ public:
     bool SEEKPATH(const std::string& path);
     // Paths have no drive here: only the separators are made "/".
     static std::string NORMPATH(const std::string& path);
+    // The folder name of a code with its description: "4711 Neubau"; a
+    // blank description leaves the code alone ("07"), as the folder is named.
+    static std::string FOLDERNAME(const std::string& code, const std::string& descr);
     bool BUILDPATH(const std::string& basePath);
     // FALSE when the path has no entry, and when an entry below it is held
     // elsewhere or could not be written (the deletion ends there).

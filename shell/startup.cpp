@@ -170,6 +170,8 @@
 #include "editions/takeoff/takeofflinks.h"
 #include "editions/navigator/rvnavdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
+#include "editions/zuvproject/zuvprojectdialog.h"
+#include "editions/zuvproject/zuvzlnew.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -224,6 +226,10 @@ public:
         app::VERSIONDIALOG dlg(owner, false, projectDir);
         dlg.SHOW();
         return dlg._XSIRC;
+    }
+    int ZUVPROJECTDIALOG(data::PROJECTNAVDIALOG& nav, bool create, const std::string& dir,
+                         std::string& newPath) override {
+        return editions::openZuvProjectDialog(nav, create, dir, newPath);
     }
 };
 ProgramNavLinks g_navLinks;
@@ -647,6 +653,8 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installDrawingNumberListDialog();
     // The take-off reads the customer drawing-number register.
     editions::installTakeoffRegister();
+    // The ZUV batch plot and new drawing number.
+    editions::installZuvDialogs();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).
