@@ -16,7 +16,7 @@
 
 #include "app/appvalues.h"
 #include "app/laterdialog.h"
-#include "data/tests/projects_testenv.h"
+#include "editions/tests/zuvproject_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"
@@ -27,10 +27,10 @@ namespace zbdrv = tamo::gui::test;
 
 namespace {
 
-class ZuvBatchPlotTest : public projects_test::ProjectsEnv {
+class ZuvBatchPlotTest : public zuvproject_test::ZuvProjectsEnv {
 protected:
     void SetUp() override {
-        ProjectsEnv::SetUp();
+        ZuvProjectsEnv::SetUp();
         project = projects / "4711";
         other = projects / "Fremd";
         projects_test::stdfs::create_directories(project);
@@ -42,7 +42,7 @@ protected:
         app::unregisterLaterDialog("SERIENPLOTDIALOG");
         app::unregisterLaterDialog("ZUVBATCHPLOTDIALOG");
         app::unregisterLaterDialog("ZUVZLNEWDIALOG");
-        ProjectsEnv::TearDown();
+        ZuvProjectsEnv::TearDown();
     }
     std::string in(const projects_test::stdfs::path& folder, const char* name) const {
         return (folder / name).string();

@@ -19,7 +19,7 @@
 
 #include "data/projnav.h"
 #include "data/pv.h"
-#include "data/tests/projects_testenv.h"
+#include "editions/tests/zuvproject_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -45,17 +45,17 @@ public:
     bool isRoot = false;
 };
 
-class ZuvProjectDialogTest : public projects_test::ProjectsEnv {
+class ZuvProjectDialogTest : public zuvproject_test::ZuvProjectsEnv {
 protected:
     void SetUp() override {
-        ProjectsEnv::SetUp();
+        ZuvProjectsEnv::SetUp();
         owner_.pv = std::make_unique<data::PV>();
         ASSERT_EQ(owner_.pv->_XSIRC, 0);
         owner_.root = R() + "/";
     }
     void TearDown() override {
         owner_.pv.reset();
-        ProjectsEnv::TearDown();
+        ZuvProjectsEnv::TearDown();
     }
     std::string R() const { return projects.string(); }
     std::string at(const std::string& rel) const { return R() + "/" + rel; }
