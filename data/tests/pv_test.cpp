@@ -172,3 +172,13 @@ TEST_F(Register, RelinkRefusesAnUnknownPathAndAPathTooLongForTheField) {
     EXPECT_TRUE(pv.CHANGEPATH("/srv/PROJEKTE/4711 Neubau/A Haus A", "/" + std::string(200, 'x')));
     EXPECT_TRUE(pv.SEEKPATH("/" + std::string(200, 'x') + "/02 Installation"));
 }
+
+TEST_F(Register, BlankDescriptionsLeaveNoBlankInThePath) {
+    PV pv;
+    ASSERT_TRUE(pv.NEWPROJECT(2, base, "4711", "", "G", "001", "Halle"));
+    ASSERT_TRUE(pv.NEWPROJECT(3, base, "4711", "", "G", "001", "Halle", "07", ""));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711/001 Halle"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711/001 Halle/07"));
+    EXPECT_EQ(pv.CDIR(), "07");
+    EXPECT_EQ(PV::FOLDERNAME("4711", "Neubau"), "4711 Neubau");
+}
