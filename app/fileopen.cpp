@@ -121,6 +121,17 @@ std::string OXMFCOPENDIALOG::FILTERTEXT() const {
     return text;
 }
 
+std::vector<std::string> OXMFCOPENDIALOG::FILENAMES() const {
+    std::vector<std::string> files;
+    if (fileName_.isArray()) {
+        for (const auto& v : fileName_.array())
+            if (v.isText() && !v.text().empty()) files.push_back(v.text());
+    } else if (fileName_.isText() && !fileName_.text().empty()) {
+        files.push_back(fileName_.text());
+    }
+    return files;
+}
+
 bool OXMFCOPENDIALOG::SHOW() {
     std::vector<char> result(kFileResultChars + 1, ' ');
     result[kFileResultChars] = '\0';

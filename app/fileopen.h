@@ -58,6 +58,9 @@ public:
     bool SHOW();
     // Empty text when nothing was chosen; a list of texts when the answer held ";".
     const Value& FILENAME() const { return fileName_; }
+    // The chosen files as a list, in the order the dialog gave them; empty
+    // when nothing was chosen.
+    std::vector<std::string> FILENAMES() const;
 
     std::uint32_t STYLE() const { return style_; }
     std::int32_t FILTERINDEX() const { return filterIndex_; }

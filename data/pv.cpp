@@ -3,11 +3,24 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "platform/fs/fs.h"
+#include "common/strings.h"
 #include "data/textutil.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::data {
 
 namespace {
+
+// The stored path holds at most this many characters.
+constexpr std::size_t kPathWidth = 255;
+
+// The path itself or one below it: "4711 Neubau II" begins like
+// "4711 Neubau" but is another project.
+bool isAtOrBelow(const std::string& path, const std::string& top) {
+    if (path.compare(0, top.size(), top) != 0) return false;
+    return path.size() == top.size() || path[top.size()] == '/';
+}
 
 const dbf::Structure& pvStructure() {
     static const dbf::Structure s = {
@@ -69,6 +82,10 @@ void PV::DESTROY() {
 
 std::string PV::NORMPATH(const std::string& path) { return fs::normalizeSeparators(path); }
 
+std::string PV::FOLDERNAME(const std::string& code, const std::string& descr) {
+    return common::rtrimSpaces(code + " " + descr);
+}
+
 std::string PV::field(const char* name) const {
     if (!_ODB || _ODB->eof()) return {};
     return trimmed(_ODB->getString(name));
@@ -91,9 +108,9 @@ std::string PV::CDIR() const {
 
 bool PV::BUILDPATH(const std::string& basePath) {
     const int level = ILEVEL();
-    std::string p = NORMPATH(basePath) + CPNR() + " " + CPDESCR();
-    if (level == 2 || level == 3) p += "/" + CGEB() + " " + CGEBDESCR();
-    if (level == 3) p += "/" + CBER() + " " + CBERDESCR();
+    std::string p = NORMPATH(basePath) + FOLDERNAME(CPNR(), CPDESCR());
+    if (level == 2 || level == 3) p += "/" + FOLDERNAME(CGEB(), CGEBDESCR());
+    if (level == 3) p += "/" + FOLDERNAME(CBER(), CBERDESCR());
     if (level >= 1 && level <= 3) return _ODB->FIELDPUT("PPATH", Value(p));
     return true;
 }
@@ -145,8 +162,7 @@ bool PV::DELETEPROJECT(const std::string& path) {
     while (!_ODB->eof()) {
         const std::string p = CPATH();
         if (p.compare(0, norm.size(), norm) != 0) break;
-        // "4711 Neubau II" begins like "4711 Neubau" but is another project.
-        if (p.size() == norm.size() || p[norm.size()] == '/') doomed.push_back(_ODB->recNo());
+        if (isAtOrBelow(p, norm)) doomed.push_back(_ODB->recNo());
         if (!_ODB->skip(1)) break;
     }
     // An entry held elsewhere or not written ends the deletion: the rest
@@ -235,6 +251,40 @@ bool PV::CHANGEBER(const std::string& basePath, const std::string& ber, const st
 bool PV::CHANGEROOT(const std::string& basePath) {
     if (!_ODB) return false;
     return changeAll([] { return true; }, [&] { return BUILDPATH(basePath); });
+}
+
+void PV::PATHS2LB(gui::ListBox& list) {
+    if (!_ODB) return;
+    const std::uint32_t back = _ODB->recNo();
+    const int order = _ODB->order();
+    _ODB->setOrder(0);
+    for (_ODB->goTop(); !_ODB->eof(); _ODB->skip(1)) list.addItem(CPATH());
+    _ODB->setOrder(order);
+    _ODB->goTo(back);
+}
+
+bool PV::CHANGEPATH(const std::string& oldPath, const std::string& newPath) {
+    if (!_ODB) return false;
+    const std::string from = NORMPATH(oldPath), to = NORMPATH(newPath);
+    if (from.empty() || to.empty()) return false;
+    // Every path is checked before the first is changed: a path cut to the
+    // field would no longer be found, and a half re-linked project helps nobody.
+    bool found = false;
+    const std::uint32_t back = _ODB->recNo();
+    const int order = _ODB->order();
+    _ODB->setOrder(0);
+    bool fits = true;
+    for (_ODB->goTop(); !_ODB->eof(); _ODB->skip(1)) {
+        const std::string p = CPATH();
+        if (!isAtOrBelow(p, from)) continue;
+        found = found || p.size() == from.size();
+        if (cp::utf8Length(to + p.substr(from.size())) > kPathWidth) fits = false;
+    }
+    _ODB->setOrder(order);
+    _ODB->goTo(back);
+    if (!found || !fits) return false;
+    return changeAll([&] { return isAtOrBelow(CPATH(), from); },
+                     [&] { return _ODB->FIELDPUT("PPATH", Value(to + CPATH().substr(from.size()))); });
 }
 
 }  // namespace tamo::data

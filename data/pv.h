@@ -7,6 +7,10 @@
 
 #include "app/oopendbf.h"
 
+namespace tamo::gui {
+class ListBox;
+}
+
 namespace tamo::data {
 
 class PV {
@@ -28,6 +32,9 @@ public:
     bool SEEKPATH(const std::string& path);
     // Paths have no drive here: only the separators are made "/".
     static std::string NORMPATH(const std::string& path);
+    // The folder name of a code with its description: "4711 Neubau"; a
+    // blank description leaves the code alone ("07"), as the folder is named.
+    static std::string FOLDERNAME(const std::string& code, const std::string& descr);
     bool BUILDPATH(const std::string& basePath);
     // FALSE when the path has no entry, and when an entry below it is held
     // elsewhere or could not be written (the deletion ends there).
@@ -38,6 +45,15 @@ public:
     bool CHANGEGEB(const std::string& basePath, const std::string& geb, const std::string& gebDescr);
     bool CHANGEBER(const std::string& basePath, const std::string& ber, const std::string& berDescr);
     bool CHANGEROOT(const std::string& basePath);
+    // One item per entry, its stored path as the text, in the table's
+    // natural order; the register stays on its entry.
+    void PATHS2LB(gui::ListBox& list);
+    // Re-links the entry stored under oldPath, and every entry stored below
+    // it, to newPath: the old beginning of their paths is replaced, compared
+    // as SEEKPATH compares. FALSE when no entry is stored there, when a new
+    // path would not fit the path field (nothing is changed then), or when
+    // an entry's lock was declined or it was not written.
+    bool CHANGEPATH(const std::string& oldPath, const std::string& newPath);
 
     app::OXDBSERVER* ODB() const { return _ODB.get(); }
     int ILEVEL() const;

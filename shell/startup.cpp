@@ -179,6 +179,8 @@
 #include "editions/zuv/afl.h"
 #include "editions/zuv/igldialog.h"
 #include "editions/ruduraz/rudurazrules.h"
+#include "editions/zuvproject/zuvprojectdialog.h"
+#include "editions/zuvproject/zuvzlnew.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -233,6 +235,10 @@ public:
         app::VERSIONDIALOG dlg(owner, false, projectDir);
         dlg.SHOW();
         return dlg._XSIRC;
+    }
+    int ZUVPROJECTDIALOG(data::PROJECTNAVDIALOG& nav, bool create, const std::string& dir,
+                         std::string& newPath) override {
+        return editions::openZuvProjectDialog(nav, create, dir, newPath);
     }
 };
 ProgramNavLinks g_navLinks;
@@ -676,6 +682,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // The product-code and line-description rules of the outputs, the
     // groups of the cable run list and the RUDURAZ cabling-system explorer.
     editions::installRudurazRules();
+    // The ZUV batch plot and new drawing number.
+    editions::installZuvDialogs();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

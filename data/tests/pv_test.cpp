@@ -143,3 +143,42 @@ TEST_F(Register, ExistingTableIsOpenedUnchanged) {
     EXPECT_TRUE(again.SEEKPNR("4800"));
     EXPECT_EQ(again.ODB()->lastRec(), 6u);
 }
+
+TEST_F(Register, RelinkMovesTheEntryAndEverythingBelowButNotTheSibling) {
+    PV pv;
+    fill(pv);
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4800 Altbau"));
+    const std::uint32_t standing = pv.ODB()->recNo();
+    EXPECT_TRUE(pv.CHANGEPATH("/srv/PROJEKTE/4711 Neubau", "\\data\\ALT\\4711 Neubau"));
+    EXPECT_EQ(pv.ODB()->recNo(), standing);
+    EXPECT_TRUE(pv.SEEKPATH("/data/ALT/4711 Neubau"));
+    EXPECT_EQ(pv.ILEVEL(), 1);
+    EXPECT_TRUE(pv.SEEKPATH("/data/ALT/4711 Neubau/A Haus A/02 Installation"));
+    EXPECT_EQ(pv.CBERDESCR(), "Installation");
+    EXPECT_FALSE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau"));
+    // "4711 Neubau II" only begins like the re-linked project.
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau II/B Haus B"));
+}
+
+TEST_F(Register, RelinkRefusesAnUnknownPathAndAPathTooLongForTheField) {
+    PV pv;
+    fill(pv);
+    EXPECT_FALSE(pv.CHANGEPATH("/srv/PROJEKTE/4799 Fehlt", "/data/4799 Fehlt"));
+    // The building's path fits only without the area below it: nothing moves.
+    const std::string longRoot = "/" + std::string(245, 'x');
+    EXPECT_FALSE(pv.CHANGEPATH("/srv/PROJEKTE/4711 Neubau/A Haus A", longRoot));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A/02 Installation"));
+    EXPECT_TRUE(pv.CHANGEPATH("/srv/PROJEKTE/4711 Neubau/A Haus A", "/" + std::string(200, 'x')));
+    EXPECT_TRUE(pv.SEEKPATH("/" + std::string(200, 'x') + "/02 Installation"));
+}
+
+TEST_F(Register, BlankDescriptionsLeaveNoBlankInThePath) {
+    PV pv;
+    ASSERT_TRUE(pv.NEWPROJECT(2, base, "4711", "", "G", "001", "Halle"));
+    ASSERT_TRUE(pv.NEWPROJECT(3, base, "4711", "", "G", "001", "Halle", "07", ""));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711/001 Halle"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711/001 Halle/07"));
+    EXPECT_EQ(pv.CDIR(), "07");
+    EXPECT_EQ(PV::FOLDERNAME("4711", "Neubau"), "4711 Neubau");
+}

@@ -117,14 +117,7 @@ void ZUVMASSENDIALOG::PBADD() {
     dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnAllowMultiSelect | app::kOfnShareAware);
     dlg.INITIALDIRECTORY(app::currentProjectDirectory());
     if (!dlg.SHOW()) return;
-    std::vector<std::string> files;
-    const Value& chosen = dlg.FILENAME();
-    if (chosen.isArray()) {
-        for (const auto& v : chosen.array())
-            if (v.isText() && !v.text().empty()) files.push_back(v.text());
-    } else if (chosen.isText() && !chosen.text().empty()) {
-        files.push_back(chosen.text());
-    }
+    const std::vector<std::string> files = dlg.FILENAMES();
     if (files.empty()) return;
     // The list is read back afterwards, so it shows the marks as stored
     // even when they could not all be written.

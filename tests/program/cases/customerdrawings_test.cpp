@@ -3,9 +3,10 @@
 // group lists, with the register keys of a registered installation drawing,
 // and keeps rows whose drawing file is missing; the manager window gives an
 // installation drawing of the German demo a new register number, and in the
-// ZUV edition shows its tabs and the notice of the customer's number dialog.
+// ZUV edition shows its tabs and asks the customer's number dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -247,7 +248,7 @@ TEST(ProgramCustomerDrawings, NewDrawingFromAPrototypeIsCreatedAndDeleted) {
     EXPECT_FALSE(row);
 }
 
-TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialog) {
+TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndAsksItsNumberDialog) {
     Program p("customerdwgmanzuv", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
@@ -257,7 +258,12 @@ TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialo
         "dialog DWGMANDIALOG\n"
         "  show TABVIEW\n"
         "  press PBZVNEW\n"
+        "  show SLEINTERN\n"
         "  press PBCLOSE\n"
+        "dialog ZUVZLNEWDIALOG\n"
+        "  check RBA3 1\n"
+        "  check RBPC 1\n"
+        "  press PBOK\n"
         "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -266,7 +272,12 @@ TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialo
     EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TABDWG") << dump(p);
     bool notice = false;
     for (const auto& b : p.shown("box")) notice = notice || b.at(2).find("nicht freigeschaltet") != std::string::npos;
-    EXPECT_TRUE(notice) << dump(p);
+    EXPECT_FALSE(notice) << dump(p);
+    const auto shown = classes(p);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "ZUVZLNEWDIALOG"), 1) << dump(p);
+    // The demo has no register entry, so no planning group: the new number
+    // begins with the format code Din A3.
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "30001") << dump(p);
     EXPECT_FALSE(p.keepPictures().empty());
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

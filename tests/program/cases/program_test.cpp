@@ -284,7 +284,8 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
     Program p("commands", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
-                "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OSYSTEMDIALOG\n  escape\n");
+                "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OSYSTEMDIALOG\n  escape\n"
+                "dialog ZUVBATCHPLOTDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -304,14 +305,14 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
     ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000));
     EXPECT_NE(p.opened().find("/OXP4.CHM"), std::string::npos) << p.opened();
 
-    // A manager of a subsystem not in the build gives the not-available
-    // notice; the drawing manager opens its window.
+    // The batch plot and the drawing manager open their windows, without
+    // the not-available notice.
     const auto before = boxes(p, "noch nicht freigeschaltet").size();
     ASSERT_TRUE(cad.command("ZUVSERIENPLOTEVENT"));
-    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 1) << dump(p);
     ASSERT_TRUE(cad.command("DWGMANEVENT"));
-    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 1) << dump(p);
+    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before) << dump(p);
     const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "ZUVBATCHPLOTDIALOG"), 1) << dump(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "DWGXMANDIALOG"), 1) << dump(p);
     EXPECT_FALSE(cad.command("NOSUCHEVENT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
