@@ -552,8 +552,10 @@ bool TPX::INSTALLSOFT2REDIR() {
     if (_XLV) tables.insert(tables.end(), {"OXATTS.DBF", "OXVDATA.DBF"});
     if (_XLEIB) tables.insert(tables.end(), {"OXETS2.DBF", "OXETS2.DBT"});
     if (_XLCABLE) tables.push_back("CABLE.DBF");
+    // A file the package did not carry (a memo file of a table without
+    // memos) is no failure; one that is there and could not be copied is.
     for (const char* name : tables)
-        if (!common::COPYFILE32(workFile(name), tpxJoin(db, name), false))
+        if (fs::fileExists(workFile(name)) && !common::COPYFILE32(workFile(name), tpxJoin(db, name), false))
             reportImportError(app::_T(kTpxImportCopyFailed) + " " + name);
     if (_XLV && boardArchive_ && !boardArchive_->UNZIPDIR(schematicBase_, folder, true))
         reportImportError(app::_T(kTpxUnzipFailed) + " V.DTA");

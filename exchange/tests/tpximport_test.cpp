@@ -25,9 +25,11 @@
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
 
 namespace tpximport_test {
@@ -186,7 +188,7 @@ protected:
         tpxTable(stage / "CABLE.DBF", kTpxCable,
                  {{"0", "NYY", "3x2,5", "10", "0.2", "0.3"}, {"0", "NYY", "5x2,5", "12", "0.3", "0.4"}});
         for (const char* f : {"S1.DWG", "S1.SLD", "S1_35.BMP", "S1_40.BMP", "A.DWG", "A.SLD", "PROJECT.DWG",
-                              "PLAN_LIS.DBF"})
+                              "NOTES.TXT"})
             writeAll(stage / f, std::string("bytes of ") + f);
     }
 
@@ -217,7 +219,7 @@ protected:
         tpxZip(stage / "CABLE.DTA", {{"CABLE.DBF", stage / "CABLE.DBF"}});
         const xfs::path package = root / name;
         tpxZip(package, {{"PROJECT.DWG", stage / "PROJECT.DWG"},
-                         {"PLAN_LIS.DBF", stage / "PLAN_LIS.DBF"},
+                         {"NOTES.TXT", stage / "NOTES.TXT"},
                          {"TPXDATA.INF", stage / "TPXDATA.INF"},
                          {"TPXDATA.TXT", stage / "TPXDATA.TXT"},
                          {"EIB.DTA", stage / "EIB.DTA"},
@@ -416,6 +418,330 @@ TEST_F(TpxImportTest, CheckEndsWhenATargetTableCannotBeOpened) {
     EXPECT_FALSE(tpx.CHECKDATA());
     EXPECT_TRUE(tpx._XARESULT.empty());
     EXPECT_FALSE(tpx._XATODO.empty());
+}
+
+// --- record append -------------------------------------------------------------
+
+TEST_F(TpxImportTest, EmptyRecordListOpensAndClosesBothTables) {
+    stageTables();
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(tpx.CHECKDATA());
+    EXPECT_TRUE(tpx.ADDDB(md.string(), "OXATTS.DBF", "", "", {}));
+    EXPECT_TRUE(tpx.ADDDB(md.string(), "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", {}));
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite"}));
+    // Nothing holds the tables any more.
+    dbf::Table t;
+    EXPECT_TRUE(t.open((md / "OXVDATA.DBF").string(), dbf::Share::Exclusive));
+}
+
+TEST_F(TpxImportTest, SchematicSymbolNeedsAFolderInItsName) {
+    stageTables();
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(tpx.CHECKDATA());
+    // Record 1 is "\SUB\A", record 2 "A".
+    ASSERT_TRUE(tpx.ADDDB(md.string(), "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", {1, 2},
+                          &exchange::TPX::ADDDBCALLBACK_V));
+    EXPECT_EQ(tpxColumn(md / "OXVDATA.DBF", "FNAME"), (std::vector<std::string>{"\\SUB\\OLD", "\\SUB\\A"}));
+    const xfs::path sub = xfs::path(setup->C1P()) / "SUB";
+    EXPECT_EQ(readAll(sub / "A.DWG"), "bytes of A.DWG");
+    EXPECT_EQ(readAll(sub / "A.SLD"), "bytes of A.SLD");
+    EXPECT_EQ(tpx._XIERRORS, 0) << tpx._XCERRMSG;
+}
+
+TEST_F(TpxImportTest, StandardInstallationAppendsOnlyNewRecords) {
+    stageTables();
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(tpx.CHECKDATA());
+    ASSERT_TRUE(tpx.INSTALLSOFT2STANDARD());
+    EXPECT_EQ(tpx._XIERRORS, 0) << tpx._XCERRMSG;
+    // Changed records stay as they were; new ones are appended.
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite", "Höhe"}));
+    EXPECT_EQ(tpxColumn(md / "OXETS2.DBF", "OZ"), (std::vector<std::string>{"E1", "E2"}));
+    dbf::Table eib;
+    ASSERT_TRUE(eib.open((md / "OXETS2.DBF").string(), dbf::Share::Shared));
+    ASSERT_TRUE(eib.goTo(1));
+    EXPECT_EQ(eib.getMemo("DATA"), "m");
+    EXPECT_EQ(tpxColumn(md / "OXSLGR.DBF", "OZ"), (std::vector<std::string>{"001002", "001002001"}));
+    EXPECT_EQ(tpxColumn(md / "OXSL.DBF", "OZ"), (std::vector<std::string>{"002001", "002002"}));
+    // The symbol's files land in the package's library; of its bitmaps only the 40-pixel one.
+    const xfs::path lib = xfs::path(setup->CILIB()) / "002";
+    EXPECT_TRUE(xfs::exists(lib / "S1.DWG"));
+    EXPECT_TRUE(xfs::exists(lib / "S1.SLD"));
+    EXPECT_TRUE(xfs::exists(lib / "S1_40.BMP"));
+    EXPECT_FALSE(xfs::exists(lib / "S1_35.BMP"));
+    // A new cable type takes the next free number; its second record adds a second size.
+    EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_ART"), (std::vector<std::string>{"NYM", "NYY", "NYY"}));
+    EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_NR"), (std::vector<std::string>{"    1", "    2", "    2"}));
+    EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_DIM"), (std::vector<std::string>{"3x1,5", "3x2,5", "5x2,5"}));
+    // What another reader sees of the appended attribute.
+    const auto lines = outputLines("/usr/bin/python3 -c \"import sys\n"
+                                   "d=open(sys.argv[1],'rb').read()\n"
+                                   "n=int.from_bytes(d[4:8],'little');h=int.from_bytes(d[8:10],'little')\n"
+                                   "r=int.from_bytes(d[10:12],'little')\n"
+                                   "print(n, d[h+2*r+1:h+2*r+5].decode())\" '" +
+                                   (md / "OXATTS.DBF").string() + "' 2>&1");
+    EXPECT_EQ(lines, (std::vector<std::string>{"3    3"}));
+}
+
+// --- the import sequence -----------------------------------------------------
+
+class TpxImportRunTest : public TpxImportTest {
+protected:
+    void SetUp() override {
+        TpxImportTest::SetUp();
+        stageTables();
+        for (const char* f : {"OLD.DWG", "OLD.TXT"}) writeAll(project / f, "old");
+        gui::test::onDialog("KILLDIRERRDIALOG", [this](gui::Dialog& dlg) {
+            auto& list = dlg.get<gui::ListBox>("LISTBOX1");
+            for (int i = 1; i <= list.itemCount(); ++i) blocking.push_back(list.itemText(i));
+            dlg.press("PUSHBUTTON1");
+        });
+    }
+    // Runs the import with `yes` questions answered Yes (the next one No),
+    // the given choice and `oks` closing boxes confirmed.
+    bool run(exchange::TPX& tpx, int choice, int yes = 2, int oks = 0) {
+        for (int i = 0; i < yes; ++i) gui::test::queueAnswer(gui::IDYES);
+        if (yes < 2) gui::test::queueAnswer(gui::IDNO);
+        for (int i = 0; i < oks; ++i) gui::test::queueAnswer(gui::IDOK);
+        return tpx.IMPORTPROJECT([&](exchange::TPX& asked) {
+            ++choices;
+            EXPECT_EQ(&asked, &tpx);
+            return choice;
+        });
+    }
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> out;
+        // The caption without the program's name before it.
+        for (const auto& b : gui::test::shownBoxes())
+            out.push_back(b.caption.substr(b.caption.rfind(' ') + 1) + ": " + b.text);
+        return out;
+    }
+    std::string importFolder(int n) const { return setup->CDATA() + "/TPX/IMPORT" + std::to_string(n); }
+
+    int choices = 0;
+    std::vector<std::string> blocking;
+};
+
+TEST_F(TpxImportRunTest, RefusedQuestionChangesNothing) {
+    for (const int yes : {0, 1}) {
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+        const auto before = tpxFiles(root);
+        EXPECT_FALSE(run(tpx, 1, yes));
+        EXPECT_EQ(choices, 0);
+        EXPECT_EQ(tpxFiles(root), before);
+    }
+    const auto& boxes = gui::test::shownBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "Alle Daten auf dem aktuellen Projekt werden gelöscht. Fortfahren ?");
+    EXPECT_EQ(boxTexts()[0], "Anfrage: " + boxes[0].text);
+    EXPECT_EQ(boxes[0].flags & (gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION),
+              gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION);
+    EXPECT_EQ(boxes[2].text, "Es befinden sich DWG-Dateien auf diesem Projekt !\r\nSind Sie sicher ?");
+}
+
+TEST_F(TpxImportRunTest, SecondQuestionWithoutDrawings) {
+    xfs::remove(project / "OLD.DWG");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    EXPECT_FALSE(run(tpx, 1, 1));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(gui::test::shownBoxes()[1].text, "Sind Sie sicher ?");
+}
+
+TEST_F(TpxImportRunTest, NoProjectAsksNothing) {
+    exchange::TPX tpx(app::kUndefinedProject);
+    EXPECT_FALSE(tpx.IMPORTPROJECT([](exchange::TPX&) { return 1; }));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+TEST_F(TpxImportRunTest, CancelledChoiceOrFailedCheckEndsWithoutChange) {
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    const auto before = tpxFiles(project);
+    EXPECT_FALSE(run(tpx, 0));
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(tpxFiles(project), before);
+
+    xfs::remove(md / "CABLE.DBF");
+    gui::test::setFailureHandler([](const std::string&) {});
+    for (int i = 0; i < 4; ++i) gui::test::queueAnswer(gui::IDCANCEL);
+    EXPECT_FALSE(run(tpx, 1));
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(tpxFiles(project), before);
+}
+
+TEST_F(TpxImportRunTest, SubfolderInTheProjectBlocksTheImport) {
+    xfs::create_directories(project / "DRAWINGS");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    const auto before = tpxFiles(project);
+    EXPECT_FALSE(run(tpx, 1));
+    EXPECT_EQ(blocking, (std::vector<std::string>{"<DIR>\t\tDRAWINGS"}));
+    EXPECT_EQ(tpxFiles(project), before);
+    EXPECT_TRUE(xfs::exists(project / "OLD.DWG"));
+    EXPECT_TRUE(xfs::exists(project / "OLD.TXT"));
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite"}));
+}
+
+TEST_F(TpxImportRunTest, StandardImportReplacesTheProject) {
+    writeAll(project / "TPX.INI", "[TPX]\r\nILIB=\r\n");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(run(tpx, 1, 2, 1));
+    EXPECT_FALSE(xfs::exists(project / "OLD.DWG"));
+    EXPECT_FALSE(xfs::exists(project / "OLD.TXT"));
+    EXPECT_EQ(readAll(project / "PROJECT.DWG"), "bytes of PROJECT.DWG");
+    EXPECT_FALSE(xfs::exists(project / "ILIB.DTA"));
+    EXPECT_TRUE(xfs::exists(project / "V.DTA"));
+    EXPECT_TRUE(xfs::exists(project / "TPXDATA.INF"));
+    EXPECT_EQ(readAll(project / "TPX.INI"), "[TPX]\r\nILIB=\r\n");
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite", "Höhe"}));
+    EXPECT_EQ(boxTexts().back(), "Info: Import Projektdaten abgeschlossen.");
+    EXPECT_EQ(boxTexts().size(), 3u);
+}
+
+TEST_F(TpxImportRunTest, ProjectWithoutExchangeSettingsGetsNone) {
+    // A copy an earlier import left in the work folder does not come back.
+    xfs::create_directories(work());
+    writeAll(work() / "TPX.INI", "[TPX]\r\nILIB=OTHER\r\n");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    writeAll(work() / "TPX.INI", "[TPX]\r\nILIB=OTHER\r\n");
+    ASSERT_TRUE(run(tpx, 1, 2, 1));
+    EXPECT_FALSE(xfs::exists(project / "TPX.INI"));
+}
+
+TEST_F(TpxImportRunTest, FailedExtractionIsShownBeforeTheClosingMessage) {
+    // A folder stands where a symbol's bitmap goes.
+    xfs::create_directories(xfs::path(setup->CILIB()) / "002" / "S1_40.BMP");
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(run(tpx, 1, 2, 2));
+    const auto texts = boxTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "Fehler: Fehler beim Entpacken der Datei: S1_40.BMP\r\n");
+    EXPECT_EQ(texts[3], "Info: Import Projektdaten abgeschlossen.");
+    EXPECT_EQ(tpx._XIERRORS, 1);
+}
+
+TEST_F(TpxImportRunTest, RedirectedImportsTakeNewFolders) {
+    writeAll(project / "TPX.INI", "[OTHER]\r\nKEEP=1\r\n");
+    for (const int expected : {1, 2}) {
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+        ASSERT_TRUE(run(tpx, 2, 2, 1));
+        EXPECT_EQ(tpx.importName(), "IMPORT" + std::to_string(expected));
+        EXPECT_EQ(tpx._XIERRORS, 0) << tpx._XCERRMSG;
+    }
+    const xfs::path first = importFolder(1);
+    for (const char* f : {"OXSLGR.DBF", "OXSL.DBF", "OXSL.INI", "OXATTS.DBF", "OXVDATA.DBF", "OXETS2.DBF", "OXETS2.DBT",
+                          "CABLE.DBF"})
+        EXPECT_TRUE(xfs::exists(first / "DB" / f)) << f;
+    EXPECT_TRUE(xfs::exists(first / "CAD_ILIB" / "002" / "S1_35.BMP"));
+    EXPECT_FALSE(xfs::exists(first / "CAD_ILIB" / "002" / "OXSL.DBF"));
+    EXPECT_EQ(readAll(first / "AC_1P" / "SUB" / "A.DWG"), "bytes of A.DWG");
+    // The master data in use is untouched.
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite"}));
+    // The project points at the second import for every group.
+    profile::clearCache();
+    for (const char* key : {"ILIB", "VERT", "EIB", "CABLE"})
+        EXPECT_EQ(profile::getString((project / "TPX.INI").string(), "TPX", key, ""), "IMPORT2") << key;
+    EXPECT_EQ(profile::getString((project / "TPX.INI").string(), "OTHER", "KEEP", ""), "1");
+    const app::OYDEFAULTS& d = *setup->_XODEFAULTS;
+    EXPECT_EQ(d.TPXGETILIB_DB(), importFolder(2) + "/DB");
+    EXPECT_EQ(d.TPXGETILIB_ILIB(), importFolder(2) + "/CAD_ILIB");
+    EXPECT_EQ(d.TPXGETV_DB(), importFolder(2) + "/DB");
+    EXPECT_EQ(d.TPXGET_CABLE(), importFolder(2) + "/DB");
+}
+
+TEST_F(TpxImportRunTest, HandMadeImportFolderIsSkipped) {
+    xfs::create_directories(importFolder(1));
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
+    ASSERT_TRUE(run(tpx, 2, 2, 1));
+    EXPECT_EQ(tpx.importName(), "IMPORT2");
+    EXPECT_TRUE(xfs::is_empty(importFolder(1)));
+}
+
+TEST_F(TpxImportRunTest, HostilePackageWritesNothingOutside) {
+    const xfs::path sentinel = root / "sentinel";
+    writeAll(sentinel / "KEEP.TXT", "keep");
+    tpxTable(stage / "OXVDATA.DBF", kTpxVData, {{"1P", "\\..\\..\\x", "t", "u"}, {"1P", "\\SUB\\A", "t", "u"}});
+    writeAll(stage / "x.DWG", "hostile");
+    // The package's own entries try to leave the project folder.
+    for (const int choice : {1, 2}) {
+        const xfs::path package = pack("H.TPX", "V=1\r\nEIB=1\r\nCABLE=1\r\nILIB=1\r\n", "..",
+                                       {{"X/AC_1P/../../x.DWG", "x.DWG"}, {"../x.DWG", "x.DWG"}});
+        tpxZip(root / "H2.TPX", {{"../x", stage / "x.DWG"},
+                                 {"/abs", stage / "x.DWG"},
+                                 {"..\\y", stage / "x.DWG"},
+                                 {"TPXDATA.INF", stage / "TPXDATA.INF"},
+                                 {"TPXDATA.TXT", stage / "TPXDATA.TXT"},
+                                 {"ILIB.DTA", stage / "ILIB.DTA"},
+                                 {"EIB.DTA", stage / "EIB.DTA"},
+                                 {"CABLE.DTA", stage / "CABLE.DTA"},
+                                 {"V.DTA", stage / "V.DTA"}});
+        (void)package;
+        const auto sentinelBefore = tpxFiles(sentinel);
+        exchange::TPX tpx(project.string());
+        ASSERT_TRUE(tpx.OPEN((root / "H2.TPX").string()));
+        EXPECT_EQ(tpx.libraryNumber(), "..");
+        ASSERT_TRUE(run(tpx, choice, 2, 2));
+        EXPECT_EQ(tpxFiles(sentinel), sentinelBefore);
+        EXPECT_NE(tpx._XCERRMSG.find("Ungültige Bibliotheksnummer: .."), std::string::npos) << tpx._XCERRMSG;
+        // Every file written lies in the project, the master data or the import folders.
+        for (const auto& [file, bytes] : tpxFiles(root)) {
+            const bool inside = file.rfind(project.string() + "/", 0) == 0 ||
+                                file.rfind(setup->CDATA() + "/", 0) == 0 ||
+                                file.rfind(md.string() + "/", 0) == 0 || file.rfind(temp.string() + "/", 0) == 0 ||
+                                file.rfind(ini.string() + "/", 0) == 0 || file.rfind(stage.string() + "/", 0) == 0 ||
+                                file.rfind(sentinel.string() + "/", 0) == 0 || xfs::path(file).parent_path() == root;
+            EXPECT_TRUE(inside) << file;
+            if (xfs::path(file).parent_path() == root) {
+                EXPECT_EQ(xfs::path(file).extension(), ".TPX") << file;
+            }
+        }
+        EXPECT_FALSE(xfs::exists(xfs::path(setup->CDATA()) / "x.DWG"));
+        EXPECT_FALSE(xfs::exists(xfs::path(setup->CDATA()) / "TPX" / "x.DWG"));
+        EXPECT_FALSE(xfs::exists(xfs::path(setup->C1P()).parent_path() / "x.DWG"));
+        EXPECT_FALSE(xfs::exists("/abs"));
+        // The hostile symbol is not appended, the plain one is.
+        if (choice == 1) {
+            EXPECT_EQ(tpxColumn(md / "OXVDATA.DBF", "FNAME"), (std::vector<std::string>{"\\SUB\\OLD", "\\SUB\\A"}));
+        }
+        gui::test::reset();
+        gui::test::setActive(true);
+    }
+}
+
+// --- round trip ----------------------------------------------------------------
+
+TEST_F(TpxImportRunTest, ExportedProjectArrivesWhole) {
+    writeAll(md / "TPX.INI", "[SUBSYSTEMS]\r\nV=0\r\nEIB=0\r\nCABLE=0\r\nILIB=0\r\n");
+    const xfs::path source = openProject("P");
+    const char* const files[] = {"A.DWG", "A.MAS", "X.TQF", "KX.INI", "NOTES.TXT"};
+    for (const char* f : files) writeAll(source / f, std::string("content of ") + f);
+    ASSERT_TRUE(tender::CHECK_KXREVS((source / "KXREVS.DBF").string()));
+    {
+        // Files the small project lacks are counted; the package is written all the same.
+        exchange::TPX out(source.string());
+        (void)out.PREPAREZIP("Rundreise", true);
+        ASSERT_TRUE(out.ZIP((root / "RT.TPX").string()));
+    }
+    const xfs::path target = openProject("Q");
+    ASSERT_TRUE(setup->_XODEFAULTS->TPXSET(target.string()));
+    exchange::TPX in(target.string());
+    ASSERT_TRUE(in.OPEN((root / "RT.TPX").string()));
+    EXPECT_EQ(in.comment(), "Rundreise");
+    EXPECT_EQ(in.creationDate(), Date::today());
+    EXPECT_EQ(in.CINFO().rfind("Exportiert am  : " + dtoc(Date::today()) + " von: ", 0), 0u) << in.CINFO();
+    ASSERT_TRUE(run(in, 1, 2, 1));
+    for (const char* f : files) EXPECT_EQ(readAll(target / f), std::string("content of ") + f) << f;
+    EXPECT_EQ(tpxColumn(target / "KXREVS.DBF", "REVID"), tpxColumn(source / "KXREVS.DBF", "REVID"));
 }
 
 }  // namespace tpximport_test
