@@ -472,6 +472,10 @@ bool TPX::INSTALLPROJECT() {
 }
 
 bool TPX::INSTALLSOFT2STANDARD() {
+    // The library number names the folder the symbols go to: a package
+    // naming anything but a plain folder brings no library records at all.
+    const bool libraryUsable = app::isPlainPackageName(libraryNumber_);
+    bool libraryRefused = false;
     for (const TpxSummaryRow& row : _XARESULT) {
         const TPXTASK& head = *row.head;
         if (head._XAADDRECS.empty()) continue;
@@ -482,9 +486,9 @@ bool TPX::INSTALLSOFT2STANDARD() {
         if (group == kTpxGroupLibrary && (cls == "Struktur" || cls == "Symbole")) {
             const bool symbols = cls == "Symbole";
             table = symbols ? "OXSL.DBF" : "OXSLGR.DBF";
-            if (symbols && !app::isPlainPackageName(libraryNumber_)) {
-                // The symbols would go to a folder the package names itself.
-                reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
+            if (!libraryUsable) {
+                if (!libraryRefused) reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
+                libraryRefused = true;
                 continue;
             }
             ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB), table, symbols ? "OXSL.IX1" : "OXSLGRIX1.NTX", "OZ",

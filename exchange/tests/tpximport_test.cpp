@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "app/oopendbf.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/tests/lang_testenv.h"
@@ -589,9 +590,15 @@ TEST_F(TpxImportRunTest, SubfolderInTheProjectBlocksTheImport) {
 
 TEST_F(TpxImportRunTest, StandardImportReplacesTheProject) {
     writeAll(project / "TPX.INI", "[TPX]\r\nILIB=\r\n");
+    // A project table the program holds open is closed before the folder is emptied.
+    tpxTable(project / "HELD.DBF", kTpxAtts, {{"1", "x"}});
+    app::OXDBSERVERPTR held;
+    ASSERT_TRUE(app::OOPEN_DBF((project / "HELD.DBF").string(), "", true, held));
     exchange::TPX tpx(project.string());
     ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
     ASSERT_TRUE(run(tpx, 1, 2, 1));
+    EXPECT_FALSE(held->isOpen());
+    EXPECT_FALSE(xfs::exists(project / "HELD.DBF"));
     EXPECT_FALSE(xfs::exists(project / "OLD.DWG"));
     EXPECT_FALSE(xfs::exists(project / "OLD.TXT"));
     EXPECT_EQ(readAll(project / "PROJECT.DWG"), "bytes of PROJECT.DWG");
@@ -712,6 +719,8 @@ TEST_F(TpxImportRunTest, HostilePackageWritesNothingOutside) {
         // The hostile symbol is not appended, the plain one is.
         if (choice == 1) {
             EXPECT_EQ(tpxColumn(md / "OXVDATA.DBF", "FNAME"), (std::vector<std::string>{"\\SUB\\OLD", "\\SUB\\A"}));
+            EXPECT_EQ(tpxColumn(md / "OXSL.DBF", "OZ"), (std::vector<std::string>{"002001"}));
+            EXPECT_EQ(tpxColumn(md / "OXSLGR.DBF", "OZ"), (std::vector<std::string>{"001002"}));
         }
         gui::test::reset();
         gui::test::setActive(true);
