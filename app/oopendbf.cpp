@@ -134,6 +134,12 @@ bool COMMITALLTABLES() {
     return ok;
 }
 
+void CLOSETABLESIN(const std::string& folder) {
+    std::lock_guard<std::mutex> g(openHandlesMutex());
+    for (OXDBSERVER* t : openHandles())
+        if (t->isOpen() && fs::equalPaths(fs::folderOf(t->path()), folder)) t->close();
+}
+
 void OXDBSERVER::raiseIfBroken(const char* operation) const {
     if (status() == dbf::Status::Damaged || status() == dbf::Status::IoError) {
         const std::string why = causeText(cause(), lastError());

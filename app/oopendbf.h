@@ -73,6 +73,9 @@ using OXDBSERVERPTR = std::unique_ptr<OXDBSERVER>;
 // Writes every open table handle of the program to disk (before output that
 // reads the files). False when one of them could not be written.
 bool COMMITALLTABLES();
+// Closes every open table handle of the program whose table lies in the
+// folder, before the folder's files are deleted or replaced.
+void CLOSETABLESIN(const std::string& folder);
 
 // Why the last OOPEN_DBF or OPENDBSHARED gave up (cause None after success).
 struct OpenFailure {

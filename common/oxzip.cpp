@@ -151,6 +151,11 @@ std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& arch
     return names;
 }
 
+std::string OXZIPSTOREDFOLDER(const std::string& folder)
+{
+    return zipBackslashed(folder.substr(std::min(zipStrippedPrefix(folder), folder.size())));
+}
+
 OYZIP::OYZIP(ZEBZIPOWNER* owner, const std::string& archive)
     : _XOZIPOWNER(owner), _XCZIPFILE(archive), _XOZIPFILE(archive, owner)
 {

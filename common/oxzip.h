@@ -22,6 +22,10 @@ std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive,
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
                                      const std::string& entry);
 
+// The name an archive packed with folder names stores a folder under: the
+// drive ("C:\") or root "/" left out, "\" as separator.
+std::string OXZIPSTOREDFOLDER(const std::string& folder);
+
 // Reader of one archive.
 class OYZIP {
 public:

@@ -14,9 +14,11 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/fileutil.h"
+#include "cables/oxkabelstamm.h"
 #include "common/oxzip.h"
 #include "common/strings.h"
 #include "data/killdir.h"
+#include "exchange/tpxfolders.h"
 #include "data/oyrltc.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
@@ -79,18 +81,6 @@ const TpxFile kTpxEtcFiles[] = {{"MVLT.INI", false, true},
 
 const char* const kTpxLibraryExtensions[] = {".DWG", ".SLD", ".BMP", ".DBF", ".DBT"};
 
-const app::OYDEFAULTS* tpxDefaults() {
-    const app::OYSETUP* setup = app::appObject();
-    return setup ? setup->_XODEFAULTS.get() : nullptr;
-}
-
-// One of the master-data folders of the defaults store; empty without one.
-template <class Getter>
-std::string tpxFolder(Getter get) {
-    const app::OYDEFAULTS* d = tpxDefaults();
-    return d ? (d->*get)() : std::string();
-}
-
 // The plain files of a folder (no links, no hidden files), sorted by name.
 std::vector<stdfs::path> tpxPlainFiles(const std::string& folder) {
     std::vector<stdfs::path> out;
@@ -141,6 +131,8 @@ TPX::TPX(std::string projectFolder, ProgressLine owner)
       projectFolder_(std::move(projectFolder)),
       tempFolder_(fs::exchangeFolder().string()),
       workFolder_(tempFolder_ + "/TPX") {}
+
+TPX::~TPX() = default;
 
 std::string TPX::CINFO() const {
     return app::_T("Exportiert am  :") + " " + dtoc(creationDate_) + " " + app::_T("von:") + " " + author_ +

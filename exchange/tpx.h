@@ -7,17 +7,32 @@
 // file list, then, when it answered TRUE and no error was counted,
 // ZIP(package path) writes the package. The progress texts go to the
 // owner's error line (untranslated; the dialog translates them).
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/date.h"
 #include "common/zebzipfile.h"
+#include "exchange/tpxtask.h"
 
 namespace tamo {
 namespace dbf {
 class Table;
+}
+namespace app {
+class OXDBSERVER;
+}
+namespace cables {
+class OXKABELSTAMM;
+}
+namespace common {
+class OYZIP;
+}
+namespace gui {
+class ListView;
 }
 
 namespace exchange {
@@ -28,6 +43,22 @@ inline constexpr const char* kTpxInfoFile = "TPXDATA.INF";
 inline constexpr const char* kTpxCommentFile = "TPXDATA.TXT";
 inline constexpr const char* kTpxLogFile = "TPXOUT.LOG";
 
+// One row of an import check's summary: the heading task names group and
+// class and collects the new records; the three counts.
+struct TpxSummaryRow {
+    std::shared_ptr<TPXTASK> head;
+    long added = 0;
+    long changed = 0;
+    long incompatible = 0;
+};
+
+class TPX;
+// A record handler of ADDDB: the work-folder table stands on the record; the
+// target is null when ADDDB opened none.
+using TpxRecordHandler = bool (TPX::*)(app::OXDBSERVER& work, app::OXDBSERVER* target);
+// Gives the seek value of the package table's current record.
+using TpxKeyFunction = std::function<std::string(const dbf::Table&)>;
+
 class TPX {
 public:
     // Receives the progress texts ("Exportiere Zeichnungen ..." and so on).
@@ -36,6 +67,7 @@ public:
     // The project folder whose files are exported; by default the current project's.
     TPX();
     explicit TPX(std::string projectFolder, ProgressLine owner = {});
+    ~TPX();
     TPX(const TPX&) = delete;
     TPX& operator=(const TPX&) = delete;
 
@@ -126,6 +158,66 @@ public:
     // replacing an earlier log; FALSE when it could not be written.
     [[nodiscard]] bool writeLog() const;
 
+    // --- import -----------------------------------------------------------
+
+    // Opens a package: the work folder emptied (the information files and
+    // the tables of an earlier check deleted in any case), the information
+    // and comment files extracted and read. FALSE when the file lists no
+    // archive entry.
+    bool OPEN(const std::string& package);
+    const std::string& packagePath() const { return packagePath_; }
+    const std::string& folder1P() const { return folder1P_; }
+    const std::string& folder3P() const { return folder3P_; }
+    const std::string& schematicBase() const { return schematicBase_; }
+
+    // Checks the package's master data against the master data the project
+    // uses and builds the summary. FALSE when a table could not be opened.
+    bool CHECKDATA();
+    // Compares the classification structure of ordering system `number` and,
+    // when the masks fit, the item table `itemBase` + ".DBF".
+    bool CHECKOSYSTEM(const std::string& targetFolder, const std::string& iniName, int number,
+                      const std::string& itemBase, const std::string& group, const std::string& cls);
+    bool CHECKDB(const std::string& targetFolder, const std::string& table, const std::string& indexFile,
+                 const std::string& indexKey, const TpxKeyFunction& key, const std::vector<std::string>& fields,
+                 const std::string& group, const std::string& cls, bool temporaryIndex = false,
+                 const std::string& descriptionField = {});
+    bool ADDTASK(std::shared_ptr<TPXTASK> task);
+    bool SETUPLV(gui::ListView& listView) const;
+    bool RESULT2LV(gui::ListView& listView);
+
+    // Appends the package records `records` of the work-folder table to the
+    // table of the same name in `targetFolder`. FALSE when a table could not
+    // be opened.
+    bool ADDDB(const std::string& targetFolder, const std::string& table, const std::string& indexFile,
+               const std::string& indexKey, const std::vector<std::int32_t>& records,
+               TpxRecordHandler handler = nullptr, bool noTarget = false);
+    bool ADDDBCALLBACK_ILIB(app::OXDBSERVER& work, app::OXDBSERVER* target);
+    bool ADDDBCALLBACK_V(app::OXDBSERVER& work, app::OXDBSERVER* target);
+    bool ADDDBCALLBACK_CABLE(app::OXDBSERVER& work, app::OXDBSERVER* target);
+
+    // Unpacks the package's project files into the project folder.
+    bool INSTALLPROJECT();
+    // Appends the new master-data records to the master data in use.
+    bool INSTALLSOFT2STANDARD();
+    // Installs the package's master data as a new database "IMPORT" + n of
+    // its own and points the project's "TPX.INI" at it.
+    bool INSTALLSOFT2REDIR();
+    // The whole import, from the two questions to the closing message: the
+    // check, the reconciliation choice (`choose` answers 1 to merge into
+    // the current master data, 2 for a separate master database, anything
+    // else cancels), the project folder emptied and refilled, the master
+    // data installed, the project's tables checked. TRUE when the project
+    // was replaced; FALSE when the user or the check stopped it before the
+    // project folder was touched (or no project is current).
+    bool IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t ownerWindow = 0);
+
+    // The name of the import folder the last INSTALLSOFT2REDIR made.
+    const std::string& importName() const { return importName_; }
+
+    std::vector<std::shared_ptr<TPXTASK>> _XATODO;
+    std::vector<TpxSummaryRow> _XARESULT;
+    bool _XLCANUSESTANDARD = false;
+
     bool _XLV = false;
     bool _XLEIB = false;
     bool _XLCABLE = false;
@@ -149,6 +241,13 @@ private:
     // Packs the file list into a nested archive of the work folder, replacing an old one.
     bool zipNested(const std::string& archive, bool storeFolders, bool recurse, bool fresh);
     bool reduceLibraryTable(const std::string& name, bool groupTable);
+    // Opens the nested archive `entry` of the package after extracting it.
+    std::unique_ptr<common::OYZIP> openNested(const std::string& entry);
+    bool appendRecord(app::OXDBSERVER& work, app::OXDBSERVER& target);
+    // Extracts an entry of a nested archive; a listed entry that could not
+    // be extracted is counted in the error text.
+    void extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target);
+    void reportImportError(const std::string& what);
 
     ProgressLine owner_;
     common::ZEBZIPOWNER zipOwner_;
@@ -160,6 +259,11 @@ private:
     std::string libraryNumber_;
     Date creationDate_;
     std::vector<std::string> files_;
+    std::string packagePath_;
+    std::string folder1P_, folder3P_, schematicBase_;
+    std::string importName_;
+    std::unique_ptr<common::OYZIP> packageArchive_, boardArchive_, libraryArchive_;
+    std::shared_ptr<cables::OXKABELSTAMM> cableData_;
 };
 
 // The option rule of the package's "SUBSYSTEMS" keys, for a value as read.

@@ -1,0 +1,574 @@
+// The import side of the package object: opening a package, checking its
+// master data against the master data the project uses, appending records
+// and installing the package.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/oxlv.h"
+#include "app/oydefaults.h"
+#include "app/oyinifile.h"
+#include "app/translator.h"
+#include "cables/oxkabelstamm.h"
+#include "classification/oyosystem.h"
+#include "common/fileutil.h"
+#include "common/oxzip.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "exchange/tpx.h"
+#include "exchange/tpxfolders.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/profile/profile.h"
+#include "platform/zip/zipdll.h"
+
+namespace tamo::exchange {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr const char* kTpxImportCopyFailed = "Fehler beim Kopieren der Datei:";
+constexpr const char* kTpxUnzipFailed = "Fehler beim Entpacken der Datei:";
+constexpr const char* kTpxRecordsNotTaken = "Datensätze nicht übernommen:";
+constexpr const char* kTpxBadLibrary = "Ungültige Bibliotheksnummer:";
+constexpr const char* kTpxBadFolder = "Verzeichnis kann nicht angelegt werden:";
+constexpr const char* kTpxIniNotWritten = "Datei kann nicht geschrieben werden:";
+
+// What an opening or a check leaves in the work folder: deleted before a
+// package is opened, so that nothing of an earlier package is read as this one's.
+constexpr const char* kTpxExtractedFiles[] = {
+    "TPXDATA.INF", "TPXDATA.TXT",   "V.DTA",         "ILIB.DTA",     "EIB.DTA",     "CABLE.DTA",
+    "OXATTS.DBF",  "OXATTS.TX1",    "OXVDATA.DBF",   "OXVDATA.NTX",  "OXSL.INI",    "OXSLGR.DBF",
+    "OXSLGR.DBT",  "OXSLGRIX1.NTX", "OXSL.DBF",      "OXSL.DBT",     "OXSL.IX1",    "OXETS2.DBF",
+    "OXETS2.DBT",  "OXETS2IX1.NTX", "CABLE.DBF",     "CABLE.CIX"};
+
+// The library files the redirected installation keeps in the database folder, not beside the symbols.
+constexpr const char* kTpxLibraryTables[] = {"OXSLGR.DBF", "OXSLGR.DBT", "OXSL.DBF", "OXSL.DBT", "OXSL.INI"};
+
+constexpr const char* kTpxGroupLibrary = "Symbolbibliothek";
+constexpr const char* kTpxGroupBoards = "Verteiler";
+constexpr const char* kTpxGroupEib = "EIB";
+constexpr const char* kTpxGroupCable = "Kabel";
+
+void tpxRemove(const std::string& file) {
+    std::error_code ec;
+    stdfs::remove(file, ec);  // a file another workstation holds open stays; the check then uses it
+}
+
+std::string tpxJoin(const std::string& folder, const std::string& name) { return fs::join(folder, name).string(); }
+
+TpxKeyFunction tpxKeyOf(const std::string& table) {
+    return [table](const dbf::Table& t) { return tpxRecordKey(table, t); };
+}
+
+// A compared field of both tables: its positions and whether it is a memo.
+struct TpxComparedField {
+    int package = 0, target = 0;
+    bool packageMemo = false, targetMemo = false;
+};
+
+bool tpxIsMemo(const dbf::Structure& s, int pos) { return pos > 0 && s[static_cast<std::size_t>(pos - 1)].type == 'M'; }
+
+// A field's value exactly as stored (padded to its width); a memo's text.
+std::string tpxStoredValue(app::OXDBSERVER& t, int pos, bool memo) {
+    if (pos == 0) return {};
+    return memo ? t.getMemo(pos) : t.rawField(pos);
+}
+
+// The folder part of an FNAME ("\SUB\A" gives "SUB"), when it names only
+// plain folders below a base: no "..", no root, no drive.
+bool tpxPlainSubfolder(const std::string& fname, std::string& sub) {
+    const std::size_t last = fname.rfind('\\');
+    std::string folder = fname.substr(0, last);
+    if (!folder.empty() && folder.front() == '\\') folder.erase(0, 1);
+    sub.clear();
+    if (folder.empty()) return true;
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        std::size_t end = folder.find('\\', start);
+        if (end == std::string::npos) end = folder.size();
+        const std::string part = folder.substr(start, end - start);
+        if (!app::isPlainPackageName(part) || part.find(':') != std::string::npos) return false;
+        sub += (sub.empty() ? "" : "/") + part;
+        start = end + 1;
+    }
+    return true;
+}
+
+// True when `path` lies below `base` (both taken as written, "." and ".." resolved).
+bool tpxStaysBelow(const std::string& base, const std::string& path) {
+    const stdfs::path b = stdfs::path(fs::normalizeSeparators(base)).lexically_normal();
+    const stdfs::path p = stdfs::path(fs::normalizeSeparators(path)).lexically_normal();
+    const stdfs::path rel = p.lexically_relative(b);
+    return !b.empty() && !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+void TPX::reportImportError(const std::string& what) {
+    _XCERRMSG += what + "\r\n";
+    ++_XIERRORS;
+}
+
+// --- opening ----------------------------------------------------------------
+
+bool TPX::OPEN(const std::string& package) {
+    packagePath_ = package;
+    // The work folder may hold what cannot be emptied (a subfolder): the
+    // files this opening and the check read are deleted one by one all the same.
+    (void)resetWorkFolder();
+    for (const char* name : kTpxExtractedFiles) tpxRemove(workFile(name));
+    if (common::OXUNZIPFILE(&zipOwner_, package, workFolder_, kTpxInfoFile).empty()) return false;
+    const std::vector<std::string> names = common::OXUNZIPFILE(&zipOwner_, package, workFolder_, kTpxCommentFile);
+    if (names.empty()) return false;
+    files_ = names;
+    comment_ = fs::readFile(workFile(kTpxCommentFile)).value_or(std::string());
+    const std::string info = workFile(kTpxInfoFile);
+    const auto value = [&](const char* section, const char* key) {
+        return profile::getString(info, section, key, "");
+    };
+    libraryNumber_ = common::trimSpaces(value("DATA", "ILIB"));
+    folder1P_ = value("DATA", "1P");
+    const std::size_t cut = folder1P_.find_last_of("\\/");
+    schematicBase_ = cut == std::string::npos ? std::string() : folder1P_.substr(0, cut);
+    folder3P_ = value("DATA", "3P");
+    creationDate_ = ctod(value("Author", "Date"));
+    author_ = value("Author", "By");
+    GETOPTIONS(info);
+    return true;
+}
+
+// --- check ------------------------------------------------------------------
+
+std::unique_ptr<common::OYZIP> TPX::openNested(const std::string& entry) {
+    (void)packageArchive_->UNZIPFILE(entry, workFolder_);
+    return std::make_unique<common::OYZIP>(&zipOwner_, workFile(entry));
+}
+
+bool TPX::ADDTASK(std::shared_ptr<TPXTASK> task) {
+    _XATODO.push_back(std::move(task));
+    return true;
+}
+
+bool TPX::CHECKDATA() {
+    _XATODO.clear();
+    packageArchive_ = std::make_unique<common::OYZIP>(&zipOwner_, packagePath_);
+    if (_XLV) {
+        progress("Prüfe Subsystem: 'Verteiler' ...");
+        boardArchive_ = openNested("V.DTA");
+        for (const char* name : {"OXATTS.DBF", "OXVDATA.DBF"}) (void)boardArchive_->UNZIPFILE(name, workFolder_);
+        const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETV_DB);
+        if (!CHECKDB(db, "OXATTS.DBF", "OXATTS.TX1", "str(ATTCODE,4)", tpxKeyOf("OXATTS.DBF"), {"ATTDESCR"},
+                     kTpxGroupBoards, "Attribute", true, "ATTDESCR"))
+            return false;
+        if (!CHECKDB(db, "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", tpxKeyOf("OXVDATA.DBF"), {"TEXT1", "TEXT2"},
+                     kTpxGroupBoards, "Symbole", false, "FNAME"))
+            return false;
+    }
+    if (_XLILIB) {
+        progress("Prüfe Subsystem: 'Symbol-Bibliothek' ...");
+        libraryArchive_ = openNested("ILIB.DTA");
+        for (const char* name : {"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT"})
+            (void)libraryArchive_->UNZIPFILE(name, workFolder_);
+        const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB);
+        if (!CHECKOSYSTEM(db, "OXSL.INI", 1, "OXSLGR", kTpxGroupLibrary, "Struktur")) return false;
+        for (const char* name : {"OXSL.DBF", "OXSL.DBT"}) (void)libraryArchive_->UNZIPFILE(name, workFolder_);
+        if (!CHECKDB(db, "OXSL.DBF", "OXSL.IX1", "OZ", tpxKeyOf("OXSL.DBF"),
+                     {"DESCR", "DWG", "INSMODE", "VX", "VY", "CONVAL"}, kTpxGroupLibrary, "Symbole", false, "DESCR"))
+            return false;
+    }
+    if (_XLEIB) {
+        progress("Prüfe Subsystem: 'EIB' ...");
+        const auto eib = openNested("EIB.DTA");
+        for (const char* name : {"OXETS2.DBF", "OXETS2.DBT"}) (void)eib->UNZIPFILE(name, workFolder_);
+        if (!CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_EIB), "OXETS2.DBF", "OXETS2IX1.NTX", "OZ",
+                     tpxKeyOf("OXETS2.DBF"), {"DESCR", "SHORTCUT", "DATA"}, kTpxGroupEib, "Produktdaten", false,
+                     "DESCR"))
+            return false;
+    }
+    if (_XLCABLE) {
+        progress("Prüfe Subsystem: 'Kabel' ...");
+        (void)openNested("CABLE.DTA")->UNZIPFILE("CABLE.DBF", workFolder_);
+        if (!CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_CABLE), "CABLE.DBF", "CABLE.CIX", "KABEL_ART + KABEL_DIM",
+                     tpxKeyOf("CABLE.DBF"), {"MM", "KG", "KWHJEM"}, kTpxGroupCable, "Stammdaten", true))
+            return false;
+    }
+
+    // The summary: the rows of the groups carried, always in this order,
+    // whatever order the findings arose in.
+    _XARESULT.clear();
+    const auto addRow = [this](const char* group, const char* cls) {
+        auto head = std::make_shared<TPXTASK>();
+        head->_XCSUBSYS = group;
+        head->_XCCLASS = cls;
+        _XARESULT.push_back({head});
+    };
+    if (_XLILIB) {
+        addRow(kTpxGroupLibrary, "Struktur");
+        addRow(kTpxGroupLibrary, "Symbole");
+    }
+    if (_XLV) {
+        addRow(kTpxGroupBoards, "Symbole");
+        addRow(kTpxGroupBoards, "Attribute");
+    }
+    if (_XLEIB) addRow(kTpxGroupEib, "Produktdaten");
+    if (_XLCABLE) addRow(kTpxGroupCable, "Stammdaten");
+    for (const auto& task : _XATODO) {
+        auto row = std::find_if(_XARESULT.begin(), _XARESULT.end(), [&](const TpxSummaryRow& r) {
+            return r.head->_XCSUBSYS == task->_XCSUBSYS && r.head->_XCCLASS == task->_XCCLASS;
+        });
+        if (row == _XARESULT.end()) row = _XARESULT.insert(_XARESULT.end(), {task});
+        if (task->_XSISTATUS == TPXTASK::KSTATUSAPPEND) {
+            ++row->added;
+            row->head->_XAADDRECS.push_back(task->_XIREC);
+        } else if (task->_XSISTATUS == TPXTASK::KSTATUSCOLLISION) {
+            ++row->changed;
+        } else {
+            ++row->incompatible;
+        }
+    }
+    return true;
+}
+
+bool TPX::CHECKOSYSTEM(const std::string& targetFolder, const std::string& iniName, int number,
+                       const std::string& itemBase, const std::string& group, const std::string& cls) {
+    const classification::OYOSYSTEMS package(workFile(iniName));
+    const classification::OYOSYSTEMS target(tpxJoin(targetFolder, iniName));
+    const auto own = package.GETOSYSTEMBYINDEX(number);
+    const auto theirs = target.GETOSYSTEMBYINDEX(number);
+    // A copy without the ordering system cannot be compared: its structure
+    // counts as not fitting.
+    if (!own || !theirs || own->_XCOZMASK != theirs->_XCOZMASK) {
+        auto task = std::make_shared<TPXTASK>();
+        task->_XSISTATUS = TPXTASK::KSTATUSCOLLISIONFATAL;
+        task->_XCSUBSYS = group;
+        task->_XCERRMSG = app::_T("Datenstruktur inkompatibel.");
+        task->_XCCLASS = cls;
+        return ADDTASK(std::move(task));
+    }
+    return CHECKDB(targetFolder, itemBase + ".DBF", itemBase + "IX1.NTX", "OZ",
+                   [](const dbf::Table& t) { return t.getString("OZ"); }, {"DESCR", "SHORTCUT", "MACRO", "DATA"},
+                   group, cls);
+}
+
+bool TPX::CHECKDB(const std::string& targetFolder, const std::string& table, const std::string& indexFile,
+                  const std::string& indexKey, const TpxKeyFunction& key, const std::vector<std::string>& fields,
+                  const std::string& group, const std::string& cls, bool temporaryIndex,
+                  const std::string& descriptionField) {
+    const std::string workIndex = workFile(indexFile);
+    const std::string targetIndex = tpxJoin(targetFolder, indexFile);
+    // A temporary index is built afresh with this key expression.
+    if (temporaryIndex) {
+        tpxRemove(workIndex);
+        tpxRemove(targetIndex);
+    }
+    app::OXDBSERVERPTR package, target;
+    if (!app::OPENDBSHARED(workFile(table), {{workIndex, indexKey}}, false, package)) return false;
+    if (!app::OPENDBSHARED(tpxJoin(targetFolder, table), {{targetIndex, indexKey}}, false, target)) {
+        app::CLOSEDB(package.get());
+        return false;
+    }
+    const dbf::Structure ownFields = package->structure();
+    const dbf::Structure theirFields = target->structure();
+    std::vector<TpxComparedField> compared;
+    for (const std::string& name : fields) {
+        TpxComparedField f;
+        f.package = package->fieldPos(name);
+        f.target = target->fieldPos(name);
+        f.packageMemo = tpxIsMemo(ownFields, f.package);
+        f.targetMemo = tpxIsMemo(theirFields, f.target);
+        compared.push_back(f);
+    }
+    const auto addTask = [&](std::int16_t status, std::string message) {
+        auto task = std::make_shared<TPXTASK>();
+        task->_XSISTATUS = status;
+        task->_XIREC = static_cast<std::int32_t>(package->recNo());
+        task->_XCSUBSYS = group;
+        task->_XCERRMSG = std::move(message);
+        task->_XCCLASS = cls;
+        (void)ADDTASK(std::move(task));
+    };
+    for (bool more = package->goTop(); more && !package->eof(); more = package->skip()) {
+        const std::string seekValue = key(*package);
+        if (!target->seek(seekValue)) {
+            addTask(TPXTASK::KSTATUSAPPEND, {});
+            continue;
+        }
+        // Values are compared exactly as stored, padded to their field widths.
+        const bool differs = std::any_of(compared.begin(), compared.end(), [&](const TpxComparedField& f) {
+            return tpxStoredValue(*package, f.package, f.packageMemo) !=
+                   tpxStoredValue(*target, f.target, f.targetMemo);
+        });
+        if (differs)
+            addTask(TPXTASK::KSTATUSCOLLISION,
+                    descriptionField.empty() ? seekValue : common::rtrimSpaces(package->getString(descriptionField)));
+    }
+    app::CLOSEDB(package.get());
+    app::CLOSEDB(target.get());
+    if (temporaryIndex) {
+        tpxRemove(workIndex);
+        tpxRemove(targetIndex);
+    }
+    return true;
+}
+
+bool TPX::SETUPLV(gui::ListView& listView) const {
+    constexpr int kCharWidth = 6;
+    const struct {
+        const char* name;
+        const char* caption;
+        int chars;
+        int alignment;
+    } columns[] = {{"TPX_SUBSYS", "Subsystem", 15, 0},
+                   {"TPX_CLASS", "Klasse", 10, 0},
+                   {"TPX_NEW", "Neu", 10, 1},
+                   {"TPX_CHANGE", "Geändert", 10, 1},
+                   {"TPX_INCOMPATIBLE", "Inkompatibel", 10, 1}};
+    for (const auto& c : columns) app::addListColumn(listView, {c.name, c.caption, c.chars * kCharWidth, c.alignment});
+    gui::setIconRowHeight(listView);
+    return true;
+}
+
+bool TPX::RESULT2LV(gui::ListView& listView) {
+    listView.deleteAll();
+    _XLCANUSESTANDARD = true;
+    for (const TpxSummaryRow& row : _XARESULT) {
+        gui::ListViewItem item;
+        item.texts["TPX_SUBSYS"] = app::_T(row.head->_XCSUBSYS);
+        item.texts["TPX_CLASS"] = app::_T(row.head->_XCCLASS);
+        item.texts["TPX_NEW"] = std::to_string(row.added);
+        item.texts["TPX_CHANGE"] = std::to_string(row.changed);
+        item.texts["TPX_INCOMPATIBLE"] = std::to_string(row.incompatible);
+        listView.addItem(item);
+        if (row.changed + row.incompatible > 0) _XLCANUSESTANDARD = false;
+    }
+    if (listView.itemCount() > 0) listView.setCurrentItemNo(1);
+    return true;
+}
+
+// --- record append ----------------------------------------------------------
+
+bool TPX::appendRecord(app::OXDBSERVER& work, app::OXDBSERVER& target) {
+    const data::RecordArray record = data::DBF2ARRAY(work);
+    if (target.appendBlank() && data::ARRAY2DBF(target, record) && target.commit()) return true;
+    reportImportError(app::_T(kTpxRecordsNotTaken) + " " + fs::fileNameOf(target.path()));
+    return false;
+}
+
+bool TPX::ADDDB(const std::string& targetFolder, const std::string& table, const std::string& indexFile,
+                const std::string& indexKey, const std::vector<std::int32_t>& records, TpxRecordHandler handler,
+                bool noTarget) {
+    app::OXDBSERVERPTR work, target;
+    const bool workOpen = indexFile.empty()
+                              ? app::OOPEN_DBF(workFile(table), "", true, work)
+                              : app::OPENDBSHARED(workFile(table), {{workFile(indexFile), indexKey}}, false, work);
+    if (!workOpen) return false;
+    if (!noTarget) {
+        const std::string targetTable = tpxJoin(targetFolder, table);
+        const bool targetOpen =
+            indexFile.empty()
+                ? app::OOPEN_DBF(targetTable, "", false, target)
+                : app::OPENDBSHARED(targetTable, {{tpxJoin(targetFolder, indexFile), indexKey}}, false, target, true);
+        if (!targetOpen) {
+            app::CLOSEDB(work.get());
+            return false;
+        }
+    }
+    for (const std::int32_t recno : records) {
+        if (!work->goTo(static_cast<std::uint32_t>(recno))) continue;
+        if (handler)
+            (void)(this->*handler)(*work, target.get());
+        else if (target)
+            (void)appendRecord(*work, *target);
+    }
+    app::CLOSEDB(work.get());
+    if (target) app::CLOSEDB(target.get());
+    return true;
+}
+
+void TPX::extractListed(common::OYZIP& archive, const std::string& entry, const std::string& target) {
+    // A symbol need not have every kind of file: only an entry the archive
+    // lists and that could not be extracted counts as a failure.
+    const std::vector<std::string> names = common::OXUNZIPFILE(&zipOwner_, archive._XCZIPFILE, target, "");
+    const bool listed = std::any_of(names.begin(), names.end(),
+                                    [&](const std::string& n) { return fs::equalNoCase(n, entry); });
+    if (listed && !archive.UNZIPFILE(entry, target)) reportImportError(app::_T(kTpxUnzipFailed) + " " + entry);
+}
+
+bool TPX::ADDDBCALLBACK_ILIB(app::OXDBSERVER& work, app::OXDBSERVER* target) {
+    // The library number names a folder: anything but a plain name is refused.
+    if (!target || !app::isPlainPackageName(libraryNumber_)) return false;
+    (void)appendRecord(work, *target);
+    const std::string root = tpxFolder(&app::OYDEFAULTS::TPXGETILIB_ILIB);
+    const std::string folder = tpxJoin(root, libraryNumber_);
+    if (!libraryArchive_ || !tpxStaysBelow(root, folder) || !zip::createFoldersBelow(root, folder)) {
+        reportImportError(app::_T(kTpxBadFolder) + " " + folder);
+        return true;
+    }
+    const std::string dwg = common::trimSpaces(work.getString("DWG"));
+    // Of the symbol's bitmaps only the 40-pixel one is taken.
+    for (const char* suffix : {".DWG", ".SLD", "_40.BMP"}) extractListed(*libraryArchive_, dwg + suffix, folder);
+    return true;
+}
+
+bool TPX::ADDDBCALLBACK_V(app::OXDBSERVER& work, app::OXDBSERVER* target) {
+    const std::string fname = common::trimSpaces(work.getString("FNAME"));
+    std::string sub;
+    // A name without a folder is unusable; a folder part leading elsewhere
+    // ("..", a root, a drive) is refused the same way.
+    if (!target || fname.empty() || fname.find('\\') == std::string::npos || !tpxPlainSubfolder(fname, sub))
+        return false;
+    (void)appendRecord(work, *target);
+    const std::string lib = common::trimSpaces(work.getString("LIB"));
+    std::string base, prefix;
+    if (lib == "1P") {
+        base = tpxFolder(&app::OYDEFAULTS::TPXGETV_1P);
+        prefix = common::OXZIPSTOREDFOLDER(folder1P_);
+    } else if (lib == "3P") {
+        base = tpxFolder(&app::OYDEFAULTS::TPXGETV_3P);
+        prefix = common::OXZIPSTOREDFOLDER(folder3P_);
+    }
+    // Without a schematic folder of its own the record has no place for its drawings.
+    if (base.empty() || !boardArchive_) return true;
+    const std::string folder = sub.empty() ? base : tpxJoin(base, sub);
+    if ((!sub.empty() && !tpxStaysBelow(base, folder)) || !zip::createFoldersBelow(base, folder)) {
+        reportImportError(app::_T(kTpxBadFolder) + " " + folder);
+        return true;
+    }
+    for (const char* ext : {".DWG", ".SLD"}) extractListed(*boardArchive_, prefix + fname + ext, folder);
+    return true;
+}
+
+bool TPX::ADDDBCALLBACK_CABLE(app::OXDBSERVER& work, app::OXDBSERVER*) {
+    if (!cableData_) return false;
+    cables::OXKABELARTPTR type = cableData_->SEEKKABELARTLITERAL(work.getString("KABEL_ART"));
+    if (type->_XCKABEL_ART.empty()) {
+        // A type the master data lacks gets the next free number.
+        type->_XCKABEL_ART = work.getString("KABEL_ART");
+        cableData_->ADDKABEL(type);
+    }
+    type->ADDDIM(cables::OXKABELDIM::INIT(&work));
+    return true;
+}
+
+// --- installation -----------------------------------------------------------
+
+bool TPX::INSTALLPROJECT() {
+    const std::vector<std::string> names = packageArchive_ ? packageArchive_->UNZIP(projectFolder_)
+                                                           : std::vector<std::string>();
+    for (const std::string& name : names)
+        if (!fs::fileExists(projectFile(fs::fileNameOf(fs::normalizeSeparators(name)))))
+            reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
+    // The library travels on into the master data, never into the project.
+    tpxRemove(projectFile("ILIB.DTA"));
+    return true;
+}
+
+bool TPX::INSTALLSOFT2STANDARD() {
+    // The library number names the folder the symbols go to: a package
+    // naming anything but a plain folder brings no library records at all.
+    const bool libraryUsable = app::isPlainPackageName(libraryNumber_);
+    bool libraryRefused = false;
+    for (const TpxSummaryRow& row : _XARESULT) {
+        const TPXTASK& head = *row.head;
+        if (head._XAADDRECS.empty()) continue;
+        const std::string& group = head._XCSUBSYS;
+        const std::string& cls = head._XCCLASS;
+        bool ok = true;
+        std::string table;
+        if (group == kTpxGroupLibrary && (cls == "Struktur" || cls == "Symbole")) {
+            const bool symbols = cls == "Symbole";
+            table = symbols ? "OXSL.DBF" : "OXSLGR.DBF";
+            if (!libraryUsable) {
+                if (!libraryRefused) reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
+                libraryRefused = true;
+                continue;
+            }
+            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB), table, symbols ? "OXSL.IX1" : "OXSLGRIX1.NTX", "OZ",
+                       head._XAADDRECS, symbols ? &TPX::ADDDBCALLBACK_ILIB : nullptr);
+        } else if (group == kTpxGroupBoards && cls == "Attribute") {
+            table = "OXATTS.DBF";
+            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETV_DB), table, "", "", head._XAADDRECS);
+        } else if (group == kTpxGroupBoards && cls == "Symbole") {
+            table = "OXVDATA.DBF";
+            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGETV_DB), table, "OXVDATA.NTX", "LIB + FNAME", head._XAADDRECS,
+                       &TPX::ADDDBCALLBACK_V);
+        } else if (group == kTpxGroupEib && cls == "Produktdaten") {
+            table = "OXETS2.DBF";
+            ok = ADDDB(tpxFolder(&app::OYDEFAULTS::TPXGET_EIB), table, "OXETS2IX1.NTX", "OZ", head._XAADDRECS);
+        } else if (group == kTpxGroupCable && cls == "Stammdaten") {
+            table = "CABLE.DBF";
+            const std::string folder = tpxFolder(&app::OYDEFAULTS::TPXGET_CABLE);
+            cableData_ = std::make_shared<cables::OXKABELSTAMM>(tpxJoin(folder, table));
+            cableData_->INIT();
+            ok = ADDDB(folder, table, "", "", head._XAADDRECS, &TPX::ADDDBCALLBACK_CABLE, true);
+            if (ok && !cableData_->SAVE2DB()) reportImportError(app::_T(kTpxRecordsNotTaken) + " " + table);
+            cableData_.reset();
+        } else {
+            continue;
+        }
+        if (!ok) reportImportError(app::_T(kTpxRecordsNotTaken) + " " + table);
+    }
+    return true;
+}
+
+bool TPX::INSTALLSOFT2REDIR() {
+    const app::OYSETUP* setup = app::appObject();
+    const std::string packageRoot = tpxJoin(setup ? setup->CDATA() : std::string(), "TPX");
+    // The first number whose folder does not exist yet; earlier imports stay.
+    std::string folder;
+    for (int n = 1;; ++n) {
+        importName_ = "IMPORT" + std::to_string(n);
+        folder = tpxJoin(packageRoot, importName_);
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0) break;
+    }
+    if (!common::OXDIRMAKE(folder) || !common::ISDIR(folder)) {
+        reportImportError(app::_T(kTpxBadFolder) + " " + folder);
+        return true;
+    }
+    progress("Importiere Subsystem 'Symbol-Bibliothek' ...");
+    if (_XLILIB) {
+        const std::string libraries = tpxJoin(folder, "CAD_ILIB");
+        const std::string library = tpxJoin(libraries, libraryNumber_);
+        if (!app::isPlainPackageName(libraryNumber_) || !tpxStaysBelow(libraries, library)) {
+            reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
+        } else if (!zip::createFoldersBelow(folder, library)) {
+            reportImportError(app::_T(kTpxBadFolder) + " " + library);
+        } else if (libraryArchive_) {
+            for (const std::string& name : libraryArchive_->UNZIP(library))
+                if (!fs::fileExists(tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)))))
+                    reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
+            for (const char* name : kTpxLibraryTables) tpxRemove(tpxJoin(library, name));
+        }
+    }
+    const std::string db = tpxJoin(folder, "DB");
+    (void)common::OXDIRMAKE(db);
+    std::vector<const char*> tables;
+    if (_XLILIB) tables.insert(tables.end(), std::begin(kTpxLibraryTables), std::end(kTpxLibraryTables));
+    if (_XLV) tables.insert(tables.end(), {"OXATTS.DBF", "OXVDATA.DBF"});
+    if (_XLEIB) tables.insert(tables.end(), {"OXETS2.DBF", "OXETS2.DBT"});
+    if (_XLCABLE) tables.push_back("CABLE.DBF");
+    // A file the package did not carry (a memo file of a table without
+    // memos) is no failure; one that is there and could not be copied is.
+    for (const char* name : tables)
+        if (fs::fileExists(workFile(name)) && !common::COPYFILE32(workFile(name), tpxJoin(db, name), false))
+            reportImportError(app::_T(kTpxImportCopyFailed) + " " + name);
+    if (_XLV && boardArchive_ && !boardArchive_->UNZIPDIR(schematicBase_, folder, true))
+        reportImportError(app::_T(kTpxUnzipFailed) + " V.DTA");
+    app::OYINIFILE tpx(projectFile("TPX.INI"));
+    bool written = true;
+    for (const char* key : {"ILIB", "VERT", "EIB", "CABLE"}) written = tpx.PUTDATA("TPX", key, importName_) && written;
+    if (!written) reportImportError(app::_T(kTpxIniNotWritten) + " TPX.INI");
+    if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) (void)s->_XODEFAULTS->LOADFROMFILE();
+    return true;
+}
+
+}  // namespace tamo::exchange

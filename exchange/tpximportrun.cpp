@@ -1,0 +1,87 @@
+// The import sequence of a package: from the questions before anything is
+// touched to the closing message.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "common/fileutil.h"
+#include "data/killdir.h"
+#include "data/tablechecks.h"
+#include "exchange/tpx.h"
+#include "objects/oxidocmanager.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::exchange {
+
+namespace {
+
+constexpr unsigned kTpxQuestion = gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
+
+bool tpxProjectHasDrawings(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fs::resolvePath(fs::normalizeSeparators(folder)), ec), end;
+         !ec && it != end; it.increment(ec))
+        if (fs::equalNoCase(fs::extensionOf(it->path().filename().string()), ".DWG")) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TPX::IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t owner) {
+    // Without a current project there is nothing to replace.
+    if (projectFolder_.empty() || projectFolder_ == app::kUndefinedProject) return false;
+    if (app::MBOX(owner, "Alle Daten auf dem aktuellen Projekt werden gelöscht. Fortfahren ?", "Anfrage",
+                  kTpxQuestion) != gui::IDYES)
+        return false;
+    const std::string sure = app::_T("Sind Sie sicher ?", "MBOX");
+    const std::string second = tpxProjectHasDrawings(projectFolder_)
+                                   ? app::_T("Es befinden sich DWG-Dateien auf diesem Projekt !", "MBOX") + "\r\n" + sure
+                                   : sure;
+    if (app::MBOX(owner, second, app::_T("Anfrage", "MBOX"), kTpxQuestion, true) != gui::IDYES) return false;
+    if (!CHECKDATA()) return false;
+    const int choice = choose ? choose(*this) : 0;
+    if (choice != 1 && choice != 2) return false;
+
+    // The project's own exchange settings survive the import. A copy an
+    // earlier import left in the work folder must not come back into a
+    // project that had none.
+    const std::string savedIni = workFile("TPX.INI");
+    std::error_code ec;
+    std::filesystem::remove(savedIni, ec);
+    const bool hadIni = common::COPYFILE32(projectFile("TPX.INI"), savedIni, false);
+
+    // Point of no return. A file deleted while open would stay in use, so
+    // the drawings and the project's tables are closed first.
+    if (objects::OXIDOCMANAGER* dm = objects::docManager()) dm->CLOSEDOCS();
+    app::CLOSETABLESIN(projectFolder_);
+    if (!data::KILLDIR(projectFolder_, true, owner, true)) return false;
+    const long errorsBefore = _XIERRORS;
+    const std::size_t textBefore = _XCERRMSG.size();
+    if (hadIni && !common::COPYFILE32(savedIni, projectFile("TPX.INI"), false))
+        reportImportError(app::_T("Fehler beim Kopieren der Datei:") + " TPX.INI");
+
+    progress("Importiere Projektdaten ...");
+    (void)INSTALLPROJECT();
+    (void)(choice == 2 ? INSTALLSOFT2REDIR() : INSTALLSOFT2STANDARD());
+    if (objects::OXIDOCMANAGER* dm = objects::docManager()) {
+        (void)dm->RESETSL();
+        (void)dm->RESETCABLEDATA();
+    }
+    (void)data::CADCHECK_DATABASES();
+    progress("");
+    if (_XIERRORS > errorsBefore)
+        (void)app::MBOX(owner, _XCERRMSG.substr(textBefore), app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    (void)app::MBOX(owner, "Import Projektdaten abgeschlossen.", "Info",
+                    gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+    return true;
+}
+
+}  // namespace tamo::exchange
