@@ -157,6 +157,7 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/circuitchooser.h"
 #include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
 #include "cables/dialogs/oxadrram.h"
@@ -552,6 +553,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installTpiExchange();
     // The power interface file behind "EDSA ...".
     cables::installPxiExchange();
+    // The circuit choosers of "EDSA ..." and "AMTECH ProDesign ...".
+    cables::installCircuitChoosers();
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "cables/dialogs/picklinkdialog.h"
+#include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "symbols/oxvgtypes.h"
 #include "cables/oxcmcable.h"
