@@ -158,6 +158,7 @@
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
 #include "cables/exchange/circuitchooser.h"
+#include "cables/exchange/edsaclient.h"
 #include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
 #include "cables/dialogs/oxadrram.h"
@@ -555,6 +556,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installPxiExchange();
     // The circuit choosers of "EDSA ..." and "AMTECH ProDesign ...".
     cables::installCircuitChoosers();
+    // The wire-sizing program's client behind "EDSA ...".
+    cables::installEdsaClient();
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".

@@ -162,6 +162,16 @@ std::vector<std::string> Bus::names() {
     return out;
 }
 
+std::optional<std::uint32_t> Bus::ownerUid(const std::string& name) const {
+    if (!connected()) return std::nullopt;
+    const QString service = QString::fromStdString(name);
+    auto held = d_->conn.interface()->isServiceRegistered(service);
+    if (!held.isValid() || !held.value()) return std::nullopt;
+    auto uid = d_->conn.interface()->serviceUid(service);
+    if (!uid.isValid()) return std::nullopt;
+    return uid.value();
+}
+
 void Bus::disconnect() {
     if (d_ && d_->owned) QDBusConnection::disconnectFromBus(d_->conn.name());
     d_.reset();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     void releaseName(const std::string& name);
     // Names currently on the bus (asks the bus daemon).
     std::vector<std::string> names();
+    // The user id of the connection that holds the name; none when nobody
+    // holds it or the bus cannot tell.
+    std::optional<std::uint32_t> ownerUid(const std::string& name) const;
     void disconnect();
 
     struct Impl;
