@@ -37,9 +37,10 @@ void EDSAPXIDATA::PXIWIRESIZE(const std::string& input, const std::string& answe
     if (!bus_.connected()) return;
     automation::Call call = automation::callMethod(bus_, kEdsaService, kEdsaPath, kEdsaInterface, kEdsaWireSize,
                                                    {input, answer, itemFile});
-    // A program that does not answer in time leaves its answer file as it
-    // is; the read-back reports what it finds.
-    returned_ = call.wait(waitMs_);
+    // The window waits as for a modal step: it keeps drawing, takes no
+    // input. A program that does not answer in time leaves its answer file
+    // as it is; the read-back reports what it finds.
+    returned_ = call.wait(waitMs_, false);
 }
 
 void EDSAPXIDATA::RELEASE() { bus_.disconnect(); }

@@ -18,7 +18,8 @@ inline constexpr const char* kEdsaPath = "/EDSAPXIData";
 inline constexpr const char* kEdsaInterface = "EDSAPXIServe.EDSAPXIData";
 inline constexpr const char* kEdsaWireSize = "PXIWireSize";
 // How long the window waits for the sizing program: the user may work in it
-// before it answers. The window keeps drawing itself meanwhile.
+// before it answers. The window keeps drawing itself meanwhile but takes no
+// input.
 inline constexpr int kEdsaWaitMs = 30 * 60 * 1000;
 
 class EDSAPXIDATA : public IEDSAPXIDATA {

@@ -185,7 +185,7 @@ bool Call::valid() const { return d_ != nullptr; }
 
 bool Call::finished() const { return d_ && d_->pending.isFinished(); }
 
-bool Call::wait(int timeoutMs) {
+bool Call::wait(int timeoutMs, bool userInput) {
     if (!d_) return false;
     if (d_->pending.isFinished()) return true;
     QEventLoop loop;
@@ -197,7 +197,8 @@ bool Call::wait(int timeoutMs) {
         QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.quit(); });
         timer.start(timeoutMs);
     }
-    if (!d_->pending.isFinished()) loop.exec();
+    if (!d_->pending.isFinished())
+        loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return d_->pending.isFinished();
 }
 

@@ -66,8 +66,9 @@ public:
     bool valid() const;
     bool finished() const;
     // Runs the event loop until the answer is there; false on time-out.
-    // timeoutMs < 0 waits without limit.
-    bool wait(int timeoutMs = -1);
+    // timeoutMs < 0 waits without limit. Without `userInput` the windows
+    // keep drawing but take no input meanwhile (a call the user waits for).
+    bool wait(int timeoutMs = -1, bool userInput = true);
     bool isError() const;
     std::string errorName() const;
     std::string errorText() const;
