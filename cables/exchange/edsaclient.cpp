@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace tamo::cables {
@@ -35,6 +37,10 @@ bool EDSAPXIDATA::FINIT() const {
 void EDSAPXIDATA::PXIWIRESIZE(const std::string& input, const std::string& answer, const std::string& itemFile) {
     returned_ = false;
     if (!bus_.connected()) return;
+    // An answer of an earlier run must not be reviewed as this one's when
+    // the program writes none.
+    std::error_code gone;
+    std::filesystem::remove(answer, gone);
     automation::Call call = automation::callMethod(bus_, kEdsaService, kEdsaPath, kEdsaInterface, kEdsaWireSize,
                                                    {input, answer, itemFile});
     // The window waits as for a modal step: it keeps drawing, takes no

@@ -30,8 +30,8 @@ public:
 
     // TRUE when the service is on the bus, held by a program of this user.
     bool FINIT() const override;
-    // Calls the method and waits for its answer (at most the wait given);
-    // the answer itself is not used.
+    // Removes an earlier answer file, calls the method and waits for its
+    // answer (at most the wait given); the answer itself is not used.
     void PXIWIRESIZE(const std::string& input, const std::string& answer, const std::string& itemFile) override;
     void RELEASE() override;
 

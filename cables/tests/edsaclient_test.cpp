@@ -159,17 +159,24 @@ TEST(EdsaClientTest, FindsTheServiceAndHandsOverTheThreePaths) {
     std::filesystem::remove_all(dir);
 }
 
-// A sizing program that never answers does not hold the window for ever.
+// A sizing program that never answers does not hold the window for ever,
+// and the answer of an earlier run is not left for the review.
 TEST(EdsaClientTest, ACallWithoutAnswerEndsAtItsLimit) {
     EdsaSessionBus bus;
     ASSERT_TRUE(bus.running());
+    const auto dir = std::filesystem::temp_directory_path() / ("edsa-noanswer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string answer = (dir / "EDSA.PXI").string();
+    std::ofstream(answer, std::ios::binary) << kEdsaAnswer;
     EdsaFakeService service(bus.address(), "", false);
     ASSERT_TRUE(service.begin());
     tamo::cables::EDSAPXIDATA client(200);
     ASSERT_TRUE(client.FINIT());
-    client.PXIWIRESIZE("a", "b", "c");
+    client.PXIWIRESIZE("a", answer, "c");
     EXPECT_FALSE(client.returned());
     EXPECT_EQ(service.calls().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(answer));
+    std::filesystem::remove_all(dir);
 }
 
 class EdsaSizingWindow : public CableManager {
