@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include <QDialog>
@@ -44,13 +46,13 @@ std::string chooserDefaultText(const char* tag, const char* def) {
     return def;
 }
 
-// The whole trimmed text as a number ("." as separator); nothing for any
-// other text.
+// The whole trimmed text as a decimal number ("." as separator, no
+// exponent); nothing for any other text.
 std::optional<double> chooserNumber(const std::string& text) {
     const std::string t = common::trimSpaces(text);
     double value = 0;
     const char* end = t.data() + t.size();
-    const auto [at, ec] = std::from_chars(t.data(), end, value);
+    const auto [at, ec] = std::from_chars(t.data(), end, value, std::chars_format::fixed);
     if (t.empty() || ec != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

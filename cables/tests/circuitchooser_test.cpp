@@ -229,6 +229,7 @@ TEST_F(CircuitChooserTest, VoltageThatIsNoNumberAboveZeroIsRefused) {
                                            {"0", false, 0},
                                            {"-110", false, 0},
                                            {"480V", false, 0},
+                                           {"1e3", false, 0},
                                            {" 277.5 ", true, 277.5},
                                            {"600", true, 600}}) {
         chooser_gt::reset();
