@@ -21,6 +21,8 @@ inline constexpr std::uint32_t kOfnHideReadOnly = 4;
 inline constexpr std::uint32_t kOfnNoChangeDir = 8;
 inline constexpr std::uint32_t kOfnEnableHook = 32;
 inline constexpr std::uint32_t kOfnAllowMultiSelect = 512;
+inline constexpr std::uint32_t kOfnPathMustExist = 2048;
+inline constexpr std::uint32_t kOfnCreatePrompt = 8192;
 inline constexpr std::uint32_t kOfnShareAware = 16384;
 inline constexpr std::uint32_t kOfnExplorer = 524288;
 

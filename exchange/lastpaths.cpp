@@ -50,4 +50,6 @@ bool OXNAVISSETLASTPATH(const std::string& folder) {
     return setLastPath(LastPathFile::User, "MVLT path", "NAVIS", folder);
 }
 
+std::string TPI2CVGETROOT() { return getLastPath(LastPathFile::Main, "tamoCAD path", "TPI2CV"); }
+
 }  // namespace tamo::exchange

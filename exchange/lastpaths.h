@@ -24,4 +24,8 @@ std::string OXCSVGETLASTPATH();
 std::string OXNAVISGETLASTPATH();
 [[nodiscard]] bool OXNAVISSETLASTPATH(const std::string& folder);
 
+// The import root folder of the network-calculation converter ("tamoCAD
+// path"/"TPI2CV" of the main settings file); nothing offers to choose it.
+std::string TPI2CVGETROOT();
+
 }  // namespace tamo::exchange

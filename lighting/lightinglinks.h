@@ -7,8 +7,9 @@
 
 namespace tamo::lighting {
 
-// A new GUID in registry form with braces, "{XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX}";
-// built in: a random version-4 GUID.
+// A new GUID in registry form with braces, "{XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX}",
+// from the translation library oxuc (langdlg/oxuc.h); empty when no random
+// source can be had.
 std::string oxGetGUID();
 
 // The print of the LiTG calculation belongs to the office output; until it

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <system_error>
 
 #include "app/appvalues.h"
@@ -17,6 +16,7 @@
 #include "app/translator.h"
 #include "objects/oxregiondata.h"
 #include "cadlink/cadroutines.h"
+#include "langdlg/oxuc.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -87,18 +87,12 @@ bool lxi2PlainName(std::string_view name) {
 }  // namespace
 
 std::string oxGetGUID() {
-    std::random_device rd;
-    std::uniform_int_distribution<int> hex(0, 15);
-    const char* digits = "0123456789ABCDEF";
-    std::string g = "{";
-    for (int i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) g += '-';
-        int d = hex(rd);
-        if (i == 12) d = 4;                  // version 4
-        if (i == 16) d = 8 + (d & 3);        // variant 10xx
-        g += digits[d];
-    }
-    return g + "}";
+    // The translation library's GUID: 38 characters and the zero, written
+    // into a buffer of the size the main program always hands over.
+    char buffer[256] = {};
+    (void)::oxGetGUID(buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
 }
 
 double lxiHeading(const std::vector<std::pair<int, double>>& rotations) {

@@ -20,6 +20,7 @@
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
+#include "objects/proplinks.h"
 #include "objects/symlibsettings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/profile/profile.h"
@@ -405,15 +406,15 @@ void OXPROPTABEIBSPECDIALOG::PBIMPORT() {
     dlg.CAPTION(app::_T("ETS2-Geräteliste importieren"));
     dlg.SETFILTER({"*.EDL"}, {"ETS2 (*.EDL)"}, 1);
     dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir);
-    dlg.INITIALDIRECTORY(eibImportPath());
+    dlg.INITIALDIRECTORY(BUSIMPORTPATH());
     if (!dlg.SHOW()) return;
     const Value& name = dlg.FILENAME();
     if (!name.isText() || name.text().empty()) return;
     const std::string file = name.text();
     const auto slash = file.find_last_of("/\\");
-    eibSetImportPath(slash == std::string::npos ? std::string() : file.substr(0, slash + 1));
+    SETBUSIMPORTPATH(slash == std::string::npos ? std::string() : file.substr(0, slash + 1));
     const classification::OYOBPTR before = selected_;
-    if (eibImportEdl(*tree_, *this, file)) refill(before ? tree_->SEEKOB(before->_XCOZ) : nullptr);
+    if (IMPORTBUSDEVICES(tree_, *this, file)) refill(before ? tree_->SEEKOB(before->_XCOZ) : nullptr);
 }
 
 bool OXPROPTABEIBSPECDIALOG::SAVEALL() {
@@ -437,83 +438,6 @@ void OXPROPTABEIBSPECMANDIALOG::PBOK() {
     // An empty name is accepted.
     if (item_) item_->_XCDESCR = common::trimSpaces(get<gui::Edit>("SLEMAN").text());
     ENDDIALOG(0);
-}
-
-// ---- building-bus product data ----------------------------------------------------------------------
-
-namespace {
-
-std::string eibSettingsFile() {
-    const app::OYSETUP* setup = app::appObject();
-    return setup ? setup->CINIFILE() : std::string();
-}
-
-}  // namespace
-
-std::string eibImportPath() {
-    const std::string ini = eibSettingsFile();
-    const std::string path = ini.empty() ? std::string() : profile::getString(ini, "tamoCAD path", "ETSIMPORT", "");
-    return path.empty() ? std::string("C:\\") : path;
-}
-
-void eibSetImportPath(const std::string& folder) {
-    const std::string ini = eibSettingsFile();
-    // Only the folder the next import starts in: the import goes on without it.
-    if (!ini.empty()) (void)profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
-}
-
-bool eibAddSpec(classification::OYOBS& tree, const std::string& manufacturer, const std::string& product,
-                const std::string& description, const std::string& application) {
-    const std::string number = common::trimSpaces(manufacturer);
-    long value = 0;
-    bool digits = !number.empty();
-    for (char c : number) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
-        else if (value < 100000) value = value * 10 + (c - '0');
-    }
-    // A manufacturer number that does not fit four digits names no item.
-    if (!digits || value > 9999) return false;
-    const std::string makerOz = common::LEAD0(value, 4);
-    if (!tree.SEEKOB(makerOz)) {
-        const std::string systemOz = tree._XOOSYSTEM ? tree._XOOSYSTEM->_XCOZ : std::string();
-        auto maker = std::make_shared<classification::OYOB>(tree._XOOSYSTEM, systemOz + makerOz, number);
-        if (!tree.INSERTOB(maker)) return false;
-    }
-    const std::string productOz = tree.INSERTLITERAL(makerOz, common::trimSpaces(product), 2);
-    if (productOz.empty()) return false;
-    const std::string descrOz = tree.INSERTLITERAL(productOz, common::trimSpaces(description), 3);
-    if (descrOz.empty()) return false;
-    return !tree.INSERTLITERAL(descrOz, common::trimSpaces(application), 4).empty();
-}
-
-bool eibImportEdl(classification::OYOBS& tree, app::_OXBASEDIALOG& owner, const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        owner.ERRMSG(app::_T("Kann Datei") + " " + fileName + " " + app::_T("nicht öffnen."), true);
-        return false;
-    }
-    owner.ERRMSG(app::_T("Importiere") + " " + fileName + " ...", true);
-    std::string raw;
-    // Whole lines: a long line stays one line.
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::string line = cp::toUtf8(raw, cp::CodePage::CP1252);
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
-            const auto tab = line.find('\t', start);
-            fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
-        if (std::count(fields[0].begin(), fields[0].end(), '.') != 2) continue;
-        // A device line without product, manufacturer and application is skipped.
-        if (fields.size() < 4) continue;
-        eibAddSpec(tree, fields[2], fields[1], fields.back(), fields[3]);
-    }
-    owner.CLEARERRMSG();
-    if (!tree.SAVE2DB()) return app::NOTSAVED(app::handleOf(owner.window()), tree._XCTABLEFILE);
-    return true;
 }
 
 // ---- registration -----------------------------------------------------------------------------------

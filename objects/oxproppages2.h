@@ -138,18 +138,6 @@ private:
     classification::OYOBPTR item_;
 };
 
-// ---- building-bus product data ----------------------------------------------------------------------
-
-// The last import folder ("C:\" when none was stored) and its setter.
-std::string eibImportPath();
-void eibSetImportPath(const std::string& folder);
-// One device into the product tree: manufacturer by number, then product,
-// description and application by their texts.
-bool eibAddSpec(classification::OYOBS& tree, const std::string& manufacturer, const std::string& product,
-                const std::string& description, const std::string& application);
-// Imports an ETS2 device list; progress and failure in the owner's error line.
-bool eibImportEdl(classification::OYOBS& tree, app::_OXBASEDIALOG& owner, const std::string& fileName);
-
 // Registers the two tabs and the sub-address page with the frames.
 void registerSubsystemPropertyPages();
 

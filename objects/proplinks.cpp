@@ -11,6 +11,10 @@ PROPLINKS builtinPropLinks() {
     l.vis3dNew = [](const std::vector<OXIOBJECTPTR>&) { return false; };
     l.openRiserLinks = []() -> std::optional<PROPTREE> { return std::nullopt; };
     l.openBusProducts = []() -> std::shared_ptr<classification::OYOBS> { return nullptr; };
+    l.busImportPath = [] { return std::string(); };
+    l.setBusImportPath = [](const std::string&) {};
+    l.importBusDevices = [](const std::shared_ptr<classification::OYOBS>&, app::_OXBASEDIALOG&,
+                            const std::string&) { return false; };
     l.openInstallationMethods = [] { return PROPMETHODLIST(); };
     l.openTagStyles = [] { return std::unique_ptr<PROPTAGSTYLES>(); };
     return l;
@@ -40,6 +44,21 @@ std::optional<PROPTREE> OPENRISERLINKS() {
 std::shared_ptr<classification::OYOBS> OPENBUSPRODUCTS() {
     const auto& f = propLinks().openBusProducts;
     return f ? f() : nullptr;
+}
+
+std::string BUSIMPORTPATH() {
+    const auto& f = propLinks().busImportPath;
+    return f ? f() : std::string();
+}
+
+void SETBUSIMPORTPATH(const std::string& folder) {
+    if (const auto& f = propLinks().setBusImportPath) f(folder);
+}
+
+bool IMPORTBUSDEVICES(const std::shared_ptr<classification::OYOBS>& tree, app::_OXBASEDIALOG& dialog,
+                      const std::string& fileName) {
+    const auto& f = propLinks().importBusDevices;
+    return f ? f(tree, dialog, fileName) : false;
 }
 
 PROPMETHODLIST OPENINSTALLATIONMETHODS() {

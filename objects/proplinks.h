@@ -10,6 +10,9 @@
 #include "common/value.h"
 #include "objects/oxiobject.h"
 
+namespace tamo::app {
+class _OXBASEDIALOG;
+}
 namespace tamo::classification {
 class OYOBS;
 }
@@ -51,6 +54,14 @@ struct PROPLINKS {
     // Opens the building-bus product tree ("OXETS2.DBF") for the bus device
     // tab; nullptr when it cannot be loaded, and so does the built-in.
     std::function<std::shared_ptr<classification::OYOBS>()> openBusProducts;
+    // The folder the next device-list import starts in, and its setter; the
+    // built-ins know none and keep none.
+    std::function<std::string()> busImportPath;
+    std::function<void(const std::string&)> setBusImportPath;
+    // Imports a device list into that tree, messages in the dialog's error
+    // line; the built-in imports nothing and answers false.
+    std::function<bool(const std::shared_ptr<classification::OYOBS>&, app::_OXBASEDIALOG&, const std::string&)>
+        importBusDevices;
     // Opens the project's installation methods; no filler when there is no
     // list, and the built-in has none.
     std::function<PROPMETHODLIST()> openInstallationMethods;
@@ -67,6 +78,10 @@ bool OXVIS3DNEW(const std::vector<OXIOBJECTPTR>& objects);
 // The links above; an unset one answers as its built-in.
 std::optional<PROPTREE> OPENRISERLINKS();
 std::shared_ptr<classification::OYOBS> OPENBUSPRODUCTS();
+std::string BUSIMPORTPATH();
+void SETBUSIMPORTPATH(const std::string& folder);
+bool IMPORTBUSDEVICES(const std::shared_ptr<classification::OYOBS>& tree, app::_OXBASEDIALOG& dialog,
+                      const std::string& fileName);
 PROPMETHODLIST OPENINSTALLATIONMETHODS();
 std::unique_ptr<PROPTAGSTYLES> OPENTAGSTYLES();
 

@@ -1,6 +1,12 @@
 #include "results/resultlinks.h"
 
 #include "app/appvalues.h"
+#include "app/oxbasedialog.h"
+#include "app/oopendbf.h"
+#include "app/oxlv.h"
+#include "app/translator.h"
+#include "data/dbstruct.h"
+#include "platform/gui/controls.h"
 #include "app/oydefaults.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
@@ -13,11 +19,22 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 namespace tamo::results {
 
 namespace {
+
+// A key field as the table holds it: cut to the width and filled with
+// blanks, on the right or (aligned right) on the left.
+std::string eibPad(const std::string& text, std::size_t width, bool alignRight = false) {
+    const std::string cut = cp::utf8Left(text, width);
+    const std::string fill(width - cp::utf8Length(cut), ' ');
+    return alignRight ? fill + cut : cut + fill;
+}
 
 std::string inFolder(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
@@ -26,7 +43,14 @@ std::string inFolder(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-OXEIBSPECS::OXEIBSPECS() {
+OXEIBSPECS::OXEIBSPECS() { INIT(); }
+
+OXEIBSPECS::OXEIBSPECS(std::shared_ptr<classification::OYOBS> tree) : _XOEIBOBS(std::move(tree)) {
+    if (!_XOEIBOBS || _XOEIBOBS->_XSIRC == -1) _XSIRC = -1;
+}
+
+void OXEIBSPECS::INIT() {
+    _XSIRC = 0;
     const app::OYSETUP* setup = app::appObject();
     const std::string master = setup ? setup->CSOFT2() : std::string();
     std::string dir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGET_EIB() : std::string();
@@ -70,6 +94,176 @@ void OXEIBSPECS::SETIMPORTPATH(const std::string& folder) {
     const std::string ini = eibProgramSettings();
     // Only remembers the folder the next import starts in.
     if (!ini.empty()) (void)profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
+}
+
+bool OXEIBSPECS::ADDEIBSPEC(const OXEIBSPEC& spec) {
+    if (!_XOEIBOBS) return false;
+    classification::OYOBS& tree = *_XOEIBOBS;
+    const std::string number = common::trimSpaces(spec._XCMAN);
+    long value = 0;
+    bool digits = !number.empty();
+    for (char c : number) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
+        else if (value < 100000) value = value * 10 + (c - '0');
+    }
+    // A manufacturer number that does not fit four digits names no item.
+    if (!digits || value > 9999) return false;
+    const std::string makerOz = common::LEAD0(value, 4);
+    if (!tree.SEEKOB(makerOz)) {
+        const std::string systemOz = tree._XOOSYSTEM ? tree._XOOSYSTEM->_XCOZ : std::string();
+        const std::string name = common::isEmptyText(spec._XCMANNAME) ? number : common::trimSpaces(spec._XCMANNAME);
+        auto maker = std::make_shared<classification::OYOB>(tree._XOOSYSTEM, systemOz + makerOz, name);
+        if (!tree.INSERTOB(maker)) return false;
+    }
+    const std::string productOz = tree.INSERTLITERAL(makerOz, common::trimSpaces(spec._XCPROD), 2);
+    if (productOz.empty()) return false;
+    const std::string descrOz = tree.INSERTLITERAL(productOz, common::trimSpaces(spec._XCDESCR), 3);
+    if (descrOz.empty()) return false;
+    return !tree.INSERTLITERAL(descrOz, common::trimSpaces(spec._XCAPP), 4).empty();
+}
+
+bool OXEIBSPECS::IMPORTEDL(app::_OXBASEDIALOG& dialog, const std::string& fileName) {
+    if (!_XOEIBOBS) return false;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        dialog.ERRMSG(app::_T("Kann Datei") + " " + fileName + " " + app::_T("nicht öffnen."), true);
+        return false;
+    }
+    dialog.ERRMSG(app::_T("Importiere") + " " + fileName + " ...", true);
+    std::string raw;
+    // Whole lines: a long line stays one line.
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const auto fields = common::GETSTRWORDSDELIMITERALLOWEMPTY(cp::toUtf8(raw, cp::CodePage::CP1252), '\t');
+        if (fields.empty() || std::count(fields[0].begin(), fields[0].end(), '.') != 2) continue;
+        // A device line without product, manufacturer and application is skipped.
+        if (fields.size() < 4) continue;
+        OXEIBSPEC spec;
+        spec._XCMAN = common::trimSpaces(fields[2]);
+        spec._XCPROD = common::trimSpaces(fields[1]);
+        spec._XCAPP = common::trimSpaces(fields[3]);
+        spec._XCDESCR = common::trimSpaces(fields.back());
+        // A device that names no manufacturer item is left out; the list goes on.
+        (void)ADDEIBSPEC(spec);
+    }
+    dialog.CLEARERRMSG();
+    if (!_XOEIBOBS->SAVE2DB()) return app::NOTSAVED(app::handleOf(dialog.window()), _XOEIBOBS->_XCTABLEFILE);
+    return true;
+}
+
+const dbf::Structure& OXEIBSPECS::flatLayout() {
+    static const dbf::Structure layout = {
+        {"MAN", 'C', 3, 0}, {"MANNAME", 'C', 30, 0}, {"PROD", 'C', 40, 0}, {"APP", 'C', 30, 0}, {"DESCR", 'C', 30, 0}};
+    return layout;
+}
+
+bool OXEIBSPECS::CHECKDB(const std::string& file) {
+    if (fs::fileExists(file)) return true;
+    // The flat table is an OEM table: created with the ANSI switch off.
+    const bool ansiBefore = dbf::ansi();
+    dbf::setAnsi(false);
+    const bool made = data::CREATEDBF(file, flatLayout());
+    dbf::setAnsi(ansiBefore);
+    return made;
+}
+
+void OXEIBSPECS::SETUPLV(gui::ListView& list) {
+    constexpr int kEibCharWidth = 6;
+    const struct {
+        const char* name;
+        const char* caption;
+        int chars;
+    } columns[] = {{"EIB_MAN", " ", 3},
+                   {"EIB_MANNAME", "Hersteller", 15},
+                   {"EIB_DESCR", "Beschreibung", 15},
+                   {"EIB_PROD", "Produkt", 25},
+                   {"EIB_APP", "Applikation", 15}};
+    for (const auto& c : columns) app::addListColumn(list, {c.name, c.caption, c.chars * kEibCharWidth, 0});
+}
+
+void OXEIBSPECS::DATA2LV(gui::ListView& list) const { list.deleteAll(); }
+
+bool OXEIBSPEC::SAVE2DB(app::OXDBSERVER& table) const {
+    std::vector<std::pair<std::string, Value>> values{{"MAN", Value(_XCMAN)}};
+    if (!_XCMANNAME.empty()) values.emplace_back("MANNAME", Value(_XCMANNAME));
+    values.emplace_back("PROD", Value(_XCPROD));
+    values.emplace_back("APP", Value(_XCAPP));
+    values.emplace_back("DESCR", Value(_XCDESCR));
+    return table.PUTFITTING(values);
+}
+
+namespace {
+
+// A text field without the blanks that fill it.
+std::string eibField(app::OXDBSERVER& table, const char* field) {
+    return common::rtrimSpaces(table.FIELDGET(field).textOr());
+}
+
+}  // namespace
+
+void OXEIBSPEC::INITFROMDB(app::OXDBSERVER& table) {
+    _XCMAN = eibField(table, "MAN");
+    _XCMANNAME = eibField(table, "MANNAME");
+    _XCPROD = eibField(table, "PROD");
+    _XCAPP = eibField(table, "APP");
+    _XCDESCR = eibField(table, "DESCR");
+}
+
+bool OXEIBSPEC::INITFROMREFDB(app::OXDBSERVER& table, const std::string& symbol, long reference) {
+    const std::string number = std::to_string(reference);
+    const std::string key = eibPad(symbol, 8) + eibPad(number, 6, true);
+    if (!table.seek(key) || !table.found()) return false;
+    while (!table.eof() && common::trimSpaces(table.FIELDGET("CADSYM").textOr()) == symbol &&
+           static_cast<long>(table.FIELDGET("REFERENZ").numberOr(0)) == reference) {
+        if (common::trimSpaces(table.FIELDGET("ID").textOr()) == "OXDAT") {
+            INITFROMDB(table);
+            return true;
+        }
+        if (!table.skip()) break;
+    }
+    return true;
+}
+
+std::string OXEIBSPEC::CDBSEEKSTRING() const {
+    return eibPad(_XCMANNAME, 30) + eibPad(_XCMAN, 3) + eibPad(_XCDESCR, 30) + eibPad(_XCPROD, 40) +
+           eibPad(_XCAPP, 30);
+}
+
+gui::ListViewItem OXEIBSPEC::BUILDLVITEM(const std::shared_ptr<OXEIBSPEC>& self) const {
+    gui::ListViewItem item;
+    item.texts = {{"EIB_MAN", _XCMAN},
+                  {"EIB_MANNAME", _XCMANNAME},
+                  {"EIB_PROD", _XCPROD},
+                  {"EIB_APP", _XCAPP},
+                  {"EIB_DESCR", _XCDESCR}};
+    item.value = self;
+    return item;
+}
+
+void OXEIBMANNAMES::ADDMANNAME(const OXEIBMANNAME& name) {
+    for (auto& n : _XANAMES)
+        if (n._XCMAN == name._XCMAN) {
+            n._XCMANNAME = name._XCMANNAME;
+            return;
+        }
+    _XANAMES.push_back(name);
+}
+
+void OXEIBMANNAMES::INITFROMDB(app::OXDBSERVER& table) {
+    for (bool at = table.goTop(); at && !table.eof(); at = table.skip()) {
+        const std::string name = eibField(table, "MANNAME");
+        if (common::isEmptyText(name)) continue;
+        ADDMANNAME({eibField(table, "MAN"), name});
+    }
+}
+
+bool OXEIBMANNAMES::MANNAMES2DB(app::OXDBSERVER& table) const {
+    for (bool at = table.goTop(); at && !table.eof(); at = table.skip()) {
+        const std::string man = eibField(table, "MAN");
+        for (const auto& n : _XANAMES)
+            if (n._XCMAN == man && !table.PUTFITTING({{"MANNAME", Value(n._XCMANNAME)}})) return false;
+    }
+    return true;
 }
 
 namespace {

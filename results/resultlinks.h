@@ -10,9 +10,19 @@
 
 #include "common/value.h"
 
+#include "platform/dbf/dbf.h"
+
+namespace tamo::app {
+class OXDBSERVER;
+class _OXBASEDIALOG;
+}
 namespace tamo::classification {
 class OYOBS;
 class OYOSYSTEM;
+}
+namespace tamo::gui {
+class ListView;
+struct ListViewItem;
 }
 namespace tamo::drawings {
 class OXDWG;
@@ -23,12 +33,60 @@ class OXIOBJECT;
 
 namespace tamo::results {
 
+// One device of a bus-device list, and the record form of the flat product table.
+class OXEIBSPEC {
+public:
+    void INIT() {}
+    // Writes MAN, MANNAME (only when the name is not empty), PROD, APP and
+    // DESCR into the current row; FALSE when a text does not fit its field
+    // (nothing is cut) or the row cannot be written.
+    [[nodiscard]] bool SAVE2DB(app::OXDBSERVER& table) const;
+    void INITFROMDB(app::OXDBSERVER& table);
+    // Seeks the symbol text padded to 8 and the reference right-aligned in 6
+    // characters; FALSE when that key is missing. Takes the first row of the
+    // key whose ID is "OXDAT"; without one TRUE and the record unchanged.
+    bool INITFROMREFDB(app::OXDBSERVER& table, const std::string& symbol, long reference);
+    // Name (30), number (3), description (30), product (40), application (30).
+    std::string CDBSEEKSTRING() const;
+    // The number in EIB_MAN (the record as the row's value), name, product,
+    // application and description in their columns.
+    gui::ListViewItem BUILDLVITEM(const std::shared_ptr<OXEIBSPEC>& self) const;
+
+    std::string _XCMAN;
+    std::string _XCMANNAME;
+    std::string _XCPROD;
+    std::string _XCAPP;
+    std::string _XCDESCR;
+};
+
+struct OXEIBMANNAME {
+    std::string _XCMAN;
+    std::string _XCMANNAME;
+};
+
+// Manufacturer names by number, for the flat product table.
+class OXEIBMANNAMES {
+public:
+    // A number already listed gets the new name; another is appended.
+    void ADDMANNAME(const OXEIBMANNAME& name);
+    // Every row with a name adds its pair.
+    void INITFROMDB(app::OXDBSERVER& table);
+    // Every row whose number is listed gets the listed name; FALSE when one
+    // could not be written.
+    [[nodiscard]] bool MANNAMES2DB(app::OXDBSERVER& table) const;
+
+    std::vector<OXEIBMANNAME> _XANAMES;
+};
+
 class OXEIBSPECS {
 public:
     // Opens "OXETS2.DBF" of the building-bus data folder as the item tree of
     // ordering system 3 of "OXI.INI"; _XSIRC -1 when it cannot be loaded.
     OXEIBSPECS();
+    // Works on a tree the caller has open already.
+    explicit OXEIBSPECS(std::shared_ptr<classification::OYOBS> tree);
     ~OXEIBSPECS();
+    void INIT();
 
     std::int16_t _XSIRC = 0;
     // Levels: manufacturer, product, description, application.
@@ -39,6 +97,25 @@ public:
     // stored (there is no drive root to fall back to).
     static std::string GETIMPORTPATH();
     static void SETIMPORTPATH(const std::string& folder);
+
+    // Imports an ETS2 device list: progress and failure in the dialog's error
+    // line; the tree saved at the end (its own message when that fails).
+    bool IMPORTEDL(app::_OXBASEDIALOG& dialog, const std::string& fileName);
+    // One device: the manufacturer by number (four digits), then product,
+    // description and application found or added by their texts. FALSE when
+    // the number does not fit four digits or an item cannot be added.
+    bool ADDEIBSPEC(const OXEIBSPEC& spec);
+
+    // The flat product table: MAN C3, MANNAME C30, PROD C40, APP C30, DESCR C30.
+    static const dbf::Structure& flatLayout();
+    // Creates the flat table when the file does not exist (marked with the
+    // OEM code page); FALSE when it cannot be created.
+    [[nodiscard]] static bool CHECKDB(const std::string& file);
+    static void SETUPLV(gui::ListView& list);
+    // Only empties the list.
+    void DATA2LV(gui::ListView& list) const;
+    void SEEKEIBSPEC() {}
+    void DESTROY() {}
 };
 
 // The cable text of the output lists: the trimmed type of the first 50

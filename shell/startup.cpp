@@ -128,6 +128,7 @@
 #include "building/roomoutlinedialogs.h"
 #include "building/firedetectordialog.h"
 
+#include "exchange/eplan.h"
 #include "lighting/dialux.h"
 #include "lighting/litgdialog.h"
 #include "lighting/luxomadialog.h"
@@ -159,19 +160,25 @@
 #include "cables/dialogs/cmfilter.h"
 #include "cables/exchange/circuitchooser.h"
 #include "cables/exchange/edsaclient.h"
+#include "cables/exchange/csvlastpath.h"
+#include "cables/exchange/amtechout.h"
 #include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
+#include "results/output/voltagedialog.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
 #include "drawings/customer/dwggroups.h"
 #include "drawings/customer/dwgmanwin.h"
+#include "exchange/lastpaths.h"
 #include "editions/dwglist/dwglistdialog.h"
 #include "editions/cadvis/rvvisdialog.h"
 #include "editions/takeoff/takeofflinks.h"
 #include "editions/navigator/rvnavdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
+#include "editions/zuv/afl.h"
+#include "editions/zuv/igldialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -489,6 +496,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+    // The page export behind the result manager's "-> ePLAN".
+    exchange::installEplanExport();
     // Cable links: the evaluations look cables up in the result manager's link list.
     results::installCableLinks();
     // Distributor, laying-system and quantity-file link dialogs by name.
@@ -558,6 +567,15 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCircuitChoosers();
     // The wire-sizing program's client behind "EDSA ...".
     cables::installEdsaClient();
+    // The CSV manager's file dialogs start in the folder of the "CSV" pair.
+    cables::setCsvLastPathLinks({exchange::OXCSVGETLASTPATH, exchange::OXCSVSETLASTPATH});
+    // The board-and-circuit file behind "AMTECH ProDesign ...", with the
+    // project's voltages.
+    cables::installAmtechExchange([] {
+        cables::AMTECHVOLTAGES v;
+        (void)results::GETVOLTAGE(v.voltage1P, v.voltage3P, v.cosPhi);  // always TRUE
+        return v;
+    });
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
@@ -653,6 +671,10 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installDrawingNumberListDialog();
     // The take-off reads the customer drawing-number register.
     editions::installTakeoffRegister();
+    // The IGL code dialog (service 601), whose settings class the take-off
+    // reads from now on, and the AFL list (service 602).
+    editions::zuv::installZuvIglDialog();
+    editions::zuv::installZuvAfl();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

@@ -14,6 +14,7 @@
 #include "platform/profile/profile.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsyms.h"
+#include "symbols/symutil.h"
 
 namespace tamo::symbols {
 
@@ -122,22 +123,7 @@ bool OXBLOCKSWAPS::SAVE2FILE(const std::string& path) const {
         put("OffsetAngle", swapFileNumber(rule->_XFOFFSETANGLE));
         put("OffsetDistance", swapFileNumber(rule->_XFOFFSETDISTANCE));
     }
-    // The whole file is written beside the old one and then takes its place,
-    // so a failed write leaves the former rules as they were.
-    const std::filesystem::path target = fs::resolvePath(path);
-    const std::filesystem::path fresh = target.string() + ".new";
-    std::error_code ec;
-    std::filesystem::remove(fresh, ec);
-    if (!profile::writeStrings(fresh, entries)) {
-        std::filesystem::remove(fresh, ec);
-        return false;
-    }
-    std::filesystem::rename(fresh, target, ec);
-    if (ec) {
-        std::filesystem::remove(fresh, ec);
-        return false;
-    }
-    return true;
+    return util::replaceIniFile(path, entries);
 }
 
 void OXBLOCKSWAPS::SETUPLV(gui::ListView& listView) const {

@@ -21,6 +21,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
+#include "symbols/itemrules.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -366,49 +367,24 @@ void OXSL::SETUPLIBLVS(gui::ListView& layers, gui::ListView& tags) const {
 
 // --- item rules -----------------------------------------------------------------------
 
-namespace {
-
-void caption(classification::OBDIALOGFIELD& box, const char* text, bool on) {
-    box.setText(*text ? app::_T(text) : std::string());
-    box.enable(on);
-}
-
-// New layer and type items are made one at a time.
-void singleItem(OBITEMDIALOG& dialog) {
-    if (!dialog.newItem()) return;
-    for (auto* field : {dialog.ODCSLEHOWMANY(), dialog.ODCSLESTEPSIZE()}) {
-        if (!field) continue;
-        field->setText("1");
-        field->enable(false);
-    }
-}
-
-bool refuse(OBITEMDIALOG& dialog, const char* message, classification::OBDIALOGFIELD& field) {
-    dialog.ERRMSG(message);
-    field.setFocus();
-    return false;
-}
-
-}  // namespace
-
 bool OXSL::MODELAYERDIALOG(OBITEMDIALOG& dialog) {
-    singleItem(dialog);
+    itemRuleSingleItem(dialog);
     const int level = dialog.ISTUFIG();
     dialog.ODCSLEDESCR().enable(true);
-    caption(dialog.ODCCBTEXT(), level == 1 ? "Level-Gruppe:" : level == 2 ? "Level-Name:" : "", level == 1 || level == 2);
-    caption(dialog.ODCCBSHORTCUT(), level == 2 ? "Level-Farbe:" : "", level == 2);
+    itemRuleCaption(dialog.ODCCBTEXT(), level == 1 ? "Level-Gruppe:" : level == 2 ? "Level-Name:" : "", level == 1 || level == 2);
+    itemRuleCaption(dialog.ODCCBSHORTCUT(), level == 2 ? "Level-Farbe:" : "", level == 2);
     dialog.ODCSLESHORTCUT().enable(level == 2);
     return true;
 }
 
 bool OXSL::MODETYPEDIALOG(OBITEMDIALOG& dialog) {
-    singleItem(dialog);
+    itemRuleSingleItem(dialog);
     const int level = dialog.ISTUFIG();
     dialog.ODCSLEDESCR().enable(true);
-    caption(dialog.ODCCBTEXT(), level == 1 ? "Geräte-Gruppe:" : level == 2 ? "Ausführungsart:" : "", level == 1 || level == 2);
-    caption(dialog.ODCCBSHORTCUT(), level == 2 ? "Kurzbezeichnung CAD:" : "", level == 2);
+    itemRuleCaption(dialog.ODCCBTEXT(), level == 1 ? "Geräte-Gruppe:" : level == 2 ? "Ausführungsart:" : "", level == 1 || level == 2);
+    itemRuleCaption(dialog.ODCCBSHORTCUT(), level == 2 ? "Kurzbezeichnung CAD:" : "", level == 2);
     dialog.ODCSLESHORTCUT().enable(level == 2);
-    caption(dialog.ODCCBMACRO(), level == 2 ? "Anschlusswert:" : "", level == 2);
+    itemRuleCaption(dialog.ODCCBMACRO(), level == 2 ? "Anschlusswert:" : "", level == 2);
     dialog.ODCSLEMACRO().enable(level == 2);
     return true;
 }
@@ -416,11 +392,11 @@ bool OXSL::MODETYPEDIALOG(OBITEMDIALOG& dialog) {
 bool OXSL::CHECKLAYERDIALOG(OBITEMDIALOG& dialog) {
     const int level = dialog.ISTUFIG();
     if (level == 1 && blank(dialog.ODCSLEDESCR().text()))
-        return refuse(dialog, "Keine Layergruppe angegeben.", dialog.ODCSLEDESCR());
+        return itemRuleRefuse(dialog, "Keine Layergruppe angegeben.", dialog.ODCSLEDESCR());
     if (level == 2) {
-        if (blank(dialog.ODCSLEDESCR().text())) return refuse(dialog, "Kein Layername angegeben.", dialog.ODCSLEDESCR());
+        if (blank(dialog.ODCSLEDESCR().text())) return itemRuleRefuse(dialog, "Kein Layername angegeben.", dialog.ODCSLEDESCR());
         if (!app::CHECK_INTEGER_INPUT(dialog.ODCSLESHORTCUT().text(), 0, 255, false))
-            return refuse(dialog, "Ungültiger Farb-Code (0-255).", dialog.ODCSLESHORTCUT());
+            return itemRuleRefuse(dialog, "Ungültiger Farb-Code (0-255).", dialog.ODCSLESHORTCUT());
     }
     return true;
 }
@@ -428,14 +404,14 @@ bool OXSL::CHECKLAYERDIALOG(OBITEMDIALOG& dialog) {
 bool OXSL::CHECKTYPEDIALOG(OBITEMDIALOG& dialog) {
     const int level = dialog.ISTUFIG();
     if (level == 1 && blank(dialog.ODCSLEDESCR().text()))
-        return refuse(dialog, "Keine Gerätegruppe angegeben.", dialog.ODCSLEDESCR());
+        return itemRuleRefuse(dialog, "Keine Gerätegruppe angegeben.", dialog.ODCSLEDESCR());
     if (level == 2) {
         if (blank(dialog.ODCSLEDESCR().text()))
-            return refuse(dialog, "Keine Ausführungsart angegeben.", dialog.ODCSLEDESCR());
+            return itemRuleRefuse(dialog, "Keine Ausführungsart angegeben.", dialog.ODCSLEDESCR());
         if (blank(dialog.ODCSLESHORTCUT().text()))
-            return refuse(dialog, "Keine Kurzbezeichnung angegeben.", dialog.ODCSLESHORTCUT());
+            return itemRuleRefuse(dialog, "Keine Kurzbezeichnung angegeben.", dialog.ODCSLESHORTCUT());
         if (!app::CHECK_REAL_INPUT(dialog.ODCSLEMACRO().text(), 0.0, 9999.99, true, false))
-            return refuse(dialog, "Ungültiger Wert (0.0 - 9999.99).", dialog.ODCSLEMACRO());
+            return itemRuleRefuse(dialog, "Ungültiger Wert (0.0 - 9999.99).", dialog.ODCSLEMACRO());
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include "symbols/blockswapdialog.h"
 #include "symbols/symswapdialog.h"
 #include "symbols/oxlegdialog.h"
+#include "symbols/oxcadialog.h"
+#include "symbols/varglobaldialog.h"
 #include "symbols/symman.h"
 #include "symbols/tbdialog.h"
 
@@ -87,6 +89,8 @@ void installSymbolDialogs() {
     installLegendDialog();
     installSymVisDialog();
     installToolbarDialog();
+    installContourDialog();
+    installGlobalVariablesDialog();
 }
 
 }  // namespace tamo::symbols

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::symbols::util {
 
@@ -42,6 +45,26 @@ inline gui::ImageList* keepImageList(const gui::ListView& view, std::unique_ptr<
     auto& slot = imageLists()[&view];
     slot = std::move(list);
     return slot.get();
+}
+
+// Replaces an INI file by the entries: the whole file is written beside the
+// old one and then takes its place, so a failed write leaves the former
+// file as it was. FALSE when it could not be written.
+[[nodiscard]] inline bool replaceIniFile(const std::string& path, const std::vector<profile::Entry>& entries) {
+    const std::filesystem::path target = fs::resolvePath(path);
+    const std::filesystem::path fresh = target.string() + ".new";
+    std::error_code ec;
+    std::filesystem::remove(fresh, ec);
+    if (!profile::writeStrings(fresh, entries)) {
+        std::filesystem::remove(fresh, ec);
+        return false;
+    }
+    std::filesystem::rename(fresh, target, ec);
+    if (ec) {
+        std::filesystem::remove(fresh, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tamo::symbols::util

@@ -23,6 +23,10 @@ public:
     virtual std::string CIGLFILEDBF() const;
 
     std::string _XCIGLFILE;
+
+protected:
+    // For the full settings class, which reads the file itself.
+    ZUVSETTINGS() = default;
 };
 
 class TakeoffLinks {

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/appvalues.h"
 #include "common/date.h"
 #include "exchange/tpx.h"
+#include "platform/dbf/dbf.h"
 #include "testsupport/testsupport.h"
 
 namespace tpx_test {
@@ -101,6 +104,48 @@ TEST_P(TpxOptionsTest, OptionRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TpxOptionsTest, ::testing::ValuesIn(kTpxOptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key of a master-data record, as the import compares them.
+struct TpxRecordKeyCase {
+    const char* name;
+    const char* table;
+    dbf::Structure fields;
+    std::vector<std::pair<const char*, const char*>> values;  // numeric fields as text
+    const char* key;
+};
+
+const TpxRecordKeyCase kTpxRecordKeyCases[] = {
+    {"AttributeCodeRightAligned", "OXATTS.DBF", {{"ATTCODE", 'N', 6, 0}, {"ATTDESCR", 'C', 20, 0}},
+     {{"ATTCODE", "17"}, {"ATTDESCR", "Farbe"}}, "  17"},
+    {"SymbolDataLibraryAndName", "oxvdata.dbf", {{"LIB", 'C', 4, 0}, {"FNAME", 'C', 8, 0}},
+     {{"LIB", "1P"}, {"FNAME", "LS"}}, "1P  LS      "},
+    {"SymbolByOz", "OXSL.DBF", {{"OZ", 'C', 9, 0}, {"DESCR", 'C', 10, 0}}, {{"OZ", "002001"}}, "002001   "},
+    {"BusDeviceByOz", "OXETS2.DBF", {{"OZ", 'C', 6, 0}}, {{"OZ", "12"}}, "12    "},
+    {"CableTypeAndDimension", "CABLE.DBF", {{"KABEL_ART", 'C', 8, 0}, {"KABEL_DIM", 'C', 8, 0}},
+     {{"KABEL_ART", "NYM-J"}, {"KABEL_DIM", "3x1,5"}}, "NYM-J   3x1,5   "},
+    {"OtherTableHasNoKey", "KXSET.DBF", {{"OZ", 'C', 6, 0}}, {{"OZ", "12"}}, ""},
+};
+
+class TpxRecordKeyTest : public TpxObjectTest, public ::testing::WithParamInterface<TpxRecordKeyCase> {};
+
+TEST_P(TpxRecordKeyTest, KeyOfTheRecord) {
+    const TpxRecordKeyCase& c = GetParam();
+    dbf::Table t;
+    ASSERT_TRUE(t.create((dir_ / c.table).string(), c.fields));
+    ASSERT_TRUE(t.appendBlank());
+    for (const auto& [field, value] : c.values) {
+        if (t.field(t.fieldPos(field)).type == 'N') {
+            ASSERT_TRUE(t.putNumber(field, std::stod(value)));
+        } else {
+            ASSERT_TRUE(t.putString(field, value));
+        }
+    }
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(exchange::tpxRecordKey(c.table, t), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TpxRecordKeyTest, ::testing::ValuesIn(kTpxRecordKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace tpx_test

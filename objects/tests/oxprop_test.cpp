@@ -1037,14 +1037,15 @@ TEST_F(SubsystemPages, BusDeviceImportRenameDeleteCopyPaste) {
     gt::queueFileAnswer({});
     tab->press("PBIMPORT");
     ASSERT_EQ(gt::fileRequests().size(), 1u);
-    EXPECT_EQ(gt::fileRequests()[0].initialDir, "C:\\");
+    // No folder stored yet: the user's home folder, as the result manager's import has it.
+    EXPECT_EQ(gt::fileRequests()[0].initialDir, results::OXEIBSPECS::GETIMPORTPATH());
+    EXPECT_NE(gt::fileRequests()[0].initialDir, "C:\\");
     ASSERT_FALSE(gt::fileRequests()[0].filters.empty());
     EXPECT_EQ(gt::fileRequests()[0].filters[0].second, "*.EDL");
-    EXPECT_EQ(eibImportPath(), "C:\\");
     // Imported: two makers, the tree refilled, the folder stored.
     gt::queueFileAnswer({edl.string()});
     tab->press("PBIMPORT");
-    EXPECT_EQ(eibImportPath(), edl.parent_path().string() + "/");
+    EXPECT_EQ(results::OXEIBSPECS::GETIMPORTPATH(), edl.parent_path().string() + "/");
     auto tree = d.OEIBSPECS();
     ASSERT_TRUE(tree->SEEKOB("0083"));
     ASSERT_TRUE(tree->SEEKOB("0002"));

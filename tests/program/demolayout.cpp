@@ -659,9 +659,20 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         return false;
     }
 
+    // The translation library lies beside the program, which loads it from there.
+    const stdfs::path built = stdfs::path(programFile).parent_path();
+    for (const stdfs::path& library : {built / "langdlg" / "liboxuc.so", built / "liboxuc.so"}) {
+        if (!stdfs::is_regular_file(library, ec)) continue;
+        stdfs::copy_file(library, l.program() + "/liboxuc.so", stdfs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy " + library.string() + ": " + ec.message();
+            return false;
+        }
+        break;
+    }
+
     // The lighting converter, built beside the program, goes into the server
     // binaries folder where the lighting exchange starts it.
-    const stdfs::path built = stdfs::path(programFile).parent_path();
     for (const stdfs::path& converter : {built / "converter" / "LuxomaVLT", built / "LuxomaVLT"}) {
         if (!stdfs::is_regular_file(converter, ec)) continue;
         stdfs::copy_file(converter, l.program() + "/SERVERAPP/BIN/LuxomaVLT", stdfs::copy_options::overwrite_existing, ec);

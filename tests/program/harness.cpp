@@ -146,6 +146,8 @@ void Program::setScript(const std::string& text) {
 
 bool Program::start(bool withScript) {
     if (!laidOut_) return false;
+    // A second run of the same layout: the CAD side of the first goes first.
+    cad_.reset();
     bus_ = std::make_unique<automation::PrivateBus>(false);
     if (!bus_->running()) {
         problem_ = "no private bus: " + bus_->error();

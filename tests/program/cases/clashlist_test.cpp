@@ -3,6 +3,7 @@
 // visualisation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,33 @@ TEST(ProgramClashList, ReportListedAndObjectHandedToTheVisualisation) {
             EXPECT_EQ(d.at(2), "Kollisionsprüfung / Gehe zu") << dump(p);
         }
     }
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The folder of the report chosen is kept in the user's settings: the next
+// run's clash command opens its file dialog there.
+TEST(ProgramClashList, NextRunStartsInTheReportFolderKept) {
+    Program p("clashlistnextrun");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string reports = p.layout().temp() + "/reports";
+    std::filesystem::create_directories(reports);
+    std::ofstream(reports + "/CLASHES.TXT", std::ios::binary) << kClashListReport;
+    p.setScript(std::string(kChooseDemo) + "file " + reports + "/CLASHES.TXT\n"
+                "dialog OXCLASHDIALOG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
+    ASSERT_TRUE(p.end()) << p.problem() << dump(p);
+
+    p.setScript(std::string(kChooseDemo) + "file -\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const auto files = p.shown("file");
+    ASSERT_FALSE(files.empty()) << dump(p);
+    EXPECT_EQ(files.back().at(3), reports + "/") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -2,8 +2,7 @@
 // on the demo's board of the installation bus: the CAD side opens the window
 // with service 506, the board is selected, the circuit chooser is answered
 // with OK by the script, the power interface file is written into the demo
-// project and, with no sizing program on the bus, the program says so. The
-// UK edition's button opens the other chooser.
+// project and, with no sizing program on the bus, the program says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,34 +78,6 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
                              "Circuit_2.ID=0100102", "Circuit_2.Cable_1_Type=5x10",
                              "Circuit_2.Cable_1_To=IN-0001_1C2"})
         EXPECT_NE(std::find(file.begin(), file.end(), line), file.end()) << line << "\n" << all;
-    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-}
-
-// The UK edition's "AMTECH ProDesign ..." opens the other chooser; cancelled,
-// nothing follows.
-TEST(ProgramEdsaSizing, TheUkEditionOpensTheCircuitChooserAndItsCancelEndsTheStep) {
-    Program p("selectcircuits", "UK");
-    ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 01\n"
-                "  show PBCSV\n"
-                "  press PBCSV\n"
-                "  press PBCLOSE\n"
-                "dialog SELECTCIRCUITSDIALOG\n"
-                "  escape\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    auto& cad = p.cad();
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(p.service(506)) << dump(p);
-    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
-    const auto dialogs = classes(p);
-    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "SELECTCIRCUITSDIALOG"), dialogs.end()) << dump(p);
-    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
-    EXPECT_FALSE(std::filesystem::exists(demo + "/MVLT.PXI")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "objects/oxi.h"
@@ -99,6 +101,27 @@ bool roundTripLuxoma(const demo::Layout& l) {
     return ok;
 }
 
+// The files of the installation named "{GUID}.VSC" (registry form, upper case).
+std::vector<std::string> roundTripGuidSchedules(const std::string& root) {
+    static const std::regex guidName(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\.VSC)");
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = lrfs::recursive_directory_iterator(root, ec); it != lrfs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->is_regular_file(ec) && std::regex_match(it->path().filename().string(), guidName))
+            found.push_back(it->path().string());
+    }
+    return found;
+}
+
+// The running program has the library of that path mapped.
+bool roundTripMapsLibrary(pid_t pid, const std::string& library) {
+    const std::string maps = testsupport::readAll("/proc/" + std::to_string(pid) + "/maps");
+    const std::string canonical = lrfs::weakly_canonical(library).string();
+    EXPECT_NE(maps.find(canonical), std::string::npos) << "not mapped: " << canonical << "\n" << maps;
+    return maps.find(canonical) != std::string::npos;
+}
+
 }  // namespace
 
 TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
@@ -184,6 +207,11 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     EXPECT_NE(shown[1].find("Nicht zugeordnet."), std::string::npos) << dump(p);
     p.keepPictures();
 
+    // The luminaire schedule is kept under a new GUID from the translation
+    // library, which the program loaded from beside itself.
+    EXPECT_EQ(roundTripGuidSchedules(p.layout().root).size(), 1u) << dump(p);
+    EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so"));
+
     // Again, without deleting: the match dialog knows the luminaire type now.
     // The stand-in of the first run has gone; the export starts it anew.
     const std::string fakeDone = p.layout().root + "/fake.done";
@@ -238,6 +266,7 @@ TEST_P(LuxomaRoundTripEditions, ServiceOpensTheDialog) {
                 "  show PBEXPORT\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
+    EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so"));
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

@@ -29,10 +29,6 @@ struct CensusLater {
     int issue;
 };
 const std::map<int, CensusLater> kCensusLater = {
-    {601, {"ZUVIGLCODESDIALOG", 204}},
-    {602, {"OXZUVAFLMASS", 204}},
-    {741, {"VARGLOBALDIALOG", 199}},
-    {755, {"OXCADIALOG", 199}},
 };
 
 // Dialogs that a bare request in the demo drawing does not show: what they
@@ -53,6 +49,7 @@ const std::map<int, CensusNeed> kCensusNeeds = {
     {720, {"a selected route", ""}},
     {724, {"the property's caption and number as parameters", ""}},
     {739, {"a selected route", ""}},
+    {741, {"the drawing's settings object in the CAD selection", "", "CANCEL"}},
     {745, {"the folder to configure as parameter", "", "CANCEL"}},
     {746, {"the drawing file as parameter", "", "CANCEL"}},
     {767, {"the opening's width, height and level as parameters", ""}},

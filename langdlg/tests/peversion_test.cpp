@@ -1,0 +1,65 @@
+// The file version of Windows files, read from the fixtures (made by
+// fixtures/makepe.py) and from damaged copies of them.
+#include "langdlg/peversion.h"
+
+#include "testsupport/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace tamo::oxuc;
+using tamo::testsupport::readAll;
+
+namespace {
+
+std::string peFixture(const char* name) { return readAll(std::string(TAMO_FIXTURES_DIR) + "/" + name); }
+
+}  // namespace
+
+TEST(OxucPeVersion, ReadsTheFixedFileInformation) {
+    const auto v = peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/version2517.dll");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->major, 2);
+    EXPECT_EQ(v->minor, 5);
+    EXPECT_EQ(v->build, 1);
+    EXPECT_EQ(v->revision, 7);
+}
+
+TEST(OxucPeVersion, FilesWithoutVersionGiveNothing) {
+    EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/noversion.dll"));
+    EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/missing.dll"));
+    EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR)));   // a folder
+    EXPECT_FALSE(peFileVersionOfFile(""));
+    EXPECT_FALSE(peFileVersion(""));
+    EXPECT_FALSE(peFileVersion("MZ"));
+}
+
+// Every cut of the file and each damaged field answers nothing, never reads
+// past the end.
+TEST(OxucPeVersion, DamagedFilesGiveNothing) {
+    const std::string good = peFixture("version2517.dll");
+    ASSERT_EQ(good.size(), 1024u);
+    for (std::size_t n = 0; n < 0x200 + 0x58 + 92; ++n) EXPECT_FALSE(peFileVersion(good.substr(0, n))) << n;
+    struct Damage {
+        std::size_t at;
+        char value;
+    };
+    const Damage damages[] = {
+        {0x00, 'X'},                // no MZ
+        {0x40, 'X'},                // no PE signature
+        {0x58, 0x0C},               // optional header magic
+        {0x40 + 24 + 108, 2},       // fewer than three data directories
+        {0x210, 3},                 // type is no version resource
+        {0x258 + 2, 10},            // value too short for the fixed information
+        {0x258 + 6, 'X'},           // key is not VS_VERSION_INFO
+        {0x258 + 40, 0},            // signature of the fixed information
+        {0x248, 0x7F},              // data entry points outside the sections
+    };
+    for (const auto& d : damages) {
+        std::string bad = good;
+        bad[d.at] = d.value;
+        EXPECT_FALSE(peFileVersion(bad)) << std::hex << d.at;
+    }
+}
