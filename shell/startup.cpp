@@ -159,6 +159,8 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/circuitchooser.h"
+#include "cables/exchange/edsaclient.h"
 #include "cables/exchange/csvlastpath.h"
 #include "cables/exchange/amtechout.h"
 #include "cables/exchange/pxiout.h"
@@ -569,6 +571,10 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installTpiExchange();
     // The power interface file behind "EDSA ...".
     cables::installPxiExchange();
+    // The circuit choosers of "EDSA ..." and "AMTECH ProDesign ...".
+    cables::installCircuitChoosers();
+    // The wire-sizing program's client behind "EDSA ...".
+    cables::installEdsaClient();
     // The CSV manager's file dialogs start in the folder of the "CSV" pair.
     cables::setCsvLastPathLinks({exchange::OXCSVGETLASTPATH, exchange::OXCSVSETLASTPATH});
     // The board-and-circuit file behind "AMTECH ProDesign ...", with the

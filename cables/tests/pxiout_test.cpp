@@ -159,3 +159,14 @@ TEST_F(PxiOutTest, FirstCableBackToTheSameObjectFails) {
     EXPECT_EQ(engine->_XCSEEKLINE, "010101");
     EXPECT_NE(configparserRead().find("DISTRIBUTION.Circuits=0;"), std::string::npos);
 }
+
+// A marked line without cables between two written ones uses no number.
+TEST_F(PxiOutTest, LineWithoutCablesTakesNoNumber) {
+    standardCables();
+    ASSERT_EQ(write({"010101", "010102", "010103"}), std::optional<bool>(true));
+    const std::string read = configparserRead();
+    EXPECT_NE(read.find("DISTRIBUTION.Circuits=2;"), std::string::npos) << read;
+    EXPECT_NE(read.find("Circuit_2.ID=005010103;Circuit_2.Descr=Leer;Circuit_2.No=2;"), std::string::npos) << read;
+    EXPECT_EQ(read.find("Circuit_3"), std::string::npos) << read;
+    EXPECT_EQ(read.find("010102"), std::string::npos) << read;
+}

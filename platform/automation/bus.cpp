@@ -162,6 +162,16 @@ std::vector<std::string> Bus::names() {
     return out;
 }
 
+std::optional<std::uint32_t> Bus::ownerUid(const std::string& name) const {
+    if (!connected()) return std::nullopt;
+    const QString service = QString::fromStdString(name);
+    auto held = d_->conn.interface()->isServiceRegistered(service);
+    if (!held.isValid() || !held.value()) return std::nullopt;
+    auto uid = d_->conn.interface()->serviceUid(service);
+    if (!uid.isValid()) return std::nullopt;
+    return uid.value();
+}
+
 void Bus::disconnect() {
     if (d_ && d_->owned) QDBusConnection::disconnectFromBus(d_->conn.name());
     d_.reset();
@@ -175,7 +185,7 @@ bool Call::valid() const { return d_ != nullptr; }
 
 bool Call::finished() const { return d_ && d_->pending.isFinished(); }
 
-bool Call::wait(int timeoutMs) {
+bool Call::wait(int timeoutMs, bool userInput) {
     if (!d_) return false;
     if (d_->pending.isFinished()) return true;
     QEventLoop loop;
@@ -187,7 +197,8 @@ bool Call::wait(int timeoutMs) {
         QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.quit(); });
         timer.start(timeoutMs);
     }
-    if (!d_->pending.isFinished()) loop.exec();
+    if (!d_->pending.isFinished())
+        loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return d_->pending.isFinished();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     void releaseName(const std::string& name);
     // Names currently on the bus (asks the bus daemon).
     std::vector<std::string> names();
+    // The user id of the connection that holds the name; none when nobody
+    // holds it or the bus cannot tell.
+    std::optional<std::uint32_t> ownerUid(const std::string& name) const;
     void disconnect();
 
     struct Impl;
@@ -62,8 +66,9 @@ public:
     bool valid() const;
     bool finished() const;
     // Runs the event loop until the answer is there; false on time-out.
-    // timeoutMs < 0 waits without limit.
-    bool wait(int timeoutMs = -1);
+    // timeoutMs < 0 waits without limit. Without `userInput` the windows
+    // keep drawing but take no input meanwhile (a call the user waits for).
+    bool wait(int timeoutMs = -1, bool userInput = true);
     bool isError() const;
     std::string errorName() const;
     std::string errorText() const;

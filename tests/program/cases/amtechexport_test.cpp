@@ -1,9 +1,10 @@
 // "AMTECH ProDesign ..." of the cable manager in the running program of the
 // UK edition: service 506 opens the window on the demo, the button opens the
-// circuit chooser first. While the program has no chooser the user is told
-// so and no file is written.
+// circuit chooser first. Cancelled there, nothing follows and no file is
+// written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,7 +39,8 @@ TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
                 "  show PBCSV\n"
                 "  press PBCSV\n"
                 "  press PBCLOSE\n"
-                "box 1\n");
+                "dialog SELECTCIRCUITSDIALOG\n"
+                "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     auto& cad = p.cad();
@@ -49,11 +51,10 @@ TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
     for (const auto& c : p.shown("control"))
         if (c.size() > 3) shown[c.at(2)] = unescape(c.at(3));
     EXPECT_EQ(shown["PBCSV"], "AMTECH ProDesign ...") << dump(p);
-    // The chooser is the step before the export: without it nothing goes out.
-    bool notice = false;
-    for (const auto& b : p.shown("box"))
-        for (const auto& f : b) notice = notice || f == "This step is not available yet.";
-    EXPECT_TRUE(notice) << dump(p);
+    // The chooser is the step before the export: cancelled, nothing goes out.
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "SELECTCIRCUITSDIALOG"), dialogs.end()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
     EXPECT_TRUE(p.shown("file").empty()) << dump(p);
     EXPECT_FALSE(amtechAnyExportFile(p.layout().projects())) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

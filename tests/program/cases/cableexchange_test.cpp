@@ -88,14 +88,20 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
                 "  show PBCSV\n"
                 "  press PBCSV\n"
                 "  press PBCLOSE\n"
+                "dialog EDSADIALOG\n"
+                "  press PBOK\n"
                 "box 1\n");
     auto back = cad.answerJob({"TPI2", "0", "2", "Licht|A1F", "Steckdosen|A2F"});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
-    bool notice = false;
+    // The chooser opens all marked; the new cables start at no object, so
+    // the interface file stops at the first one's open end.
+    std::vector<std::string> boxes;
     for (const auto& b : p.shown("box"))
-        for (const auto& f : b) notice = notice || f == "This step is not available yet.";
-    EXPECT_TRUE(notice) << dump(p);
+        if (b.size() > 2) boxes.push_back(unescape(b.at(2)));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error in cable connection (open cable end)."}) << dump(p);
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "EDSADIALOG"), dialogs.end()) << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3) shown[c.at(2)] = unescape(c.at(3));
