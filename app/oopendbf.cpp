@@ -234,17 +234,36 @@ bool OXDBSERVER::PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, b
     return ok;
 }
 
-bool OXDBSERVER::LOCKREC(const std::string& recordText, bool silent) {
+namespace {
+
+// The retry prompt of a record (or, with `wholeTable`, of the table) another
+// workstation holds; true when the user wants to try again.
+bool askRetryLocked(const std::string& table, const std::string& recordText, bool wholeTable) {
     const std::string quoted = recordText.empty() ? std::string() : "'" + recordText + "'";
+    const std::string text = wholeTable ? "Datenbank: " + table + ":\r\nz.Z. gesperrt.\r\nWiederholen ?"
+                                        : "Datenbank: " + table + ":\r\nDatensatz " + quoted +
+                                              " z.Z. gesperrt.\r\nWiederholen ?";
+    return app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", kQuestion) == gui::IDYES;
+}
+
+}  // namespace
+
+bool OXDBSERVER::LOCKREC(const std::string& recordText, bool silent) {
     for (;;) {
         if (rlock()) return true;
         if (silent) return false;
         // Under a lock on the whole table no record can be had: the table is named.
-        const std::string text =
-            cause() == dbf::Cause::TableLocked
-                ? "Datenbank: " + path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?"
-                : "Datenbank: " + path() + ":\r\nDatensatz " + quoted + " z.Z. gesperrt.\r\nWiederholen ?";
-        if (app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", kQuestion) != gui::IDYES) return false;
+        if (!askRetryLocked(path(), recordText, cause() == dbf::Cause::TableLocked)) return false;
+    }
+}
+
+bool OXDBSERVER::APPENDWITHLOCK(const std::string& recordText) {
+    for (;;) {
+        // The append locks the new record itself.
+        if (appendBlank()) return true;
+        if (status() != dbf::Status::Locked) return false;
+        // What cannot be had is the new record: it is named.
+        if (!askRetryLocked(path(), recordText, false)) return false;
     }
 }
 

@@ -31,6 +31,11 @@ public:
     [[nodiscard]] bool PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append);
     // Locks the current record, asking to retry while another workstation holds it.
     [[nodiscard]] bool LOCKREC(const std::string& recordText = {}, bool silent = false);
+    // Appends a record and holds it locked; while another workstation holds
+    // the table (or the new record's place) asks to retry with LOCKREC's
+    // prompt naming the record. False when declined or the append failed
+    // otherwise: then nothing is appended.
+    [[nodiscard]] bool APPENDWITHLOCK(const std::string& recordText);
     // Locks the current record (with the prompt) and deletes it; with a
     // condition or scope, deletes as the xBase DELETE does (FOR alone: all
     // records from the top; WHILE or a count: from the current record on),

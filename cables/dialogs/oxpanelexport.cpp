@@ -315,7 +315,8 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
                       gui::MB_OK | gui::MB_ICONERROR, true);
             continue;
         }
-        ok = db.appendBlank() && classification::copyRecordByName(cables, db) &&
+        // Another workstation holding the table is asked about, the record named.
+        ok = db.APPENDWITHLOCK("VLTPANEL_EXPORT") && classification::copyRecordByName(cables, db) &&
              db.putString("DWG", engine.currentDrawing()) && db.putString("LINENR", newLine) &&
              db.putString("HFROM", newHandle(cmTrim(cables.getString("HFROM")))) &&
              db.putString("HTO", newHandle(cmTrim(cables.getString("HTO")))) && db.commit();

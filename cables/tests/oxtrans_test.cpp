@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/dump.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -249,6 +251,47 @@ TEST_F(HandleTranslation, WithoutCopiesTheCadSideGetsAnEmptyList) {
     EXPECT_EQ(table().size(), 1u);
     EXPECT_TRUE(handedLinks().empty());
     EXPECT_TRUE(sfs::exists(path("OXTRANS.DBF")));
+}
+
+// The whole translation on a small project with boards copied in two
+// cabling systems: the structure and the cable table afterwards are
+// compared, as dumps of the tables, with the expected files.
+TEST_F(HandleTranslation, BoardsCopiedInTwoSystemsGiveTheExpectedTables) {
+    // A second cabling system, 006, beside 005.
+    std::string ini = fs::readFile(path("CABLING.INI")).value_or("");
+    const auto count = ini.find("HowMany=1");
+    ASSERT_NE(count, std::string::npos);
+    ini.replace(count, 9, "HowMany=2");
+    ini += "[OSYSTEM2]\r\nOZ=006\r\nLevels=3\r\nOZMask=112233\r\nDescr=Notlicht\r\n"
+           "LEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\n";
+    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
+        ASSERT_TRUE(fs::writeFileAtomic(sfs::path(setup_->CSOFT2()) / name, ini));
+    items("CMSTRUCT.DBF", cablingFile(), "005", {{"01", "Verteiler A", ""}, {"0101", "Linie 1", ""}, {"010101", "Gerät", ""}});
+    items("CMSTRUCT.DBF", cablingFile(), "006",
+          {{"01", "UV Notlicht", "UV-N"}, {"0102", "Kreis 2", ""}, {"010201", "Leuchte", ""}, {"02", "UV Reserve", ""}});
+    // The second system's pair first: the systems alternate in the table.
+    pairs("OXTDIST.DBF", {{"00601", "00603"}, {"00501", "00502"}, {"00601", "00604"}});
+    pairs("OXTLINK.DBF", {});
+    handles({{"S", "IN-0001-A1", "N1"}, {"S", "IN-0001-A2", "N2"}, {"S", "IN-0001-B1", "M1"}, {"S", "IN-0001-B2", "M2"}});
+    rows({{"IN-0001", "005", "0101", "0001", "", "A1", "A2"},
+          {"IN-0001", "006", "0102", "0001", "", "B1", "B2"},
+          {"IN-0001", "006", "0102", "0002", "", "B1", "Z9"}});
+    EXPECT_TRUE(tamo::cables::OXTRANSACTION());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+
+    const auto dumpOf = [&](const char* table) {
+        std::string out, error;
+        EXPECT_TRUE(tamo::dbf::dumpTable(path(table), std::nullopt, {}, out, &error)) << error;
+        // The records as the dump lists them: the header's sizes follow the
+        // table layer's block rounding and are not what is compared.
+        const auto records = out.find("[records]");
+        return records == std::string::npos ? out : out.substr(records);
+    };
+    const auto expected = [](const char* name) {
+        return fs::readFile(std::string(TAMO_SOURCE_DIR) + "/cables/tests/expected/" + name).value_or("<missing>");
+    };
+    EXPECT_EQ(dumpOf("CMSTRUCT.DBF"), expected("oxtrans_cmstruct.txt"));
+    EXPECT_EQ(dumpOf("CMDATA.DBF"), expected("oxtrans_cmdata.txt"));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@
 #include "platform/gui/testdriver.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "testsupport/storedzip.h"
+#include "testsupport/testsupport.h"
 
 namespace cables_test {
 namespace {
@@ -251,6 +256,105 @@ TEST_F(PanelPackageImport, OnlyThePackagesFilesAreTakenOut) {
     ASSERT_TRUE(package.UNZIP(nullptr));
     EXPECT_EQ(fs::readFile(sfs::path(PANELPACKAGE::importFolder()) / "OXIPC.DAT").value_or(""), "ours");
     EXPECT_EQ(fs::readFile(sfs::path(PANELPACKAGE::importFolder()) / "VLTPANEL.DAT").value_or(""), "from the archive");
+}
+
+// Another workstation holds the cable table while the package's cables are
+// appended: the retry prompt names the record; declined, nothing is appended
+// and the failure is reported.
+TEST_F(PanelPackageImport, ALockedCableTableIsAskedAboutAndNothingAppended) {
+    auto e = engine("IN-0002");
+    ASSERT_TRUE(tamo::data::CHECKKXOBS(path("CMSTRUCT.DBF")));
+    auto tree = std::make_shared<classification::OYOBS>(path("CMSTRUCT.DBF"), cablingSystems_->GETOSYSTEMBYINDEX(1),
+                                                        false, true);
+    e->_XOOBS(tree);
+    PANELPACKAGE package;
+    unpack(package);
+    answerProperties("UV neu", "N");
+    ASSERT_TRUE(package.PREPAREIMPORT(nullptr, *e, nullptr));
+    std::unique_ptr<dbf::Table> held;
+    tamo::testsupport::HoldingChild child([&] {
+        held = std::make_unique<dbf::Table>();
+        return held->open(path("CMDATA.DBF"), dbf::Share::Shared) && held->flock() ? 'L' : 'x';
+    });
+    ASSERT_EQ(child.answer(), 'L');
+    gui::test::queueAnswer(gui::IDYES);  // retry: still held
+    gui::test::queueAnswer(gui::IDNO);
+    gui::test::queueAnswer(gui::IDOK);  // not saved
+    EXPECT_FALSE(package.IMPORTDATA(nullptr, *e));
+    child.release();
+    const auto& boxes = gui::test::shownBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    const std::string prompt =
+        "Datenbank: " + e->_XODB->path() + ":\r\nDatensatz 'VLTPANEL_EXPORT' z.Z. gesperrt.\r\nWiederholen ?";
+    EXPECT_EQ(boxes[0].text, prompt);
+    EXPECT_EQ(boxes[1].text, prompt);
+    EXPECT_NE(boxes[2].text.find("Die Daten konnten nicht gespeichert werden:"), std::string::npos);
+    EXPECT_EQ(table().size(), 5u);
+}
+
+// An item between the panel and its lines that is no line (a bus section)
+// travels neither way: only the panel and the lines below it are written,
+// and the import creates only those.
+TEST_F(PanelPackageImport, AnIntermediateNonLineItemIsNeitherWrittenNorCreated) {
+    std::ofstream(dir_ / "CABLING4.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nLevels=4\r\nOZMask=11223344\r\nDescr=Bus\r\n"
+           "LEVEL1ClassID=20\r\nLEVEL2ClassID=21\r\nLEVEL3ClassID=22\r\nLEVEL4ClassID=23\r\n";
+    cablingSystems_ = std::make_unique<classification::OYOSYSTEMS>(path("CABLING4.INI"));
+    auto e = engine("IN-0001");
+    {
+        // A cable on the line, through the engine's own handle of the table.
+        auto& db = *e->_XODB;
+        ASSERT_TRUE(db.appendBlank());
+        ASSERT_TRUE(db.putString("DWG", "IN-0001") && db.putString("SYSNR", "005") && db.putString("LINENR", "010101") &&
+                    db.putString("KNR", "0001") && db.putString("HFROM", "S1") && db.putString("HTO", "S2") &&
+                    db.commit());
+        db.unlock();
+    }
+    e->_XOOBS(structure({{"01", "UV-EG"}, {"0101", "Schiene"}, {"010101", "Licht"}, {"01010101", "Leuchte"}}));
+    PANELPACKAGE exporter;
+    EXPECT_EQ(exporter.SAVEDATA(*e, *e->_XOOBS()->SEEKOB("01")), (std::vector<std::string>{"S1", "S2"}));
+    // The section's own cables (on "0101") are no line's either.
+    EXPECT_EQ(column(work("VLTP_S.DBF"), "OZ"), (std::vector<std::string>{"00501", "005010101"}));
+    EXPECT_EQ(column(work("VLTP_D.DBF"), "LINENR"), (std::vector<std::string>{"010101"}));
+    ASSERT_TRUE(exporter.SETUPCELFILE());
+    exporter._XCFILE = path("Paket");
+    ASSERT_TRUE(exporter.CREATEZIP(nullptr));
+
+    ASSERT_TRUE(tamo::data::CHECKKXOBS(path("CMSTRUCT.DBF")));
+    auto tree = std::make_shared<classification::OYOBS>(path("CMSTRUCT.DBF"), cablingSystems_->GETOSYSTEMBYINDEX(1),
+                                                        false, true);
+    const auto present = structure({{"01", "UV-EG"}});
+    for (const auto& i : present->_XAOBLIST) ASSERT_TRUE(tree->INSERTOB(i, true, false));
+    ASSERT_TRUE(tree->SAVE2DB());
+    e->_XOOBS(tree);
+    PANELPACKAGE package;
+    unpack(package);
+    answerProperties("UV neu", "N");
+    ASSERT_TRUE(package.PREPAREIMPORT(nullptr, *e, nullptr));
+    ASSERT_TRUE(package.IMPORTDATA(nullptr, *e));
+    std::vector<std::string> ozs;
+    for (const auto& i : e->_XOOBS()->_XAOBLIST) ozs.push_back(cmTrimForTest(i->_XCOZ));
+    EXPECT_EQ(ozs, (std::vector<std::string>{"01", "02", "020101"}));
+    const auto all = table();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().line + "/" + all.back().knr, "020101/0001");
+}
+
+// An outside archive whose only entry would leave the exchange folder:
+// nothing is extracted, neither there nor above it.
+TEST_F(PanelPackageImport, AnEntryLeavingTheFolderIsNotExtracted) {
+    for (const char* entry : {"../x", "..\\x", "sub/../../x"}) {
+        SCOPED_TRACE(entry);
+        tamo::testsupport::writeAll(dir_ / "Fremd.VLTPANEL", tamo::testsupport::makeStoredZip({{entry, "escaped"}}));
+        PANELPACKAGE package;
+        package._XCCHOSEN = path("Fremd.VLTPANEL");
+        package._XCFILENAME = "Fremd";
+        ASSERT_TRUE(package.UNZIP(nullptr));
+        const sfs::path folder(PANELPACKAGE::importFolder());
+        EXPECT_FALSE(sfs::exists(folder / "x"));
+        EXPECT_FALSE(sfs::exists(folder.parent_path() / "x"));
+        EXPECT_FALSE(sfs::exists(folder / "sub"));
+    }
 }
 
 }  // namespace

@@ -177,8 +177,7 @@ void SERIENPLOTDIALOG::PBSTART() {
     const int cad = s ? s->SICADSYSTEM() : 0;
     if (cad == app::OYSETUP::KRUNNINGONACAD) {
         cadlink::CadHostLink link = cadlink::cadHostLink();
-        std::vector<std::string> commands;
-        if (!s->LLT()) commands.push_back(s->SIACADVER() == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
+        std::vector<std::string> commands = cadlink::moduleLoadLines(s->SIACADVER(), s->LLT());
         commands.push_back("oxMDISPlot");
         if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
             if (!link.LOAD_ADS_APP(nullptr)) return;

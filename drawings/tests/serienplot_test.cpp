@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -195,4 +197,202 @@ TEST_F(BatchPlotFiles, OpenedByNameForAnOwnerWindowWithItsDrawings) {
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->status, 0);
     EXPECT_EQ(script(), "_PLOT\r\nJ\r\n_FILEDIA 1\r\n");
+}
+
+// Starting the batch plot on the CAD side, played against the CAD simulator
+// and a stand-in CAD program that records how it was started.
+#include "cadlink/tamocadole.h"
+#include "ox_c2.h"
+#include "platform/automation/privatebus.h"
+#include "platform/automation/window.h"
+#include "platform/fs/fs.h"
+#include "testsupport/testsupport.h"
+#include "tools/cadsim/cadsim.h"
+
+namespace {
+
+class BatchPlotStart : public BatchPlotFiles {
+protected:
+    void SetUp() override {
+        BatchPlotFiles::SetUp();
+        ASSERT_TRUE(bus_.running()) << bus_.error();
+        static int n = 0;
+        ++n;
+        program_ = tamo::automation::Bus::connect(bus_.address(), "plotprogram" + std::to_string(n));
+        cad_ = tamo::automation::Bus::connect(bus_.address(), "plotcad" + std::to_string(n));
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
+        oxDDEStart();
+        fakeCad_ = root / "fakecad.sh";
+        std::ofstream(fakeCad_) << "#!/bin/sh\necho \"$@\" >> '" << (root / "started.txt").string() << "'\n";
+        pfs::permissions(fakeCad_, pfs::perms::owner_all);
+        format("WINPLOT1.FMT", "A4 quer\r\nJ\r\n");
+        owner_.add("Plan1");
+    }
+    void TearDown() override {
+        oxDDEStop();
+        windows_.clear();
+        sim_.reset();
+        tamo::app::setAppObject(setup.get());
+        ole_.reset();
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        BatchPlotFiles::TearDown();
+    }
+    // The program's settings object as the CAD link, over the [CAD] settings.
+    void program(int cadSystem, const std::string& version, bool lt, bool withCadProgram = true) {
+        setIni("CAD", "CADEXE", withCadProgram ? fakeCad_.string() : (root / "no-such-cad").string());
+        setIni("CAD", "Version", version);
+        setIni("CAD", "LT", lt ? "1" : "0");
+        tamo::profile::clearCache();
+        ole_ = std::make_unique<tamo::cadlink::TAMOCADOLE>("MVLT.INI", "NET");
+        tamo::app::setIniDirectory(ini.string());  // the constructor points it at the program folder
+        ole_->SETUP();
+        ole_->SICADSYSTEM(static_cast<std::int16_t>(cadSystem));
+        ole_->setBus(program_);
+        tamo::app::setAppObject(ole_.get());
+    }
+    // A running AutoCAD answering DDE under the service of its version.
+    void runningAutoCad(const std::string& ddeService) {
+        sim_ = std::make_unique<tamo::cadsim::CadSim>(cad_, 6002, "AutoCAD 2004 - [Plan1.dwg]", "AfxFrame");
+        ASSERT_TRUE(sim_->start());
+        ASSERT_TRUE(sim_->serveDde(ddeService, "System"));
+    }
+    tamo::automation::WindowPublisher& publish(std::uint32_t id, const std::string& title, const std::string& cls) {
+        static int k = 0;
+        auto bus = tamo::automation::Bus::connect(bus_.address(), "plotwin" + std::to_string(++k));
+        windows_.push_back(std::make_unique<tamo::automation::WindowPublisher>(bus, id, title, cls));
+        EXPECT_TRUE(windows_.back()->publish());
+        return *windows_.back();
+    }
+    // Presses start on a fresh dialog; whether it ended.
+    bool start() {
+        tamo::drawings::SERIENPLOTDIALOG d(nullptr, owner_);
+        d.PBSTART();
+        EXPECT_EQ(script(), "_PLOT\r\nJ\r\n_FILEDIA 1\r\n");
+        return d.isEnded() && d._XSIRC == 0;
+    }
+    std::string started() const {
+        const pfs::path f = root / "started.txt";
+        tamo::automation::processEventsUntil(
+            [&] {
+                const std::string t = tamo::testsupport::readAll(f);
+                return !t.empty() && t.back() == '\n';
+            },
+            3000);
+        return pfs::exists(f) ? tamo::testsupport::readAll(f) : std::string();
+    }
+    static std::string startScript() {
+        const pfs::path f = tamo::fs::exchangeFolder() / "OXSTART.SCR";
+        return pfs::exists(f) ? tamo::testsupport::readAll(f) : std::string("<none>");
+    }
+
+    tamo::automation::PrivateBus bus_{false};
+    tamo::automation::Bus program_, cad_;
+    std::unique_ptr<tamo::cadlink::TAMOCADOLE> ole_;
+    std::unique_ptr<tamo::cadsim::CadSim> sim_;
+    std::vector<std::unique_ptr<tamo::automation::WindowPublisher>> windows_;
+    pfs::path fakeCad_;
+    BatchPlotTestOwner owner_;
+};
+
+}  // namespace
+
+// Without AutoCAD running it is started through its start script: the module
+// load of version 16, of the other versions, none on the light edition, then
+// the batch plot command; nothing is sent by DDE then.
+TEST_F(BatchPlotStart, AutoCadIsStartedWithTheCommandsOfItsVersion) {
+    struct Case {
+        const char* version;
+        bool lt;
+        const char* script;
+    };
+    for (const Case& c : {Case{"16", false, "(load \"ox4r2k4\")\r\noxMDISPlot\r\n"},
+                          Case{"15", false, "(load \"ox4r2k\")\r\noxMDISPlot\r\n"},
+                          Case{"14", false, "(load \"ox4r2k\")\r\noxMDISPlot\r\n"},
+                          Case{"16", true, "oxMDISPlot\r\n"}}) {
+        SCOPED_TRACE(std::string(c.version) + (c.lt ? " LT" : ""));
+        pfs::remove(root / "started.txt");
+        program(tamo::app::OYSETUP::KRUNNINGONACAD, c.version, c.lt);
+        EXPECT_TRUE(start());
+        EXPECT_EQ(startScript(), c.script);
+        EXPECT_EQ(started(), "/b " + (tamo::fs::exchangeFolder() / "OXSTART").string() + "\n");
+    }
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+// With AutoCAD running, the module is loaded into it and the batch plot
+// command goes as "[^3^3oxMDISPlot^13]" through DDE; the program starts
+// nothing.
+TEST_F(BatchPlotStart, ARunningAutoCadGetsTheCommandByDde) {
+    struct Case {
+        const char* version;
+        bool lt;
+        const char* service;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"16", false, "AutoCAD.r16.DDE",
+         {"AutoCAD.r16.DDE|System|[^3^3(load \"OX4R2K4\") ]", "AutoCAD.r16.DDE|System|[^3^3oxMDISPlot^13]"}},
+        {"15", false, "AutoCAD.r15.DDE",
+         {"AutoCAD.r15.DDE|System|[^3^3(load \"OX4R2K\") ]", "AutoCAD.r15.DDE|System|[^3^3oxMDISPlot^13]"}},
+        {"16", true, "AutoCAD LT.DDE", {"AutoCAD LT.DDE|System|[^3^3oxMDISPlot^13]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.lt ? " LT" : ""));
+        runningAutoCad(c.service);
+        program(tamo::app::OYSETUP::KRUNNINGONACAD, c.version, c.lt);
+        EXPECT_TRUE(start());
+        EXPECT_EQ(sim_->ddeCommands(), c.commands);
+        EXPECT_EQ(startScript(), "<none>");
+        sim_.reset();
+    }
+    EXPECT_FALSE(pfs::exists(root / "started.txt"));
+}
+
+// AutoCAD neither running nor startable: the dialog stays open, silently.
+TEST_F(BatchPlotStart, AnAutoCadThatCannotStartKeepsTheDialogOpen) {
+    program(tamo::app::OYSETUP::KRUNNINGONACAD, "16", false, false);
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+// The keystroke CAD gets Escape, "SPLOT" and Enter typed into its command
+// window, then its frame is brought to the front.
+TEST_F(BatchPlotStart, TheKeystrokeCadGetsSplotAndTheFocus) {
+    auto& frame = publish(5001, "FCAD", "FCADFRAME");
+    auto& input = publish(5002, "", "FCADTEXT");
+    program(tamo::app::OYSETUP::KRUNNINGONFCAD, "16", false);
+    EXPECT_TRUE(start());
+    tamo::automation::processEventsUntil([&] { return input.record().size() >= 7; }, 3000);
+    std::string typed;
+    for (const std::string& r : input.record()) {
+        ASSERT_EQ(r.rfind("Keys ", 0), 0u) << r;
+        typed += r.substr(5);
+    }
+    EXPECT_EQ(typed, "\x1bSPLOT\r");
+    tamo::automation::processEventsUntil([&] { return !frame.record().empty(); }, 3000);
+    EXPECT_NE(std::find(frame.record().begin(), frame.record().end(), "Raise"), frame.record().end());
+    EXPECT_EQ(startScript(), "<none>");
+}
+
+// Without its command window the keystroke CAD is not reachable: the dialog
+// stays open, silently.
+TEST_F(BatchPlotStart, AnUnreachableKeystrokeCadKeepsTheDialogOpen) {
+    program(tamo::app::OYSETUP::KRUNNINGONFCAD, "16", false);
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+// Any other CAD system: the script and exchange file are written, but no
+// CAD is started, typed into or called.
+TEST_F(BatchPlotStart, AnotherCadSystemGetsNothing) {
+    auto& input = publish(5002, "", "FCADTEXT");
+    publish(5001, "FCAD", "FCADFRAME");
+    runningAutoCad("AutoCAD.r16.DDE");
+    program(3, "16", false);
+    EXPECT_TRUE(start());
+    EXPECT_EQ(exchange().front(), "_SPLOT");
+    EXPECT_TRUE(input.record().empty());
+    EXPECT_TRUE(sim_->ddeCommands().empty());
+    EXPECT_EQ(startScript(), "<none>");
+    EXPECT_FALSE(pfs::exists(root / "started.txt"));
 }
