@@ -111,20 +111,20 @@ bool EIGENESTLBTEXTEDIALOG::CHECKSAVE() {
 
 bool EIGENESTLBTEXTEDIALOG::LOADLB(bool newBook) {
     if (!CHECKSAVE()) return false;
-    setCaption(translateText(kEditorCaption, "DIALOG_CAPTION"));
     const std::string number = selectedNumber();
     if (number.empty()) return false;
-    // The editor no longer holds a book from here on.
-    loaded_.clear();
-    std::string text;
     ERRMSG("Lade Leistungsbuch ...");
-    setEditorText({});
+    std::string text;
     const LbRead read = READLBTEXT(number, kReadStop, text);
     if (read == LbRead::NotOpened) {
+        // Declined at the open: the editor, its caption and its save stay.
         CLEARERRMSG();
-        control("PB3")->disable();
         return false;
     }
+    // The editor no longer holds a book from here on.
+    setCaption(translateText(kEditorCaption, "DIALOG_CAPTION"));
+    loaded_.clear();
+    setEditorText({});
     const bool refused = read == LbRead::Ok && cp::utf8Length(text) > static_cast<std::size_t>(kEditorLimit);
     if (read == LbRead::TooLarge || (refused && !newBook)) {
         ERRMSG("Leistungsbuch ist zu groß für tamoCAD-Editor.");
@@ -200,7 +200,8 @@ void EIGENESTLBTEXTEDIALOG::PB6() {
         return;
     }
     CLEARERRMSG();
-    if (result == LbImport::BookFailed) (void)app::NOTSAVED(app::handleOf(window()), lbTableOf(number));
+    // The book keeps what it held.
+    if (result != LbImport::Ok) (void)app::NOTSAVED(app::handleOf(window()), lbTableOf(number));
 }
 
 void EIGENESTLBTEXTEDIALOG::PB7() { (void)app::showLaterDialog("TEXTSYSDIALOG", app::handleOf(window())); }

@@ -13,6 +13,8 @@
 
 #include <QDialog>
 
+#include "app/laterdialog.h"
+#include "app/mbox.h"
 #include "app/oysetup.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
@@ -122,6 +124,15 @@ TEST_F(LegacyTextBookDlgEnv, EditorLoadsAsksAndSavesIntoTheLoadedBook) {
     EXPECT_EQ(bookLines("901"), common::StringArray{legacyDlgLine("2", "Dose")});
     EXPECT_TRUE(bookLines("905").empty());
 
+    // A trailing empty line is a blank record; the text after the last line
+    // end is a line only when it holds something.
+    editor.setText(legacyDlgLine("3", "Rohr") + "\r\n\r\n");
+    dlg.PB3();
+    EXPECT_EQ(bookLines("901"), (common::StringArray{legacyDlgLine("3", "Rohr"), std::string(37, ' ')}));
+    editor.setText(legacyDlgLine("2", "Dose") + "\r\n" + legacyDlgLine("4", "Ende"));
+    dlg.PB3();
+    EXPECT_EQ(bookLines("901"), (common::StringArray{legacyDlgLine("2", "Dose"), legacyDlgLine("4", "Ende")}));
+
     // Changed text and "Laden": No keeps the editor.
     editor.setText("geändert");
     gt::queueAnswer(gui::IDNO);
@@ -132,6 +143,7 @@ TEST_F(LegacyTextBookDlgEnv, EditorLoadsAsksAndSavesIntoTheLoadedBook) {
     EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
     EXPECT_EQ(editor.text(), "geändert");
     EXPECT_EQ(dlg.loadedNumber(), "901");
+    EXPECT_EQ(dlg.caption(), "Eigene Texte in StLB-Systematik, Leistungsbereich 901");
 
     // Yes loads the empty book 905.
     gt::queueAnswer(gui::IDYES);
@@ -161,10 +173,18 @@ TEST_F(LegacyTextBookDlgEnv, SaveOfABookHeldElsewhereKeepsItAndTheEditor) {
     gt::queueAnswer(gui::IDNO);
     gt::queueAnswer(gui::IDOK);
     dlg.PB3();
+    EXPECT_EQ(gt::pendingAnswers(), 0);
+    // Loading it again: the changes may go, but the open is declined; the
+    // editor keeps its text and its save.
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(dlg.LOADLB(false));
+    EXPECT_EQ(gt::pendingAnswers(), 0);
     child.release();
     EXPECT_EQ(testsupport::readAll(mfile("LB902.DBF")), before);
     EXPECT_TRUE(dlg.editorModified());
-    EXPECT_EQ(gt::pendingAnswers(), 0);
+    EXPECT_EQ(dlg.get<gui::Edit>("THEMULTILINEEDIT1").text(), legacyDlgLine("1", "neu"));
+    EXPECT_EQ(dlg.loadedNumber(), "902");
 }
 
 TEST_F(LegacyTextBookDlgEnv, ABookTooLargeForTheEditorIsRefused) {
@@ -351,4 +371,29 @@ TEST_F(LegacyTextBookDlgEnv, ImportChecksPreviewsAndConverts) {
     EXPECT_EQ(errorLine(dlg), "Kann StLB-Textdatei nicht öffnen.");
     dlg.press("PUSHBUTTON4");
     EXPECT_TRUE(dlg.isEnded());
+}
+
+TEST_F(LegacyTextBookDlgEnv, NewBookForTheTextSystemAndItsSettings) {
+    results::installTextBookTextSystem();
+    const std::string record = (bin / "args.txt").string();
+    setIni("Textsystem", "EXEC", recordingProgram("editor", record));
+    EIGENESTLBTEXTEDIALOG dlg(nullptr);
+    gt::onDialog("NEUESLBDIALOG", [](gui::Dialog& d) { d.press("PUSHBUTTON1"); });
+    gt::queueAnswer(gui::IDOK);
+    dlg.PB4();
+    // The new book is empty: the file holds the ruler only.
+    EXPECT_EQ(testsupport::readAll(mfile("LB900.TXT")), std::string(kLbRuler) + "\r\n");
+    EXPECT_EQ(recorded(record), textsys_test::Lines{mfile("LB900.TXT")});
+    EXPECT_TRUE(dlg.control("PB6")->isEnabled());
+    EXPECT_EQ(dlg.caption(), "Eigene Texte in StLB-Systematik");
+
+    // "Textsystem konfigurieren" opens the settings dialog with this owner.
+    std::vector<app::WindowHandle> owners;
+    app::registerLaterDialog("TEXTSYSDIALOG", [&](app::WindowHandle owner, const std::vector<Value>&) {
+        owners.push_back(owner);
+        return app::DialogOutcome{};
+    });
+    dlg.PB7();
+    app::unregisterLaterDialog("TEXTSYSDIALOG");
+    EXPECT_EQ(owners, std::vector<app::WindowHandle>{app::handleOf(dlg.window())});
 }
