@@ -50,9 +50,6 @@ std::string lbPadTo(std::string s, std::size_t width) {
     return s;
 }
 
-// The book's structure, as CHECK_LB creates it.
-dbf::Structure lbStructure(const app::OXDBSERVER& book) { return book.structure(); }
-
 bool lbPutFields(app::OXDBSERVER& to, const LBLINEFIELDS& f) {
     return to.putString("T1", f.t1) && to.putString("T2", f.t2) && to.putString("T3", f.t3) &&
            to.putString("T4", f.t4) && to.putString("T5", f.t5) && to.putString("AE", f.ae) &&
@@ -63,7 +60,7 @@ bool lbPutFields(app::OXDBSERVER& to, const LBLINEFIELDS& f) {
 // the rows, then recomputes the chains and builds the T1 index.
 bool lbReplaceRows(app::OXDBSERVERPTR& held, const std::string& number, const std::vector<LBLINEFIELDS>& rows) {
     const std::string table = held->path();
-    const dbf::Structure structure = lbStructure(*held);
+    const dbf::Structure structure = held->structure();
     if (!app::rebuildTableFromRows(*held, structure, rows.size(),
                                    [&](std::size_t i, app::OXDBSERVER& to) { return lbPutFields(to, rows[i]); }))
         return false;

@@ -14,8 +14,6 @@ namespace tamo::tender {
 // Ruler and column header over the book lines, 92 characters each.
 extern const char* const kLbRuler;
 extern const char* const kLbHeader;
-// Length of a book line: code, unit, short text, KN and long text.
-inline constexpr std::size_t kLbLineWidth = 92;
 
 // The fields of a book record as the book line carries them.
 struct LBLINEFIELDS {

@@ -151,6 +151,9 @@ TEST_F(LegacyTextBookDlgEnv, EditorLoadsAsksAndSavesIntoTheLoadedBook) {
     EXPECT_EQ(editor.text(), "");
     EXPECT_EQ(dlg.loadedNumber(), "905");
     EXPECT_EQ(dlg.caption(), "Eigene Texte in StLB-Systematik, Leistungsbereich 905");
+    // Loaded and saved unchanged, a book keeps its records: no blank one added.
+    dlg.PB3();
+    EXPECT_TRUE(bookLines("905").empty());
 
     // "Schliessen" ends at once, without asking.
     editor.setText("x");
