@@ -61,6 +61,7 @@
 #include "results/resultproplinks.h"
 #include "results/output/leuprint.h"
 #include "results/output/textsys.h"
+#include "results/output/textbooktextsys.h"
 #include "results/output/textsysdlg.h"
 #include "objects/completenessdialog.h"
 #include "objects/drawingsettings.h"
@@ -713,6 +714,7 @@ ProgramRun::Outcome ProgramRun::start() {
         return results::LEUPRINT(v);
     });
     results::installTextSystemDialogs();
+    results::installTextBookTextSystem();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
