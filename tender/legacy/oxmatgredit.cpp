@@ -227,7 +227,7 @@ void OXMATGREDITDIALOG::REINIT(const std::string& h1, const std::string& h2) {
 
 std::string OXMATGREDITDIALOG::runEntry(int level, bool isNew) {
     OXMATGREDITGROUPDIALOG entry(*this, level, isNew);
-    (void)entry.execModal();
+    entry.SHOW();
     return entry.__IRC == 0 ? entry.__CSTUFE : std::string();
 }
 
@@ -580,7 +580,7 @@ bool OXMATGREDITGROUPDIALOG::writeLevel2Edit() {
 
 void OXMATGREDITGROUPDIALOG::PBPICK() {
     GETDIGROUPDIALOG picker(window(), editor_.DIGR());
-    (void)picker.execModal();
+    picker.SHOW();
     if (picker.IRC == 0) get<gui::Edit>("SLEDESCR").setText(common::rtrimSpaces(picker._XCGROUP));
 }
 
@@ -659,7 +659,7 @@ int RUNOXMATGREDITOR(QWidget* owner, bool useDI) {
         (void)SCANMSP_ZVEH(structure, *groups);
     }
     OXMATGREDITDIALOG editor(owner, structure, texts.get(), groups.get(), useDI, std::move(digr));
-    (void)editor.execModal();
+    editor.SHOW();
     app::CLOSEDB(groups.get());
     app::CLOSEDB(texts.get());
     return editor.IRC;
