@@ -194,14 +194,11 @@ struct LbeImportPos {
     double quantity = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0;
 };
 
-// The lines of the file as the temporary table "LBEIMP.TMP" in the project
-// folder holds them: the table is created anew and filled through the
-// fixed-width text reader from the DOS (cp850) text, one record of 105
-// columns per line, the rest of a longer line dropped. The table stays
-// behind. nullopt (after a message) when the table cannot be made or the
-// file cannot be read.
-std::optional<std::vector<std::string>> lbeReadThroughTable(app::WindowHandle owner, const std::string& file) {
-    const std::string table = app::projectFile("LBEIMP.TMP");
+}  // namespace
+
+std::optional<std::vector<std::string>> LBEREADTHROUGHTABLE(app::WindowHandle owner, const std::string& file,
+                                                            const std::string& tableName) {
+    const std::string table = app::projectFile(tableName);
     if (!data::CREATEDBF(table, {{"FELD", 'C', 105, 0}})) {
         (void)app::NOTSAVED(owner, table);
         return std::nullopt;
@@ -223,8 +220,6 @@ std::optional<std::vector<std::string>> lbeReadThroughTable(app::WindowHandle ow
     app::CLOSEDB(tmp.get());
     return lines;
 }
-
-}  // namespace
 
 std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     const app::WindowHandle owner = call.dialog;
@@ -248,7 +243,7 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     // The file goes through the temporary table before any table of the
     // revision is touched: a temporary table that cannot be made or a file
     // that cannot be read leaves the revision as it was.
-    const auto lines = lbeReadThroughTable(owner, call.file);
+    const auto lines = LBEREADTHROUGHTABLE(owner, call.file, "LBEIMP.TMP");
     if (!lines) return -1;
     OZMASKE mask(expected);
     RevisionTables rev;
