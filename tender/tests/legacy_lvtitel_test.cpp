@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -461,6 +462,34 @@ TEST_F(LvTitelEditorTest, CostGroupFillsBothTitleLines) {
         // Nothing is stored until the title is saved.
         EXPECT_TRUE(dlg.ATITEL().empty());
     }
+}
+
+TEST_F(LvTitelEditorTest, CostGroupTableThatCannotBeOpenedShowsNoDialog) {
+    stdfs::create_directories(master / "KG276A.DBF");
+    LVTITELDIALOG dlg(nullptr, true);
+    type(dlg, 3, "bleibt");
+    gt::queueAnswer(gui::IDNO);
+    dlg.press("PBDIN276");
+    const auto& shown = gt::shownDialogs();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "DIN276DIALOG"), 0);
+    EXPECT_EQ(gt::pendingAnswers(), 0);
+    EXPECT_EQ(edit(dlg, 3), "bleibt");
+}
+
+TEST_F(LvTitelEditorTest, MoreThanNinetyNineTitlesStayTwoLevels) {
+    std::vector<TitleRow> rows;
+    for (int n = 1; n <= 50; ++n) {
+        rows.push_back({n, 0, "Titel", ""});
+        rows.push_back({n, 1, "Untertitel", ""});
+    }
+    writeTitles(rows);
+    LVTITELDIALOG dlg(nullptr, true);
+    gt::queueAnswer(gui::IDOK);
+    dlg.press("THERADIOBUTTON3");
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Mehr als 99 Titel passen nicht in eine 1stufige Gliederung.");
+    EXPECT_TRUE(checked(dlg, "THERADIOBUTTON4"));
+    EXPECT_EQ(dlg.ATITEL()[99].display, "50\t 1\tUntertitel\t");
 }
 
 TEST_F(LvTitelEditorTest, Screenshot) {
