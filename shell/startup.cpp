@@ -131,6 +131,7 @@
 #include "building/firedetectordialog.h"
 
 #include "exchange/eplan.h"
+#include "exchange/tpxwizards.h"
 #include "lighting/dialux.h"
 #include "lighting/litgdialog.h"
 #include "lighting/luxomadialog.h"
@@ -507,6 +508,8 @@ ProgramRun::Outcome ProgramRun::start() {
     results::installResultManager();
     // The page export behind the result manager's "-> ePLAN".
     exchange::installEplanExport();
+    // The package export and import wizards of the main window's commands.
+    exchange::installTpxWizards();
     // Cable links: the evaluations look cables up in the result manager's link list.
     results::installCableLinks();
     // Distributor, laying-system and quantity-file link dialogs by name.

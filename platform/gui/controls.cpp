@@ -976,6 +976,12 @@ int TabControl::addPage(const std::string& name, const std::string& caption)
     auto* page = new QWidget;
     page->setAttribute(Qt::WA_TransparentForMouseEvents);
     tw->addTab(page, qs(caption));
+    // A hidden tab widget lays its bar out only when shown: until then the
+    // bar keeps the width of the tabs it had and would cut the new caption.
+    if (!tw->isVisible()) {
+        const QSize hint = tw->tabBar()->sizeHint();
+        tw->tabBar()->resize(std::min(hint.width(), tw->width()), hint.height());
+    }
     names_.push_back(name);
     return static_cast<int>(names_.size());
 }

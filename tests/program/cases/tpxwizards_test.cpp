@@ -1,0 +1,117 @@
+// The package wizards in the running program: the export wizard, run by its
+// command name, packs the demo project into a package in a folder of the
+// test's own; the import wizard on a second project opens that package and,
+// with a separate master database, replaces the project's files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "testsupport/testsupport.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The entry names of a zip archive as python's zipfile reads them.
+std::vector<std::string> tpxWizardEntries(const std::string& archive) {
+    return testsupport::outputLines("/usr/bin/python3 -c \"import zipfile,sys\n"
+                                    "[print(n) for n in zipfile.ZipFile(sys.argv[1]).namelist()]\" '" +
+                                    archive + "' 2>&1");
+}
+
+// The files a package must carry that the demo installation has no use for
+// yet: the ordering-system, plant-code and schematic settings in the master
+// data and the tender structure tables in the project. An installation in use
+// has them; without them the export rightly stops with its log.
+void tpxWizardCompleteDemo(const demo::Layout& layout, const std::string& demo) {
+    const std::string md = layout.data() + "/METADATA/";
+    for (const char* name : {"OYOS.INI", "OXAOK.INI"})
+        if (!fs::fileExists(md + name)) testsupport::writeAll(md + name, "[OSYSTEMDEF]\r\nHowMany=0\r\n");
+    for (const char* name : {"AUTOAOK.INI", "OXDIAG.INI"})
+        if (!fs::fileExists(md + name)) testsupport::writeAll(md + name, "");
+    for (const char* name : {"KXTDATA.DBF", "KXTSTRUCT.DBF"}) {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(demo + "/" + name, {{"ID", 'C', 10, 0}, {"NOTE", 'M', 10, 0}})) << name;
+    }
+}
+
+bool tpxWizardHas(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
+TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
+    Program p("tpxwizards", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(demo::addProject(p.layout(), "Zweit"));
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string second = p.layout().projects() + "/Zweit";
+    tpxWizardCompleteDemo(p.layout(), demo);
+    testsupport::writeAll(second + "/ALT.TXT", "old");
+    const std::string folder = p.layout().root + "/pakete";
+    stdfs::create_directories(folder);
+    const std::string package = folder + "/DEMO.TPX";
+    // The package's work folder in the exchange folder stays between runs.
+    p.allowFile("TPX");
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TPXOUTDIALOG\n"
+                "  press PBNEXT\n"
+                "  set SLEEXPORT " + folder + "/DEMO\n"
+                "  set MLEDESCR \"Stand der Planung\"\n"
+                "  press PBNEXT\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("EXPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    ASSERT_TRUE(fs::fileExists(package)) << dump(p) << fs::readFile(demo + "/TPXOUT.LOG").value_or("");
+    const auto entries = tpxWizardEntries(package);
+    for (const char* name : {"TPXDATA.INF", "TPXDATA.TXT", "KXSET.DBF"})
+        EXPECT_TRUE(tpxWizardHas(entries, name)) << name << testing::PrintToString(entries);
+
+    p.setScript("dialog CADPNDIALOG\n"
+                "  set ODCTVDIR Zweit\n"
+                "  press OCCPBOK\n"
+                "box 6 Query\n"
+                "box 6 Einrichten\n"
+                "file " + package + "\n"
+                "dialog TPXINDIALOG\n"
+                "  press PBNEXT\n"
+                "  press PBBROWSE\n"
+                "  show MLEDESCR\n"
+                "  press PBNEXT\n"
+                "box 6 Fortfahren\n"
+                "box 6 sicher\n"
+                "dialog TPXINDETAILDIALOG\n"
+                "  show PBSTANDARD\n"
+                "  press PBREDIR\n"
+                "box 1 abgeschlossen\n");
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::size_t boxesBefore = p.shown("box").size();
+    ASSERT_TRUE(p.cad().command("IMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const auto dialogs = classes(p);
+    EXPECT_TRUE(tpxWizardHas(dialogs, "TPXINDIALOG")) << dump(p);
+    EXPECT_TRUE(tpxWizardHas(dialogs, "TPXINDETAILDIALOG")) << dump(p);
+
+    // The project's files are replaced by the package's.
+    EXPECT_FALSE(fs::fileExists(second + "/ALT.TXT")) << dump(p);
+    EXPECT_TRUE(fs::fileExists(second + "/KXSET.DBF")) << dump(p);
+    EXPECT_NE(fs::readFile(second + "/TPX.INI").value_or("").find("IMPORT1"), std::string::npos) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_GT(boxes.size(), boxesBefore) << dump(p);
+    EXPECT_NE(boxes.back().at(2).find("Import Projektdaten abgeschlossen."), std::string::npos) << dump(p);
+
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
