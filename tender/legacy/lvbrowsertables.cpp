@@ -138,7 +138,7 @@ void LvBrowserTables::CLEANUP() {
     closeTable(lv_);
     closeTable(contents_);
     closeTable(avacalc_);
-    for (auto& [number, book] : books_) closeTable(book);
+    (void)CLOSEDBFS(books_);
     books_.clear();
     closeTable(mspZveh_);
     closeTable(zveh_);
