@@ -225,3 +225,174 @@ TEST_F(LvBrowserTablesEnv, WindowPositionNeedsAllFourKeys) {
         EXPECT_FALSE(RESTOREAPPWINWINDOWPOS(12).has_value()) << key;
     }
 }
+
+// ---- the browser dialog on the table set
+
+#include "tender/legacy/lvbrowser.h"
+#include "platform/gui/controls.h"
+
+namespace {
+
+struct LvBrowserDlgRow {
+    std::string oz1, oz2, oz3, posart1, posart2, matcode, kurz, lang;
+};
+
+class LvBrowserDialogEnv : public LvBrowserTablesEnv {
+protected:
+    void SetUp() override {
+        LvBrowserTablesEnv::SetUp();
+        writeAvacalc();
+        writeContents();
+        writeCatalogue(true, true);
+    }
+    // Central remarks (their first one becomes a note), title 1/0 with a
+    // note between two positions, 2/0 empty, 3/0 ending on a note.
+    void writeBill() {
+        ASSERT_TRUE(createLegacyTable(project.string(), lvTable()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("LV.DBF"), dbf::Share::Exclusive));
+        const std::vector<LvBrowserDlgRow> rows = {
+            {" 0", " 0", "   1", "N", "N", "", "Vorbemerkung", "Allgemein"},
+            {" 1", " 0", "  10", "N", "N", "M1", "Kabel", "Kabel NYM verlegen"},
+            {" 1", " 0", "  20", "H", "N", "", "Hinweis", ""},
+            {" 1", " 0", "  30", "G", "M", "", "Dose", ""},
+            {" 3", " 0", "  40", "A", "E", "", "Schalter", ""},
+            {" 3", " 0", "  50", "H", "N", "", "Schluss", ""},
+        };
+        for (const LvBrowserDlgRow& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString("OZ1", r.oz1) && t.putString("OZ2", r.oz2) && t.putString("OZ3", r.oz3) &&
+                        t.putString("POSART1", r.posart1) && t.putString("POSART2", r.posart2) &&
+                        t.putString("MATCODE", r.matcode) && t.putString("KURZTEXT", r.kurz) &&
+                        t.putMemo("LANGTEXT", r.lang));
+        }
+    }
+    static LvBrowserTitles threeTitles() {
+        return {{" 1\t 0\tKabel\t", 1, 0}, {" 2\t 0\tLeer\t", 2, 0}, {" 3\t 0\tSchalter\t", 3, 0}};
+    }
+    static std::string shown(LVBROWSERDIALOG& d) {
+        return common::trimSpaces(d.control("THESINGLELINEEDIT2")->caption()) + "|" +
+               d.control("THESINGLELINEEDIT3")->caption();
+    }
+    static std::string at(LVBROWSERDIALOG& d) {
+        return std::to_string(d.get<gui::ListBox>("THELISTBOX1").currentItemNo()) + "/" +
+               std::to_string(d.get<gui::ListBox>("THELISTBOX2").currentItemNo());
+    }
+    static std::string pngOf(const std::string& name) {
+        const stdfs::path dir = stdfs::path(TAMO_BINARY_DIR) / "screenshots" / "legacy";
+        stdfs::create_directories(dir);
+        return (dir / (name + ".png")).string();
+    }
+};
+
+}  // namespace
+
+TEST_F(LvBrowserDialogEnv, StandAloneSteppingPassesNotesAndEmptyTitles) {
+    writeBill();
+    LVBROWSERDIALOG d(nullptr, {"EP"}, 12, threeTitles());
+    const auto& titles = d.get<gui::ListBox>("THELISTBOX1");
+    ASSERT_EQ(titles.itemCount(), 4);
+    EXPECT_EQ(titles.itemText(1), " 0\t 0\tzentrale Vorbemerkungen\t");
+    EXPECT_EQ(d.STUFIG(), 2);
+    EXPECT_FALSE(d.control("PBPICK")->isVisible());
+    // The first central remark is a note now: no execution text.
+    EXPECT_EQ(at(d), "1/1");
+    EXPECT_EQ(shown(d), "Hinweistext|");
+    EXPECT_EQ(d.control("THEMULTILINEEDIT1")->caption(), "Allgemein");
+    EXPECT_TRUE(d.ATBOF());
+    d.SKIPBACK();
+    EXPECT_EQ(at(d), "1/1");
+    d.show();
+    EXPECT_TRUE(d.savePng(pngOf("LVBROWSERDIALOG_standalone")));
+
+    const struct {
+        bool forward;
+        const char* at;
+        const char* shown;
+    } steps[] = {
+        {true, "2/1", "Normalposition|Normalposition"},
+        {true, "2/3", "Grundposition|Bedarfsposition mit GB"},
+        {true, "4/1", "Wahlposition|Bedarfsposition ohne GB"},
+        {true, "4/2", "Hinweistext|"},  // the bill's last position, a note
+        {true, "4/2", "Hinweistext|"},  // at the end nothing happens
+        {false, "4/1", "Wahlposition|Bedarfsposition ohne GB"},
+        {false, "2/3", "Grundposition|Bedarfsposition mit GB"},
+        {false, "2/1", "Normalposition|Normalposition"},
+        {false, "1/1", "Hinweistext|"},
+    };
+    for (const auto& s : steps) {
+        if (s.forward) d.SKIP();
+        else d.SKIPBACK();
+        EXPECT_EQ(at(d), s.at) << s.at;
+        EXPECT_EQ(shown(d), s.shown) << s.at;
+    }
+    d.SKIP();
+    EXPECT_EQ(d.control("THESINGLELINEEDIT1")->caption().substr(0, 2), "M1");
+    // A title without positions shows empty lists and fields.
+    auto& list = d.get<gui::ListBox>("THELISTBOX1");
+    list.setCurrentItemNo(3);
+    list.notify(gui::Event::SelectionChanged);
+    EXPECT_EQ(d.get<gui::ListBox>("THELISTBOX2").itemCount(), 0);
+    EXPECT_EQ(shown(d), "|");
+    EXPECT_EQ(d.control("THEMULTILINEEDIT1")->caption(), "");
+    EXPECT_FALSE(d.CURRENTPOS().has_value());
+    d.SKIP();
+    EXPECT_EQ(at(d), "4/1");
+    EXPECT_TRUE(d.QUERYCLOSE());
+    EXPECT_EQ(d.LVDBF(), nullptr);
+    EXPECT_TRUE(RESTOREAPPWINWINDOWPOS(12).has_value());
+}
+
+TEST_F(LvBrowserDialogEnv, EmptyTitleTableStillGivesTheCentralRemarks) {
+    writeBill();
+    LVBROWSERDIALOG d(nullptr, {}, 12, LvBrowserTitles{});
+    const auto& titles = d.get<gui::ListBox>("THELISTBOX1");
+    ASSERT_EQ(titles.itemCount(), 1);
+    EXPECT_EQ(titles.itemText(1), " 0\t 0\tzentrale Vorbemerkungen\t");
+    EXPECT_EQ(d.STUFIG(), 1);
+}
+
+TEST_F(LvBrowserDialogEnv, PickModePreselectsAndCopiesThePosition) {
+    writeBill();
+    LVBROWSERDIALOG owner(nullptr, {"EP"}, 12, threeTitles());
+    const struct {
+        const char *oz1, *oz2, *oz3, *oz4, *lbub;
+        const char* at;
+    } cases[] = {
+        {" 1", " 0", "  30", " ", "     ", "2/3"},
+        {" 1", " 0", "  99", " ", "     ", "2/1"},
+        {" 7", " 0", "  30", " ", "     ", "1/1"},
+    };
+    for (const auto& c : cases) {
+        LvBrowserPickSource src{owner.TITEL(), owner.LVPOS(), owner.LVDBF(), c.oz1, c.oz2, c.oz3, c.oz4, c.lbub};
+        LVBROWSERDIALOG pick(nullptr, {}, kLvBrowserPickWindow, src);
+        EXPECT_EQ(at(pick), c.at) << c.at;
+    }
+    LvBrowserPickSource src{owner.TITEL(), owner.LVPOS(), owner.LVDBF(), " 1", " 0", "  30", " ", "     "};
+    {
+        LVBROWSERDIALOG pick(nullptr, {}, kLvBrowserPickWindow, src);
+        EXPECT_EQ(pick.caption(), "Wählen Sie eine Position");
+        EXPECT_TRUE(pick.control("PBPICK")->isVisible());
+        EXPECT_EQ(pick.geometry().h, owner.geometry().h + 22);
+        pick.show();
+        EXPECT_TRUE(pick.savePng(pngOf("LVBROWSERDIALOG_pick")));
+        pick.press("PBPICK");
+        EXPECT_EQ(pick.IRC, 0);
+        EXPECT_EQ(pick.CPICKOZ1, " 1");
+        EXPECT_EQ(pick.CPICKOZ2, " 0");
+        EXPECT_EQ(pick.CPICKOZ3, "  30");
+        EXPECT_EQ(pick.CPICKOZ4, " ");
+        EXPECT_EQ(pick.CPICKLBUB, "     ");
+        EXPECT_EQ(common::rtrimSpaces(pick.CPICKKURZTEXT), "Dose");
+    }
+    // Window 101 closed none of the owner's tables.
+    ASSERT_NE(owner.LVDBF(), nullptr);
+    EXPECT_TRUE(owner.LVDBF()->seek(" 1 0  30"));
+    // Without a selected position the pick ends as cancelled.
+    src.OZ1 = " 2";
+    LVBROWSERDIALOG none(nullptr, {}, kLvBrowserPickWindow, src);
+    EXPECT_EQ(at(none), "3/0");
+    none.press("PBPICK");
+    EXPECT_EQ(none.IRC, 2);
+    EXPECT_EQ(none.CPICKOZ3, "");
+}
