@@ -396,3 +396,17 @@ TEST_F(LvBrowserDialogEnv, PickModePreselectsAndCopiesThePosition) {
     EXPECT_EQ(none.IRC, 2);
     EXPECT_EQ(none.CPICKOZ3, "");
 }
+
+TEST_F(LvBrowserDialogEnv, TableNotOpenableDisablesListsAndLongText) {
+    writeBill();
+    stdfs::remove(inMaster("AVACALC.DBF"));
+    gui::test::queueAnswer(gui::IDNO);
+    LVBROWSERDIALOG d(nullptr, {}, 12, threeTitles());
+    for (const char* name : {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3", "THELISTBOX1", "THELISTBOX2",
+                             "THEMULTILINEEDIT1"})
+        EXPECT_FALSE(d.control(name)->isEnabled()) << name;
+    EXPECT_TRUE(d.control("THESINGLELINEEDIT1")->isEnabled());
+    // The other tables are open all the same.
+    EXPECT_NE(d.LVDBF(), nullptr);
+    EXPECT_EQ(d.get<gui::ListBox>("THELISTBOX1").itemCount(), 4);
+}
