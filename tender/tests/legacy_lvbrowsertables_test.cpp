@@ -410,3 +410,15 @@ TEST_F(LvBrowserDialogEnv, TableNotOpenableDisablesListsAndLongText) {
     EXPECT_NE(d.LVDBF(), nullptr);
     EXPECT_EQ(d.get<gui::ListBox>("THELISTBOX1").itemCount(), 4);
 }
+
+TEST_F(LvBrowserDialogEnv, SavedPositionIsRestoredOnlyWithAllFourKeys) {
+    writeBill();
+    LVBROWSERDIALOG d(nullptr, {}, 12, threeTitles());
+    EXPECT_FALSE(d.RESTOREPOSITION());
+    d.SAVEPOSITION();
+    const stdfs::path ini = inMaster("DAVUVEZ.INI");
+    EXPECT_EQ(profile::keys(ini, "LVBROWSER_PLUGINS"), (std::vector<std::string>{"X12", "Y12", "XO12", "YO12"}));
+    EXPECT_TRUE(d.RESTOREPOSITION());
+    ASSERT_TRUE(profile::deleteKey(ini, "LVBROWSER_PLUGINS", "YO12"));
+    EXPECT_FALSE(d.RESTOREPOSITION());
+}
