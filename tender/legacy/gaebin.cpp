@@ -23,56 +23,43 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr const char* kCrLf = "\r\n";
+constexpr const char* kBillCrLf = "\r\n";
 
-std::string projectTable(const std::string& name) {
+std::string billProjectTable(const std::string& name) {
     return (stdfs::path(app::currentProjectDirectory()) / name).string();
 }
 
 // The text filled with blanks to `width` characters; a longer one is kept.
-std::string padded(std::string text, std::size_t width) {
+std::string billPadded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
 }
 
 // A whole number right-aligned in `width` characters.
-std::string rightNumber(double value, int width) { return num::str(value, width, 0); }
+std::string billNumberText(double value, int width) { return num::str(value, width, 0); }
 
-void closeAll(std::initializer_list<app::OXDBSERVERPTR*> tables) {
-    for (app::OXDBSERVERPTR* t : tables)
-        if (*t) {
-            (void)app::CLOSEDB(t->get());
-            t->reset();
-        }
-}
+void closeBillTables(std::initializer_list<app::OXDBSERVERPTR*> tables) { closeLegacyTables(tables); }
 
-// Opens a table for exclusive use; with an index, builds it anew.
-bool openWithFreshIndex(const std::string& table, const std::string& index, const std::string& key,
+bool openBillTable(const std::string& table, const std::string& index, const std::string& key,
                         app::OXDBSERVERPTR& out) {
-    if (!app::OOPEN_DBF(table, "", false, out) || !out) return false;
-    if (index.empty()) return true;
-    std::error_code ec;
-    stdfs::remove(index, ec);
-    if (out->createIndex(index, key)) return true;
-    closeAll({&out});
-    return false;
+    return openLegacyTable(table, index, key, out);
 }
 
 // Yes/No with No preselected; true for Yes.
-bool askToDelete(app::WindowHandle owner, const std::string& text) {
+bool askBillDeletion(app::WindowHandle owner, const std::string& text) {
     return app::MBOX(owner, text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2) ==
            gui::IDYES;
 }
 
 // The lines of the work table from its first record.
-std::vector<std::string> workLines(app::OXDBSERVER& work) {
+std::vector<std::string> billWorkLines(app::OXDBSERVER& work) {
     std::vector<std::string> lines;
     for (work.goTop(); !work.eof(); work.skip()) lines.push_back(work.getString("SATZ"));
     return lines;
 }
 
 // Key parts trimmed and joined by points, a blank part left out: "1.2.10".
-std::string joinedNumber(std::initializer_list<std::string> parts) {
+std::string billJoinedNumber(std::initializer_list<std::string> parts) {
     std::string out;
     for (const std::string& p : parts) {
         const std::string part = common::trimSpaces(p);
@@ -88,7 +75,7 @@ struct LvKeyParts {
 };
 LvKeyParts storedKeyParts(const std::string& oz1, const std::string& oz2, const std::string& oz3,
                           const std::string& oz4) {
-    return {rightNumber(num::val(oz1), 2), rightNumber(num::val(oz2), 2), rightNumber(num::val(oz3), 4),
+    return {billNumberText(num::val(oz1), 2), billNumberText(num::val(oz2), 2), billNumberText(num::val(oz3), 4),
             oz4 == "0" ? std::string(" ") : oz4, oz4};
 }
 
@@ -108,9 +95,9 @@ public:
 private:
     LegacyRow& appendText() {
         LegacyRow row;
-        row.set("OZ1", rightNumber(level1_, 2));
-        row.set("OZ2", rightNumber(level2_, 2));
-        row.set("OZ3", rightNumber(position_, 4));
+        row.set("OZ1", billNumberText(level1_, 2));
+        row.set("OZ2", billNumberText(level2_, 2));
+        row.set("OZ3", billNumberText(position_, 4));
         row.set("OZ4", INT2OZ4(textCounter_));
         ++textCounter_;
         row.set("POSART1", "H");
@@ -198,7 +185,7 @@ void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRE
             for (; kindAt(next) == "T1"; ++next) {
                 std::string text;
                 (void)GETGAEBSAT1(lines[next], text);
-                longText += common::trimSpaces(text) + kCrLf;
+                longText += common::trimSpaces(text) + kBillCrLf;
             }
             row.set("LANGTEXT", longText);
             // The closing line (T9) is passed over; a further contract text is read next.
@@ -252,9 +239,9 @@ void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRE
             double quantity = 0;
             (void)GETGAEBSA24(line, number, quantity, unit, marker, key);
             LegacyRow row;
-            row.set("OZ1", rightNumber(level1_, 2));
-            row.set("OZ2", rightNumber(level2_, 2));
-            row.set("OZ3", rightNumber(position_, 4));
+            row.set("OZ1", billNumberText(level1_, 2));
+            row.set("OZ2", billNumberText(level2_, 2));
+            row.set("OZ3", billNumberText(position_, 4));
             row.set("OZ4", INT2OZ4(textCounter_));
             row.set("LB_UB", "UB " + common::LEAD0(static_cast<long long>(num::val(number)), 2));
             row.set("MENGE", quantity);
@@ -281,8 +268,8 @@ void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRE
             for (; kindAt(i) == "26"; ++i) {
                 std::string key, text;
                 (void)GETGAEBSA26(lines[i], key, text);
-                longText += common::trimSpaces(text) + kCrLf;
-                keys += padded(key, 3) + kCrLf;
+                longText += common::trimSpaces(text) + kBillCrLf;
+                keys += billPadded(key, 3) + kBillCrLf;
             }
             next = i;
             if (!positions.empty()) {
@@ -297,7 +284,7 @@ void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRE
 }
 
 // The text supplements and the display line of a freshly written position.
-bool completePosition(app::OXDBSERVER& record) {
+bool completeBillPosition(app::OXDBSERVER& record) {
     const POSDATA data = DBF2POSDATA(record);
     TEXTSUPPLEMENTS supplements;
     (void)POSDATA2TE(data, 4, "KT", supplements, 3);
@@ -308,21 +295,21 @@ bool completePosition(app::OXDBSERVER& record) {
 }
 
 // The ordinal number of a row as the user reads it.
-std::string rowNumber(const LegacyRow& row) {
-    return joinedNumber({row.text("OZ1"), row.text("OZ2"), row.text("OZ3"), row.text("OZ4")});
+std::string billRowNumber(const LegacyRow& row) {
+    return billJoinedNumber({row.text("OZ1"), row.text("OZ2"), row.text("OZ3"), row.text("OZ4")});
 }
 
-void reportUnwritten(app::WindowHandle owner, const std::vector<LegacyRow>& rows, long failedRow) {
+void reportBillUnwritten(app::WindowHandle owner, const std::vector<LegacyRow>& rows, long failedRow) {
     std::string text = failedRow >= 0 && static_cast<std::size_t>(failedRow) < rows.size()
                            ? app::_T("Ein Wert ist zu lang für sein Feld: OZ ", "MBOX") +
-                                 rowNumber(rows[static_cast<std::size_t>(failedRow)])
+                                 billRowNumber(rows[static_cast<std::size_t>(failedRow)])
                            : app::_T("Die LV-Datenbank konnte nicht geschrieben werden.", "MBOX");
-    text += std::string(kCrLf) + app::_T("Das Leistungsverzeichnis bleibt unverändert.", "MBOX");
+    text += std::string(kBillCrLf) + app::_T("Das Leistungsverzeichnis bleibt unverändert.", "MBOX");
     app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
 }
 
 // Writes the header lines, appending the record when the table is empty.
-bool writeHeader(app::OXDBSERVER& kopf, const GaebBillReader& bill) {
+bool writeBillHeader(app::OXDBSERVER& kopf, const GaebBillReader& bill) {
     std::vector<std::pair<std::string, Value>> values;
     if (bill.hasHeader1) values.emplace_back("SEITENKI1", bill.header1);
     if (bill.hasHeader2) values.emplace_back("SEITENKI2", bill.header2);
@@ -333,6 +320,25 @@ bool writeHeader(app::OXDBSERVER& kopf, const GaebBillReader& bill) {
 }
 
 }  // namespace
+
+void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
+    for (app::OXDBSERVERPTR* t : tables)
+        if (*t) {
+            (void)app::CLOSEDB(t->get());
+            t->reset();
+        }
+}
+
+bool openLegacyTable(const std::string& table, const std::string& index, const std::string& key,
+                     app::OXDBSERVERPTR& out) {
+    if (!app::OOPEN_DBF(table, "", false, out) || !out) return false;
+    if (index.empty()) return true;
+    std::error_code ec;
+    stdfs::remove(index, ec);
+    if (out->createIndex(index, key)) return true;
+    closeLegacyTables({&out});
+    return false;
+}
 
 void LegacyRow::set(const std::string& field, Value value) {
     for (auto& [name, v] : values_)
@@ -372,39 +378,39 @@ bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>&
     if (index.empty()) return written;
     // Built anew on the table as it now is (the old one when the rebuild failed).
     app::OXDBSERVERPTR reopened;
-    return openWithFreshIndex(path, index, key, reopened) && app::CLOSEDB(reopened.get()) && written;
+    return openBillTable(path, index, key, reopened) && app::CLOSEDB(reopened.get()) && written;
 }
 
 bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& work,
                       app::OXDBSERVERPTR& kopf, app::PROMPTDIALOG& prompt, const std::string& file, bool oem) {
     prompt.DISPLAY("Öffne Datenbanken ...");
     const LegacyTable lvLayout = lvTable();
-    if (!openWithFreshIndex(projectTable(lvLayout.file), projectTable(lvLayout.index), lvLayout.key, lv))
+    if (!openBillTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
         return false;
-    if (!app::OOPEN_DBF(projectTable("LVGR.DBF"), "", false, lvgr) || !lvgr) {
-        closeAll({&lv});
+    if (!app::OOPEN_DBF(billProjectTable("LVGR.DBF"), "", false, lvgr) || !lvgr) {
+        closeBillTables({&lv});
         return false;
     }
-    if (!app::OOPEN_DBF(projectTable("KOPF.DBF"), "", false, kopf) || !kopf) {
-        closeAll({&lv, &lvgr});
+    if (!app::OOPEN_DBF(billProjectTable("KOPF.DBF"), "", false, kopf) || !kopf) {
+        closeBillTables({&lv, &lvgr});
         return false;
     }
     const app::WindowHandle owner = app::OYPARENTWINDOW();
     // Only asked here: the tables are replaced once the file has been read.
     if ((lv->lastRec() > 0 &&
-         !askToDelete(owner, "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt gelöscht "
+         !askBillDeletion(owner, "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt gelöscht "
                              "werden ?")) ||
-        (lvgr->lastRec() > 0 && !askToDelete(owner, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt "
+        (lvgr->lastRec() > 0 && !askBillDeletion(owner, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt "
                                                     "der LV-Gruppendatenbank jetzt gelöscht werden ?"))) {
-        closeAll({&lv, &lvgr, &kopf});
+        closeBillTables({&lv, &lvgr, &kopf});
         return false;
     }
     prompt.DISPLAY("Lese Austauschdatei ...");
     const bool loaded = LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work);
     std::error_code ec;
-    stdfs::remove(projectTable(kGaebInCopy), ec);
+    stdfs::remove(billProjectTable(kGaebInCopy), ec);
     if (!loaded) {
-        closeAll({&lv, &lvgr, &kopf});
+        closeBillTables({&lv, &lvgr, &kopf});
         return false;
     }
     return true;
@@ -435,7 +441,7 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     std::string mask;
     bool rules1990 = true;
     if (!CHECKGAEBFORMAT(owner, *work, std::to_string(phase), fullList, accepted, mask, rules1990)) {
-        closeAll({&lv, &lvgr, &work, &kopf});
+        closeBillTables({&lv, &lvgr, &work, &kopf});
         return false;
     }
 
@@ -445,25 +451,25 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     progress.MESSAGE("");
     app::dbfLoopCounter() = 0;
     GaebBillReader bill(phase, mask, rules1990, prices);
-    bill.read(workLines(*work), progress);
+    bill.read(billWorkLines(*work), progress);
 
     progress.TITLE(app::_T("Erzeuge Kurztexte und Textergänzungen ..."));
     progress.PERCENT(0);
     long failedRow = -1;
     const LegacyTable lvLayout = lvTable();
-    bool ok = replaceLegacyTable(lv, bill.positions, projectTable(lvLayout.index), lvLayout.key, completePosition,
+    bool ok = replaceLegacyTable(lv, bill.positions, billProjectTable(lvLayout.index), lvLayout.key, completeBillPosition,
                                  &failedRow);
     if (!ok) {
         progress.hide();
-        reportUnwritten(owner, bill.positions, failedRow);
-        closeAll({&lvgr, &work, &kopf});
+        reportBillUnwritten(owner, bill.positions, failedRow);
+        closeBillTables({&lvgr, &work, &kopf});
         return false;
     }
     ok = replaceLegacyTable(lvgr, bill.titles, "", "");
-    if (ok && takeOver) ok = writeHeader(*kopf, bill);
+    if (ok && takeOver) ok = writeBillHeader(*kopf, bill);
     progress.PERCENT(100);
     progress.hide();
-    closeAll({&lvgr, &work, &kopf});
+    closeBillTables({&lvgr, &work, &kopf});
     if (!ok) {
         app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
         return false;
@@ -474,17 +480,17 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
 bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,
                       const std::string& file, bool oem) {
     const LegacyTable lvLayout = lvTable();
-    if (!openWithFreshIndex(projectTable(lvLayout.file), projectTable(lvLayout.index), lvLayout.key, lv))
+    if (!openBillTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
         return false;
     // The copy "GAEBIN.ASC" stays in the project folder.
     if (!LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work)) {
-        closeAll({&lv});
+        closeBillTables({&lv});
         return false;
     }
     const LegacyTable totalsLayout = apsummenTable();
-    if (!app::OOPEN_DBF(projectTable(totalsLayout.file), projectTable(totalsLayout.index), false, totals) ||
+    if (!app::OOPEN_DBF(billProjectTable(totalsLayout.file), billProjectTable(totalsLayout.index), false, totals) ||
         !totals) {
-        closeAll({&lv, &work});
+        closeBillTables({&lv, &work});
         return false;
     }
     return true;
@@ -496,7 +502,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
     std::string mask;
     bool rules1990 = true;
     if (!CHECKGAEBFORMAT(owner, *work, "84", GAEB84SAARRAY(), DAVUVEZ84SAARRAY(), mask, rules1990)) {
-        closeAll({&lv, &work, &totals});
+        closeBillTables({&lv, &work, &totals});
         return false;
     }
     app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Konvertiere Austauschdatei GAEB 84 ..."), "");
@@ -511,7 +517,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
         written = totals->PUTFITTING({{"B_NR", bidder}, {"OZ1", oz1}, {"OZ2", oz2}, {"SUMME_B", total}}) &&
                   totals->commit() && written;
     };
-    for (const std::string& line : workLines(*work)) {
+    for (const std::string& line : billWorkLines(*work)) {
         (void)app::DBFLOOPINCREASE(progress, static_cast<long>(work->lastRec()), 0, 100);
         const std::string kind = GETGAEBSA(line);
         if (kind == "23") {
@@ -525,7 +531,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
                 written = lv->PUTFITTING({{prices[0], unitPrice}, {prices[3], total}}) && lv->commit() && written;
             } else {
                 // Listed as the user reads it: "1.2.10", an index after a further point.
-                missing.emplace_back(joinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
+                missing.emplace_back(billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
             }
         } else if (kind == "24") {
             found = false;  // the shares of a sub-description are not kept
@@ -537,8 +543,8 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
             std::string oz;
             double total = 0;
             (void)GETGAEBSA32(line, oz, total);
-            writeTotal(rightNumber(num::val(common::columnText(oz, 1, 2)), 2),
-                       rightNumber(num::val(common::columnText(oz, 3, 2)), 2), total);
+            writeTotal(billNumberText(num::val(common::columnText(oz, 1, 2)), 2),
+                       billNumberText(num::val(common::columnText(oz, 3, 2)), 2), total);
         } else if (kind == "99") {
             double total = 0;
             (void)GETGAEBSA99(line, total);
@@ -548,7 +554,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
     progress.PERCENT(100);
     progress.hide();
     if (!missing.empty()) (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, missing);
-    closeAll({&lv, &work, &totals});
+    closeBillTables({&lv, &work, &totals});
     if (!written) {
         app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
         return false;

@@ -10,6 +10,7 @@
 // tables, leaves the bill as it was. The deletion questions are still asked
 // before the file is read.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,13 @@ public:
 private:
     std::vector<std::pair<std::string, Value>> values_;
 };
+
+// Opens a table for exclusive use (with the retry questions); with an
+// index, builds it anew on `key`. False, `out` empty, when either failed.
+[[nodiscard]] bool openLegacyTable(const std::string& table, const std::string& index, const std::string& key,
+                                   app::OXDBSERVERPTR& out);
+// Closes and forgets the tables that are open.
+void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables);
 
 // Replaces the whole content of the open table by the rows in one safe
 // rebuild (code page kept); `complete` may add to each freshly written
