@@ -158,6 +158,8 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
             GaebBillLine("26").at(3, "02").at(6, "Farbe 'weiss'"),
             GaebBillLine("24").at(3, "01").at(6, "00000001500").at(17, "m").at(23, "1").at(24, "0012345"),
             GaebBillLine("20").at(5, " "),
+            GaebBillLine("11").at(3, "00"),  // leaves the counters: the next note follows on
+            GaebBillLine("20").at(5, " "),
             gaebPosition("010020A", "NNL", "00000001000", "m", "1", "99E4711"),
             GaebBillLine("25").at(3, std::string(60, 'x') + " langes Wort").at(73, "01"),
             GaebBillLine("99"),
@@ -168,6 +170,7 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
                                             " 0| 1|  10|||N|ZVEH",
                                             " 0| 1|  10|1|UB 01|N|StLB",
                                             " 0| 1|  10|1||H|FREITEXT",
+                                            " 0| 1|  10|2||H|FREITEXT",
                                             " 0| 1|  20|A|LB 00|N|ZVEH",
                                         }));
     EXPECT_EQ(rows("LV.DBF", {"LANGTEXT", "JJ", "MATCODE", "MENGE", "EINHEIT"}),
@@ -176,10 +179,11 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
                   "Langtext eins/Farbe 'weiss'/|01|01.02.003|2.0|St",
                   "|00|12345|1.5|m",
                   "||||",
+                  "||||",
                   "|99|E4711|1.0|m",
               }));
     const auto texts = rows("LV.DBF", {"KURZTEXT", "KNRKT", "KNRLT", "TE", "DSPSTRING"});
-    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[1].substr(0, texts[1].find("|***")), shortText + "/|01/|02 /02 /");
     // One supplement of the short text and one of the long text.
     const std::string te = texts[1].substr(texts[1].find("|***") + 1);
@@ -189,7 +193,7 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
     EXPECT_NE(te.find("weiss"), std::string::npos);
     EXPECT_EQ(texts[0].substr(texts[0].rfind('|') + 1, 15), "Vertrag Zeile 1");
     // The long short text is rewrapped, its display line cut at 80.
-    const std::string dsp = texts[4].substr(texts[4].rfind('|') + 1);
+    const std::string dsp = texts.back().substr(texts.back().rfind('|') + 1);
     EXPECT_LE(dsp.size(), 80u);
     EXPECT_EQ(dsp.substr(0, 10), "xxxxxxxxxx");
     EXPECT_EQ(rows("LVGR.DBF", {"STUFE1", "STUFE2", "TITELZ1", "TITELZ2"}),
@@ -264,6 +268,11 @@ TEST_F(LegacyGaebBillImport, AwardedPricesOfPhase86InTheFirstAndFourthField) {
                                }));
     EXPECT_EQ(rows("LV.DBF", {"OZ3", "EP", "EP1", "EP2", "GP", "K_EP"}),
               (std::vector<std::string>{"  10|4.0|||10.0|", "  20|1.0|||3.0|"}));
+}
+
+TEST_F(LegacyGaebBillImport, Phase83ReadLikeABill) {
+    ASSERT_TRUE(importBill(83, {gaebOpening("83", "11PPPPI00"), gaebPosition("010010 "), GaebBillLine("99")}));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "MENGE"}), (std::vector<std::string>{"  10|2.0"}));
 }
 
 TEST_F(LegacyGaebBillImport, NoToEitherQuestionLeavesAllThreeTables) {
