@@ -152,4 +152,14 @@ TEST_F(LegacyZvehTextImport, TextsBeforeTheFirstRowArePassedOver) {
     EXPECT_EQ(materials(), (std::vector<std::string>{"09010001|St|alt||"}));
 }
 
+TEST_F(LegacyZvehTextImport, ShortTextTooLongForItsFieldIsRefusedNotCut) {
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(import({kZvehOpening, zvehTextLine("11", {{3, "01"}}), zvehTextLine("21", {{3, "010000100"}}),
+                         zvehTextLine("25", {{3, std::string(36, 'k')}}), zvehTextLine("99")}));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Die Materialtabellen konnten nicht vollständig geschrieben werden.");
+    EXPECT_EQ(gt::shownBoxes()[0].flags & 0xF0, gui::MB_ICONERROR);
+    EXPECT_EQ(materials(), (std::vector<std::string>{"01000001||||"}));
+}
+
 }  // namespace
