@@ -197,14 +197,16 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
 }
 
 bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
-                          const RowWriter& write) {
+                          const RowWriter& write, bool keepCodePage) {
+    const std::optional<dbf::CodePage> page =
+        keepCodePage ? std::optional<dbf::CodePage>(held.codePage()) : std::nullopt;
     return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& written) {
         for (std::size_t i = 0; i < rows; ++i) {
             if (!fresh.appendBlank() || !write(i, fresh) || !fresh.commit()) return false;
             ++written;
         }
         return true;
-    });
+    }, page);
 }
 
 void recoverInterruptedRebuild(const std::string& tableIn) {

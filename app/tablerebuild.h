@@ -31,7 +31,7 @@ using RowCopy = std::function<bool(OXDBSERVER& from, OXDBSERVER& to)>;
 // new table (freshly appended); false from it keeps the old table as it was.
 using RowWriter = std::function<bool(std::size_t index, OXDBSERVER& to)>;
 [[nodiscard]] bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
-                          const RowWriter& write);
+                          const RowWriter& write, bool keepCodePage = false);
 
 // Copies by field name; blank fields stay blank, a text going into a memo
 // loses its trailing blanks. False when a value did not fit its new field.

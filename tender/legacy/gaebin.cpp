@@ -1,0 +1,565 @@
+#include "tender/legacy/gaebin.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/appvalues.h"
+#include "app/laterdialog.h"
+#include "app/progresswin.h"
+#include "app/promptdlg.h"
+#include "app/tablerebuild.h"
+#include "app/translator.h"
+#include "common/error.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/gui/messagebox.h"
+#include "tender/legacy/gaeb90in.h"
+#include "tender/model/lv.h"
+#include "tender/textsources/supplements.h"
+
+namespace tamo::tender::legacy {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr const char* kBillCrLf = "\r\n";
+
+std::string billProjectTable(const std::string& name) {
+    return (stdfs::path(app::currentProjectDirectory()) / name).string();
+}
+
+// The text filled with blanks to `width` characters; a longer one is kept.
+std::string billPadded(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+// A whole number right-aligned in `width` characters.
+std::string billNumberText(double value, int width) { return num::str(value, width, 0); }
+
+void closeBillTables(std::initializer_list<app::OXDBSERVERPTR*> tables) { closeLegacyTables(tables); }
+
+bool openBillTable(const std::string& table, const std::string& index, const std::string& key,
+                        app::OXDBSERVERPTR& out) {
+    return openLegacyTable(table, index, key, out);
+}
+
+// Yes/No with No preselected; true for Yes.
+bool askBillDeletion(app::WindowHandle owner, const std::string& text) {
+    return app::MBOX(owner, text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2) ==
+           gui::IDYES;
+}
+
+// The lines of the work table from its first record.
+std::vector<std::string> billWorkLines(app::OXDBSERVER& work) {
+    std::vector<std::string> lines;
+    for (work.goTop(); !work.eof(); work.skip()) lines.push_back(work.getString("SATZ"));
+    return lines;
+}
+
+// Key parts trimmed and joined by points, a blank part left out: "1.2.10".
+std::string billJoinedNumber(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        const std::string part = common::trimSpaces(p);
+        if (!part.empty()) out += (out.empty() ? "" : ".") + part;
+    }
+    return out;
+}
+
+// The position key parts as the bill stores them: the levels and the
+// position read as numbers and right-aligned, the index a blank for "0".
+struct LvKeyParts {
+    std::string oz1, oz2, oz3, oz4, index;
+};
+LvKeyParts storedKeyParts(const std::string& oz1, const std::string& oz2, const std::string& oz3,
+                          const std::string& oz4) {
+    return {billNumberText(num::val(oz1), 2), billNumberText(num::val(oz2), 2), billNumberText(num::val(oz3), 4),
+            oz4 == "0" ? std::string(" ") : oz4, oz4};
+}
+
+// A complete bill as it is read: the rows of both tables, the header lines
+// and the counters of the text keys.
+class GaebBillReader {
+public:
+    GaebBillReader(int phase, std::string mask, bool rules1990, const PriceFields& prices)
+        : phase_(phase), mask_(std::move(mask)), rules1990_(rules1990), prices_(prices) {}
+
+    void read(const std::vector<std::string>& lines, app::CALLPROGRESWIN& progress);
+
+    std::vector<LegacyRow> positions, titles;
+    std::string header1, header2;
+    bool hasHeader1 = false, hasHeader2 = false;
+
+private:
+    LegacyRow& appendText() {
+        LegacyRow row;
+        row.set("OZ1", billNumberText(level1_, 2));
+        row.set("OZ2", billNumberText(level2_, 2));
+        row.set("OZ3", billNumberText(position_, 4));
+        row.set("OZ4", INT2OZ4(textCounter_));
+        ++textCounter_;
+        row.set("POSART1", "H");
+        positions.push_back(std::move(row));
+        return positions.back();
+    }
+    static void setTextSource(LegacyRow& row, const std::string& marker, const std::string& key) {
+        if (marker == "1") {
+            const std::string code = common::rtrimSpaces(key.size() > 2 ? key.substr(2) : std::string());
+            row.set("JJ", key.substr(0, std::min<std::size_t>(2, key.size())));
+            row.set("MATCODE", code);
+            const int type = GETLBTYPE(code);
+            row.set("LB", type == 3 || type == 4 ? "ZVEH" : "StLB");
+        } else {
+            row.set("LB", "FREITEXT");
+        }
+    }
+    void position(const std::string& line);
+    // The price a record 22 or 23 brings, with the total or the product.
+    void price(const std::string& unitField, const std::string& totalField, double unitPrice, double total) {
+        if (positions.empty()) return;
+        LegacyRow& row = positions.back();
+        row.set(unitField, unitPrice);
+        if (row.text("POSART1") != "H" && row.text("POSART1") != "A" && row.text("POSART2") != "E")
+            row.set(totalField, total != 0 ? total : common::OYROUND(unitPrice * row.number("MENGE"), 2));
+    }
+
+    int phase_;
+    std::string mask_;
+    bool rules1990_;
+    PriceFields prices_;
+    int level1_ = 0, level2_ = 0, position_ = 0, textCounter_ = 2;
+};
+
+void GaebBillReader::position(const std::string& line) {
+    std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
+    double quantity = 0;
+    (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
+    std::string p1, p2, p3, p4;
+    (void)SPLITPOSOZ(mask_, oz, p1, p2, p3, p4);
+    const LvKeyParts parts = storedKeyParts(p1, p2, p3, p4);
+    LegacyRow row;
+    row.set("OZ1", parts.oz1);
+    row.set("OZ2", parts.oz2);
+    row.set("OZ3", parts.oz3);
+    row.set("OZ4", parts.oz4);
+    row.set("POSART1", posart1);
+    row.set("POSART2", posart2);
+    row.set("POSTYP", postyp);
+    if (postyp == "L") row.set("LB_UB", "LB 00");
+    if (!common::trimSpaces(zz).empty())
+        row.set("ZZ", common::LEAD0(static_cast<long long>(num::val(zz.substr(0, 3))), 3) + "." +
+                          common::LEAD0(static_cast<long long>(num::val(zz.substr(3, 1))), 1));
+    row.set("MENGE", quantity);
+    row.set("EINHEIT", unit);
+    setTextSource(row, marker, key);
+    positions.push_back(std::move(row));
+    level1_ = static_cast<int>(num::val(p1));
+    level2_ = static_cast<int>(num::val(p2));
+    position_ = static_cast<int>(num::val(p3));
+    textCounter_ = firstTextCounter(parts.index);
+}
+
+void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRESWIN& progress) {
+    const auto kindAt = [&](std::size_t i) { return i < lines.size() ? GETGAEBSA(lines[i]) : std::string(); };
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        (void)app::DBFLOOPINCREASE(progress, static_cast<long>(lines.size()), 0, 100);
+        const std::string& line = lines[i];
+        const std::string kind = GETGAEBSA(line);
+        std::size_t next = i + 1;
+        if (kind == "01" || kind == "02") {
+            std::string text;
+            if (kind == "01") {
+                (void)GETGAEBSA01(line, text);
+                header1 = text, hasHeader1 = true;
+            } else {
+                (void)GETGAEBSA02(line, text);
+                header2 = text, hasHeader2 = true;
+            }
+        } else if (kind == "T0") {
+            LegacyRow& row = appendText();
+            row.set("LB", "FREITEXT");
+            std::string longText;
+            for (; kindAt(next) == "T1"; ++next) {
+                std::string text;
+                (void)GETGAEBSAT1(lines[next], text);
+                longText += common::trimSpaces(text) + kBillCrLf;
+            }
+            row.set("LANGTEXT", longText);
+            // The closing line (T9) is passed over; a further contract text is read next.
+            if (next < lines.size() && kindAt(next) != "T0") ++next;
+        } else if (kind == "11") {
+            std::string groz, l1 = " 0", l2 = " 0";
+            (void)GETGAEBSA11(line, groz);
+            (void)SPLITGROZ(mask_, groz, l1, l2);
+            const int n1 = static_cast<int>(num::val(l1)), n2 = static_cast<int>(num::val(l2));
+            if (n1 != 0 || n2 != 0) {
+                LegacyRow title;
+                title.set("STUFE1", n1);
+                title.set("STUFE2", n2);
+                titles.push_back(std::move(title));
+                level1_ = n1, level2_ = n2, position_ = 0, textCounter_ = 2;
+            }
+        } else if (kind == "12") {
+            for (int n = 0; kindAt(i + static_cast<std::size_t>(n)) == "12"; ++n) {
+                std::string text;
+                (void)GETGAEBSA12(lines[i + static_cast<std::size_t>(n)], text);
+                if (n < 2 && !titles.empty()) titles.back().set(n == 0 ? "TITELZ1" : "TITELZ2", text);
+                next = i + static_cast<std::size_t>(n) + 1;
+            }
+        } else if (kind == "20") {
+            std::string marker, key;
+            (void)GETGAEBSA20(line, marker, key);
+            setTextSource(appendText(), marker, key);
+        } else if (kind == "21") {
+            if (rules1990_ || common::columnText(line, 14, 1) != "H") {
+                position(line);
+            } else {
+                // A 1985 file gives its texts as positions of type H.
+                std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
+                double quantity = 0;
+                (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
+                setTextSource(appendText(), marker, key);
+                if (INT2OZ4(textCounter_) == "-") ++position_, textCounter_ = 2;
+            }
+        } else if (kind == "22" && phase_ == 82) {
+            std::string oz;
+            double unitPrice = 0, total = 0;
+            (void)GETGAEBSA22(line, oz, unitPrice, total);
+            price("K_EP", "K_GP", unitPrice, total);
+        } else if (kind == "23" && phase_ == 86) {
+            std::string oz;
+            double unitPrice = 0, total = 0;
+            (void)GETGAEBSA23(line, oz, unitPrice, total);
+            price(prices_[0], prices_[3], unitPrice, total);
+        } else if (kind == "24") {
+            std::string number, unit, marker, key;
+            double quantity = 0;
+            (void)GETGAEBSA24(line, number, quantity, unit, marker, key);
+            LegacyRow row;
+            row.set("OZ1", billNumberText(level1_, 2));
+            row.set("OZ2", billNumberText(level2_, 2));
+            row.set("OZ3", billNumberText(position_, 4));
+            row.set("OZ4", INT2OZ4(textCounter_));
+            row.set("LB_UB", "UB " + common::LEAD0(static_cast<long long>(num::val(number)), 2));
+            row.set("MENGE", quantity);
+            row.set("EINHEIT", unit);
+            row.set("POSART1", "N");
+            setTextSource(row, marker, key);
+            positions.push_back(std::move(row));
+        } else if (kind == "25") {
+            std::vector<std::string> texts, keys;
+            for (; kindAt(i) == "25"; ++i) {
+                std::string text, key;
+                (void)GETGAEBSA25(lines[i], text, key);
+                texts.push_back(text);
+                keys.push_back(key);
+            }
+            next = i;
+            if (!positions.empty()) {
+                const GaebShortText shortText = KTGAEB2STRING(texts, keys);
+                positions.back().set("KURZTEXT", shortText.text);
+                positions.back().set("KNRKT", shortText.keys);
+            }
+        } else if (kind == "26") {
+            std::string longText, keys;
+            for (; kindAt(i) == "26"; ++i) {
+                std::string key, text;
+                (void)GETGAEBSA26(lines[i], key, text);
+                longText += common::trimSpaces(text) + kBillCrLf;
+                keys += billPadded(key, 3) + kBillCrLf;
+            }
+            next = i;
+            if (!positions.empty()) {
+                LegacyRow& row = positions.back();
+                row.set("LANGTEXT", row.text("LANGTEXT") + longText);
+                row.set("KNRLT", row.text("KNRLT") + keys);
+            }
+        }
+        // Record 99 and every other kind: nothing to keep.
+        i = next;
+    }
+}
+
+// The text supplements and the display line of a freshly written position.
+bool completeBillPosition(app::OXDBSERVER& record) {
+    const POSDATA data = DBF2POSDATA(record);
+    TEXTSUPPLEMENTS supplements;
+    (void)POSDATA2TE(data, 4, "KT", supplements, 3);
+    (void)POSDATA2TE(data, 6, "LT", supplements, 5);
+    if (!TE2DBF(record, supplements, "TE")) return false;
+    return record.FIELDPUT("DSPSTRING", BUILDDSPSTRING(record.FIELDGET("KURZTEXT").textOr(),
+                                                       record.FIELDGET("LANGTEXT").textOr(), 80));
+}
+
+// The ordinal number of a row as the user reads it.
+std::string billRowNumber(const LegacyRow& row) {
+    return billJoinedNumber({row.text("OZ1"), row.text("OZ2"), row.text("OZ3"), row.text("OZ4")});
+}
+
+void reportBillUnwritten(app::WindowHandle owner, const std::vector<LegacyRow>& rows, long failedRow) {
+    std::string text = failedRow >= 0 && static_cast<std::size_t>(failedRow) < rows.size()
+                           ? app::_T("Ein Wert ist zu lang für sein Feld: OZ ", "MBOX") +
+                                 billRowNumber(rows[static_cast<std::size_t>(failedRow)])
+                           : app::_T("Die LV-Datenbank konnte nicht geschrieben werden.", "MBOX");
+    text += std::string(kBillCrLf) + app::_T("Das Leistungsverzeichnis bleibt unverändert.", "MBOX");
+    app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_ICONERROR, true);
+}
+
+// Writes the header lines, appending the record when the table is empty.
+bool writeBillHeader(app::OXDBSERVER& kopf, const GaebBillReader& bill) {
+    std::vector<std::pair<std::string, Value>> values;
+    if (bill.hasHeader1) values.emplace_back("SEITENKI1", bill.header1);
+    if (bill.hasHeader2) values.emplace_back("SEITENKI2", bill.header2);
+    if (values.empty()) return true;
+    kopf.goTop();
+    if (kopf.eof() && !kopf.appendBlank()) return false;
+    return kopf.PUTFITTING(values) && kopf.commit();
+}
+
+}  // namespace
+
+void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
+    for (app::OXDBSERVERPTR* t : tables)
+        if (*t) {
+            (void)app::CLOSEDB(t->get());
+            t->reset();
+        }
+}
+
+bool openLegacyTable(const std::string& table, const std::string& index, const std::string& key,
+                     app::OXDBSERVERPTR& out) {
+    if (!app::OOPEN_DBF(table, "", false, out) || !out) return false;
+    if (index.empty()) return true;
+    std::error_code ec;
+    stdfs::remove(index, ec);
+    if (out->createIndex(index, key)) return true;
+    closeLegacyTables({&out});
+    return false;
+}
+
+void LegacyRow::set(const std::string& field, Value value) {
+    for (auto& [name, v] : values_)
+        if (name == field) {
+            v = std::move(value);
+            return;
+        }
+    values_.emplace_back(field, std::move(value));
+}
+
+Value LegacyRow::get(const std::string& field) const {
+    for (const auto& [name, v] : values_)
+        if (name == field) return v;
+    return {};
+}
+
+bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>& rows, const std::string& index,
+                        const std::string& key, const LegacyRowCompletion& complete, long* failedRow) {
+    if (failedRow) *failedRow = -1;
+    if (!table) return false;
+    const std::string path = table->path();
+    table->closeIndexes();
+    bool written = false;
+    try {
+        written = app::rebuildTableFromRows(
+            *table, table->structure(), rows.size(),
+            [&](std::size_t n, app::OXDBSERVER& to) {
+                if (to.PUTFITTING(rows[n].values()) && (!complete || complete(to))) return true;
+                if (failedRow) *failedRow = static_cast<long>(n);
+                return false;
+            },
+            true);
+    } catch (const Error&) {
+        written = false;
+    }
+    table.reset();
+    if (index.empty()) return written;
+    // Built anew on the table as it now is (the old one when the rebuild failed).
+    app::OXDBSERVERPTR reopened;
+    return openBillTable(path, index, key, reopened) && app::CLOSEDB(reopened.get()) && written;
+}
+
+bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& work,
+                      app::OXDBSERVERPTR& kopf, app::PROMPTDIALOG& prompt, const std::string& file, bool oem) {
+    prompt.DISPLAY("Öffne Datenbanken ...");
+    const LegacyTable lvLayout = lvTable();
+    if (!openBillTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
+        return false;
+    if (!app::OOPEN_DBF(billProjectTable("LVGR.DBF"), "", false, lvgr) || !lvgr) {
+        closeBillTables({&lv});
+        return false;
+    }
+    if (!app::OOPEN_DBF(billProjectTable("KOPF.DBF"), "", false, kopf) || !kopf) {
+        closeBillTables({&lv, &lvgr});
+        return false;
+    }
+    const app::WindowHandle owner = app::OYPARENTWINDOW();
+    // Only asked here: the tables are replaced once the file has been read.
+    if ((lv->lastRec() > 0 &&
+         !askBillDeletion(owner, "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt gelöscht "
+                             "werden ?")) ||
+        (lvgr->lastRec() > 0 && !askBillDeletion(owner, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt "
+                                                    "der LV-Gruppendatenbank jetzt gelöscht werden ?"))) {
+        closeBillTables({&lv, &lvgr, &kopf});
+        return false;
+    }
+    prompt.DISPLAY("Lese Austauschdatei ...");
+    const bool loaded = LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work);
+    std::error_code ec;
+    stdfs::remove(billProjectTable(kGaebInCopy), ec);
+    if (!loaded) {
+        closeBillTables({&lv, &lvgr, &kopf});
+        return false;
+    }
+    return true;
+}
+
+bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oem, bool takeOver, int /*bidder*/,
+            const PriceFields& prices) {
+    // Other identifiers (13 for MORVEN files, any unlisted one) have no
+    // format check and no mask to split their ordinal numbers: refused.
+    if (phase != 81 && phase != 82 && phase != 83 && phase != 86) {
+        app::MBOX(owner, "Austauschdateien dieser Kennung werden nicht unterstützt.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    if (phase == 82 && !CHECKCALCFIELDS()) return false;
+
+    app::OXDBSERVERPTR lv, lvgr, work, kopf;
+    bool opened = false;
+    {
+        app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "davuVEZ");
+        prompt.show();
+        opened = GAEB81INOPENDBFS(lv, lvgr, work, kopf, prompt, file, oem);
+    }
+    if (!opened) return false;
+
+    const bool is82 = phase == 82, is86 = phase == 86;
+    const auto& fullList = is82 ? GAEB82SAARRAY() : is86 ? GAEB86SAARRAY() : GAEB81SAARRAY();
+    const auto& accepted = is82 ? DAVUVEZ82SAARRAY() : is86 ? DAVUVEZ86SAARRAY() : DAVUVEZ81SAARRAY();
+    std::string mask;
+    bool rules1990 = true;
+    if (!CHECKGAEBFORMAT(owner, *work, std::to_string(phase), fullList, accepted, mask, rules1990)) {
+        closeBillTables({&lv, &lvgr, &work, &kopf});
+        return false;
+    }
+
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner),
+                                 app::_T("Konvertiere Austauschdatei GAEB ") + std::to_string(phase) + " ...", "");
+    progress.show();
+    progress.MESSAGE("");
+    app::dbfLoopCounter() = 0;
+    GaebBillReader bill(phase, mask, rules1990, prices);
+    bill.read(billWorkLines(*work), progress);
+
+    progress.TITLE(app::_T("Erzeuge Kurztexte und Textergänzungen ..."));
+    progress.PERCENT(0);
+    long failedRow = -1;
+    const LegacyTable lvLayout = lvTable();
+    bool ok = replaceLegacyTable(lv, bill.positions, billProjectTable(lvLayout.index), lvLayout.key, completeBillPosition,
+                                 &failedRow);
+    if (!ok) {
+        progress.hide();
+        reportBillUnwritten(owner, bill.positions, failedRow);
+        closeBillTables({&lvgr, &work, &kopf});
+        return false;
+    }
+    ok = replaceLegacyTable(lvgr, bill.titles, "", "");
+    if (ok && takeOver) ok = writeBillHeader(*kopf, bill);
+    progress.PERCENT(100);
+    progress.hide();
+    closeBillTables({&lvgr, &work, &kopf});
+    if (!ok) {
+        app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,
+                      const std::string& file, bool oem) {
+    const LegacyTable lvLayout = lvTable();
+    if (!openBillTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
+        return false;
+    // The copy "GAEBIN.ASC" stays in the project folder.
+    if (!LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work)) {
+        closeBillTables({&lv});
+        return false;
+    }
+    const LegacyTable totalsLayout = apsummenTable();
+    if (!app::OOPEN_DBF(billProjectTable(totalsLayout.file), billProjectTable(totalsLayout.index), false, totals) ||
+        !totals) {
+        closeBillTables({&lv, &work});
+        return false;
+    }
+    return true;
+}
+
+bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bidder, const PriceFields& prices) {
+    app::OXDBSERVERPTR lv, work, totals;
+    if (!GAEB84INOPENDBFS(lv, work, totals, file, oem)) return false;
+    std::string mask;
+    bool rules1990 = true;
+    if (!CHECKGAEBFORMAT(owner, *work, "84", GAEB84SAARRAY(), DAVUVEZ84SAARRAY(), mask, rules1990)) {
+        closeBillTables({&lv, &work, &totals});
+        return false;
+    }
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Konvertiere Austauschdatei GAEB 84 ..."), "");
+    progress.show();
+    progress.MESSAGE("");
+    app::dbfLoopCounter() = 0;
+
+    bool found = false, written = true;
+    std::vector<Value> missing;
+    const auto writeTotal = [&](const std::string& oz1, const std::string& oz2, double total) {
+        if (!totals->seek(APSUMMENKEY(bidder, oz1, oz2))) written = totals->appendBlank() && written;
+        written = totals->PUTFITTING({{"B_NR", bidder}, {"OZ1", oz1}, {"OZ2", oz2}, {"SUMME_B", total}}) &&
+                  totals->commit() && written;
+    };
+    for (const std::string& line : billWorkLines(*work)) {
+        (void)app::DBFLOOPINCREASE(progress, static_cast<long>(work->lastRec()), 0, 100);
+        const std::string kind = GETGAEBSA(line);
+        if (kind == "23") {
+            std::string oz, p1, p2, p3, p4;
+            double unitPrice = 0, total = 0;
+            (void)GETGAEBSA23(line, oz, unitPrice, total);
+            (void)SPLITPOSOZ(mask, oz, p1, p2, p3, p4);
+            const LvKeyParts parts = storedKeyParts(p1, p2, p3, p4);
+            found = lv->seek(parts.oz1 + parts.oz2 + parts.oz3 + parts.oz4);
+            if (found) {
+                written = lv->PUTFITTING({{prices[0], unitPrice}, {prices[3], total}}) && lv->commit() && written;
+            } else {
+                // Listed as the user reads it: "1.2.10", an index after a further point.
+                missing.emplace_back(billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
+            }
+        } else if (kind == "24") {
+            found = false;  // the shares of a sub-description are not kept
+        } else if (kind == "30") {
+            double share1 = 0, share2 = 0;
+            (void)GETGAEBSA30(line, share1, share2);
+            if (found) written = lv->PUTFITTING({{prices[1], share1}, {prices[2], share2}}) && lv->commit() && written;
+        } else if (kind == "32") {
+            std::string oz;
+            double total = 0;
+            (void)GETGAEBSA32(line, oz, total);
+            writeTotal(billNumberText(num::val(common::columnText(oz, 1, 2)), 2),
+                       billNumberText(num::val(common::columnText(oz, 3, 2)), 2), total);
+        } else if (kind == "99") {
+            double total = 0;
+            (void)GETGAEBSA99(line, total);
+            writeTotal("-1", "-1", total);
+        }
+    }
+    progress.PERCENT(100);
+    progress.hide();
+    if (!missing.empty()) (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, missing);
+    closeBillTables({&lv, &work, &totals});
+    if (!written) {
+        app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tamo::tender::legacy

@@ -1,0 +1,88 @@
+#pragma once
+// The GAEB 90 imports into the legacy bill of quantities of the current
+// project folder: a complete bill (phases 81, 82, 83 and 86) replaces
+// positions and titles, an offer (phase 84) fills one bidder's prices and
+// the bid totals.
+//
+// A complete bill is read into memory first and replaces "LV.DBF" and
+// "LVGR.DBF" only once the file has passed its format check and has been
+// read to its end: a refused file, or one whose values do not fit the
+// tables, leaves the bill as it was. The deletion questions are still asked
+// before the file is read.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "common/value.h"
+#include "tender/legacy/lvtables.h"
+
+namespace tamo::app {
+class PROMPTDIALOG;
+}
+
+namespace tamo::tender::legacy {
+
+// One record to be written: field names and values in the order set.
+class LegacyRow {
+public:
+    void set(const std::string& field, Value value);
+    Value get(const std::string& field) const;
+    std::string text(const std::string& field) const { return get(field).textOr(); }
+    double number(const std::string& field) const { return get(field).numberOr(0); }
+    const std::vector<std::pair<std::string, Value>>& values() const { return values_; }
+
+private:
+    std::vector<std::pair<std::string, Value>> values_;
+};
+
+// Opens a table for exclusive use (with the retry questions); with an
+// index, builds it anew on `key`. False, `out` empty, when either failed.
+[[nodiscard]] bool openLegacyTable(const std::string& table, const std::string& index, const std::string& key,
+                                   app::OXDBSERVERPTR& out);
+// Closes and forgets the tables that are open.
+void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables);
+
+// Replaces the whole content of the open table by the rows in one safe
+// rebuild (code page kept); `complete` may add to each freshly written
+// record. The table is closed afterwards and its index, when given, built
+// anew on `key`. False when a value did not fit or the table could not be
+// written; the old content then stays, and `failedRow` (when given) names
+// the row that did not fit (-1 for any other failure).
+using LegacyRowCompletion = std::function<bool(app::OXDBSERVER& record)>;
+[[nodiscard]] bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>& rows,
+                                      const std::string& index, const std::string& key,
+                                      const LegacyRowCompletion& complete = {}, long* failedRow = nullptr);
+
+// Opens "LV.DBF" (its index built anew), "LVGR.DBF" and "KOPF.DBF" of the
+// project folder, asks before replacing a bill or titles that are there and
+// loads the exchange file into the work table. False (all closed) when a
+// table could not be opened, the user answered No or the file could not be
+// loaded.
+[[nodiscard]] bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& work,
+                                    app::OXDBSERVERPTR& kopf, app::PROMPTDIALOG& prompt, const std::string& file,
+                                    bool oem);
+
+// A complete bill of phase 81, 82, 83 or 86. The take-over flag brings the
+// information lines of records 01 and 02 into "KOPF.DBF"; phase 86 stores
+// the awarded unit price and total in the first and fourth price field. Any
+// other phase is refused before a table is opened.
+[[nodiscard]] bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oem, bool takeOver,
+                          int bidder, const PriceFields& prices);
+
+// Opens "LV.DBF" (index built anew), loads the file (the copy "GAEBIN.ASC"
+// stays) and opens "APSUMMEN.DBF" with its index.
+[[nodiscard]] bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work,
+                                    app::OXDBSERVERPTR& totals, const std::string& file, bool oem);
+
+// An offer of one bidder: unit price and total into the first and fourth
+// price field of each position found, the unit-price shares into the second
+// and third, the totals per title and of the bill into "APSUMMEN.DBF".
+// Offered ordinal numbers the bill lacks are listed at the end.
+[[nodiscard]] bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bidder,
+                            const PriceFields& prices);
+
+}  // namespace tamo::tender::legacy

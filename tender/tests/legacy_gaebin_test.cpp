@@ -1,0 +1,401 @@
+// The GAEB 90 imports into the legacy bill of quantities: a complete bill
+// of phases 81, 82, 83 and 86 read against tables read back by an outside
+// reader (dbfread), the offer of phase 84 with its bid totals, and files
+// that are refused without touching the bill.
+#include "tender/legacy/gaebin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/laterdialog.h"
+#include "app/oopendbf.h"
+#include "common/value.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/legacy/lvtables.h"
+#include "tender/tests/tender_testenv.h"
+
+using namespace tamo;
+using namespace tamo::tender::legacy;
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// A record line with texts placed at 1-based columns.
+class GaebBillLine {
+public:
+    explicit GaebBillLine(const std::string& kind) { at(1, kind); }
+    GaebBillLine& at(std::size_t column, const std::string& text) {
+        if (line_.size() < column - 1 + text.size()) line_.resize(column - 1 + text.size(), ' ');
+        line_.replace(column - 1, text.size(), text);
+        return *this;
+    }
+    operator std::string() const { return line_; }
+
+private:
+    std::string line_;
+};
+
+std::string gaebOpening(const std::string& phase, const std::string& mask, const std::string& version = "90") {
+    return GaebBillLine("00").at(11, phase).at(63, mask).at(72, version);
+}
+// A position: ordinal number, kinds (POSART1, POSART2, type), quantity in
+// thousandths, unit, text-source marker and key.
+std::string gaebPosition(const std::string& oz, const std::string& kinds = "NN ", const std::string& quantity = "00000002000",
+                         const std::string& unit = "St", const std::string& marker = " ", const std::string& key = "") {
+    return GaebBillLine("21").at(3, oz).at(12, kinds).at(24, quantity).at(35, unit).at(44, marker).at(45, key);
+}
+GaebBillLine gaebPrice(const std::string& kind, const std::string& unitPrice10, const std::string& total12) {
+    return GaebBillLine(kind).at(13, unitPrice10).at(25, total12);
+}
+
+// Rows of a table as dbfread reads them: the fields joined by "|", CR LF
+// shown as "/".
+std::vector<std::string> dbfreadRows(const stdfs::path& table, const std::vector<std::string>& fields) {
+    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
+                      "t = dbfread.DBF(sys.argv[1])\n"
+                      "for r in t:\n"
+                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
+                      "sys.argv[2:]))\n\" '" +
+                      table.string() + "'";
+    for (const auto& f : fields) cmd += " " + f;
+    std::vector<std::string> out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::string line;
+    char buf[8192];
+    while (std::fgets(buf, sizeof buf, p)) {
+        line += buf;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            out.push_back(line);
+            line.clear();
+        }
+    }
+    ::pclose(p);
+    return out;
+}
+
+std::string fileBytes(const stdfs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LegacyGaebBillImport : public tender_test::TenderEnv {
+protected:
+    void SetUp() override {
+        tender_test::TenderEnv::SetUp();
+        gt::reset();
+        ASSERT_TRUE(createLegacyProjectTables(project.string()));
+        app::registerLaterDialog("GAEB84INNOGOODDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
+            std::vector<std::string> texts;
+            for (const Value& v : args) texts.push_back(v.textOr());
+            listedNumbers.push_back(texts);
+            return app::DialogOutcome{0, {}};
+        });
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("GAEB84INNOGOODDIALOG");
+        gt::removeDialogHandler("GAEBSANOTSUPPORTEDDIALOG");
+        tender_test::TenderEnv::TearDown();
+    }
+    std::string file(const std::vector<std::string>& lines, const std::string& name = "IN.D81") {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        const stdfs::path path = project / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    bool importBill(int phase, const std::vector<std::string>& lines, bool takeOver = false) {
+        return GAEBIN(0, phase, file(lines), false, takeOver, 1, defaultPriceFields());
+    }
+    std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields) {
+        return dbfreadRows(project / table, fields);
+    }
+    // Appends a row to a project table.
+    void addRow(const std::string& table, const std::vector<std::pair<std::string, Value>>& values) {
+        app::OXDBSERVERPTR t;
+        ASSERT_TRUE(app::OOPEN_DBF(in(table), "", false, t, true));
+        ASSERT_TRUE(t->appendBlank());
+        ASSERT_TRUE(t->PUTFITTING(values));
+        ASSERT_TRUE(t->commit());
+        app::CLOSEDB(t.get());
+    }
+    std::vector<std::vector<std::string>> listedNumbers;
+};
+
+const std::vector<std::string> kBillKey = {"OZ1", "OZ2", "OZ3", "OZ4", "LB_UB", "POSART1", "LB"};
+
+TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
+    const std::string shortText = "Leuchte Fabrikat &... montieren";
+    ASSERT_TRUE(importBill(
+        81,
+        {
+            GaebBillLine("T0"),
+            GaebBillLine("T1").at(3, "  Vertrag Zeile 1   "),
+            GaebBillLine("T1").at(3, "Vertrag Zeile 2"),
+            GaebBillLine("T1").at(3, "Vertrag Zeile 3"),
+            GaebBillLine("T9"),
+            gaebOpening("81", "11PPPPI00"),
+            GaebBillLine("01").at(3, "Elektroinstallation"),
+            GaebBillLine("02").at(3, "Neubau Schule"),
+            GaebBillLine("11").at(3, "00"),  // both levels 0: no title
+            GaebBillLine("11").at(3, "01"),
+            GaebBillLine("12").at(3, "Beleuchtung"),
+            GaebBillLine("12").at(3, "Innen"),
+            GaebBillLine("12").at(3, "dritte Zeile"),
+            gaebPosition("010010 ", "NN ", "00000002000", "St", "1", "0101.02.003"),
+            GaebBillLine("25").at(3, shortText).at(73, "01"),
+            GaebBillLine("26").at(3, "02").at(6, "  Langtext eins  "),
+            GaebBillLine("26").at(3, "02").at(6, "Farbe 'weiss'"),
+            GaebBillLine("24").at(3, "01").at(6, "00000001500").at(17, "m").at(23, "1").at(24, "0012345"),
+            GaebBillLine("20").at(5, " "),
+            GaebBillLine("11").at(3, "00"),  // leaves the counters: the next note follows on
+            GaebBillLine("20").at(5, " "),
+            gaebPosition("010020A", "NNL", "00000001000", "m", "1", "99E4711"),
+            GaebBillLine("25").at(3, std::string(60, 'x') + " langes Wort").at(73, "01"),
+            GaebBillLine("99"),
+        },
+        true));
+    EXPECT_EQ(rows("LV.DBF", kBillKey), (std::vector<std::string>{
+                                            " 0| 0|   0|1||H|FREITEXT",
+                                            " 0| 1|  10|||N|ZVEH",
+                                            " 0| 1|  10|1|UB 01|N|StLB",
+                                            " 0| 1|  10|1||H|FREITEXT",
+                                            " 0| 1|  10|2||H|FREITEXT",
+                                            " 0| 1|  20|A|LB 00|N|ZVEH",
+                                        }));
+    EXPECT_EQ(rows("LV.DBF", {"LANGTEXT", "JJ", "MATCODE", "MENGE", "EINHEIT"}),
+              (std::vector<std::string>{
+                  "Vertrag Zeile 1/Vertrag Zeile 2/Vertrag Zeile 3/||||",
+                  "Langtext eins/Farbe 'weiss'/|01|01.02.003|2.0|St",
+                  "|00|12345|1.5|m",
+                  "||||",
+                  "||||",
+                  "|99|E4711|1.0|m",
+              }));
+    const auto texts = rows("LV.DBF", {"KURZTEXT", "KNRKT", "KNRLT", "TE", "DSPSTRING"});
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[1].substr(0, texts[1].find("|***")), shortText + "/|01/|02 /02 /");
+    // One supplement of the short text and one of the long text.
+    const std::string te = texts[1].substr(texts[1].find("|***") + 1);
+    EXPECT_EQ(te.find("***BEGIN"), 0u);
+    EXPECT_NE(te.find("KT"), std::string::npos);
+    EXPECT_NE(te.find("***BEGIN", 1), std::string::npos);
+    EXPECT_NE(te.find("weiss"), std::string::npos);
+    EXPECT_EQ(texts[0].substr(texts[0].rfind('|') + 1, 15), "Vertrag Zeile 1");
+    // The long short text is rewrapped, its display line cut at 80.
+    const std::string dsp = texts.back().substr(texts.back().rfind('|') + 1);
+    EXPECT_LE(dsp.size(), 80u);
+    EXPECT_EQ(dsp.substr(0, 10), "xxxxxxxxxx");
+    EXPECT_EQ(rows("LVGR.DBF", {"STUFE1", "STUFE2", "TITELZ1", "TITELZ2"}),
+              (std::vector<std::string>{"0|1|Beleuchtung|Innen"}));
+    EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}),
+              (std::vector<std::string>{"Elektroinstallation|Neubau Schule"}));
+    EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
+    EXPECT_TRUE(stdfs::exists(in(kGaebInTable)));
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(LegacyGaebBillImport, HeaderTakenOverOnlyWhenAskedAndNeverEmptied) {
+    addRow("KOPF.DBF", {{"SEITENKI1", "Alt 1"}, {"SEITENKI2", "Alt 2"}});
+    const std::vector<std::string> lines = {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Neu 1"),
+                                            GaebBillLine("99")};
+    ASSERT_TRUE(importBill(81, lines, false));
+    EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}), (std::vector<std::string>{"Alt 1|Alt 2"}));
+    ASSERT_TRUE(importBill(81, lines, true));
+    EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}), (std::vector<std::string>{"Neu 1|Alt 2"}));
+}
+
+TEST_F(LegacyGaebBillImport, TextsOf1985FileMoveToTheNextPositionAfter36) {
+    std::vector<std::string> lines = {gaebOpening("81", "11PPPPI00", "85"), gaebPosition("010010 ")};
+    // 35 texts take the characters 1 to Z; the 36th starts the next position.
+    for (int i = 0; i < 36; ++i) lines.push_back(gaebPosition("010010 ", "NNH"));
+    lines.push_back(GaebBillLine("99"));
+    gt::queueAnswer(gui::IDYES);  // go on under the rules of 1985
+    ASSERT_TRUE(importBill(81, lines));
+    const auto got = rows("LV.DBF", {"OZ3", "OZ4", "POSART1"});
+    ASSERT_EQ(got.size(), 37u);
+    EXPECT_EQ(got[0], "  10||N");
+    EXPECT_EQ(got[1], "  10|1|H");
+    EXPECT_EQ(got[10], "  10|A|H");
+    EXPECT_EQ(got[35], "  10|Z|H");
+    EXPECT_EQ(got[36], "  11|1|H");
+
+    // Under the 1990 rules a type-H record is a position.
+    gt::queueAnswer(gui::IDYES);
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), gaebPosition("010010 ", "NNH"), GaebBillLine("99")}));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "OZ4", "POSTYP", "LB"}), (std::vector<std::string>{"  10||H|FREITEXT"}));
+}
+
+TEST_F(LegacyGaebBillImport, EstimatePricesOfPhase82) {
+    ASSERT_TRUE(importBill(82, {
+                                   gaebOpening("82", "11PPPPI00"),
+                                   gaebPosition("010010 ", "AN "),
+                                   gaebPrice("22", "0000001050", "000000009999"),
+                                   gaebPosition("010020 ", "NN ", "00000003000"),
+                                   gaebPrice("22", "0000000333", "000000000000"),
+                                   gaebPosition("010030 ", "NN "),
+                                   gaebPrice("22", "0000000100", "000000123400"),
+                                   gaebPosition("010040 ", "NE "),
+                                   gaebPrice("22", "0000000100", "000000000000"),
+                                   GaebBillLine("99"),
+                               }));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "K_EP", "K_GP", "EP", "GP"}), (std::vector<std::string>{
+                                                                      "  10|10.5|||",
+                                                                      "  20|3.33|9.99||",
+                                                                      "  30|1.0|1234.0||",
+                                                                      "  40|1.0|||",
+                                                                  }));
+}
+
+TEST_F(LegacyGaebBillImport, AwardedPricesOfPhase86InTheFirstAndFourthField) {
+    ASSERT_TRUE(importBill(86, {
+                                   gaebOpening("86", "11PPPPI00"),
+                                   gaebPosition("010010 ", "NN ", "00000002500"),
+                                   gaebPrice("23", "0000000400", "000000000000"),
+                                   gaebPosition("010020 ", "NN "),
+                                   gaebPrice("23", "0000000100", "000000000300"),
+                                   GaebBillLine("99"),
+                               }));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "EP", "EP1", "EP2", "GP", "K_EP"}),
+              (std::vector<std::string>{"  10|4.0|||10.0|", "  20|1.0|||3.0|"}));
+}
+
+TEST_F(LegacyGaebBillImport, Phase83ReadLikeABill) {
+    ASSERT_TRUE(importBill(83, {gaebOpening("83", "11PPPPI00"), gaebPosition("010010 "), GaebBillLine("99")}));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "MENGE"}), (std::vector<std::string>{"  10|2.0"}));
+}
+
+TEST_F(LegacyGaebBillImport, NoToEitherQuestionLeavesAllThreeTables) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "01"), gaebPosition("010010 "),
+                                GaebBillLine("99")}));
+    addRow("KOPF.DBF", {{"SEITENKI1", "Kopf"}});
+    const std::vector<std::string> names = {"LV.DBF", "LV.DBT", "LVGR.DBF", "KOPF.DBF"};
+    std::vector<std::string> before;
+    for (const auto& n : names) before.push_back(stdfs::exists(in(n)) ? fileBytes(in(n)) : std::string());
+    const std::vector<std::string> other = {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 "),
+                                            GaebBillLine("01").at(3, "Neu"), GaebBillLine("99")};
+    for (const std::vector<int>& answers : {std::vector<int>{gui::IDNO}, std::vector<int>{gui::IDYES, gui::IDNO}}) {
+        gt::reset();
+        for (int a : answers) gt::queueAnswer(a);
+        EXPECT_FALSE(GAEBIN(0, 81, file(other), false, true, 1, defaultPriceFields()));
+        ASSERT_EQ(gt::shownBoxes().size(), answers.size());
+        EXPECT_EQ(gt::shownBoxes()[0].text,
+                  "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt gelöscht werden ?");
+        EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
+        if (answers.size() == 2) {
+            EXPECT_EQ(gt::shownBoxes()[1].text, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt der "
+                                                "LV-Gruppendatenbank jetzt gelöscht werden ?");
+        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(stdfs::exists(in(names[i])) ? fileBytes(in(names[i])) : std::string(), before[i]) << names[i];
+    }
+}
+
+TEST_F(LegacyGaebBillImport, RefusedFilesLeaveTheBillAsItWas) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "01"), gaebPosition("010010 "),
+                                GaebBillLine("99")}));
+    const std::string lvBefore = fileBytes(in("LV.DBF")), lvgrBefore = fileBytes(in("LVGR.DBF"));
+    struct Case {
+        const char* name;
+        int phase;
+        std::vector<std::string> lines;
+        std::vector<int> answers;  // the two questions, then the refusal
+        bool cancelKinds;
+    } cases[] = {
+        {"no opening record", 81, {gaebPosition("020010 "), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
+        {"phase 84 file as 81", 81, {gaebOpening("84", "11PPPPI00"), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
+        {"unknown mask", 81, {gaebOpening("81", "111PPPP00"), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
+        {"kinds cancelled", 81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 ")}, {gui::IDYES, gui::IDYES}, true},
+        {"identifier 13", 13, {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ")}, {gui::IDOK}, false},
+    };
+    for (const Case& c : cases) {
+        gt::reset();
+        for (int a : c.answers) gt::queueAnswer(a);
+        if (c.cancelKinds) gt::onDialog("GAEBSANOTSUPPORTEDDIALOG", [](gui::Dialog& d) { d.press("PUSHBUTTON2"); });
+        EXPECT_FALSE(importBill(c.phase, c.lines)) << c.name;
+        EXPECT_EQ(fileBytes(in("LV.DBF")), lvBefore) << c.name;
+        EXPECT_EQ(fileBytes(in("LVGR.DBF")), lvgrBefore) << c.name;
+    }
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().back().text, "Austauschdateien dieser Kennung werden nicht unterstützt.");
+    EXPECT_EQ(gt::shownBoxes().back().flags & 0xF0, gui::MB_ICONERROR);
+    EXPECT_EQ(rows("LV.DBF", {"OZ3"}), (std::vector<std::string>{"  10"}));
+}
+
+TEST_F(LegacyGaebBillImport, ValueTooLongForItsFieldRefusesTheWholeFile) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), gaebPosition("010010 "), GaebBillLine("99")}));
+    const std::string before = fileBytes(in("LV.DBF"));
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDOK);
+    // K_GP holds nine places: a total of 10 000 000 does not fit.
+    EXPECT_FALSE(importBill(82, {gaebOpening("82", "11PPPPI00"), gaebPosition("010020 "),
+                                 gaebPrice("22", "0000000100", "001000000000"), GaebBillLine("99")}));
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[1].text,
+              "Ein Wert ist zu lang für sein Feld: OZ 0.1.20\r\nDas Leistungsverzeichnis bleibt unverändert.");
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "K_GP"}), (std::vector<std::string>{"  10|"}));
+    (void)before;
+}
+
+// ---- offers
+
+class LegacyGaebOfferImport : public LegacyGaebBillImport {
+protected:
+    void SetUp() override {
+        LegacyGaebBillImport::SetUp();
+        ASSERT_TRUE(importBill(81, {gaebOpening("81", "12PP00000"), GaebBillLine("11").at(3, "12"),
+                                    gaebPosition("1201     "), gaebPosition("1202     "), GaebBillLine("99")}));
+    }
+    bool offer(const std::vector<std::string>& lines, int bidder = 3) {
+        return GAEB84IN(0, file(lines, "IN.D84"), false, bidder, defaultPriceFields());
+    }
+};
+
+TEST_F(LegacyGaebOfferImport, PricesSharesAndTotalsOfOneBidder) {
+    ASSERT_TRUE(offer({
+        gaebOpening("84", "12PP00000"),
+        gaebPrice("23", "0000001000", "000000002000").at(3, "1201     "),
+        GaebBillLine("30").at(13, "00000004000000000600"),
+        gaebPrice("23", "0000000500", "000000001000").at(3, "1202     "),
+        GaebBillLine("24").at(3, "01"),
+        GaebBillLine("30").at(13, "00000099000000009900"),  // a sub-description's shares: not kept
+        gaebPrice("23", "0000000700", "000000001400").at(3, "1209     "),
+        GaebBillLine("30").at(13, "00000088000000008800"),  // no position: kept nowhere
+        GaebBillLine("32").at(3, "12       ").at(13, "000000003000"),
+        GaebBillLine("99").at(3, "000000003000"),
+    }));
+    EXPECT_EQ(rows("LV.DBF", {"OZ1", "OZ2", "OZ3", "EP", "EP1", "EP2", "GP"}),
+              (std::vector<std::string>{" 1| 2|   1|10.0|4.0|6.0|20.0", " 1| 2|   2|5.0|||10.0"}));
+    ASSERT_EQ(listedNumbers.size(), 1u);
+    EXPECT_EQ(listedNumbers[0], (std::vector<std::string>{"1.2.9"}));
+    EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR", "OZ1", "OZ2", "SUMME_B"}),
+              (std::vector<std::string>{"3|12| 0|30.0", "3|-1|-1|30.0"}));
+
+    // A second offer of the bidder overwrites its totals.
+    ASSERT_TRUE(offer({gaebOpening("84", "12PP00000"), GaebBillLine("32").at(3, "12       ").at(13, "000000004000"),
+                       GaebBillLine("99").at(3, "000000004100")}));
+    EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR", "OZ1", "OZ2", "SUMME_B"}),
+              (std::vector<std::string>{"3|12| 0|40.0", "3|-1|-1|41.0"}));
+    EXPECT_EQ(listedNumbers.size(), 1u);
+    EXPECT_TRUE(stdfs::exists(in(kGaebInCopy)));
+}
+
+TEST_F(LegacyGaebOfferImport, BillFileGivenAsOfferIsRefused) {
+    const std::string before = fileBytes(in("LV.DBF"));
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(offer({gaebOpening("81", "12PP00000"), gaebPrice("23", "0000001000", "000000002000").at(3, "1201     ")}));
+    EXPECT_EQ(fileBytes(in("LV.DBF")), before);
+    EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR"}), std::vector<std::string>{});
+}
+
+}  // namespace

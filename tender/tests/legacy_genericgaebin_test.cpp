@@ -1,0 +1,183 @@
+// The generic GAEB 90 import into the import database: the masks it takes,
+// groups and items as an outside reader (dbfread) reads them back, and the
+// database after a No and after a refused file.
+#include "tender/legacy/genericgaebin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/oopendbf.h"
+#include "common/value.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/legacy/lvtables.h"
+#include "tender/tests/tender_testenv.h"
+
+using namespace tamo;
+using namespace tamo::tender::legacy;
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string genericLine(const std::string& kind, std::vector<std::pair<std::size_t, std::string>> parts = {}) {
+    std::string line = kind;
+    for (const auto& [column, text] : parts) {
+        if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
+        line.replace(column - 1, text.size(), text);
+    }
+    return line;
+}
+
+// Rows of a table as dbfread reads them, fields joined by "|", CR LF as "/".
+std::vector<std::string> genericDbfRows(const stdfs::path& table, const std::vector<std::string>& fields) {
+    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
+                      "for r in dbfread.DBF(sys.argv[1]):\n"
+                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
+                      "sys.argv[2:]))\n\" '" +
+                      table.string() + "'";
+    for (const auto& f : fields) cmd += " " + f;
+    std::vector<std::string> out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[8192];
+        std::string line;
+        while (std::fgets(buf, sizeof buf, p)) {
+            line += buf;
+            if (line.back() == '\n') {
+                line.pop_back();
+                out.push_back(line);
+                line.clear();
+            }
+        }
+        ::pclose(p);
+    }
+    return out;
+}
+
+class LegacyGenericGaebImport : public tender_test::TenderEnv {
+protected:
+    void SetUp() override {
+        tender_test::TenderEnv::SetUp();
+        gt::reset();
+        ASSERT_TRUE(createImportDatabase(master.string()));
+    }
+    bool import(const std::vector<std::string>& lines, int answer = gui::IDYES) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        const stdfs::path path = project / "IN.X81";
+        std::ofstream(path, std::ios::binary) << bytes;
+        gt::queueAnswer(answer);
+        return GENERICGAEBIN(0, path.string(), false);
+    }
+    std::vector<std::string> items(const std::vector<std::string>& fields) {
+        return genericDbfRows(master / "DI.DBF", fields);
+    }
+    std::vector<std::string> groups() { return genericDbfRows(master / "DIGR.DBF", {"GROZ", "TITELZ1", "TITELZ2"}); }
+    void addItem(const std::string& code) {
+        app::OXDBSERVERPTR t;
+        ASSERT_TRUE(app::OOPEN_DBF((master / "DI.DBF").string(), "", false, t, true));
+        ASSERT_TRUE(t->appendBlank());
+        ASSERT_TRUE(t->PUTFITTING({{"MATCODE", code}}));
+        ASSERT_TRUE(t->commit());
+        app::CLOSEDB(t.get());
+    }
+    static std::string opening(const std::string& mask) {
+        return genericLine("00", {{11, "84"}, {63, mask}, {72, "90"}});
+    }
+};
+
+TEST(LegacyGenericGaebMasks, MasksTheImportKnows) {
+    struct Case {
+        const char* mask;
+        bool known;
+    } cases[] = {{"11PPP", true},  {"1122PPPP", true}, {"", true},        {"  ", true},      {"12PP", true},
+                 {"111233PPP", true}, {"1122PPPPI", true}, {"111PPPP", false}, {"PPPPI", false}, {"11PPPPIX", false}};
+    for (const Case& c : cases) EXPECT_EQ(GENERICGAEBSUPPORTEDOZMASKE(c.mask), c.known) << c.mask;
+    EXPECT_EQ(GENERICGAEBOZMASKEN().size(), 9u);
+}
+
+TEST_F(LegacyGenericGaebImport, GroupsAndItemsOfTheFile) {
+    const std::string kurz1 = "Kurztext eins  ", kurz2 = "  zwei";
+    ASSERT_TRUE(import({
+        genericLine("T0"),
+        opening("1122PPPP0"),
+        genericLine("11", {{3, "01"}}),
+        genericLine("12", {{3, "Beleuchtung"}}),
+        genericLine("12", {{3, "Innen"}}),
+        genericLine("12", {{3, "dritte"}}),
+        genericLine("11", {{3, "0102"}}),
+        genericLine("21", {{3, "01 20010"}, {12, "NN "}, {35, "St"}}),
+        genericLine("22", {{13, "0000001250"}}),
+        genericLine("25", {{3, kurz1}}),
+        genericLine("25", {{3, kurz2}}),
+        genericLine("26", {{3, "01"}, {6, " Lang eins"}}),
+        genericLine("21", {{3, "01020020"}, {12, "NNh"}}),  // a text: no item
+        genericLine("25", {{3, "Hinweis"}}),
+        genericLine("26", {{3, "01"}, {6, "Hinweis lang"}}),
+        genericLine("20"),
+        genericLine("26", {{3, "01"}, {6, "Notiz"}}),
+        genericLine("21", {{3, "01020030"}, {12, "NN "}, {35, "m"}}),
+        genericLine("23", {{13, "0000000099"}}),
+        genericLine("99"),
+    }));
+    EXPECT_EQ(groups(), (std::vector<std::string>{"01|Beleuchtung|Innen", "0102||"}));
+    EXPECT_EQ(items({"GROZ", "MATCODE", "EINHEIT", "EP"}),
+              (std::vector<std::string>{"0102|01020010|St|12.5", "0102|01020030|m|0.99"}));
+    // Text lines kept whole: 70 and 55 characters, each with CR LF.
+    const auto texts = items({"KURZTEXT", "LANGTEXT"});
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], kurz1 + std::string(70 - kurz1.size(), ' ') + "/" + kurz2 + std::string(70 - kurz2.size(), ' ') +
+                            "/| Lang eins" + std::string(45, ' ') + "/");
+    EXPECT_EQ(texts[1], "|");
+    EXPECT_TRUE(gt::shownBoxes().size() == 1u && gt::shownBoxes()[0].caption.find("Anfage") != std::string::npos);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Der Inhalt der Importdatenbank wird gelöscht.\r\nFortfahren ?");
+    EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
+}
+
+TEST_F(LegacyGenericGaebImport, MaskFieldsAccepted) {
+    for (const char* mask : {"11PPP0000", "1122PPPP0", "         ", "000000000"}) {
+        gt::reset();
+        EXPECT_TRUE(import({opening(mask), genericLine("21", {{3, "0110"}}), genericLine("99")})) << mask;
+        EXPECT_EQ(items({"MATCODE"}), (std::vector<std::string>{"0110"})) << mask;
+    }
+}
+
+TEST_F(LegacyGenericGaebImport, NoKeepsTheDatabase) {
+    addItem("ALT");
+    EXPECT_FALSE(import({opening("11PPPPI00"), genericLine("21", {{3, "0110"}})}, gui::IDNO));
+    EXPECT_EQ(items({"MATCODE"}), (std::vector<std::string>{"ALT"}));
+}
+
+TEST_F(LegacyGenericGaebImport, RefusedFileLeavesTheDatabaseEmpty) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {"no opening record", {genericLine("21", {{3, "0110"}})},
+         "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt."},
+        {"unknown mask", {opening("111PPPP00"), genericLine("21", {{3, "0110"}})},
+         "Fehler: Nicht unterstützte OZ-Maske 111PPPP"},
+    };
+    for (const Case& c : cases) {
+        gt::reset();
+        addItem("ALT");
+        gt::queueAnswer(gui::IDYES);
+        gt::queueAnswer(gui::IDOK);
+        std::string bytes;
+        for (const std::string& l : c.lines) bytes += l + "\r\n";
+        std::ofstream(project / "IN.X81", std::ios::binary) << bytes;
+        EXPECT_FALSE(GENERICGAEBIN(0, (project / "IN.X81").string(), false)) << c.name;
+        ASSERT_EQ(gt::shownBoxes().size(), 2u) << c.name;
+        EXPECT_EQ(gt::shownBoxes()[1].text, c.message) << c.name;
+        EXPECT_EQ(items({"MATCODE"}), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(groups(), std::vector<std::string>{}) << c.name;
+    }
+}
+
+}  // namespace
