@@ -47,20 +47,26 @@ bool hasKind(const std::vector<std::string>& list, const std::string& kind) {
 // ---- loading
 
 bool LOADGAEBFILE(const std::string& file, bool oem, const std::string& projectDir, app::OXDBSERVERPTR& table) {
-    const std::filesystem::path dir = projectDir;
-    const std::string copy = (dir / kGaebInCopy).string();
-    const std::string work = (dir / kGaebInTable).string();
+    // Marked ANSI whatever the engine's switch: the lines are Windows text once read.
+    return LOADLINESTABLE(file, projectDir, kGaebInCopy, kGaebInTable, {"SATZ", 'C', kGaebLineWidth, 0},
+                          dbf::CodePage::CP1252, gaebCodePage(oem), table);
+}
+
+bool LOADLINESTABLE(const std::string& file, const std::string& folder, const std::string& copyName,
+                    const std::string& tableName, const dbf::FieldDef& field, cp::CodePage tablePage,
+                    cp::CodePage filePage, app::OXDBSERVERPTR& table) {
+    const std::filesystem::path dir = folder;
+    const std::string copy = (dir / copyName).string();
+    const std::string work = (dir / tableName).string();
     if (!common::COPYFILE32(file, copy, false)) return false;
     {
-        // Marked ANSI whatever the engine's switch: the lines are Windows text once read.
         dbf::Table fresh;
-        if (!fresh.create(work, {{"SATZ", 'C', kGaebLineWidth, 0}}, dbf::Share::Exclusive, dbf::CodePage::CP1252))
-            return false;
+        if (!fresh.create(work, {field}, dbf::Share::Exclusive, tablePage)) return false;
         fresh.close();
     }
     app::OXDBSERVERPTR loaded;
     if (!app::OOPEN_DBF(work, "", false, loaded, true)) return false;
-    if (!data::APPENDSIMPLESDF(*loaded, copy, gaebCodePage(oem))) {
+    if (!data::APPENDSIMPLESDF(*loaded, copy, filePage)) {
         app::CLOSEDB(loaded.get());
         return false;
     }

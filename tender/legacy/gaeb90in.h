@@ -19,6 +19,8 @@
 
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
 
 namespace tamo::tender::legacy {
 
@@ -37,6 +39,13 @@ inline constexpr int kGaebLineWidth = 80;
 // as it was).
 [[nodiscard]] bool LOADGAEBFILE(const std::string& file, bool oem, const std::string& projectDir,
                                 app::OXDBSERVERPTR& table);
+
+// The same for any text file: copied into the folder as `copyName`, the
+// one-field table `tableName` created anew there (field `field`, marked with
+// `tablePage`) and every line of the copy appended, read in `filePage`.
+[[nodiscard]] bool LOADLINESTABLE(const std::string& file, const std::string& folder, const std::string& copyName,
+                                  const std::string& tableName, const dbf::FieldDef& field, cp::CodePage tablePage,
+                                  cp::CodePage filePage, app::OXDBSERVERPTR& table);
 
 // ---- record kinds
 

@@ -1,0 +1,196 @@
+#include "tender/legacy/zvehin.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/translator.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
+#include "tender/legacy/gaeb90in.h"
+#include "tender/legacy/importpreview.h"
+
+namespace tamo::tender::legacy {
+
+namespace {
+
+constexpr int kZvehCodeWidth = 8;
+
+std::string zvehFile(const char* name) { return (std::filesystem::path(app::masterDataDirectory()) / name).string(); }
+
+// The ZVEH text file is OEM-coded; its copy goes into a work table of 105
+// characters a line.
+PreviewFiles zvehWorkFiles() {
+    return {"ZVIMP.ASC", "ZVPRV.TMP", {"FELD", 'C', 105, 0}, cp::CodePage::CP850, cp::CodePage::CP850};
+}
+
+bool buildIndex(app::OXDBSERVER& table) { return table.createIndex(zvehFile("ZVEH2.NTX"), "CODE"); }
+
+// A new or rebuilt table is indexed once, opened exclusively.
+bool indexAnew() {
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(zvehFile("ZVEH2.DBF"), "", false, t)) return false;
+    const bool ok = buildIndex(*t);
+    app::CLOSEDB(t.get());
+    return ok;
+}
+
+char kindOf(const std::string& line) {
+    return line.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+}
+
+}  // namespace
+
+const dbf::Structure& zveh2Fields() {
+    static const dbf::Structure fields = {{"FELD", 'C', 45, 0}, {"CODE", 'C', kZvehCodeWidth, 0}, {"KURZTEXT", 'C', 40, 0}};
+    return fields;
+}
+
+bool CHECK_ZVEH2() {
+    const std::string table = zvehFile("ZVEH2.DBF");
+    std::error_code ec;
+    if (std::filesystem::exists(table, ec)) {
+        // An older table gets the short-text field, keeping its character set.
+        const int changed = data::CHECKDBFSTRUCTURE(table, zveh2Fields(), true);
+        if (changed < 0) return false;
+        return changed == 0 || indexAnew();
+    }
+    const bool ansi = dbf::ansi();
+    dbf::setAnsi(false);
+    const bool created = data::CREATEDBF(table, zveh2Fields());
+    dbf::setAnsi(ansi);
+    return created && indexAnew();
+}
+
+ZVEHINWIN::ZVEHINWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZVEHInWIN") {}
+
+ZVEHINDIALOG::ZVEHINDIALOG(QWidget* owner) : ZVEHINWIN(owner) {
+    setClassName("ZVEHINDIALOG");
+    setErrorLine(control("ERRMSG"));
+    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
+    CLEARERRMSG();
+    on("PUSHBUTTON1", gui::Event::Clicked, [this] { PUSHBUTTON1(); });
+    on("PUSHBUTTON2", gui::Event::Clicked, [this] { PUSHBUTTON2(); });
+    on("PUSHBUTTON3", gui::Event::Clicked, [this] { PUSHBUTTON3(); });
+    on("PUSHBUTTON4", gui::Event::Clicked, [this] { PUSHBUTTON4(); });
+}
+
+std::string ZVEHINDIALOG::path() const { return common::trimSpaces(get<gui::Edit>("THESINGLELINEEDIT1").text()); }
+
+bool ZVEHINDIALOG::CHECKINPUT(int mode) {
+    if ((mode == 2 || mode == 3) && path().empty()) {
+        ERRMSG("Keine ZVEH-Textdatei angegeben.");
+        get<gui::Edit>("THESINGLELINEEDIT1").setFocus();
+        return false;
+    }
+    CLEARERRMSG();
+    return true;
+}
+
+void ZVEHINDIALOG::PUSHBUTTON1() {
+    gui::FileDialogOptions opt;
+    opt.filters = {{"*.*", "*.*"}};
+    const std::vector<std::string> chosen = gui::openFileDialog(window(), opt);
+    if (chosen.empty()) return;
+    get<gui::Edit>("THESINGLELINEEDIT1").setText(chosen.front());
+    CLEARERRMSG();
+}
+
+void ZVEHINDIALOG::PUSHBUTTON2() {
+    if (!CHECKINPUT(2)) return;
+    const std::string file = path();
+    if (!canReadFile(file)) {
+        ERRMSG("Kann ZVEH-Textdatei nicht öffnen.");
+        return;
+    }
+    if (!showPreview(*this, file, zvehWorkFiles(), "THEMULTILINEEDIT1", "FTPREVIEW")) CLEARERRMSG();
+}
+
+void ZVEHINDIALOG::PUSHBUTTON3() {
+    if (!CHECKINPUT(2)) return;
+    ERRMSG("Lese ZVEH-Daten ...");
+    if (!CHECK_ZVEH2()) {
+        CLEARERRMSG();
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(zvehFile("ZVEH2.NTX"), ec) && !indexAnew()) {
+        CLEARERRMSG();
+        return;
+    }
+    app::OXDBSERVERPTR catalogue;
+    if (!app::OOPEN_DBF(zvehFile("ZVEH2.DBF"), zvehFile("ZVEH2.NTX"), false, catalogue)) {
+        CLEARERRMSG();
+        return;
+    }
+    const std::string file = path();
+    if (!canReadFile(file)) {
+        app::CLOSEDB(catalogue.get());
+        ERRMSG("Kann ZVEH-Textdatei nicht öffnen.");
+        return;
+    }
+    const PreviewFiles files = zvehWorkFiles();
+    const std::filesystem::path dir = app::currentProjectDirectory();
+    const auto removeWorkFiles = [&] {
+        std::filesystem::remove(dir / files.tableName, ec);
+        std::filesystem::remove(dir / files.copyName, ec);
+    };
+    app::OXDBSERVERPTR work;
+    if (!LOADLINESTABLE(file, dir.string(), files.copyName, files.tableName, files.field, files.tablePage,
+                        files.filePage, work)) {
+        app::CLOSEDB(catalogue.get());
+        removeWorkFiles();
+        CLEARERRMSG();
+        return;
+    }
+    const auto failed = [&] {
+        const std::string where = catalogue->path();
+        app::CLOSEDB(work.get());
+        app::CLOSEDB(catalogue.get());
+        removeWorkFiles();
+        CLEARERRMSG();
+        (void)app::MBOX(app::handleOf(window()),
+                        app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + where,
+                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
+    };
+    // Leading heading lines are passed over.
+    while (!work->eof() && kindOf(work->getString(1)) == 'V') work->skip();
+    std::string code;
+    bool replaced = false;
+    for (; !work->eof(); work->skip()) {
+        const std::string line = common::rtrimSpaces(work->getString(1));
+        const char kind = kindOf(line);
+        if (kind != 'P' && kind != 'T') continue;
+        if (kind == 'P') {
+            code = common::columnText(line, 2, kZvehCodeWidth);
+            // Every record the catalogue holds for the code goes; the file's
+            // version takes its place.
+            if (catalogue->seek(code) && catalogue->found()) {
+                replaced = true;
+                while (!catalogue->eof() && common::rtrimSpaces(catalogue->getString("CODE")) == common::rtrimSpaces(code)) {
+                    if (!catalogue->deleteRecord()) return failed();
+                    catalogue->skip();
+                }
+            }
+        }
+        if (!catalogue->appendBlank() || !catalogue->putString("FELD", line) || !catalogue->putString("CODE", code) ||
+            !catalogue->commit())
+            return failed();
+    }
+    if ((replaced && !catalogue->pack()) || !catalogue->flush()) return failed();
+    app::CLOSEDB(work.get());
+    app::CLOSEDB(catalogue.get());
+    removeWorkFiles();
+    CLEARERRMSG();
+}
+
+void ZVEHINDIALOG::PUSHBUTTON4() { (void)ENDDIALOG(0); }
+
+}  // namespace tamo::tender::legacy
