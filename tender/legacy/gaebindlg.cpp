@@ -15,6 +15,9 @@
 #include "platform/gui/filedialog.h"
 #include "platform/profile/profile.h"
 #include "tender/legacy/articlein.h"
+#include "tender/legacy/gaebin.h"
+#include "tender/legacy/genericgaebin.h"
+#include "tender/legacy/zvehlvin.h"
 #include "tender/legacy/importpreview.h"
 
 namespace tamo::tender::legacy {
@@ -38,21 +41,21 @@ GaebInRoutines::PathRoutine articleRoutine(bool (*routine)(app::WindowHandle, co
     };
 }
 
-bool notAvailable(GAEBINDIALOG& dlg) {
-    (void)app::NOTIMPLEMENTED(app::handleOf(dlg.window()));
-    return false;
-}
-
 }  // namespace
 
 GaebInRoutines defaultGaebInRoutines() {
     GaebInRoutines r;
-    r.GAEBIN = [](GAEBINDIALOG& d, int, const std::string&, bool, bool, int, const PriceFields&) {
-        return notAvailable(d);
+    r.GAEBIN = [](GAEBINDIALOG& d, int identifier, const std::string& path, bool oem, bool projectData, int bidder,
+                  const PriceFields& prices) {
+        return GAEBIN(app::handleOf(d.window()), identifier, path, oem, projectData, bidder, prices);
     };
-    r.GAEB84IN = [](GAEBINDIALOG& d, const std::string&, bool, int, const PriceFields&) { return notAvailable(d); };
-    r.ZVEHLVIN = [](GAEBINDIALOG& d, int, const std::string&, bool) { return notAvailable(d); };
-    r.GENERICGAEBIN = [](GAEBINDIALOG& d, const std::string&, bool) { return notAvailable(d); };
+    r.GAEB84IN = [](GAEBINDIALOG& d, const std::string& path, bool oem, int bidder, const PriceFields& prices) {
+        return GAEB84IN(app::handleOf(d.window()), path, oem, bidder, prices);
+    };
+    r.ZVEHLVIN = [](GAEBINDIALOG& d, int identifier, const std::string& path, bool oem) {
+        return ZVEHLVIN(app::handleOf(d.window()), identifier, path, oem);
+    };
+    r.GENERICGAEBIN = articleRoutine(GENERICGAEBIN);
     r.IMPORTIN = articleRoutine(IMPORTIN);
     r.IMPORTKELVOR = articleRoutine(IMPORTKELVOR);
     r.IMPORTVT = articleRoutine(IMPORTVT);

@@ -13,8 +13,8 @@
 //   300 400 11 12 14  IMPORTIN, IMPORTKELVOR, IMPORTVT, IMPORTORX, IMPORTWENDRIK: path, OEM
 //   any other         GAEBIN           as for 81
 //
-// The routines are reached through GaebInRoutines, so that the imports of
-// the bill of quantities plug in from their own files.
+// The routines are reached through GaebInRoutines, so that tests can
+// record what the dialog hands them.
 #include <functional>
 #include <string>
 
@@ -36,9 +36,8 @@ struct GaebInRoutines {
     PathRoutine GENERICGAEBIN, IMPORTIN, IMPORTKELVOR, IMPORTVT, IMPORTORX, IMPORTWENDRIK;
 };
 
-// The routines in use: the article-master imports of this folder; the
-// GAEB 90 and ZVEH imports show the notice that they are not available
-// until they are installed.
+// The routines in use: the imports of this folder (tests put recording
+// fakes in their place).
 const GaebInRoutines& gaebInRoutines();
 void setGaebInRoutines(GaebInRoutines routines);
 // The built-in set.

@@ -17,6 +17,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "tender/filters/kxlbe.h"
+#include "tender/legacy/importpreview.h"
 #include "tender/legacy/lberec.h"
 #include "tender/legacy/oxmatgredit.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr const char* kLbeTable = "LBEPRV.TMP";
 constexpr const char* kCannotOpen = "Kann LB-E Textdatei nicht öffnen.";
-constexpr int kPreviewLines = 100;
 constexpr std::size_t kShortTextChars = 35;
 
 bool lbeReadable(const std::string& path) {

@@ -2,6 +2,7 @@
 // of phases 81, 82, 83 and 86 read against tables read back by an outside
 // reader (dbfread), the offer of phase 84 with its bid totals, and files
 // that are refused without touching the bill.
+#include "tender/legacy/gaeb90in.h"
 #include "tender/legacy/gaebin.h"
 
 #include <gtest/gtest.h>
