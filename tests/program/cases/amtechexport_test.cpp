@@ -91,7 +91,7 @@ bool amtechLineNames(const std::string& demo, const std::map<std::string, std::s
 // Properties entered on placed symbols of one demo drawing (handle ->
 // property -> value); false unless every handle was found.
 bool amtechSymbolProps(const demo::Layout& l, const std::string& drawing,
-                      const std::map<std::string, std::vector<std::pair<int, std::string>>>& byHandle) {
+                       const std::map<std::string, std::vector<std::pair<int, std::string>>>& byHandle) {
     std::size_t changed = 0;
     const bool ok = withDemoDrawing(
         l,
