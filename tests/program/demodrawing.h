@@ -42,11 +42,11 @@ inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, s
     return settings;
 }
 
-// Opens the demo project's drawing "in-0001" with the program's document
-// manager and hands it to `work` (bool(objects::OXIDOC&)); false where the
-// drawing does not open or `work` fails.
+// Opens the demo project's drawing "in-0001" (or the one named) with the
+// program's document manager and hands it to `work` (bool(objects::OXIDOC&));
+// false where the drawing does not open or `work` fails.
 template <class Work>
-bool withDemoDrawing(const demo::Layout& l, Work work) {
+bool withDemoDrawing(const demo::Layout& l, Work work, const std::string& drawing = "in-0001") {
     const std::string dir = l.projects() + "/Demo";
     DemoLayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
@@ -54,7 +54,7 @@ bool withDemoDrawing(const demo::Layout& l, Work work) {
     app::setCurrentProjectDirectory(dir);
     objects::setDocManLinks(&links);
     objects::installDocManager(&manager);
-    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
+    bool ok = manager.OPENDOC(dir + "/" + drawing) && manager._XODOC;
     if (ok) ok = work(*manager._XODOC);
     manager.CLOSEDOCS();
     objects::installDocManager(nullptr);
