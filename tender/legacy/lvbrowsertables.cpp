@@ -15,18 +15,18 @@ namespace tamo::tender::legacy {
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 
 constexpr const char* kBrowserPluginsSection = "LVBROWSER_PLUGINS";
 
 std::string browserMasterFile(const std::string& name) {
     app::OYSETUP* s = app::appObject();
-    return (fs::path(s ? s->CSOFT2() : std::string()) / name).string();
+    return (stdfs::path(s ? s->CSOFT2() : std::string()) / name).string();
 }
 
 std::string browserProfileFile(const std::string& name) {
     app::OYSETUP* s = app::appObject();
-    return (fs::path(s ? s->CPROF() : std::string()) / name).string();
+    return (stdfs::path(s ? s->CPROF() : std::string()) / name).string();
 }
 
 std::string browserSettingsFile() { return browserMasterFile("DAVUVEZ.INI"); }
@@ -81,14 +81,14 @@ bool LvBrowserTables::openAvacalc() {
 
 bool LvBrowserTables::openPositions() {
     const LegacyTable lv = lvTable();
-    const fs::path dir = app::currentProjectDirectory();
+    const stdfs::path dir = app::currentProjectDirectory();
     return openRebuilt((dir / lv.file).string(), (dir / lv.index).string(), lv.key, lv_);
 }
 
 bool LvBrowserTables::openContents() {
     const std::string table = browserMasterFile("STLB_INH.DBF");
     const std::string index = browserMasterFile("STLB_INH.NTX");
-    if (fs::exists(index)) {
+    if (stdfs::exists(index)) {
         app::OXDBSERVERPTR db;
         if (!app::OOPEN_DBF(table, index, true, db)) return false;
         contents_ = std::move(db);

@@ -22,11 +22,11 @@ const char* const kStlbInhaltKey =
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 
 std::string inhaltMasterFile(const std::string& name) {
     app::OYSETUP* s = app::appObject();
-    return (fs::path(s ? s->CSOFT2() : std::string()) / name).string();
+    return (stdfs::path(s ? s->CSOFT2() : std::string()) / name).string();
 }
 
 std::string inhaltRightAligned(long value) {
@@ -126,7 +126,7 @@ bool STLBINHALTDIALOG::INITLB() {
     }
     const std::string table = inhaltMasterFile("LB" + n + ".DBF");
     const std::string index = inhaltMasterFile("T1" + n + ".NTX");
-    if (!fs::exists(index)) {
+    if (!stdfs::exists(index)) {
         app::OXDBSERVERPTR own;
         if (!app::OOPEN_DBF(table, "", false, own)) {
             DISABLECONTROLS();
