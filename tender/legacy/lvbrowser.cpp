@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/appvalues.h"
 #include "app/controlhelpers.h"
 #include "app/mbox.h"
 #include "app/promptdlg.h"
@@ -89,10 +90,7 @@ std::string lvPosExecutionText(const std::string& posart1, const std::string& po
 
 namespace tamo::tender::legacy {
 
-LvBrowserTitle lvBrowserCentralRemarks() { return {" 0\t 0\tzentrale Vorbemerkungen\t", 0, 0}; }
-
-LVBROWSERDIALOG::LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int windowNo,
-                                 LvBrowserTitles titles)
+LVBROWSERDIALOG::LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int windowNo)
     : LVBROWSERWIN(owner), priceFields_(std::move(priceFields)), window_(windowNo), standAlone_(true) {
     wire();
     {
@@ -105,17 +103,15 @@ LVBROWSERDIALOG::LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceF
         if (!tables_.openContents()) DISABLECONTROLS();
         positions_ = tables_.LVDBF();
         prompt.DISPLAY("Lese LV ...");
-        titles_.push_back(lvBrowserCentralRemarks());
-        titles_.insert(titles_.end(), titles.begin(), titles.end());
-        // One level when every title after the central remarks has level 1
-        // 0, two when none has, -1 when mixed.
-        int kinds = 0;
-        for (std::size_t i = 1; i < titles_.size(); ++i) kinds |= titles_[i].level1 == 0 ? 1 : 2;
-        stufig_ = kinds == 3 ? -1 : (kinds == 2 ? 2 : 1);
+        // A title table that is empty or cannot be opened leaves the
+        // central remarks alone.
+        (void)GETLVTITEL(titles_, app::currentProjectDirectory(), true);
+        (void)LVTITELZVB(titles_);
+        stufig_ = LVTITELSTUFIG(titles_);
         fillTitles();
         prompt.DISPLAY("Lese LV-Titel ...");
         std::vector<std::pair<int, int>> levels;
-        for (const LvBrowserTitle& t : titles_) levels.emplace_back(t.level1, t.level2);
+        for (const TitleEntry& t : titles_) levels.emplace_back(t.stufe1, t.stufe2);
         (void)GETLVPOS(levels, positions_, lists_);
         fillPositions(1);
         prompt.DISPLAY("Öffne Standardleistungsbücher ...");
@@ -169,7 +165,7 @@ void LVBROWSERDIALOG::SETTABSTOPSPOS() { get<gui::ListBox>("THELISTBOX2").setTab
 void LVBROWSERDIALOG::fillTitles() {
     auto& list = get<gui::ListBox>("THELISTBOX1");
     list.clear();
-    for (const LvBrowserTitle& t : titles_) list.addItem(t.display);
+    for (const TitleEntry& t : titles_) list.addItem(t.display);
     if (list.itemCount() > 0) list.setCurrentItemNo(1);
 }
 
@@ -291,7 +287,7 @@ void LVBROWSERDIALOG::SETTITELDEFAULT(const std::string& oz1, const std::string&
     const int l2 = static_cast<int>(app::OXVAL(oz2));
     int no = 1;
     for (std::size_t i = 0; i < titles_.size(); ++i) {
-        if (titles_[i].level1 == l1 && titles_[i].level2 == l2) {
+        if (titles_[i].stufe1 == l1 && titles_[i].stufe2 == l2) {
             no = static_cast<int>(i) + 1;
             break;
         }

@@ -11,6 +11,7 @@
 #include "app/oopendbf.h"
 #include "app/oxbasedialog.h"
 #include "tender/legacy/lvbrowsertables.h"
+#include "tender/legacy/lvtitel.h"
 
 namespace tamo::tender::legacy {
 
@@ -42,21 +43,10 @@ namespace tamo::tender::legacy {
 
 // ---- the browser dialog
 
-// A title of the list: its display text and its two levels.
-struct LvBrowserTitle {
-    std::string display;
-    int level1 = 0;
-    int level2 = 0;
-};
-using LvBrowserTitles = std::vector<LvBrowserTitle>;
-
-// The central-remarks title that every stand-alone title list begins with.
-LvBrowserTitle lvBrowserCentralRemarks();
-
 // What the owner of a pick-mode browser lends it: its title and position
 // lists, its open position table (on "LV.NTX") and its current position.
 struct LvBrowserPickSource {
-    LvBrowserTitles titles;
+    TitleList titles;
     std::vector<LvPosList> lists;
     app::OXDBSERVER* positions = nullptr;
     std::string OZ1, OZ2, OZ3, OZ4, LBUB;
@@ -72,9 +62,9 @@ inline constexpr int kLvBrowserPickWindow = 101;
 
 class LVBROWSERDIALOG : public LVBROWSERWIN {
 public:
-    // Stand-alone: opens the table set itself. `titles` are the project's
-    // titles as the title table holds them; the central remarks go first.
-    LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int window, LvBrowserTitles titles);
+    // Stand-alone: opens the table set itself and reads the titles of the
+    // current project's "LVGR.DBF", the central remarks in front.
+    LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int window);
     // Pick mode, on the owner's lists and table.
     LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int window,
                     const LvBrowserPickSource& owned);
@@ -102,7 +92,7 @@ public:
     void SAVEPOSITION();
     bool RESTOREPOSITION();
 
-    const LvBrowserTitles& TITEL() const { return titles_; }
+    const TitleList& TITEL() const { return titles_; }
     const std::vector<LvPosList>& LVPOS() const { return lists_; }
     app::OXDBSERVER* LVDBF() const { return positions_; }
     int STUFIG() const { return stufig_; }
@@ -125,7 +115,7 @@ private:
     int window_ = 0;
     bool standAlone_ = false;
     LvBrowserTables tables_;
-    LvBrowserTitles titles_;
+    TitleList titles_;
     std::vector<LvPosList> lists_;
     app::OXDBSERVER* positions_ = nullptr;
     int stufig_ = 1;

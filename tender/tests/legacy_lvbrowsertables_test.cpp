@@ -237,6 +237,14 @@ struct LvBrowserDlgRow {
     std::string oz1, oz2, oz3, posart1, posart2, matcode, kurz, lang;
 };
 
+struct LvBrowserTitleRow {
+    int stufe1, stufe2;
+    std::string titelz1;
+};
+
+// Title 2/0 has no positions in the bill below.
+const std::vector<LvBrowserTitleRow> kLvBrowserThreeTitles = {{1, 0, "Kabel"}, {2, 0, "Leer"}, {3, 0, "Schalter"}};
+
 class LvBrowserDialogEnv : public LvBrowserTablesEnv {
 protected:
     void SetUp() override {
@@ -267,8 +275,18 @@ protected:
                         t.putMemo("LANGTEXT", r.lang));
         }
     }
-    static LvBrowserTitles threeTitles() {
-        return {{" 1\t 0\tKabel\t", 1, 0}, {" 2\t 0\tLeer\t", 2, 0}, {" 3\t 0\tSchalter\t", 3, 0}};
+    // The project's "LVGR.DBF" with these titles in record order.
+    void writeTitles(const std::vector<LvBrowserTitleRow>& rows) {
+        ASSERT_TRUE(createLegacyTable(project.string(), lvgrTable()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("LVGR.DBF"), dbf::Share::Exclusive));
+        for (const LvBrowserTitleRow& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putNumber("STUFE1", r.stufe1) && t.putNumber("STUFE2", r.stufe2) &&
+                        t.putString("TITELZ1", r.titelz1));
+            ASSERT_TRUE(t.commit());
+        }
+        ASSERT_TRUE(t.flush());
     }
     static std::string shown(LVBROWSERDIALOG& d) {
         return common::trimSpaces(d.control("THESINGLELINEEDIT2")->caption()) + "|" +
@@ -289,10 +307,14 @@ protected:
 
 TEST_F(LvBrowserDialogEnv, StandAloneSteppingPassesNotesAndEmptyTitles) {
     writeBill();
-    LVBROWSERDIALOG d(nullptr, {"EP"}, 12, threeTitles());
+    writeTitles(kLvBrowserThreeTitles);
+    LVBROWSERDIALOG d(nullptr, {"EP"}, 12);
     const auto& titles = d.get<gui::ListBox>("THELISTBOX1");
     ASSERT_EQ(titles.itemCount(), 4);
+    // The central remarks in front of the titles of "LVGR.DBF".
     EXPECT_EQ(titles.itemText(1), " 0\t 0\tzentrale Vorbemerkungen\t");
+    EXPECT_EQ(titles.itemText(2), " 1\t 0\tKabel\t");
+    EXPECT_EQ(titles.itemText(4), " 3\t 0\tSchalter\t");
     EXPECT_EQ(d.STUFIG(), 2);
     EXPECT_FALSE(d.control("PBPICK")->isVisible());
     // The first central remark is a note now: no execution text.
@@ -343,18 +365,58 @@ TEST_F(LvBrowserDialogEnv, StandAloneSteppingPassesNotesAndEmptyTitles) {
     EXPECT_TRUE(RESTOREAPPWINWINDOWPOS(12).has_value());
 }
 
-TEST_F(LvBrowserDialogEnv, EmptyTitleTableStillGivesTheCentralRemarks) {
+TEST_F(LvBrowserDialogEnv, TitlesAndStructureComeFromTheTitleTable) {
     writeBill();
-    LVBROWSERDIALOG d(nullptr, {}, 12, LvBrowserTitles{});
-    const auto& titles = d.get<gui::ListBox>("THELISTBOX1");
-    ASSERT_EQ(titles.itemCount(), 1);
-    EXPECT_EQ(titles.itemText(1), " 0\t 0\tzentrale Vorbemerkungen\t");
-    EXPECT_EQ(d.STUFIG(), 1);
+    const struct {
+        const char* name;
+        bool table;
+        std::vector<LvBrowserTitleRow> rows;
+        std::vector<std::string> shown;
+        int stufig;
+    } cases[] = {
+        {"missing", false, {}, {" 0\t 0\tzentrale Vorbemerkungen\t"}, 1},
+        {"empty", true, {}, {" 0\t 0\tzentrale Vorbemerkungen\t"}, 1},
+        // Record order, not sorted.
+        {"one level",
+         true,
+         {{0, 2, "Zwei"}, {0, 1, "Eins"}},
+         {" 0\t 0\tzentrale Vorbemerkungen\t", "  \t 2\tZwei\t", "  \t 1\tEins\t"},
+         1},
+        {"mixed",
+         true,
+         {{0, 1, "Eins"}, {3, 0, "Schalter"}},
+         {" 0\t 0\tzentrale Vorbemerkungen\t", "  \t 1\tEins\t", " 3\t 0\tSchalter\t"},
+         -1},
+    };
+    for (const auto& c : cases) {
+        stdfs::remove(in("LVGR.DBF"));
+        if (c.table) writeTitles(c.rows);
+        // The retry prompt for a missing title table is declined.
+        else gui::test::queueAnswer(gui::IDNO);
+        const std::size_t boxesBefore = gui::test::shownBoxes().size();
+        LVBROWSERDIALOG d(nullptr, {}, 12);
+        const auto& titles = d.get<gui::ListBox>("THELISTBOX1");
+        std::vector<std::string> shown;
+        for (int i = 1; i <= titles.itemCount(); ++i) shown.push_back(titles.itemText(i));
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(titles.currentItemNo(), 1) << c.name;
+        EXPECT_EQ(d.STUFIG(), c.stufig) << c.name;
+        EXPECT_EQ(d.LVPOS().size(), c.shown.size()) << c.name;
+        // The central remarks' positions are listed whatever the titles.
+        EXPECT_EQ(d.get<gui::ListBox>("THELISTBOX2").itemCount(), 1) << c.name;
+        const auto& boxes = gui::test::shownBoxes();
+        ASSERT_EQ(boxes.size(), boxesBefore + (c.table ? 0u : 1u)) << c.name;
+        if (!c.table) {
+            EXPECT_NE(boxes.back().text.find("LVGR.DBF"), std::string::npos);
+        }
+        EXPECT_TRUE(d.QUERYCLOSE());
+    }
 }
 
 TEST_F(LvBrowserDialogEnv, PickModePreselectsAndCopiesThePosition) {
     writeBill();
-    LVBROWSERDIALOG owner(nullptr, {"EP"}, 12, threeTitles());
+    writeTitles(kLvBrowserThreeTitles);
+    LVBROWSERDIALOG owner(nullptr, {"EP"}, 12);
     const struct {
         const char *oz1, *oz2, *oz3, *oz4, *lbub;
         const char* at;
@@ -400,8 +462,9 @@ TEST_F(LvBrowserDialogEnv, PickModePreselectsAndCopiesThePosition) {
 TEST_F(LvBrowserDialogEnv, TableNotOpenableDisablesListsAndLongText) {
     writeBill();
     stdfs::remove(inMaster("AVACALC.DBF"));
+    writeTitles(kLvBrowserThreeTitles);
     gui::test::queueAnswer(gui::IDNO);
-    LVBROWSERDIALOG d(nullptr, {}, 12, threeTitles());
+    LVBROWSERDIALOG d(nullptr, {}, 12);
     for (const char* name : {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3", "THELISTBOX1", "THELISTBOX2",
                              "THEMULTILINEEDIT1"})
         EXPECT_FALSE(d.control(name)->isEnabled()) << name;
@@ -413,7 +476,8 @@ TEST_F(LvBrowserDialogEnv, TableNotOpenableDisablesListsAndLongText) {
 
 TEST_F(LvBrowserDialogEnv, SavedPositionIsRestoredOnlyWithAllFourKeys) {
     writeBill();
-    LVBROWSERDIALOG d(nullptr, {}, 12, threeTitles());
+    writeTitles(kLvBrowserThreeTitles);
+    LVBROWSERDIALOG d(nullptr, {}, 12);
     EXPECT_FALSE(d.RESTOREPOSITION());
     d.SAVEPOSITION();
     const stdfs::path ini = inMaster("DAVUVEZ.INI");
