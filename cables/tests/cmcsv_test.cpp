@@ -329,17 +329,7 @@ std::vector<std::string> cmCsvDbfreadRows(const std::string& file) {
         "for r in dbfread.DBF(sys.argv[1]):\n"
         "  print((r['KABEL_ART'] or '').strip() + '|' + (r['KABEL_DIM'] or '').strip())\n\" '" +
         file + "' 2>&1";
-    std::vector<std::string> out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        out.push_back(line);
-    }
-    ::pclose(p);
-    return out;
+    return tamo::testsupport::outputLines(cmd);
 }
 
 }  // namespace
