@@ -632,19 +632,13 @@ TEST_F(CmCsvImport, ALockedRecordKeepsItsValuesAndATooLongTypeIsRefusedNotCut) {
     locked->_XUCARGO = cad1;
     const auto tooLong = cmCsvRec({{"CABLE TYPE", std::string(60, 'T')}, {"CORES X SIZE", "5x6"}}, "CIRCUIT");
     tooLong->_XUCARGO = cad2;
-    std::unique_ptr<tamo::app::OXDBSERVER> held;
-    tamo::testsupport::HoldingChild child([&] {
-        held = std::make_unique<tamo::app::OXDBSERVER>();
-        if (!held->open(path("CMDATA.DBF"), tamo::dbf::Share::Shared)) return 'x';
-        held->goTop();  // the record of cable 0101/0001
-        return held->rlock() ? 'L' : 'x';
-    });
-    ASSERT_EQ(child.answer(), 'L');
+    const auto child = holdFirstCableRecord();
+    ASSERT_EQ(child->answer(), 'L');
     tamo::gui::test::queueAnswer(tamo::gui::IDNO);  // no retry
     tamo::gui::test::queueAnswer(tamo::gui::IDOK);  // the refused type
     CMCSV engineCsv(*e, *master);
     EXPECT_FALSE(engineCsv.IMPORT(&csvBoard, &cadBoard, {locked, tooLong}));
-    child.release();
+    child->release();
     EXPECT_EQ(cableRows(), (std::vector<CmCsvCableRow>{{"005", "0101", "0001", "OLD", "1x1"},
                                                       {"005", "0101", "0002", "NYY-J", "5x6"},
                                                       {"005", "0101", "0003", "NYY-J", "5x6"},
