@@ -238,14 +238,7 @@ void OXMDIALOG::PBADD() {
                  app::kOfnShareAware);
     dlg.INITIALDIRECTORY(oxmProjectFolder());
     if (!dlg.SHOW()) return;
-    std::vector<std::string> files;
-    const Value& chosen = dlg.FILENAME();
-    if (chosen.isArray()) {
-        for (const auto& v : chosen.array())
-            if (v.isText() && !v.text().empty()) files.push_back(v.text());
-    } else if (chosen.isText() && !chosen.text().empty()) {
-        files.push_back(chosen.text());
-    }
+    std::vector<std::string> files = dlg.FILENAMES();
     if (files.empty()) return;
     engine_->FILES2DWGS(files);
     showList(1);

@@ -166,14 +166,7 @@ void OXCATABCADIALOG::PBADD() {
     dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnAllowMultiSelect);
     dlg.INITIALDIRECTORY(contourPath());
     if (!dlg.SHOW()) return;
-    std::vector<std::string> files;
-    const Value& chosen = dlg.FILENAME();
-    if (chosen.isArray()) {
-        for (const auto& v : chosen.array())
-            if (v.isText() && !v.text().empty()) files.push_back(v.text());
-    } else if (chosen.isText() && !chosen.text().empty()) {
-        files.push_back(chosen.text());
-    }
+    const std::vector<std::string> files = dlg.FILENAMES();
     if (files.empty()) return;
     // Files already listed are passed over without a word.
     for (const auto& file : files) (void)job_->ADDSIG(file);

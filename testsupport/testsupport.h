@@ -23,7 +23,6 @@ inline std::string readAll(const std::filesystem::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Writes the bytes to a file, creating its folder first.
 // The lines a shell command prints (an outside reader checking our files),
 // without their line ends; empty when the command cannot start.
 inline std::vector<std::string> outputLines(const std::string& command) {
@@ -40,6 +39,7 @@ inline std::vector<std::string> outputLines(const std::string& command) {
     return out;
 }
 
+// Writes the bytes to a file, creating its folder first.
 inline void writeAll(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;

@@ -10,18 +10,7 @@
 #include "app/oxbasedialog.h"
 #include "cables/exchange/cmcsv.h"
 
-class QWidget;
-
-namespace tamo::gui {
-class ListBox;
-class ListView;
-}  // namespace tamo::gui
-
 namespace tamo::cables {
-
-class OXCM;
-class OXKABELSTAMM;
-class CMEXCHANGEDRAWINGS;
 
 class CMCSVWIN : public app::_OXBASEDIALOG {
 public:

@@ -329,17 +329,7 @@ std::vector<std::string> cmCsvDbfreadRows(const std::string& file) {
         "for r in dbfread.DBF(sys.argv[1]):\n"
         "  print((r['KABEL_ART'] or '').strip() + '|' + (r['KABEL_DIM'] or '').strip())\n\" '" +
         file + "' 2>&1";
-    std::vector<std::string> out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        out.push_back(line);
-    }
-    ::pclose(p);
-    return out;
+    return tamo::testsupport::outputLines(cmd);
 }
 
 }  // namespace
@@ -642,19 +632,13 @@ TEST_F(CmCsvImport, ALockedRecordKeepsItsValuesAndATooLongTypeIsRefusedNotCut) {
     locked->_XUCARGO = cad1;
     const auto tooLong = cmCsvRec({{"CABLE TYPE", std::string(60, 'T')}, {"CORES X SIZE", "5x6"}}, "CIRCUIT");
     tooLong->_XUCARGO = cad2;
-    std::unique_ptr<tamo::app::OXDBSERVER> held;
-    tamo::testsupport::HoldingChild child([&] {
-        held = std::make_unique<tamo::app::OXDBSERVER>();
-        if (!held->open(path("CMDATA.DBF"), tamo::dbf::Share::Shared)) return 'x';
-        held->goTop();  // the record of cable 0101/0001
-        return held->rlock() ? 'L' : 'x';
-    });
-    ASSERT_EQ(child.answer(), 'L');
+    const auto child = holdFirstCableRecord();
+    ASSERT_EQ(child->answer(), 'L');
     tamo::gui::test::queueAnswer(tamo::gui::IDNO);  // no retry
     tamo::gui::test::queueAnswer(tamo::gui::IDOK);  // the refused type
     CMCSV engineCsv(*e, *master);
     EXPECT_FALSE(engineCsv.IMPORT(&csvBoard, &cadBoard, {locked, tooLong}));
-    child.release();
+    child->release();
     EXPECT_EQ(cableRows(), (std::vector<CmCsvCableRow>{{"005", "0101", "0001", "OLD", "1x1"},
                                                       {"005", "0101", "0002", "NYY-J", "5x6"},
                                                       {"005", "0101", "0003", "NYY-J", "5x6"},

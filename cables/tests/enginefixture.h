@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/oopendbf.h"
 #include "app/oysetup.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -21,6 +22,7 @@
 #include "platform/profile/profile.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/testsupport.h"
 
 namespace cables_test {
 
@@ -73,6 +75,18 @@ protected:
         else
             ::setenv("TEMP", oldTemp_.c_str(), 1);
         CableTest::TearDown();
+    }
+
+    // A second process holding the lock of the first record of CMDATA.DBF
+    // (cable 0101/0001) until released; it answers 'L' once it holds it.
+    std::unique_ptr<tamo::testsupport::HoldingChild> holdFirstCableRecord() {
+        std::unique_ptr<tamo::app::OXDBSERVER> held;
+        return std::make_unique<tamo::testsupport::HoldingChild>([&] {
+            held = std::make_unique<tamo::app::OXDBSERVER>();
+            if (!held->open(path("CMDATA.DBF"), tamo::dbf::Share::Shared)) return 'x';
+            held->goTop();
+            return held->rlock() ? 'L' : 'x';
+        });
     }
 
     // The cabling system 005: boards (level 1), lines (2), devices (3), with the application data given.

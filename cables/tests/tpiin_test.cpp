@@ -361,17 +361,11 @@ TEST_F(TpiInTest, RecordWhoseLockIsGivenUpStaysTheOthersAreWritten) {
     answer("TAMOPOWER.TPI", "[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0050101\r\nType=NYY-J\r\nDimension=5x6\r\n");
     ASSERT_TRUE(tamo::cables::TPIREADANSWER(nullptr, *e));
     tamo::cables::TPIMARKITEMS(*e, "0050101", true);
-    std::unique_ptr<tamo::app::OXDBSERVER> held;
-    tamo::testsupport::HoldingChild child([&] {
-        held = std::make_unique<tamo::app::OXDBSERVER>();
-        if (!held->open(path("CMDATA.DBF"), tamo::dbf::Share::Shared)) return 'x';
-        held->goTop();  // the record of cable 0101/0001
-        return held->rlock() ? 'L' : 'x';
-    });
-    ASSERT_EQ(child.answer(), 'L');
+    const auto child = holdFirstCableRecord();
+    ASSERT_EQ(child->answer(), 'L');
     tamo::gui::test::queueAnswer(tamo::gui::IDNO);  // no retry
     EXPECT_TRUE(tamo::cables::SAVETPIDATA(*e));
-    child.release();
+    child->release();
     EXPECT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(tableValues(), (std::vector<TpiInValues>{{"NYM-J", "5x1", 1},
                                                         {"NYY-J", "5x6", 1},

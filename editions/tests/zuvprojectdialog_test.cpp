@@ -24,6 +24,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::editions;
@@ -89,17 +90,7 @@ protected:
                                 "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
                                 "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n\" '" +
                                 (master / "PV.DBF").string() + "' 2>&1";
-        std::vector<std::string> out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[1024];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
 
     ZuvProjectTestOwner owner_;

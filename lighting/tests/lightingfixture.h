@@ -23,6 +23,7 @@
 #include "symbols/oxslsymgroup.h"
 #include "symbols/symlinks.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/testsupport.h"
 
 namespace lighting_test {
 
@@ -153,17 +154,7 @@ protected:
             "for r in t:\n"
             "  print('|'.join((r[k] or '').strip() for k in ('MANUFACT', 'ORDERNR', 'SYMOZ', 'TYPEOZ')))\n\" '" +
             file + "' 2>&1";
-        std::vector<std::string> out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
 
     LightingLibraryBuilder builder_;

@@ -11,6 +11,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "lighting/tests/exchangefixture.h"
+#include "testsupport/testsupport.h"
 
 namespace exchange_test {
 
@@ -44,17 +45,7 @@ protected:
             "for r in dbfread.DBF(sys.argv[1]):\n"
             "  print('|'.join([r['LTAG'].strip(), r['LDESCR'].strip(), (r['LDATA'] or '').split('\\r\\n')[0]]))\n\" '" +
             file + "' 2>&1";
-        Lines out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
     void learn(const std::string& tag, const std::string& data) {
         OXLUMDATA table(master());

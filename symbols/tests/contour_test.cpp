@@ -29,6 +29,7 @@
 #include "symbols/oxca.h"
 #include "symbols/oxcadialog.h"
 #include "symbols/symutil.h"
+#include "symbols/tests/itemdialogfake.h"
 #include "symbols/tests/placefixture.h"
 #include "symbols/varglobaldialog.h"
 
@@ -45,32 +46,14 @@ std::string contourRead(const std::string& file) {
     return ss.str();
 }
 
-struct ContourField : OBDIALOGFIELD {
-    std::string value = "?";
-    bool on = true, focused = false;
-    std::string text() const override { return value; }
-    void setText(const std::string& t) override { value = t; }
-    bool enabled() const override { return on; }
-    void enable(bool e) override { on = e; }
-    void setFocus() override { focused = true; }
-};
-
-struct ContourItemDialog : classification::OBNEWDIALOG {
-    int level = 1;
-    bool isNew = true;
-    ContourField descr, shortcut, macro, textBox, shortcutBox, macroBox, howMany, step;
-    std::string error;
-    int ISTUFIG() const override { return level; }
-    bool newItem() const override { return isNew; }
-    OBDIALOGFIELD& ODCSLEDESCR() override { return descr; }
-    OBDIALOGFIELD& ODCSLESHORTCUT() override { return shortcut; }
-    OBDIALOGFIELD& ODCSLEMACRO() override { return macro; }
-    OBDIALOGFIELD& ODCCBTEXT() override { return textBox; }
-    OBDIALOGFIELD& ODCCBSHORTCUT() override { return shortcutBox; }
-    OBDIALOGFIELD& ODCCBMACRO() override { return macroBox; }
-    OBDIALOGFIELD* ODCSLEHOWMANY() override { return isNew ? &howMany : nullptr; }
-    OBDIALOGFIELD* ODCSLESTEPSIZE() override { return isNew ? &step : nullptr; }
-    void ERRMSG(const std::string& t) override { error = t; }
+// Starts at the first layer level with every field holding "?", so a field
+// the rules leave alone shows.
+struct ContourItemDialog : ItemDialogFake {
+    ContourItemDialog() {
+        level = 1;
+        for (auto* f : {&descr, &shortcut, &macro, &textBox, &shortcutBox, &macroBox, &howMany, &step})
+            f->value = "?";
+    }
 };
 
 class ContourFixture : public PlaceDialogFixture {

@@ -27,6 +27,7 @@
 #include "symbols/oxlegende.h"
 #include "symbols/tests/placefixture.h"
 #include "tools/cadsim/cadsim.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::symbols::testing {
 namespace {
@@ -136,17 +137,7 @@ protected:
             "for r in t:\n"
             "  print('|'.join([r['OZ'].strip(), r['ATYPE'].strip(), str(r['DEL'])]))\n\" '" +
             file + "' 2>&1";
-        Strings out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
     void legendScreenshot(gui::Dialog& d, const std::string& name) {
         const lgfs::path dir = lgfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";

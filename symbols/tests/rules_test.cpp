@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "platform/profile/profile.h"
 #include "symbols/oxtagstyles.h"
+#include "symbols/tests/itemdialogfake.h"
 #include "symbols/tests/libfixture.h"
 
 namespace tamo::symbols::testing {
@@ -14,34 +15,6 @@ namespace {
 
 namespace gt = gui::test;
 using classification::OBDIALOGFIELD;
-
-struct Field : OBDIALOGFIELD {
-    std::string value;
-    bool on = true, focused = false;
-    std::string text() const override { return value; }
-    void setText(const std::string& t) override { value = t; }
-    bool enabled() const override { return on; }
-    void enable(bool e) override { on = e; }
-    void setFocus() override { focused = true; }
-};
-
-struct FakeItemDialog : classification::OBNEWDIALOG {
-    int level = 0;
-    bool isNew = true;
-    Field descr, shortcut, macro, textBox, shortcutBox, macroBox, howMany, step;
-    std::string error;
-    int ISTUFIG() const override { return level; }
-    bool newItem() const override { return isNew; }
-    OBDIALOGFIELD& ODCSLEDESCR() override { return descr; }
-    OBDIALOGFIELD& ODCSLESHORTCUT() override { return shortcut; }
-    OBDIALOGFIELD& ODCSLEMACRO() override { return macro; }
-    OBDIALOGFIELD& ODCCBTEXT() override { return textBox; }
-    OBDIALOGFIELD& ODCCBSHORTCUT() override { return shortcutBox; }
-    OBDIALOGFIELD& ODCCBMACRO() override { return macroBox; }
-    OBDIALOGFIELD* ODCSLEHOWMANY() override { return isNew ? &howMany : nullptr; }
-    OBDIALOGFIELD* ODCSLESTEPSIZE() override { return isNew ? &step : nullptr; }
-    void ERRMSG(const std::string& t) override { error = t; }
-};
 
 class Rules : public LibraryTest {};
 
@@ -62,7 +35,7 @@ TEST_F(Rules, ModeRulesCaptionAndEnableTheFieldsByLevel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type ? "type " : "layer ") + std::to_string(c.level));
-        FakeItemDialog d;
+        ItemDialogFake d;
         d.level = c.level;
         d.macroBox.value = "Makro:";  // the layer rule leaves the macro controls as they are
         auto client = c.type ? lib->typeDialogClient() : lib->layerDialogClient();
@@ -77,7 +50,7 @@ TEST_F(Rules, ModeRulesCaptionAndEnableTheFieldsByLevel) {
         EXPECT_EQ(d.step.value, "1");
         EXPECT_FALSE(d.howMany.on || d.step.on);
     }
-    FakeItemDialog edit;
+    ItemDialogFake edit;
     edit.isNew = false;
     edit.level = 2;
     EXPECT_TRUE(lib->MODELAYERDIALOG(edit));
@@ -111,7 +84,7 @@ TEST_F(Rules, CheckRulesRefuseWithTheirMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type ? "type " : "layer ") + c.descr + "|" + c.shortcut + "|" + c.macro);
-        FakeItemDialog d;
+        ItemDialogFake d;
         d.level = c.level;
         d.descr.value = c.descr;
         d.shortcut.value = c.shortcut;
@@ -122,7 +95,7 @@ TEST_F(Rules, CheckRulesRefuseWithTheirMessages) {
         const std::string focus = d.descr.focused ? "descr" : d.shortcut.focused ? "shortcut" : d.macro.focused ? "macro" : "";
         EXPECT_EQ(focus, c.focus);
     }
-    FakeItemDialog none;
+    ItemDialogFake none;
     EXPECT_TRUE(classification::OBDIALOGCLIENT{}.INVOKECHECKMETHOD(none));
 }
 

@@ -1,21 +1,11 @@
 #include "tender/legacy/gaebsadlg.h"
 
 #include "app/laterdialog.h"
-#include "app/oxbasedialog.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::tender::legacy {
 
 namespace {
-
-// The plain dialog translates nothing by itself: caption and control texts
-// pass the translator here, so the English editions read them too.
-void translateTexts(gui::Dialog& dlg) {
-    dlg.setCaption(app::_OXBASEDIALOG::translateText(dlg.caption(), "DIALOG_CAPTION"));
-    for (const auto& c : dlg.controls())
-        if (const char* category = app::controlTextCategory(c->kind()); category && !c->caption().empty())
-            c->setCaption(app::_OXBASEDIALOG::translateText(c->caption(), category));
-}
 
 // The texts to list, one argument each.
 std::vector<std::string> textsOf(const std::vector<Value>& args) {
@@ -26,12 +16,11 @@ std::vector<std::string> textsOf(const std::vector<Value>& args) {
 
 }  // namespace
 
-GAEBSANOTSUPPORTEDWIN::GAEBSANOTSUPPORTEDWIN(QWidget* owner) : gui::Dialog(owner, "GAEBSANOTSUPPORTEDWIN") {}
+GAEBSANOTSUPPORTEDWIN::GAEBSANOTSUPPORTEDWIN(QWidget* owner) : _OXLDIALOG(owner, "GAEBSANOTSUPPORTEDWIN") {}
 
 GAEBSANOTSUPPORTEDDIALOG::GAEBSANOTSUPPORTEDDIALOG(QWidget* owner, const std::vector<std::string>& kinds)
     : GAEBSANOTSUPPORTEDWIN(owner) {
     setClassName("GAEBSANOTSUPPORTEDDIALOG");
-    translateTexts(*this);
     auto& list = get<gui::ListBox>("LBSATZARTEN");
     for (const std::string& kind : kinds) list.addItem(kind);
     on("PUSHBUTTON1", gui::Event::Clicked, [this] { PUSHBUTTON1(); });
@@ -47,12 +36,11 @@ void GAEBSANOTSUPPORTEDDIALOG::ENDDIALOG(int code) {
     (void)endDialog(code);
 }
 
-GAEB84INNOGOODWIN::GAEB84INNOGOODWIN(QWidget* owner) : gui::Dialog(owner, "GAEB84INNOGOODWIN") {}
+GAEB84INNOGOODWIN::GAEB84INNOGOODWIN(QWidget* owner) : _OXLDIALOG(owner, "GAEB84INNOGOODWIN") {}
 
 GAEB84INNOGOODDIALOG::GAEB84INNOGOODDIALOG(QWidget* owner, const std::vector<std::string>& numbers)
     : GAEB84INNOGOODWIN(owner) {
     setClassName("GAEB84INNOGOODDIALOG");
-    translateTexts(*this);
     auto& list = get<gui::ListBox>("LBNOGOOD");
     for (const std::string& number : numbers) list.addItem(number);
     if (list.itemCount() > 0) list.setCurrentItemNo(1);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/dialog.h"
+#include "tender/legacy/oxldialog.h"
 
 class QWidget;
 
 namespace tamo::tender::legacy {
 
-class GAEBSANOTSUPPORTEDWIN : public gui::Dialog {
+class GAEBSANOTSUPPORTEDWIN : public _OXLDIALOG {
 public:
     explicit GAEBSANOTSUPPORTEDWIN(QWidget* owner);
 };
@@ -28,7 +28,7 @@ public:
     int IRC = 2;
 };
 
-class GAEB84INNOGOODWIN : public gui::Dialog {
+class GAEB84INNOGOODWIN : public _OXLDIALOG {
 public:
     explicit GAEB84INNOGOODWIN(QWidget* owner);
 };

@@ -24,7 +24,7 @@ namespace {
 std::string level2(int n) { return dbf::strNumber(n, 2, 0); }
 
 std::string titleTable(const std::string& directory, bool lvgr) {
-    return fs::join(directory, lvgr ? "LVGR.DBF" : "OXLVGR.DBF").string();
+    return tamo::fs::join(directory, lvgr ? "LVGR.DBF" : "OXLVGR.DBF").string();
 }
 
 int numberOf(const std::string& text) { return static_cast<int>(app::textToNumber(common::trimSpaces(text))); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,17 +25,7 @@ std::vector<std::string> edsaPxiRead(const std::string& file) {
         "c.read(sys.argv[1],encoding='cp1252')\n"
         "[print(s+'.'+k+'='+v) for s in c.sections() for k,v in c[s].items()]\" '" +
         file + "' 2>&1";
-    std::vector<std::string> out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-    }
-    return out;
+    return tamo::testsupport::outputLines(cmd);
 }
 
 TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProgramIsReported) {

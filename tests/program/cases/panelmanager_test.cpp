@@ -14,6 +14,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -26,17 +27,7 @@ std::vector<std::string> panelManagerRows(const std::string& file) {
         "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
         "  print((r['OZ'] or '').strip() + '|' + (r['DESCR'] or '').strip())\n\" '" +
         file + "' 2>&1";
-    std::vector<std::string> out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        out.push_back(line);
-    }
-    ::pclose(p);
-    return out;
+    return tamo::testsupport::outputLines(cmd);
 }
 
 // The value of one property in the answer file and in the drawing's object database, for one handle.
