@@ -30,11 +30,15 @@ inline std::vector<std::string> outputLines(const std::string& command) {
     FILE* p = ::popen(command.c_str(), "r");
     if (!p) return out;
     char buf[4096];
+    std::string line;
     while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
+        line += buf;
+        if (line.back() != '\n') continue;  // a line longer than the buffer
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         out.push_back(line);
+        line.clear();
     }
+    if (!line.empty()) out.push_back(line);
     ::pclose(p);
     return out;
 }

@@ -58,33 +58,6 @@ GaebBillLine gaebPrice(const std::string& kind, const std::string& unitPrice10, 
     return GaebBillLine(kind).at(13, unitPrice10).at(25, total12);
 }
 
-// Rows of a table as dbfread reads them: the fields joined by "|", CR LF
-// shown as "/".
-std::vector<std::string> dbfreadRows(const stdfs::path& table, const std::vector<std::string>& fields) {
-    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                      "t = dbfread.DBF(sys.argv[1])\n"
-                      "for r in t:\n"
-                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
-                      "sys.argv[2:]))\n\" '" +
-                      table.string() + "'";
-    for (const auto& f : fields) cmd += " " + f;
-    std::vector<std::string> out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::string line;
-    char buf[8192];
-    while (std::fgets(buf, sizeof buf, p)) {
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            out.push_back(line);
-            line.clear();
-        }
-    }
-    ::pclose(p);
-    return out;
-}
-
 std::string fileBytes(const stdfs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -119,7 +92,7 @@ protected:
         return GAEBIN(0, phase, file(lines), false, takeOver, 1, defaultPriceFields());
     }
     std::vector<std::string> rows(const std::string& table, const std::vector<std::string>& fields) {
-        return dbfreadRows(project / table, fields);
+        return tender_test::dbfreadRows(project / table, fields);
     }
     // Appends a row to a project table.
     void addRow(const std::string& table, const std::vector<std::pair<std::string, Value>>& values) {

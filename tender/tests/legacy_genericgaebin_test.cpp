@@ -25,40 +25,6 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string genericLine(const std::string& kind, std::vector<std::pair<std::size_t, std::string>> parts = {}) {
-    std::string line = kind;
-    for (const auto& [column, text] : parts) {
-        if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
-        line.replace(column - 1, text.size(), text);
-    }
-    return line;
-}
-
-// Rows of a table as dbfread reads them, fields joined by "|", CR LF as "/".
-std::vector<std::string> genericDbfRows(const stdfs::path& table, const std::vector<std::string>& fields) {
-    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                      "for r in dbfread.DBF(sys.argv[1]):\n"
-                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
-                      "sys.argv[2:]))\n\" '" +
-                      table.string() + "'";
-    for (const auto& f : fields) cmd += " " + f;
-    std::vector<std::string> out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[8192];
-        std::string line;
-        while (std::fgets(buf, sizeof buf, p)) {
-            line += buf;
-            if (line.back() == '\n') {
-                line.pop_back();
-                out.push_back(line);
-                line.clear();
-            }
-        }
-        ::pclose(p);
-    }
-    return out;
-}
-
 class LegacyGenericGaebImport : public tender_test::TenderEnv {
 protected:
     void SetUp() override {
@@ -75,9 +41,9 @@ protected:
         return GENERICGAEBIN(0, path.string(), false);
     }
     std::vector<std::string> items(const std::vector<std::string>& fields) {
-        return genericDbfRows(master / "DI.DBF", fields);
+        return tender_test::dbfreadRows(master / "DI.DBF", fields);
     }
-    std::vector<std::string> groups() { return genericDbfRows(master / "DIGR.DBF", {"GROZ", "TITELZ1", "TITELZ2"}); }
+    std::vector<std::string> groups() { return tender_test::dbfreadRows(master / "DIGR.DBF", {"GROZ", "TITELZ1", "TITELZ2"}); }
     void addItem(const std::string& code) {
         app::OXDBSERVERPTR t;
         ASSERT_TRUE(app::OOPEN_DBF((master / "DI.DBF").string(), "", false, t, true));
@@ -87,7 +53,7 @@ protected:
         app::CLOSEDB(t.get());
     }
     static std::string opening(const std::string& mask) {
-        return genericLine("00", {{11, "84"}, {63, mask}, {72, "90"}});
+        return tender_test::columnLine("00", {{11, "84"}, {63, mask}, {72, "90"}});
     }
 };
 
@@ -104,26 +70,26 @@ TEST(LegacyGenericGaebMasks, MasksTheImportKnows) {
 TEST_F(LegacyGenericGaebImport, GroupsAndItemsOfTheFile) {
     const std::string kurz1 = "Kurztext eins  ", kurz2 = "  zwei";
     ASSERT_TRUE(import({
-        genericLine("T0"),
+        tender_test::columnLine("T0"),
         opening("1122PPPP0"),
-        genericLine("11", {{3, "01"}}),
-        genericLine("12", {{3, "Beleuchtung"}}),
-        genericLine("12", {{3, "Innen"}}),
-        genericLine("12", {{3, "dritte"}}),
-        genericLine("11", {{3, "0102"}}),
-        genericLine("21", {{3, "01 20010"}, {12, "NN "}, {35, "St"}}),
-        genericLine("22", {{13, "0000001250"}}),
-        genericLine("25", {{3, kurz1}}),
-        genericLine("25", {{3, kurz2}}),
-        genericLine("26", {{3, "01"}, {6, " Lang eins"}}),
-        genericLine("21", {{3, "01020020"}, {12, "NNh"}}),  // a text: no item
-        genericLine("25", {{3, "Hinweis"}}),
-        genericLine("26", {{3, "01"}, {6, "Hinweis lang"}}),
-        genericLine("20"),
-        genericLine("26", {{3, "01"}, {6, "Notiz"}}),
-        genericLine("21", {{3, "01020030"}, {12, "NN "}, {35, "m"}}),
-        genericLine("23", {{13, "0000000099"}}),
-        genericLine("99"),
+        tender_test::columnLine("11", {{3, "01"}}),
+        tender_test::columnLine("12", {{3, "Beleuchtung"}}),
+        tender_test::columnLine("12", {{3, "Innen"}}),
+        tender_test::columnLine("12", {{3, "dritte"}}),
+        tender_test::columnLine("11", {{3, "0102"}}),
+        tender_test::columnLine("21", {{3, "01 20010"}, {12, "NN "}, {35, "St"}}),
+        tender_test::columnLine("22", {{13, "0000001250"}}),
+        tender_test::columnLine("25", {{3, kurz1}}),
+        tender_test::columnLine("25", {{3, kurz2}}),
+        tender_test::columnLine("26", {{3, "01"}, {6, " Lang eins"}}),
+        tender_test::columnLine("21", {{3, "01020020"}, {12, "NNh"}}),  // a text: no item
+        tender_test::columnLine("25", {{3, "Hinweis"}}),
+        tender_test::columnLine("26", {{3, "01"}, {6, "Hinweis lang"}}),
+        tender_test::columnLine("20"),
+        tender_test::columnLine("26", {{3, "01"}, {6, "Notiz"}}),
+        tender_test::columnLine("21", {{3, "01020030"}, {12, "NN "}, {35, "m"}}),
+        tender_test::columnLine("23", {{13, "0000000099"}}),
+        tender_test::columnLine("99"),
     }));
     EXPECT_EQ(groups(), (std::vector<std::string>{"01|Beleuchtung|Innen", "0102||"}));
     EXPECT_EQ(items({"GROZ", "MATCODE", "EINHEIT", "EP"}),
@@ -142,14 +108,14 @@ TEST_F(LegacyGenericGaebImport, GroupsAndItemsOfTheFile) {
 TEST_F(LegacyGenericGaebImport, MaskFieldsAccepted) {
     for (const char* mask : {"11PPP0000", "1122PPPP0", "         ", "000000000"}) {
         gt::reset();
-        EXPECT_TRUE(import({opening(mask), genericLine("21", {{3, "0110"}}), genericLine("99")})) << mask;
+        EXPECT_TRUE(import({opening(mask), tender_test::columnLine("21", {{3, "0110"}}), tender_test::columnLine("99")})) << mask;
         EXPECT_EQ(items({"MATCODE"}), (std::vector<std::string>{"0110"})) << mask;
     }
 }
 
 TEST_F(LegacyGenericGaebImport, NoKeepsTheDatabase) {
     addItem("ALT");
-    EXPECT_FALSE(import({opening("11PPPPI00"), genericLine("21", {{3, "0110"}})}, gui::IDNO));
+    EXPECT_FALSE(import({opening("11PPPPI00"), tender_test::columnLine("21", {{3, "0110"}})}, gui::IDNO));
     EXPECT_EQ(items({"MATCODE"}), (std::vector<std::string>{"ALT"}));
 }
 
@@ -159,9 +125,9 @@ TEST_F(LegacyGenericGaebImport, RefusedFileLeavesTheDatabaseEmpty) {
         std::vector<std::string> lines;
         const char* message;
     } cases[] = {
-        {"no opening record", {genericLine("21", {{3, "0110"}})},
+        {"no opening record", {tender_test::columnLine("21", {{3, "0110"}})},
          "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt."},
-        {"unknown mask", {opening("111PPPP00"), genericLine("21", {{3, "0110"}})},
+        {"unknown mask", {opening("111PPPP00"), tender_test::columnLine("21", {{3, "0110"}})},
          "Fehler: Nicht unterstützte OZ-Maske 111PPPP"},
     };
     for (const Case& c : cases) {

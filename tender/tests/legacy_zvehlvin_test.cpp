@@ -24,39 +24,6 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string zvehTextLine(const std::string& kind, std::vector<std::pair<std::size_t, std::string>> parts = {}) {
-    std::string line = kind;
-    for (const auto& [column, text] : parts) {
-        if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
-        line.replace(column - 1, text.size(), text);
-    }
-    return line;
-}
-
-std::vector<std::string> zvehDbfRows(const stdfs::path& table, const std::vector<std::string>& fields) {
-    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                      "for r in dbfread.DBF(sys.argv[1]):\n"
-                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
-                      "sys.argv[2:]))\n\" '" +
-                      table.string() + "'";
-    for (const auto& f : fields) cmd += " " + f;
-    std::vector<std::string> out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[8192];
-        std::string line;
-        while (std::fgets(buf, sizeof buf, p)) {
-            line += buf;
-            if (line.back() == '\n') {
-                line.pop_back();
-                out.push_back(line);
-                line.clear();
-            }
-        }
-        ::pclose(p);
-    }
-    return out;
-}
-
 class LegacyZvehTextImport : public tender_test::TenderEnv {
 protected:
     void SetUp() override {
@@ -75,34 +42,34 @@ protected:
         return ZVEHLVIN(0, 100, path.string(), false);
     }
     std::vector<std::string> groups() {
-        return zvehDbfRows(profile / "OXMATGR.DBF", {"BLOCK_SERI", "ZU_SERIE", "VON_CODE", "BEZEICHNG"});
+        return tender_test::dbfreadRows(profile / "OXMATGR.DBF", {"BLOCK_SERI", "ZU_SERIE", "VON_CODE", "BEZEICHNG"});
     }
     std::vector<std::string> materials() {
-        return zvehDbfRows(profile / "OXMAT.DBF", {"MATCODE", "EINHEIT", "KURZTEXT1", "KURZTEXT2", "LANGTEXT"});
+        return tender_test::dbfreadRows(profile / "OXMAT.DBF", {"MATCODE", "EINHEIT", "KURZTEXT1", "KURZTEXT2", "LANGTEXT"});
     }
     static std::vector<std::string> group(const std::string& g, const std::string& name) {
-        return {zvehTextLine("11", {{3, g}}), zvehTextLine("12", {{3, name}})};
+        return {tender_test::columnLine("11", {{3, g}}), tender_test::columnLine("12", {{3, name}})};
     }
     stdfs::path profile;
 };
 
-const std::string kZvehOpening = zvehTextLine("00", {{11, "81"}, {63, "1122PPP00"}, {72, "90"}});
+const std::string kZvehOpening = tender_test::columnLine("00", {{11, "81"}, {63, "1122PPP00"}, {72, "90"}});
 
 TEST_F(LegacyZvehTextImport, GroupsSubgroupAndMaterial) {
     ASSERT_TRUE(import({
         kZvehOpening,
-        zvehTextLine("11", {{3, "01"}}),
-        zvehTextLine("12", {{3, "Kabel"}}),
-        zvehTextLine("12", {{3, "zweiter Titeltext"}}),
-        zvehTextLine("11", {{3, "0102"}}),
-        zvehTextLine("12", {{3, "Mantelleitungen"}}),
-        zvehTextLine("21", {{3, "010200500"}, {12, "NN "}, {35, "m"}}),
-        zvehTextLine("25", {{3, "NYM-J 3x1,5   "}}),
-        zvehTextLine("25", {{3, "im Rohr"}}),
-        zvehTextLine("25", {{3, "dritte Zeile"}}),
-        zvehTextLine("26", {{3, "01"}, {6, "Lang eins   "}}),
-        zvehTextLine("26", {{3, "01"}, {6, "Lang zwei"}}),
-        zvehTextLine("99"),
+        tender_test::columnLine("11", {{3, "01"}}),
+        tender_test::columnLine("12", {{3, "Kabel"}}),
+        tender_test::columnLine("12", {{3, "zweiter Titeltext"}}),
+        tender_test::columnLine("11", {{3, "0102"}}),
+        tender_test::columnLine("12", {{3, "Mantelleitungen"}}),
+        tender_test::columnLine("21", {{3, "010200500"}, {12, "NN "}, {35, "m"}}),
+        tender_test::columnLine("25", {{3, "NYM-J 3x1,5   "}}),
+        tender_test::columnLine("25", {{3, "im Rohr"}}),
+        tender_test::columnLine("25", {{3, "dritte Zeile"}}),
+        tender_test::columnLine("26", {{3, "01"}, {6, "Lang eins   "}}),
+        tender_test::columnLine("26", {{3, "01"}, {6, "Lang zwei"}}),
+        tender_test::columnLine("99"),
     }));
     EXPECT_EQ(groups(), (std::vector<std::string>{"allg|01||01 Kabel", "01||0102|02 Mantelleitungen"}));
     EXPECT_EQ(materials(), (std::vector<std::string>{"01020005|m|NYM-J 3x1,5|im Rohr|Lang eins/Lang zwei/"}));
@@ -113,8 +80,8 @@ TEST_F(LegacyZvehTextImport, ReadingAgainAsksOncePerMainGroup) {
     std::vector<std::string> lines = {kZvehOpening};
     for (const std::string g : {"01", "03"}) {
         for (const auto& l : group(g, "Gruppe " + g)) lines.push_back(l);
-        lines.push_back(zvehTextLine("11", {{3, g + "01"}}));
-        lines.push_back(zvehTextLine("21", {{3, g + "0100100"}, {35, "St"}}));
+        lines.push_back(tender_test::columnLine("11", {{3, g + "01"}}));
+        lines.push_back(tender_test::columnLine("21", {{3, g + "0100100"}, {35, "St"}}));
     }
     ASSERT_TRUE(import(lines));
     const auto first = groups();
@@ -135,7 +102,7 @@ TEST_F(LegacyZvehTextImport, ReadingAgainAsksOncePerMainGroup) {
     gt::reset();
     gt::queueAnswer(gui::IDYES);
     gt::queueAnswer(gui::IDNO);
-    lines[2] = zvehTextLine("12", {{3, "Neu"}});
+    lines[2] = tender_test::columnLine("12", {{3, "Neu"}});
     EXPECT_FALSE(import(lines));
     EXPECT_EQ(gt::shownBoxes().size(), 2u);
     EXPECT_EQ(groups(), (std::vector<std::string>{"allg|03||03 Gruppe 03", "03||0301|", "allg|01||01 Neu",
@@ -146,16 +113,16 @@ TEST_F(LegacyZvehTextImport, ReadingAgainAsksOncePerMainGroup) {
 TEST_F(LegacyZvehTextImport, TextsBeforeTheFirstRowArePassedOver) {
     zveh_test::writeGroupTable((profile / "OXMATGR.DBF").string(), {{"allg", "09 Alt", "09", "", ""}});
     zveh_test::writeMaterialTable((profile / "OXMAT.DBF").string(), {{"09010001", "St", "alt", "", ""}});
-    ASSERT_TRUE(import({kZvehOpening, zvehTextLine("12", {{3, "Fremd"}}), zvehTextLine("25", {{3, "Fremd"}}),
-                        zvehTextLine("26", {{3, "01"}, {6, "Fremd"}}), zvehTextLine("99")}));
+    ASSERT_TRUE(import({kZvehOpening, tender_test::columnLine("12", {{3, "Fremd"}}), tender_test::columnLine("25", {{3, "Fremd"}}),
+                        tender_test::columnLine("26", {{3, "01"}, {6, "Fremd"}}), tender_test::columnLine("99")}));
     EXPECT_EQ(groups(), (std::vector<std::string>{"allg|09||09 Alt"}));
     EXPECT_EQ(materials(), (std::vector<std::string>{"09010001|St|alt||"}));
 }
 
 TEST_F(LegacyZvehTextImport, ShortTextTooLongForItsFieldIsRefusedNotCut) {
     gt::queueAnswer(gui::IDOK);
-    EXPECT_FALSE(import({kZvehOpening, zvehTextLine("11", {{3, "01"}}), zvehTextLine("21", {{3, "010000100"}}),
-                         zvehTextLine("25", {{3, std::string(36, 'k')}}), zvehTextLine("99")}));
+    EXPECT_FALSE(import({kZvehOpening, tender_test::columnLine("11", {{3, "01"}}), tender_test::columnLine("21", {{3, "010000100"}}),
+                         tender_test::columnLine("25", {{3, std::string(36, 'k')}}), tender_test::columnLine("99")}));
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Die Materialtabellen konnten nicht vollständig geschrieben werden.");
     EXPECT_EQ(gt::shownBoxes()[0].flags & 0xF0, gui::MB_ICONERROR);

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/appvalues.h"
 #include "common/tenderlink.h"
 #include "data/tests/projects_testenv.h"
+#include "testsupport/testsupport.h"
 
 namespace tender_test {
 
@@ -62,21 +64,29 @@ inline std::vector<std::string> readStructures(const std::vector<std::string>& t
                       "  except Exception as e:\n"
                       "    print('error', e)\n\"";
     for (const auto& t : tables) cmd += " '" + t + "'";
-    std::vector<std::string> out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::string line;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) {
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            out.push_back(line);
-            line.clear();
-        }
+    return tamo::testsupport::outputLines(cmd);
+}
+
+// Rows of a table as dbfread reads them: the fields joined by "|", CR LF
+// shown as "/".
+inline std::vector<std::string> dbfreadRows(const stdfs::path& table, const std::vector<std::string>& fields) {
+    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
+                      "for r in dbfread.DBF(sys.argv[1]):\n"
+                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
+                      "sys.argv[2:]))\n\" '" +
+                      table.string() + "'";
+    for (const auto& f : fields) cmd += " " + f;
+    return tamo::testsupport::outputLines(cmd);
+}
+
+// A fixed-column line: the kind, then each text at its column (from 1).
+inline std::string columnLine(const std::string& kind, std::vector<std::pair<std::size_t, std::string>> parts = {}) {
+    std::string line = kind;
+    for (const auto& [column, text] : parts) {
+        if (line.size() < column - 1 + text.size()) line.resize(column - 1 + text.size(), ' ');
+        line.replace(column - 1, text.size(), text);
     }
-    ::pclose(p);
-    return out;
+    return line;
 }
 
 }  // namespace tender_test
