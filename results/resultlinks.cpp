@@ -96,10 +96,10 @@ void OXEIBSPECS::SETIMPORTPATH(const std::string& folder) {
     if (!ini.empty()) (void)profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
 }
 
-bool OXEIBSPECS::ADDEIBSPEC(const OXEIBSPEC& spec) {
+bool OXEIBSPECS::ADDEIBSPEC(const OXEIBSPEC& busDevice) {
     if (!_XOEIBOBS) return false;
     classification::OYOBS& tree = *_XOEIBOBS;
-    const std::string number = common::trimSpaces(spec._XCMAN);
+    const std::string number = common::trimSpaces(busDevice._XCMAN);
     long value = 0;
     bool digits = !number.empty();
     for (char c : number) {
@@ -111,15 +111,15 @@ bool OXEIBSPECS::ADDEIBSPEC(const OXEIBSPEC& spec) {
     const std::string makerOz = common::LEAD0(value, 4);
     if (!tree.SEEKOB(makerOz)) {
         const std::string systemOz = tree._XOOSYSTEM ? tree._XOOSYSTEM->_XCOZ : std::string();
-        const std::string name = common::isEmptyText(spec._XCMANNAME) ? number : common::trimSpaces(spec._XCMANNAME);
+        const std::string name = common::isEmptyText(busDevice._XCMANNAME) ? number : common::trimSpaces(busDevice._XCMANNAME);
         auto maker = std::make_shared<classification::OYOB>(tree._XOOSYSTEM, systemOz + makerOz, name);
         if (!tree.INSERTOB(maker)) return false;
     }
-    const std::string productOz = tree.INSERTLITERAL(makerOz, common::trimSpaces(spec._XCPROD), 2);
+    const std::string productOz = tree.INSERTLITERAL(makerOz, common::trimSpaces(busDevice._XCPROD), 2);
     if (productOz.empty()) return false;
-    const std::string descrOz = tree.INSERTLITERAL(productOz, common::trimSpaces(spec._XCDESCR), 3);
+    const std::string descrOz = tree.INSERTLITERAL(productOz, common::trimSpaces(busDevice._XCDESCR), 3);
     if (descrOz.empty()) return false;
-    return !tree.INSERTLITERAL(descrOz, common::trimSpaces(spec._XCAPP), 4).empty();
+    return !tree.INSERTLITERAL(descrOz, common::trimSpaces(busDevice._XCAPP), 4).empty();
 }
 
 bool OXEIBSPECS::IMPORTEDL(app::_OXBASEDIALOG& dialog, const std::string& fileName) {
@@ -138,13 +138,13 @@ bool OXEIBSPECS::IMPORTEDL(app::_OXBASEDIALOG& dialog, const std::string& fileNa
         if (fields.empty() || std::count(fields[0].begin(), fields[0].end(), '.') != 2) continue;
         // A device line without product, manufacturer and application is skipped.
         if (fields.size() < 4) continue;
-        OXEIBSPEC spec;
-        spec._XCMAN = common::trimSpaces(fields[2]);
-        spec._XCPROD = common::trimSpaces(fields[1]);
-        spec._XCAPP = common::trimSpaces(fields[3]);
-        spec._XCDESCR = common::trimSpaces(fields.back());
+        OXEIBSPEC busDevice;
+        busDevice._XCMAN = common::trimSpaces(fields[2]);
+        busDevice._XCPROD = common::trimSpaces(fields[1]);
+        busDevice._XCAPP = common::trimSpaces(fields[3]);
+        busDevice._XCDESCR = common::trimSpaces(fields.back());
         // A device that names no manufacturer item is left out; the list goes on.
-        (void)ADDEIBSPEC(spec);
+        (void)ADDEIBSPEC(busDevice);
     }
     dialog.CLEARERRMSG();
     if (!_XOEIBOBS->SAVE2DB()) return app::NOTSAVED(app::handleOf(dialog.window()), _XOEIBOBS->_XCTABLEFILE);

@@ -104,7 +104,7 @@ public:
     // One device: the manufacturer by number (four digits), then product,
     // description and application found or added by their texts. FALSE when
     // the number does not fit four digits or an item cannot be added.
-    bool ADDEIBSPEC(const OXEIBSPEC& spec);
+    bool ADDEIBSPEC(const OXEIBSPEC& busDevice);
 
     // The flat product table: MAN C3, MANNAME C30, PROD C40, APP C30, DESCR C30.
     static const dbf::Structure& flatLayout();

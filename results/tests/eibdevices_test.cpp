@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(t.open(flat()));
         ASSERT_TRUE(t.appendBlank());
     }
-    static OXEIBSPEC spec(const std::string& man, const std::string& name, const std::string& prod,
+    static OXEIBSPEC busDevice(const std::string& man, const std::string& name, const std::string& prod,
                           const std::string& app, const std::string& descr) {
         OXEIBSPEC s;
         s._XCMAN = man;
@@ -137,8 +137,8 @@ TEST_F(EibFlatTable, CheckDbReportsATableThatCannotBeCreated) {
 TEST_F(EibFlatTable, RecordRoundTripKeepsAStoredNameWhenNoneIsGiven) {
     app::OXDBSERVER t;
     openWithRow(t);
-    ASSERT_TRUE(spec("83", "Gira", "Schalter", "Schalten", "Taster").SAVE2DB(t));
-    ASSERT_TRUE(spec("84", "", "Aktor", "Dimmen", "Dimmer").SAVE2DB(t));
+    ASSERT_TRUE(busDevice("83", "Gira", "Schalter", "Schalten", "Taster").SAVE2DB(t));
+    ASSERT_TRUE(busDevice("84", "", "Aktor", "Dimmen", "Dimmer").SAVE2DB(t));
     OXEIBSPEC back;
     back.INITFROMDB(t);
     EXPECT_EQ(back._XCMAN, "84");
@@ -147,13 +147,13 @@ TEST_F(EibFlatTable, RecordRoundTripKeepsAStoredNameWhenNoneIsGiven) {
     EXPECT_EQ(back._XCAPP, "Dimmen");
     EXPECT_EQ(back._XCDESCR, "Dimmer");
     // A product longer than its 40 characters is refused, not cut.
-    EXPECT_FALSE(spec("85", "", std::string(41, 'p'), "", "").SAVE2DB(t));
+    EXPECT_FALSE(busDevice("85", "", std::string(41, 'p'), "", "").SAVE2DB(t));
     back.INITFROMDB(t);
     EXPECT_EQ(back._XCPROD, "Aktor");
 }
 
 TEST_F(EibFlatTable, SeekStringIsTheFivePaddedFields) {
-    const std::string key = spec("83", "Gira", "Schalter", "Schalten", "Taster").CDBSEEKSTRING();
+    const std::string key = busDevice("83", "Gira", "Schalter", "Schalten", "Taster").CDBSEEKSTRING();
     ASSERT_EQ(key.size(), 133u);
     EXPECT_EQ(key, std::string("Gira") + std::string(26, ' ') + "83 " + "Taster" + std::string(24, ' ') + "Schalter" +
                        std::string(32, ' ') + "Schalten" + std::string(22, ' '));
@@ -213,10 +213,10 @@ TEST_F(EibFlatTable, ManufacturerNamesReplaceAppendAndGoBackToTheTable) {
 
     app::OXDBSERVER t;
     openWithRow(t);
-    ASSERT_TRUE(spec("83", "Alt", "P1", "", "").SAVE2DB(t));
+    ASSERT_TRUE(busDevice("83", "Alt", "P1", "", "").SAVE2DB(t));
     for (const auto& [man, prod] : std::vector<std::pair<std::string, std::string>>{{"83", "P2"}, {"5", "P3"}}) {
         ASSERT_TRUE(t.appendBlank());
-        ASSERT_TRUE(spec(man, "", prod, "", "").SAVE2DB(t));
+        ASSERT_TRUE(busDevice(man, "", prod, "", "").SAVE2DB(t));
     }
     ASSERT_TRUE(t.commit());
     OXEIBMANNAMES read;
@@ -232,7 +232,7 @@ TEST_F(EibFlatTable, ManufacturerNamesReplaceAppendAndGoBackToTheTable) {
 }
 
 TEST_F(EibFlatTable, ListRowCarriesTheRecord) {
-    auto s = std::make_shared<OXEIBSPEC>(spec("83", "Gira", "Schalter", "Schalten", "Taster"));
+    auto s = std::make_shared<OXEIBSPEC>(busDevice("83", "Gira", "Schalter", "Schalten", "Taster"));
     const gui::ListViewItem row = s->BUILDLVITEM(s);
     EXPECT_EQ(row.text("EIB_MAN"), "83");
     EXPECT_EQ(row.text("EIB_MANNAME"), "Gira");
