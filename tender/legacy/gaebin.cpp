@@ -38,24 +38,10 @@ std::string billPadded(std::string text, std::size_t width) {
 // A whole number right-aligned in `width` characters.
 std::string billNumberText(double value, int width) { return num::str(value, width, 0); }
 
-void closeBillTables(std::initializer_list<app::OXDBSERVERPTR*> tables) { closeLegacyTables(tables); }
-
-bool openBillTable(const std::string& table, const std::string& index, const std::string& key,
-                        app::OXDBSERVERPTR& out) {
-    return openLegacyTable(table, index, key, out);
-}
-
 // Yes/No with No preselected; true for Yes.
 bool askBillDeletion(app::WindowHandle owner, const std::string& text) {
     return app::MBOX(owner, text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2) ==
            gui::IDYES;
-}
-
-// The lines of the work table from its first record.
-std::vector<std::string> billWorkLines(app::OXDBSERVER& work) {
-    std::vector<std::string> lines;
-    for (work.goTop(); !work.eof(); work.skip()) lines.push_back(work.getString("SATZ"));
-    return lines;
 }
 
 // Key parts trimmed and joined by points, a blank part left out: "1.2.10".
@@ -329,6 +315,23 @@ void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
         }
 }
 
+bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem, app::OXDBSERVERPTR& work,
+                            std::initializer_list<app::OXDBSERVERPTR*> tables) {
+    prompt.DISPLAY("Lese Austauschdatei ...");
+    const std::string dir = app::currentProjectDirectory();
+    const bool loaded = LOADGAEBFILE(file, oem, dir, work);
+    std::error_code ec;
+    stdfs::remove(stdfs::path(dir) / kGaebInCopy, ec);
+    if (!loaded) closeLegacyTables(tables);
+    return loaded;
+}
+
+std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work) {
+    std::vector<std::string> lines;
+    for (work.goTop(); !work.eof(); work.skip()) lines.push_back(work.getString("SATZ"));
+    return lines;
+}
+
 bool openLegacyTable(const std::string& table, const std::string& index, const std::string& key,
                      app::OXDBSERVERPTR& out) {
     if (!app::OOPEN_DBF(table, "", false, out) || !out) return false;
@@ -378,21 +381,21 @@ bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>&
     if (index.empty()) return written;
     // Built anew on the table as it now is (the old one when the rebuild failed).
     app::OXDBSERVERPTR reopened;
-    return openBillTable(path, index, key, reopened) && app::CLOSEDB(reopened.get()) && written;
+    return openLegacyTable(path, index, key, reopened) && app::CLOSEDB(reopened.get()) && written;
 }
 
 bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& work,
                       app::OXDBSERVERPTR& kopf, app::PROMPTDIALOG& prompt, const std::string& file, bool oem) {
     prompt.DISPLAY("Öffne Datenbanken ...");
     const LegacyTable lvLayout = lvTable();
-    if (!openBillTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
+    if (!openLegacyTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
         return false;
     if (!app::OOPEN_DBF(billProjectTable("LVGR.DBF"), "", false, lvgr) || !lvgr) {
-        closeBillTables({&lv});
+        closeLegacyTables({&lv});
         return false;
     }
     if (!app::OOPEN_DBF(billProjectTable("KOPF.DBF"), "", false, kopf) || !kopf) {
-        closeBillTables({&lv, &lvgr});
+        closeLegacyTables({&lv, &lvgr});
         return false;
     }
     const app::WindowHandle owner = app::OYPARENTWINDOW();
@@ -402,18 +405,10 @@ bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXD
                              "werden ?")) ||
         (lvgr->lastRec() > 0 && !askBillDeletion(owner, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt "
                                                     "der LV-Gruppendatenbank jetzt gelöscht werden ?"))) {
-        closeBillTables({&lv, &lvgr, &kopf});
+        closeLegacyTables({&lv, &lvgr, &kopf});
         return false;
     }
-    prompt.DISPLAY("Lese Austauschdatei ...");
-    const bool loaded = LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work);
-    std::error_code ec;
-    stdfs::remove(billProjectTable(kGaebInCopy), ec);
-    if (!loaded) {
-        closeBillTables({&lv, &lvgr, &kopf});
-        return false;
-    }
-    return true;
+    return loadLegacyExchangeFile(prompt, file, oem, work, {&lv, &lvgr, &kopf});
 }
 
 bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oem, bool takeOver, int /*bidder*/,
@@ -441,7 +436,7 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     std::string mask;
     bool rules1990 = true;
     if (!CHECKGAEBFORMAT(owner, *work, std::to_string(phase), fullList, accepted, mask, rules1990)) {
-        closeBillTables({&lv, &lvgr, &work, &kopf});
+        closeLegacyTables({&lv, &lvgr, &work, &kopf});
         return false;
     }
 
@@ -451,7 +446,7 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     progress.MESSAGE("");
     app::dbfLoopCounter() = 0;
     GaebBillReader bill(phase, mask, rules1990, prices);
-    bill.read(billWorkLines(*work), progress);
+    bill.read(legacyWorkLines(*work), progress);
 
     progress.TITLE(app::_T("Erzeuge Kurztexte und Textergänzungen ..."));
     progress.PERCENT(0);
@@ -462,14 +457,14 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     if (!ok) {
         progress.hide();
         reportBillUnwritten(owner, bill.positions, failedRow);
-        closeBillTables({&lvgr, &work, &kopf});
+        closeLegacyTables({&lvgr, &work, &kopf});
         return false;
     }
     ok = replaceLegacyTable(lvgr, bill.titles, "", "");
     if (ok && takeOver) ok = writeBillHeader(*kopf, bill);
     progress.PERCENT(100);
     progress.hide();
-    closeBillTables({&lvgr, &work, &kopf});
+    closeLegacyTables({&lvgr, &work, &kopf});
     if (!ok) {
         app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
         return false;
@@ -480,17 +475,17 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
 bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,
                       const std::string& file, bool oem) {
     const LegacyTable lvLayout = lvTable();
-    if (!openBillTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
+    if (!openLegacyTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
         return false;
     // The copy "GAEBIN.ASC" stays in the project folder.
     if (!LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work)) {
-        closeBillTables({&lv});
+        closeLegacyTables({&lv});
         return false;
     }
     const LegacyTable totalsLayout = apsummenTable();
     if (!app::OOPEN_DBF(billProjectTable(totalsLayout.file), billProjectTable(totalsLayout.index), false, totals) ||
         !totals) {
-        closeBillTables({&lv, &work});
+        closeLegacyTables({&lv, &work});
         return false;
     }
     return true;
@@ -502,7 +497,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
     std::string mask;
     bool rules1990 = true;
     if (!CHECKGAEBFORMAT(owner, *work, "84", GAEB84SAARRAY(), DAVUVEZ84SAARRAY(), mask, rules1990)) {
-        closeBillTables({&lv, &work, &totals});
+        closeLegacyTables({&lv, &work, &totals});
         return false;
     }
     app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Konvertiere Austauschdatei GAEB 84 ..."), "");
@@ -517,7 +512,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
         written = totals->PUTFITTING({{"B_NR", bidder}, {"OZ1", oz1}, {"OZ2", oz2}, {"SUMME_B", total}}) &&
                   totals->commit() && written;
     };
-    for (const std::string& line : billWorkLines(*work)) {
+    for (const std::string& line : legacyWorkLines(*work)) {
         (void)app::DBFLOOPINCREASE(progress, static_cast<long>(work->lastRec()), 0, 100);
         const std::string kind = GETGAEBSA(line);
         if (kind == "23") {
@@ -554,7 +549,7 @@ bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bi
     progress.PERCENT(100);
     progress.hide();
     if (!missing.empty()) (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, missing);
-    closeBillTables({&lv, &work, &totals});
+    closeLegacyTables({&lv, &work, &totals});
     if (!written) {
         app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
         return false;

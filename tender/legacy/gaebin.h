@@ -45,6 +45,14 @@ private:
                                    app::OXDBSERVERPTR& out);
 // Closes and forgets the tables that are open.
 void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables);
+// Loads the exchange file into the work table of the project folder (the
+// prompt says so); its copy "GAEBIN.ASC" is removed again. False, with
+// `tables` closed, when the file could not be loaded.
+[[nodiscard]] bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
+                                          app::OXDBSERVERPTR& work,
+                                          std::initializer_list<app::OXDBSERVERPTR*> tables);
+// The lines of the work table from its first record.
+std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work);
 
 // Replaces the whole content of the open table by the rows in one safe
 // rebuild (code page kept); `complete` may add to each freshly written

@@ -118,16 +118,7 @@ bool GENERICGAEBINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups
         closeLegacyTables({&items});
         return false;
     }
-    prompt.DISPLAY("Lese Austauschdatei ...");
-    const std::string dir = app::currentProjectDirectory();
-    const bool loaded = LOADGAEBFILE(file, oem, dir, work);
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(dir) / kGaebInCopy, ec);
-    if (!loaded) {
-        closeLegacyTables({&items, &groups});
-        return false;
-    }
-    return true;
+    return loadLegacyExchangeFile(prompt, file, oem, work, {&items, &groups});
 }
 
 bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
@@ -148,8 +139,7 @@ bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
     progress.show();
     progress.MESSAGE("");
     app::dbfLoopCounter() = 0;
-    std::vector<std::string> lines;
-    for (work->goTop(); !work->eof(); work->skip()) lines.push_back(work->getString("SATZ"));
+    const std::vector<std::string> lines = legacyWorkLines(*work);
 
     // The database holds the last import only: a refused file leaves it empty.
     GenericGaebContent content;

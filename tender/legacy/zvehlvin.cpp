@@ -57,16 +57,7 @@ bool ZVEHLVINOPENDBFS(app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups,
         closeLegacyTables({&materials});
         return false;
     }
-    prompt.DISPLAY("Lese Austauschdatei ...");
-    const std::string dir = app::currentProjectDirectory();
-    const bool loaded = LOADGAEBFILE(file, oem, dir, work);
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(dir) / kGaebInCopy, ec);
-    if (!loaded) {
-        closeLegacyTables({&materials, &groups});
-        return false;
-    }
-    return true;
+    return loadLegacyExchangeFile(prompt, file, oem, work, {&materials, &groups});
 }
 
 bool DELETEOXMATGROUP(app::OXDBSERVER& groups, app::OXDBSERVER& materials, const std::string& group) {
@@ -103,8 +94,7 @@ bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& fi
     progress.MESSAGE("");
     app::dbfLoopCounter() = 0;
 
-    std::vector<std::string> lines;
-    for (work->goTop(); !work->eof(); work->skip()) lines.push_back(work->getString("SATZ"));
+    const std::vector<std::string> lines = legacyWorkLines(*work);
     const auto kindAt = [&](std::size_t i) { return i < lines.size() ? GETGAEBSA(lines[i]) : std::string(); };
 
     // The rows appended last (0: none yet).
