@@ -12,7 +12,7 @@
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/messagebox.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/legacy/gaebsadlg.h"
 
 namespace tamo::tender::legacy {

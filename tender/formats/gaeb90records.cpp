@@ -1,4 +1,4 @@
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 
 #include <cmath>
 
