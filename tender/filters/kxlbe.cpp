@@ -15,10 +15,9 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
-#include "data/dbstruct.h"
-#include "tender/filters/b2063rec.h"
 #include "tender/filters/revisionrows.h"
-#include "tender/legacy/lberec.h"
+#include "tender/formats/b2063rec.h"
+#include "tender/formats/lberec.h"
 #include "tender/model/lv.h"
 #include "tender/ozmaskdlg.h"
 #include "tender/model/kxprojektangaben.h"
@@ -27,6 +26,7 @@
 
 namespace tamo::tender::filters {
 
+using legacy::LBEREADTHROUGHTABLE;
 using legacy::LBEREC;
 
 namespace {
@@ -195,31 +195,6 @@ struct LbeImportPos {
 };
 
 }  // namespace
-
-std::optional<std::vector<std::string>> LBEREADTHROUGHTABLE(app::WindowHandle owner, const std::string& file,
-                                                            const std::string& tableName) {
-    const std::string table = app::projectFile(tableName);
-    if (!data::CREATEDBF(table, {{"FELD", 'C', 105, 0}})) {
-        (void)app::NOTSAVED(owner, table);
-        return std::nullopt;
-    }
-    app::OXDBSERVERPTR tmp;
-    if (!app::OOPEN_DBF(table, "", false, tmp) || !tmp) {
-        (void)app::NOTSAVED(owner, table);
-        return std::nullopt;
-    }
-    if (!data::APPENDSIMPLESDF(*tmp, file, cp::CodePage::CP850, data::SdfLayout::FixedWidth)) {
-        app::CLOSEDB(tmp.get());
-        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
-                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
-        return std::nullopt;
-    }
-    std::vector<std::string> lines;
-    for (tmp->goTop(); !tmp->eof(); tmp->skip(1))
-        if (!tmp->deleted()) lines.push_back(tmp->getString("FELD"));
-    app::CLOSEDB(tmp.get());
-    return lines;
-}
 
 std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     const app::WindowHandle owner = call.dialog;

@@ -5,9 +5,7 @@
 // current revision with their quantities as a fixed-width take-off listing
 // or as position-keyword records.
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "tender/filters/kxfilters.h"
 
@@ -30,14 +28,6 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options);
 // imported; -1 not imported (a refused structure, a No, a table or the file
 // that cannot be read or written): the revision is then unchanged.
 std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities);
-
-// The lines of an LB-E file as a temporary table of the project folder
-// holds them: the table is created anew and filled through the fixed-width
-// text reader from the DOS (cp850) text, one record of 105 columns per line,
-// the rest of a longer line dropped. The table stays behind. nullopt (after
-// a message) when the table cannot be made or the file cannot be read.
-std::optional<std::vector<std::string>> LBEREADTHROUGHTABLE(app::WindowHandle owner, const std::string& file,
-                                                            const std::string& tableName);
 
 // Installs filters 14 and 15 in the launcher.
 void installLbeFilters();

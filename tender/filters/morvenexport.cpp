@@ -18,7 +18,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/morvenimport.h"
-#include "tender/gaeb/gaeb90writer.h"
+#include "tender/formats/gaeb90writer.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"

@@ -14,7 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxbieterfields.h"

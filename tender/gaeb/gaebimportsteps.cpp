@@ -17,7 +17,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/curindlg.h"
 #include "tender/filterlinks.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 

@@ -13,7 +13,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
-#include "tender/gaeb/gaeb90writer.h"
+#include "tender/formats/gaeb90writer.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"

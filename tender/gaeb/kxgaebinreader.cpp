@@ -22,7 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/model/kxprojektangaben.h"

@@ -1,7 +1,6 @@
 #include "tender/legacy/gaeb90in.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "app/progresswin.h"
@@ -12,16 +11,12 @@
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/messagebox.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/legacy/gaebsadlg.h"
 
 namespace tamo::tender::legacy {
 
 namespace {
-
-std::string cols(std::string_view line, std::size_t from, std::size_t to) {
-    return common::columnText(line, from, to - from + 1);
-}
 
 // The characters read as a number, right-aligned in `width` characters.
 std::string numberText(std::string_view chars, int width) { return num::str(num::val(chars), width, 0); }
@@ -77,9 +72,9 @@ bool LOADLINESTABLE(const std::string& file, const std::string& folder, const st
 
 // ---- record kinds
 
-std::string GETGAEBSA(std::string_view line) { return cols(line, 1, 2); }
+std::string GETGAEBSA(std::string_view line) { return gaebColumns(line, 1, 2); }
 
-std::string GETARRAYSA(std::string_view entry) { return cols(entry, 11, 12); }
+std::string GETARRAYSA(std::string_view entry) { return gaebColumns(entry, 11, 12); }
 
 const std::vector<std::string>& GAEB81SAARRAY() {
     static const std::vector<std::string> list = {
@@ -227,72 +222,65 @@ const std::vector<std::string>& DAVUVEZ86SAARRAY() {
 
 double BUILDGAEBMENGE(std::string_view sign, std::string_view digits) { return BUILDKXGAEBMENGE(sign, digits); }
 
-double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigits) {
-    const std::string whole = common::trimSpaces(common::columnText(line, from, wholeDigits));
-    const double decimals = std::fabs(num::val(common::columnText(line, from + wholeDigits, 2))) * 0.01;
-    const double amount = std::fabs(num::val(whole)) + decimals;
-    return !whole.empty() && whole.front() == '-' ? -amount : amount;
-}
-
 std::string GAEBINFORMATOZ(std::string_view oz) { return std::string(oz); }
 
 bool GETGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& mask,
                  std::string& version) {
-    phase = cols(line, 11, 12);
-    kind = cols(line, 13, 13);
-    mask = cols(line, 63, 71);
-    version = cols(line, 72, 73);
+    phase = gaebColumns(line, 11, 12);
+    kind = gaebColumns(line, 13, 13);
+    mask = gaebColumns(line, 63, 71);
+    version = gaebColumns(line, 72, 73);
     return true;
 }
 
 bool GETGAEBSA01(std::string_view line, std::string& text) {
-    text = cols(line, 3, 42);
+    text = gaebColumns(line, 3, 42);
     return true;
 }
 
 bool GETGAEBSA02(std::string_view line, std::string& text) {
-    text = cols(line, 3, 60);
+    text = gaebColumns(line, 3, 60);
     return true;
 }
 
 bool GETGAEBSAT1(std::string_view line, std::string& text) {
-    text = cols(line, 3, 74);
+    text = gaebColumns(line, 3, 74);
     return true;
 }
 
 bool GETGAEBSA11(std::string_view line, std::string& oz) {
-    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
     return true;
 }
 
 bool GETGAEBSA12(std::string_view line, std::string& text) {
-    text = cols(line, 3, 42);
+    text = gaebColumns(line, 3, 42);
     return true;
 }
 
 bool GETGAEBSA20(std::string_view line, std::string& marker, std::string& key) {
-    marker = cols(line, 5, 5);
-    key = cols(line, 6, 22);
+    marker = gaebColumns(line, 5, 5);
+    key = gaebColumns(line, 6, 22);
     return true;
 }
 
 bool GETGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
                  std::string& postyp, std::string& zz, double& quantity, std::string& unit, std::string& marker,
                  std::string& key) {
-    oz = GAEBINFORMATOZ(cols(line, 3, 11));
-    posart1 = cols(line, 12, 12);
-    posart2 = cols(line, 13, 13);
-    postyp = cols(line, 14, 14);
-    zz = cols(line, 15, 18);
-    quantity = BUILDGAEBMENGE(cols(line, 23, 23), cols(line, 24, 34));
-    unit = cols(line, 35, 38);
-    marker = cols(line, 44, 44);
-    key = cols(line, 45, 61);
+    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
+    posart1 = gaebColumns(line, 12, 12);
+    posart2 = gaebColumns(line, 13, 13);
+    postyp = gaebColumns(line, 14, 14);
+    zz = gaebColumns(line, 15, 18);
+    quantity = BUILDGAEBMENGE(gaebColumns(line, 23, 23), gaebColumns(line, 24, 34));
+    unit = gaebColumns(line, 35, 38);
+    marker = gaebColumns(line, 44, 44);
+    key = gaebColumns(line, 45, 61);
     return true;
 }
 
 bool GETGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total) {
-    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
     unitPrice = gaebAmount(line, 13, 8);
     total = gaebAmount(line, 25, 10);
     return true;
@@ -304,23 +292,23 @@ bool GETGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, doub
 
 bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit,
                  std::string& marker, std::string& key) {
-    number = cols(line, 3, 4);
-    quantity = BUILDGAEBMENGE(cols(line, 5, 5), cols(line, 6, 16));
-    unit = cols(line, 17, 20);
-    marker = cols(line, 23, 23);
-    key = cols(line, 24, 40);
+    number = gaebColumns(line, 3, 4);
+    quantity = BUILDGAEBMENGE(gaebColumns(line, 5, 5), gaebColumns(line, 6, 16));
+    unit = gaebColumns(line, 17, 20);
+    marker = gaebColumns(line, 23, 23);
+    key = gaebColumns(line, 24, 40);
     return true;
 }
 
 bool GETGAEBSA25(std::string_view line, std::string& text, std::string& key) {
-    text = cols(line, 3, 72);
-    key = cols(line, 73, 74);
+    text = gaebColumns(line, 3, 72);
+    key = gaebColumns(line, 73, 74);
     return true;
 }
 
 bool GETGAEBSA26(std::string_view line, std::string& key, std::string& text) {
-    key = cols(line, 3, 4);
-    text = cols(line, 6, 60);
+    key = gaebColumns(line, 3, 4);
+    text = gaebColumns(line, 6, 60);
     return true;
 }
 
@@ -331,7 +319,7 @@ bool GETGAEBSA30(std::string_view line, double& share1, double& share2) {
 }
 
 bool GETGAEBSA32(std::string_view line, std::string& oz, double& total) {
-    oz = GAEBINFORMATOZ(cols(line, 3, 11));
+    oz = GAEBINFORMATOZ(gaebColumns(line, 3, 11));
     total = gaebAmount(line, 13, 10);
     return true;
 }
@@ -356,7 +344,7 @@ const std::vector<std::string>& legacyGaebMasks() {
 
 bool SPLITPOSOZ(std::string_view mask, std::string_view oz, std::string& oz1, std::string& oz2, std::string& oz3,
                 std::string& oz4) {
-    const auto at = [&](std::size_t from, std::size_t to) { return cols(oz, from, to); };
+    const auto at = [&](std::size_t from, std::size_t to) { return gaebColumns(oz, from, to); };
     // An index place beyond the number's end is a blank.
     const auto index = [&](std::size_t column) {
         const std::string c = at(column, column);
@@ -387,7 +375,7 @@ bool SPLITPOSOZ(std::string_view mask, std::string_view oz, std::string& oz1, st
 }
 
 bool SPLITGROZ(std::string_view mask, std::string_view groz, std::string& level1, std::string& level2) {
-    const auto at = [&](std::size_t from, std::size_t to) { return cols(groz, from, to); };
+    const auto at = [&](std::size_t from, std::size_t to) { return gaebColumns(groz, from, to); };
     if (mask == "1122PPP00" || mask == "1122PPPPI" || mask == "1122PPPP0") {
         level1 = numberText(at(1, 2), 2), level2 = numberText(at(3, 4), 2);
     } else if (mask == "11PPPPI" || mask == "11PPPP0") {

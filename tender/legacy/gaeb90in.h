@@ -6,13 +6,10 @@
 // position key of "LV.DBF", and the format check that runs before an import.
 //
 // A line is one record of 80 characters: kind (columns 1-2), data (3-74)
-// and a running number (75-80, not read). Columns count characters.
-//
-// Amounts n+d (n integer and d decimal digits without a point) read as the
-// integer part plus the decimals times 0.01. A sign in the integer columns
-// applies to the whole amount: "-0000005" with "25" is -5.25, "-0000000"
-// with "25" is -0.25 (adding the decimals as a positive amount would give
-// -4.75 and +0.25, a wrong price whatever the partner meant).
+// and a running number (75-80, not read). Columns count characters. Fields
+// and amounts are read through the column helper and the amount reader of
+// the GAEB 90 records (tender/formats/gaeb90records.h), the same ones the
+// modern import reads with.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +65,6 @@ const std::vector<std::string>& DAVUVEZ86SAARRAY();
 
 // A quantity: sign column and 11 digits (8 integer, 3 decimal).
 double BUILDGAEBMENGE(std::string_view sign, std::string_view digits);
-// An amount of `wholeDigits` integer and two decimal columns from `from`.
-double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigits);
 // Ordinal numbers are taken as they are.
 std::string GAEBINFORMATOZ(std::string_view oz);
 

@@ -16,9 +16,8 @@
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
-#include "tender/filters/kxlbe.h"
+#include "tender/formats/lberec.h"
 #include "tender/legacy/importpreview.h"
-#include "tender/legacy/lberec.h"
 #include "tender/legacy/oxmatgredit.h"
 
 namespace tamo::tender::legacy {
@@ -228,7 +227,7 @@ void LBEINDIALOG::PUSHBUTTON2() {
         ERRMSG(kCannotOpen);
         return;
     }
-    const auto lines = filters::LBEREADTHROUGHTABLE(app::handleOf(window()), path, kLbeTable);
+    const auto lines = LBEREADTHROUGHTABLE(app::handleOf(window()), path, kLbeTable);
     if (!lines) return;
     ERRMSG("Lese ersten 100 Zeilen ...");
     std::string preview;
@@ -278,7 +277,7 @@ bool LBEINDIALOG::LBE96() {
         closeBoth();
         return false;
     }
-    const auto lines = filters::LBEREADTHROUGHTABLE(owner, path, kLbeTable);
+    const auto lines = LBEREADTHROUGHTABLE(owner, path, kLbeTable);
     if (!lines) {
         closeBoth();
         return false;

@@ -1,5 +1,5 @@
 // The fixed-width ÖNORM B 2063 records, checked column by column.
-#include "tender/filters/b2063rec.h"
+#include "tender/formats/b2063rec.h"
 
 #include <gtest/gtest.h>
 

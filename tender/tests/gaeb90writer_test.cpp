@@ -2,7 +2,7 @@
 // revision in each phase against its golden copy (read back by the record
 // readers), and the refusals: kept files, files that cannot be created or
 // written, and values that do not fit their record.
-#include "tender/gaeb/gaeb90writer.h"
+#include "tender/formats/gaeb90writer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "data/dbstruct.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/titelsumme.h"
 #include "tender/tests/positions_testenv.h"

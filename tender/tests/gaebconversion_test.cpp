@@ -14,7 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/oygaeb.h"
 #include "testsupport/testsupport.h"

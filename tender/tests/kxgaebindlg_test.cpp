@@ -27,7 +27,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/filterlinks.h"
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaeboutdlg.h"
 #include "data/dbstruct.h"
 #include "tender/model/kxprojektangaben.h"

@@ -1,5 +1,5 @@
 // Splitting LB-E lines into their fields.
-#include "tender/legacy/lberec.h"
+#include "tender/formats/lberec.h"
 
 #include <gtest/gtest.h>
 

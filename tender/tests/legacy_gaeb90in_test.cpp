@@ -117,24 +117,12 @@ TEST(LegacyGaebReaders, ColumnsOfEveryRecord) {
     EXPECT_EQ(GETARRAYSA(GAEB84SAARRAY()[8]), "06");
 }
 
-TEST(LegacyGaebReaders, QuantitiesAndSignedAmounts) {
+// Signed amounts: the case table of tender/tests/gaeb90amount_test.cpp runs
+// through these readers and the modern ones alike.
+TEST(LegacyGaebReaders, QuantitiesAndOrdinalNumbers) {
     EXPECT_DOUBLE_EQ(BUILDGAEBMENGE(" ", "00000012500"), 12.5);
     EXPECT_DOUBLE_EQ(BUILDGAEBMENGE("-", "00000012500"), -12.5);
     EXPECT_DOUBLE_EQ(BUILDGAEBMENGE(" ", "           "), 0);
-    struct Case {
-        const char* whole;
-        const char* decimals;
-        double amount;
-    } cases[] = {
-        {"-0000005", "25", -5.25}, {"-0000000", "25", -0.25}, {"00000005", "25", 5.25},
-        {"      12", "05", 12.05}, {"        ", "  ", 0},      {"   -1234", "50", -1234.5},
-    };
-    for (const Case& c : cases) {
-        std::string oz;
-        double unitPrice = 0, total = 0;
-        ASSERT_TRUE(GETGAEBSA22(GaebInLine("22").at(13, std::string(c.whole) + c.decimals).str(), oz, unitPrice, total));
-        EXPECT_DOUBLE_EQ(unitPrice, c.amount) << c.whole << c.decimals;
-    }
     EXPECT_EQ(GAEBINFORMATOZ(" 1 2 0010"), " 1 2 0010");
 }
 

@@ -1,4 +1,4 @@
-#include "tender/filters/b2063rec.h"
+#include "tender/formats/b2063rec.h"
 
 #include <algorithm>
 

@@ -111,6 +111,19 @@ bool GETKXKXXGAEBSA72SAPCODE(std::string_view line, std::string& code);
 // Hours and minutes as record 30 writes them, after the carry.
 void gaebNormaliseTime(long& hours, long& minutes);
 
+// Columns `from`-`to` (1-based, inclusive) of a record line in characters;
+// what lies beyond the line's end reads empty. Every reader of GAEB 90
+// records takes its fields through this one helper.
+std::string gaebColumns(std::string_view line, std::size_t from, std::size_t to);
+
+// The one amount reader of GAEB 90 records: `wholeDigits` whole-digit
+// columns from `from` and the two decimal columns after them, without a
+// point ("00000012" "05" is 12.05). Leading blanks are skipped, blank columns
+// read 0. A minus written in the whole-digit field applies to the whole
+// amount ("-0000005" "25" is -5.25, not -5 + 0.25), and so does a "-" in the
+// record's sign column `signColumn` (0: the record has none).
+double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigits, std::size_t signColumn = 0);
+
 // Readers: the line in characters (UTF-8); columns beyond its end read empty.
 std::string GETKXGAEBSA(std::string_view line);
 bool GETKXGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& ozMask,

@@ -1,4 +1,4 @@
-#include "tender/gaeb/gaeb90records.h"
+#include "tender/formats/gaeb90records.h"
 
 #include <cmath>
 
@@ -30,20 +30,11 @@ std::string line(std::string_view type, const std::string& data, long& counter) 
     return out;
 }
 
-// Columns `from`-`to` (1-based, inclusive) of a line in characters; what lies
-// beyond its end is empty.
-std::string cols(std::string_view text, int from, int to) {
-    return common::columnText(text, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from + 1));
+double numberAt(std::string_view text, std::size_t from, std::size_t to) {
+    return num::val(gaebColumns(text, from, to));
 }
 
-double numberAt(std::string_view text, int from, int to) { return num::val(cols(text, from, to)); }
-
-double amountAt(std::string_view text, int from, int wholeDigits) {
-    return numberAt(text, from, from + wholeDigits - 1) +
-           numberAt(text, from + wholeDigits, from + wholeDigits + 1) * 0.01;
-}
-
-double factorAt(std::string_view text, int from) {
+double factorAt(std::string_view text, std::size_t from) {
     const double f = numberAt(text, from, from) + numberAt(text, from + 1, from + 6) * 0.000001;
     return f == 0 ? 1.0 : f;
 }
@@ -129,7 +120,8 @@ std::string KXGAEBFORMATMENGE(double quantity) {
 }
 
 double BUILDKXGAEBMENGE(std::string_view signColumn, std::string_view quantityField) {
-    const std::string text = std::string(signColumn) + cols(quantityField, 1, 8) + "." + cols(quantityField, 9, 11);
+    const std::string text =
+        std::string(signColumn) + gaebColumns(quantityField, 1, 8) + "." + gaebColumns(quantityField, 9, 11);
     std::string trimmed = common::trimSpaces(text);
     return num::val(trimmed);
 }
@@ -142,7 +134,7 @@ bool gaebValueFits(double value, int wholeDigits, int decimals, bool allowNegati
 }
 
 std::string KXGAEBFORMATOZ(std::string_view oz, const OZMASKE& mask) {
-    std::string head = cols(oz, 1, mask.SIZEWITHOUTINDEX());
+    std::string head = gaebColumns(oz, 1, mask.SIZEWITHOUTINDEX());
     head = field(head, mask.SIZEWITHOUTINDEX());
     for (char& c : head)
         if (c == ' ') c = '0';
@@ -201,7 +193,7 @@ std::string KXGAEBSA21(long& counter, std::string_view oz, std::string_view posa
                        std::string_view catalogueFlag, std::string_view catalogueRef, std::string_view status,
                        bool negative) {
     // ZZ is stored with a point as its fourth character, which the record leaves out.
-    const std::string zzText = cols(zz, 1, 3) + cols(zz, 5, 5);
+    const std::string zzText = gaebColumns(zz, 1, 3) + gaebColumns(zz, 5, 5);
     const std::string flag = common::trimSpaces(catalogueRef).empty() ? " " : field(catalogueFlag, 1);
     const std::string data = field(oz, 9) + field(posart1, 1) + field(posart2, 1) + field(postyp, 1) +
                              field(zzText, 4) + blanks(4) + quantitySign(negative) + field(quantity, 11) +
@@ -260,9 +252,9 @@ std::string KXGAEBSA30(long& counter, long hours, long minutes, double ep1, doub
 
 std::string KXGAEBSA31(long& counter, std::string_view oz) {
     const std::string text(oz);
-    const long first = static_cast<long>(num::val(cols(text, 1, 2)));
-    const long second = static_cast<long>(num::val(cols(text, 3, 4)));
-    const std::string written = (first != 0 && second == 0) ? cols(text, 1, 2) : text;
+    const long first = static_cast<long>(num::val(gaebColumns(text, 1, 2)));
+    const long second = static_cast<long>(num::val(gaebColumns(text, 3, 4)));
+    const std::string written = (first != 0 && second == 0) ? gaebColumns(text, 1, 2) : text;
     return line("31", field(written, 9), counter);
 }
 
@@ -309,19 +301,19 @@ std::string kxxGaebTimeText(long hours, long minutes) {
 }
 
 bool GETKXKXXGAEBSA71(std::string_view line, std::string& number) {
-    number = cols(line, 7, 9);
+    number = gaebColumns(line, 7, 9);
     return true;
 }
 
 int GETKXKXXGAEBSA72KIND(std::string_view line) { return static_cast<int>(numberAt(line, 3, 6)); }
 
 bool GETKXKXXGAEBSA72KOSTEN(std::string_view line, double& amount) {
-    amount = amountAt(line, 7, 8);
+    amount = gaebAmount(line, 7, 8);
     return true;
 }
 
 bool GETKXKXXGAEBSA72MATCODE(std::string_view line, std::string& code) {
-    code = padded30(cols(line, 7, 36));
+    code = padded30(gaebColumns(line, 7, 36));
     return true;
 }
 
@@ -335,71 +327,86 @@ bool GETKXKXXGAEBSA72STUNDEN(std::string_view line, long& hours, long& minutes) 
 }
 
 bool GETKXKXXGAEBSA72SAPCODE(std::string_view line, std::string& code) {
-    code = padded30(cols(line, 7, 36));
+    code = padded30(gaebColumns(line, 7, 36));
     return true;
 }
 
-std::string GETKXGAEBSA(std::string_view line) { return cols(line, 1, 2); }
+std::string gaebColumns(std::string_view line, std::size_t from, std::size_t to) {
+    return to < from ? std::string() : common::columnText(line, from, to - from + 1);
+}
+
+double gaebAmount(std::string_view line, std::size_t from, std::size_t wholeDigits, std::size_t signColumn) {
+    const std::string whole = gaebColumns(line, from, from + wholeDigits - 1);
+    const std::size_t first = whole.find_first_not_of(" \t");
+    const bool minus = (first != std::string::npos && whole[first] == '-') ||
+                       (signColumn != 0 && gaebColumns(line, signColumn, signColumn) == "-");
+    // Whole and decimal digits taken as magnitudes, the sign put on their sum.
+    const std::string decimals = gaebColumns(line, from + wholeDigits, from + wholeDigits + 1);
+    const double amount = std::fabs(num::val(whole)) + std::fabs(num::val(decimals)) * 0.01;
+    return minus ? -amount : amount;
+}
+
+std::string GETKXGAEBSA(std::string_view line) { return gaebColumns(line, 1, 2); }
 
 bool GETKXGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& ozMask,
                    std::string& version) {
-    phase = cols(line, 11, 12);
-    kind = cols(line, 13, 13);
-    ozMask = cols(line, 63, 71);
-    version = cols(line, 72, 73);
+    phase = gaebColumns(line, 11, 12);
+    kind = gaebColumns(line, 13, 13);
+    ozMask = gaebColumns(line, 63, 71);
+    version = gaebColumns(line, 72, 73);
     return true;
 }
 
 bool GETKXGAEBSA02(std::string_view line, std::string& description) {
-    description = cols(line, 3, 60);
+    description = gaebColumns(line, 3, 60);
     return true;
 }
 
 bool GETKXGAEBSA06(std::string_view line, std::string& label1, std::string& label2, std::string& label3,
                    std::string& label4) {
-    label1 = cols(line, 18, 31);
-    label2 = cols(line, 32, 45);
-    label3 = cols(line, 46, 59);
-    label4 = cols(line, 60, 73);
+    label1 = gaebColumns(line, 18, 31);
+    label2 = gaebColumns(line, 32, 45);
+    label3 = gaebColumns(line, 46, 59);
+    label4 = gaebColumns(line, 60, 73);
     return true;
 }
 
 bool GETKXGAEBSA08(std::string_view line, std::string& code) {
-    code = common::trimSpaces(cols(line, 3, 8));
+    code = common::trimSpaces(gaebColumns(line, 3, 8));
     return true;
 }
 
 bool GETKXGAEBSA11(std::string_view line, std::string& oz) {
-    oz = KXGAEBINFORMATOZ(cols(line, 3, 11));
+    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
     return true;
 }
 
 bool GETKXGAEBSA12(std::string_view line, std::string& text) {
-    text = cols(line, 3, 42);
+    text = gaebColumns(line, 3, 42);
     return true;
 }
 
 bool GETKXGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
                    std::string& postyp, std::string& zz, std::string& sign, std::string& quantity,
                    std::string& unit, std::string& catalogueFlag, std::string& catalogueRef, std::string& status) {
-    oz = KXGAEBINFORMATOZ(cols(line, 3, 11));
-    posart1 = cols(line, 12, 12);
-    posart2 = cols(line, 13, 13);
-    postyp = cols(line, 14, 14);
-    zz = cols(line, 15, 18);
-    sign = cols(line, 23, 23);
-    quantity = cols(line, 24, 34);
-    unit = cols(line, 35, 38);
-    catalogueFlag = cols(line, 44, 44);
-    catalogueRef = cols(line, 45, 61);
-    status = cols(line, 39, 41);
+    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
+    posart1 = gaebColumns(line, 12, 12);
+    posart2 = gaebColumns(line, 13, 13);
+    postyp = gaebColumns(line, 14, 14);
+    zz = gaebColumns(line, 15, 18);
+    sign = gaebColumns(line, 23, 23);
+    quantity = gaebColumns(line, 24, 34);
+    unit = gaebColumns(line, 35, 38);
+    catalogueFlag = gaebColumns(line, 44, 44);
+    catalogueRef = gaebColumns(line, 45, 61);
+    status = gaebColumns(line, 39, 41);
     return true;
 }
 
 bool GETKXGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total) {
-    oz = KXGAEBINFORMATOZ(cols(line, 3, 11));
-    unitPrice = amountAt(line, 13, 8);
-    total = amountAt(line, 25, 10);
+    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
+    unitPrice = gaebAmount(line, 13, 8);
+    total = gaebAmount(line, 25, 10);
     return true;
 }
 
@@ -411,24 +418,24 @@ bool GETKXGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, do
 
 bool GETKXGAEBSA24(std::string_view line, std::string& number, std::string& sign, std::string& quantity,
                    std::string& unit, std::string& catalogueFlag, std::string& catalogueRef) {
-    number = cols(line, 3, 4);
-    sign = cols(line, 5, 5);
-    quantity = cols(line, 6, 16);
-    unit = cols(line, 17, 20);
-    catalogueFlag = cols(line, 23, 23);
-    catalogueRef = cols(line, 24, 40);
+    number = gaebColumns(line, 3, 4);
+    sign = gaebColumns(line, 5, 5);
+    quantity = gaebColumns(line, 6, 16);
+    unit = gaebColumns(line, 17, 20);
+    catalogueFlag = gaebColumns(line, 23, 23);
+    catalogueRef = gaebColumns(line, 24, 40);
     return true;
 }
 
 bool GETKXGAEBSA25(std::string_view line, std::string& textKey, std::string& text) {
-    textKey = cols(line, 73, 74);
-    text = cols(line, 3, 72);
+    textKey = gaebColumns(line, 73, 74);
+    text = gaebColumns(line, 3, 72);
     return true;
 }
 
 bool GETKXGAEBSA26(std::string_view line, std::string& textKey, std::string& text) {
-    textKey = cols(line, 3, 5);
-    text = cols(line, 6, 60);
+    textKey = gaebColumns(line, 3, 5);
+    text = gaebColumns(line, 6, 60);
     return true;
 }
 
@@ -437,32 +444,30 @@ bool GETKXGAEBSA30(std::string_view line, long& hours, long& minutes, double& ep
     hours = static_cast<long>(numberAt(line, 3, 8));
     const long tenThousandths = static_cast<long>(numberAt(line, 9, 12));
     minutes = (tenThousandths * 60 + 9999) / 10000;
-    ep1 = amountAt(line, 13, 8);
-    ep2 = amountAt(line, 23, 8);
-    ep3 = amountAt(line, 33, 8);
-    ep4 = amountAt(line, 43, 8);
+    ep1 = gaebAmount(line, 13, 8);
+    ep2 = gaebAmount(line, 23, 8);
+    ep3 = gaebAmount(line, 33, 8);
+    ep4 = gaebAmount(line, 43, 8);
     return true;
 }
 
 bool GETKXGAEBSA32(std::string_view line, std::string& oz, double& total, double& factor, double& amount) {
-    oz = KXGAEBINFORMATOZ(cols(line, 3, 11));
-    total = amountAt(line, 13, 10);
+    oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
+    total = gaebAmount(line, 13, 10);
     factor = factorAt(line, 25);
-    amount = amountAt(line, 33, 10);
-    if (cols(line, 32, 32) == "-") amount = -amount;
+    amount = gaebAmount(line, 33, 10, 32);
     return true;
 }
 
 bool GETKXGAEBSA99(std::string_view line, double& netTotal, double& factor, double& amount) {
-    netTotal = amountAt(line, 3, 10);
+    netTotal = gaebAmount(line, 3, 10);
     factor = factorAt(line, 15);
-    amount = amountAt(line, 39, 10);
-    if (cols(line, 38, 38) == "-") amount = -amount;
+    amount = gaebAmount(line, 39, 10, 38);
     return true;
 }
 
 bool GETKXGAEBSAT1(std::string_view line, std::string& text) {
-    text = cols(line, 3, 74);
+    text = gaebColumns(line, 3, 74);
     return true;
 }
 

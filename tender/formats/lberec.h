@@ -1,12 +1,17 @@
 #pragma once
-// One line of an ÖNORM B 2063 (LB-E) file split into its fields: the only
-// place that knows the column layout. Both readers of such files (the LB-E
-// import into the material catalogue and the ÖNORM B 2063 filter) share it.
-// The line arrives already converted from the file's DOS character set;
-// columns count characters.
+// An ÖNORM B 2063 (LB-E) file as its readers take it: the file's lines read
+// through a temporary table, and one line split into its fields. The only
+// place that knows the layout; both readers of such files (the LB-E import
+// into the material catalogue and the ÖNORM B 2063 filter) share it. A line
+// arrives already converted from the file's DOS character set; columns
+// count characters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/mbox.h"
 
 namespace tamo::tender::legacy {
 
@@ -47,5 +52,13 @@ public:
     double _XFEP3 = 0;
     std::string _XCEPS;
 };
+
+// The lines of an LB-E file as a temporary table of the project folder
+// holds them: the table is created anew and filled through the fixed-width
+// text reader from the DOS (cp850) text, one record of 105 columns per line,
+// the rest of a longer line dropped. The table stays behind. nullopt (after
+// a message) when the table cannot be made or the file cannot be read.
+std::optional<std::vector<std::string>> LBEREADTHROUGHTABLE(app::WindowHandle owner, const std::string& file,
+                                                            const std::string& tableName);
 
 }  // namespace tamo::tender::legacy

@@ -1,7 +1,11 @@
-#include "tender/legacy/lberec.h"
+#include "tender/formats/lberec.h"
 
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 
 namespace tamo::tender::legacy {
@@ -65,6 +69,31 @@ void LBEREC::TRANSFORMTEXT() {
         }
         _XCTEXT.replace(at, end - at, dots ? "......" : "______");
     }
+}
+
+std::optional<std::vector<std::string>> LBEREADTHROUGHTABLE(app::WindowHandle owner, const std::string& file,
+                                                            const std::string& tableName) {
+    const std::string table = app::projectFile(tableName);
+    if (!data::CREATEDBF(table, {{"FELD", 'C', 105, 0}})) {
+        (void)app::NOTSAVED(owner, table);
+        return std::nullopt;
+    }
+    app::OXDBSERVERPTR tmp;
+    if (!app::OOPEN_DBF(table, "", false, tmp) || !tmp) {
+        (void)app::NOTSAVED(owner, table);
+        return std::nullopt;
+    }
+    if (!data::APPENDSIMPLESDF(*tmp, file, cp::CodePage::CP850, data::SdfLayout::FixedWidth)) {
+        app::CLOSEDB(tmp.get());
+        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    for (tmp->goTop(); !tmp->eof(); tmp->skip(1))
+        if (!tmp->deleted()) lines.push_back(tmp->getString("FELD"));
+    app::CLOSEDB(tmp.get());
+    return lines;
 }
 
 }  // namespace tamo::tender::legacy
