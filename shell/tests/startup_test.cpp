@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "boards/schematiclinks.h"
+#include "cadlink/cadroutines.h"
+#include "data/projnav.h"
 #include "shell/mainwindow.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
@@ -697,6 +700,23 @@ TEST_F(StartupTest, RevisionListInstalledKeepingTheEditorSearch) {
     EXPECT_TRUE(tender::revisionLinks().LVSEEK(positions, nullptr, "0101", true, record));
     EXPECT_EQ(record, 1u);
     EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+// The links the run puts over the built-ins of the project navigator, the
+// schematic symbol dialogs and the CAD side's building structure go back
+// when the run ends, so the next run or test starts from the built-ins.
+TEST_F(StartupTest, LinksOverTheBuiltInsGoBackWhenTheRunEnds) {
+    data::ProjectNavLinks* const nav = &data::projectNavLinks();
+    boards::SCHEMATICLINKS* const schematic = &boards::schematicLinks();
+    cadlink::CadBuildingStructure* const building = &cadlink::cadBuildingStructure();
+    startUs();
+    EXPECT_NE(&data::projectNavLinks(), nav);
+    EXPECT_NE(&boards::schematicLinks(), schematic);
+    EXPECT_NE(&cadlink::cadBuildingStructure(), building);
+    runs.clear();
+    EXPECT_EQ(&data::projectNavLinks(), nav);
+    EXPECT_EQ(&boards::schematicLinks(), schematic);
+    EXPECT_EQ(&cadlink::cadBuildingStructure(), building);
 }
 
 // The WordPerfect copy of a text hand-over stays for WordPerfect to insert

@@ -1,0 +1,25 @@
+#include "drawings/install.h"
+
+#include "drawings/bmimportrevitdialog.h"
+#include "drawings/customer/dwgmanwin.h"
+#include "drawings/dgnreg.h"
+#include "drawings/drawinglinks.h"
+#include "drawings/dwgexport.h"
+#include "drawings/dwgxman.h"
+#include "drawings/plot/serienplot.h"
+
+namespace tamo::drawings {
+
+void install() {
+    installDrawingLinks();
+    // The batch plot of the drawing and result managers.
+    installSerienPlot();
+    installDrawingManager();
+    installCustomerDrawingManager();
+    installDrawingRegistration();
+    installDrawingExport();
+    // Levels and rooms from a room exchange file (service 818).
+    installRevitImportDialog();
+}
+
+}  // namespace tamo::drawings
