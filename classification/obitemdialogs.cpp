@@ -10,8 +10,8 @@
 
 #include "app/oxlv.h"
 #include "app/translator.h"
-#include "classification/config/oymacro.h"
 #include "classification/itemozcheck.h"
+#include "classification/macroitem.h"
 #include "classification/macros.h"
 #include "classification/obdefmacro.h"
 #include "classification/oyobs.h"

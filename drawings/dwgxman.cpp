@@ -1,6 +1,6 @@
 #include "drawings/dwgxman.h"
 
-#include "drawings/customer/dwggroups.h"
+#include "drawings/dwgrename.h"
 
 #include "classification/osystemlater.h"
 

@@ -13,7 +13,7 @@
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
 #include "drawings/oxdwgs.h"
-#include "drawings/plot/serienplot.h"
+#include "drawings/serienplotowner.h"
 
 namespace tamo::app {
 class OXLV;

@@ -11,7 +11,7 @@
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "classification/config/oymacro.h"
+#include "classification/macroitem.h"
 #include "classification/macros.h"
 #include "common/error.h"
 #include "classification/oyob.h"

@@ -12,7 +12,7 @@
 #include "app/oxbasedialog.h"
 #include "drawings/oxdwg.h"
 #include "drawings/plot/serienplot.h"
-#include "results/output/oxreportsdialog.h"
+#include "results/reportsowner.h"
 
 namespace tamo::gui {
 class ListView;

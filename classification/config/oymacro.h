@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/value.h"
-
 namespace tamo::app {
 class OXLV;
 }
@@ -18,9 +16,6 @@ class OYIMAGELIST;
 }
 
 namespace tamo::classification {
-
-class OYOB;
-class OYOBS;
 
 // One entry: the tag as listed ("($-n)"), the fixed beginning the parameters
 // and ")" are appended to, the translated description and parameter labels.
@@ -71,20 +66,6 @@ public:
 private:
     std::vector<std::unique_ptr<OYMACRO>> entries_;
     std::unique_ptr<common::OYIMAGELIST> images_;
-};
-
-// What an insert-macro button hands the assistant beside the macro text and
-// the insert position: the explorer's item tree and the item being edited.
-class OYMACROITEM : public tamo::Object {
-public:
-    OYMACROITEM(OYOBS* tree, std::shared_ptr<OYOB> item) : tree_(tree), item_(std::move(item)) {}
-    std::string className() const override { return "OYMACROITEM"; }
-    OYOBS* tree() const { return tree_; }
-    const std::shared_ptr<OYOB>& item() const { return item_; }
-
-private:
-    OYOBS* tree_;
-    std::shared_ptr<OYOB> item_;
 };
 
 }  // namespace tamo::classification

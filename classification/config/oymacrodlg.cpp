@@ -9,6 +9,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
+#include "classification/macroitem.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

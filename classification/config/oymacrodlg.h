@@ -15,6 +15,9 @@ class OXLV;
 
 namespace tamo::classification {
 
+class OYOB;
+class OYOBS;
+
 class OYMACROWIN : public app::_OXBASEDIALOG {
 public:
     OYMACROWIN(QWidget* owner, bool calledByCad);

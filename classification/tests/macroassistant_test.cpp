@@ -13,6 +13,7 @@
 #include "app/translator.h"
 #include "classification/config/oymacro.h"
 #include "classification/config/oymacrodlg.h"
+#include "classification/macroitem.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/tests/class_fixture.h"

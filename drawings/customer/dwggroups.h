@@ -2,8 +2,7 @@
 // The group lists of the customer drawing manager: the project's drawing
 // list "PLAN_LIS.DBF" split into installation, all-pole and single-pole
 // distribution-board and other drawings, plus the CAD files of the drawing
-// folder that belong to no row; the renaming of a drawing with all its
-// companion files; the file name as the file system keeps it.
+// folder that belong to no row; the file name as the file system keeps it.
 #include <array>
 #include <string>
 #include <vector>
@@ -45,11 +44,6 @@ bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, Dr
 // is missing are not listed. FALSE, `groups` unchanged, when it cannot be
 // opened.
 bool READFOREIGNDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups);
-
-// Gives a drawing (paths without extension) a new name together with its
-// companion files, all or nothing: an existing target or a file that cannot
-// move puts every file moved before back and answers FALSE.
-bool RENAMEDWG(const std::string& oldBase, const std::string& newBase);
 
 // The file name with extension in the case the file system keeps it, or as
 // passed when the settings ask for that ([PN] NoRealName=1) or no file is found.

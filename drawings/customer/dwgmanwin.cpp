@@ -31,6 +31,7 @@
 #include "drawings/customer/zlnewdlg.h"
 #include "drawings/customer/zvindhisdlg.h"
 #include "drawings/drawutil.h"
+#include "drawings/dwgrename.h"
 #include "drawings/dwgxman.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"

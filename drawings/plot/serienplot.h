@@ -35,16 +35,9 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
 }  // namespace tamo::drawings
 
 #include "app/oxbasedialog.h"
-#include "drawings/oxdwg.h"
+#include "drawings/serienplotowner.h"
 
 namespace tamo::drawings {
-
-// A window that opens the batch plot: the drawings in plotting order.
-class SerienPlotOwner {
-public:
-    virtual ~SerienPlotOwner() = default;
-    virtual const std::vector<OXDWGPTR>& ADWGS() const = 0;
-};
 
 class SERIENPLOTWIN : public app::_OXBASEDIALOG {
 public:

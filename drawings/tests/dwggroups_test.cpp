@@ -15,6 +15,7 @@
 #include "app/appvalues.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/dwgrename.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"

@@ -22,6 +22,7 @@
 #include "data/tablechecks.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
+#include "drawings/dwgrename.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"

@@ -22,12 +22,12 @@
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
+#include "tender/kxreports.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/reports/kxreportdialog.h"
-#include "tender/reports/kxreports.h"
 #include "tender/revisions/kxrevs.h"
 
 namespace tamo::editions {

@@ -20,11 +20,11 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/kxreports.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
-#include "tender/reports/kxreports.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
 

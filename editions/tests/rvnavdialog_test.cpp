@@ -22,10 +22,10 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
+#include "tender/kxreports.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/reports/kxreportdialog.h"
-#include "tender/reports/kxreports.h"
 
 using namespace tamo;
 using namespace tamo::editions;

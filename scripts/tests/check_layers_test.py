@@ -89,6 +89,61 @@ class LayerCheck(unittest.TestCase):
                     self.assertFalse([l for l in out if ': includes ' in l
                                       and not l.startswith('  ')], out)
 
+    def test_inner_order(self):
+        # low: base < its own files < upper; side shares upper's layer.
+        order = LAYERS + 'low: base . upper,side\n'
+        files = {
+            **BASE,
+            'low/base/b.h': '#pragma once\n',
+            'low/upper/u.h': '#pragma once\n',
+            'low/upper/deep/d.h': '#include "low/base/b.h"\n#include "low/a.h"\n',
+            'low/upper/u.cpp': '#include "low/upper/u.h"\n#include "low/side/s.h"\n',
+            'low/side/s.h': '#include "low/upper/deep/d.h"\n',
+            'low/a.cpp': '#include "low/a.h"\n#include "base/b.h"\n',
+        }
+        # The include sits on line 3 so a wrong line count shows.
+        up = '// base code\n\n#include "low/upper/u.h"\n'
+        cases = [
+            ('clean inner order', {}, order, 0,
+             ['layers in low: base < . < upper,side',
+              '0 upward include(s) outside the allowed seams, 0 allowed']),
+            ('inner upward include', {'low/base/up.cpp': up}, order, 1,
+             ['low/base/up.cpp:3: includes low/upper/u.h (low: base -> upper)',
+              '1 upward include(s) outside the allowed seams, 0 allowed']),
+            ('own files below a sub-folder', {'low/up.h': up}, order, 1,
+             ['low/up.h:3: includes low/upper/u.h (low: . -> upper)']),
+            ('a deeper folder belongs to its sub-folder',
+             {'low/base/up.cpp': '#include "../upper/deep/d.h"\n'}, order, 1,
+             ['low/base/up.cpp:1: includes low/upper/deep/d.h (low: base -> upper)']),
+            ('allowed inner seam', {'low/base/up.cpp': up},
+             order + '[allowed]\nlow/base/up.cpp -> low/upper/u.h  # moves soon\n', 0,
+             ['  low/base/up.cpp:3: includes low/upper/u.h (low: base -> upper)  # moves soon']),
+            ('tests may include anything', {'low/base/tests/t.cpp': up, 'low/tests/t.cpp': up},
+             order, 0, []),
+            ('a named sub-folder need not exist', {}, 'low: later base . upper,side\n' + LAYERS,
+             0, ['layers in low: later < base < . < upper,side']),
+            ('unnamed sub-folder warns only',
+             {'low/extra/x.cpp': '#include "low/upper/u.h"\n',
+              'low/base/x.cpp': '#include "low/extra/x.h"\n', 'low/extra/x.h': ''},
+             order, 0, ['warning: not in the inner order of low: extra']),
+            ('unnamed own files warn only', {}, LAYERS + 'low: base upper,side\n', 0,
+             ['warning: not in the inner order of low: .']),
+            ('top level still checked', {'low/base/up.cpp': UP}, order, 1,
+             ['low/base/up.cpp:3: includes high/b.h (low -> high)']),
+        ]
+        for name, extra, layers, code, expected in cases:
+            with self.subTest(name):
+                rc, out, err = run({**files, **extra}, layers)
+                self.assertEqual(rc, code, '\n'.join(out) + err)
+                for line in expected:
+                    self.assertIn(line, out)
+                if code == 0:
+                    self.assertFalse([l for l in out if ': includes ' in l
+                                      and not l.startswith('  ')], out)
+                # A part named but missing warns of nothing.
+                self.assertEqual([l for l in out if l.startswith('warning')],
+                                 [l for l in expected if l.startswith('warning')])
+
     def test_malformed_layer_file(self):
         cases = [
             ('seam without reason', LAYERS + '[allowed]\nlow/a.cpp -> high/b.h\n',
@@ -99,6 +154,12 @@ class LayerCheck(unittest.TestCase):
             ('folder twice', 'low\nmid low\nhigh\n', 'named twice'),
             ('unknown syntax', 'low\nmid -> high\n', 'not a folder name'),
             ('layer after seams', LAYERS + '[allowed]\nextra\n', 'expected'),
+            ('inner order of an unknown folder', LAYERS + 'other: a b\n', 'not in the layers'),
+            ('second inner order', LAYERS + 'low: a b\nlow: c\n', 'second inner order'),
+            ('part named twice', LAYERS + 'low: a . b,a\n', 'part a named twice'),
+            ('empty part', LAYERS + 'low: a b,\n', 'not a sub-folder name'),
+            ('parent folder as part', LAYERS + 'low: a ..\n', 'not a sub-folder name'),
+            ('inner order without parts', LAYERS + 'low:\n', 'without parts'),
         ]
         for name, layers, message in cases:
             with self.subTest(name):
@@ -129,6 +190,30 @@ class LayerCheck(unittest.TestCase):
         self.assertIn('      c/c2.cpp:1: includes b/b.h', out)
         self.assertIn('    e -> d (1 include)', out)
         self.assertFalse([l for l in out if l.strip().startswith('a -> d')], out)
+
+    def test_cycles_inside_a_folder(self):
+        files = {
+            'a/x/x.h': '', 'a/y/y.h': '', 'a/z/z.h': '', 'a/top.h': '', 'b/b.h': '',
+            # x and y include each other, twice one way; z only looks down.
+            'a/x/x.cpp': '#include "a/y/y.h"\n#include "a/top.h"\n',
+            'a/y/y.cpp': '#include "a/x/x.h"\n',
+            'a/y/y2.cpp': '#include "a/x/x.h"\n',
+            'a/z/z.cpp': '#include "a/x/x.h"\n',
+            # The unnamed part w closes a second cycle with the own files.
+            'a/w/w.h': '#include "a/top.h"\n',
+            'a/top.cpp': '#include "a/w/w.h"\n#include "b/b.h"\n',
+            # A test including back into z would close z -> x into a cycle.
+            'a/x/tests/t.cpp': '#include "a/z/z.h"\n',
+        }
+        rc, out, err = run(files, 'b\na\na: . x,y z\n', '--cycles', '-v')
+        self.assertEqual(rc, 0, '\n'.join(out) + err)
+        self.assertIn('cycles: 0 edge(s) on a cycle', out)
+        self.assertIn('cycles in a: 4 edge(s) on a cycle', out)
+        self.assertIn('    y -> x (2 includes)', out)
+        self.assertIn('      a/y/y2.cpp:1: includes a/x/x.h', out)
+        self.assertIn('    w -> . (1 include)', out)
+        self.assertFalse([l for l in out if l.strip().startswith('z -> x')], out)
+        self.assertFalse([l for l in out if l.strip().startswith('x -> .')], out)
 
 
 if __name__ == '__main__':

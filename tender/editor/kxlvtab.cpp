@@ -29,6 +29,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "tender/dbdpos.h"
 #include "tender/editor/kxlvtabbieter.h"
 #include "tender/editor/kxlvtabnachl.h"
 #include "tender/editor/kxlvtabnt.h"
@@ -36,6 +37,9 @@
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
+#include "tender/supplements.h"
+#include "tender/textsourcelinks.h"
+#include "tender/zvehcatalogue.h"
 
 namespace tamo::tender {
 

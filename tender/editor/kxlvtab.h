@@ -9,7 +9,7 @@
 #include "app/oxbasedialog.h"
 #include "app/hotkeyctl.h"
 #include "tender/editor/editorlinks.h"
-#include "tender/textsourcelinks.h"
+#include "tender/supplements.h"
 
 class QMenu;
 class QWidget;

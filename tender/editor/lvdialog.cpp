@@ -37,10 +37,12 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
-#include "tender/print/lvp.h"
 #include "classification/ozmaske.h"
+#include "tender/kxreportowner.h"
+#include "tender/kxreports.h"
+#include "tender/printlinks.h"
 #include "tender/revisionlinks.h"
-#include "tender/reports/kxreportdialog.h"
+#include "tender/textsourcelinks.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::tender {
@@ -970,37 +972,23 @@ private:
 
 }  // namespace
 
-// The options dialog, the choice of the fixed-amount discounts to print,
-// then the document. A layout that cannot print leaves its reason in the
-// error line; a document that cannot be written was explained in its own
-// message box.
+// The print part, which sits above the editor, runs the options dialog, the
+// choice of the fixed-amount discounts and the document. A layout that
+// cannot print leaves its reason in the error line.
 void LVDIALOG::printWord() {
     EditorPrintOwner printOwner(*this, revs_);
-    auto job = std::make_shared<LVP>(&printOwner, *pa_, *titel_, *lv_, *nachl_);
-    job->_XLBIETERMODE = bidderMode();
-    std::vector<Value> args{Value(), Value(job)};
-    if (bidderMode()) args.emplace_back(app::_T("Angebot Bieter ") + bidder_->description);
-    const app::WindowHandle owner = app::handleOf(window());
-    const auto options = app::showLaterDialog("LVPDIALOG", owner, args);
-    if (!options || options->status != 0) return;
-    if (job->_XLOPTIONNACHL) {
-        const auto source = std::make_shared<EditorReportOwner>(window(), reports_, revs_, pa_, mask_, nachl_, lv_,
-                                                                titel_, massen_);
-        const auto pick =
-            app::showLaterDialog("PICKDMNACHLDIALOG", owner, {Value(std::static_pointer_cast<tamo::Object>(source))});
-        if (pick && pick->status != -1) {
-            job->_XANACHLFILTER.clear();
-            if (const auto it = pick->results.find("_XAFILTER"); it != pick->results.end() && it->second.isArray())
-                for (const Value& rec : it->second.array())
-                    job->_XANACHLFILTER.push_back(static_cast<std::uint32_t>(rec.numberOr(0)));
-        }
-    }
-    window()->repaint();
-    ERRMSG("Berechne Ausgabe ...");
-    if (!job->GEN()) return;
-    const bool printed = job->PRINT();
-    static_cast<void>(printed);
-    CLEARERRMSG();
+    LVPRINTREQUEST request{.owner = printOwner,
+                           .window = window(),
+                           .pa = *pa_,
+                           .titles = *titel_,
+                           .positions = *lv_,
+                           .discounts = *nachl_,
+                           .bidderMode = bidderMode(),
+                           .title = std::nullopt,
+                           .discountSource = std::make_shared<EditorReportOwner>(
+                               window(), reports_, revs_, pa_, mask_, nachl_, lv_, titel_, massen_)};
+    if (bidderMode()) request.title = app::_T("Angebot Bieter ") + bidder_->description;
+    if (printLinks().PRINTWORD(request)) CLEARERRMSG();
 }
 
 int LVDIALOG::IHOWMANYPOS() const { return get<gui::ListView>("LVPOS").itemCount(); }

@@ -14,11 +14,12 @@
 #include "app/oxlv.h"
 #include "app/hotkeyctl.h"
 #include "common/value.h"
+#include "tender/dbdpos.h"
 #include "tender/editor/editorlinks.h"
 #include "tender/editor/lvowner.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/textsourcelinks.h"
+#include "tender/zvehcatalogue.h"
 
 namespace tamo::tender::reports {
 class KXREPORTS;

@@ -16,7 +16,7 @@
 #include "tender/excelimport/kxxlimp.h"
 #include "tender/excelimport/kxxllvimp.h"
 #include "tender/excelimport/xlimpconfdlg.h"
-#include "tender/reports/kxreports.h"
+#include "tender/kxreports.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender {

@@ -1,20 +1,22 @@
 #include "tender/model/kxprojektangaben.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/appvalues.h"
+#include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "common/value.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
 #include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
-#include "tender/kxsetdlg.h"
 
 namespace tamo::tender {
 
@@ -255,13 +257,13 @@ std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& fil
         if (app::MBOX(handle, "OZ-Maske undefinert. Projektangaben vornehmen ?", "Anfrage",
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
             return nullptr;
-        KXSETDIALOG dlg(owner ? owner : app::ownWidgetOf(handle));
+        // The settings dialog sits above the model: opened by its class name.
+        std::vector<Value> args{Value(false)};
+        if (noKXStuff) args.emplace_back("NOKXSTUFF");
+        const auto outcome = app::showLaterDialog("KXSETDIALOG", handle, args);
         // No dialog to enter the settings in: asking again could never end.
-        if (dlg._XSIRC == -1) return nullptr;
-        if (noKXStuff) dlg.NOKXSTUFF();
-        dlg.SHOW();
         // Cancelled: the user has answered; asking again would only repeat the question until No.
-        if (dlg._XSIRC != 0) return nullptr;
+        if (!outcome || outcome->status != 0) return nullptr;
         pa = std::make_shared<KXPROJEKTANGABEN>(file);
     }
 }

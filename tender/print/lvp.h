@@ -15,6 +15,7 @@
 #include "tender/model/lvnachl.h"
 #include "tender/model/titelsumme.h"
 #include "tender/print/oywp.h"
+#include "tender/printlinks.h"
 
 namespace tamo::app {
 class OYINIFILE;
@@ -29,16 +30,6 @@ class LVTITEL;
 class MASSEN;
 class OZMASKE;
 struct TITEL;
-
-// What the job needs of the window that created it.
-class LVPOWNER {
-public:
-    virtual ~LVPOWNER() = default;
-    // The window's error line: progress texts and why a print was refused.
-    virtual void ERRMSG(const std::string& text) = 0;
-    // The project's revision list; null when the window has none.
-    virtual const KXREVS* OREVS() = 0;
-};
 
 // Travels in values to the options dialog, which sets its options.
 class LVP : public tamo::Object {

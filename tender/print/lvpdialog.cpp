@@ -30,6 +30,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lvnachl.h"
 #include "tender/print/lvp.h"
+#include "tender/printlinks.h"
 #include "tender/reports/kxreportdialog.h"
 
 namespace tamo::tender {
@@ -355,9 +356,55 @@ void PICKDMNACHLDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
+// ---- the editor's print
+
+namespace {
+
+// The options dialog, the choice of the fixed-amount discounts to print,
+// then the document. A layout that cannot print leaves its reason in the
+// owner's error line; a document that cannot be written was explained in
+// its own message box.
+class WordPrintLinks : public PrintLinks {
+public:
+    bool PRINTWORD(const LVPRINTREQUEST& request) override {
+        auto job = std::make_shared<LVP>(&request.owner, request.pa, request.titles, request.positions,
+                                         request.discounts);
+        job->_XLBIETERMODE = request.bidderMode;
+        std::vector<Value> args{Value(), Value(job)};
+        if (request.title) args.emplace_back(*request.title);
+        const app::WindowHandle owner = app::handleOf(request.window);
+        const auto options = app::showLaterDialog("LVPDIALOG", owner, args);
+        if (!options || options->status != 0) return false;
+        if (job->_XLOPTIONNACHL) {
+            const auto pick = app::showLaterDialog("PICKDMNACHLDIALOG", owner, {Value(request.discountSource)});
+            if (pick && pick->status != -1) {
+                job->_XANACHLFILTER.clear();
+                if (const auto it = pick->results.find("_XAFILTER");
+                    it != pick->results.end() && it->second.isArray())
+                    for (const Value& rec : it->second.array())
+                        job->_XANACHLFILTER.push_back(static_cast<std::uint32_t>(rec.numberOr(0)));
+            }
+        }
+        if (request.window) request.window->repaint();
+        request.owner.ERRMSG("Berechne Ausgabe ...");
+        if (!job->GEN()) return false;
+        const bool printed = job->PRINT();
+        static_cast<void>(printed);
+        return true;
+    }
+};
+
+}  // namespace
+
 // ---- registration
 
+void installWordPrintLinks() {
+    static WordPrintLinks links;
+    setPrintLinks(&links);
+}
+
 void installWordPrintDialogs() {
+    installWordPrintLinks();
     app::registerLaterDialog("LVPDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         app::DialogOutcome out;
         const auto job = args.size() > 1 ? args[1].objectAs<LVP>() : nullptr;

@@ -96,7 +96,11 @@ private:
 // Registers the options dialog (arguments {called-by-CAD flag, print job
 // object[, title]}) and the discount choice (arguments {owner object that
 // answers the discount table and the project settings}, result
-// "_XAFILTER") for the editor's print and the tendering reports.
+// "_XAFILTER") for the editor's print and the tendering reports, and
+// installs the editor's print through them.
 void installWordPrintDialogs();
+// The editor's print alone (the options dialog and the discount choice by
+// their class names).
+void installWordPrintLinks();
 
 }  // namespace tamo::tender

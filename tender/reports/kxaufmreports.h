@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tender/kxreports.h"
 #include "tender/kxxl.h"
-#include "tender/reports/kxreports.h"
 
 namespace tamo::app {
 class OXDBSERVER;

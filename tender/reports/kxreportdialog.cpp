@@ -35,6 +35,13 @@ bool holdsPage(const std::vector<KXREPORTTAB>& tabs, const std::string& name) {
     return std::any_of(tabs.begin(), tabs.end(), [&](const KXREPORTTAB& t) { return t.name == name; });
 }
 
+// The extra option page of that name, owned by the dialog; none for an unknown name.
+std::shared_ptr<KXREPORTPAGE> TABOBJECT(const std::string& name, KXREPORTDIALOG& owner) {
+    if (name == "AUFMZ") return std::make_shared<KXREPORTAUFMZOPTIONSDIALOG>(owner);
+    if (name == "ANLR" || name == "LVAUFM") return std::make_shared<KXREPORTANLROPTIONSDIALOG>(owner);
+    return nullptr;
+}
+
 }  // namespace
 
 KXREPORTWIN::KXREPORTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXREPORTWIN") {}
@@ -102,7 +109,7 @@ void KXREPORTDIALOG::TABSETUP() {
             entry.page = kept->page;
             continue;
         }
-        entry.page = report->TABOBJECT(entry.name, *this);
+        entry.page = TABOBJECT(entry.name, *this);
         if (!entry.page) continue;
         tabs.addPage(entry.name, entry.caption);
         tabs.attachPage(entry.name, entry.page->page());
@@ -260,12 +267,6 @@ void KXREPORTDIALOG::REPSOLLIST(const KXREPORT& report) {
 
 std::string KXREPORTDIALOG::NACHTRAGPRINT(const KXREPORTPOSTEXT& position) {
     return position.status == "N" ? "<N>" : std::string();
-}
-
-std::shared_ptr<KXREPORTPAGE> KXREPORT::TABOBJECT(const std::string& name, KXREPORTDIALOG& owner) const {
-    if (name == "AUFMZ") return std::make_shared<KXREPORTAUFMZOPTIONSDIALOG>(owner);
-    if (name == "ANLR" || name == "LVAUFM") return std::make_shared<KXREPORTANLROPTIONSDIALOG>(owner);
-    return nullptr;
 }
 
 void installReportDialog() {

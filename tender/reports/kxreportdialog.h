@@ -11,8 +11,9 @@
 
 #include "app/oxbasedialog.h"
 #include "common/value.h"
+#include "tender/kxreportowner.h"
+#include "tender/kxreports.h"
 #include "tender/reports/kxaufmreports.h"
-#include "tender/reports/kxreports.h"
 
 namespace tamo::classification {
 class OYOBS;
@@ -37,23 +38,6 @@ namespace tamo::tender::reports {
 // Adds the titles of "ZAZA.INI" in the master data (Item1 .. Item<HowMany>)
 // to a title choice.
 void addReportTitles(gui::ComboBox& titles);
-
-// What the window that opens the dialog hands it: the report definitions and
-// the objects of the revision the dialog and its writers work on.
-class KXREPORTOWNER : public tamo::Object {
-public:
-    virtual QWidget* reportOwnerWindow() = 0;
-    virtual KXREPORTS* OREPORTS() = 0;
-    virtual std::shared_ptr<KXREVS> OREVS() = 0;
-    virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
-    virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
-    virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
-    virtual std::shared_ptr<LV> OLV() = 0;
-    virtual std::shared_ptr<LVTITEL> OTITEL() = 0;
-    virtual std::shared_ptr<MASSEN> OMASSEN() = 0;
-    virtual classification::OYOBS* OOBS() { return nullptr; }
-    std::string className() const override { return "KXREPORTOWNER"; }
-};
 
 // One option page as the dialog drives it.
 class KXREPORTPAGE {

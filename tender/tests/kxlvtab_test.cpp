@@ -27,6 +27,8 @@
 #include "tender/model/kxpreis.h"
 #include "tender/tests/positions_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "tender/textsourcelinks.h"
+#include "tender/textsources/dbd.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;

@@ -252,6 +252,8 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
 
     // Yes, then Cancel: asked once, no settings. Yes, then OK: the settings the dialog saved.
     CHECK_KXREVS(in("KXREVS.DBF"));
+    // The model opens the dialog by its class name.
+    installSettingsDialog();
     int opened = 0;
     gt::onDialog("KXSETDIALOG", [&](gui::Dialog& d) {
         ++opened;

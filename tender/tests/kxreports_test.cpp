@@ -1,6 +1,6 @@
 // The tendering report definitions, the report dialog with its option pages
 // (headless, on a recording owner over fixture tables) and their pictures.
-#include "tender/reports/kxreports.h"
+#include "tender/kxreports.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dbf/dbf.h"
-#include "tender/reports/kxreports.h"
+#include "tender/kxreports.h"
 
 namespace kxrep_test {
 

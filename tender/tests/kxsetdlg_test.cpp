@@ -341,6 +341,7 @@ TEST_F(SettingsDialog, CopyRefusesAFolderWithoutSettingsAndCancelChangesNothing)
 }
 
 TEST_F(SettingsDialog, KxGetPaOpensTheDialog) {
+    installSettingsDialog();
     {
         KXPROJEKTANGABEN pa(in("KXSET.DBF"));
         pa._XCOZMASKE = "";
@@ -360,6 +361,7 @@ TEST_F(SettingsDialog, KxGetPaOpensTheDialog) {
 }
 
 TEST_F(SettingsDialog, KxGetPaHidesTheContingencyFlagInTheUkEdition) {
+    installSettingsDialog();
     setup->_XLUK = true;
     CHECK_KXSET(in("PROJECT.DBF"));
     bool hidden = false;

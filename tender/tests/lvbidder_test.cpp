@@ -24,6 +24,8 @@
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/lvnachl.h"
+#include "tender/print/lvpdialog.h"
+#include "tender/printlinks.h"
 #include "tender/tests/positions_testenv.h"
 #include "common/error.h"
 
@@ -63,6 +65,7 @@ protected:
     }
     void TearDown() override {
         setEditorLinks(nullptr);
+        setPrintLinks(nullptr);
         gt::reset();
         common::setCurrentRevisionDescription("");
         RevisionEnv::TearDown();
@@ -430,6 +433,7 @@ TEST_F(BidderEditor, ClosingStoresTheModeAndTheStatedSums) {
 
 TEST_F(BidderEditor, PrintingSwapsToTheBaseCurrencyOnEveryWayOut) {
     fixture();
+    installWordPrintLinks();
     ASSERT_TRUE(kxrep_test::writeEmptyReportTable(app::masterDataDirectory()));
     {
         KXPROJEKTANGABEN p(in(GETKXSET()));

@@ -31,6 +31,8 @@
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
 #include "tender/print/lvp.h"
+#include "tender/print/lvpdialog.h"
+#include "tender/printlinks.h"
 #include "tender/revisionlinks.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/tests/kxreptable_testutil.h"
@@ -76,6 +78,7 @@ protected:
         ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
     }
     void TearDown() override {
+        setPrintLinks(nullptr);
         gt::reset();
         common::setCurrentRevisionDescription("");
         RevisionEnv::TearDown();
@@ -1052,6 +1055,7 @@ TEST_F(Editor, CopyFromAnotherProjectRefusesNumbersBeyondTheMask) {
 // that cannot print leaves its reason in the error line.
 TEST_F(Editor, WordPrintHandsTheJobToTheOptionsAndTheDiscountChoice) {
     fixture();
+    installWordPrintLinks();
     LVDIALOG d(nullptr);
     ASSERT_NE(d._XSIRC, -1);
     std::vector<std::vector<Value>> optionCalls, pickCalls;

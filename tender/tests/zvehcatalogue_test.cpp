@@ -1,6 +1,6 @@
 // The group lists of the ZVEH catalogue and of the material catalogue, read
 // from their group tables through the tables' own indexes.
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 #include <gtest/gtest.h>
 

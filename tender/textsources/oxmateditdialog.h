@@ -7,7 +7,7 @@
 
 #include "app/oxbasedialog.h"
 #include "app/oopendbf.h"
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 namespace tamo::tender {
 

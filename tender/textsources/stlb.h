@@ -12,7 +12,7 @@
 
 #include "app/oopendbf.h"
 #include "common/strings.h"
-#include "tender/textsources/supplements.h"
+#include "tender/supplements.h"
 
 namespace tamo::tender {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/strings.h"
+#include "tender/supplements.h"
 #include "tender/textsources/stlb.h"
-#include "tender/textsources/supplements.h"
 
 namespace tamo::tender {
 

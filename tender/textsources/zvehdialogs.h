@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/oxbasedialog.h"
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 namespace tamo::tender {
 

@@ -41,7 +41,7 @@
 #include "raceways/oxtrdbdatagen.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/reports/kxreports.h"
+#include "tender/kxreports.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/textsources/stlb.h"
 

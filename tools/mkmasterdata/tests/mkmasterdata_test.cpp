@@ -7,9 +7,9 @@
 #include "platform/profile/profile.h"
 #include "data/oxreports.h"
 #include "app/oyinifile.h"
-#include "tender/reports/kxreports.h"
+#include "tender/kxreports.h"
 #include "app/oopendbf.h"
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 using namespace tamo::app;
 using namespace lang_test;

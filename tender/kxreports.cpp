@@ -1,4 +1,4 @@
-#include "tender/reports/kxreports.h"
+#include "tender/kxreports.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "tender/textsources/supplements.h"
+#include "tender/supplements.h"
 
 #include "app/oopendbf.h"
 #include "common/value.h"

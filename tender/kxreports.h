@@ -18,7 +18,6 @@ class ComboBox;
 
 namespace tamo::tender::reports {
 
-class KXREPORTDIALOG;
 class KXREPORTPAGE;
 
 // One column assignment: the field number a writer puts into the column.
@@ -60,10 +59,9 @@ public:
     std::string GETCOL(long field) const;
     std::string GETSCOL(long field) const;
     std::string GETNCOL(long field) const;
-    // The extra option page of the report id, fresh on every call (no page yet).
+    // The extra option page of the report id, fresh on every call (no page
+    // yet: the report dialog builds it).
     std::vector<KXREPORTTAB> TABS() const;
-    // The page of that name, owned by the dialog; none for an unknown name.
-    std::shared_ptr<KXREPORTPAGE> TABOBJECT(const std::string& name, KXREPORTDIALOG& owner) const;
     // The default workbook name for the current revision ("12__LV.xls");
     // empty for an id without one.
     std::string XLSFILENAME() const;

@@ -1,4 +1,4 @@
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 #include <cstdint>
 #include <cstdlib>

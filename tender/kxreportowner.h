@@ -1,0 +1,45 @@
+#pragma once
+// What a window hands the tendering report dialog, which comes later and is
+// opened by class name: the report definitions and the objects of the
+// revision the dialog and its writers work on.
+#include <memory>
+#include <string>
+
+#include "common/value.h"
+
+class QWidget;
+
+namespace tamo::classification {
+class OYOBS;
+}
+
+namespace tamo::tender {
+class KXPROJEKTANGABEN;
+class KXREVS;
+class LV;
+class LVNACHL;
+class LVTITEL;
+class MASSEN;
+class OZMASKE;
+}  // namespace tamo::tender
+
+namespace tamo::tender::reports {
+
+class KXREPORTS;
+
+class KXREPORTOWNER : public tamo::Object {
+public:
+    virtual QWidget* reportOwnerWindow() = 0;
+    virtual KXREPORTS* OREPORTS() = 0;
+    virtual std::shared_ptr<KXREVS> OREVS() = 0;
+    virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
+    virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
+    virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
+    virtual std::shared_ptr<LV> OLV() = 0;
+    virtual std::shared_ptr<LVTITEL> OTITEL() = 0;
+    virtual std::shared_ptr<MASSEN> OMASSEN() = 0;
+    virtual classification::OYOBS* OOBS() { return nullptr; }
+    std::string className() const override { return "KXREPORTOWNER"; }
+};
+
+}  // namespace tamo::tender::reports
