@@ -15,7 +15,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/legacy/gaeb90in.h"
 #include "tender/model/lv.h"
-#include "tender/textsources/supplements.h"
+#include "tender/supplements.h"
 
 namespace tamo::tender::legacy {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/oopendbf.h"
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 namespace tamo::gui {
 class Dialog;

@@ -18,7 +18,7 @@
 
 #include "app/oopendbf.h"
 #include "app/oxbasedialog.h"
-#include "tender/textsources/zvehcatalogue.h"
+#include "tender/zvehcatalogue.h"
 
 namespace tamo::tender::legacy {
 
