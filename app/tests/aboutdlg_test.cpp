@@ -13,6 +13,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 namespace stdfs = std::filesystem;
@@ -24,16 +25,9 @@ protected:
     void SetUp() override {
         gui::ensureApplication();
         gui::test::reset();
-        char tmpl[] = "/tmp/tamo-version-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        project = tmpl;
         profile::clearCache();
     }
-    void TearDown() override {
-        gui::test::reset();
-        std::error_code ec;
-        stdfs::remove_all(project, ec);
-    }
+    void TearDown() override { gui::test::reset(); }
     void store(const std::string& version) {
         std::ofstream(project / "MVLT.INI") << "[Version]\r\nVersion=" << version << "\r\n";
         profile::clearCache();
@@ -43,7 +37,8 @@ protected:
         return app::OYDEFAULTS::GETVERSIONSTRING(project.string());
     }
     std::string pressed(app::VERSIONDIALOG& d) { return d.radioGroup("RADIOBUTTONGROUP1")->checkedName(); }
-    stdfs::path project;
+    testsupport::TempFolder folder_{"tamo-version"};
+    const stdfs::path project = folder_.path();
 };
 
 TEST_F(VersionDialogTest, StoredVersionPressesItsButton) {

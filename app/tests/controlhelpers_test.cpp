@@ -1,5 +1,6 @@
 #include "app/controlhelpers.h"
 
+#include "testsupport/testsupport.h"
 #include "views_testutil.h"
 
 #include <QFontMetrics>
@@ -10,7 +11,6 @@
 #include <QPixmap>
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -26,18 +26,8 @@ public:
 
 class HelpersTest : public views_test::ViewsTest {
 protected:
-    void SetUp() override
-    {
-        views_test::ViewsTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("views-helpers-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir_);
-        views_test::ViewsTest::TearDown();
-    }
-    std::filesystem::path dir_;
+    testsupport::TempFolder folder_{"views-helpers"};
+    const std::filesystem::path dir_ = folder_.path();
 };
 
 MULTILB& filledList(Owner& dlg)

@@ -1,8 +1,8 @@
 #include "app/exchangefile.h"
-#include "cadlink/tests/cadlink_testenv.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace tamo::cadlink;
+using namespace tamo::app;
 namespace stdfs = std::filesystem;
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 class ExchangeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = cadlink_test::freshFolder("cadlink-xf");
         const char* old = std::getenv("TEMP");
         oldTemp_ = old ? std::optional<std::string>(old) : std::nullopt;
         ::setenv("TEMP", dir_.c_str(), 1);
@@ -29,7 +28,6 @@ protected:
             ::setenv("TEMP", oldTemp_->c_str(), 1);
         else
             ::unsetenv("TEMP");
-        stdfs::remove_all(dir_);
     }
     // The file as the CAD side writes it (cp1252, CR LF).
     void writeDat(const std::string& utf8) {
@@ -41,7 +39,8 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    stdfs::path dir_;
+    tamo::testsupport::TempFolder folder_{"cadlink-xf"};
+    const stdfs::path dir_ = folder_.path();
     std::optional<std::string> oldTemp_;
 };
 

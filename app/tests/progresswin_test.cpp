@@ -4,6 +4,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace tamo;
 using tamo::app::CALLPROGRESWIN;
@@ -137,8 +137,8 @@ TEST_F(ProgressTest, TotalZeroChangesNothing)
 
 TEST_F(ProgressTest, TableRecordCountIsTheTotal)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("views-progress-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder("views-progress");
+    const std::filesystem::path& dir = folder.path();
     {
         dbf::Table t;
         ASSERT_TRUE(t.create((dir / "loop.dbf").string(), {{"NAME", 'C', 10, 0}}));
@@ -153,7 +153,6 @@ TEST_F(ProgressTest, TableRecordCountIsTheTotal)
         for (int i = 0; i < 3; ++i) DBFLOOPINCREASE(win, t, 0, 100);
         EXPECT_EQ(win.PERCENT(), 100);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ProgressTest, MessageLine)

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "app/appvalues.h"
 #include "app/cpmap.h"
@@ -27,9 +27,8 @@ using tamo::testsupport::writeAll;
 class SettingsEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tamo-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        folder_.emplace("tamo-settings");
+        root = folder_->path();
         ini = root / "ini";
         temp = root / "temp";
         stdfs::create_directories(ini);
@@ -45,8 +44,7 @@ protected:
             setenv("TEMP", oldTemp_.c_str(), 1);
         else
             unsetenv("TEMP");
-        std::error_code ec;
-        stdfs::remove_all(root, ec);
+        folder_.reset();
     }
     void resetValues() {
         using namespace tamo::app;
@@ -74,6 +72,7 @@ protected:
     stdfs::path root, ini, temp;
 
 private:
+    std::optional<tamo::testsupport::TempFolder> folder_;
     std::string oldTemp_;
     bool hadTemp_ = false;
 };

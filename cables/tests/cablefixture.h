@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace cables_test {
 
@@ -33,10 +34,8 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         gui::ensureApplication();
         gui::test::reset();
-        dir_ = sfs::temp_directory_path() / ("cables-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        sfs::create_directories(dir_);
+        folder_.emplace("cables");
+        dir_ = folder_->path();
         oldProject_ = app::currentProjectDirectory();
         app::setCurrentProjectDirectory(dir_.string());
         tender::setOzLead0(false);
@@ -56,7 +55,7 @@ protected:
         app::setCurrentProjectDirectory(oldProject_);
         tender::resetOzLead0();
         gui::test::reset();
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
 
     // A tree of system n without a table, holding the items.
@@ -72,6 +71,7 @@ protected:
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
+    std::optional<testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::string oldProject_;
     char oldDec_ = '.', oldThou_ = 0;

@@ -31,6 +31,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace cmwindow_test;
 
@@ -135,8 +136,8 @@ const char* kEdsaAnswer = "[DISTRIBUTION]\r\nCircuits=1\r\n[Circuit_1]\r\nID=001
 TEST(EdsaClientTest, FindsTheServiceAndHandsOverTheThreePaths) {
     EdsaSessionBus bus;
     ASSERT_TRUE(bus.running());
-    const auto dir = std::filesystem::temp_directory_path() / ("edsa-client-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const tamo::testsupport::TempFolder folder("edsa-client");
+    const std::filesystem::path& dir = folder.path();
     {
         tamo::cables::EDSAPXIDATA without;
         EXPECT_FALSE(without.FINIT());
@@ -156,7 +157,6 @@ TEST(EdsaClientTest, FindsTheServiceAndHandsOverTheThreePaths) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "answer");
-    std::filesystem::remove_all(dir);
 }
 
 // A sizing program that never answers does not hold the window for ever,
@@ -164,8 +164,8 @@ TEST(EdsaClientTest, FindsTheServiceAndHandsOverTheThreePaths) {
 TEST(EdsaClientTest, ACallWithoutAnswerEndsAtItsLimit) {
     EdsaSessionBus bus;
     ASSERT_TRUE(bus.running());
-    const auto dir = std::filesystem::temp_directory_path() / ("edsa-noanswer-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const tamo::testsupport::TempFolder folder("edsa-noanswer");
+    const std::filesystem::path& dir = folder.path();
     const std::string answer = (dir / "EDSA.PXI").string();
     std::ofstream(answer, std::ios::binary) << kEdsaAnswer;
     EdsaFakeService service(bus.address(), "", false);
@@ -176,7 +176,6 @@ TEST(EdsaClientTest, ACallWithoutAnswerEndsAtItsLimit) {
     EXPECT_FALSE(client.returned());
     EXPECT_EQ(service.calls().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(answer));
-    std::filesystem::remove_all(dir);
 }
 
 class EdsaSizingWindow : public CableManager {

@@ -10,6 +10,7 @@
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
+#include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@ class CadHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gui::ensureApplication();
-        dir_ = cadlink_test::freshFolder("acad");
         ::setenv("TEMP", dir_.c_str(), 1);
         ASSERT_TRUE(bus_.running()) << bus_.error();
         cadlink_test::connectPair(bus_, "a", program_, cad_);
@@ -52,7 +52,6 @@ protected:
     void TearDown() override {
         oxDDEStop();
         windows_.clear();
-        stdfs::remove_all(dir_);
     }
     automation::WindowPublisher& publish(std::uint32_t id, const std::string& title, const std::string& cls) {
         // One connection per window, as each program has its own.
@@ -76,7 +75,8 @@ protected:
     automation::Bus program_, cad_;
     std::vector<std::unique_ptr<automation::WindowPublisher>> windows_;
     CadHostSettings settings_;
-    stdfs::path dir_;
+    tamo::testsupport::TempFolder folder_{"acad"};
+    const stdfs::path dir_ = folder_.path();
 };
 
 }  // namespace

@@ -2,13 +2,12 @@
 #include "app/exchangefile.h"
 #include "app/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
-#include "cadlink/tests/cadlink_testenv.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <gtest/gtest.h>
@@ -83,22 +82,16 @@ public:
     }
 };
 
-class CadLinkTest : public ::testing::Test {
+class CadLinkTest : public testsupport::ProgramCadTest<> {
 protected:
     void SetUp() override {
         gui::ensureApplication();
         registerResources();
         gui::test::reset();
-        dir_ = cadlink_test::freshFolder("cadlink-it");
         ::setenv("TEMP", dir_.c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        cadlink_test::connectPair(bus_, "", program_, cad_);
-        ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
+        ASSERT_NO_FATAL_FAILURE(startProgram("link"));
         ole_->setErrorHandler([this](const std::exception& e) { errors_.push_back(e.what()); });
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
+        ASSERT_NO_FATAL_FAILURE(startCad({.dispatchTable = false}));
 
         ole_->services().add(900, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }));
         ole_->services().add(
@@ -116,11 +109,8 @@ protected:
         }));
     }
     void TearDown() override {
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
+        stopProgram();
         gui::test::reset();
-        stdfs::remove_all(dir_);
     }
 
     // Calls the service and waits for the answer.
@@ -139,13 +129,10 @@ protected:
         return {r.begin() + static_cast<long>(std::min(from, r.size())), r.end()};
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
+    testsupport::TempFolder folder_{"cadlink-it"};
+    const stdfs::path dir_ = folder_.path();
     PICKTESTDIALOG* pick_ = nullptr;
     std::vector<std::string> errors_;
-    stdfs::path dir_;
 };
 
 }  // namespace
@@ -439,9 +426,8 @@ TEST_F(CadLinkTest, CommandLineSimulator) {
 }
 
 TEST(CadSimFiles, ObjectExchangeFileAndStartup) {
-    const stdfs::path dir = stdfs::path("/tmp") / ("cadlink-sim-" + std::to_string(::getpid()));
-    stdfs::remove_all(dir);
-    stdfs::create_directories(dir);
+    const testsupport::TempFolder folder("cadlink-sim");
+    const stdfs::path& dir = folder.path();
     ::setenv("TEMP", dir.c_str(), 1);
     cadsim::CadSim sim{automation::Bus()};
     ASSERT_TRUE(sim.writeObjects("OXIDB.IPC", {{{1, "Leuchte"}, {120, "Größe 3"}}, {{7, ""}}}));
@@ -455,7 +441,6 @@ TEST(CadSimFiles, ObjectExchangeFileAndStartup) {
     ASSERT_TRUE(sim.writeStartup(s));
     EXPECT_EQ(profile::getString((dir / "MVLT_STARTUP.INI").string(), "CAD", "R5n", "-"), "1");
     EXPECT_EQ(profile::getString((dir / "MVLT_STARTUP.INI").string(), "LOCALIZATION", "MVLTVER", "-"), "DE");
-    stdfs::remove_all(dir);
 }
 
 TEST_F(CadLinkTest, ServicesReachTheWaitingDialog) {

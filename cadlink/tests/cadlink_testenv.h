@@ -1,27 +1,12 @@
 #pragma once
-// What the CAD-link tests share: a folder per test and a pair of fresh
-// connections to the test's private bus, one for the program and one for the
-// CAD side.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
+// What the CAD-link tests share: a pair of fresh connections to the test's
+// private bus, one for the program and one for the CAD side.
 #include <string>
 
 #include "platform/automation/bus.h"
 #include "platform/automation/privatebus.h"
 
 namespace cadlink_test {
-
-// /tmp/<prefix>-<pid>-<test name>, empty.
-inline std::filesystem::path freshFolder(const std::string& prefix) {
-    const std::filesystem::path dir =
-        std::filesystem::path("/tmp") /
-        (prefix + "-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Connects as "<prefix>program<n>" and "<prefix>cad<n>", n counting the calls.
 inline void connectPair(const tamo::automation::PrivateBus& bus, const std::string& prefix,

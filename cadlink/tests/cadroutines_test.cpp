@@ -12,14 +12,13 @@
 #include "data/tablechecks.h"
 #include "objects/objectroutines.h"
 #include "objects/oxidoc.h"
-#include "cadlink/tests/cadlink_testenv.h"
-#include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <gtest/gtest.h>
@@ -119,37 +118,19 @@ public:
 
 using Props = cadsim::ObjectProperties;
 
-class CadRoutinesTest : public ::testing::Test {
+class CadRoutinesTest : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gui::test::reset();
-        dir_ = cadlink_test::freshFolder("croutines");
-        stdfs::create_directories(dir_ / "temp");
-        stdfs::create_directories(dir_ / "proj");
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        cadlink_test::connectPair(bus_, "r", program_, cad_);
-        ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory((dir_ / "proj").string());
-        // The cable engine needs the transition system of the master data.
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("croutines"));
         ASSERT_EQ(ole_->CSOFT2(), (dir_ / "data/METADATA").string());
-        stdfs::create_directories(ole_->CSOFT2());
+        // The cable engine needs the transition system of the master data.
         for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
             std::ofstream(stdfs::path(ole_->CSOFT2()) / name, std::ios::binary)
             << "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
                "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\n"
                "OZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n";
         ASSERT_TRUE(data::CHECKKXOBS((dir_ / "proj/CMLINKS.DBF").string()));
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         registerCadRoutines();
         objects::installObjectRoutines();
         cables::installCableRoutines();
@@ -158,7 +139,6 @@ protected:
         setCadBuildingStructure(&rooms_);
         setCadShell(&shell_);
         setCadLockManager(&locks_);
-        dbf::setDeletedHidden(true);
     }
     void TearDown() override {
         docs_.doc.reset();
@@ -169,12 +149,7 @@ protected:
         setCadLockManager(nullptr);
         setCadTakeOver(nullptr);
         setCadProjectData(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gui::test::reset();
-        stdfs::remove_all(dir_);
+        uninstall();
     }
 
     void call(int service) {
@@ -247,16 +222,11 @@ protected:
         return fs::readFile(dir_ / "temp" / name).value_or("<missing>");
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     OneDrawing docs_;
     FakeLibrary library_;
     FakeRooms rooms_;
     CheckingShell shell_;
     RunningLocks locks_;
-    stdfs::path dir_;
 };
 
 const std::string kTr = "oxITr", kSym = "oxISym";

@@ -6,13 +6,12 @@
 #include "app/exchangefile.h"
 #include "app/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
-#include "cadlink/tests/cadlink_testenv.h"
-#include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <gtest/gtest.h>
@@ -54,25 +53,17 @@ struct Opened {
     std::optional<Value> arg;
 };
 
-class DispatchTableTest : public ::testing::Test {
+class DispatchTableTest : public testsupport::ProgramCadTest<> {
 protected:
     void SetUp() override {
         gui::ensureApplication();
         gui::test::reset();
-        dir_ = cadlink_test::freshFolder("dispatch");
         ::setenv("TEMP", dir_.c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        cadlink_test::connectPair(bus_, "d", program_, cad_);
-        ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        ASSERT_TRUE(ole_->registerServer(program_));
+        ASSERT_NO_FATAL_FAILURE(startProgram("d"));
         auto svc = std::make_unique<CountingServices>();
         services_ = svc.get();
         ole_->setDrawingServices(std::move(svc));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         // Every class and routine of the table, recording what was asked.
         for (const auto& row : dispatchTable()) {
             for (const char* name : {row.target, row.ukTarget}) {
@@ -93,11 +84,8 @@ protected:
     }
     void TearDown() override {
         for (const auto& [dialog, name] : registered_) dialog ? unregisterDialogClass(name) : unregisterRoutine(name);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
+        stopProgram();
         gui::test::reset();
-        stdfs::remove_all(dir_);
     }
 
     // Dispatches each number; the CAD window's calls per number.
@@ -124,14 +112,11 @@ protected:
         return out;
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
+    testsupport::TempFolder folder_{"dispatch"};
+    const stdfs::path dir_ = folder_.path();
     CountingServices* services_ = nullptr;
     std::vector<Opened> opened_;
     std::vector<std::pair<bool, std::string>> registered_;
-    stdfs::path dir_;
 };
 
 const std::vector<std::string> kHandBack = {"Enable", "Raise"};

@@ -2,11 +2,11 @@
 #include "app/exchangefile.h"
 #include "app/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
-#include "cadlink/tests/cadlink_testenv.h"
 #include "platform/gui/application.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,6 @@ protected:
         if (!registered) gui::registerDialogResource(gui::parseDialogResource(kBaseDialog, "BASETESTWIN.dlg"));
         registered = true;
         gui::test::reset();
-        dir_ = cadlink_test::freshFolder("cadlink-bd");
         ::setenv("TEMP", dir_.c_str(), 1);
         app_ = std::make_unique<TAMOCADCOM>("MVLT.INI", "LOCAL");
         app::setAppObject(app_.get());
@@ -55,10 +54,10 @@ protected:
         app::setAppObject(nullptr);
         app_.reset();
         gui::test::reset();
-        stdfs::remove_all(dir_);
     }
     std::unique_ptr<TAMOCADCOM> app_;
-    stdfs::path dir_;
+    tamo::testsupport::TempFolder folder_{"cadlink-bd"};
+    const stdfs::path dir_ = folder_.path();
 };
 
 }  // namespace

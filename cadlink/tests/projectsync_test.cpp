@@ -3,13 +3,13 @@
 
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
-#include "cadlink/tests/cadlink_testenv.h"
 #include "app/exchangefile.h"
 #include "app/cpmap.h"
 #include "cadlink/tamocadcom.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,6 @@ public:
 class ProjectSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = cadlink_test::freshFolder("psync");
         stdfs::create_directories(dir_ / "temp");
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         app_ = std::make_unique<TAMOCADCOM>("MVLT.INI", "LOCAL");
@@ -90,7 +89,6 @@ protected:
         app::setAppObject(nullptr);
         app_.reset();
         app::setCurrentProjectDirectory(app::kUndefinedProject);
-        stdfs::remove_all(dir_);
     }
     void cadIsIn(const std::string& path, const std::string& file = "E01.DWG", const std::string& id = "IN") {
         const std::string f = app::exchangeFilePath();
@@ -103,7 +101,8 @@ protected:
         return app_->_XODEFAULTS->GETDEFAULT(tag, Value("-")).text();
     }
 
-    stdfs::path dir_;
+    tamo::testsupport::TempFolder folder_{"psync"};
+    const stdfs::path dir_ = folder_.path();
     std::unique_ptr<TAMOCADCOM> app_;
     FakeDocs docs_;
     FakeShell shell_;

@@ -5,8 +5,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -18,6 +18,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace classif_test {
 
@@ -33,11 +34,8 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = sfs::temp_directory_path() /
-               ("classif-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        sfs::create_directories(dir_);
+        folder_.emplace("classif");
+        dir_ = folder_->path();
         oldProject_ = tamo::app::currentProjectDirectory();
         tamo::app::setCurrentProjectDirectory(dir_.string());
         tamo::tender::setOzLead0(false);
@@ -49,7 +47,7 @@ protected:
         tamo::app::setCurrentProjectDirectory(oldProject_);
         tamo::tender::resetOzLead0();
         tamo::gui::test::reset();
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -91,6 +89,7 @@ protected:
         return out;
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::string oldProject_;
 };

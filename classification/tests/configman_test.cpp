@@ -11,7 +11,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -58,9 +57,8 @@ protected:
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = sfs::temp_directory_path() / ("cfgman-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
+        folder_.emplace("cfgman");
+        dir_ = folder_->path();
         sfs::create_directories(dir_ / "data" / "METADATA");
         sfs::create_directories(dir_ / "projects" / "P1");
         sfs::create_directories(dir_ / "projects" / "P2");
@@ -103,7 +101,7 @@ protected:
         if (oldTemp_) setenv("TEMP", oldTemp_->c_str(), 1);
         else unsetenv("TEMP");
         tamo::gui::test::reset();
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
 
     std::string master() const { return tamo::app::masterDataDirectory(); }
@@ -172,6 +170,7 @@ protected:
         return out;
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::optional<std::string> oldTemp_;
     std::string oldIni_, oldPrefs_, oldProject_;

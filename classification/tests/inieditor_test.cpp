@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -28,6 +27,7 @@
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 #include <QWidget>
 
@@ -42,12 +42,10 @@ using tamo::classification::OXINISECTION;
 class IniEditorModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = sfs::temp_directory_path() / ("inieditor-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        sfs::create_directories(dir_);
+        folder_.emplace("inieditor");
+        dir_ = folder_->path();
     }
-    void TearDown() override { sfs::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     std::shared_ptr<OXCFGMANINIFILE> metadata(const std::string& text) const {
         const std::string path = (dir_ / "TEST.INI.MTD").string();
@@ -55,6 +53,7 @@ protected:
         return std::make_shared<OXCFGMANINIFILE>(path, false, false);
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
 };
 
@@ -207,9 +206,8 @@ TEST_F(IniEditorModelTest, DescriptionTextHasSevenPaddedLines) {
 class IniEditorLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = sfs::temp_directory_path() / ("inieditorload-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
+        folder_.emplace("inieditorload");
+        dir_ = folder_->path();
         sfs::create_directories(dir_ / "data");
         sfs::create_directories(dir_ / "ini");
         const char* temp = std::getenv("TEMP");
@@ -231,7 +229,7 @@ protected:
         tamo::app::setIniDirectory(oldIni_);
         if (oldTemp_) setenv("TEMP", oldTemp_->c_str(), 1);
         else unsetenv("TEMP");
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
 
     static void write(const std::string& path, const std::string& text) {
@@ -250,6 +248,7 @@ protected:
         return file;
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::optional<std::string> oldTemp_;
     std::string oldIni_;

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/appvalues.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::tender {
 namespace {
@@ -18,10 +20,8 @@ namespace sfs = std::filesystem;
 class OzMaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = sfs::temp_directory_path() /
-               ("ozmask-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::create_directories(dir_);
+        folder_.emplace("ozmask");
+        dir_ = folder_->path();
         oldProject_ = app::currentProjectDirectory();
         app::setCurrentProjectDirectory(dir_.string());
         setOzLead0(false);
@@ -29,10 +29,11 @@ protected:
     void TearDown() override {
         app::setCurrentProjectDirectory(oldProject_);
         resetOzLead0();
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
     void writeKxIni(const std::string& text) { std::ofstream(dir_ / "KX.INI") << text; }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::string oldProject_;
 };

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include "classification/obsviews.h"
 
 #include <QDialog>
@@ -8,11 +7,11 @@
 #include "classification/obimages.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
+#include "testsupport/testsupport.h"
 #include "views_fixture.h"
 
 namespace tamo::classification {
 namespace {
-namespace stdfs = std::filesystem;
 
 using views_fixture::ItemViews;
 using views_fixture::kHouse;
@@ -41,12 +40,11 @@ TEST_F(ViewsTest, SettingUpAFilledTreeAgainDrawsWithTheNewLists) {
     auto t = tree(building_, kHouse);
     ItemViews dlg;
     auto& tv = dlg.adopt<app::OYTREEVIEW>("TVITEMS");
+    const testsupport::TempFolder folder("tamo-views");
     for (int round = 0; round < 3; ++round) {
         SETUPTV(*t, tv);
         ASSERT_TRUE(OBS2TV(*t, tv, 0, TvFillOptions{}));
-        const auto png = stdfs::temp_directory_path() / "tamo_views_setup.png";
-        EXPECT_TRUE(dlg.savePng(png.string())) << round;  // draws every entry's image
-        stdfs::remove(png);
+        EXPECT_TRUE(dlg.savePng(folder.file("setup.png"))) << round;  // draws every entry's image
     }
 }
 

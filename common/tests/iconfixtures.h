@@ -2,7 +2,6 @@
 // Picture files for the image control tests: slides, enhanced metafiles and
 // bitmaps, written into a temporary folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QColor>
 #include <QImage>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "app/settingslinks.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace iconfix {
 
@@ -33,23 +34,21 @@ protected:
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
         tamo::app::setSettingsLinks(&quiet_);
-        dir_ = std::filesystem::temp_directory_path() /
-               (prefix_ + "-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        folder_.emplace(prefix_);
+        dir_ = folder_->path();
     }
     void TearDown() override
     {
         tamo::app::setSettingsLinks(nullptr);
         tamo::gui::test::reset();
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::filesystem::path dir_;
 
 private:
+    std::optional<tamo::testsupport::TempFolder> folder_;
     class QuietLinks : public tamo::app::SettingsLinks {
     public:
         void debugOutput(const std::string&) override {}

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using tamo::testsupport::readAll;
@@ -26,13 +25,9 @@ class OxZipTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("tamo-oxzip-" + std::to_string(getpid()) + "-"
-                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "target");
         target_ = (dir_ / "target").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string writeFile(const fs::path& p, const std::string& bytes)
     {
@@ -57,7 +52,8 @@ protected:
     }
 
     ZEBZIPOWNER owner_;
-    fs::path dir_;
+    tamo::testsupport::TempFolder folder_{"tamo-oxzip"};
+    const fs::path dir_ = folder_.path();
     std::string target_;
 };
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "common/strings.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo::common;
 using SA = StringArray;
@@ -68,9 +68,8 @@ TEST(Strings, Array2MemoAndMle2Memo) {
 }
 
 TEST(Strings, File2Array) {
-    char dirTemplate[] = "/tmp/tamo-strings-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::filesystem::path dir(dirTemplate);
+    const tamo::testsupport::TempFolder folder("tamo-strings");
+    const std::filesystem::path& dir = folder.path();
     {
         std::ofstream(dir / "crlf.txt", std::ios::binary) << "first\r\nsecond line\r\n";
         std::ofstream(dir / "open.txt", std::ios::binary) << "a\r\nlast";
@@ -84,7 +83,6 @@ TEST(Strings, File2Array) {
     EXPECT_EQ(FILE2ARRAY((dir / "empty.txt").string(), 100), SA{});
     EXPECT_EQ(FILE2ARRAY((dir / "missing.txt").string(), 100), SA{});
     EXPECT_EQ(FILE2ARRAY(dir.string(), 100), SA{});  // a folder is no text file
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Strings, TrimAndMin) {
@@ -126,10 +124,8 @@ TEST(Strings, IsValidFileName) {
 }
 
 TEST(Strings, File2ArrayFindsNameWithoutRegardToCase) {
-    char dirTemplate[] = "/tmp/tamo-strings-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::filesystem::path dir(dirTemplate);
+    const tamo::testsupport::TempFolder folder("tamo-strings");
+    const std::filesystem::path& dir = folder.path();
     std::ofstream(dir / "lines.txt", std::ios::binary) << "x\r\n";
     EXPECT_EQ(FILE2ARRAY((dir / "LINES.TXT").string(), 10), (SA{"x"}));
-    std::filesystem::remove_all(dir);
 }

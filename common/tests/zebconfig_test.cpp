@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "common/zebconfigfile.h"
 #include "common/zebinifile.h"
 #include "common/zebregistry.h"
+#include "testsupport/testsupport.h"
 
 namespace fsys = std::filesystem;
 using tamo::Date;
@@ -35,21 +34,14 @@ public:
 
 class ZebConfigStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string t = (fsys::temp_directory_path() / "zebcfg-XXXXXX").string();
-        dir_ = ::mkdtemp(t.data());
-        reg::setStorePath(dir_ / "registry.txt");
-    }
-    void TearDown() override {
-        reg::setStorePath({});
-        std::error_code ec;
-        fsys::remove_all(dir_, ec);
-    }
+    void SetUp() override { reg::setStorePath(dir_ / "registry.txt"); }
+    void TearDown() override { reg::setStorePath({}); }
     std::string read(const fsys::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fsys::path dir_;
+    tamo::testsupport::TempFolder folder_{"zebcfg"};
+    const fsys::path dir_ = folder_.path();
 };
 
 }  // namespace

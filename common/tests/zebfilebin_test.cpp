@@ -1,6 +1,5 @@
 #include "common/zebfilebin.h"
-
-#include <unistd.h>
+#include "testsupport/testsupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,14 +13,6 @@ using namespace tamo::common;
 namespace {
 class ZebFileBin : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string t = (fsys::temp_directory_path() / "filebin-XXXXXX").string();
-        dir_ = ::mkdtemp(t.data());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fsys::remove_all(dir_, ec);
-    }
     std::string file(const std::string& name, const std::string& bytes) {
         const auto p = dir_ / name;
         std::ofstream(p, std::ios::binary) << bytes;
@@ -31,7 +22,8 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fsys::path dir_;
+    tamo::testsupport::TempFolder folder_{"filebin"};
+    const fsys::path dir_ = folder_.path();
 };
 }  // namespace
 

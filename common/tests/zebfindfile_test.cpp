@@ -1,6 +1,5 @@
 #include "common/findfile.h"
-
-#include <unistd.h>
+#include "testsupport/testsupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +10,8 @@ namespace fsys = std::filesystem;
 using tamo::common::FINDFILE;
 
 TEST(ZebFindFile, NamesAndPatterns) {
-    std::string t = (fsys::temp_directory_path() / "findfile-XXXXXX").string();
-    const fsys::path dir = ::mkdtemp(t.data());
+    const tamo::testsupport::TempFolder folder("findfile");
+    const fsys::path& dir = folder.path();
     fsys::create_directories(dir / "Sub");
     std::ofstream(dir / "Sub" / "plan_lis.dbf") << "x";
     const std::string d = dir.string();
@@ -31,5 +30,4 @@ TEST(ZebFindFile, NamesAndPatterns) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FINDFILE(c.query), c.found) << c.query;
-    fsys::remove_all(dir);
 }

@@ -1,7 +1,5 @@
 #include "common/zebzipfile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "common/zebfilebin.h"
 #include "platform/zip/zipdll.h"
+#include "testsupport/testsupport.h"
 
 namespace fsys = std::filesystem;
 using tamo::Value;
@@ -127,15 +126,7 @@ public:
 
 class ZebZipFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string t = (fsys::temp_directory_path() / "zebzip-XXXXXX").string();
-        dir_ = ::mkdtemp(t.data());
-    }
-    void TearDown() override {
-        setZebFileLayer(nullptr);
-        std::error_code ec;
-        fsys::remove_all(dir_, ec);
-    }
+    void TearDown() override { setZebFileLayer(nullptr); }
     std::string put(const std::string& name, const std::string& bytes) {
         const auto p = dir_ / name;
         fsys::create_directories(p.parent_path());
@@ -158,7 +149,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    fsys::path dir_;
+    tamo::testsupport::TempFolder folder_{"zebzip"};
+    const fsys::path dir_ = folder_.path();
 };
 
 // Passes everything to the normal layer but misplaces one absolute seek.

@@ -20,6 +20,7 @@
 #include "converter/core/scregistry.h"
 #include "platform/registry/registry.h"
 #include "platform/shm/shm.h"
+#include "testsupport/testsupport.h"
 
 using namespace vlt;
 namespace stdfs = std::filesystem;
@@ -44,7 +45,8 @@ std::string mappingError(const std::function<void()>& f) {
 
 // A private registry store and a Luxoma installation made of the stand-in.
 struct Installation : ::testing::Test {
-    stdfs::path dir;
+    tamo::testsupport::TempFolder folder{"luxoma"};
+    const stdfs::path dir = folder.path();
     int waited = 0;  // milliseconds the connection asked to wait
     // Real time stands in for the asked time at a tenth for the connection's
     // tries (the stand-in needs time to start on a busy machine) and at a few
@@ -55,8 +57,6 @@ struct Installation : ::testing::Test {
     };
 
     void SetUp() override {
-        std::string t = (stdfs::temp_directory_path() / "luxomaXXXXXX").string();
-        dir = mkdtemp(t.data());
         reg::setStorePath(dir / "registry.txt");
         stdfs::create_directories(dir / "Program");
         stdfs::copy_file(FAKELUXOMA_EXE, dir / "Program" / "LuxomaMain.exe");
@@ -80,8 +80,6 @@ struct Installation : ::testing::Test {
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("TEMP");
         ::unsetenv("TAMO_SHM_NAMESPACE");
-        std::error_code ec;
-        stdfs::remove_all(dir, ec);
     }
     void setInstallPath(const std::string& path) {
         reg::createKey(reg::HKEY_LOCAL_MACHINE, kKey, "");

@@ -22,6 +22,7 @@
 #include "converter/core/vlttoluxoma.h"
 #include "lxiapi/lxiapi.h"
 #include "lxiapi/lxitext.h"
+#include "testsupport/testsupport.h"
 
 using namespace vlt;
 namespace stdfs = std::filesystem;
@@ -29,15 +30,8 @@ namespace stdfs = std::filesystem;
 namespace {
 
 struct TempDir {
-    stdfs::path path;
-    TempDir() {
-        std::string t = (stdfs::temp_directory_path() / "vltXXXXXX").string();
-        path = mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        stdfs::remove_all(path, ec);
-    }
+    tamo::testsupport::TempFolder folder{"vlt"};
+    const stdfs::path path = folder.path();
     std::string file(const std::string& name) const { return (path / name).string(); }
     std::string write(const std::string& name, const std::string& content) const {
         std::ofstream(path / name, std::ios::binary) << content;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "converter/core/scfilemapping.h"
 #include "lxiapi/lxiapi.h"
 #include "platform/registry/registry.h"
+#include "testsupport/testsupport.h"
 
 using namespace vlt;
 namespace stdfs = std::filesystem;
@@ -55,11 +57,12 @@ struct RunResult {
 // A Luxoma installation of the stand-in in a private registry store, and a
 // folder for the request.
 struct ConverterProcess : ::testing::Test {
+    std::optional<tamo::testsupport::TempFolder> folder;
     stdfs::path dir;
 
     void SetUp() override {
-        std::string t = (stdfs::temp_directory_path() / "luxomavltXXXXXX").string();
-        dir = mkdtemp(t.data());
+        folder.emplace("luxomavlt");
+        dir = folder->path();
         stdfs::create_directories(dir / "config" / "tamocad");
         stdfs::create_directories(dir / "Luxoma" / "Program");
         stdfs::create_directories(dir / "Proj");
@@ -96,8 +99,7 @@ struct ConverterProcess : ::testing::Test {
         for (const char* v : {"XDG_CONFIG_HOME", "TEMP", "FAKELUXOMA_LOG", "LUXOMAVLT_BOX_LOG", "FAKELUXOMA_MODE",
                               "FAKELUXOMA_RESULT", "TAMO_SHM_NAMESPACE"})
             ::unsetenv(v);
-        std::error_code ec;
-        stdfs::remove_all(dir, ec);
+        folder.reset();
     }
 
     std::string request(const std::string& name, const std::string& content) const {

@@ -3,12 +3,12 @@
 // directory with "MVLT.INI", master-data directory, exchange folder and a
 // project root, with the settings object set up over them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/appvalues.h"
@@ -37,10 +37,8 @@ protected:
         tamo::gui::test::setActive(true);
         tamo::dbf::setDeletedHidden(true);
         tamo::dbf::setAnsi(true);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = stdfs::path("/tmp") / ("tamo-projects-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                                      "-" + info->name());
-        stdfs::remove_all(root);
+        folder_.emplace("tamo-projects");
+        root = folder_->path();
         ini = root / "ini";
         temp = root / "temp";
         master = root / "data" / "METADATA";
@@ -64,7 +62,7 @@ protected:
         tamo::gui::test::reset();
         std::error_code ec;
         stdfs::current_path(oldCwd_, ec);
-        stdfs::remove_all(root, ec);
+        folder_.reset();
     }
     void resetValues() {
         using namespace tamo::app;
@@ -88,6 +86,7 @@ protected:
     std::unique_ptr<tamo::app::OYSETUP> setup;
 
 private:
+    std::optional<tamo::testsupport::TempFolder> folder_;
     stdfs::path oldCwd_;
 };
 

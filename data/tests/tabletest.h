@@ -1,7 +1,5 @@
 #pragma once
 // A temporary folder per test and small table helpers.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace tabletest {
 
@@ -22,21 +21,12 @@ protected:
         tamo::gui::test::setActive(true);
         tamo::dbf::setDeletedHidden(true);
         tamo::dbf::setAnsi(true);
-        dir = stdfs::path(::testing::TempDir()) /
-              ("tamodata-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir);
-        stdfs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        stdfs::remove_all(dir, ec);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     bool has(const std::string& name) const { return stdfs::exists(dir / name); }
 
-    stdfs::path dir;
+    tamo::testsupport::TempFolder folder_{"tamodata"};
+    const stdfs::path dir = folder_.path();
 };
 
 // Field names of a table, in order; empty when it does not open.

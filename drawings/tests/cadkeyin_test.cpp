@@ -2,7 +2,6 @@
 // simulator: the drawing to open first, then the key-ins, nothing without
 // a CAD window or a path, and the hint when the channel is missing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,70 +13,42 @@
 #include "cadlink/tamocadole.h"
 #include "drawings/cadkeyin.h"
 #include "ox_c2.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace tamo;
 
 namespace {
 
-namespace kfs = std::filesystem;
-
-class CadKeyinTest : public ::testing::Test {
+class CadKeyinTest : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gui::test::reset();
-        dir_ = kfs::path("/tmp") / ("cadkeyin-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        kfs::remove_all(dir_);
-        for (const char* d : {"temp", "data"}) kfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        app::setIniDirectory(dir_.string());
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        EXPECT_TRUE(profile::writeString(app::OYSETUP::startupFile(), ole_->directorySection(), "DATA",
-                                         (dir_ / "data").string()));
-        ole_->SETUP();
-        ole_->setBus(automation::Bus::connect(bus_.address(), "keyinprogram" + std::to_string(n)));
-        app::setAppObject(ole_.get());
-        cadBus_ = automation::Bus::connect(bus_.address(), "keyincad" + std::to_string(n));
+        ASSERT_NO_FATAL_FAILURE(install("cadkeyin"));
+        ole_->setBus(program_);
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
         oxDDEStart();
     }
     void TearDown() override {
         oxDDEStop();
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        gui::test::reset();
-        kfs::remove_all(dir_);
+        uninstall();
     }
     // The CAD host with this window title, serving the key-in channel or not.
-    void startCad(const std::string& title, bool serve = true) {
-        sim_ = std::make_unique<cadsim::CadSim>(cadBus_, 6002, title, "AfxFrame");
+    void startCadHost(const std::string& title, bool serve = true) {
+        sim_ = std::make_unique<cadsim::CadSim>(cad_, 6002, title, "AfxFrame");
         ASSERT_TRUE(sim_->start());
         if (serve) {
             ASSERT_TRUE(sim_->serveDde("Dwrk", "Keyin"));
         }
     }
-
-    kfs::path dir_;
-    automation::PrivateBus bus_{false};
-    automation::Bus cadBus_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
 };
 
 TEST_F(CadKeyinTest, OpensTheDrawingThenSendsTheKeyins) {
-    startCad("Norvane MVLT 2004 - VGEN.dwg");
+    startCadHost("Norvane MVLT 2004 - VGEN.dwg");
     EXPECT_TRUE(drawings::V8DDE("/p/Demo/VGEN", true, {"vltDiag", "zoom"}));
     EXPECT_EQ(sim_->ddeCommands(), (std::vector<std::string>{"Dwrk|Keyin|NewFile \"/p/Demo/VGEN.DWG\"",
                                                              "Dwrk|Keyin|vltDiag", "Dwrk|Keyin|zoom"}));
@@ -92,7 +63,7 @@ TEST_F(CadKeyinTest, NothingIsSentWithoutWindowPathOrChannelFlag) {
     };
     for (const Case& c : {Case{"Texteditor", "/p/VGEN", true}, Case{"Norvane MVLT 2004", "", true},
                           Case{"Norvane MVLT 2004", "/p/VGEN", false}}) {
-        startCad(c.title);
+        startCadHost(c.title);
         EXPECT_FALSE(drawings::V8DDE(c.path, c.dde, {"vltDiag"})) << c.title << "|" << c.path;
         EXPECT_TRUE(sim_->ddeCommands().empty()) << c.title << "|" << c.path;
     }
@@ -100,7 +71,7 @@ TEST_F(CadKeyinTest, NothingIsSentWithoutWindowPathOrChannelFlag) {
 }
 
 TEST_F(CadKeyinTest, AMissingChannelAsksForTheKeyinByHand) {
-    startCad("Norvane MVLT 2004", false);
+    startCadHost("Norvane MVLT 2004", false);
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(drawings::V8DDE("/p/VGEN", true, {"vltDiag"}));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);

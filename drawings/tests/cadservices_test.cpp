@@ -3,7 +3,6 @@
 // and closes a drawing through the automation method, whose workstation
 // lock is then released under the drawing's logical name.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,13 +22,13 @@
 #include "drawings/dwgman.h"
 #include "drawings/tests/dwg_fixture.h"
 #include "ox_c2.h"
-#include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace tamo;
@@ -52,37 +51,18 @@ public:
     std::vector<std::string> unlocked;
 };
 
-class CadServicesTest : public ::testing::Test {
+class CadServicesTest : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gui::test::reset();
-        dir_ = sfs::path("/tmp") / ("dwgsvc-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "Demo"}) sfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "dwgprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "dwgcad" + std::to_string(n));
-        app::setIniDirectory(dir_.string());
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        EXPECT_TRUE(profile::writeString(app::OYSETUP::startupFile(), ole_->directorySection(), "DATA", (dir_ / "data").string()));
-        ole_->SETUP();
-        app::setAppObject(ole_.get());
+        ASSERT_NO_FATAL_FAILURE(install("dwgsvc", {"Demo"}));
         app::setCurrentProjectDirectory(app::kUndefinedProject);
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
+        ASSERT_NO_FATAL_FAILURE(startCad({.dispatchTable = false}));
         cadlink::installCadLink(*ole_);
         // The program's drawing list behind the CAD link, as at start-up.
         app::installCadShell();
         cables::installCableRoutines();
         cadlink::setCadDocManager(&docs_);
         cadlink::setCadLockManager(&locks_);
-        dbf::setDeletedHidden(true);
         makeProject();
     }
     void TearDown() override {
@@ -90,12 +70,7 @@ protected:
         cadlink::setCadLockManager(nullptr);
         cadlink::setCadShell(nullptr);
         cadlink::setCadProjectData(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gui::test::reset();
-        sfs::remove_all(dir_);
+        uninstall();
     }
 
     std::string project() const { return (dir_ / "Demo").string(); }
@@ -152,13 +127,8 @@ protected:
         ASSERT_FALSE(c.isError()) << c.errorText();
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     NoDocs docs_;
     RecordingLocks locks_;
-    sfs::path dir_;
 };
 
 TEST_F(CadServicesTest, DrawingNameFileOnRequestAndLockReleaseByLogicalName) {

@@ -1,11 +1,11 @@
 #pragma once
 // A project folder per test with its drawing list and drawing-group tree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace dwg_test {
 
@@ -70,9 +71,8 @@ protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = sfs::path("/tmp") / ("dwg-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
+        folder_.emplace("dwg");
+        dir_ = folder_->path();
         sfs::create_directories(dir_ / "proj");
         sfs::create_directories(dir_ / "temp");
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
@@ -90,7 +90,7 @@ protected:
         tree_.reset();
         tamo::app::setCurrentProjectDirectory(oldProject_);
         tamo::gui::test::reset();
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
 
     std::string proj() const { return (dir_ / "proj").string(); }
@@ -136,6 +136,7 @@ protected:
 
     void touch(const std::string& name) { std::ofstream(dir_ / "proj" / name) << "x"; }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::string oldProject_;
     std::unique_ptr<tamo::classification::OYOBS> tree_;

@@ -5,12 +5,12 @@
 #include "drawings/customer/dwgcadfiles.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -67,9 +68,8 @@ protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = cfs::path("/tmp") / ("dwgcadfiles-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        cfs::remove_all(dir_);
+        folder_.emplace("dwgcadfiles");
+        dir_ = folder_->path();
         for (const char* d : {"temp", "data/METADATA", "bin/AC_LSP", "Projekt"}) cfs::create_directories(dir_ / d);
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         tamo::setDateFormat("DD.MM.YY");
@@ -92,7 +92,7 @@ protected:
         setup_.reset();
         app::setCurrentProjectDirectory(app::kUndefinedProject);
         tamo::gui::test::reset();
-        cfs::remove_all(dir_);
+        folder_.reset();
     }
     // Settings whose data directory is `data` (the master data lie below it).
     void useSettings(const std::string& data) {
@@ -152,6 +152,7 @@ protected:
     cfs::path cadFile() const { return proj_ / "PLAN_LIS.CAD"; }
     cfs::path lspFile() const { return dir_ / "bin" / "AC_LSP" / "ZUVSETUP.LSP"; }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     cfs::path dir_, proj_;
     std::unique_ptr<app::OYSETUP> setup_;
     std::unique_ptr<tamo::drawings::OXZL> reg_;

@@ -2,12 +2,12 @@
 // file, the mapping list and its buttons, the file choice and the job file
 // with the answer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +43,8 @@ protected:
         gui::ensureApplication();
         gt::reset();
         gt::setActive(true);
-        dir_ = sfs::path("/tmp") / ("dwgexp-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
+        folder_.emplace("dwgexp");
+        dir_ = folder_->path();
         for (const char* d : {"temp", "data/METADATA", "proj"}) sfs::create_directories(dir_ / d);
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         oldIni_ = app::iniDirectory();
@@ -64,7 +63,7 @@ protected:
         setup_.reset();
         app::setIniDirectory(oldIni_);
         gt::reset();
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
 
     std::string temp(const std::string& name) const { return (dir_ / "temp" / name).string(); }
@@ -110,6 +109,7 @@ protected:
         dlg.PBBROWSE();
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
     std::string oldIni_, oldProject_;
     std::unique_ptr<app::OYSETUP> setup_;

@@ -5,10 +5,10 @@
 #include "drawings/customer/dwggroups.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = gfs::path("/tmp") / ("dwggroups-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        gfs::remove_all(dir_);
+        folder_.emplace("dwggroups");
+        dir_ = folder_->path();
         gfs::create_directories(dir_ / "ini");
         tamo::app::setIniDirectory((dir_ / "ini").string());
         proj_ = dir_ / "Projekt";
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override {
         tamo::app::setCurrentProjectDirectory(tamo::app::kUndefinedProject);
-        gfs::remove_all(dir_);
+        folder_.reset();
     }
     void rows(const std::vector<GroupRow>& rs) {
         tamo::dbf::Table t;
@@ -85,6 +85,7 @@ protected:
     }
     std::string proj() const { return proj_.string(); }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     gfs::path dir_, proj_;
 };
 

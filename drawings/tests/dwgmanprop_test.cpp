@@ -5,12 +5,12 @@
 #include "drawings/customer/dwgmanprop.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -36,9 +37,8 @@ protected:
     void SetUp() override {
         gui::ensureApplication();
         gui::test::reset();
-        dir_ = pfs::path("/tmp") / ("dwgmanprop-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        pfs::remove_all(dir_);
+        folder_.emplace("dwgmanprop");
+        dir_ = folder_->path();
         pfs::create_directories(dir_ / "temp");
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         app::setIniDirectory(dir_.string());
@@ -53,7 +53,7 @@ protected:
         setup_.reset();
         app::setCurrentProjectDirectory(app::kUndefinedProject);
         gui::test::reset();
-        pfs::remove_all(dir_);
+        folder_.reset();
     }
     static DrawingPropertiesItem drawing() { return {"IN-0001", "IN-0001", "2", "5"}; }
     static std::vector<std::string> offered(DWGMANPROPDIALOG& d) {
@@ -63,6 +63,7 @@ protected:
         return out;
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     pfs::path dir_;
     std::unique_ptr<app::OYSETUP> setup_;
 };

@@ -20,6 +20,7 @@
 #include "cadlink/projectsync.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/customer/dwggroups.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgrename.h"
@@ -721,36 +722,26 @@ TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {
 
 // Service 787 as the CAD side calls it, through the simulator.
 #include "cadlink/tamocadole.h"
-#include "cadlink/tests/cadlink_testenv.h"
-#include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace {
 
-class DwgManService : public DwgManWindow {
+class DwgManService : public testsupport::ProgramCadTest<DwgManWindow> {
 protected:
     void SetUp() override {
         DwgManWindow::SetUp();
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        cadlink_test::connectPair(bus_, "dwg", program_, cad_);
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "NET");
-        ole_->SETUP();
-        app::setAppObject(ole_.get());
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startProgram("dwg", "NET"));
+        readSettings(ini, root / "data");
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         installDrawingManager();
         addRows({{"IN", 1, "01", "", "Keller"}});
     }
     void TearDown() override {
         app::unregisterLaterDialog("DWGXMANDIALOG");
         cadlink::unregisterDialogClass("DWGXMANDIALOG");
-        sim_.reset();
-        app::setAppObject(setup.get());
-        ole_.reset();
+        stopProgram();
         DwgManWindow::TearDown();
     }
     // Dispatches 787 and waits until the CAD window got control back.
@@ -767,11 +758,6 @@ protected:
         app::OXCDGETPARAMETERS(out.first, out.second);
         return out;
     }
-
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
 };
 
 TEST_F(DwgManService, OpensTheBasicWindowAndAnswersTerminateOrJob) {

@@ -2,7 +2,6 @@
 // table creation, numbering, saving with index history, the project tree,
 // search and the drawing-number list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
 
 #include <QTreeWidget>
 
@@ -38,16 +38,11 @@ protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = sfs::path("/tmp") / ("oxzlreg-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        sfs::create_directories(dir_);
         tamo::setDateFormat("DD.MM.YY");
         tamo::app::setZuvEditionSwitch(false);
         dbf::setDeletedHidden(true);
         dbf::setAnsi(true);
     }
-    void TearDown() override { sfs::remove_all(dir_); }
     std::string dir() const { return dir_.string(); }
 
     static ZVDATA data(const std::string& number, const std::string& ind, const std::string& knrInd,
@@ -83,7 +78,8 @@ protected:
         return out;
     }
 
-    sfs::path dir_;
+    tamo::testsupport::TempFolder folder_{"oxzlreg"};
+    const sfs::path dir_ = folder_.path();
 };
 
 struct OxzlTestViews {

@@ -203,23 +203,19 @@ TEST_F(BatchPlotFiles, OpenedByNameForAnOwnerWindowWithItsDrawings) {
 // and a stand-in CAD program that records how it was started.
 #include "cadlink/tamocadole.h"
 #include "ox_c2.h"
-#include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
+#include "testsupport/programcad.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace {
 
-class BatchPlotStart : public BatchPlotFiles {
+class BatchPlotStart : public tamo::testsupport::ProgramCadTest<BatchPlotFiles> {
 protected:
     void SetUp() override {
         BatchPlotFiles::SetUp();
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = tamo::automation::Bus::connect(bus_.address(), "plotprogram" + std::to_string(n));
-        cad_ = tamo::automation::Bus::connect(bus_.address(), "plotcad" + std::to_string(n));
+        ASSERT_NO_FATAL_FAILURE(connect("plot"));
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
         oxDDEStart();
         fakeCad_ = root / "fakecad.sh";
@@ -231,9 +227,7 @@ protected:
     void TearDown() override {
         oxDDEStop();
         windows_.clear();
-        sim_.reset();
-        tamo::app::setAppObject(setup.get());
-        ole_.reset();
+        stopProgram();
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         BatchPlotFiles::TearDown();
     }
@@ -243,12 +237,11 @@ protected:
         setIni("CAD", "Version", version);
         setIni("CAD", "LT", lt ? "1" : "0");
         tamo::profile::clearCache();
-        ole_ = std::make_unique<tamo::cadlink::TAMOCADOLE>("MVLT.INI", "NET");
+        makeProgram("NET");
         tamo::app::setIniDirectory(ini.string());  // the constructor points it at the program folder
         ole_->SETUP();
         ole_->SICADSYSTEM(static_cast<std::int16_t>(cadSystem));
         ole_->setBus(program_);
-        tamo::app::setAppObject(ole_.get());
     }
     // A running AutoCAD answering DDE under the service of its version.
     void runningAutoCad(const std::string& ddeService) {
@@ -285,10 +278,6 @@ protected:
         return pfs::exists(f) ? tamo::testsupport::readAll(f) : std::string("<none>");
     }
 
-    tamo::automation::PrivateBus bus_{false};
-    tamo::automation::Bus program_, cad_;
-    std::unique_ptr<tamo::cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<tamo::cadsim::CadSim> sim_;
     std::vector<std::unique_ptr<tamo::automation::WindowPublisher>> windows_;
     pfs::path fakeCad_;
     BatchPlotTestOwner owner_;

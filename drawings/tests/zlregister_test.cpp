@@ -2,11 +2,11 @@
 // numbering, display form, saving with its index history, searching, and
 // saves that meet another workstation's work.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,17 +46,15 @@ protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = sfs::path("/tmp") / ("zlreg-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        sfs::create_directories(dir_);
+        folder_.emplace("zlreg");
+        dir_ = folder_->path();
         tamo::setDateFormat("DD.MM.YY");
         tamo::app::setZuvEditionSwitch(true);
         dbf::setDeletedHidden(true);
     }
     void TearDown() override {
         tamo::app::setZuvEditionSwitch(false);
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
     std::string dir() const { return dir_.string(); }
 
@@ -115,6 +113,7 @@ protected:
         return d;
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
 };
 

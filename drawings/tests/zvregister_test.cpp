@@ -2,11 +2,11 @@
 // row, seek, index history as entries and as a list, selecting a number in
 // a list, deleting a number with its history.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <any>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,17 +61,15 @@ protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
-        dir_ = sfs::path("/tmp") / ("zvreg-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        sfs::remove_all(dir_);
-        sfs::create_directories(dir_);
+        folder_.emplace("zvreg");
+        dir_ = folder_->path();
         tamo::setDateFormat("DD.MM.YY");
         tamo::app::setZuvEditionSwitch(false);
         dbf::setDeletedHidden(true);
     }
     void TearDown() override {
         tamo::app::setZuvEditionSwitch(false);
-        sfs::remove_all(dir_);
+        folder_.reset();
     }
     std::string regPath() const { return (dir_ / "ZL.DBF").string(); }
     std::string hisPath() const { return (dir_ / "ZLHIS.DBF").string(); }
@@ -163,6 +161,7 @@ protected:
         return n;
     }
 
+    std::optional<tamo::testsupport::TempFolder> folder_;
     sfs::path dir_;
 };
 

@@ -3,8 +3,6 @@
 // file and the register and settings built-ins.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -135,14 +133,13 @@ TEST(ZuvTakeoffLinksBuiltin, RegisterNumberDisplayAndSettings) {
     ASSERT_NE(zl, nullptr);
     EXPECT_FALSE(zl->SEEKDWGNR("AB1234"));
 
-    const auto dir = zsfs::temp_directory_path() / ("zuvset-" + std::to_string(::getpid()));
-    zsfs::create_directories(dir);
+    const testsupport::TempFolder folder("zuvset");
+    const zsfs::path& dir = folder.path();
     EXPECT_EQ(ZUVSETTINGS(dir.string()).CIGLFILEDBF(), "");  // no settings file
     std::ofstream(dir / "OXZUV.INI") << "[IGL]\r\nPath=" << (dir / "KUNDE.IGL").string() << "\r\n";
     EXPECT_EQ(ZUVSETTINGS(dir.string()).CIGLFILEDBF(), "");  // the IGL file is missing
     std::ofstream(dir / "KUNDE.IGL") << "x";
     EXPECT_EQ(ZUVSETTINGS(dir.string()).CIGLFILEDBF(), (dir / "KUNDECAD.TMP").string());
-    zsfs::remove_all(dir);
 }
 
 TEST_F(ZuvTakeoffTest, GroupsCountsSumsAndLooksUpTheIglTable) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace tamo::objects;
@@ -18,10 +19,6 @@ namespace {
 class ExchangeFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = stdfs::path(::testing::TempDir()) / ("oxiipc-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir);
-        stdfs::create_directories(dir);
         oldTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
         ::setenv("TEMP", dir.c_str(), 1);
     }
@@ -29,7 +26,6 @@ protected:
         if (oldTemp.empty()) ::unsetenv("TEMP");
         else ::setenv("TEMP", oldTemp.c_str(), 1);
         setDocumentLink(nullptr);
-        stdfs::remove_all(dir);
     }
     void write(const char* name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -37,7 +33,8 @@ protected:
     std::string read(const char* name) {
         return tamo::fs::readFile(dir / name).value_or("<missing>");
     }
-    stdfs::path dir;
+    tamo::testsupport::TempFolder folder_{"oxiipc"};
+    const stdfs::path dir = folder_.path();
     std::string oldTemp;
 };
 

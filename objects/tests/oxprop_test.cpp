@@ -25,9 +25,9 @@
 
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/resource.h"
 #include "platform/profile/profile.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -90,34 +90,21 @@ void oxpropTestTabResource() {
         "OXPROPTESTTABWIN.dlg"));
 }
 
-class PropFrames : public DocManTest {
+class PropFrames : public testsupport::ProgramCadTest<DocManTest> {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
         oxpropTestTabResource();
         g_oxpropLog = OxpropTabLog{};
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "propprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "propcad" + std::to_string(n));
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        oldIniDir_ = app::iniDirectory();
-        app::setIniDirectory(dir_.string());
+        ASSERT_NO_FATAL_FAILURE(startProgram("prop"));
         // The installation's master data: the ordering systems of the transitions.
         sfs::create_directories(dir_ / "METADATA");
         for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
-        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string()));
-        ole_->SETUP();
+        readSettings(dir_, dir_);
         ASSERT_TRUE(data::CHECKKXOBS(project() + "/CMLINKS.DBF"));
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         installPropertyDialogs();
         symbols::installSymbolPropertyPages();
         cables::installCablePropertyLinks();
@@ -132,10 +119,7 @@ protected:
         for (const auto& code : propTabCodes()) unregisterPropTab(code);
         resetPropLinks();
         cables::resetValinks();
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setIniDirectory(oldIniDir_);
+        stopProgram();
         DocManTest::TearDown();
     }
 
@@ -190,16 +174,11 @@ protected:
         EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / name).string())));
     }
 
-    std::string oldIniDir_;
     bool noLibrary = false;
     std::int16_t libraryStatus = 0;
     std::vector<std::pair<std::string, std::string>> apps = {
         {"001", "Ausführungsart"}, {"003", "Materialspezifikation"}, {"021", "UV-Bezeichnung"},
         {"022", "EIB-Gerät"},      {"023", "Zeichnungsübergang"},    {"031", "Symbol"}};
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
 };
 
 // ---- service 708 ---------------------------------------------------------------------------------

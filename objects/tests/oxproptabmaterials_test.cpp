@@ -17,12 +17,12 @@
 #include "objects/oxprop.h"
 #include "objects/oxproptabmaterials.h"
 #include "objects/tests/docman_fixture.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "tender/editor/lvpick.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -88,30 +88,17 @@ public:
     std::unique_ptr<OYOBS> apps;
 };
 
-class MaterialsTab : public DocManTest {
+class MaterialsTab : public testsupport::ProgramCadTest<DocManTest> {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "materialsprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "materialscad" + std::to_string(n));
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        oldIniDir_ = app::iniDirectory();
-        app::setIniDirectory(dir_.string());
+        ASSERT_NO_FATAL_FAILURE(startProgram("materials"));
         sfs::create_directories(dir_ / "METADATA");
         for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
-        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string()));
-        ole_->SETUP();
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        cadlink::installDispatchTable(*ole_);
+        readSettings(dir_, dir_);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         installPropertyDialogs();
         installMaterialsTab();
         links_.makeLibrary = [this] { return makeLibrary(); };
@@ -156,10 +143,7 @@ protected:
         setMaterialSeekText(nullptr);
         app::unregisterLaterDialog("KXMANDIALOG");
         unregisterPropTab(std::string(OXI::KAPPMSPEC));
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setIniDirectory(oldIniDir_);
+        stopProgram();
         DocManTest::TearDown();
     }
 
@@ -276,11 +260,6 @@ protected:
         return mask.BUILDKEYBOARDSTRING(oz, lbub, "000");
     }
 
-    std::string oldIniDir_;
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::vector<Value> managerArgs;
     std::vector<std::vector<std::string>> pickFilters;
     std::vector<std::string> pickSeeks;

@@ -4,8 +4,6 @@
 #include <QDialog>
 #include <QDir>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -20,13 +18,13 @@
 #include "objects/oxprop.h"
 #include "objects/oxproptabs.h"
 #include "objects/uda.h"
-#include "platform/automation/privatebus.h"
 #include "platform/profile/profile.h"
 #include "objects/proplinks.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsymswap.h"
 #include "symbols/symproptabs.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -63,30 +61,10 @@ void propTabPicture(gui::Dialog& d, const std::string& name) {
     d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
 }
 
-class PropTabs : public ::testing::Test {
+class PropTabs : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gt::reset();
-        gt::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = stdfs::path("/tmp") / ("proptabs-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS", "proj"}) stdfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "tabsprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "tabscad" + std::to_string(n));
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory((dir_ / "proj").string());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("proptabs", {"data/SYMLIBS"}));
         settings_.master = (dir_ / "data/METADATA").string();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
         symbols::setSymbolSettings(&settings_);
@@ -114,11 +92,7 @@ protected:
             EXPECT_TRUE(panels.commit());
         }
         panels.close();
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         installPropertyDialogs();
         symbols::installSymbolPropertyPages();
         symbols::installDocumentSymbolLibrary();
@@ -135,12 +109,7 @@ protected:
         resetPropLinks();
         for (const char* name : {"OXSLPICKDIALOG", "PANELLINKDIALOG", "OSYSTEMDIALOG"}) app::unregisterLaterDialog(name);
         symbols::setSymbolSettings(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gt::reset();
-        stdfs::remove_all(dir_);
+        uninstall();
     }
 
     // Service 708 for the code over the objects; false when it did not answer.
@@ -209,12 +178,7 @@ protected:
         c.sendKey({gui::KeyEvent::KeyUp, code});
     }
 
-    stdfs::path dir_;
     symbols::testing::FakeSettings settings_;
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<OXIDOCMANAGER> docs_;
     bool seen_ = false;
 };

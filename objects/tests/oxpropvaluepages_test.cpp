@@ -19,10 +19,10 @@
 #include "objects/oxprop.h"
 #include "objects/oxpropvaluepages.h"
 #include "objects/tests/docman_fixture.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/symproptabs.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -38,30 +38,17 @@ const std::string kVpText(OXI::KOBJECTTYPEATTRIB);
 
 class VpLibrary : public FakeLibrary {};
 
-class ValuePages : public DocManTest {
+class ValuePages : public testsupport::ProgramCadTest<DocManTest> {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "vpprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "vpcad" + std::to_string(n));
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        oldIniDir_ = app::iniDirectory();
-        app::setIniDirectory(dir_.string());
+        ASSERT_NO_FATAL_FAILURE(startProgram("vp"));
         sfs::create_directories(dir_ / "METADATA");
         for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
-        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string()));
-        ole_->SETUP();
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        cadlink::installDispatchTable(*ole_);
+        readSettings(dir_, dir_);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         installPropertyDialogs();
         symbols::installSymbolPropertyPages();
         links_.makeLibrary = [this] { return makeLibrary(); };
@@ -73,10 +60,7 @@ protected:
         setConsumerClassesLoader({});
         resetPropLinks();
         app::unregisterLaterDialog("OXVGDIALOG");
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setIniDirectory(oldIniDir_);
+        stopProgram();
         DocManTest::TearDown();
     }
 
@@ -165,11 +149,6 @@ protected:
     }
 
     ConsumerClasses classes;
-    std::string oldIniDir_;
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
 };
 
 TEST_F(ValuePages, EachPropertyReachesItsPage) {

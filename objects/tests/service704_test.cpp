@@ -6,7 +6,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "objects/tests/docman_fixture.h"
-#include "platform/automation/privatebus.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -19,40 +19,23 @@ public:
     bool SYNCPROJECT() override { return true; }
 };
 
-class Service704 : public DocManTest {
+class Service704 : public testsupport::ProgramCadTest<DocManTest> {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
         makeBuildingTable();
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "s704program" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "s704cad" + std::to_string(n));
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        ASSERT_TRUE(ole_->registerServer(program_));
+        ASSERT_NO_FATAL_FAILURE(startProgram("s704"));
         ole_->setDrawingServices(std::make_unique<QuietServices>());
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        ole_->_XPTRCADWINDOW = sim_->windowId();
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad({.windowKnown = true}));
         cadlink::registerCadRoutines();
         // The building structure puts its outline search behind the document manager.
         building::installBuildingStructure();
     }
     void TearDown() override {
         building::uninstallBuildingStructure();
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
+        stopProgram();
         DocManTest::TearDown();
     }
-
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
 };
 
 TEST_F(Service704, RoomUnderThePointThroughTheServiceTable) {

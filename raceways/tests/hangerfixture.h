@@ -29,7 +29,6 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"
-#include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
@@ -37,6 +36,7 @@
 #include "raceways/oxhangercssdialog.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwprogramfixture.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::raceways::hangertest {
@@ -72,7 +72,7 @@ struct HeightRow {
     std::string oz, descr, shortcut;
 };
 
-class HangerFixture : public ::testing::Test {
+class HangerFixture : public testsupport::InstalledProgramCadTest {
 protected:
     using Strings = std::vector<std::string>;
     using Props = cadsim::ObjectProperties;
@@ -82,33 +82,10 @@ protected:
     }
 
     void SetUp() override {
-        gui::ensureApplication();
-        gui::test::reset();
-        gui::test::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = stdfs::path("/tmp") / ("hangers-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "proj"}) stdfs::create_directories(dir_ / d);
-        if (const char* t = std::getenv("TEMP")) oldTemp_ = t;
-        oldIni_ = app::iniDirectory();
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "hangprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "hangcad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory(project());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("hangers"));
         for (const char* f : {"OXHANGER.INI", "OXHEIGHT.INI", "OXI.INI"})
             stdfs::copy_file(hangerFixture(f), master() + "/" + f);
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         cadlink::registerCadRoutines();
         installHangerDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
@@ -129,21 +106,10 @@ protected:
         setRacewayDefaults(nullptr);
         objects::installDocManager(nullptr);
         docs_.reset();
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        app::setIniDirectory(oldIni_);
-        gui::test::reset();
-        stdfs::remove_all(dir_);
-        // The other tests of the folder keep their own exchange folder.
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        uninstall();
         profile::clearCache();
     }
 
-    std::string master() const { return (dir_ / "data/METADATA").string(); }
-    std::string project() const { return (dir_ / "proj").string(); }
     std::string catalogue() const { return master() + "/OXHANGER.INI"; }
 
     // The current drawing, with its settings record (level height 3) unless told otherwise.
@@ -269,17 +235,10 @@ protected:
         EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / (name + ".png")).string())));
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
     raceway_test::RwMemoryDefaults defaults_{true};
     std::vector<std::vector<std::string>> vis3d_;
     int explorerCalls_ = 0;
-    stdfs::path dir_;
-    std::optional<std::string> oldTemp_;
-    std::string oldIni_;
     int shown_ = 0;
 };
 

@@ -44,6 +44,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 #include "data/stationid.h"
 #include "testsupport/runprogram.h"
@@ -102,9 +103,8 @@ protected:
         static bool registered = false;
         if (!registered) gui::registerDialogResource(gui::parseDialogResource(kCadDialog, "STARTTESTWIN.dlg"));
         registered = true;
-        char tmpl[] = "/tmp/tamo-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        folder_.emplace("tamo-startup");
+        root = folder_->path();
         for (auto d : {"temp", "ini", "bin/SERVERAPP/BIN", "data/METADATA", "run"}) stdfs::create_directories(root / d);
         for (const char* v : {"TEMP", "XDG_RUNTIME_DIR"})
             savedEnv.emplace_back(v, std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
@@ -128,8 +128,7 @@ protected:
             if (value) setenv(name.c_str(), value->c_str(), 1);
             else unsetenv(name.c_str());
         }
-        std::error_code ec;
-        stdfs::remove_all(root, ec);
+        folder_.reset();
     }
 
     // The interface term table with the about box's labels.
@@ -184,6 +183,7 @@ protected:
     }
 
     automation::PrivateBus bus{false};
+    std::optional<testsupport::TempFolder> folder_;
     stdfs::path root;
     FakeStartLinks links;
     std::vector<std::unique_ptr<ProgramRun>> runs;

@@ -9,17 +9,16 @@
 #include "objects/objectroutines.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <QDialog>
-#include <unistd.h>
 
 namespace tamo::symbols::testing {
 namespace {
@@ -29,34 +28,13 @@ namespace gt = gui::test;
 using objects::OXI;
 using List = std::vector<std::string>;
 
-class CadServices : public ::testing::Test {
+class CadServices : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gt::reset();
-        gt::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = stdfs::path("/tmp") / ("symcad-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS", "proj"}) stdfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "symprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "symcad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory((dir_ / "proj").string());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("symcad", {"data/SYMLIBS"}));
         ASSERT_EQ(ole_->CSOFT2(), (dir_ / "data/METADATA").string());
         buildFixture();
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         cadlink::registerCadRoutines();
         objects::installObjectRoutines();
         installSymbolDialogs();
@@ -69,12 +47,7 @@ protected:
         objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         setSymbolDialogLinks(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gt::reset();
-        stdfs::remove_all(dir_);
+        uninstall();
     }
 
     // The fixture library in the installation's own folders.
@@ -93,12 +66,7 @@ protected:
     }
     std::string cell(const std::string& name) const { return (dir_ / "data/SYMLIBS/002" / name).string(); }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
-    stdfs::path dir_;
 };
 
 TEST_F(CadServices, ToolboxInsertionAnswersTheInsertionList) {

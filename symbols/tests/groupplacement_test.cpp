@@ -2,7 +2,6 @@
 // CAD side drives them: the simulator writes the request and calls the
 // service, the dialog answers in the exchange file.
 #include <QDialog>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,12 +18,11 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
-#include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::symbols::testing {
@@ -47,28 +45,10 @@ const char* groupDialogClass(int service) {
     }
 }
 
-class GroupPlacement : public ::testing::Test {
+class GroupPlacement : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gt::reset();
-        gt::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = stdfs::path("/tmp") / ("symgroup-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS", "proj"}) stdfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "groupprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "groupcad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory(project());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("symgroup", {"data/SYMLIBS"}));
         settings_.master = master();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
         setSymbolSettings(&settings_);
@@ -76,10 +56,7 @@ protected:
             stdfs::copy_file(groupFixture(f), master() + "/" + f);
         stdfs::copy_file(groupFixture("OXI.INI"),
                          master() + "/OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING()));
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         cadlink::registerCadRoutines();
         installSymbolDialogs();
         installPlacementDialogs();
@@ -93,16 +70,8 @@ protected:
         docs_.reset();
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gt::reset();
-        stdfs::remove_all(dir_);
+        uninstall();
     }
-
-    std::string master() const { return (dir_ / "data/METADATA").string(); }
-    std::string project() const { return (dir_ / "proj").string(); }
 
     // The placement library fixture: current library "002", with or without
     // the preview layer.
@@ -210,13 +179,8 @@ protected:
         EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / (name + ".png")).string())));
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
     FakeSettings settings_;
-    stdfs::path dir_;
     int shown_ = 0;
 };
 

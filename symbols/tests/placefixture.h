@@ -25,18 +25,18 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/placedialog.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::symbols::testing {
 
-class PlaceDialogFixture : public ::testing::Test {
+class PlaceDialogFixture : public testsupport::InstalledProgramCadTest {
 protected:
     using Strings = std::vector<std::string>;
 
@@ -45,32 +45,10 @@ protected:
     }
 
     void SetUp() override {
-        gui::ensureApplication();
-        gui::test::reset();
-        gui::test::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = std::filesystem::path("/tmp") /
-               ("symdlg-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS", "proj", "prog/SERVERAPP/RES"})
-            std::filesystem::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "dlgprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "dlgcad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory(project());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
         // The program folder: its server resources hold the slides.
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "BIN",
-                             (dir_ / "prog").string()));
+        ASSERT_NO_FATAL_FAILURE(install("symdlg", {"data/SYMLIBS", "prog/SERVERAPP/RES"}, {{"BIN", "prog"}}));
         for (const auto& f : std::filesystem::directory_iterator(std::string(TAMO_SOURCE_DIR) + "/resources/slides"))
             std::filesystem::copy_file(f.path(), dir_ / "prog/SERVERAPP/RES" / f.path().filename());
-        ole_->SETUP();
         settings_.master = master();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
         setSymbolSettings(&settings_);
@@ -79,10 +57,7 @@ protected:
         std::filesystem::copy_file(placeFixtureFile("OXI.INI"),
                                    master() + "/OXI.INI" +
                                        app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING()));
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         cadlink::registerCadRoutines();
         installSymbolDialogs();
         installPlacementDialogs();
@@ -97,16 +72,9 @@ protected:
         docs_.reset();
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gui::test::reset();
-        std::filesystem::remove_all(dir_);
+        uninstall();
     }
 
-    std::string master() const { return (dir_ / "data/METADATA").string(); }
-    std::string project() const { return (dir_ / "proj").string(); }
     std::string iniFile() const { return ole_->CINIFILE(); }
 
     void library(bool previewLayer = true) {
@@ -201,13 +169,8 @@ protected:
         EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / (name + ".png")).string())));
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
     FakeSettings settings_;
-    std::filesystem::path dir_;
     int shown_ = 0;
 };
 

@@ -10,7 +10,6 @@
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "objects/oxidocmanager.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
@@ -20,11 +19,11 @@
 #include "symbols/oxslresmerge.h"
 #include "symbols/oxslupdate.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <QDialog>
 #include <QDir>
-#include <unistd.h>
 
 namespace tamo::symbols::testing {
 namespace {
@@ -51,28 +50,10 @@ void savePng(gui::Dialog& d, const std::string& name) {
 
 OXSLPICKDIALOG& chooser(gui::Dialog& d) { return dynamic_cast<OXSLPICKDIALOG&>(d); }
 
-class SymbolChooser : public ::testing::Test {
+class SymbolChooser : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gt::reset();
-        gt::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = stdfs::path("/tmp") / ("symchooser-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS", "proj"}) stdfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "chooserprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "choosercad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory((dir_ / "proj").string());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("symchooser", {"data/SYMLIBS"}));
         settings_.master = (dir_ / "data/METADATA").string();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
         setSymbolSettings(&settings_);
@@ -83,10 +64,7 @@ protected:
         } builder;
         builder.buildLibrary(settings_.master);
         builder.buildTrees(settings_.master + "/OXSLGR.DBF", chooserTrees());
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
         symbols::installDocumentSymbolLibrary();
@@ -102,12 +80,7 @@ protected:
         setResourceMergeStep({});
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gt::reset();
-        stdfs::remove_all(dir_);
+        uninstall();
     }
 
     // Runs the service for a request; the answer as the CAD side reads it.
@@ -154,13 +127,8 @@ protected:
         lv.notify(gui::Event::SelectionChanged);
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
     FakeSettings settings_;
-    stdfs::path dir_;
 };
 
 // The three CAD openings on a symbol of a group with one layer (taken

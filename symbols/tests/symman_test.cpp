@@ -12,7 +12,6 @@
 #include "cadlink/tamocadole.h"
 #include "classification/osystemlater.h"
 #include "objects/oxidocmanager.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
@@ -21,12 +20,12 @@
 #include "symbols/symman.h"
 #include "symbols/symmantabsym.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
 #include <QDir>
 #include <QImage>
 #include <fstream>
-#include <unistd.h>
 
 namespace tamo::symbols::testing {
 namespace {
@@ -59,27 +58,10 @@ void savePngOf(gui::Dialog& d, const std::string& name) {
     d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
 }
 
-class SymbolManager : public ::testing::Test {
+class SymbolManager : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        gt::reset();
-        gt::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = stdfs::path("/tmp") / ("symman-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS", "proj"}) stdfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "symmanprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "symmancad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory((dir_ / "proj").string());
-        EXPECT_TRUE(profile::writeString(startup(), ole_->directorySection(), "DATA", (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("symman", {"data/SYMLIBS"}));
         settings_.master = (dir_ / "data/METADATA").string();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
         setSymbolSettings(&settings_);
@@ -96,10 +78,7 @@ protected:
             touch("004", std::string(cell) + ".BMP");
         }
         touch("002", "BAND.DWG");
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
         symbols::installDocumentSymbolLibrary();
@@ -118,12 +97,7 @@ protected:
         app::unregisterLaterDialog("OSYSTEMDIALOG");
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        gt::reset();
-        stdfs::remove_all(dir_);
+        uninstall();
     }
 
     std::string startup() const { return (dir_ / "temp/MVLT_STARTUP.INI").string(); }
@@ -194,13 +168,8 @@ protected:
         return s ? common::rtrimSpaces(s->_XCDESCR) : std::string("<none>");
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
     FakeSettings settings_;
-    stdfs::path dir_;
 };
 
 // Without write access, in managed-workspace mode and without a library the

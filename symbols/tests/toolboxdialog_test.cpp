@@ -3,7 +3,6 @@
 // that records how it was opened.
 #include <QDialog>
 #include <QDir>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,7 +16,6 @@
 #include "common/oxicon.h"
 #include "common/tests/iconfixtures.h"
 #include "objects/oxidocmanager.h"
-#include "platform/automation/privatebus.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -27,6 +25,7 @@
 #include "symbols/oxslpicklayer.h"
 #include "symbols/tbdialog.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/programcad.h"
 #include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -42,28 +41,10 @@ void saveToolboxPng(gui::Dialog& d, const std::string& name) {
     d.window()->grab().save(QString::fromStdString((dir / (name + ".png")).string()));
 }
 
-class ToolboxDialogTest : public ::testing::Test {
+class ToolboxDialogTest : public testsupport::InstalledProgramCadTest {
 protected:
     void SetUp() override {
-        gui::ensureApplication();
-        tbgt::reset();
-        tbgt::setActive(true);
-        dbf::setDeletedHidden(true);
-        dir_ = tbfs::path("/tmp") / ("tbdialog-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        tbfs::remove_all(dir_);
-        for (const char* d : {"temp", "data/METADATA", "data/SYMLIBS/002", "proj"}) tbfs::create_directories(dir_ / d);
-        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        ASSERT_TRUE(bus_.running()) << bus_.error();
-        program_ = automation::Bus::connect(bus_.address(), "tbprogram");
-        cad_ = automation::Bus::connect(bus_.address(), "tbcad");
-        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        app::setAppObject(ole_.get());
-        app::setIniDirectory(dir_.string());
-        app::setCurrentProjectDirectory((dir_ / "proj").string());
-        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                                         (dir_ / "data").string()));
-        ole_->SETUP();
+        ASSERT_NO_FATAL_FAILURE(install("tbdialog", {"data/SYMLIBS/002"}));
         EXPECT_TRUE(profile::writeString(ole_->CINIFILE(), "Login", "STATIONID", "WS1"));
         settings_.master = (dir_ / "data/METADATA").string();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
@@ -73,10 +54,7 @@ protected:
             using LibraryTest::buildLibrary;
         } builder;
         builder.buildLibrary(settings_.master);
-        ASSERT_TRUE(ole_->registerServer(program_));
-        sim_ = std::make_unique<cadsim::CadSim>(cad_);
-        ASSERT_TRUE(sim_->start());
-        cadlink::installDispatchTable(*ole_);
+        ASSERT_NO_FATAL_FAILURE(startCad());
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
         symbols::installDocumentSymbolLibrary();
@@ -103,12 +81,7 @@ protected:
         app::unregisterLaterDialog("OXSLPICKDIALOG");
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);
-        sim_.reset();
-        app::setAppObject(nullptr);
-        ole_.reset();
-        app::setCurrentProjectDirectory(app::kUndefinedProject);
-        tbgt::reset();
-        tbfs::remove_all(dir_);
+        uninstall();
     }
 
     std::string tbFile() const { return (dir_ / "data/SYMLIBS/002/TB.INI").string(); }
@@ -159,13 +132,8 @@ protected:
         return sim_->readAnswer();
     }
 
-    automation::PrivateBus bus_{false};
-    automation::Bus program_, cad_;
-    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
-    std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
     FakeSettings settings_;
-    tbfs::path dir_;
     std::vector<std::vector<Value>> chooserArgs_;
     std::string chooseOz_;
     std::string nameCaption_, nameShown_;

@@ -20,6 +20,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using tamo::gui::ListViewItem;
 using tamo::tender::IMP;
@@ -54,17 +55,15 @@ protected:
         ViewsTest::SetUp();
         const char* t = std::getenv("TEMP");
         if (t) oldTemp_ = t;
-        char tmpl[] = "/tmp/impfwXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        folder_.emplace("impfw");
+        dir_ = folder_->path().string();
         ::setenv("TEMP", dir_.c_str(), 1);
         imp_.INIT();
     }
     void TearDown() override {
         if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
         else ::unsetenv("TEMP");
-        std::error_code ec;
-        impfs::remove_all(dir_, ec);
+        folder_.reset();
         ViewsTest::TearDown();
     }
     std::string path(const std::string& name) const { return (impfs::path(dir_) / name).string(); }
@@ -88,6 +87,7 @@ protected:
     }
 
     ImpTestImport imp_;
+    std::optional<tamo::testsupport::TempFolder> folder_;
     std::string dir_;
     std::optional<std::string> oldTemp_;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/automation/objects.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -42,13 +43,9 @@ struct Gaeb90EntrySeen {
 class Gaeb90ComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (stdfs::temp_directory_path() / "gaeb90_component_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         component = createObject(kGaebComponentName);
         ASSERT_NE(component, nullptr);
     }
-    void TearDown() override { stdfs::remove_all(dir); }
 
     std::string put(const std::string& name, const std::string& bytes) {
         const stdfs::path p = dir / name;
@@ -88,7 +85,8 @@ protected:
         component->call("gWrite", {target});
     }
 
-    stdfs::path dir;
+    tamo::testsupport::TempFolder folder_{"gaeb90_component"};
+    const stdfs::path dir = folder_.path();
     DispatchPtr component;
 };
 

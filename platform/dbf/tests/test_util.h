@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::dbf::testing {
 
@@ -20,15 +21,6 @@ inline const std::string kFaults = std::string(TAMO_FIXTURES_DIR) + "/faults";
 // A private temporary folder, removed at the end of the test.
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "dbftest-XXXXXX").string();
-        char* p = ::mkdtemp(tmpl.data());
-        path_ = p ? p : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
@@ -48,7 +40,8 @@ public:
     }
 
 private:
-    std::string path_;
+    tamo::testsupport::TempFolder folder_{"dbftest"};
+    std::string path_ = folder_.path().string();
 };
 
 inline std::string readFile(const std::string& path) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 namespace stdfs = std::filesystem;
 using namespace tamo;
 
@@ -20,20 +22,14 @@ namespace {
 
 class FsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (stdfs::temp_directory_path() / "fs_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { stdfs::remove_all(dir); }
-
     stdfs::path put(const std::string& name, const std::string& bytes) {
         const stdfs::path p = dir / name;
         stdfs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
-    stdfs::path dir;
+    tamo::testsupport::TempFolder folder_{"fs_test"};
+    const stdfs::path dir = folder_.path();
 };
 
 // Sets or unsets environment variables for one scope.

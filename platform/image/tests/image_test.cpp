@@ -3,6 +3,7 @@
 #include "platform/image/tests/metafile_writer.h"
 
 #include "platform/gui/application.h"
+#include "testsupport/testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,7 +12,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -24,13 +24,10 @@ class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tamo::gui::ensureApplication();
-        dir_ = fs::temp_directory_path() / ("tamo-image-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    tamo::testsupport::TempFolder folder_{"tamo-image"};
+    const fs::path dir_ = folder_.path();
 };
 
 bool dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }

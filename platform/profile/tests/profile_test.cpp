@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 namespace stdfs = std::filesystem;
 using namespace tamo;
 
@@ -20,13 +22,7 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (stdfs::temp_directory_path() / "profile_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        profile::clearCache();
-    }
-    void TearDown() override { stdfs::remove_all(dir); }
+    void SetUp() override { profile::clearCache(); }
 
     stdfs::path put(const std::string& name, const std::string& bytes) {
         const stdfs::path p = dir / name;
@@ -39,7 +35,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    stdfs::path dir;
+    tamo::testsupport::TempFolder folder_{"profile_test"};
+    const stdfs::path dir = folder_.path();
 };
 
 const char* const kSample =

@@ -7,23 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 namespace fsys = std::filesystem;
 using namespace tamo::registry;
 
 namespace {
 class RegistryStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string t = (fsys::temp_directory_path() / "reg-XXXXXX").string();
-        dir_ = ::mkdtemp(t.data());
-        setStorePath(dir_ / "cfg" / "registry.txt");
-    }
-    void TearDown() override {
-        setStorePath({});
-        std::error_code ec;
-        fsys::remove_all(dir_, ec);
-    }
-    fsys::path dir_;
+    void SetUp() override { setStorePath(dir_ / "cfg" / "registry.txt"); }
+    void TearDown() override { setStorePath({}); }
+    tamo::testsupport::TempFolder folder_{"reg"};
+    const fsys::path dir_ = folder_.path();
 };
 }  // namespace
 

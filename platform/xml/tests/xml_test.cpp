@@ -1,4 +1,5 @@
 #include "platform/xml/xml.h"
+#include "testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,13 @@ TEST(Xml, BuildsAndSavesWithoutDeclarationOrIndentation) {
     root.append("B");
     EXPECT_EQ(doc.text(), "<Root><A X=\"2\" Y=\"3\">x &lt; y &amp; z</A><B/></Root>");
     EXPECT_TRUE(root.remove(root.selectFirst("./B")));
-    const auto file = std::filesystem::temp_directory_path() / "tamo_xml_test.xml";
+    const tamo::testsupport::TempFolder folder("tamo-xml");
+    const auto file = folder.path() / "saved.xml";
     ASSERT_TRUE(doc.save(file));
     tamo::xml::Document back;
     ASSERT_TRUE(back.load(file));
     EXPECT_EQ(back.root().selectFirst("./A").text(), "x < y & z");
     EXPECT_EQ(back.root().select("./B").size(), 0u);
-    std::filesystem::remove(file);
 }
 
 TEST(Xml, SelectsByXPathInDocumentOrder) {

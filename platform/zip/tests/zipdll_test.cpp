@@ -20,25 +20,10 @@
 namespace fsys = std::filesystem;
 using namespace tamo::zip;
 using tamo::testsupport::readAll;
+using tamo::testsupport::TempFolder;
 using tamo::testsupport::writeAll;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string t = (fsys::temp_directory_path() / "zipdll-XXXXXX").string();
-        path_ = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fsys::remove_all(path_, ec);
-    }
-    const fsys::path& path() const { return path_; }
-
-private:
-    fsys::path path_;
-};
 
 // An archive with the given raw entry names; a name given in `links` is stored as a symbolic link.
 void makeArchive(const fsys::path& file, const std::vector<std::string>& names,
@@ -139,7 +124,7 @@ TEST(ZipDll, SafeExtractPathRefusesEscapes) {
 }
 
 TEST(ZipDll, TraversalEntriesAreRefusedAndNothingLandsOutside) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path archive = tmp.path() / "evil.zip";
     const fsys::path target = tmp.path() / "out" / "target";
     fsys::create_directories(target);
@@ -157,7 +142,7 @@ TEST(ZipDll, TraversalEntriesAreRefusedAndNothingLandsOutside) {
 }
 
 TEST(ZipDll, ExtractDoesNotFollowALinkedFolderOutOfTheTarget) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path outside = tmp.path() / "outside";
     const fsys::path target = tmp.path() / "target";
     fsys::create_directories(outside);
@@ -171,7 +156,7 @@ TEST(ZipDll, ExtractDoesNotFollowALinkedFolderOutOfTheTarget) {
 }
 
 TEST(ZipDll, ExtractMakesNoFolderBeyondALinkedFolder) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path outside = tmp.path() / "outside";
     const fsys::path target = tmp.path() / "target";
     fsys::create_directories(outside);
@@ -197,7 +182,7 @@ TEST(ZipDll, ExtractMakesNoFolderBeyondALinkedFolder) {
 
 TEST(ZipDll, AnArchiveWrittenAgainIsReadAgain) {
     // Jobs on one unchanged archive share its directory; a new file under the same name is read anew.
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path archive = tmp.path() / "a.zip";
     makeArchive(archive, {"f.txt"});
     EXPECT_EQ(extract(archive, tmp.path() / "t", false, {"f.txt"}).Operated, 1u);
@@ -210,7 +195,7 @@ TEST(ZipDll, AnArchiveWrittenAgainIsReadAgain) {
 }
 
 TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path archive = tmp.path() / "a.zip";
     makeArchive(archive, {"f.txt"});
     const auto before = fsys::current_path();
@@ -220,7 +205,7 @@ TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
 }
 
 TEST(ZipDll, AddReportsEachFileAndAMissingArchiveFolderAsFailure) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     writeAll(tmp.path() / "src" / "a.txt", "A");
     writeAll(tmp.path() / "src" / "b.dat", "B");
     ZipParams p;
@@ -267,7 +252,7 @@ void setTime(const fsys::path& p, time_t t) {
 }  // namespace
 
 TEST(ZipDll, MoveFreshenAndUpdate) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path a = tmp.path() / "a.txt", b = tmp.path() / "b.txt", arc = tmp.path() / "x.zip";
     writeAll(a, "A1");
     writeAll(b, "B1");
@@ -296,7 +281,7 @@ TEST(ZipDll, MoveFreshenAndUpdate) {
 }
 
 TEST(ZipDll, DeleteRemovesMatchingEntriesOnly) {
-    TempDir tmp;
+    const TempFolder tmp("zipdll");
     const fsys::path arc = tmp.path() / "d.zip";
     makeArchive(arc, {"DATA/A.DBF", "DATA/B.DBF", "C.TXT"});
     auto p = std::make_unique<ZipParams>();

@@ -10,6 +10,7 @@
 #include "app/oxbasedialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/testsupport.h"
 
 #include <fstream>
 #include <map>
@@ -266,9 +267,8 @@ TEST_F(TermCoverage, CodeTextsHaveEnglishTerms) {
 }
 
 TEST(TermScan, ReadsLiteralArgumentsOnly) {
-    const stdfs::path dir = stdfs::temp_directory_path() / ("termscan-" + std::to_string(::getpid()));
-    stdfs::create_directories(dir);
-    const stdfs::path file = dir / "x.cpp";
+    const tamo::testsupport::TempFolder folder("termscan");
+    const stdfs::path file = folder.path() / "x.cpp";
     writeAll(file,
              "// _T(\"im Kommentar\")\n"
              "auto a = app::_T(\"Größe\", \"LISTVIEW_COLUMN\") + _T(name);\n"
@@ -280,7 +280,6 @@ TEST(TermScan, ReadsLiteralArgumentsOnly) {
              "x = myT(\"nein\"); y = T(\"ja\");\n");
     std::vector<Text> found;
     scanSource(file, found);
-    stdfs::remove_all(dir);
     std::vector<std::string> got;
     for (const auto& t : found) got.push_back(t.category + "|" + t.text);
     std::sort(got.begin(), got.end());
