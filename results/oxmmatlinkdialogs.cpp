@@ -17,9 +17,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvtitel.h"
 
 namespace tamo::results {
 
@@ -65,23 +63,13 @@ bool MATLINKBASE::OPENBASE(QWidget* owner) {
     if (!opa_) return false;
     mask_ = std::make_shared<tender::OZMASKE>(opa_->_XCOZMASKE);
     if (mask_->_XSIRC == -1) return false;
-    const int r = common::currentRevisionNumber();
-    titel_ = std::make_shared<tender::LVTITEL>(app::projectFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
-    if (titel_->_XSIRC == -1) return false;
-    // Held exclusively while the dialog is open.
-    lv_ = std::make_shared<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                       app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
-    if (lv_->_XSIRC == -1) {
-        lv_.reset();
-        return false;
-    }
-    return true;
+    // The position table is held exclusively while the dialog is open.
+    tables_.emplace(app::currentProjectDirectory(), common::currentRevisionNumber(), *mask_, *opa_,
+                    tender::RevisionPositionsMode{.outputMode = true});
+    return tables_->open({tender::RevisionTable::Titles, tender::RevisionTable::Positions});
 }
 
-void MATLINKBASE::CLOSEBASE() {
-    if (lv_) lv_->DESTROY();
-    lv_.reset();
-}
+void MATLINKBASE::CLOSEBASE() { tables_.reset(); }
 
 std::optional<MATLINKPOSITION> MATLINKBASE::PICK(QWidget* owner, const MATLINKPOSITION& preset) {
     const bool set = preset.oz.find_first_not_of(' ') != std::string::npos;
@@ -92,8 +80,8 @@ std::optional<MATLINKPOSITION> MATLINKBASE::PICK(QWidget* owner, const MATLINKPO
     const tender::BrowserObjects kept = b;
     b.OPA = opa_;
     b.OOZMASKE = mask_;
-    b.OTITEL = titel_;
-    b.OLV = lv_;
+    b.OTITEL = tables_->titles();
+    b.OLV = tables_->positions();
     const auto outcome = app::showLaterDialog(
         "KXLVPICKDIALOG", app::handleOf(owner),
         {Value(false), Value(external), Value(from.lbub), Value(from.upos), Value(false)});

@@ -36,8 +36,8 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 #include "classification/ozmaske.h"
 
 namespace tamo::results {
@@ -380,30 +380,18 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     tender::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return false;
 
-    tender::LVTITEL titles(qsRevisionFile("KXLVTITEL.DBF"), mask);
-    if (titles._XSIRC != 0) return false;
-    auto lv = std::make_unique<tender::LV>(qsRevisionFile("KXLVPOS.DBF"), qsRevisionFile("KXLVPOS.NTX"), mask, *pa,
-                                           true);
-    if (lv->_XSIRC != 0) return false;
-    const int revision = common::currentRevisionNumber();
-    auto records =
-        std::make_unique<tender::MASSEN>(qsRevisionFile("KXMA.DBF"), app::currentProjectDirectory(), revision);
-    if (records->_XSIRC != 0) {
-        lv.reset();
-        return false;
-    }
+    using tender::RevisionTable;
+    tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa,
+                                  {.outputMode = true});
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return false;
+    tender::LV* lv = tables.positions().get();
+    tender::MASSEN* records = tables.quantities().get();
     // The take-off drawing and CAD-entity tables open before anything is
     // emptied, so a table held elsewhere leaves the revision as it was.
     app::OXDBSERVERPTR drawingsTable, entities;
-    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) {
-        records.reset();
-        lv.reset();
-        return false;
-    }
+    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) return false;
     if (!app::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
         app::CLOSEDB(drawingsTable.get());
-        records.reset();
-        lv.reset();
         return false;
     }
 
@@ -415,8 +403,7 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     if (!failed.empty()) {
         app::CLOSEDB(drawingsTable.get());
         app::CLOSEDB(entities.get());
-        records.reset();
-        lv.reset();
+        tables.close();
         return app::NOTSAVED(ownerHandle, failed);
     }
     _XCNOTSAVED.clear();
@@ -488,8 +475,7 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     (void)entities->zap();
     records->KUM();
     if (_XCNOTSAVED.empty() && !records->ODB()->pack()) _XCNOTSAVED = records->ODB()->path();
-    lv.reset();
-    records.reset();
+    tables.close();
     app::CLOSEDB(drawingsTable.get());
     app::CLOSEDB(entities.get());
     tender::KXREORG();
