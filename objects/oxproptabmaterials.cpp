@@ -371,9 +371,7 @@ void OXPROPTABMSPECDIALOG::PBCOPYPROJECT() {
         app::MBOX(app::handleOf(window()), "Gewählte Datei ist keine tamoCAD-Zeichnungsdatenbank.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
     };
-    std::string ext = file.size() >= 3 ? file.substr(file.size() - 3) : file;
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (ext != "TDB") {
+    if (common::upperAscii(file.size() >= 3 ? file.substr(file.size() - 3) : file) != "TDB") {
         refuse();
         return;
     }

@@ -12,6 +12,7 @@
 #include "app/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
@@ -323,8 +324,8 @@ OXMVSLINKEDITDIALOG::OXMVSLINKEDITDIALOG(QWidget* owner, bool calledByCad, const
     setClassName("OXMVSLINKEDITDIALOG");
     setErrorLine(control("ERRMSG"));
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
-    get<gui::Edit>("SLEMFACT").setText(matlink::trim(num::str(link._XFMFACT, 9, 2)));
-    get<gui::Edit>("SLEMMENGE").setText(matlink::trim(num::str(link._XFMMENGE, 9, 2)));
+    get<gui::Edit>("SLEMFACT").setText(common::trimSpaces(num::str(link._XFMFACT, 9, 2)));
+    get<gui::Edit>("SLEMMENGE").setText(common::trimSpaces(num::str(link._XFMMENGE, 9, 2)));
     CLEARERRMSG();
 }
 
@@ -336,7 +337,7 @@ bool OXMVSLINKEDITDIALOG::CHECKINPUT() {
     for (const Field& f : {Field{"SLEMFACT", "Ungültiger Wert für Quotient (0.01 - 99999.99)"},
                            Field{"SLEMMENGE", "Ungültiger Wert für Menge (0.01 - 99999.99)"}}) {
         auto& edit = get<gui::Edit>(f.name);
-        if (!app::CHECK_REAL_INPUT(matlink::trim(edit.text()), 0.01, 99999.99, false, false)) {
+        if (!app::CHECK_REAL_INPUT(common::trimSpaces(edit.text()), 0.01, 99999.99, false, false)) {
             ERRMSG(f.message);
             edit.setFocus();
             return false;
@@ -347,8 +348,8 @@ bool OXMVSLINKEDITDIALOG::CHECKINPUT() {
 
 void OXMVSLINKEDITDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
-    _XFMFACT = app::OXVAL(matlink::trim(get<gui::Edit>("SLEMFACT").text()));
-    _XFMMENGE = app::OXVAL(matlink::trim(get<gui::Edit>("SLEMMENGE").text()));
+    _XFMFACT = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEMFACT").text()));
+    _XFMMENGE = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEMMENGE").text()));
     ENDDIALOG(0);
 }
 

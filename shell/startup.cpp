@@ -170,6 +170,7 @@
 #include "results/output/voltagedialog.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
+#include "common/strings.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
 #include "drawings/customer/dwggroups.h"
@@ -255,11 +256,6 @@ public:
     }
 };
 ProgramSchematicLinks g_schematicLinks;
-
-std::string upperText(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The per-user lock that stands for the server name when there is no bus.
 std::string instanceLockPath() {
@@ -379,7 +375,7 @@ ProgramRun::Outcome ProgramRun::start() {
     setR5nReleaseFlag(startup.GETBOOLVALUE("CAD", "R5n", false));
     setRegion(startup.GETSTRINGVALUE("LOCALIZATION", "REGION", ""));
     setDmsDatabaseDirectory(startup.GETSTRINGVALUE("VAULTKEEPER", "DBDIR", ""));
-    setUsMetricSwitch(upperText(region()) == "USMETRIC");
+    setUsMetricSwitch(common::upperAscii(region()) == "USMETRIC");
     app_->SICADSYSTEM(OYSETUP::KRUNNINGONACAD);
     app_->SETUP();
     workspace_ = std::make_unique<OXDSETUP>(startupPath);

@@ -474,13 +474,14 @@ bool RVNAV::MARKSELECTED(bool mark) {
 }
 
 bool RVNAV::MARKPOS(const std::string& status, QWidget* progressOwner) {
-    return ENUMRVNAVRECORDS(*tables_->quantities()->ODB(), app::_T("Markiere Massendatensätze ..."), progressOwner,
-                            [&](app::OXDBSERVER& q) {
-                                if (!tables_->positions()->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")))
-                                    return true;
-                                if (tables_->positions()->ODB()->getString("PSTATUS", true) != status) return true;
-                                return ENUMRVNAVMARKFUNCMARK(q);
-                            });
+    return ENUMRVNAVRECORDS(
+        *tables_->quantities()->ODB(), app::_T("Markiere Massendatensätze ..."), progressOwner,
+        [&](app::OXDBSERVER& q) {
+            if (!tables_->positions()->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")))
+                return true;
+            if (tables_->positions()->ODB()->getString("PSTATUS", true) != status) return true;
+            return ENUMRVNAVMARKFUNCMARK(q);
+        });
 }
 
 bool RVNAV::CURRENTRECHASVISDATA() {

@@ -108,8 +108,8 @@ void KXXLIMP::INIT() {
     mask_ = std::make_shared<OZMASKE>(pa_->_XCOZMASKE);
     // A table that cannot be opened closes those opened before it.
     RevisionTables tables(folder, revision, *mask_, *pa_);
-    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Discounts,
-                      RevisionTable::Quantities})) {
+    if (!tables.open(
+            {RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Discounts, RevisionTable::Quantities})) {
         _XSIRC = -1;
         return;
     }

@@ -493,9 +493,9 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
             return false;
         }
     };
-    const bool positionsWritten = rebuild(*tables_->positions()->ODB(), rows.size(), [&](std::size_t n, app::OXDBSERVER& to) {
-        return writeGaebInPosition(to, rows[n]);
-    });
+    const bool positionsWritten =
+        rebuild(*tables_->positions()->ODB(), rows.size(),
+                [&](std::size_t n, app::OXDBSERVER& to) { return writeGaebInPosition(to, rows[n]); });
     tables_->close(RevisionTable::Positions);
     if (!positionsWritten) return false;
     // The records were replaced: the next opening builds the index anew.
