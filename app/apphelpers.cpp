@@ -158,10 +158,7 @@ OYMODULES::OYMODULES(std::string section) : section_(std::move(section)) {
         return COUNTEDENTRY{section_, "Module" + std::to_string(i)};
     });
     for (int i = 1; i <= n; ++i) {
-        std::string m = ini.GETSTRINGVALUE(section_, "Module" + std::to_string(i));
-        for (char& c : m)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        modules_.push_back(std::move(m));
+        modules_.push_back(common::upperAscii(ini.GETSTRINGVALUE(section_, "Module" + std::to_string(i))));
     }
 }
 

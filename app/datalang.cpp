@@ -14,13 +14,6 @@
 
 namespace tamo::app {
 
-namespace {
-
-std::string trim(std::string_view s) { return common::trimSpaces(s); }
-std::string rtrim(std::string_view s) { return common::rtrimSpaces(s); }
-
-}  // namespace
-
 std::string _L(const std::string& text) {
     if (common::isEmptyText(text)) return text;
     OYLANGMANAGER* m = _LGETOBJECT();
@@ -117,7 +110,7 @@ std::string OYLANGMANAGER::TRANSLATE(const std::string& textIn) {
     // A text that already carries the marker is looked up under its plain form.
     const std::string text = termtable::unmarked(textIn);
     std::string result;
-    if (SEEKTERM(text)) result = rtrim(table_->getString("TFOR"));
+    if (SEEKTERM(text)) result = common::rtrimSpaces(table_->getString("TFOR"));
     if (result.empty()) return "!L!" + text;
     if (termtable::isBlankMarker(result)) return {};
     return result;
@@ -127,7 +120,7 @@ std::string OYLANGMANAGER::TRANSLATEREVERSE(const std::string& text) {
     if (!current_ || NATIVE() || !table_ || IS_THIS_STRING_NUMERIC(text)) return text;
     table_->setOrder(2);
     std::string result;
-    if (SEEKTERM(text)) result = rtrim(table_->getString("TNAT"));
+    if (SEEKTERM(text)) result = common::rtrimSpaces(table_->getString("TNAT"));
     table_->setOrder(1);
     if (result.empty()) return "!LR!" + text;
     if (termtable::isBlankMarker(result)) return {};
@@ -138,15 +131,15 @@ bool OYLANGMANAGER::SEEKTERM(const std::string& textIn) {
     if (!table_) return false;
     const bool nativeOrder = table_->order() == 1;
     const char* field = nativeOrder ? "TNAT" : "TFOR";
-    std::string text = trim(textIn);
+    std::string text = common::trimSpaces(textIn);
     const int pos = table_->fieldPos(field);
-    if (pos > 0) text = trim(cp::utf8Left(text, table_->field(pos).length));
+    if (pos > 0) text = common::trimSpaces(cp::utf8Left(text, table_->field(pos).length));
     if (text.empty()) return false;  // never a term of its own
     table_->seek(text, true);
     while (!table_->eof()) {
         const std::string value = table_->getString(field);
         if (value.rfind(text, 0) != 0) break;
-        if (trim(value) == text) return true;
+        if (common::trimSpaces(value) == text) return true;
         table_->skip();
     }
     // Only a native text is a new term; an unknown foreign text is not one.

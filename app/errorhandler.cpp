@@ -10,6 +10,7 @@
 #include "app/oysetup.h"
 #include "app/cadhost.h"
 #include "common/date.h"
+#include "common/strings.h"
 #include "common/trace.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
@@ -37,12 +38,6 @@ std::function<bool(const std::string&)>& textViewerStep() {
 std::vector<std::vector<std::string>>& requests() {
     static std::vector<std::vector<std::string>> list;
     return list;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 // "NAME(12)" as the routine trace writes it.
@@ -143,7 +138,7 @@ bool OYERRORHANDLER(const ErrorRecord& error) {
         return true;
     }
     THUMBERRORFLAG = false;
-    if (upper(error.subsystem) == "DBSERVER" && upper(error.function) == "INIT") return true;
+    if (common::upperAscii(error.subsystem) == "DBSERVER" && common::upperAscii(error.function) == "INIT") return true;
 
     TAMO_TRACE_LINE();
     const OYSETUP* app = appObject();

@@ -2,6 +2,7 @@
 
 #include "app/translator.h"
 #include "common/error.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/dialog.h"
 
@@ -14,14 +15,6 @@ namespace {
 std::string translateColumn(const std::string& caption)
 {
     return _T(caption, "LISTVIEW_COLUMN");
-}
-
-std::string trimBlanks(const std::string& s)
-{
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
 }
 
 }  // namespace
@@ -147,7 +140,7 @@ OXLVTABCOL::OXLVTABCOL(const gui::ListViewColumn& col)
 
 void OXLVTABCOL::SETWIDTH(const std::string& text)
 {
-    int len = static_cast<int>(cp::utf8Length(trimBlanks(text)));
+    int len = static_cast<int>(cp::utf8Length(common::trimSpaces(text)));
     _XSIWIDTH = std::max(_XSIWIDTH, len);
 }
 

@@ -17,12 +17,6 @@ namespace tamo::app {
 
 namespace {
 
-std::string defaultsTag(std::string_view tag) {
-    std::string t = common::trimSpaces(tag);
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
-
 std::string defaultsJoin(const std::string& dir, std::string_view name) {
     std::string out = dir;
     out += '/';
@@ -56,7 +50,7 @@ OYDEFAULTS::OYDEFAULTS(const OYSETUP* owner) : owner_(owner) {
 const OYSETUP* OYDEFAULTS::setup() const { return owner_ ? owner_ : appObject(); }
 
 int OYDEFAULTS::SEEKDEFAULT(std::string_view tag) const {
-    const std::string t = defaultsTag(tag);
+    const std::string t = common::upperAscii(common::trimSpaces(tag));
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i]._XCTAG == t) return static_cast<int>(i + 1);
     return 0;
@@ -74,7 +68,7 @@ bool OYDEFAULTS::SETDEFAULT(std::string_view tag, const Value& value) {
     if (pos > 0)
         entries_[static_cast<std::size_t>(pos - 1)]._XUVALUE = value;
     else
-        entries_.emplace_back(defaultsTag(tag), value);
+        entries_.emplace_back(common::upperAscii(common::trimSpaces(tag)), value);
     return true;
 }
 

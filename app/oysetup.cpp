@@ -16,11 +16,6 @@ namespace tamo::app {
 
 namespace {
 
-std::string setupUpper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Directories of the settings join with "/" even when the stored part is
 // empty: settings files written on other systems expect the separator.
 std::string setupSub(const std::string& dir, std::string_view name) {
@@ -54,7 +49,7 @@ OYSETUP::OYSETUP(std::string mainIniName, std::string networkMode)
     if (!networkMode.empty())
         env_ = std::move(networkMode);
     else
-        env_ = setupUpper(commandLine()).find("-LOCAL") != std::string::npos ? "LOCAL" : "NET";
+        env_ = common::upperAscii(commandLine()).find("-LOCAL") != std::string::npos ? "LOCAL" : "NET";
     setIniDirectory(programDirectory());
     _XODEFAULTS = std::make_unique<OYDEFAULTS>(this);
     POSTINIT();
@@ -221,7 +216,7 @@ bool OYSETUP::PFTESTRESET() {
 bool OYSETUP::PFTESTSTART(std::string_view name, bool sumFlag) {
     if (!debugMsg_) return false;
     const double now = secondsSinceMidnight();
-    const std::string token = setupUpper(common::trimSpaces(name));
+    const std::string token = common::upperAscii(common::trimSpaces(name));
     settingsLinks().debugOutput(setupTimeOfDay(now) + " Start: " + std::string(name));
     auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.name == token; });
     if (it == timers_.end()) {
@@ -235,7 +230,7 @@ bool OYSETUP::PFTESTSTART(std::string_view name, bool sumFlag) {
 bool OYSETUP::PFTESTSTOP(std::string_view name) {
     if (!debugMsg_) return false;
     const double now = secondsSinceMidnight();
-    const std::string token = setupUpper(common::trimSpaces(name));
+    const std::string token = common::upperAscii(common::trimSpaces(name));
     settingsLinks().debugOutput(setupTimeOfDay(now) + " Stop: " + std::string(name));
     auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.name == token; });
     if (it == timers_.end()) return false;

@@ -14,12 +14,7 @@ std::string unmarked(const std::string& text) {
     return out;
 }
 
-bool isBlankMarker(const std::string& foreign) {
-    std::string s = foreign;
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s == "<BLANK>";
-}
+bool isBlankMarker(const std::string& foreign) { return common::upperAscii(foreign) == "<BLANK>"; }
 
 bool saveForeign(app::OXDBSERVER& db, std::uint32_t recNo, const std::string& foreign) {
     if (!db.goTo(recNo)) return false;

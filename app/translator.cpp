@@ -27,9 +27,6 @@ std::string& lastDialogClass() {
     return name;
 }
 
-std::string trimText(std::string_view s) { return common::trimSpaces(s); }
-std::string rtrimText(std::string_view s) { return common::rtrimSpaces(s); }
-
 std::string padTag(const std::string& category) {
     std::string tag = cp::utf8Left(category, kTagWidth);
     const std::size_t len = cp::utf8Length(tag);
@@ -118,7 +115,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
     std::string text = FIXASIAEAST(termtable::unmarked(textIn));
     if (common::isEmptyText(text)) return text;  // a bare marker
 
-    const std::string key = trimText(category) + trimText(text);
+    const std::string key = common::trimSpaces(category) + common::trimSpaces(text);
     std::string result;
     std::uint32_t recNo = 0;
     bool cached = false;
@@ -137,7 +134,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
         // While a translation dialog holds the table open, use it and leave it open.
         const bool wasOpen = odb_ && odb_->isOpen();
         if (wasOpen || OPENDB()) {
-            if (SEEKTERM(category, text)) result = rtrimText(odb_->getString("TFOR"));
+            if (SEEKTERM(category, text)) result = common::rtrimSpaces(odb_->getString("TFOR"));
             recNo = odb_->eof() ? 0 : odb_->recNo();
             if (!wasOpen) CLOSEDB();
         }
@@ -158,10 +155,10 @@ bool T::INITDATA() {
     if (!OPENDB()) return false;
     cache_.clear();
     for (odb_->goTop(); !odb_->eof(); odb_->skip()) {
-        const std::string tag = trimText(odb_->getString("TTAG"));
-        const std::string foreign = trimText(odb_->getString("TFOR"));
+        const std::string tag = common::trimSpaces(odb_->getString("TTAG"));
+        const std::string foreign = common::trimSpaces(odb_->getString("TFOR"));
         if (tag == "_ARX" || foreign.empty()) continue;
-        cache_.push_back({tag + trimText(odb_->getString("TNAT")), foreign, odb_->recNo()});
+        cache_.push_back({tag + common::trimSpaces(odb_->getString("TNAT")), foreign, odb_->recNo()});
     }
     CLOSEDB();
     return true;
@@ -180,20 +177,20 @@ void T::RESETCACHE(bool all) {
 bool T::SEEKTERM(const std::string& category, const std::string& nativeIn) {
     if (!odb_ || !odb_->isOpen()) return false;
     const std::string tag = padTag(category);
-    std::string native = trimText(nativeIn);
+    std::string native = common::trimSpaces(nativeIn);
     // A text wider than the field is stored cut; look for it the same way,
     // so it is not appended again at every request.
     const int natPos = odb_->fieldPos("TNAT");
-    if (natPos > 0) native = trimText(cp::utf8Left(native, odb_->field(natPos).length));
+    if (natPos > 0) native = common::trimSpaces(cp::utf8Left(native, odb_->field(natPos).length));
     if (native.empty()) return false;  // never a term of its own
 
     odb_->seek(tag + native, true);
     while (!odb_->eof()) {
         const std::string recTag = odb_->getString("TTAG");
         const std::string recNat = odb_->getString("TNAT");
-        if (rtrimText(recTag) != rtrimText(tag) || recNat.rfind(native, 0) != 0) break;
-        if (trimText(recNat) == native) {
-            if (trimText(odb_->getString("TFOR")).empty() && odb_->LOCKREC("Unresolved Term: " + native)) {
+        if (common::rtrimSpaces(recTag) != common::rtrimSpaces(tag) || recNat.rfind(native, 0) != 0) break;
+        if (common::trimSpaces(recNat) == native) {
+            if (common::trimSpaces(odb_->getString("TFOR")).empty() && odb_->LOCKREC("Unresolved Term: " + native)) {
                 // Where the term was asked for is noted for the translators
                 // when it can be; the search's answer does not depend on it.
                 odb_->FIELDPUT(std::string("TCODE"), Value(BUILDCALLSTACKSTRING()));
@@ -287,10 +284,10 @@ bool T::WRITECADFILE() {
     std::string text;
     const std::uint32_t keep = odb_->recNo();
     for (odb_->goTop(); !odb_->eof(); odb_->skip()) {
-        if (trimText(odb_->getString("TTAG")) != "_ARX") continue;
-        const std::string foreign = rtrimText(odb_->getString("TFOR"));
-        if (trimText(foreign).empty()) continue;
-        text += oneLine(rtrimText(odb_->getString("TNAT"))) + "\r\n";
+        if (common::trimSpaces(odb_->getString("TTAG")) != "_ARX") continue;
+        const std::string foreign = common::rtrimSpaces(odb_->getString("TFOR"));
+        if (common::trimSpaces(foreign).empty()) continue;
+        text += oneLine(common::rtrimSpaces(odb_->getString("TNAT"))) + "\r\n";
         text += oneLine(foreign) + "\r\n";
     }
     if (keep) odb_->goTo(keep);

@@ -19,8 +19,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string bgTrim(const std::string& s) { return common::trimSpaces(s); }
-
 std::string bgCargo(const classification::OYOB& busbar, std::size_t i) {
     if (!busbar._XUCARGO.isArray() || busbar._XUCARGO.array().size() <= i) return {};
     return busbar._XUCARGO.array()[i].textOr();
@@ -67,14 +65,14 @@ struct BgTables {
     const tender::OZMASKE& mask() const { return *system->_XOOZMASK; }
     std::string toIntern(const std::string& boardOz, const std::string& relative) const {
         std::string ext = mask().TITELOZINTERN2EXTERN(boardOz);
-        if (!bgTrim(relative).empty()) ext += "." + relative;
+        if (!common::trimSpaces(relative).empty()) ext += "." + relative;
         return mask().TITELOZEXTERN2INTERN(ext);
     }
     // The attribute text of a row with that device symbol: the record's codes
     // on the first attribute of each code the symbol carries. Nothing (empty)
     // when the symbol has no data.
     std::string attributeText(const cables::OXVGREC& r, const std::string& fname, const std::string& stored) const {
-        auto data = symbols->GETSYMBOLDATA(folder + bgTrim(fname));
+        auto data = symbols->GETSYMBOLDATA(folder + common::trimSpaces(fname));
         if (!data) return stored;
         OXATTRIBS list(defs);
         list.READFROMUVDB(data->_XAATTCODES, stored);
@@ -143,8 +141,8 @@ bool PREPAREGEN(cables::OXVGREC& r, const std::string& mode, const OXVGDEVICES& 
     } else {
         for (std::size_t j = 0; j < main._XAOB3.size() && j < 5; ++j)
             add(1001 + static_cast<int>(j), main._XAOB3[j]);
-        add(1015, bgTrim(r._XCKABELART));
-        add(1016, bgTrim(r._XCKABELDIM));
+        add(1015, common::trimSpaces(r._XCKABELART));
+        add(1016, common::trimSpaces(r._XCKABELDIM));
     }
     if (device) {
         const auto& keys = r._XL3P ? device->_XAKEYS3P : device->_XAKEYS1P;
@@ -250,7 +248,8 @@ bool OXVGBOARDGEN::UPDATE(app::WindowHandle owner, const std::string& mode,
         const std::string key = t.uvdata->BUILDOZ(parent, r._XICIRCUIT);
         bool matched = false;
         db->seek(t.uvdata->FORMATSTRUCTOZ(parent), true);
-        while (!db->eof() && bgTrim(t.uvdata->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"))) == bgTrim(parent)) {
+        while (!db->eof() && common::trimSpaces(t.uvdata->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"))) ==
+                                 common::trimSpaces(parent)) {
             if (static_cast<int>(db->getNumber("STRKRNR")) == r._XICIRCUIT && !db->getLogical("PAGEINSERT")) {
                 matched = true;
                 break;
@@ -273,10 +272,10 @@ bool OXVGBOARDGEN::UPDATE(app::WindowHandle owner, const std::string& mode,
             continue;
         }
         const std::string oboz1 = db->getString("OBOZ1");
-        if (!db->LOCKREC(bgTrim(oboz1))) continue;
+        if (!db->LOCKREC(common::trimSpaces(oboz1))) continue;
         bool ok = !load || db->putNumber("KW", r._XFWATT * 0.001);
         if (targets || cables) {
-            auto data = t.symbols->GETSYMBOLDATA(t.folder + bgTrim(db->getString("FNAME")));
+            auto data = t.symbols->GETSYMBOLDATA(t.folder + common::trimSpaces(db->getString("FNAME")));
             if (data) {
                 OXATTRIBS list(t.defs);
                 list.READFROMUVDB(data->_XAATTCODES, db->getMemo("ATTVALS"));
@@ -298,8 +297,8 @@ bool OXVGBOARDGEN::UPDATE(app::WindowHandle owner, const std::string& mode,
                 if (cables) {
                     for (int code : {1015, 1016})
                         for (auto& a : list.SEEKATTRIBS(code)) a->_XCVALUE.clear();
-                    fill(1015, 1, bgTrim(r._XCKABELART));
-                    fill(1016, 1, bgTrim(r._XCKABELDIM));
+                    fill(1015, 1, common::trimSpaces(r._XCKABELART));
+                    fill(1016, 1, common::trimSpaces(r._XCKABELDIM));
                     for (int k = 2; k <= cables::OXVGREC::KMAXSUBLINES; ++k) {
                         fill(1015, k, r.GETAKABELART(k));
                         fill(1016, k, r.GETAKABELDIM(k));

@@ -23,11 +23,9 @@ namespace tamo::boards {
 
 namespace {
 
-std::string attTrim(const std::string& s) { return common::trimSpaces(s); }
-
 // The numeric value of a settings text: leading digits, 0 for a word.
 int attIniNumber(const std::string& text) {
-    const double v = num::val(attTrim(text));
+    const double v = num::val(common::trimSpaces(text));
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
@@ -38,7 +36,7 @@ std::int16_t attIniShort(const std::string& text) {
 
 // True only for the number 1; missing or empty gives the default.
 bool attIniLogical(const std::string& text, bool def) {
-    const std::string t = attTrim(text);
+    const std::string t = common::trimSpaces(text);
     if (t.empty()) return def;
     return num::val(t) == 1.0;
 }
@@ -101,7 +99,7 @@ OXVSETTINGS::OXVSETTINGS(const std::string& file) : file_(file), master_(file) {
     // The project's own copy or the release's copy, as every settings file.
     file_ = app::OYINIFILE(master_).CFILE();
     auto text = [&](const char* section, const char* key) {
-        return attTrim(profile::getString(file_, section, key, ""));
+        return common::trimSpaces(profile::getString(file_, section, key, ""));
     };
     auto number = [&](const char* section, const char* key) { return attIniNumber(text(section, key)); };
     auto shortNumber = [&](const char* section, const char* key) { return attIniShort(text(section, key)); };
@@ -197,7 +195,7 @@ OXVEED::OXVEED(const std::string& key) {
     if (body.front() == '|') body.erase(0, 1);
     const auto fields = common::GETSTRWORDSDELIMITERALLOWEMPTY(body, '|');
     if (!fields.empty()) _XCPHASE = fields[0];
-    if (fields.size() > 1) _XISTRKRNR = static_cast<int>(num::val(attTrim(fields[1])));
+    if (fields.size() > 1) _XISTRKRNR = static_cast<int>(num::val(common::trimSpaces(fields[1])));
     if (fields.size() > 2) _XCSS = fields[2];
 }
 
@@ -218,7 +216,7 @@ const dbf::Structure& attDefsLayout() {
 
 OXATTDEF::OXATTDEF(app::OXDBSERVER& t)
     : _XSIATTCODE(static_cast<int>(t.getNumber("ATTCODE"))),
-      _XCATTDESCR(attTrim(t.getString("ATTDESCR"))),
+      _XCATTDESCR(common::trimSpaces(t.getString("ATTDESCR"))),
       _XLVISIBLE(t.getLogical("VISIBLE")),
       _XLINTERDSP(t.getLogical("INTERDSP")),
       _XLGENDSP(t.getLogical("GENDSP")),
@@ -298,7 +296,7 @@ OXVMATKL::OXVMATKL() {
     for (int n = 1; n <= rows; ++n) {
         const std::string k = "DIM" + std::to_string(n);
         auto row = std::make_shared<OXVMATKLDIM>();
-        row->_XFVAL = num::val(attTrim(ini.GETSTRINGVALUE("KLEMMEN", k + "Val")));
+        row->_XFVAL = num::val(common::trimSpaces(ini.GETSTRINGVALUE("KLEMMEN", k + "Val")));
         row->_XSITYPE = static_cast<std::int16_t>(number(k + "Type"));
         row->_XCDIM = ini.GETSTRINGVALUE("KLEMMEN", k + "Dim");
         rows_.push_back(std::move(row));
@@ -313,8 +311,7 @@ OXVMATKL::OXVMATKL(std::vector<OXVMATKLDIM> rows, std::int16_t cableAtt, std::in
 
 double OXVMATKL::GETDIMFROMCABLESTRING(const std::string& cable) {
     if (cable.empty()) return -1;
-    std::string upper = cable;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = common::upperAscii(cable);
     const std::size_t x = upper.rfind('X');
     if (x == std::string::npos) return -1;
     std::string rest;
@@ -349,7 +346,9 @@ bool OXVMATKL::SETMATDESCR(OXATTRIB& attribute, const std::string& cable) const 
 // ---- attributes ---------------------------------------------------------------------------------
 
 OXATTRIB::OXATTRIB(std::string tag, std::string value)
-    : _XCTAG(std::move(tag)), _XSIATTCODE(static_cast<int>(num::val(attTrim(_XCTAG)))), _XCVALUE(std::move(value)) {}
+    : _XCTAG(std::move(tag)),
+      _XSIATTCODE(static_cast<int>(num::val(common::trimSpaces(_XCTAG)))),
+      _XCVALUE(std::move(value)) {}
 
 gui::ListViewItem OXATTRIB::BUILDLVITEM(gui::ListView&, std::shared_ptr<OXATTRIB> self) const {
     gui::ListViewItem item;
@@ -412,12 +411,12 @@ bool OXATTRIBS::READFROMMASFILE(std::istream& file, const OXVSETTINGS& settings)
     if (masAtEnd(file)) return false;
     std::string line;
     masLine(file, line);  // the block's first line carries nothing read here
-    symbol_ = masLine(file, line) ? attTrim(line) : std::string();
-    coord_ = masLine(file, line) ? attTrim(line) : std::string();
-    eed_ = masLine(file, line) ? attTrim(line) : std::string();
+    symbol_ = masLine(file, line) ? common::trimSpaces(line) : std::string();
+    coord_ = masLine(file, line) ? common::trimSpaces(line) : std::string();
+    eed_ = masLine(file, line) ? common::trimSpaces(line) : std::string();
     _XFX = 0;
     if (const std::size_t comma = coord_.find(','); comma != std::string::npos)
-        _XFX = num::val(attTrim(coord_.substr(0, comma)));
+        _XFX = num::val(common::trimSpaces(coord_.substr(0, comma)));
     // A tag whose value line the end of the file cut off is not an attribute.
     while (masLine(file, line) && line != "**END" && !masAtEnd(file)) {
         std::string value;
@@ -503,7 +502,7 @@ bool OXATTRIBS::WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int mate
 }
 
 bool OXATTRIBS::WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) const {
-    const long long circuit = static_cast<long long>(num::val(attTrim(circuit_)));
+    const long long circuit = static_cast<long long>(num::val(common::trimSpaces(circuit_)));
     for (const auto& a : list_) {
         const auto& d = a->_XOATTDEF;
         if (!d || !d->_XLMATERIAL || d->_XSIMATMETHOD != 1) continue;

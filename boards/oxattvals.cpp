@@ -15,8 +15,6 @@ namespace {
 constexpr const char* kHistoryTable = "OXATTV.DBF";
 constexpr const char* kHistoryIndex = "OXATTV.NTX";
 
-std::string avTrim(const std::string& s) { return common::trimSpaces(s); }
-
 }  // namespace
 
 const dbf::Structure& OXATTVALS::layout() {
@@ -77,7 +75,7 @@ bool OXATTVALS::STOREATTRIB(const OXATTRIB& attribute) {
     if (!chooseFor(attribute)) return false;
     app::OXDBSERVER& db = *working_;
     const int code = attribute._XSIATTCODE;
-    const std::string value = avTrim(attribute._XCVALUE);
+    const std::string value = common::trimSpaces(attribute._XCVALUE);
     // A record another workstation holds is skipped without a message: the
     // history is a convenience, and that one value is then not remembered.
     std::uint32_t match = 0;
@@ -88,7 +86,7 @@ bool OXATTVALS::STOREATTRIB(const OXATTRIB& attribute) {
             cleared = db.putLogical("LASTVAL", false) && db.commit() && cleared;
             db.unlock();
         }
-        if (avTrim(db.getString("ATTVAL")) == value) match = db.recNo();
+        if (common::trimSpaces(db.getString("ATTVAL")) == value) match = db.recNo();
     }
     if (match != 0) {
         if (!db.goTo(match) || !db.LOCKREC({}, true)) return false;

@@ -24,11 +24,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string attEditUpper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 OXATTRIBPTR attEditItemAttrib(const app::OXLV& lv, int no) {
     const gui::ListViewItem* it = lv.itemRef(no);
     const std::any* v = it ? it->columnValue("ATTDESCR") : nullptr;
@@ -202,7 +197,7 @@ void OXVATTEDITINPUTDIALOG::browseDetail() {
     std::replace(folder.begin(), folder.end(), '\\', '/');
     std::string path = choice.symbol;
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (attEditUpper(path).find(attEditUpper(folder)) == std::string::npos) {
+    if (common::upperAscii(path).find(common::upperAscii(folder)) == std::string::npos) {
         app::MBOX(app::handleOf(window()), "Ungültige Auswahl für Symbol.", "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
         return;
     }

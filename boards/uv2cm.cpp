@@ -35,7 +35,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string trimCm(const std::string& s) { return common::trimSpaces(s); }
 bool beginsWithCm(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 std::string noBlanks(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
@@ -94,7 +93,7 @@ int UV2CMREC::image() const {
 gui::ListViewItem UV2CMREC::BUILDLVITEM() const {
     gui::ListViewItem item;
     item.values["UVMANBACK_ACTION"] = std::any(this);
-    item.texts["UVMANBACK_DESCR"] = trimCm(_XCSTRKRDESCR);
+    item.texts["UVMANBACK_DESCR"] = common::trimSpaces(_XCSTRKRDESCR);
     item.texts["UVMANBACK_OLD"] = std::to_string(_XISTRKRNRI);
     item.texts["UVMANBACK_OLDEXISTS"] = _XLOLDEXIST ? "x" : "";
     item.texts["UVMANBACK_NEW"] = std::to_string(_XISTRKRNR);
@@ -164,7 +163,7 @@ bool UV2CM::GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz) {
                   "Starkstrom-Verkabelung nicht konfiguriert.", "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
         return false;
     }
-    boardOz_ = trimCm(boardOz);
+    boardOz_ = common::trimSpaces(boardOz);
     const std::string detail = settings_->_XCDETAILOZ.empty() ? std::string() : detailPrefix();
     app::OXDBSERVER* db = uvdata_._XODB();
     if (db) db->setOrder(1);
@@ -177,20 +176,21 @@ bool UV2CM::GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz) {
     const auto* cmMask = cablingMask();
     for (; !db->eof() && beginsWithCm(db->getString("OBOZ1"), boardOz_); db->skip(1)) {
         if (db->getLogical("PAGEINSERT")) continue;
-        const std::string fname = trimCm(db->getString("FNAME"));
+        const std::string fname = common::trimSpaces(db->getString("FNAME"));
         const auto sym = fname.empty() ? nullptr : symbols_->GETSYMBOLDATA(uvdata_.CLIBPATH() + fname);
         if (sym && (sym->_XSISS == OXVDATA::KSS1_2 || sym->_XSISS == OXVDATA::KSS1EINSP)) continue;
         const std::string structOz = uvdata_.EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"));
         if (!detail.empty() && beginsWithCm(structOz, detail)) continue;
-        auto rec = std::make_shared<UV2CMREC>(trimCm(db->getString("OZI")),
+        auto rec = std::make_shared<UV2CMREC>(common::trimSpaces(db->getString("OZI")),
                                               static_cast<int>(db->getNumber("STRKRNRI")),
                                               static_cast<int>(db->getNumber("STRKRNR")), db->recNo());
-        rec->_XCOZ = trimCm(structOz);
+        rec->_XCOZ = common::trimSpaces(structOz);
         if (!rec->_XCOZI.empty() && _XCUVTARGET.empty())
             _XCUVTARGET = cmMask ? cmMask->GETTITELOZPARTS(rec->_XCOZI, 1, 1) : rec->_XCOZI;
         attribs_->READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, db->getMemo("ATTVALS"));
         const auto a = attribs_->GETATTRIB(1000);
-        rec->_XCSTRKRDESCR = a && !trimCm(a->_XCVALUE).empty() ? a->_XCVALUE : std::to_string(rec->_XISTRKRNR);
+        rec->_XCSTRKRDESCR =
+            a && !common::trimSpaces(a->_XCVALUE).empty() ? a->_XCVALUE : std::to_string(rec->_XISTRKRNR);
         _XARECS.push_back(rec);
     }
     return true;
@@ -208,7 +208,8 @@ bool UV2CM::UVS2LB(gui::ListBox& lb) {
     if (item) {
         classification::LEVEL2LB(*obs_, lb, item);
         for (int i = 1; i <= lb.itemCount(); ++i)
-            if (auto it = classification::itemOfListBoxEntry(*obs_, lb, i); it && trimCm(it->_XCOZ) == _XCUVTARGET)
+            if (auto it = classification::itemOfListBoxEntry(*obs_, lb, i);
+                it && common::trimSpaces(it->_XCOZ) == _XCUVTARGET)
                 lb.setCurrentItemNo(i);
     } else {
         classification::LEVEL2LB(*obs_, lb, 1);
@@ -258,7 +259,7 @@ void UV2CM::BUILDTARGETOZS() {
 }
 
 bool UV2CM::STRKRNREXISTS(const std::string& oz) const {
-    return obs_ && !trimCm(oz).empty() && obs_->THISOBEXISTS(trimCm(oz));
+    return obs_ && !common::trimSpaces(oz).empty() && obs_->THISOBEXISTS(common::trimSpaces(oz));
 }
 
 std::string UV2CM::GETSTRKRMACRO(const std::string& oz) const {
@@ -348,7 +349,7 @@ bool UV2CM::PROCESS() {
     if (dynamic)
         for (int i = obs.IHOWMANY(); i >= 1; --i) {
             const auto it = obs.GETOBBYINDEX(i);
-            const std::string oz = trimCm(it->_XCOZ);
+            const std::string oz = common::trimSpaces(it->_XCOZ);
             if (beginsWithCm(oz, _XCUVTARGET) && cmMask->THISTITELSTUFIG(oz) != 1 &&
                 !classification::OBISLINE(it.get()))
                 obs.DELETEOBPATCH(i);
@@ -388,7 +389,7 @@ bool UV2CM::PROCESS() {
     if (dynamic && boards_) {
         for (int i = 1; i <= boards_->IHOWMANY(); ++i) {
             const auto it = boards_->GETOBBYINDEX(i);
-            const std::string oz = trimCm(it->_XCOZ);
+            const std::string oz = common::trimSpaces(it->_XCOZ);
             if (!beginsWithCm(oz, boardOz_) || mask->THISTITELSTUFIG(oz) == 1) continue;
             if (!detail.empty() && beginsWithCm(oz, detail)) continue;
             const std::string group = appendDottedParts(*cmMask, _XCUVTARGET, groupBase(oz));
@@ -403,7 +404,7 @@ bool UV2CM::PROCESS() {
     }
 
     for (int i = 1; i <= obs.IHOWMANY(); ++i) {
-        const std::string oz = trimCm(obs.GETOBBYINDEX(i)->_XCOZ);
+        const std::string oz = common::trimSpaces(obs.GETOBBYINDEX(i)->_XCOZ);
         if (!beginsWithCm(oz, _XCUVTARGET) || cmMask->THISTITELSTUFIG(oz) == 1) continue;
         const std::string parent = cmMask->DECREASETITELLEVEL(oz);
         if (!obs.THISOBEXISTS(parent))

@@ -31,8 +31,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string copyTrim(const std::string& s) { return common::trimSpaces(s); }
-
 std::string structureTable(const std::string& mode) { return mode == "1P" ? "UVSTRUCT1P.DBF" : "UVSTRUCT3P.DBF"; }
 
 // A board of the tree picked in the item chooser; empty when cancelled.
@@ -44,7 +42,7 @@ std::string pickBoard(app::WindowHandle owner, classification::OYOBS* tree, cons
     const auto outcome = app::showLaterDialog("OSYSTEMPICKDIALOG", owner, args);
     if (!outcome || outcome->status != 0) return {};
     auto it = outcome->results.find("_XCOB");
-    return it == outcome->results.end() ? std::string() : copyTrim(it->second.textOr());
+    return it == outcome->results.end() ? std::string() : common::trimSpaces(it->second.textOr());
 }
 
 }  // namespace
@@ -70,8 +68,8 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     if (setup && setup->_XODEFAULTS) setup->_XODEFAULTS->SETDEFAULT(key, Value(chosen));
 
     // Source: this project's structure and circuits, or another project's.
-    const bool sameProject = fs::foldCase(copyTrim(fs::normalizeSeparators(chosen))) ==
-                             fs::foldCase(copyTrim(fs::normalizeSeparators(own)));
+    const bool sameProject = fs::foldCase(common::trimSpaces(fs::normalizeSeparators(chosen))) ==
+                             fs::foldCase(common::trimSpaces(fs::normalizeSeparators(own)));
     std::unique_ptr<classification::OYOBS> otherObs;
     std::shared_ptr<UVDATA> otherData;
     classification::OYOBS* srcObs = obs_.get();
@@ -96,7 +94,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     } else if (app::MBOX(app::handleOf(window()), "Bestehende Verteilung überschreiben ?", "Anfrage",
                          gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES) {
         const auto last = obs_->GETOBBYINDEX(obs_->IHOWMANY());
-        target = mask->INCREASETITELLEVEL(mask->GETTITELOZPARTS(copyTrim(last->_XCOZ), 1, 1), 1, 1);
+        target = mask->INCREASETITELLEVEL(mask->GETTITELOZPARTS(common::trimSpaces(last->_XCOZ), 1, 1), 1, 1);
     } else {
         const std::string picked =
             pickBoard(app::handleOf(window()), obs_.get(), app::_T("Zu überschreibende Verteilung wählen"));
@@ -116,7 +114,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     }
     // With no level-1 OZ left the new OZs would be the source's own: the
     // circuits would land on the source board, or on another board of that OZ.
-    if (copyTrim(target).empty() || target.size() != sourceBoard.size()) {
+    if (common::trimSpaces(target).empty() || target.size() != sourceBoard.size()) {
         app::MBOX(app::handleOf(window()), "Keine freie Verteilungs-Nummer vorhanden.", "Fehler",
                   gui::MB_OK | gui::MB_ICONERROR);
         return;
@@ -126,7 +124,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     const std::string sysOz = system_->_XCOZ;
     for (int i = 1; i <= srcObs->IHOWMANY(); ++i) {
         const auto item = srcObs->GETOBBYINDEX(i);
-        const std::string oz = copyTrim(item->_XCOZ);
+        const std::string oz = common::trimSpaces(item->_XCOZ);
         if (mask->GETTITELOZPARTS(oz, 1, 1) != sourceBoard) continue;
         const std::string newOz = target + oz.substr(target.size());
         if (obs_->THISOBEXISTS(newOz)) continue;
@@ -151,10 +149,11 @@ void UVMANDIALOG::PBCOPYPROJECT() {
         for (src->goTop(); !src->eof() && src->recNo() <= count; src->skip(1)) {
             if (src->deleted()) continue;
             const std::string oboz1 = src->getString("OBOZ1");
-            if (mask->GETTITELOZPARTS(copyTrim(srcData->EXTRACTSTRUCTFROMOZ(oboz1)), 1, 1) != sourceBoard) continue;
+            if (mask->GETTITELOZPARTS(common::trimSpaces(srcData->EXTRACTSTRUCTFROMOZ(oboz1)), 1, 1) != sourceBoard)
+                continue;
             const std::uint32_t at = src->recNo();
             const auto image = data::DBF2ARRAY(*src);
-            const std::string oboz3 = copyTrim(src->getString("OBOZ3"));
+            const std::string oboz3 = common::trimSpaces(src->getString("OBOZ3"));
             if (!dst->appendBlank() || !dst->LOCKREC({}, false)) {
                 src->goTo(at);
                 continue;
@@ -183,7 +182,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     treeRefill = false;
     SETCURRENTSTRUCTOZ();
     uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));
-    structOz_ = copyTrim(structOz_);
+    structOz_ = common::trimSpaces(structOz_);
     SETCURRENTDATAOZ();
     DISPLAYDATA();
     MODECONTROLS();

@@ -26,8 +26,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string trimUv(const std::string& s) { return common::trimSpaces(s); }
-
 std::string lead0(int n, int width) {
     std::string s = std::to_string(n);
     if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
@@ -35,14 +33,14 @@ std::string lead0(int n, int width) {
 }
 
 // The product as the list shows it: width 7, 2 decimals, trimmed.
-std::string powerText(double v) { return trimUv(num::toText(v, 7, 2)); }
+std::string powerText(double v) { return common::trimSpaces(num::toText(v, 7, 2)); }
 
 QPixmap listImage(const common::RESOURCEIMAGE& r) { return r.pixmap().scaled(16, 16); }
 
 }  // namespace
 
 std::string circuitRecordText(const app::OXDBSERVER& table, const std::string& circuitOz) {
-    return table.path() + ": " + trimUv(circuitOz);
+    return table.path() + ": " + common::trimSpaces(circuitOz);
 }
 
 UVDATA::UVDATA(const tender::OZMASKE* mask, OXVDATA* symbolData, std::string mode, std::string symbolFolder,
@@ -83,12 +81,13 @@ std::string UVDATA::BUILDOZ(const std::string& structOz, int position) const {
 }
 
 std::string UVDATA::EXTRACTSTRUCTFROMOZ(const std::string& circuitOz) const {
-    return trimUv(circuitOz.substr(0, std::min<std::size_t>(circuitOz.size(), static_cast<std::size_t>(titleWidth()))));
+    return common::trimSpaces(
+        circuitOz.substr(0, std::min<std::size_t>(circuitOz.size(), static_cast<std::size_t>(titleWidth()))));
 }
 
 std::string UVDATA::EXTRACTPAGEFROMOBOZ3(const std::string& pageOz) {
     if (pageOz.size() < 4) return {};
-    const std::string part = trimUv(pageOz.substr(3, 4));
+    const std::string part = common::trimSpaces(pageOz.substr(3, 4));
     if (part.empty()) return {};
     return std::to_string(std::atoi(part.c_str()));
 }
@@ -122,10 +121,10 @@ std::vector<std::string> UVDATA::INSERTRECORDS(const std::string& currentOz, std
         return result;
     }
 
-    const std::string current = trimUv(currentOz);
+    const std::string current = common::trimSpaces(currentOz);
     std::vector<std::pair<std::uint32_t, std::string>> renumber;
     int n = 0;
-    while (belongsTo(structOz) && trimUv(field("OBOZ1")) != current) {
+    while (belongsTo(structOz) && common::trimSpaces(field("OBOZ1")) != current) {
         renumber.push_back({db_->recNo(), BUILDOZ(structOz, ++n)});
         db_->skip(1);
     }
@@ -144,7 +143,7 @@ std::vector<std::string> UVDATA::INSERTRECORDS(const std::string& currentOz, std
     // under one OZ.
     for (const auto& [recno, oz] : renumber) {
         db_->goTo(recno);
-        if (!db_->LOCKREC(trimUv(field("OBOZ1")))) {
+        if (!db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) {
             db_->unlock();
             return {};
         }
@@ -178,7 +177,7 @@ std::vector<std::string> UVDATA::INSERTRECORDS(const std::string& currentOz, std
 std::string UVDATA::INSREC(std::string& structOz, const std::string& currentOz, bool insertBefore) {
     if (!db_) return {};
     std::optional<data::RecordArray> templ;
-    if (!trimUv(currentOz).empty() && db_->seek(currentOz)) templ = data::DBF2ARRAY(*db_);
+    if (!common::trimSpaces(currentOz).empty() && db_->seek(currentOz)) templ = data::DBF2ARRAY(*db_);
     const auto ozs = INSERTRECORDS(currentOz, structOz, 1, insertBefore);
     if (ozs.empty()) return {};
     if (!db_->appendBlank() || !db_->LOCKREC(app::_T("Neuer Datensatz"))) {
@@ -206,7 +205,7 @@ std::string UVDATA::INSREC(std::string& structOz, const std::string& currentOz, 
 
 bool UVDATA::SAVEREC(const std::string& circuitOz, const CircuitValues& v) {
     if (!db_ || !db_->seek(circuitOz) || !db_->found()) return false;
-    if (!db_->LOCKREC(trimUv(circuitOz))) return false;
+    if (!db_->LOCKREC(common::trimSpaces(circuitOz))) return false;
     std::string avsym;
     for (std::size_t i = 1; i < v.furtherSymbols.size(); ++i) avsym += v.furtherSymbols[i] + "\r\n";
     const bool ok = db_->putString("OBOZ3", v.busbarLink) && db_->putNumber("STRKRNR", v.number) &&
@@ -255,7 +254,7 @@ bool UVDATA::DELETERECORDS(const std::vector<std::string>& ozs) {
     if (!db_) return false;
     for (const auto& oz : ozs) {
         if (!db_->seek(oz) || !db_->found()) return false;
-        if (!db_->LOCKREC(trimUv(oz))) return false;
+        if (!db_->LOCKREC(common::trimSpaces(oz))) return false;
         const bool ok = db_->deleteRecord() && db_->commit();
         db_->unlock();
         if (!ok) return app::NOTSAVED(app::OYPARENTWINDOW(), circuitRecordText(*db_, oz));
@@ -264,7 +263,7 @@ bool UVDATA::DELETERECORDS(const std::vector<std::string>& ozs) {
 }
 
 bool UVDATA::ADJUSTPHASE(const std::string& lastPhase, int poles) {
-    if (db_ && !db_->eof() && db_->LOCKREC(trimUv(field("OBOZ1")))) {
+    if (db_ && !db_->eof() && db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) {
         const bool ok = db_->putString("PHASE", OXVPHASEN::SWITCHPHASE(lastPhase, poles)) && db_->commit();
         db_->unlock();
         return ok;
@@ -279,7 +278,7 @@ std::string UVDATA::SEEKBLATT(std::string& structOz, const std::string& pageToNo
     std::string page;
     if (db_->seek(structOz) && db_->found()) {
         page = EXTRACTPAGEFROMOBOZ3(field("OBOZ2"));
-        if (!pageToNote.empty() && db_->LOCKREC(trimUv(field("OBOZ1")))) {
+        if (!pageToNote.empty() && db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) {
             // The page links are written anew by every run of the cross references.
             (void)(db_->putString("PLINKFROM", pageToNote) && db_->commit());
             db_->unlock();
@@ -323,7 +322,7 @@ gui::ListViewItem UVDATA::BUILDLVITEM(const gui::ListViewItem* given) {
         if (s && s->LDEBUGMSG()) number += "<" + std::to_string(db_->recNo()) + ">";
         item.texts["UVDATA_STRKRNR"] = number;
     }
-    const std::string fname = trimUv(field("FNAME"));
+    const std::string fname = common::trimSpaces(field("FNAME"));
     if (fname.empty()) {
         item.texts["UVDATA_SYMBOL"] = "<undefiniert>";
     } else {
@@ -339,8 +338,8 @@ gui::ListViewItem UVDATA::BUILDLVITEM(const gui::ListViewItem* given) {
             }
         }
     }
-    item.values["UVDATA_SYMBOL"] = trimUv(field("OBOZ1"));
-    item.texts["UVDATA_PHASE"] = page ? std::string() : OXVPHASEN::GETPHASENPROMPT(trimUv(field("PHASE")));
+    item.values["UVDATA_SYMBOL"] = common::trimSpaces(field("OBOZ1"));
+    item.texts["UVDATA_PHASE"] = page ? std::string() : OXVPHASEN::GETPHASENPROMPT(common::trimSpaces(field("PHASE")));
     if (page) {
         item.texts["UVDATA_LEISTUNGINST"] = "0";
         item.values["UVDATA_LEISTUNGINST"] = 0.0;
@@ -360,7 +359,7 @@ bool UVDATA::DATA2LV(std::string& structOz, gui::ListView& lv, const CircuitSele
     int k = 1, remembered = 0;
     const std::string* wanted = std::get_if<std::string>(&selection);
     while (belongsTo(structOz)) {
-        if (wanted && trimUv(*wanted) == trimUv(field("OBOZ1"))) remembered = k;
+        if (wanted && common::trimSpaces(*wanted) == common::trimSpaces(field("OBOZ1"))) remembered = k;
         if (dynamicLink_) dynamicLink_();
         lv.addItem(BUILDLVITEM());
         ++k;
@@ -414,11 +413,11 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
     db_->setOrder(0);
     // Copies appended on the way are not walked again.
     const std::uint32_t last = db_->lastRec();
-    auto leftOld = [&] { unchanged_.push_back(trimUv(field("OBOZ1"))); };
+    auto leftOld = [&] { unchanged_.push_back(common::trimSpaces(field("OBOZ1"))); };
     // Circuits whose write failed (they keep what they held).
     std::string notSaved;
     auto failed = [&](bool ok, const std::string& oz) {
-        if (!ok) notSaved += "\r\n" + trimUv(oz);
+        if (!ok) notSaved += "\r\n" + common::trimSpaces(oz);
     };
 
     for (std::uint32_t r = 1; r <= last; ++r) {
@@ -430,11 +429,12 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             const std::string value = db_->getString(name);
             if (value.compare(0, n->_XCOZOLD.size(), n->_XCOZOLD) != 0 || value.size() < n->_XCOZOLD.size()) continue;
             const std::string rest = value.substr(n->_XCOZOLD.size());
-            const bool copies = n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED ||
-                                (n->_XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED && trimUv(value) == n->_XCOZOLD);
+            const bool copies =
+                n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED ||
+                (n->_XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED && common::trimSpaces(value) == n->_XCOZOLD);
             if (n->_XSITYPE != OYOBNOTIFICATION::KOZCHANGED && n->_XSITYPE != OYOBNOTIFICATION::KDELETED && !copies)
                 continue;
-            if (!db_->LOCKREC(trimUv(field("OBOZ1")))) {
+            if (!db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) {
                 if (!copies) leftOld();
                 continue;
             }
@@ -465,7 +465,7 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             if (n->_XSITYPE != OYOBNOTIFICATION::KOZCHANGED && n->_XSITYPE != OYOBNOTIFICATION::KDELETED) continue;
             const std::string link = field("OBOZ3");
             if (link.size() < n->_XCOZOLD.size() || link.compare(0, n->_XCOZOLD.size(), n->_XCOZOLD) != 0) continue;
-            if (!db_->LOCKREC(trimUv(field("OBOZ1")))) {
+            if (!db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) {
                 leftOld();
                 continue;
             }
@@ -480,8 +480,8 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
     // Every notice run invalidates the page OZs.
     for (std::uint32_t r = 1; r <= db_->lastRec(); ++r) {
         if (!db_->goTo(r) || db_->eof() || db_->deleted()) continue;
-        if (trimUv(field("OBOZ2")).empty()) continue;
-        if (!db_->LOCKREC(trimUv(field("OBOZ1")))) continue;
+        if (common::trimSpaces(field("OBOZ2")).empty()) continue;
+        if (!db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) continue;
         failed(db_->putString("OBOZ2", "") && db_->commit(), field("OBOZ1"));
         db_->unlock();
     }

@@ -43,8 +43,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string genTrim(const std::string& s) { return common::trimSpaces(s); }
-
 std::string genCadExt() {
     const app::OYSETUP* s = app::appObject();
     return s ? s->CCADEXTENSION() : std::string(".DWG");
@@ -56,11 +54,6 @@ std::string digits(long long value, int width) {
     return t;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Symbol folder + name: names begin with a backslash.
 std::string genInFolder(const std::string& folder, const std::string& name) {
     if (!name.empty() && (name.front() == '\\' || name.front() == '/')) return folder + name;
@@ -70,16 +63,17 @@ std::string genInFolder(const std::string& folder, const std::string& name) {
 // The block name of a symbol for look-ups: after its last backslash, upper case.
 std::string blockName(const std::string& symbol) {
     const auto at = symbol.find_last_of("\\/");
-    return upper(at == std::string::npos ? symbol : symbol.substr(at + 1));
+    return common::upperAscii(at == std::string::npos ? symbol : symbol.substr(at + 1));
 }
 
 // The page drawings of a board: base + "_" + four digits + the drawing extension.
 bool isPageFile(const std::string& file, const std::string& base, const std::string& ext) {
     if (file.size() != base.size() + 5 + ext.size()) return false;
-    if (upper(file.substr(0, base.size())) != upper(base) || file[base.size()] != '_') return false;
+    if (common::upperAscii(file.substr(0, base.size())) != common::upperAscii(base) || file[base.size()] != '_')
+        return false;
     for (std::size_t i = base.size() + 1; i < base.size() + 5; ++i)
         if (!std::isdigit(static_cast<unsigned char>(file[i]))) return false;
-    return upper(file.substr(base.size() + 5)) == upper(ext);
+    return common::upperAscii(file.substr(base.size() + 5)) == common::upperAscii(ext);
 }
 
 bool isPageName(const std::string& name, const std::string& base) {
@@ -103,8 +97,8 @@ std::string UVMANDIALOG::PAGEBASENAME() const {
     const auto* mask = system_ ? system_->_XOOZMASK.get() : nullptr;
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
     const auto board = obs_ ? obs_->SEEKOB(b) : nullptr;
-    std::string name = board ? genTrim(board->_XCDESCR) : std::string();
-    if (name.empty()) name = genTrim(b);
+    std::string name = board ? common::trimSpaces(board->_XCDESCR) : std::string();
+    if (name.empty()) name = common::trimSpaces(b);
     return app::MAKEVALIDFILENAME(name + "_" + mode_);
 }
 
@@ -118,7 +112,7 @@ bool UVMANDIALOG::PBGEN() {
     const auto* mask = system_->_XOOZMASK.get();
     const OXVSETTINGS& set = *settings_;
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
-    const std::string detailOz = genTrim(set._XCDETAILOZ);
+    const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
     const std::string d = detailOz.empty() ? std::string() : uvdata_->FORMATSTRUCTOZ(b + detailOz);
     const int minX = set._XSIMINX;
     const int maxX = set._XSIMAXX;
@@ -148,7 +142,7 @@ bool UVMANDIALOG::PBGEN() {
     if (!d.empty()) {
         std::vector<std::uint32_t> old;
         db->setOrder(1);
-        if (db->seek(genTrim(d)))
+        if (db->seek(common::trimSpaces(d)))
             for (; beginsWith(d); db->skip(1)) old.push_back(db->recNo());
         for (auto r : old) {
             db->goTo(r);
@@ -167,7 +161,7 @@ bool UVMANDIALOG::PBGEN() {
     int terminal = 1;
     std::string prevPhase;
     int page = frontPage ? 2 : 1;
-    auto structOf = [&] { return genTrim(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"))); };
+    auto structOf = [&] { return common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"))); };
     auto levelOf = [&](const std::string& s) { return mask ? mask->THISTITELSTUFIG(s) : 1; };
     auto fail = [&](const std::string& s, const std::string& oboz1, const char* message, const char* focus) {
         GOTOREC(s, oboz1);
@@ -195,7 +189,7 @@ bool UVMANDIALOG::PBGEN() {
             const std::string s = structOf();
             if (levelOf(s) != level) continue;
             const std::string oboz1 = db->getString("OBOZ1");
-            const std::string fname = genTrim(db->getString("FNAME"));
+            const std::string fname = common::trimSpaces(db->getString("FNAME"));
             if (fname.empty()) return fail(s, oboz1, "Fehler: Kein Schaltbild.", nullptr);
 
             if (db->getLogical("PAGEINSERT")) {
@@ -203,7 +197,7 @@ bool UVMANDIALOG::PBGEN() {
                 slot = 1;
                 x = minX;
                 if (!pageFits()) return false;
-                if (db->LOCKREC(genTrim(oboz1))) {
+                if (db->LOCKREC(common::trimSpaces(oboz1))) {
                     const bool ok = db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->commit();
                     db->unlock();
                     if (!ok) return notSaved(oboz1);
@@ -222,7 +216,8 @@ bool UVMANDIALOG::PBGEN() {
             const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
             const int size = sym ? sym->_XSIGEOMSIZE : 0;
             const int poles = sym ? sym->_XSIPOLE : 1;
-            if (sym && sym->_XSISS == OXVDATA::KSS1_2 && level < levels && genTrim(db->getString("OBOZ3")).empty())
+            if (sym && sym->_XSISS == OXVDATA::KSS1_2 && level < levels &&
+                common::trimSpaces(db->getString("OBOZ3")).empty())
                 return fail(s, oboz1, "Fehler: Fehlender Querverweis.", "SLESS1SS2");
 
             if (x + size > maxX || (s != prevStruct && !prevStruct.empty()) || slot > 99) {
@@ -238,14 +233,15 @@ bool UVMANDIALOG::PBGEN() {
             if (!pageFits()) return false;
             DYNAMICLINK();
             db->goTo(recs[i]);
-            if (!db->LOCKREC(genTrim(oboz1))) continue;
+            if (!db->LOCKREC(common::trimSpaces(oboz1))) continue;
             bool ok = !set._XLADJUSTPHASE || db->putString("PHASE", OXVPHASEN::SWITCHPHASE(prevPhase, poles));
             ok = ok && db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->putNumber("X", x);
 
             auto item = obs_->SEEKOB(s);
-            if (!item && !d.empty() && s == genTrim(d)) {
+            if (!item && !d.empty() && s == common::trimSpaces(d)) {
                 const std::string top = mask ? mask->GETTITELOZPARTS(d, 1, 2) : d;
-                auto group = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + genTrim(top), "Details");
+                auto group = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + common::trimSpaces(top),
+                                                                    "Details");
                 item = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + s);
                 obs_->INSERTOB(group);
                 obs_->INSERTOB(item);
@@ -255,16 +251,16 @@ bool UVMANDIALOG::PBGEN() {
             std::string label = number;
             if (set._XSIKLEMMENBEZ == OXVSETTINGS::KKLEMMENBEZ_SIMPLE) {
                 const std::string name = item ? (level == 1 ? item->_XCSHORTCUT : item->_XCDESCR) : std::string();
-                label = genTrim(name) + set._XCGROUPSEP + number;
+                label = common::trimSpaces(name) + set._XCGROUPSEP + number;
             }
             list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, db->getMemo("ATTVALS"));
             const double kw = db->getNumber("KW");
             OXAUTOATTSERVER::Values values;
-            values.busbar = item ? genTrim(item->_XCSHORTCUT) : std::string();
+            values.busbar = item ? common::trimSpaces(item->_XCSHORTCUT) : std::string();
             values.circuit = label;
-            values.phase = genTrim(db->getString("PHASE"));
-            values.power = genTrim(num::toText(kw, 7, 2));
-            values.installedPower = genTrim(num::toText(kw * db->getNumber("GLF"), 7, 2));
+            values.phase = common::trimSpaces(db->getString("PHASE"));
+            values.power = common::trimSpaces(num::toText(kw, 7, 2));
+            values.installedPower = common::trimSpaces(num::toText(kw * db->getNumber("GLF"), 7, 2));
             OXAUTOATTSERVER context(values, &list, settings_.get(), attvals_.get());
             runMethod("OXAUTOATTMETHODLEISTUNG", context);
             runMethod("OXAUTOATTMETHODKLEMMEN", context);
@@ -276,14 +272,14 @@ bool UVMANDIALOG::PBGEN() {
             ok = ok && db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
             const bool pageBreak = db->getLogical("FF");
             const int gap = static_cast<int>(db->getNumber("GAP"));
-            prevPhase = genTrim(db->getString("PHASE"));
+            prevPhase = common::trimSpaces(db->getString("PHASE"));
             ok = ok && db->commit();
             db->unlock();
             if (!ok) return notSaved(oboz1);
 
             if (!d.empty())
                 for (const auto& a : list.SEEKATTRIBS(attcode::KDETAIL)) {
-                    const std::string v = genTrim(a->_XCVALUE);
+                    const std::string v = common::trimSpaces(a->_XCVALUE);
                     if (v.empty() || std::find(details.begin(), details.end(), v) != details.end()) continue;
                     details.push_back(v);
                     if (db->appendBlank()) {
@@ -328,7 +324,7 @@ bool UVMANDIALOG::PBGEN() {
     db->setOrder(1);
     if (!GENLINKS()) return false;
     uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));
-    structOz_ = genTrim(structOz_);
+    structOz_ = common::trimSpaces(structOz_);
     SETCURRENTDATAOZ();
     DISPLAYDATA();
     MODECONTROLS();
@@ -385,8 +381,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
     db->setOrder(2);
     const auto* mask = system_->_XOOZMASK.get();
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
-    const std::string detailOz = genTrim(set._XCDETAILOZ);
-    const std::string d = detailOz.empty() ? std::string() : genTrim(uvdata_->FORMATSTRUCTOZ(b + detailOz));
+    const std::string detailOz = common::trimSpaces(set._XCDETAILOZ);
+    const std::string d = detailOz.empty() ? std::string() : common::trimSpaces(uvdata_->FORMATSTRUCTOZ(b + detailOz));
     const auto board = obs_->SEEKOB(b);
     const std::string boardData = board ? board->_XUDATA.textOr() : std::string();
 
@@ -444,14 +440,14 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                 first = false;
                 previousPage = key.substr(0, 7);
                 const std::string pageNo = UVDATA::EXTRACTPAGEFROMOBOZ3(key);
-                const std::string s = genTrim(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+                const std::string s = common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
                 const std::string name = base + "_" + key.substr(3, 4);
                 line("**DRAWING");
                 line(name);
                 pagePaths.push_back(docDir + "/" + name);
                 if (inserted) {
                     line("**PAGEINSERT");
-                    line(app::currentProjectDirectory() + "/" + genTrim(db->getString("FNAME")));
+                    line(app::currentProjectDirectory() + "/" + common::trimSpaces(db->getString("FNAME")));
                     line("**SEEKBLOCK");
                     line(frameBlock);
                 } else if (!d.empty() && s == d) {
@@ -470,7 +466,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                     attdefs_->SETATTDEF(a);
                     attvals_->STOREATTRIB(a);
                 }
-                const std::string from = genTrim(db->getString("PLINKFROM")), to = genTrim(db->getString("PLINKTO"));
+                const std::string from = common::trimSpaces(db->getString("PLINKFROM")),
+                                  to = common::trimSpaces(db->getString("PLINKTO"));
                 writeAttribs(pageValues(frame, busbar, from, to, pageNo));
                 if (!titleBlock.empty()) {
                     if (inserted) {
@@ -486,11 +483,11 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
             if (inserted) continue;
 
             const long long x = static_cast<long long>(db->getNumber("X"));
-            const std::string fname = genTrim(db->getString("FNAME"));
-            const std::string s = genTrim(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+            const std::string fname = common::trimSpaces(db->getString("FNAME"));
+            const std::string s = common::trimSpaces(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
             const auto item = obs_->SEEKOB(s);
             OXVEED eed;
-            eed._XCPHASE = genTrim(db->getString("PHASE"));
+            eed._XCPHASE = common::trimSpaces(db->getString("PHASE"));
             eed._XISTRKRNR = static_cast<int>(db->getNumber("STRKRNR"));
             eed._XCSS = item ? item->_XCSHORTCUT : std::string();
             insert(fname, x, insY, eed.CTAG(), layerSym);
@@ -500,7 +497,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                 const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
                 insert(phaseSym, x + (sym ? sym->_XSIGEOMDISTL1 : 0), insY, "", layerSym);
             }
-            const std::string sym1 = genTrim(db->getString("SYM1")), sym2 = genTrim(db->getString("SYM2"));
+            const std::string sym1 = common::trimSpaces(db->getString("SYM1")),
+                              sym2 = common::trimSpaces(db->getString("SYM2"));
             if (!sym1.empty()) insert(sym1, x, insY, "", layerComp);
             if (!sym2.empty()) insert(sym2, x + offset, insY, "", layerComp);
             const std::string further = db->getMemo("AVSYM");
@@ -509,7 +507,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                 auto e = further.find("\r\n", at);
                 const std::string one = further.substr(at, e == std::string::npos ? std::string::npos : e - at);
                 ++k;
-                if (!genTrim(one).empty()) insert(genTrim(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
+                if (!common::trimSpaces(one).empty())
+                    insert(common::trimSpaces(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
                 if (e == std::string::npos) break;
                 at = e + 2;
             }
@@ -537,7 +536,7 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     if (db) {
         db->setOrder(1);
         for (db->goTop(); !db->eof(); db->skip(1)) {
-            const std::string name = genTrim(db->getString("FNAME"));
+            const std::string name = common::trimSpaces(db->getString("FNAME"));
             if (!isPageName(name, base)) continue;
             const int page = std::atoi(name.substr(base.size() + 1).c_str());
             if (page >= 1 && page <= n && !existing[static_cast<std::size_t>(page)])

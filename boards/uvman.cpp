@@ -36,8 +36,6 @@ namespace {
 
 constexpr unsigned kUvInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
 
-std::string trimUm(const std::string& s) { return common::trimSpaces(s); }
-
 std::map<std::string, UVMANDIALOG::Command>& commands() {
     static std::map<std::string, UVMANDIALOG::Command> m;
     return m;
@@ -59,18 +57,18 @@ std::string cadExt() {
 
 // A whole number from 0 to 9999, sign included; empty is refused.
 bool validCount(const std::string& text) {
-    const std::string t = trimUm(text);
+    const std::string t = common::trimSpaces(text);
     if (t.empty() || !app::IS_THIS_STRING_AN_INTEGER(t)) return false;
     const double v = app::OXVAL(t);
     return v >= 0 && v <= 9999;
 }
 bool validReal(const std::string& text, double maximum) {
-    const std::string t = trimUm(text);
+    const std::string t = common::trimSpaces(text);
     if (t.empty()) return true;
     return app::CHECK_REAL_INPUT(t, 0, maximum, true, false) && app::OXVAL(t) >= 0;
 }
 
-std::string fixed(double v, int width, int decimals) { return trimUm(num::toText(v, width, decimals)); }
+std::string fixed(double v, int width, int decimals) { return common::trimSpaces(num::toText(v, width, decimals)); }
 
 // Symbol folder + name: names begin with a backslash.
 std::string inFolder(const std::string& folder, const std::string& name) {
@@ -167,7 +165,7 @@ UVMANDIALOG::UVMANDIALOG(QWidget* owner, bool calledByCad, const std::string& mo
     obs_->ADDNOTIFICATIONCLIENT(uvdata_);
     fillStructureTree();
     uvdata_->DATA2LV(structOz_, lv);
-    structOz_ = trimUm(structOz_);
+    structOz_ = common::trimSpaces(structOz_);
     SETCURRENTDATAOZ();
     DISPLAYDATA();
     TOOLTIPINIT();
@@ -221,7 +219,7 @@ void UVMANDIALOG::fillStructureTree() {
     classification::OBS2TV(*obs_, tv, 0);
     SETCURRENTSTRUCTOZ();
     uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));
-    structOz_ = trimUm(structOz_);
+    structOz_ = common::trimSpaces(structOz_);
     SETCURRENTDATAOZ();
     DISPLAYDATA();
     MODECONTROLS();
@@ -240,7 +238,7 @@ void UVMANDIALOG::TREEVIEWSELECTIONCHANGED() {
     if (!SAVEREC()) return;
     SETCURRENTSTRUCTOZ();
     uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));
-    structOz_ = trimUm(structOz_);
+    structOz_ = common::trimSpaces(structOz_);
     SETCURRENTDATAOZ();
     DISPLAYDATA();
     MODECONTROLS();
@@ -270,14 +268,14 @@ int UVMANDIALOG::listItemOf(const std::string& circuitOz) const {
     for (int i = 1; i <= lv.itemCount(); ++i)
         if (const auto* it = lv.itemRef(i)) {
             const auto ozs = uvdata_->GETOZSFROMLVITEMS({*it});
-            if (!ozs.empty() && trimUm(ozs.front()) == trimUm(circuitOz)) return i;
+            if (!ozs.empty() && common::trimSpaces(ozs.front()) == common::trimSpaces(circuitOz)) return i;
         }
     return 0;
 }
 
 bool UVMANDIALOG::GOTOREC(const std::string& structOz, const std::string& circuitOz, bool display) {
     auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
-    const std::string s = trimUm(structOz);
+    const std::string s = common::trimSpaces(structOz);
     if (tv.selectedItem() != s) {
         tv.selectItem(s);
         tv.ensureVisible(s);
@@ -303,7 +301,7 @@ void UVMANDIALOG::DISPLAYDATA() {
     const bool one = selected_.size() == 1;
     if (one && uvdata_->SEEKOZ(dataOz_)) {
         pageInsert_ = db->getLogical("PAGEINSERT");
-        symbolName_ = trimUm(db->getString("FNAME"));
+        symbolName_ = common::trimSpaces(db->getString("FNAME"));
     }
     if (!one || pageInsert_) {
         get<gui::Edit>("SLESTRKRNR").setText("");
@@ -322,18 +320,18 @@ void UVMANDIALOG::DISPLAYDATA() {
         uvdata_->SEEKOZ(dataOz_);
         DYNAMICLINK();
         get<gui::Edit>("SLESTRKRNR").setText(std::to_string(static_cast<long long>(db->getNumber("STRKRNR"))));
-        symbolName_ = trimUm(db->getString("FNAME"));
+        symbolName_ = common::trimSpaces(db->getString("FNAME"));
         get<gui::Button>("CBFF").setChecked(db->getLogical("FF"));
         const double gap = db->getNumber("GAP");
         get<gui::Button>("CBGAP").setChecked(gap != 0);
         get<gui::Edit>("SLEGAP").setText(gap != 0 ? std::to_string(static_cast<long long>(gap)) : std::string());
         symdata_ = symbolName_.empty() ? nullptr : oxvdata_->GETSYMBOLDATA(inFolder(libPath_, symbolName_));
-        busbarLink_ = trimUm(db->getString("OBOZ3"));
+        busbarLink_ = common::trimSpaces(db->getString("OBOZ3"));
         get<gui::Edit>("SLEKW").setText(fixed(db->getNumber("KW"), 7, 2));
         get<gui::Edit>("SLEGLF").setText(fixed(db->getNumber("GLF"), 4, 2));
-        sym1_ = trimUm(db->getString("SYM1"));
+        sym1_ = common::trimSpaces(db->getString("SYM1"));
         avsym_.clear();
-        avsym_.push_back(trimUm(db->getString("SYM2")));
+        avsym_.push_back(common::trimSpaces(db->getString("SYM2")));
         const std::string memo = db->getMemo("AVSYM");
         std::size_t at = 0;
         while (at < memo.size()) {
@@ -392,14 +390,15 @@ bool UVMANDIALOG::CHECKINPUT() {
 
 CircuitValues UVMANDIALOG::displayedValues() const {
     CircuitValues v;
-    v.number = static_cast<int>(app::OXVAL(trimUm(get<gui::Edit>("SLESTRKRNR").text())));
+    v.number = static_cast<int>(app::OXVAL(common::trimSpaces(get<gui::Edit>("SLESTRKRNR").text())));
     v.symbol = symbolName_;
     v.phase = get<gui::ComboBox>("CBPHASE").currentValue();
-    v.power = app::OXVAL(trimUm(get<gui::Edit>("SLEKW").text()));
-    v.factor = app::OXVAL(trimUm(get<gui::Edit>("SLEGLF").text()));
+    v.power = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEKW").text()));
+    v.factor = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEGLF").text()));
     v.pageBreak = get<gui::Button>("CBFF").isChecked();
-    v.gap = get<gui::Button>("CBGAP").isChecked() ? static_cast<int>(app::OXVAL(trimUm(get<gui::Edit>("SLEGAP").text())))
-                                                  : 0;
+    v.gap = get<gui::Button>("CBGAP").isChecked()
+                ? static_cast<int>(app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEGAP").text())))
+                : 0;
     v.attributes = attribs_->ATTS2UVDBSTRING();
     v.busbarLink = busbarLink_;
     v.symbol1 = sym1_;
@@ -557,7 +556,8 @@ void UVMANDIALOG::DISPLAYATTRIBS() {
         const bool onRecord = uvdata_->SEEKOZ(dataOz_);
         attribs_->READFROMUVDB(symdata_->_XAATTCODES, onRecord ? db->getMemo("ATTVALS") : std::string());
         DYNAMICLINKDESCR(busbarLink_, *attribs_);
-        OXVPHASEN::FILLLB(symdata_->_XSIPOLE, phase, onRecord ? trimUm(db->getString("PHASE")) : std::string());
+        OXVPHASEN::FILLLB(symdata_->_XSIPOLE, phase,
+                          onRecord ? common::trimSpaces(db->getString("PHASE")) : std::string());
     }
     if (attPage_) attPage_->INITLV();
 }
@@ -688,7 +688,7 @@ void UVMANDIALOG::PBPICKSS1SS2() {
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCOB");
     if (it == outcome->results.end()) return;
-    busbarLink_ = trimUm(it->second.textOr());
+    busbarLink_ = common::trimSpaces(it->second.textOr());
     if (settings_->_XLDYNAMICLINKS) {
         uvdata_->SEEKOZ(dataOz_);
         const std::string part = DYNAMICLINK(busbarLink_);
@@ -726,7 +726,7 @@ bool UVMANDIALOG::GENLINKS() {
     };
     for (; inBoard(); db->skip(1)) {
         const std::string oboz1 = db->getString("OBOZ1");
-        if (!db->LOCKREC(trimUm(oboz1))) continue;
+        if (!db->LOCKREC(common::trimSpaces(oboz1))) continue;
         const bool ok = db->putString("PLINKFROM", "") && db->putString("PLINKTO", "") &&
                         db->putString("SSLINKTO", "") && db->commit();
         db->unlock();
@@ -735,12 +735,12 @@ bool UVMANDIALOG::GENLINKS() {
     db->seek(b);
     for (; inBoard(); db->skip(1)) {
         if (db->getLogical("PAGEINSERT")) continue;
-        const std::string fname = trimUm(db->getString("FNAME"));
+        const std::string fname = common::trimSpaces(db->getString("FNAME"));
         const auto sym = fname.empty() ? nullptr : oxvdata_->GETSYMBOLDATA(inFolder(libPath_, fname));
         if (!sym || sym->_XSISS != OXVDATA::KSS1_2) continue;
         const std::string oboz1 = db->getString("OBOZ1");
         const std::string s = uvdata_->EXTRACTSTRUCTFROMOZ(oboz1);
-        std::string link = trimUm(db->getString("OBOZ3"));
+        std::string link = common::trimSpaces(db->getString("OBOZ3"));
         const auto fed = link.empty() ? nullptr : obs_->SEEKOB(link);
         std::string targetPage, targetBusbar;
         if (fed) {
@@ -755,7 +755,7 @@ bool UVMANDIALOG::GENLINKS() {
             targetPage = uvdata_->SEEKBLATT(link, UVDATA::EXTRACTPAGEFROMOBOZ3(db->getString("OBOZ2")));
             targetBusbar = fed->_XCDESCR;
         }
-        if (!db->LOCKREC(trimUm(oboz1))) continue;
+        if (!db->LOCKREC(common::trimSpaces(oboz1))) continue;
         bool ok = db->putString("SSLINKTO", targetPage);
         list.READFROMUVDB(sym->_XAATTCODES, db->getMemo("ATTVALS"));
         OXAUTOATTSERVER::Values values;
@@ -777,8 +777,8 @@ bool UVMANDIALOG::GENLINKS() {
         for (; inBoard(); db->skip(1)) {
             const std::string page = UVDATA::EXTRACTPAGEFROMOBOZ3(db->getString("OBOZ2"));
             if (first || page != previous)
-                pages.emplace_back(trimUm(db->getString("PLINKFROM")), trimUm(db->getString("PLINKTO")), page,
-                                   db->recNo());
+                pages.emplace_back(common::trimSpaces(db->getString("PLINKFROM")),
+                                   common::trimSpaces(db->getString("PLINKTO")), page, db->recNo());
             previous = page;
             first = false;
             lastPage_ = page;
@@ -802,11 +802,12 @@ bool UVMANDIALOG::GENLINKS() {
 std::string UVMANDIALOG::DYNAMICLINK(std::optional<std::string> oz) {
     app::OXDBSERVER* db = uvdata_ ? uvdata_->_XODB() : nullptr;
     if (!db) return {};
-    const std::string link = oz ? trimUm(*oz) : (db->eof() ? std::string() : trimUm(db->getString("OBOZ3")));
+    const std::string link =
+        oz ? common::trimSpaces(*oz) : (db->eof() ? std::string() : common::trimSpaces(db->getString("OBOZ3")));
     if (link.empty() || !settings_ || !settings_->_XLDYNAMICLINKS) return {};
     const auto* mask = system_->_XOOZMASK.get();
     const std::string part = mask ? mask->GETTITELOZPARTS(link, mask->THISTITELSTUFIG(link), 1) : link;
-    if (!db->eof() && db->LOCKREC(trimUm(db->getString("OBOZ1")))) {
+    if (!db->eof() && db->LOCKREC(common::trimSpaces(db->getString("OBOZ1")))) {
         // The number follows the link and is written anew each time the
         // circuit is listed or saved: a write that fails here is not reported.
         (void)(db->putNumber("STRKRNR", app::OXVAL(part)) && db->commit());
@@ -816,8 +817,8 @@ std::string UVMANDIALOG::DYNAMICLINK(std::optional<std::string> oz) {
 }
 
 std::optional<bool> UVMANDIALOG::DYNAMICLINKDESCR(const std::string& oz, OXATTRIBS& list) {
-    if (trimUm(oz).empty() || !settings_ || !settings_->_XLDYNAMICLINKS) return std::nullopt;
-    const auto item = obs_->SEEKOB(trimUm(oz));
+    if (common::trimSpaces(oz).empty() || !settings_ || !settings_->_XLDYNAMICLINKS) return std::nullopt;
+    const auto item = obs_->SEEKOB(common::trimSpaces(oz));
     const int at = list.SEEKATTRIB(attcode::KTARGET1);
     if (!at) return false;
     list.GETATTRIBBYINDEX(at)->_XCVALUE = item ? item->_XCSHORTCUT : std::string();
@@ -828,16 +829,16 @@ std::optional<bool> UVMANDIALOG::DYNAMICLINKDESCR(const std::string& oz, OXATTRI
 
 std::string UVMANDIALOG::AUTOATTGETSTRKRNR() {
     if (!CHECKINPUT()) return {};
-    const std::string number = trimUm(get<gui::Edit>("SLESTRKRNR").text());
+    const std::string number = common::trimSpaces(get<gui::Edit>("SLESTRKRNR").text());
     if (settings_ && settings_->_XSIKLEMMENBEZ == OXVSETTINGS::KKLEMMENBEZ_SIMPLE)
         return (structItem_ ? structItem_->_XCSHORTCUT : std::string()) + settings_->_XCGROUPSEP + number;
     return number;
 }
 std::string UVMANDIALOG::AUTOATTGETPHASE() { return get<gui::ComboBox>("CBPHASE").currentValue(); }
-std::string UVMANDIALOG::AUTOATTGETLEISTUNG() { return trimUm(get<gui::Edit>("SLEKW").text()); }
+std::string UVMANDIALOG::AUTOATTGETLEISTUNG() { return common::trimSpaces(get<gui::Edit>("SLEKW").text()); }
 std::string UVMANDIALOG::AUTOATTGETLEISTUNGINST() {
-    const double kw = app::OXVAL(trimUm(get<gui::Edit>("SLEKW").text()));
-    const double glf = app::OXVAL(trimUm(get<gui::Edit>("SLEGLF").text()));
+    const double kw = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEKW").text()));
+    const double glf = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEGLF").text()));
     return fixed(kw * glf, 7, 2);
 }
 std::string UVMANDIALOG::AUTOATTGETSS() { return structItem_ ? structItem_->_XCSHORTCUT : std::string(); }

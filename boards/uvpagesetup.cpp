@@ -26,11 +26,6 @@ namespace tamo::boards {
 
 namespace {
 
-std::string psUpper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string psCadExt() {
     const app::OYSETUP* s = app::appObject();
     return s ? s->CCADEXTENSION() : std::string(".DWG");
@@ -40,7 +35,7 @@ std::string psCadExt() {
 std::string folderKey(const std::string& dir) {
     std::string t = std::filesystem::path(dir).lexically_normal().string();
     while (t.size() > 1 && (t.back() == '/' || t.back() == '\\')) t.pop_back();
-    return psUpper(t);
+    return common::upperAscii(t);
 }
 
 constexpr unsigned kPsError = gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL;
@@ -139,7 +134,7 @@ void UVMANDIALOG::PBPAGEINSERT() {
                   kPsError);
         return;
     }
-    if (psUpper(name.substr(0, 5)) != "EINF_") {
+    if (common::upperAscii(name.substr(0, 5)) != "EINF_") {
         const std::string ask = app::_T("Hinweis: Einzufügende Zeichnungen müssen mit 'EINF_' beginnen.") + "\n" +
                                 app::_T("Zeichnung umkopieren ?");
         if (app::MBOX(app::handleOf(window()), ask, app::_T("Anfrage"), kPsQuestion, true) != gui::IDYES) return;

@@ -48,9 +48,7 @@ BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
         _XSIRC = -1;
         return;
     }
-    std::string region = app::region();
-    for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    singapore_ = region == "SINGAPORE";
+    singapore_ = common::upperAscii(app::region()) == "SINGAPORE";
     if (singapore_) {
         setOwnCaption(true);
         setCaption("Spacing of automatic fire detectors / CP10:1993");

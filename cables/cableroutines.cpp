@@ -6,6 +6,7 @@
 #include "cables/oxtrans.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
+#include "common/strings.h"
 #include "drawings/customer/dwgcadfiles.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/oxdwgs.h"
@@ -26,12 +27,6 @@ using objects::OXIDOC;
 using objects::OXIOBJECT;
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string padRight(const std::string& s, std::size_t n) {
     std::string r = s;
@@ -67,7 +62,9 @@ public:
         std::vector<std::uint32_t> recs;
         if (db.seek(key)) {
             for (; !db.eof(); db.skip()) {
-                if (trimmed(db.getString("DWG")) != trimmed(d) || trimmed(db.getString(field)) != oldHandle) break;
+                if (common::trimSpaces(db.getString("DWG")) != common::trimSpaces(d) ||
+                    common::trimSpaces(db.getString(field)) != oldHandle)
+                    break;
                 recs.push_back(db.recNo());
                 if (firstOnly) break;
             }
@@ -76,8 +73,8 @@ public:
             db.goTo(r);
             if (!db.LOCKREC()) continue;
             if (!db.putString(field, newHandle) || !db.commit())
-                app::NOTSAVED(app::OYPARENTWINDOW(), db.path() + ": " + trimmed(db.getString("LINENR")) +
-                                                         db.getString("KNR"));
+                app::NOTSAVED(app::OYPARENTWINDOW(),
+                              db.path() + ": " + common::trimSpaces(db.getString("LINENR")) + db.getString("KNR"));
         }
         db.setOrder(1);
     }

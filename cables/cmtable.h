@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the cable engine's files: trimming, padding and row copies on
+// Helpers of the cable engine's files: padding and row copies on
 // the cable table.
 #include <string>
 
@@ -10,17 +10,6 @@ class OXDBSERVER;
 }
 
 namespace tamo::cables::cmtable {
-
-inline std::string cmTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-inline std::string cmRtrim(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
 
 // Padded with blanks to the width in characters (never cut).
 inline std::string cmPad(const std::string& s, std::size_t width) {

@@ -15,8 +15,6 @@
 
 namespace tamo::cables {
 
-using cmtable::cmTrim;
-
 namespace {
 
 CABLEDRUMDATA builtInDrumData() {
@@ -35,7 +33,7 @@ std::string drumLocCode(const std::string& objectData) {
     if (!o.READFROMOBJECTDATA(objectData)) return {};
     const int uv = o.GETUVTYPE();
     const bool board = uv == objects::OXI::KUVTYPEUV || uv == objects::OXI::KUVTYPESUB;
-    return cmTrim(o.GETPROPVALUE(board ? objects::OXI::KPROPCMUV : objects::OXI::KPROPAOK));
+    return common::trimSpaces(o.GETPROPVALUE(board ? objects::OXI::KPROPCMUV : objects::OXI::KPROPAOK));
 }
 
 }  // namespace
@@ -44,11 +42,11 @@ CABLEDRUMDATA& cableDrumData() { return drumDataSlot(); }
 void setCableDrumData(CABLEDRUMDATA data) { drumDataSlot() = std::move(data); }
 void resetCableDrumData() { drumDataSlot() = builtInDrumData(); }
 
-std::string GETKABELSTRINGNAME(const std::string& cableText) { return cmTrim(cp::utf8Left(cableText, 50)); }
+std::string GETKABELSTRINGNAME(const std::string& cableText) { return common::trimSpaces(cp::utf8Left(cableText, 50)); }
 
 std::string GETKABELSTRINGDIM(const std::string& cableText) {
     const std::string left = cp::utf8Left(cableText, 50);
-    return cmTrim(cableText.substr(left.size()));
+    return common::trimSpaces(cableText.substr(left.size()));
 }
 
 bool OXCABLEDRUM::ADDCABLE(const OXCABLEDRUMCABLEPTR& cable) {

@@ -11,6 +11,7 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -20,8 +21,6 @@
 namespace tamo::cables {
 
 using cmtable::cmPad;
-using cmtable::cmRtrim;
-using cmtable::cmTrim;
 
 using objects::OXI;
 
@@ -29,7 +28,7 @@ namespace {
 
 // A property ID as the application data holds it ("22") names the property 22.
 objects::PropKey adrPropKey(const std::string& id) {
-    const std::string t = cmTrim(id);
+    const std::string t = common::trimSpaces(id);
     const bool numeric = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
     return numeric ? objects::PropKey(static_cast<long long>(num::val(t))) : objects::PropKey(t);
 }
@@ -80,7 +79,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
     // in use, so the search for a free label passes over them at once.
     std::unordered_map<std::string, std::unordered_map<long long, long long>> taken;
     auto labelFor = [&](const OXCMCABLE& c, long long n, int subLine) {
-        const std::string line = cmTrim(c._XCLINENR);
+        const std::string line = common::trimSpaces(c._XCLINENR);
         const int level = mask ? mask->THISTITELSTUFIG(line) + 1 : 0;
         const std::string oz = line + (mask ? mask->FORMATOZPART(n, level) : std::to_string(n));
         classification::OYOB item(system, system->_XCOZ + oz, "", "", format);
@@ -98,7 +97,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
         for (const auto& [symbol, handle] : {std::pair{c._XOSYMBOLFROM, c._XCHFROM}, std::pair{c._XOSYMBOLTO, c._XCHTO}}) {
             if (!symbol) continue;
             const auto object = symbol->_XOOBJECT;
-            const std::string key = c._XCDWG + cmTrim(handle);
+            const std::string key = c._XCDWG + common::trimSpaces(handle);
             const std::string board = object ? object->GETPROPVALUE(OXI::KPROPCMUV) : std::string();
             const std::string link = object ? object->GETPROPVALUE(OXI::KPROPCMLINK) : std::string();
             if (_XLASBUILDADR && object && object->GETPROPVALUE(OXI::KPROPLABELSTATUS2) == "1") {
@@ -124,7 +123,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
                 // ends after as many tries as labels are in use, and the last
                 // label stays, reported.
                 const long long last = n + static_cast<long long>(inUseCount);
-                auto& skip = taken[cmTrim(c._XCLINENR) + '\x1f' + std::to_string(s)];
+                auto& skip = taken[common::trimSpaces(c._XCLINENR) + '\x1f' + std::to_string(s)];
                 std::vector<long long> passed;
                 while (n < last) {
                     if (const auto over = skip.find(n); over != skip.end()) {
@@ -142,7 +141,8 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
                 n = std::min(n, last);
                 label = labelFor(c, n, s);
                 if (inUse.count(label))
-                    _XAADRERRORS.emplace_back(cmTrim(handle), cmTrim(c._XCDWG), app::_T("Keine freie Adresse gefunden."));
+                    _XAADRERRORS.emplace_back(common::trimSpaces(handle), common::trimSpaces(c._XCDWG),
+                                              app::_T("Keine freie Adresse gefunden."));
                 else
                     use(label);
                 done.emplace(key, n);
@@ -189,7 +189,7 @@ bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
             for (const auto& symbol : {c->_XOSYMBOLFROM, c->_XOSYMBOLTO}) {
                 if (!symbol || !symbol->_XOOBJECT) continue;
                 auto& o = *symbol->_XOOBJECT;
-                const std::string handle = cmTrim(o.GETPROPVALUE(OXI::KPROPCADHANDLE));
+                const std::string handle = common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCADHANDLE));
                 if (!o.GETPROPVALUE(OXI::KPROPCMUV).empty() || !o.GETPROPVALUE(OXI::KPROPCMLINK).empty()) {
                     // Boards and transitions are never written, also not as ends that went away.
                     if (const int at = SEEKNTFY(handle)) _XANTFYCACHE[static_cast<std::size_t>(at - 1)]._XLDONE = true;

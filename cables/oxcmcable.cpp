@@ -16,22 +16,6 @@ namespace tamo::cables {
 
 namespace {
 
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string rtrim(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A number read with the program's decimal separator.
 using util::readNumber;
 
@@ -63,8 +47,9 @@ std::string OXCMADDCABLE::ASSTRING(bool padded, bool countOnly) const {
     };
     if (padded) return pad(_XCKABELART, 50) + " " + pad(_XCKABELDIM, 25);
     if (countOnly) return intText(_XSIANZAHL);
-    if (_XSIANZAHL > 1) return rtrim(_XCKABELART) + " " + intText(_XSIANZAHL) + "x" + rtrim(_XCKABELDIM);
-    return rtrim(_XCKABELART) + " " + rtrim(_XCKABELDIM);
+    if (_XSIANZAHL > 1)
+        return common::rtrimSpaces(_XCKABELART) + " " + intText(_XSIANZAHL) + "x" + common::rtrimSpaces(_XCKABELDIM);
+    return common::rtrimSpaces(_XCKABELART) + " " + common::rtrimSpaces(_XCKABELDIM);
 }
 
 OXCMCABLE::OXCMCABLE(OXCMPTR engine, std::shared_ptr<classification::OYOBS> structure)
@@ -85,12 +70,12 @@ OXCMCABLE& OXCMCABLE::READFROMDB(dbf::Table& t) {
     for (auto& line : memoLines(t.getMemo("TR")))
         if (!line.empty()) _XATRHANDLES.push_back(line);
     _XFLENGTH = t.getNumber("MENGE");
-    _XCLINKFF = trim(t.getString("LINKFF"));
-    _XCLINKFT = trim(t.getString("LINKFT"));
-    _XCLINKTF = trim(t.getString("LINKTF"));
-    _XCLINKTT = trim(t.getString("LINKTT"));
+    _XCLINKFF = common::trimSpaces(t.getString("LINKFF"));
+    _XCLINKFT = common::trimSpaces(t.getString("LINKFT"));
+    _XCLINKTF = common::trimSpaces(t.getString("LINKTF"));
+    _XCLINKTT = common::trimSpaces(t.getString("LINKTT"));
     // Read as wide as its field: the blanks of an empty one are no designation.
-    _XCKNAME = trim(t.getString("KNAME"));
+    _XCKNAME = common::trimSpaces(t.getString("KNAME"));
     MEMO2LINEINFO(t.getMemo("LINEINFO"));
     _XIRECNO = static_cast<std::int32_t>(t.recNo());
     _XSIANZAHL = static_cast<std::int16_t>(std::max(1.0, t.getNumber("ANZAHL")));
@@ -123,7 +108,7 @@ std::string OXCMCABLE::GETDIMENSION() const {
     return _XSIANZAHL > 1 ? intText(_XSIANZAHL) + "x" + _XCKABELDIM : _XCKABELDIM;
 }
 
-bool OXCMCABLE::GET3P() const { return upper(_XCKABELDIM).find("5X") != std::string::npos; }
+bool OXCMCABLE::GET3P() const { return common::upperAscii(_XCKABELDIM).find("5X") != std::string::npos; }
 
 std::string OXCMCABLE::GETUSWIRESIZE() const {
     const auto p = _XCKABELDIM.find('-');
@@ -131,7 +116,7 @@ std::string OXCMCABLE::GETUSWIRESIZE() const {
 }
 
 double OXCMCABLE::GETCONDUCTORSIZE() const {
-    const std::string s = trim(upper(_XCKABELDIM));
+    const std::string s = common::trimSpaces(common::upperAscii(_XCKABELDIM));
     const auto x = s.rfind('X');
     if (x == std::string::npos) return 0;
     std::string t = s.substr(x + 1);
@@ -231,7 +216,7 @@ bool OXCMCABLE::MEMO2ADDCABLE(const std::string& memo) {
     const auto lines = memoLines(memo);
     for (std::size_t i = 0; i + 5 <= lines.size(); i += 5) {
         OXCMADDCABLE add;
-        add._XCKABELART = rtrim(lines[i + 1]);
+        add._XCKABELART = common::rtrimSpaces(lines[i + 1]);
         add._XCKABELDIM = lines[i + 2];
         add._XSIANZAHL = static_cast<std::int16_t>(num::val(lines[i + 3]));
         _XAADDCABLE.push_back(std::move(add));

@@ -19,8 +19,6 @@
 namespace tamo::cables {
 
 using cmtable::cmPad;
-using cmtable::cmRtrim;
-using cmtable::cmTrim;
 
 using objects::OXI;
 
@@ -28,13 +26,15 @@ std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string& system, const std
     std::vector<OXCMCABLEPTR> out;
     if (!_XODB) return out;
     auto& db = *_XODB;
-    const std::string sys = cmTrim(system), ln = cmTrim(line);
+    const std::string sys = common::trimSpaces(system), ln = common::trimSpaces(line);
     auto self = weak_from_this().lock();
     if (allDrawings) {
         db.setOrder(2);
         if (db.seek(system + line)) {
             for (; !db.eof(); db.skip()) {
-                if (cmTrim(db.getString("SYSNR")) != sys || cmTrim(db.getString("LINENR")) != ln) break;
+                if (common::trimSpaces(db.getString("SYSNR")) != sys ||
+                    common::trimSpaces(db.getString("LINENR")) != ln)
+                    break;
                 auto c = std::make_shared<OXCMCABLE>(self, _OOBS);
                 c->READFROMDB(db);
                 if (_XODWGS && _XODWGS->SEEKDWGLOGICAL(c->_XCDWG)) out.push_back(c);
@@ -47,8 +47,9 @@ std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string& system, const std
             db.setOrder(1);
             if (db.seek(cmPad(dwg, 8) + system + line)) {
                 for (; !db.eof(); db.skip()) {
-                    if (cmTrim(db.getString("DWG")) != cmTrim(dwg) || cmTrim(db.getString("SYSNR")) != sys ||
-                        cmTrim(db.getString("LINENR")) != ln)
+                    if (common::trimSpaces(db.getString("DWG")) != common::trimSpaces(dwg) ||
+                        common::trimSpaces(db.getString("SYSNR")) != sys ||
+                        common::trimSpaces(db.getString("LINENR")) != ln)
                         break;
                     auto c = std::make_shared<OXCMCABLE>(self, _OOBS);
                     c->READFROMDB(db);
@@ -220,7 +221,7 @@ std::vector<OXCMCABLEPTR> OXCM::GETCONNECTEDCABLES(const std::string& handleIn) 
     const std::string dwg = currentDrawing();
     if (!_XODB || dwg.empty()) return out;
     auto& db = *_XODB;
-    const std::string handle = cmTrim(handleIn);
+    const std::string handle = common::trimSpaces(handleIn);
     const std::string key = cmPad(dwg, 8) + handle;
     auto self = weak_from_this().lock();
     for (const auto& [order, field, cargo] : {std::tuple{3, "HFROM", true}, std::tuple{4, "HTO", false}}) {
@@ -229,7 +230,7 @@ std::vector<OXCMCABLEPTR> OXCM::GETCONNECTEDCABLES(const std::string& handleIn) 
         for (; !db.eof(); db.skip()) {
             const std::string end = db.getString(field);
             if (db.getString("DWG") + cp::utf8Left(end, cp::utf8Length(handle)) != key) break;
-            if (cmTrim(end) != handle) continue;
+            if (common::trimSpaces(end) != handle) continue;
             auto c = std::make_shared<OXCMCABLE>(self, _OOBS);
             c->READFROMDB(db);
             c->_XUCARGO = cargo;
@@ -247,7 +248,7 @@ bool OXCM::SETLINEPROP(objects::OXIOBJECT& object) {
     if (!_XODB || dwg.empty()) return true;
     auto& db = *_XODB;
     // The handle padded to its field: a shorter handle must not find a longer one.
-    const std::string key = cmPad(dwg, 8) + cmPad(cmTrim(object.GETPROPVALUE(OXI::KPROPCADHANDLE)), 20);
+    const std::string key = cmPad(dwg, 8) + cmPad(common::trimSpaces(object.GETPROPVALUE(OXI::KPROPCADHANDLE)), 20);
     for (int order : {3, 4}) {
         db.setOrder(order);
         if (db.seek(key)) {

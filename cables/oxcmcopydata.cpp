@@ -10,6 +10,7 @@
 #include "classification/oyob.h"
 #include "app/promptdlg.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "drawings/dwgxman.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
@@ -23,12 +24,6 @@ namespace {
 std::string copyNoBlanks(std::string s) {
     std::erase(s, ' ');
     return s;
-}
-
-std::string copyUpperTrim(const std::string& s) {
-    std::string r = cmtable::cmTrim(s);
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return r;
 }
 
 }  // namespace
@@ -60,7 +55,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
     drawings::OXDWGS offered;
     for (const auto& name : drawingNames)
         if (_XODWGS)
-            if (auto d = _XODWGS->SEEKDWGLOGICAL(cmtable::cmTrim(name))) offered.ADDDWG(d);
+            if (auto d = _XODWGS->SEEKDWGLOGICAL(common::trimSpaces(name))) offered.ADDDWG(d);
     if (offered.IHOWMANY() == 0) return nothing();
 
     // 3. The user picks one.
@@ -68,7 +63,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
     drawings::OXPICKDWGDIALOG pick(app::ownWidgetOf(owner), false, offered, _XODWG ? *_XODWG : none);
     pick.SHOW();
     if (pick._XSIRC != 0 || !pick._XODWG) return false;
-    const std::string picked = copyUpperTrim(pick._XODWG->_XCLOGICALNAME);
+    const std::string picked = common::upperAscii(common::trimSpaces(pick._XODWG->_XCLOGICALNAME));
 
     const int dwgWidth = db.fieldPos("DWG") > 0 ? db.field(db.fieldPos("DWG")).length : 8;
     const int lineWidth = db.fieldPos("LINENR") > 0 ? db.field(db.fieldPos("LINENR")).length : 20;
@@ -86,7 +81,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
         // The current drawing already holds cables of this system and line.
         if (db.seek(pad(current, static_cast<std::size_t>(dwgWidth)) + sys + line)) continue;
         if (!db.goTo(recno)) continue;
-        const std::string sourceLine = cmtable::cmTrim(line);
+        const std::string sourceLine = common::trimSpaces(line);
         const std::string newLine =
             targetOz + (sourceLine.size() > targetOz.size() ? sourceLine.substr(targetOz.size()) : std::string());
         if (cp::utf8Length(newLine) > static_cast<std::size_t>(lineWidth) ||

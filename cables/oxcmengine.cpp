@@ -23,9 +23,6 @@
 namespace tamo::cables {
 
 using cmtable::cmPad;
-using cmtable::cmRtrim;
-using cmtable::cmTrim;
-
 
 namespace cmtable {
 
@@ -50,7 +47,7 @@ std::string tooLongField(const OXCMCABLE& c, const std::string& dwg) {
         {"HTO", {&c._XCHTO, 20}},     {"LINKFF", {&c._XCLINKFF, 10}},    {"LINKFT", {&c._XCLINKFT, 10}},
         {"LINKTF", {&c._XCLINKTF, 10}}, {"LINKTT", {&c._XCLINKTT, 10}},  {"KNAME", {&c._XCKNAME, 30}}};
     for (const auto& [name, value] : fields)
-        if (cp::utf8Length(cmRtrim(*value.first)) > value.second) return name;
+        if (cp::utf8Length(common::rtrimSpaces(*value.first)) > value.second) return name;
     if (c._XSIANZAHL > 999) return "ANZAHL";
     return {};
 }
@@ -198,10 +195,11 @@ long long OXCM::highestNumber(const std::string& system, const std::string& line
     const int order = db.order();
     db.setOrder(2);
     long long highest = 0;
-    const std::string sys = cmTrim(system), ln = cmTrim(line);
+    const std::string sys = common::trimSpaces(system), ln = common::trimSpaces(line);
     if (db.seek(system + line)) {
         for (; !db.eof(); db.skip()) {
-            if (cmTrim(db.getString("SYSNR")) != sys || cmTrim(db.getString("LINENR")) != ln) break;
+            if (common::trimSpaces(db.getString("SYSNR")) != sys || common::trimSpaces(db.getString("LINENR")) != ln)
+                break;
             highest = std::max(highest, static_cast<long long>(num::val(db.getString("KNR"))));
         }
     }
@@ -236,7 +234,7 @@ bool OXCM::writeRow(OXCMCABLE& c) {
         if (!t) continue;
         va += t->_XCVA + "\r\n";
         menge += shortDecimalText(t->_XFLENGTH) + "\r\n";
-        name += cmTrim(t->_XCNAME) + "\r\n";
+        name += common::trimSpaces(t->_XCNAME) + "\r\n";
         vav += t->_XCVAV + "\r\n";
         mengev += shortDecimalText(t->_XFLENGTHV1 + t->_XFLENGTHV2) + "\r\n";
     }
@@ -260,7 +258,7 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
         return false;
     }
     auto& db = *_XODB;
-    const std::string recordText = cmTrim(cable._XCLINENR) + cable._XCKNR;
+    const std::string recordText = common::trimSpaces(cable._XCLINENR) + cable._XCKNR;
     // A cable never stored is new: its number was given out without a lock.
     // Continuations keep the number of the part they continue.
     const bool continuation = cable._XOLINKEDCABLE || !cable._XCLINKFF.empty();
@@ -282,14 +280,17 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true) != gui::IDYES)
             return false;
     }
-    if (isNew && !cmTrim(cable._XCKNR).empty()) {
+    if (isNew && !common::trimSpaces(cable._XCKNR).empty()) {
         db.setOrder(2);
         bool taken = false;
-        const std::string sys = cmTrim(cable._XCSYSNR), ln = cmTrim(cable._XCLINENR), nr = cmTrim(cable._XCKNR);
+        const std::string sys = common::trimSpaces(cable._XCSYSNR), ln = common::trimSpaces(cable._XCLINENR),
+                          nr = common::trimSpaces(cable._XCKNR);
         if (db.seek(cable._XCSYSNR + cable._XCLINENR)) {
             for (; !db.eof(); db.skip()) {
-                if (cmTrim(db.getString("SYSNR")) != sys || cmTrim(db.getString("LINENR")) != ln) break;
-                if (cmTrim(db.getString("KNR")) == nr) {
+                if (common::trimSpaces(db.getString("SYSNR")) != sys ||
+                    common::trimSpaces(db.getString("LINENR")) != ln)
+                    break;
+                if (common::trimSpaces(db.getString("KNR")) == nr) {
                     taken = true;
                     break;
                 }
@@ -319,7 +320,7 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
 bool OXCM::DELETECABLE(const OXCMCABLE& cable) {
     if (!SEEKCABLE(cable)) return false;
     auto& db = *_XODB;
-    const std::string recordText = cmTrim(cable._XCLINENR) + cable._XCKNR;
+    const std::string recordText = common::trimSpaces(cable._XCLINENR) + cable._XCKNR;
     if (!db.LOCKREC(recordText)) {
         _XAREFUSED.push_back(recordText);
         return false;
@@ -334,12 +335,13 @@ bool OXCM::STORECABLENRBYRECNO(const OXCMCABLE& cable, bool withName) {
     if (!_XODB || cable._XIRECNO <= 0) return false;
     auto& db = *_XODB;
     if (!db.goTo(static_cast<std::uint32_t>(cable._XIRECNO)) || db.eof()) return false;
-    if (cp::utf8Length(cmRtrim(cable._XCKNR)) > 4 || (withName && cp::utf8Length(cmRtrim(cable._XCKNAME)) > 30)) {
-        refuseTooLong(cp::utf8Length(cmRtrim(cable._XCKNR)) > 4 ? "KNR" : "KNAME",
-                      cp::utf8Length(cmRtrim(cable._XCKNR)) > 4 ? cable._XCKNR : cable._XCKNAME);
+    if (cp::utf8Length(common::rtrimSpaces(cable._XCKNR)) > 4 ||
+        (withName && cp::utf8Length(common::rtrimSpaces(cable._XCKNAME)) > 30)) {
+        refuseTooLong(cp::utf8Length(common::rtrimSpaces(cable._XCKNR)) > 4 ? "KNR" : "KNAME",
+                      cp::utf8Length(common::rtrimSpaces(cable._XCKNR)) > 4 ? cable._XCKNR : cable._XCKNAME);
         return false;
     }
-    if (!db.LOCKREC(cmTrim(cable._XCLINENR) + cable._XCKNR)) return false;
+    if (!db.LOCKREC(common::trimSpaces(cable._XCLINENR) + cable._XCKNR)) return false;
     bool ok = db.putString("KNR", cable._XCKNR) && (!withName || db.putString("KNAME", cable._XCKNAME));
     ok = ok && db.commit();
     db.unlock();
@@ -350,11 +352,11 @@ bool OXCM::STORECABLENAMEBYRECNO(const OXCMCABLE& cable) {
     if (!_XODB || cable._XIRECNO <= 0) return false;
     auto& db = *_XODB;
     if (!db.goTo(static_cast<std::uint32_t>(cable._XIRECNO)) || db.eof()) return false;
-    if (cp::utf8Length(cmRtrim(cable._XCKNAME)) > 30) {
+    if (cp::utf8Length(common::rtrimSpaces(cable._XCKNAME)) > 30) {
         refuseTooLong("KNAME", cable._XCKNAME);
         return false;
     }
-    if (!db.LOCKREC(cmTrim(cable._XCLINENR) + cable._XCKNR)) return false;
+    if (!db.LOCKREC(common::trimSpaces(cable._XCLINENR) + cable._XCKNR)) return false;
     const bool ok = db.putString("KNAME", cable._XCKNAME) && db.commit();
     db.unlock();
     return ok;
@@ -379,12 +381,12 @@ bool OXCM::SEEKOBJECT(const std::string& handleIn) {
     _XCSEEKLINE.clear();
     const std::string dwg = currentDrawing();
     if (!_XODB || dwg.empty()) return false;
-    const std::string handle = cmTrim(handleIn);
+    const std::string handle = common::trimSpaces(handleIn);
     auto& db = *_XODB;
     db.setOrder(1);
     if (!db.seek(cmPad(dwg, 8))) return false;
-    for (; !db.eof() && cmTrim(db.getString("DWG")) == cmTrim(dwg); db.skip()) {
-        if (cmTrim(db.getString("HFROM")) == handle || cmTrim(db.getString("HTO")) == handle) {
+    for (; !db.eof() && common::trimSpaces(db.getString("DWG")) == common::trimSpaces(dwg); db.skip()) {
+        if (common::trimSpaces(db.getString("HFROM")) == handle || common::trimSpaces(db.getString("HTO")) == handle) {
             _XLSEEKFOUND = true;
             _XCSEEKSYS = db.getString("SYSNR");
             _XCSEEKLINE = db.getString("LINENR");
@@ -398,21 +400,22 @@ bool OXCM::DUPTR(const std::string& drawing, const std::string& oldHandle, const
     if (!_XODB) return false;
     auto& db = *_XODB;
     db.setOrder(1);
-    const std::string dwg = cmTrim(drawing);
+    const std::string dwg = common::trimSpaces(drawing);
     std::vector<std::uint32_t> rows;
     if (db.seek(drawing))
-        for (; !db.eof() && cmTrim(db.getString("DWG")) == dwg; db.skip()) rows.push_back(db.recNo());
+        for (; !db.eof() && common::trimSpaces(db.getString("DWG")) == dwg; db.skip()) rows.push_back(db.recNo());
     bool all = true;
     for (const auto r : rows) {
         db.goTo(r);
         const std::string tr = db.getMemo("TR");
         if (tr.empty()) continue;
         std::vector<std::string> lines = common::MEMO2ARRAYCRLF(tr);
-        auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return cmRtrim(l) == oldHandle; });
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return common::rtrimSpaces(l) == oldHandle; });
         if (at == lines.end()) continue;
         lines.insert(at + 1, newHandle);
-        if (!db.LOCKREC(cmTrim(db.getString("LINENR")) + db.getString("KNR"))) {
-            _XAREFUSED.push_back(cmTrim(db.getString("LINENR")) + db.getString("KNR"));
+        if (!db.LOCKREC(common::trimSpaces(db.getString("LINENR")) + db.getString("KNR"))) {
+            _XAREFUSED.push_back(common::trimSpaces(db.getString("LINENR")) + db.getString("KNR"));
             all = false;
             continue;
         }

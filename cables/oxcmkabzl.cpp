@@ -33,8 +33,6 @@
 namespace tamo::cables {
 
 using cmtable::cmPad;
-using cmtable::cmRtrim;
-using cmtable::cmTrim;
 using objects::OXI;
 
 namespace {
@@ -58,13 +56,13 @@ std::string kabzlCrlf(const std::vector<std::string>& lines) {
 bool kabzlOnDrawings(const std::vector<OXCMCABLEPTR>& cables, const drawings::OXDWGS& drawings) {
     for (const auto& d : drawings.ADWGS())
         for (const auto& c : cables)
-            if (fs::equalNoCase(cmTrim(c->_XCDWG), cmTrim(d->_XCLOGICALNAME))) return true;
+            if (fs::equalNoCase(common::trimSpaces(c->_XCDWG), common::trimSpaces(d->_XCLOGICALNAME))) return true;
     return false;
 }
 
 bool kabzlDrawingIn(const std::string& dwg, const drawings::OXDWGS& drawings) {
     for (const auto& d : drawings.ADWGS())
-        if (fs::equalNoCase(cmTrim(dwg), cmTrim(d->_XCLOGICALNAME))) return true;
+        if (fs::equalNoCase(common::trimSpaces(dwg), common::trimSpaces(d->_XCLOGICALNAME))) return true;
     return false;
 }
 
@@ -84,8 +82,9 @@ void OXMKABELLINK::READFROMCABLEOBJECT(const OXCMCABLE& cable) {
 int KABELLINKLIST::SEEKLINK(const OXMKABELLINK& link) const {
     for (std::size_t i = 0; i < _XALINKS.size(); ++i) {
         const auto& l = _XALINKS[i];
-        if (cmTrim(l._XCVA) == cmTrim(link._XCVA) && cmTrim(l._XCKABELART) == cmTrim(link._XCKABELART) &&
-            cmTrim(l._XCKABELDIM) == cmTrim(link._XCKABELDIM))
+        if (common::trimSpaces(l._XCVA) == common::trimSpaces(link._XCVA) &&
+            common::trimSpaces(l._XCKABELART) == common::trimSpaces(link._XCKABELART) &&
+            common::trimSpaces(l._XCKABELDIM) == common::trimSpaces(link._XCKABELDIM))
             return static_cast<int>(i) + 1;
     }
     return 0;
@@ -192,16 +191,16 @@ bool KABZLRUN::connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawin
 
 std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) {
     std::vector<SECTION> out;
-    const std::string own = cmTrim(cable._XCVA);
+    const std::string own = common::trimSpaces(cable._XCVA);
     // Raceway handles are unique within one drawing: the cable's own drawing
     // names the segment, not the one the engine connected last.
-    const std::string dwg = cmTrim(cable._XCDWG);
+    const std::string dwg = common::trimSpaces(cable._XCDWG);
     const double p1 = round(cable._XFLENGTHP1);
     if (p1 != 0.0) out.push_back({own, p1, 0.0, {}});
     OXCMTRPTR previous;
     bool first = true;
     for (const auto& seg : cable.GETVIRTUALTROBJECTS()) {
-        const std::string va = cmTrim(seg->_XCVA);
+        const std::string va = common::trimSpaces(seg->_XCVA);
         bool fresh = out.empty() || out.back().va != va;
         if (!fresh && split && !first && previous) {
             auto angle = [](const common::OXGPOINT3D& a, const common::OXGPOINT3D& b) {
@@ -240,8 +239,8 @@ bool KABZLRUN::writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classificatio
                                                                       : std::vector<std::string>()));
     ok = ok && t.putString("KID", c.BUILDLEITUNGIDSTRING()) && t.putString("KNR", c.BUILDNAME());
     const std::string type = cmPad(app::_L(c._XCKABELART), 50) + " ";
-    return ok && t.putString("KABEL", cmTrim(type + c.GETDIMENSION())) &&
-           t.putString("KABELT", cmTrim(type + c._XCKABELDIM)) && t.putNumber("ANZAHL", c._XSIANZAHL) &&
+    return ok && t.putString("KABEL", common::trimSpaces(type + c.GETDIMENSION())) &&
+           t.putString("KABELT", common::trimSpaces(type + c._XCKABELDIM)) && t.putNumber("ANZAHL", c._XSIANZAHL) &&
            t.putMemo("ZUSKAB", c.ADDCABLE2STRING()) && t.putMemo("ADDKAB", c.ADDCABLE2STRING(true, false)) &&
            t.putMemo("ADDKAB_ANZ", c.ADDCABLE2STRING(false, true));
 }
@@ -263,8 +262,8 @@ bool KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
     double type = num::val(object->GETPROPVALUE(OXI::KPROPINDDEVICETYPE));
     if (type == 0.0 && sym->_XOSYM) type = sym->_XOSYM->_XSIVGTYPE;
     if (!t.putMemo(side + "OBJ", object->CPROPS()) || !t.putNumber(side + "TYPE", type)) return false;
-    const bool linked = !cmTrim(object->GETPROPVALUE(OXI::KPROPCMLINK)).empty() ||
-                        !cmTrim(object->GETPROPVALUE(OXI::KPROPCMUV)).empty();
+    const bool linked = !common::trimSpaces(object->GETPROPVALUE(OXI::KPROPCMLINK)).empty() ||
+                        !common::trimSpaces(object->GETPROPVALUE(OXI::KPROPCMUV)).empty();
     std::string swadr;
     if (linked && !args_.forceSwAdr)
         swadr = kKabzlSwAdrNone;
@@ -284,8 +283,8 @@ bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, con
         auto error = std::make_shared<OXMKABELERROR>();
         error->_XCKABELART = link._XCKABELART;
         error->_XCKABELDIM = link._XCKABELDIM;
-        error->_XCVA = links_->_XOVAS ? links_->_XOVAS->GETVADESCR(cmTrim(link._XCVA))
-                                      : app::_T("ohne Verlegungsart");
+        error->_XCVA =
+            links_->_XOVAS ? links_->_XOVAS->GETVADESCR(common::trimSpaces(link._XCVA)) : app::_T("ohne Verlegungsart");
         error->_XCERR = app::_T("keine LV-Verknüpfung");
         const bool known = std::any_of(oxm_._XAKABELERRORS.begin(), oxm_._XAKABELERRORS.end(), [&](const auto& e) {
             return e->_XCKABELART == error->_XCKABELART && e->_XCKABELDIM == error->_XCKABELDIM &&
@@ -296,14 +295,17 @@ bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, con
     }
     const OXMKABELLINK found = links_->GETLINKBYINDEX(n);
     auto dsp = [this](const std::string& oz, const std::string& lbub, const std::string& upos) {
-        return args_.mask ? args_.mask->OZINTERN2DSP(cmTrim(oz), cmTrim(lbub), cmTrim(upos)) : cmTrim(oz);
+        return args_.mask ? args_.mask->OZINTERN2DSP(common::trimSpaces(oz), common::trimSpaces(lbub),
+                                                     common::trimSpaces(upos))
+                          : common::trimSpaces(oz);
     };
     if (!t.putString("OZ", dsp(found._XCOZ1, found._XCLBUB1, found._XCUPOS1))) return false;
-    if (kind == ROWKIND::TRANSITION || cmTrim(found._XCOZ2).empty()) return true;
+    if (kind == ROWKIND::TRANSITION || common::trimSpaces(found._XCOZ2).empty()) return true;
     if (kind == ROWKIND::SECTION && !(firstTime > 0.0)) return true;
     if (!t.putString("ROHROZ", dsp(found._XCOZ2, found._XCLBUB2, found._XCUPOS2))) return false;
     if (kind == ROWKIND::SECTION && !t.putNumber("ROHRL", firstTime)) return false;
-    if (args_.lv && args_.lv->SEEKPOS(cmTrim(found._XCOZ2), cmTrim(found._XCLBUB2), cmTrim(found._XCUPOS2)))
+    if (args_.lv && args_.lv->SEEKPOS(common::trimSpaces(found._XCOZ2), common::trimSpaces(found._XCLBUB2),
+                                      common::trimSpaces(found._XCUPOS2)))
         return t.putString("ROHR", args_.lv->ODB()->getString("DSPSTRING", true));
     return true;
 }
@@ -318,13 +320,14 @@ bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classifi
     for (const auto& s : parts) {
         if (!open || (args_.linkMode && s._XCVA != lastVa)) {
             if (open && !t.commit()) return false;
-            const bool ok =
-                t.appendBlank() && writeCommon(t, c, line, false) && t.putString("VONADR", s._XCFROMLEVEL) &&
-                t.putString("VONORT", s._XCFROMSCHACHT) && t.putString("VONSYM", s._XCFROMTRASSE) &&
-                t.putString("VONSWADR", kKabzlSwAdrNone) && t.putString("NACHSWADR", kKabzlSwAdrNone) &&
-                t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(cmTrim(s._XCVA)) : app::_T("ohne Verlegungsart")) &&
-                t.putLogical("KUM", true) && t.putLogical("BOLD", false) && t.putNumber("LAENGE", 0.0) &&
-                linkRow(t, c, ROWKIND::TRANSITION, s._XCVA, 0.0);
+            const bool ok = t.appendBlank() && writeCommon(t, c, line, false) &&
+                            t.putString("VONADR", s._XCFROMLEVEL) && t.putString("VONORT", s._XCFROMSCHACHT) &&
+                            t.putString("VONSYM", s._XCFROMTRASSE) && t.putString("VONSWADR", kKabzlSwAdrNone) &&
+                            t.putString("NACHSWADR", kKabzlSwAdrNone) &&
+                            t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(common::trimSpaces(s._XCVA))
+                                                         : app::_T("ohne Verlegungsart")) &&
+                            t.putLogical("KUM", true) && t.putLogical("BOLD", false) && t.putNumber("LAENGE", 0.0) &&
+                            linkRow(t, c, ROWKIND::TRANSITION, s._XCVA, 0.0);
             if (!ok) return false;
             open = true;
         }
@@ -401,7 +404,7 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                 if (c._XATROBJECTS.empty()) {
                     ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", !args_.linkMode) &&
                          t.putNumber("LAENGE", round(c._XFLENGTH - c._XFLENGTHV)) &&
-                         t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(cmTrim(c._XCVA))
+                         t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(common::trimSpaces(c._XCVA))
                                                       : app::_T("ohne Verlegungsart")) &&
                          linkRow(t, c, ROWKIND::SINGLE, c._XCVA, 0.0) && t.commit();
                 } else {

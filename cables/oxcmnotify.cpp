@@ -7,13 +7,12 @@
 #include "app/mbox.h"
 #include "app/translator.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "platform/gui/messagebox.h"
 
 namespace tamo::cables {
 
 using cmtable::cmPad;
-using cmtable::cmRtrim;
-using cmtable::cmTrim;
 
 using classification::OYOBNOTIFICATION;
 using classification::OYOBNOTIFICATIONPTR;
@@ -26,7 +25,7 @@ std::string renumbered(const std::string& line, const OYOBNOTIFICATION& n) {
 }
 
 bool noticeApplies(const std::string& line, const OYOBNOTIFICATION& n) {
-    if (n._XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED) return cmTrim(line) == n._XCOZOLD;
+    if (n._XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED) return common::trimSpaces(line) == n._XCOZOLD;
     return line.compare(0, n._XCOZOLD.size(), n._XCOZOLD) == 0;
 }
 
@@ -57,21 +56,21 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
     std::vector<std::string> refused, failed;
     db.setOrder(0);
     for (db.goTop(); !db.eof(); db.skip()) {
-        if (cmTrim(db.getString("SYSNR")) != system) continue;
+        if (common::trimSpaces(db.getString("SYSNR")) != system) continue;
         const std::uint32_t row = db.recNo();
         for (const auto& np : notices) {
             if (!np || db.deleted()) continue;
             const OYOBNOTIFICATION& n = *np;
             const std::string line = db.getString("LINENR");
             if (!noticeApplies(line, n)) continue;
-            const std::string recordText = cmTrim(line) + db.getString("KNR");
+            const std::string recordText = common::trimSpaces(line) + db.getString("KNR");
             std::string newLine;
             if (n._XSITYPE == OYOBNOTIFICATION::KOZCHANGED || n._XSITYPE == OYOBNOTIFICATION::KDUPLICATED)
                 newLine = renumbered(line, n);
             else if (n._XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED)
                 newLine = n._XCOZNEW;
             // A line too long for its field is not cut: the row stays as it is.
-            if (cp::utf8Length(cmRtrim(newLine)) > 20) {
+            if (cp::utf8Length(common::rtrimSpaces(newLine)) > 20) {
                 refused.push_back(recordText);
                 continue;
             }
@@ -136,10 +135,10 @@ bool OXCM::PROCESSVNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
     std::vector<std::vector<std::uint32_t>> rows(notices.size());
     for (std::size_t k = 0; k < notices.size(); ++k) {
         if (!notices[k]) continue;
-        const std::string old = cmTrim(notices[k]->_XCOZOLD);
+        const std::string old = common::trimSpaces(notices[k]->_XCOZOLD);
         if (!db.seek(system + notices[k]->_XCOZOLD)) continue;
         for (; !db.eof(); db.skip()) {
-            if (cmTrim(db.getString("SYSNR")) != system) break;
+            if (common::trimSpaces(db.getString("SYSNR")) != system) break;
             if (db.getString("LINENR").compare(0, old.size(), old) != 0) break;
             rows[k].push_back(db.recNo());
         }
@@ -150,11 +149,11 @@ bool OXCM::PROCESSVNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
         for (const auto r : rows[k]) {
             db.goTo(r);
             const std::string newLine = renumbered(db.getString("LINENR"), *notices[k]);
-            if (cp::utf8Length(cmRtrim(newLine)) > 20 || !db.LOCKREC(newLine)) {
-                refused.push_back(cmTrim(newLine));
+            if (cp::utf8Length(common::rtrimSpaces(newLine)) > 20 || !db.LOCKREC(newLine)) {
+                refused.push_back(common::trimSpaces(newLine));
                 continue;
             }
-            if (!(db.putString("LINENR", newLine) && db.commit())) failed.push_back(cmTrim(newLine));
+            if (!(db.putString("LINENR", newLine) && db.commit())) failed.push_back(common::trimSpaces(newLine));
         }
     }
     db.unlock();
@@ -195,7 +194,7 @@ bool OXCM::INITNTFYCACHE() {
     forEachDefinedLine(_OOBS, [this](const classification::OYOBPTR& item) {
         for (const auto& c : CABLE2ARRAY(item->_XCOSOZ, item->_XCOZ, false)) {
             for (const std::string* h : {&c->_XCHFROM, &c->_XCHTO}) {
-                const std::string handle = cmTrim(*h);
+                const std::string handle = common::trimSpaces(*h);
                 if (!handle.empty() && !SEEKNTFY(handle)) _XANTFYCACHE.emplace_back(handle);
             }
         }

@@ -23,8 +23,6 @@
 namespace tamo::cables {
 
 using cmtable::cmPad;
-using cmtable::cmRtrim;
-using cmtable::cmTrim;
 
 using objects::OXI;
 
@@ -35,16 +33,16 @@ bool OXCM::SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJ
     db.setOrder(1);
     bool changed = false;
     for (db.goTop(); !db.eof(); db.skip()) {
-        const std::string linktt = cmTrim(db.getString("LINKTT"));
+        const std::string linktt = common::trimSpaces(db.getString("LINKTT"));
         if (linktt.empty()) continue;
         std::shared_ptr<objects::OXIOBJECT> match;
         for (const auto& t : transitions)
-            if (t && cmTrim(t->GETPROPVALUE(OXI::KPROPCMLINK)) == linktt) {
+            if (t && common::trimSpaces(t->GETPROPVALUE(OXI::KPROPCMLINK)) == linktt) {
                 match = t;
                 break;
             }
         if (!match) continue;
-        const std::string link = cmTrim(match->GETPROPVALUE(OXI::KPROPCMLINK));
+        const std::string link = common::trimSpaces(match->GETPROPVALUE(OXI::KPROPCMLINK));
         const std::uint32_t row = db.recNo();
         const std::string sys = db.getString("SYSNR"), line = db.getString("LINENR"), knr = db.getString("KNR");
         const std::string linktf = db.getString("LINKTF");
@@ -55,7 +53,7 @@ bool OXCM::SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJ
                 if (db.getString("DWG") + db.getString("SYSNR") + db.getString("LINENR") + db.getString("KNR") !=
                     numberKey)
                     break;
-                if (cmTrim(db.getString("LINKFT")) == link) {
+                if (common::trimSpaces(db.getString("LINKFT")) == link) {
                     exists = true;
                     break;
                 }
@@ -72,7 +70,7 @@ bool OXCM::SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJ
         if (!exists) {
             db.goTo(row);
             const data::RecordArray source = data::DBF2ARRAY(db);
-            const std::string recordText = cmTrim(line) + knr;
+            const std::string recordText = common::trimSpaces(line) + knr;
             if (!db.appendBlank()) {
                 db.setOrder(1);
                 return app::NOTSAVED(app::OYPARENTWINDOW(), recordText);
@@ -124,7 +122,8 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
         bool touched = false;
         for (const auto& c : cables)
             for (const auto& d : drawings.ADWGS())
-                if (fs::equalNoCase(cmTrim(c->_XCDWG), cmTrim(d->_XCLOGICALNAME))) touched = true;
+                if (fs::equalNoCase(common::trimSpaces(c->_XCDWG), common::trimSpaces(d->_XCLOGICALNAME)))
+                    touched = true;
         if (!touched) continue;
         for (const auto& c : cables) {
             auto dwg = _XODWGS->SEEKDWGLOGICAL(c->_XCDWG);

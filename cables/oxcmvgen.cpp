@@ -21,10 +21,10 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 
 namespace tamo::cables {
 
-using cmtable::cmTrim;
 using objects::OXI;
 
 objects::SymbolLibrary* KABZLRUN::symbolLibrary() {
@@ -101,7 +101,8 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
         bool touched = false;
         for (const auto& d : drawings.ADWGS())
             for (const auto& c : loaded)
-                if (fs::equalNoCase(cmTrim(c->_XCDWG), cmTrim(d->_XCLOGICALNAME))) touched = true;
+                if (fs::equalNoCase(common::trimSpaces(c->_XCDWG), common::trimSpaces(d->_XCLOGICALNAME)))
+                    touched = true;
         if (!touched) continue;
         if (!connectLine(loaded, *in, false)) return false;
         OXMKABZLERRORSINK sink;
@@ -133,14 +134,15 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
             double load = num::val(prop(OXI::KPROPCONVAL));
             if (load == 0.0) {
                 classification::OYOBPTR type;
-                if (library && library->types()) type = library->types()->SEEKOB(cmTrim(prop(OXI::KPROPTYPE)));
-                if (type && !cmTrim(type->_XCMACRO).empty())
+                if (library && library->types())
+                    type = library->types()->SEEKOB(common::trimSpaces(prop(OXI::KPROPTYPE)));
+                if (type && !common::trimSpaces(type->_XCMACRO).empty())
                     load = num::val(type->_XCMACRO);
                 else if (sym->_XOSYM)
                     load = sym->_XOSYM->_XFCONVAL;
             }
             rec->_XFWATT += load;
-            if (!cmTrim(prop(OXI::KPROPCMLINK)).empty()) continue;
+            if (!common::trimSpaces(prop(OXI::KPROPCMLINK)).empty()) continue;
             // A sub-line beyond the record's ten adds its load only.
             rec->ADDACABLE(subLine, *via);
             rec->ADDOB3(sym->GETOB3DESCR(cm_._XOESOBS), subLine, noEmptyOb3);

@@ -47,8 +47,8 @@ bool stammPutNumber(app::OXDBSERVER& t, const char* field, double value) {
 bool stammPutText(app::OXDBSERVER& t, const char* field, const std::string& value) {
     const int pos = t.fieldPos(field);
     if (pos == 0) return true;
-    if (cp::utf8Length(cmtable::cmRtrim(value)) > static_cast<std::size_t>(t.field(pos).length)) return false;
-    return t.putString(pos, cmtable::cmRtrim(value));
+    if (cp::utf8Length(common::rtrimSpaces(value)) > static_cast<std::size_t>(t.field(pos).length)) return false;
+    return t.putString(pos, common::rtrimSpaces(value));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ std::shared_ptr<OXKABELART> OXKABELART::INIT(app::OXDBSERVER* t) {
     if (!t) return a;
     a->_XIKABEL_NR = static_cast<std::int32_t>(t->getNumber("KABEL_NR"));
     a->_XCKABEL_ART = t->getString("KABEL_ART");
-    a->_XCMATCHCODE = t->fieldPos("MATCHCODE") > 0 ? cmtable::cmTrim(t->getString("MATCHCODE")) : std::string();
+    a->_XCMATCHCODE = t->fieldPos("MATCHCODE") > 0 ? common::trimSpaces(t->getString("MATCHCODE")) : std::string();
     while (!t->eof() && static_cast<std::int32_t>(t->getNumber("KABEL_NR")) == a->_XIKABEL_NR) {
         a->_XAKABELDIMS.push_back(OXKABELDIM::INIT(t));
         if (!t->skip(1)) break;
@@ -119,9 +119,9 @@ void OXKABELART::ADDDIM(OXKABELDIMPTR dim) {
 }
 
 bool OXKABELART::DELDIM(const OXKABELDIM& dim) {
-    const std::string wanted = cmtable::cmTrim(dim._XCKABEL_DIM);
+    const std::string wanted = common::trimSpaces(dim._XCKABEL_DIM);
     for (auto it = _XAKABELDIMS.begin(); it != _XAKABELDIMS.end(); ++it)
-        if (cmtable::cmTrim((*it)->_XCKABEL_DIM) == wanted) {
+        if (common::trimSpaces((*it)->_XCKABEL_DIM) == wanted) {
             _XAKABELDIMS.erase(it);
             return true;
         }
@@ -129,9 +129,9 @@ bool OXKABELART::DELDIM(const OXKABELDIM& dim) {
 }
 
 int OXKABELART::SEEKKABELDIM(const std::string& text, bool add) {
-    const std::string wanted = cmtable::cmTrim(text);
+    const std::string wanted = common::trimSpaces(text);
     for (std::size_t i = 0; i < _XAKABELDIMS.size(); ++i)
-        if (cmtable::cmTrim(_XAKABELDIMS[i]->_XCKABEL_DIM) == wanted) return static_cast<int>(i) + 1;
+        if (common::trimSpaces(_XAKABELDIMS[i]->_XCKABEL_DIM) == wanted) return static_cast<int>(i) + 1;
     if (add) {
         auto d = OXKABELDIM::INIT();
         d->_XCKABEL_DIM = wanted;
@@ -213,8 +213,8 @@ bool OXKABELSTAMM::SAVE2DB() {
         _XSIRC = -1;
         std::string text = app::_T("Die Kabel-Stammdaten konnten nicht gespeichert werden.");
         if (failed < rows.size())
-            text += "\r\n" + cmtable::cmTrim(rows[failed].first->_XCKABEL_ART) + " " +
-                    cmtable::cmTrim(rows[failed].second->_XCKABEL_DIM) + ": " +
+            text += "\r\n" + common::trimSpaces(rows[failed].first->_XCKABEL_ART) + " " +
+                    common::trimSpaces(rows[failed].second->_XCKABEL_DIM) + ": " +
                     app::_T("Ein Wert passt nicht in sein Feld.");
         app::MBOX(app::OYPARENTWINDOW(), text, "Fehler", gui::MB_ICONERROR);
         return false;
@@ -230,9 +230,9 @@ int OXKABELSTAMM::SEEKKABELART(std::int32_t number) const {
 }
 
 OXKABELARTPTR OXKABELSTAMM::SEEKKABELARTLITERAL(const std::string& name, bool add) {
-    const std::string wanted = cmtable::cmTrim(name);
+    const std::string wanted = common::trimSpaces(name);
     for (const auto& t : _XAKABELARTEN)
-        if (cmtable::cmTrim(t->_XCKABEL_ART) == wanted) return t;
+        if (common::trimSpaces(t->_XCKABEL_ART) == wanted) return t;
     auto t = OXKABELART::INIT();
     t->_XIKABEL_NR = GETNEXTKABELNR();
     if (add) {

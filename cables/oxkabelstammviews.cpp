@@ -66,7 +66,7 @@ gui::ListViewItem OXKABELART::BUILDLVITEM(const std::shared_ptr<OXKABELART>& sel
     gui::ListViewItem item;
     item.texts["KABEL_NR"] = common::LEAD0(_XIKABEL_NR, 3);
     item.values["KABEL_NR"] = self && self.get() == this ? self : std::make_shared<OXKABELART>(*this);
-    item.texts["KABEL_ART"] = cmtable::cmTrim(_XCKABEL_ART);
+    item.texts["KABEL_ART"] = common::trimSpaces(_XCKABEL_ART);
     if (stammUkEdition()) item.texts["KABEL_MATCHCODE"] = _XCMATCHCODE;
     return item;
 }
@@ -74,7 +74,7 @@ gui::ListViewItem OXKABELART::BUILDLVITEM(const std::shared_ptr<OXKABELART>& sel
 gui::ListViewItem OXKABELDIM::BUILDLVITEM(const std::shared_ptr<OXKABELDIM>& self) const {
     const bool us = app::isUsEdition();
     gui::ListViewItem item;
-    item.texts["KABEL_DIM"] = cmtable::cmTrim(_XCKABEL_DIM);
+    item.texts["KABEL_DIM"] = common::trimSpaces(_XCKABEL_DIM);
     item.values["KABEL_DIM"] = self && self.get() == this ? self : std::make_shared<OXKABELDIM>(*this);
     item.texts["MM"] = us ? stammNumberText(_XFMM, 6, 3) : stammNumberText(_XFMM, 5, 1);
     item.texts["KG"] = stammNumberText(_XFKG, 5, 0);
@@ -97,35 +97,35 @@ void OXKABELSTAMM::KABELART2LV(gui::ListView& lv, std::int32_t select) const {
 
 void OXKABELART::KABELDIM2LV(gui::ListView& lv, const std::string& select) const {
     lv.deleteAll();
-    const std::string wanted = cmtable::cmTrim(select);
+    const std::string wanted = common::trimSpaces(select);
     int chosen = 0;
     for (const auto& d : _XAKABELDIMS) {
         gui::ListViewItem item = d->BUILDLVITEM(d);
         stammKeepColumns(lv, item);
         const int no = lv.addItem(item);
-        if (cmtable::cmTrim(d->_XCKABEL_DIM) == wanted) chosen = no;
+        if (common::trimSpaces(d->_XCKABEL_DIM) == wanted) chosen = no;
     }
     if (lv.itemCount() > 0) lv.setCurrentItemNo(chosen > 0 ? chosen : lv.itemCount());
 }
 
 void OXKABELSTAMM::KABELART2LB(gui::ListBox& lb, const std::string& select) const {
     lb.clear();
-    const std::string wanted = cmtable::cmTrim(select);
+    const std::string wanted = common::trimSpaces(select);
     int chosen = 0;
     for (std::size_t i = 0; i < _XAKABELARTEN.size(); ++i) {
         const int no = lb.addItem(_XAKABELARTEN[i]->_XCKABEL_ART, std::to_string(i + 1));
-        if (!wanted.empty() && cmtable::cmTrim(_XAKABELARTEN[i]->_XCKABEL_ART) == wanted) chosen = no;
+        if (!wanted.empty() && common::trimSpaces(_XAKABELARTEN[i]->_XCKABEL_ART) == wanted) chosen = no;
     }
     if (lb.itemCount() > 0) lb.setCurrentItemNo(chosen > 0 ? chosen : 1);
 }
 
 void OXKABELART::KABELDIM2LB(gui::ListBox& lb, const std::string& select) const {
     lb.clear();
-    const std::string wanted = cmtable::cmTrim(select);
+    const std::string wanted = common::trimSpaces(select);
     int chosen = 0;
     for (std::size_t i = 0; i < _XAKABELDIMS.size(); ++i) {
         const int no = lb.addItem(_XAKABELDIMS[i]->_XCKABEL_DIM, std::to_string(i + 1));
-        if (!wanted.empty() && cmtable::cmTrim(_XAKABELDIMS[i]->_XCKABEL_DIM) == wanted) chosen = no;
+        if (!wanted.empty() && common::trimSpaces(_XAKABELDIMS[i]->_XCKABEL_DIM) == wanted) chosen = no;
     }
     if (lb.itemCount() > 0) lb.setCurrentItemNo(chosen > 0 ? chosen : 1);
 }

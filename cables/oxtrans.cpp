@@ -25,8 +25,6 @@
 
 namespace tamo::cables {
 
-using cmtable::cmTrim;
-
 namespace {
 
 constexpr const char* kCopyPrefix = "<Kopie> ";
@@ -39,7 +37,9 @@ std::string masterFile(const char* name) {
 }
 
 // The characters from the fourth on: the item OZ of a full OZ.
-std::string itemOzOf(const std::string& fullOz) { return fullOz.size() > 3 ? cmTrim(fullOz.substr(3)) : std::string(); }
+std::string itemOzOf(const std::string& fullOz) {
+    return fullOz.size() > 3 ? common::trimSpaces(fullOz.substr(3)) : std::string();
+}
 
 // Columns `from` (0-based) for `width` characters of a handle-file line.
 std::string column(const std::string& line, std::size_t from, std::size_t width) {
@@ -90,8 +90,8 @@ bool OXTRANS::CHECKCMOBS() {
     };
     for (db->goTop(); !db->eof(); db->skip()) {
         if (db->deleted()) continue;
-        const std::string oldOz = cmTrim(db->getString("OZOLD"));
-        const std::string newOz = cmTrim(db->getString("OZNEW"));
+        const std::string oldOz = common::trimSpaces(db->getString("OZOLD"));
+        const std::string newOz = common::trimSpaces(db->getString("OZNEW"));
         const std::string system = oldOz.substr(0, std::min<std::size_t>(3, oldOz.size()));
         if (system != current) {
             auto definition = systems.GETOSYSTEMBYOZ(system);
@@ -117,7 +117,7 @@ bool OXTRANS::CHECKCMOBS() {
             old->_XCMACRO.empty() ? std::string() : kCopyPrefix + old->_XCMACRO, false, old->_XUDATA);
         if (!tree->THISOBEXISTS(copy->_XCOZ)) (void)tree->INSERTOB(copy, true, false);
         for (const auto& child : children) {
-            const std::string full = cmTrim(child->_XCOBOZ);
+            const std::string full = common::trimSpaces(child->_XCOBOZ);
             auto item = std::make_shared<classification::OYOB>(
                 tree->_XOOSYSTEM, newOz + (full.size() > newOz.size() ? full.substr(newOz.size()) : std::string()),
                 child->_XCDESCR, child->_XCSHORTCUT, child->_XCMACRO, false, child->_XUDATA);
@@ -143,8 +143,8 @@ bool OXTRANS::CHECKLINKOBS() {
     classification::OYOBS tree(structure, system, false, true);
     for (db->goTop(); !db->eof(); db->skip()) {
         if (db->deleted()) continue;
-        const std::string oldOz = cmTrim(db->getString("OZOLD"));
-        const std::string newOz = cmTrim(db->getString("OZNEW"));
+        const std::string oldOz = common::trimSpaces(db->getString("OZOLD"));
+        const std::string newOz = common::trimSpaces(db->getString("OZNEW"));
         const std::string itemOz = itemOzOf(oldOz);
         const classification::OYOBPTR old = itemOz.empty() ? nullptr : tree.SEEKOB(itemOz);
         if (!old) {
@@ -206,7 +206,8 @@ std::string OXTRANS::GETNEWHANDLE(const std::string& key, const std::string& kin
         const std::string id = db.getString("ID");
         const std::string old = db.getString("H_OLD");
         if ((id + old).rfind(wanted, 0) != 0) break;
-        if (cmTrim(id) + cmTrim(old) == wanted) return cmTrim(db.getString("H_NEW"));
+        if (common::trimSpaces(id) + common::trimSpaces(old) == wanted)
+            return common::trimSpaces(db.getString("H_NEW"));
     }
     return {};
 }
@@ -248,12 +249,13 @@ bool OXTRANS::UPDATECMDATA() {
     const std::uint32_t last = db.lastRec();
     for (std::uint32_t rec = 1; rec <= last; ++rec) {
         if (!db.goTo(rec) || db.deleted()) continue;
-        const std::string dwg = cmTrim(db.getString("DWG"));
-        const std::string from = GETNEWHANDLE(dwg + "-" + cmTrim(db.getString("HFROM")), "S");
+        const std::string dwg = common::trimSpaces(db.getString("DWG"));
+        const std::string from = GETNEWHANDLE(dwg + "-" + common::trimSpaces(db.getString("HFROM")), "S");
         if (from.empty()) continue;
-        const std::string to = GETNEWHANDLE(dwg + "-" + cmTrim(db.getString("HTO")), "S");
+        const std::string to = GETNEWHANDLE(dwg + "-" + common::trimSpaces(db.getString("HTO")), "S");
         if (to.empty()) continue;
-        const std::string oldLine = cmTrim(db.getString("SYSNR")) + cmTrim(db.getString("LINENR"));
+        const std::string oldLine =
+            common::trimSpaces(db.getString("SYSNR")) + common::trimSpaces(db.getString("LINENR"));
         const std::string line = GETNEWLINE(oldLine);
         if (line.empty()) {
             ERROR("Transformation undefiniert: " + oldLine);
@@ -266,7 +268,7 @@ bool OXTRANS::UPDATECMDATA() {
         }
         std::string links[4];
         const char* linkFields[4] = {"LINKFF", "LINKFT", "LINKTF", "LINKTT"};
-        for (int i = 0; i < 4; ++i) links[i] = GETNEWLINK(cmTrim(db.getString(linkFields[i])));
+        for (int i = 0; i < 4; ++i) links[i] = GETNEWLINK(common::trimSpaces(db.getString(linkFields[i])));
         if (tooLong("DWG", drawing) || tooLong("LINENR", line) || tooLong("HFROM", from) || tooLong("HTO", to)) continue;
 
         bool ok = cmtable::appendCopyOfCurrent(db) && db.putString("DWG", drawing) && db.putString("LINENR", line) &&
@@ -299,13 +301,13 @@ bool OXTRANS::UPDATEEDB() {
     for (const auto& [handle, link] : _XALINKSYMS) {
         auto object = std::make_shared<objects::OXIOBJECT>();
         object->SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
-        object->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, cmTrim(handle));
+        object->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, common::trimSpaces(handle));
         if (!doc || !doc->SEEKOBJECT(*object)) {
-            ERROR(app::_T("Objekt nicht gefunden:") + " " + cmTrim(handle), true);
+            ERROR(app::_T("Objekt nicht gefunden:") + " " + common::trimSpaces(handle), true);
             continue;
         }
         object->READFROMDB(*doc);
-        object->SETPROPVALUE(objects::OXI::KPROPCMLINK, cmTrim(link));
+        object->SETPROPVALUE(objects::OXI::KPROPCMLINK, common::trimSpaces(link));
         if (!doc->SAVEOBJECT(*object, false, true)) {
             (void)app::NOTSAVED(0, objects::drawingDatabaseName());
             continue;

@@ -7,6 +7,7 @@
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 
 namespace tamo::cables {
 
@@ -58,8 +59,8 @@ bool OXVGREC::ADDOB3(const std::string& room, int subLine, bool skipEmpty) {
 bool OXVGREC::ADDACABLE(int subLine, const OXCMCABLE& cable) {
     if (!vgenSubLineOk(subLine)) return false;
     auto& s = _XASUBLINES[static_cast<std::size_t>(subLine - 1)];
-    if (s._XCKABELART.empty()) s._XCKABELART = cmtable::cmTrim(cable._XCKABELART);
-    if (s._XCKABELDIM.empty()) s._XCKABELDIM = cmtable::cmTrim(cable._XCKABELDIM);
+    if (s._XCKABELART.empty()) s._XCKABELART = common::trimSpaces(cable._XCKABELART);
+    if (s._XCKABELDIM.empty()) s._XCKABELDIM = common::trimSpaces(cable._XCKABELDIM);
     return true;
 }
 
@@ -75,8 +76,7 @@ bool OXVGREC::SETTYPE(int classId, int subLine) {
 }
 
 bool OXVGREC::SET1P3P() {
-    std::string dim = _XCKABELDIM;
-    for (auto& c : dim) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string dim = common::upperAscii(_XCKABELDIM);
     auto has = [&dim](const char* t) { return dim.find(t) != std::string::npos; };
     _XL3P = has("5X") || has("4X") || (has("3X") && has("/"));
     return _XL3P;

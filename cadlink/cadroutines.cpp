@@ -9,6 +9,7 @@
 #include "cadlink/tamocadcom.h"
 #include "app/usunits.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "data/reorg.h"
 #include "data/stationid.h"
 #include "data/tablechecks.h"
@@ -41,12 +42,6 @@ std::string T(const std::string& text) { return app::settingsLinks().translate(t
 
 void infoBox(const std::string& text) {
     gui::messageBox(nullptr, text, "Info", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
-}
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -284,7 +279,7 @@ void R5TESTDIALOG::lineDrawn() {
     GETPARAMETERS();
     if (receivedStatus() == app::kStatusJob) {
         const auto& p = receivedParameters();
-        addResult(trimmed(p.empty() ? std::string() : p.front()) + " PICKED.\r\n");
+        addResult(common::trimSpaces(p.empty() ? std::string() : p.front()) + " PICKED.\r\n");
     }
     setStatusToSend(app::kStatusCancel);
 }

@@ -9,13 +9,6 @@
 namespace tamo::classification {
 namespace {
 
-std::string trimmedOz(std::string_view text) {
-    std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    std::size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
-
 bool parentIsLine(const OYOBS& tree, const OYOSYSTEM& system,
                   std::string_view oz, int level) {
     if (level <= 1) return false;
@@ -64,7 +57,7 @@ ITEMOZDEFAULT ITEMOZEDITDEFAULT(const OYOSYSTEM& system, std::string_view itemOz
     std::size_t parentLength = 0;
     for (int k = 1; k < d.level; ++k) parentLength += static_cast<std::size_t>(system._XOOZMASK->levelWidth(k));
     if (d.level > 1) d.baseExtern = system._XOOZMASK->TITELOZINTERN2EXTERN(itemOz.substr(0, parentLength));
-    std::string own = trimmedOz(itemOz.substr(parentLength));
+    std::string own = common::trimSpaces(itemOz.substr(parentLength));
     std::size_t nonZero = own.find_first_not_of('0');
     d.number = nonZero == std::string::npos ? std::string("0") : own.substr(nonZero);
     return d;
@@ -75,7 +68,7 @@ ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system,
     ITEMOZNEWDEFAULT d;
     std::shared_ptr<OYOB> reference;
     if (sameLevel && chosen) {
-        const std::string oz = trimmedOz(chosen->_XCOZ);
+        const std::string oz = common::trimSpaces(chosen->_XCOZ);
         int index = tree.GETOBINDEX(oz);
         if (index != 0) reference = tree.GETOBBYINDEX(index);
         int level = ITEMOZLEVEL(system, oz);
@@ -89,7 +82,7 @@ ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system,
         reference = tree.GETHIGHESTOB(chosen.get());
     }
     if (reference) {
-        const std::string refOz = trimmedOz(reference->_XCOZ);
+        const std::string refOz = common::trimSpaces(reference->_XCOZ);
         int level = ITEMOZLEVEL(system, refOz);
         std::string proposal = system._XOOZMASK->INCREASETITELLEVEL(refOz, level, 1);
         if (proposal.empty() || ITEMOZLEVEL(system, proposal) != level) proposal = refOz;
@@ -97,7 +90,7 @@ ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system,
         if (!tree._XLNOMACROS) d.macro = reference->_XCMACRO;
     }
     if (d.parent) {
-        const std::string parentOz = trimmedOz(d.parent->_XCOZ);
+        const std::string parentOz = common::trimSpaces(d.parent->_XCOZ);
         d.level = ITEMOZLEVEL(system, parentOz) + 1;
         d.baseExtern = system._XOOZMASK->TITELOZINTERN2EXTERN(parentOz);
     }
@@ -113,7 +106,7 @@ ITEMOZRESULT CHECKITEMOZEDIT(const OYOBS& tree, const OYOSYSTEM& system,
         r.message = rangeMessage(max);
         return r;
     }
-    std::string oz = system._XOOZMASK->TITELOZEXTERN2INTERN(std::string(baseExtern) + trimmedOz(text));
+    std::string oz = system._XOOZMASK->TITELOZEXTERN2INTERN(std::string(baseExtern) + common::trimSpaces(text));
     if (oz.empty()) {
         r.message = "Ungültige Ordnungszahl für OZ-Maske " + system._XOOZMASK->COZMASKE() + ".";
         return r;
@@ -145,7 +138,8 @@ ITEMOZRESULT CHECKITEMOZNEW(const OYOBS& tree, const OYOSYSTEM& system,
         r.message = rangeMessage(max);
         return r;
     }
-    std::string oz = system._XOOZMASK->TITELOZEXTERN2INTERN(trimmedOz(std::string(baseExtern) + std::string(text)));
+    std::string oz =
+        system._XOOZMASK->TITELOZEXTERN2INTERN(common::trimSpaces(std::string(baseExtern) + std::string(text)));
     int ozLevel = ITEMOZLEVEL(system, oz);
     if (ozLevel != level) {
         r.message = "Ungültige Ordnungszahl für diese Hierachie-Stufe.";

@@ -13,6 +13,7 @@
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "classification/textutil.h"
+#include "common/strings.h"
 
 namespace tamo::classification {
 
@@ -34,11 +35,6 @@ bool digitsOnly(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The table file's name without folder and extension, in upper case
 // (a backslash from outside counts as a folder separator).
 std::string tableName(const std::string& path) {
@@ -47,7 +43,7 @@ std::string tableName(const std::string& path) {
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos) name.erase(dot);
-    return upper(name);
+    return common::upperAscii(name);
 }
 
 // The numeric value of a data text: its leading number, 0 without one.
@@ -100,7 +96,7 @@ bool EXPORTTREE(OYOBS& tree, const std::string& file, const std::string& topOz) 
     ini.SETSTRINGVALUE("GENERAL", "DB", tableName(tree._XCTABLEFILE));
     ini.SETSTRINGVALUE("GENERAL", "OS", tree._XOOSYSTEM ? tree._XOOSYSTEM->_XCDESCR : std::string());
     ini.SETSTRINGVALUE("GENERAL", "OSOZ", systemOz(tree));
-    const std::string top = trimmed(topOz);
+    const std::string top = common::trimSpaces(topOz);
     const OYOBPTR topItem = top.empty() ? nullptr : tree.SEEKOB(top);
     std::vector<OYOBPTR> items;
     if (topItem) {
@@ -112,7 +108,7 @@ bool EXPORTTREE(OYOBS& tree, const std::string& file, const std::string& topOz) 
     for (std::size_t k = 0; k < items.size(); ++k) {
         const std::string n = std::to_string(k + 1);
         const auto& item = *items[k];
-        ini.SETSTRINGVALUE("DATA", "OZ" + n, trimmed(item._XCOZ));
+        ini.SETSTRINGVALUE("DATA", "OZ" + n, common::trimSpaces(item._XCOZ));
         ini.SETSTRINGVALUE("DATA", "DESCR" + n, oneLine(item._XCDESCR));
         ini.SETSTRINGVALUE("DATA", "SHORTCUT" + n, oneLine(item._XCSHORTCUT));
         ini.SETSTRINGVALUE("DATA", "MACRO" + n, oneLine(item._XCMACRO));
@@ -133,7 +129,7 @@ std::string IMPORTTREECHECKFILE(OYOBS& tree, const std::string& file) {
 
 bool IMPORTTREE(OYOBS& tree, const std::string& file, const std::string& targetOz, bool withoutData) {
     app::OYINIFILE ini(file);
-    const std::string target = trimmed(targetOz);
+    const std::string target = common::trimSpaces(targetOz);
     const std::string sys = systemOz(tree);
     const auto* mask = tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr;
     auto refuse = [&] {
@@ -141,7 +137,7 @@ bool IMPORTTREE(OYOBS& tree, const std::string& file, const std::string& targetO
         return false;
     };
 
-    const std::string howManyText = trimmed(ini.GETSTRINGVALUE("DATA", "HowMany"));
+    const std::string howManyText = common::trimSpaces(ini.GETSTRINGVALUE("DATA", "HowMany"));
     const long howMany = std::max(0L, std::strtol(howManyText.c_str(), nullptr, 10));
     if (howMany == 0) return true;
 
@@ -155,7 +151,7 @@ bool IMPORTTREE(OYOBS& tree, const std::string& file, const std::string& targetO
     std::string oz1;
     for (long k = 1; k <= howMany; ++k) {
         const std::string n = std::to_string(k);
-        const std::string oz = trimmed(ini.GETSTRINGVALUE("DATA", "OZ" + n, kMissing));
+        const std::string oz = common::trimSpaces(ini.GETSTRINGVALUE("DATA", "OZ" + n, kMissing));
         if (oz == kMissing) return refuse();
         if (k == 1) oz1 = oz;
         else if (oz.compare(0, oz1.size(), oz1) != 0) return refuse();

@@ -13,6 +13,7 @@
 #include "app/usunits.h"
 #include "platform/gui/controls.h"
 #include "classification/textutil.h"
+#include "common/strings.h"
 
 namespace tamo::classification {
 
@@ -86,7 +87,7 @@ OYOBS& SETUPTV(OYOBS& tree, app::OYTREEVIEW& tv) {
 gui::TreeViewItem BUILDTVITEM(OYOBS& tree, const gui::TreeViewItem* entry, const OYOBPTR& item, bool displayTexts) {
     gui::TreeViewItem e = entry ? *entry : gui::TreeViewItem{};
     if (!item) return e;
-    e.name = trimmed(item->_XCOZ);
+    e.name = common::trimSpaces(item->_XCOZ);
     e.text = displayTexts ? item->_XCDISPLAYSTRING : item->_XCDESCR;
     e.value = item;
     SETIMAGEINDEX(tree, e, *item, displayTexts);
@@ -129,7 +130,7 @@ bool OBS2TV(OYOBS& tree, app::OYTREEVIEW& tv, const TvSelection& selection, cons
     int placed = 0;
     for (int level = 1; level <= levels; ++level) {
         for (const auto& item : tree._XAOBLIST) {
-            const std::string oz = trimmed(item->_XCOZ);
+            const std::string oz = common::trimSpaces(item->_XCOZ);
             if (std::find(opt.hiddenDescriptions.begin(), opt.hiddenDescriptions.end(), item->_XCDESCR) !=
                 opt.hiddenDescriptions.end())
                 continue;
@@ -151,7 +152,7 @@ bool OBS2TV(OYOBS& tree, app::OYTREEVIEW& tv, const TvSelection& selection, cons
     if (tv.count() > 0) {
         if (const int* n = std::get_if<int>(&selection)) {
             const OYOBPTR item = *n > 0 ? tree.GETOBBYINDEX(*n) : nullptr;
-            const std::string key = item ? trimmed(item->_XCOZ) : std::string();
+            const std::string key = item ? common::trimSpaces(item->_XCOZ) : std::string();
             if (!key.empty() && tv.hasItem(key)) {
                 tv.ensureVisible(key);
                 tv.selectItem(key);
@@ -159,7 +160,7 @@ bool OBS2TV(OYOBS& tree, app::OYTREEVIEW& tv, const TvSelection& selection, cons
                 selectFirstVisible(tv);
             }
         } else if (const OYOBPTR* item = std::get_if<OYOBPTR>(&selection); item && *item) {
-            const std::string key = trimmed((*item)->_XCOZ);
+            const std::string key = common::trimSpaces((*item)->_XCOZ);
             if (tv.hasItem(key)) {
                 tv.ensureVisible(key);
                 tv.selectItem(key);
@@ -195,7 +196,7 @@ bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR
     bool added = false;
     std::vector<OYOBPTR> waiting;
     auto addEntry = [&](const OYOBPTR& item) -> bool {
-        const std::string key = trimmed(item->_XCOZ);
+        const std::string key = common::trimSpaces(item->_XCOZ);
         // An add for a key already shown rebuilds that entry.
         if (tv.hasItem(key)) return UPDATEOBINTV(tree, item, tv, key, displayTexts);
         const std::string parent = levelOf(tree, key) <= 1 ? top : parentOz(tree, key);
@@ -211,9 +212,9 @@ bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR
 
     for (const auto& [item, oz] : changes) {
         if (!item) {
-            tv.deleteItem(trimmed(oz));
+            tv.deleteItem(common::trimSpaces(oz));
         } else if (!oz.empty()) {
-            const std::string old = trimmed(oz);
+            const std::string old = common::trimSpaces(oz);
             if (tv.hasItem(old)) UPDATEOBINTV(tree, item, tv, old, displayTexts);
         } else if (!addEntry(item)) {
             // Its parent may still come later in the walk.
@@ -236,7 +237,7 @@ bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR
         }
     }
     for (const auto& item : waiting) {
-        const std::string key = trimmed(item->_XCOZ);
+        const std::string key = common::trimSpaces(item->_XCOZ);
         if (tv.hasItem(key)) continue;
         tv.addItem(top, BUILDTVITEM(tree, nullptr, item, displayTexts));
         lastParent = top;
@@ -246,7 +247,7 @@ bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR
     tree._XAVIEWCHANGES.clear();
 
     if (tv.count() > 0) {
-        const std::string key = select ? trimmed(select->_XCOZ) : std::string();
+        const std::string key = select ? common::trimSpaces(select->_XCOZ) : std::string();
         if (!key.empty() && tv.hasItem(key)) {
             tv.ensureVisible(key);
             tv.selectItem(key);
@@ -291,7 +292,7 @@ gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const O
     SETIMAGEINDEX(tree, r, *item, false);
     if (rowStates) {
         const std::string data = item->_XUDATA.isText() ? item->_XUDATA.text() : std::string();
-        const double v = std::atof(trimmed(data).c_str());
+        const double v = std::atof(common::trimSpaces(data).c_str());
         if (v == 1) {
             r.stateImage = 2;
         } else if (v == 10) {
@@ -313,14 +314,14 @@ bool OBS2LV(OYOBS& tree, gui::ListView& lv, const std::string& parent, const LvS
     const int* number = std::get_if<int>(&selection);
     const std::string* ozSel = std::get_if<std::string>(&selection);
     int current = number ? *number : 0;
-    const std::string p = trimmed(parent);
+    const std::string p = common::trimSpaces(parent);
     const int target = p == kNoItemKey ? 1 : levelOf(tree, p) + 1;
     for (const auto& item : tree._XAOBLIST) {
-        const std::string oz = trimmed(item->_XCOZ);
+        const std::string oz = common::trimSpaces(item->_XCOZ);
         if (p != kNoItemKey && !beginsWith(oz, p)) continue;
         if (levelOf(tree, oz) != target) continue;
         lv.addItem(BUILDLVITEM(tree, nullptr, item, rowStates));
-        if (ozSel && trimmed(*ozSel) == oz) current = lv.itemCount();
+        if (ozSel && common::trimSpaces(*ozSel) == oz) current = lv.itemCount();
     }
     if (lv.itemCount() > 0 && !(number && *number == -1)) {
         if (current <= 0 || current > lv.itemCount()) current = 1;
@@ -341,7 +342,7 @@ bool LEVEL2LB(OYOBS& tree, gui::ListBox& lb, const LevelOrItem& level, bool with
     for (const auto& item : tree._XAOBLIST) {
         if (item->levelNumber() != wanted) continue;
         const std::string text = withOz ? item->_XCOZEXTERN + "\t" + item->_XCDESCR : item->_XCDESCR;
-        lb.addItem(text, trimmed(item->_XCOZ));
+        lb.addItem(text, common::trimSpaces(item->_XCOZ));
         if (given && given->_XCOZ == item->_XCOZ) current = lb.itemCount();
     }
     if (number) current = *number;

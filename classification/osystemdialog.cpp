@@ -26,8 +26,6 @@ namespace {
 
 constexpr unsigned kAsk = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
 
-std::string explorerTrim(const std::string& oz) { return common::trimSpaces(oz); }
-
 const tender::OZMASKE& explorerMask(const OYOBS& tree) {
     if (!tree._XOOSYSTEM || !tree._XOOSYSTEM->_XOOZMASK) throw Error("OSYSTEMDIALOG: the tree has no ordering system");
     return *tree._XOOSYSTEM->_XOOZMASK;
@@ -121,17 +119,17 @@ std::string OSYSTEMDIALOG::CHECKDIALOG(const OYOBPTR& item, bool forNew, bool ad
     const auto& mask = explorerMask(tree_);
     int level = 1;
     if (!forNew) {
-        level = item ? mask.THISTITELSTUFIG(explorerTrim(item->_XCOZ)) : 1;
+        level = item ? mask.THISTITELSTUFIG(common::trimSpaces(item->_XCOZ)) : 1;
     } else if (!add) {
-        level = item ? mask.THISTITELSTUFIG(explorerTrim(item->_XCOZ)) + 1 : 1;
+        level = item ? mask.THISTITELSTUFIG(common::trimSpaces(item->_XCOZ)) + 1 : 1;
     } else {
-        OYOBPTR found = item ? tree_.SEEKOB(explorerTrim(item->_XCOZ)) : nullptr;
-        level = found ? mask.THISTITELSTUFIG(explorerTrim(found->_XCOZ)) : 1;
+        OYOBPTR found = item ? tree_.SEEKOB(common::trimSpaces(item->_XCOZ)) : nullptr;
+        level = found ? mask.THISTITELSTUFIG(common::trimSpaces(found->_XCOZ)) : 1;
     }
     int classId = 0;
     if (item) {
         const OYOSYSTEMLEVEL* l = tree_._XOOSYSTEM->GETLEVEL(level);
-        if (l) classId = l->GETCLASSID(mask.GETTITELOZPARTS(explorerTrim(item->_XCOZ), 1, 1));
+        if (l) classId = l->GETCLASSID(mask.GETTITELOZPARTS(common::trimSpaces(item->_XCOZ), 1, 1));
     }
     for (const auto& r : registrations_)
         if (!r.byClass && r.key == level && r.forNew == forNew) return r.dialogClass;
@@ -177,7 +175,7 @@ void OSYSTEMDIALOG::MODECONTROLS() {
         set("PBNEW", true);
         for (const char* n : {"PBADD", "PBDEL", "PBXL", "PBEDIT", "PBCOPY", "PBEXPORT"}) set(n, false);
     } else {
-        const int level = mask.THISTITELSTUFIG(explorerTrim(item->_XCOZ));
+        const int level = mask.THISTITELSTUFIG(common::trimSpaces(item->_XCOZ));
         set("PBNEW", level < mask.STUFIG());
         const bool ro = item->_XLREADONLY;
         for (const char* n : {"PBADD", "PBDEL", "PBXL"}) set(n, !ro);
@@ -294,8 +292,8 @@ void OSYSTEMDIALOG::newItem(bool add) {
         count = dialog._XSIHOWMANY;
         step = dialog._XSISTEPSIZE;
     }
-    if (!tree_.THISOBEXISTS(explorerTrim(created->_XCOZ))) tree_.INSERTOB(std::make_shared<OYOB>(*created));
-    OYOBPTR inserted = tree_.SEEKOB(explorerTrim(created->_XCOZ));
+    if (!tree_.THISOBEXISTS(common::trimSpaces(created->_XCOZ))) tree_.INSERTOB(std::make_shared<OYOB>(*created));
+    OYOBPTR inserted = tree_.SEEKOB(common::trimSpaces(created->_XCOZ));
     refreshTree(inserted, true, false);
     if (count > 1) {
         tree_.INSERTOBS(*created, count, step, true);
@@ -326,7 +324,7 @@ void OSYSTEMDIALOG::PBEDIT() {
         result = dialog._XOOB;
     }
     tree_.CHANGEOB(*item, *result);
-    refreshTree(tree_.SEEKOB(explorerTrim(result->_XCOZ)), false, true);
+    refreshTree(tree_.SEEKOB(common::trimSpaces(result->_XCOZ)), false, true);
     TREEVIEWSELECTIONCHANGED();
     changed_ = true;
 }
@@ -337,7 +335,7 @@ void OSYSTEMDIALOG::PBDEL() {
     if (app::MBOX(app::handleOf(window()), "Sind Sie sicher, daß Sie diesen Ordnungsbegriff löschen wollen ?",
                   "Anfrage", kAsk) != gui::IDYES)
         return;
-    OYOBPTR next = tree_.DELETEOB(explorerTrim(item->_XCOZ));
+    OYOBPTR next = tree_.DELETEOB(common::trimSpaces(item->_XCOZ));
     refreshTree(next, false, false);
     if (!next) {
         quiet_ = true;
@@ -375,9 +373,9 @@ bool OSYSTEMDIALOG::PBOBDEL() {
         return false;
     OYOBPTR last;
     const auto items = selected_;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) last = tree_.DELETEOB(explorerTrim((*it)->_XCOZ));
+    for (auto it = items.rbegin(); it != items.rend(); ++it) last = tree_.DELETEOB(common::trimSpaces((*it)->_XCOZ));
     refreshTree(selectedTreeItem(), false, false);
-    refillList(last ? LvSelection(explorerTrim(last->_XCOZ)) : LvSelection());
+    refillList(last ? LvSelection(common::trimSpaces(last->_XCOZ)) : LvSelection());
     SETSELECTED();
     MODECONTROLS();
     return true;
@@ -388,7 +386,7 @@ bool OSYSTEMDIALOG::renumber(int direction) {
     const auto rows = selectedRows_;
     const auto items = selected_;
     auto move = [&](const OYOBPTR& item) {
-        const std::string oz = explorerTrim(item->_XCOZ);
+        const std::string oz = common::trimSpaces(item->_XCOZ);
         const std::string target = mask.INCREASETITEL(oz, direction);
         if (target.empty() || mask.THISTITELSTUFIG(target) != mask.THISTITELSTUFIG(oz)) return;
         tree_.PATCHOBOZ(*item, target, true, true);
@@ -414,7 +412,7 @@ bool OSYSTEMDIALOG::PBOBSORT() {
     const auto& mask = explorerMask(tree_);
     const auto rows = selectedRows_;
     const auto items = selected_;
-    const std::string first = explorerTrim(items.front()->_XCOZ);
+    const std::string first = common::trimSpaces(items.front()->_XCOZ);
     const int level = mask.THISTITELSTUFIG(first);
     const long long start = std::atoll(mask.GETTITELOZPARTS(first, level, level).c_str());
     const long long max = mask.GETMAXTITELLEVELVAL(level);
@@ -427,7 +425,7 @@ bool OSYSTEMDIALOG::PBOBSORT() {
     }
     for (std::size_t i = 1; i < items.size(); ++i) {
         const std::string target =
-            mask.SETTITELLEVELVAL(explorerTrim(items[i]->_XCOZ), level, start + static_cast<long long>(i));
+            mask.SETTITELLEVELVAL(common::trimSpaces(items[i]->_XCOZ), level, start + static_cast<long long>(i));
         if (!target.empty()) tree_.PATCHOBOZ(*items[i], target, true, true);
     }
     refreshTree(selectedTreeItem(), true, true);
@@ -469,11 +467,11 @@ void OSYSTEMDIALOG::PBMACRO() {
     for (const auto& item : items) {
         item->_XCMACRO = macro;
         tree_.EVALUATEMACRO(*item);
-        const std::string key = explorerTrim(item->_XCOZ);
+        const std::string key = common::trimSpaces(item->_XCOZ);
         if (tv().hasItem(key)) UPDATEOBINTV(tree_, item, tv(), key, true);
         for (const auto& child : tree_.GETCHILDRENFAST(key)) {
             tree_.EVALUATEMACRO(*child);
-            const std::string childKey = explorerTrim(child->_XCOZ);
+            const std::string childKey = common::trimSpaces(child->_XCOZ);
             if (tv().hasItem(childKey)) UPDATEOBINTV(tree_, child, tv(), childKey, true);
         }
     }
@@ -509,7 +507,7 @@ bool OSYSTEMDIALOG::PBEXPORT() {
     options.createPrompt = true;
     const std::string file = gui::saveFileDialog(window(), options);
     if (file.empty()) return false;
-    return EXPORTTREE(tree_, file, explorerTrim(item->_XCOZ));
+    return EXPORTTREE(tree_, file, common::trimSpaces(item->_XCOZ));
 }
 
 bool OSYSTEMDIALOG::PBIMPORT() {
@@ -553,7 +551,7 @@ bool OSYSTEMDIALOG::PBXL() {
         first = 1;
     }
     for (std::size_t k = first; k < dialog._XADATA.size(); ++k) tree_.INSERTOB(dialog._XADATA[k], true);
-    refreshTree(tree_.SEEKOB(explorerTrim(dialog._XADATA.back()->_XCOZ)), true, false);
+    refreshTree(tree_.SEEKOB(common::trimSpaces(dialog._XADATA.back()->_XCOZ)), true, false);
     TREEVIEWSELECTIONCHANGED();
     MODECONTROLS();
     return true;
@@ -579,7 +577,7 @@ bool OSYSTEMDIALOG::PBOK() {
 OSYSTEMPASTEDIALOG::OSYSTEMPASTEDIALOG(OSYSTEMDIALOG& owner, const std::string& sourceOz, int fixedLength)
     : _OXBASEDIALOG(owner.explorerWindow(), "OSystemPasteWIN"),
       explorer_(owner),
-      source_(explorerTrim(sourceOz)),
+      source_(common::trimSpaces(sourceOz)),
       fixed_(fixedLength) {
     setClassName("OSYSTEMPASTEDIALOG");
     const auto& mask = explorerMask(owner.OOBS());

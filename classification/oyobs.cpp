@@ -41,10 +41,10 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
     _XOATTRSET = links.createAttributeSet();
     if (const auto& create = itemObjectLinks().createDataObject) _XODATAOBJECT = create();
 
-    _XCPARTIALLOAD = trimmed(partialLoad);
+    _XCPARTIALLOAD = common::trimSpaces(partialLoad);
     _XLPARTIALLOAD = !_XCPARTIALLOAD.empty();
     _XLLEVEL1ONLY = level1Only;
-    _XCADDITIONALTREE = trimmed(additionalTree);
+    _XCADDITIONALTREE = common::trimSpaces(additionalTree);
     _XOPROGRESSOWNER = progressOwner;
     _XLNOMACROS = noMacros;
     _XOOSYSTEM = std::move(system);
@@ -111,8 +111,8 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
     for (db->goTop(); !db->eof(); db->skip()) {
         if (progress) progress->setPosition(static_cast<int>(++done * 100 / total));
         if (db->deleted()) continue;
-        const std::string fullOz = trimmed(db->getString("OZ"));
-        const std::string itemOz = trimmed(EXTRACTOZFROMOBOZ(fullOz));
+        const std::string fullOz = common::trimSpaces(db->getString("OZ"));
+        const std::string itemOz = common::trimSpaces(EXTRACTOZFROMOBOZ(fullOz));
         if (_XLLEVEL1ONLY && levelOf(itemOz) != 1) continue;
         for (const auto& root : roots) {
             if (BELONGS2TREE(fullOz, root) && CHECKZONE(itemOz)) {
@@ -150,11 +150,11 @@ OYOBPTR OYOBS::GETOBBYINDEX(int index) const {
 }
 
 OYOBPTR OYOBS::SEEKOB(std::string_view oz) const {
-    const std::string wanted = trimmed(oz);
+    const std::string wanted = common::trimSpaces(oz);
     for (const auto& item : _XAOBLIST) {
         if (_XOOSYSTEM) {
-            if (trimmed(item->_XCOZ) == wanted) return item;
-        } else if (item->_XCOSOZ + trimmed(item->_XCOZ) == wanted) {
+            if (common::trimSpaces(item->_XCOZ) == wanted) return item;
+        } else if (item->_XCOSOZ + common::trimSpaces(item->_XCOZ) == wanted) {
             return item;
         }
     }
@@ -162,9 +162,9 @@ OYOBPTR OYOBS::SEEKOB(std::string_view oz) const {
 }
 
 int OYOBS::GETOBINDEX(std::string_view itemOz) const {
-    const std::string wanted = trimmed(itemOz);
+    const std::string wanted = common::trimSpaces(itemOz);
     for (std::size_t i = 0; i < _XAOBLIST.size(); ++i)
-        if (trimmed(_XAOBLIST[i]->_XCOZ) == wanted) return static_cast<int>(i) + 1;
+        if (common::trimSpaces(_XAOBLIST[i]->_XCOZ) == wanted) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -198,7 +198,7 @@ OYOBS& OYOBS::SORTOBS() {
 }
 
 bool OYOBS::HASCHILDRENFAST(std::string_view itemOz) const {
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     const int index = GETOBINDEX(oz);
     if (index >= IHOWMANY()) return false;
     return beginsWith(_XAOBLIST[static_cast<std::size_t>(index)]->_XCOZ, oz);
@@ -206,12 +206,12 @@ bool OYOBS::HASCHILDRENFAST(std::string_view itemOz) const {
 
 std::vector<OYOBPTR> OYOBS::GETCHILDRENFAST(std::string_view itemOz, int level) const {
     std::vector<OYOBPTR> children;
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     const int index = GETOBINDEX(oz);
     for (int i = index; i < IHOWMANY(); ++i) {
         const auto& item = _XAOBLIST[static_cast<std::size_t>(i)];
         if (!beginsWith(item->_XCOZ, oz)) break;
-        if (level == 0 || levelOf(trimmed(item->_XCOZ)) == level) children.push_back(item);
+        if (level == 0 || levelOf(common::trimSpaces(item->_XCOZ)) == level) children.push_back(item);
     }
     return children;
 }
@@ -219,16 +219,16 @@ std::vector<OYOBPTR> OYOBS::GETCHILDRENFAST(std::string_view itemOz, int level) 
 OYOBPTR OYOBS::GETHIGHESTOB(const OYOB* parent) const {
     if (!parent) {
         for (auto it = _XAOBLIST.rbegin(); it != _XAOBLIST.rend(); ++it)
-            if (levelOf(trimmed((*it)->_XCOZ)) == 1) return *it;
+            if (levelOf(common::trimSpaces((*it)->_XCOZ)) == 1) return *it;
         return nullptr;
     }
-    const auto children = GETCHILDRENFAST(parent->_XCOZ, levelOf(trimmed(parent->_XCOZ)) + 1);
+    const auto children = GETCHILDRENFAST(parent->_XCOZ, levelOf(common::trimSpaces(parent->_XCOZ)) + 1);
     return children.empty() ? nullptr : children.back();
 }
 
 bool OYOBS::CHECKUNIQUE() {
     for (std::size_t i = 1; i < _XAOBLIST.size(); ++i) {
-        if (trimmed(_XAOBLIST[i - 1]->_XCOBOZ) == trimmed(_XAOBLIST[i]->_XCOBOZ)) {
+        if (common::trimSpaces(_XAOBLIST[i - 1]->_XCOBOZ) == common::trimSpaces(_XAOBLIST[i]->_XCOBOZ)) {
             const std::string oz = _XAOBLIST[i - 1]->_XCOZ;
             _XCERRMSG = "Doppelte Ordnungszahl: " + (mask() ? mask()->TITELOZINTERN2EXTERN(oz) : oz);
             return false;
@@ -239,7 +239,7 @@ bool OYOBS::CHECKUNIQUE() {
 }
 
 std::string OYOBS::GETDISPLAYSTRING(std::string_view itemOz, bool emptyForNone, bool path) const {
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     if (oz.empty() || oz == "0") return emptyForNone ? std::string() : classificationLinks().translate("<ohne>");
     const auto item = SEEKOB(oz);
     if (!item) return "<" + (mask() ? mask()->TITELOZINTERN2EXTERN(oz) : oz) + ">";
@@ -247,7 +247,7 @@ std::string OYOBS::GETDISPLAYSTRING(std::string_view itemOz, bool emptyForNone, 
     if (_XOOSYSTEM && num::val(_XOOSYSTEM->GETAPPDATA("KX_PRINTOBDESCR")) == 1 && !path) return text;
     if (!mask()) return text;
     // Ancestors missing from the tree leave no part in the path.
-    for (std::string up = mask()->DECREASETITELLEVEL(trimmed(item->_XCOZ)); !up.empty();
+    for (std::string up = mask()->DECREASETITELLEVEL(common::trimSpaces(item->_XCOZ)); !up.empty();
          up = mask()->DECREASETITELLEVEL(up)) {
         const auto ancestor = SEEKOB(up);
         if (ancestor && ancestor->_XOLEVEL && ancestor->_XOLEVEL->GETCLASSID() != 0)
@@ -262,13 +262,13 @@ bool OYOBS::HASREGION(const OYOB& item) const {
 
 bool OYOBS::BELONGS2TREE(std::string_view fullOz, std::string_view rootFullOz) const {
     if (rootFullOz.empty()) return true;
-    const std::string oz = trimmed(fullOz);
-    const std::string part = trimmed(rootFullOz.substr(0, std::min(oz.size(), rootFullOz.size())));
+    const std::string oz = common::trimSpaces(fullOz);
+    const std::string part = common::trimSpaces(rootFullOz.substr(0, std::min(oz.size(), rootFullOz.size())));
     return beginsWith(oz, part);
 }
 
 bool OYOBS::CHECKACTIVE(std::string_view itemOz) const {
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     if (_XLLEVEL1ONLY && levelOf(oz) != 1) return false;
     if (!_XALOADTREES.empty()) {
         const std::string top = mask() ? mask()->GETTITELOZPARTS(oz, 1, 1) : oz;
@@ -281,7 +281,7 @@ bool OYOBS::CHECKZONE(std::string_view itemOz) const {
     const std::string oz(itemOz);
     if (oz.substr(0, _XCADDITIONALTREE.size()) != _XCADDITIONALTREE) return true;
     if (_XILEVELPART1 != 0 && _XILEVELPART2 != 0 && num::val(_XCLEVELOZ1) != 0 && mask()) {
-        if (levelOf(trimmed(oz)) < _XILEVELPART2) return true;
+        if (levelOf(common::trimSpaces(oz)) < _XILEVELPART2) return true;
         return num::val(mask()->GETTITELOZPARTS(oz, _XILEVELPART2, _XILEVELPART2)) == num::val(_XCLEVELOZ1);
     }
     return true;
@@ -289,7 +289,7 @@ bool OYOBS::CHECKZONE(std::string_view itemOz) const {
 
 int OYOBS::GETLEVELPART(std::string_view itemOz) const {
     if (!mask()) return 0;
-    const std::string top = mask()->GETTITELOZPARTS(trimmed(itemOz), 1, 1);
+    const std::string top = mask()->GETTITELOZPARTS(common::trimSpaces(itemOz), 1, 1);
     for (int level = 1; level <= mask()->STUFIG(); ++level) {
         const auto* levelObject = _XOOSYSTEM->GETLEVEL(level);
         if (levelObject && levelObject->GETCLASSID(top) == OYOSYSTEM::KCLASSIDECILEVEL) return level;
@@ -299,7 +299,7 @@ int OYOBS::GETLEVELPART(std::string_view itemOz) const {
 
 bool OYOBS::inLoadedScope(std::string_view fullOz) const {
     const std::string sysOz = systemOz();
-    const std::string itemOz = trimmed(EXTRACTOZFROMOBOZ(fullOz));
+    const std::string itemOz = common::trimSpaces(EXTRACTOZFROMOBOZ(fullOz));
     if (BELONGS2TREE(fullOz, sysOz + _XCPARTIALLOAD) && CHECKACTIVE(itemOz)) return true;
     return !_XCADDITIONALTREE.empty() && BELONGS2TREE(fullOz, sysOz + _XCADDITIONALTREE) && CHECKACTIVE(itemOz) &&
            CHECKZONE(itemOz);
@@ -328,7 +328,7 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     std::set<std::string> staying;
     for (db->goTop(); !db->eof(); db->skip()) {
         if (db->deleted()) continue;
-        const std::string fullOz = trimmed(db->getString("OZ"));
+        const std::string fullOz = common::trimSpaces(db->getString("OZ"));
         if (inLoadedScope(fullOz)) doomed.push_back(db->recNo());
         else staying.insert(fullOz);
     }
@@ -336,8 +336,8 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     for (const auto& item : _XAOBLIST) {
         if (item->_XLREADONLY && !item->_XLREADONLYSAVE) continue;
         // The OZ field keeps 20 characters: OZs that differ only beyond them collide too.
-        if (!staying.insert(trimmed(trimmed(item->_XCOBOZ).substr(0, kKeyLength))).second) {
-            _XCERRMSG = "Doppelte Ordnungszahl: " + mask()->TITELOZINTERN2EXTERN(trimmed(item->_XCOZ));
+        if (!staying.insert(common::trimSpaces(common::trimSpaces(item->_XCOBOZ).substr(0, kKeyLength))).second) {
+            _XCERRMSG = "Doppelte Ordnungszahl: " + mask()->TITELOZINTERN2EXTERN(common::trimSpaces(item->_XCOZ));
             return finish(false);
         }
     }
@@ -380,8 +380,8 @@ bool OYOBS::SAVEOB2DB(const OYOB& item, const std::string& tablePath, app::OXDBS
         if (!openForWriting(path, own)) return false;
         db = own.get();
     }
-    const std::string fullOz = trimmed(item._XCOBOZ);
-    bool found = db->seek(orderKey(fullOz)) && trimmed(db->getString("OZ")) == fullOz;
+    const std::string fullOz = common::trimSpaces(item._XCOBOZ);
+    bool found = db->seek(orderKey(fullOz)) && common::trimSpaces(db->getString("OZ")) == fullOz;
     bool ok = found || db->appendBlank();
     ok = ok && item.SAVE2DB(*db);
     if (own) app::CLOSEDB(own.get());

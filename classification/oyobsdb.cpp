@@ -10,6 +10,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "classification/textutil.h"
+#include "common/strings.h"
 
 namespace tamo::classification {
 
@@ -83,11 +84,11 @@ OYOBSDB::~OYOBSDB() { CLOSE(); }
 
 std::string OYOBSDB::sysOz() const { return _XOOSYSTEM ? _XOOSYSTEM->_XCOZ : std::string(); }
 
-std::string OYOBSDB::seekKey(std::string_view itemOz) const { return pad20(sysOz() + trimmed(itemOz)); }
+std::string OYOBSDB::seekKey(std::string_view itemOz) const { return pad20(sysOz() + common::trimSpaces(itemOz)); }
 
 std::string OYOBSDB::parentOf(std::string_view itemOz) const {
     const auto* mask = _XOOSYSTEM ? _XOOSYSTEM->_XOOZMASK.get() : nullptr;
-    return mask ? mask->DECREASETITELLEVEL(trimmed(itemOz)) : std::string();
+    return mask ? mask->DECREASETITELLEVEL(common::trimSpaces(itemOz)) : std::string();
 }
 
 std::string OYOBSDB::currentItemOz() const { return EXTRACTOZFROMOBOZ(GETOBOZ()); }
@@ -141,7 +142,8 @@ OYOBPTR OYOBSDB::SEEKOB(std::string_view itemOz) {
 }
 
 bool OYOBSDB::ISREADONLY(std::string_view itemOz) const {
-    return std::find(_XAREADONLYOZS.begin(), _XAREADONLYOZS.end(), pad20(trimmed(itemOz))) != _XAREADONLYOZS.end();
+    return std::find(_XAREADONLYOZS.begin(), _XAREADONLYOZS.end(), pad20(common::trimSpaces(itemOz))) !=
+           _XAREADONLYOZS.end();
 }
 
 std::string OYOBSDB::EXTRACTOZFROMOBOZ(std::string_view fullOz) {
@@ -150,12 +152,12 @@ std::string OYOBSDB::EXTRACTOZFROMOBOZ(std::string_view fullOz) {
 
 std::string OYOBSDB::GETOBOZ() const {
     if (!_XOTABLE || _XOTABLE->eof()) return {};
-    return trimmed(_XOTABLE->getString("OZ"));
+    return common::trimSpaces(_XOTABLE->getString("OZ"));
 }
 
 std::vector<std::string> OYOBSDB::GETCHILDRENOZS(std::string_view itemOz) {
     std::vector<std::string> out;
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     if (!DBSEEK(oz)) return out;
     const auto* mask = _XOOSYSTEM->_XOOZMASK.get();
     const int level = mask->THISTITELSTUFIG(oz);
@@ -203,13 +205,13 @@ void OYOBSDB::POPPOINTER(QWidget* control) {
 }
 
 std::string OYOBSDB::GETDISPLAYSTRING(std::string_view itemOz, bool noPlaceholder) {
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     if (oz.empty() || oz == "0") return noPlaceholder ? std::string() : std::string("<ohne>");
     const auto* mask = _XOOSYSTEM->_XOOZMASK.get();
     const OYOBPTR item = SEEKOB(oz);
     if (!item) return "<" + mask->TITELOZINTERN2EXTERN(oz) + ">";
     std::string text = item->_XCDESCR;
-    const std::string printDescr = trimmed(_XOOSYSTEM->GETAPPDATA("KX_PRINTOBDESCR"));
+    const std::string printDescr = common::trimSpaces(_XOOSYSTEM->GETAPPDATA("KX_PRINTOBDESCR"));
     if (std::atof(printDescr.c_str()) != 1) {
         for (std::string up = mask->DECREASETITELLEVEL(oz); !up.empty(); up = mask->DECREASETITELLEVEL(up)) {
             const auto* level = _XOOSYSTEM->GETLEVEL(mask->THISTITELSTUFIG(up));
@@ -227,7 +229,7 @@ std::uint32_t OYOBSDB::appendItem(const OYOB& item) {
 
 bool OYOBSDB::INSERTOBS(const OYOB& item, int count, int step, bool noParents, bool noJournal) {
     if (!_XOTABLE) return false;
-    const std::string oz = trimmed(item._XCOZ);
+    const std::string oz = common::trimSpaces(item._XCOZ);
     if (DBSEEK(oz)) return false;
     const auto* mask = _XOOSYSTEM->_XOOZMASK.get();
     const int level = mask->THISTITELSTUFIG(oz);
@@ -267,7 +269,7 @@ bool OYOBSDB::DELETEOB(const std::vector<std::string>& itemOzs, bool noNotice, b
     if (!_XOTABLE) return true;
     std::vector<std::uint32_t> collected;
     for (const auto& given : itemOzs) {
-        const std::string oz = trimmed(given);
+        const std::string oz = common::trimSpaces(given);
         if (oz.empty() || !DBSEEK(oz)) continue;
         journal({}, 0, pad20(oz));
         if (!noNotice)
@@ -293,8 +295,8 @@ bool OYOBSDB::DELETEOB(const std::vector<std::string>& itemOzs, bool noNotice, b
 
 bool OYOBSDB::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
     if (!_XOTABLE) return false;
-    const std::string oldOz = trimmed(oldItem._XCOZ);
-    const std::string newOz = trimmed(newItem._XCOZ);
+    const std::string oldOz = common::trimSpaces(oldItem._XCOZ);
+    const std::string newOz = common::trimSpaces(newItem._XCOZ);
     if (oldOz.empty() || newOz.empty() || !DBSEEK(oldOz)) return false;
     if (oldOz != newOz) {
         // The new OZ must be free and must not lie inside the moved sub-tree.
@@ -341,8 +343,8 @@ bool OYOBSDB::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
 
 bool OYOBSDB::DUPOB(std::string_view sourceOz, std::string_view destOz, bool notify) {
     if (!_XOTABLE) return false;
-    const std::string src = trimmed(sourceOz);
-    const std::string dst = trimmed(destOz);
+    const std::string src = common::trimSpaces(sourceOz);
+    const std::string dst = common::trimSpaces(destOz);
     // Copies inside the source's own sub-tree would be copied again.
     if (src.empty() || dst.empty() || beginsWith(dst, src)) return false;
     std::vector<std::uint32_t> sources;
@@ -414,7 +416,7 @@ bool OYOBSDB::MERGEOBS(OYOBSDB& other, bool noParents, bool noJournal) {
     auto* from = other.ODB();
     if (!from || !_XOTABLE) return true;
     for (from->goTop(); !from->eof(); from->skip(1)) {
-        const std::string full = trimmed(from->getString("OZ"));
+        const std::string full = common::trimSpaces(from->getString("OZ"));
         // A record of another ordering system does not belong to this list.
         if (full.compare(0, 3, sysOz()) != 0 || full.size() <= 3) continue;
         if (DBSEEK(EXTRACTOZFROMOBOZ(full))) continue;
@@ -426,7 +428,7 @@ bool OYOBSDB::MERGEOBS(OYOBSDB& other, bool noParents, bool noJournal) {
 
 bool OYOBSDB::TV2DB(const gui::ListBox& control, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records) {
     const int no = control.currentItemNo();
-    const std::string oz = no > 0 ? trimmed(control.itemValue(no)) : std::string();
+    const std::string oz = no > 0 ? common::trimSpaces(control.itemValue(no)) : std::string();
     if (const OYOBPTR item = oz.empty() ? nullptr : SEEKOB(oz); item && item->_XLREADONLY) return false;
     const std::uint32_t before = table.recNo();
     // A record that is not written ends the walk: the answer is FALSE.
@@ -453,7 +455,7 @@ bool OYOBSDB::EVALUATEMACRO(OYOB& item, int subCodeIndex) {
 
 bool OYOBSDB::EXPANDMACROEXPRESSIONS(OYOBMACROEXPRESSIONS& expressions, OYOB& item, int subCodeIndex) {
     const auto* m = _XOOSYSTEM ? _XOOSYSTEM->_XOOZMASK.get() : nullptr;
-    const std::string oz = trimmed(item._XCOZ);
+    const std::string oz = common::trimSpaces(item._XCOZ);
     const int levels = m ? m->STUFIG() : 0;
     const int ownLevel = m ? m->THISTITELSTUFIG(oz) : 0;
     const long long own = ownLevel > 0 ? macro::readNumber(m->GETTITELOZPARTS(oz, ownLevel, ownLevel)) : 0;

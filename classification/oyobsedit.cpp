@@ -11,7 +11,7 @@ namespace tamo::classification {
 
 bool OYOBS::inWriteScope(std::string_view itemOz) const {
     if (!_XOOSYSTEM) return true;
-    return inLoadedScope(systemOz() + trimmed(itemOz));
+    return inLoadedScope(systemOz() + common::trimSpaces(itemOz));
 }
 
 OYOBPTR OYOBS::copyUnder(const OYOB& item, std::string_view itemOz) const {
@@ -30,7 +30,7 @@ void OYOBS::placeItem(const OYOBPTR& item, int index, bool skipParents, bool rec
     if (record) _XAVIEWCHANGES.emplace_back(item, std::string());
     EVALUATEMACRO(*item);
     if (!skipParents && mask()) {
-        std::string up = trimmed(item->_XCOZ);
+        std::string up = common::trimSpaces(item->_XCOZ);
         for (int k = levelOf(up) - 1; k >= 1; --k) {
             up = mask()->DECREASETITELLEVEL(up);
             if (up.empty() || THISOBEXISTS(up)) continue;
@@ -63,7 +63,7 @@ bool OYOBS::INSERTOBS(const OYOB& templ, int count, int step, bool copyData) {
                                       templ._XCDESCR, templ._XCSHORTCUT, templ._XCMACRO, false,
                                       copyData ? templ._XUDATA : Value(""));
     };
-    const std::string templOz = trimmed(templ._XCOZ);
+    const std::string templOz = common::trimSpaces(templ._XCOZ);
     int index = GETINSINDEX(templ);
     if (!THISOBEXISTS(templOz)) INSERTOB(copyOf(templOz), false, true, index, true);
 
@@ -93,7 +93,7 @@ OYOBS& OYOBS::MERGEOBS(const OYOBS& other, std::string_view prefix, bool skipPar
         if (!prefix.empty() && !beginsWith(item->_XCOZ, prefix)) continue;
         if (!newLevel1.empty() && mask()) {
             const std::string oz =
-                mask()->SETTITELLEVELVAL(trimmed(item->_XCOZ), 1, macro::readNumber(newLevel1));
+                mask()->SETTITELLEVELVAL(common::trimSpaces(item->_XCOZ), 1, macro::readNumber(newLevel1));
             item->COBOZ(systemOz() + oz);
         }
         if (!THISOBEXISTS(item->_XCOZ)) INSERTOB(item, skipParents, record);
@@ -102,8 +102,8 @@ OYOBS& OYOBS::MERGEOBS(const OYOBS& other, std::string_view prefix, bool skipPar
 }
 
 bool OYOBS::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
-    const std::string oldOz = trimmed(oldItem._XCOZ);
-    const std::string newOz = trimmed(newItem._XCOZ);
+    const std::string oldOz = common::trimSpaces(oldItem._XCOZ);
+    const std::string newOz = common::trimSpaces(newItem._XCOZ);
     if (oldOz.empty() || newOz.empty()) return false;
     const int oldIndex = GETOBINDEX(oldOz);
     if (oldIndex == 0) return false;
@@ -115,7 +115,7 @@ bool OYOBS::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
     std::vector<bool> moving(_XAOBLIST.size(), false);
     std::vector<std::string> targets{newOz};
     for (std::size_t i = 0; i < _XAOBLIST.size(); ++i) {
-        const std::string oz = trimmed(_XAOBLIST[i]->_XCOZ);
+        const std::string oz = common::trimSpaces(_XAOBLIST[i]->_XCOZ);
         if (static_cast<int>(i) + 1 == oldIndex) {
             moving[i] = true;
         } else if (beginsWith(oz, oldOz)) {
@@ -129,7 +129,7 @@ bool OYOBS::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
         if (!inWriteScope(target)) return false;
     }
     for (std::size_t i = 0; i < _XAOBLIST.size(); ++i)
-        if (!moving[i] && unique.count(trimmed(_XAOBLIST[i]->_XCOZ))) return false;
+        if (!moving[i] && unique.count(common::trimSpaces(_XAOBLIST[i]->_XCOZ))) return false;
 
     // The new item's fields are taken before the old one leaves (they may be one object).
     auto fresh = copyUnder(newItem, newOz);
@@ -144,7 +144,7 @@ bool OYOBS::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
     std::vector<std::size_t> movedAt;
     for (std::size_t i = 0; i < _XAOBLIST.size(); ++i) {
         const auto item = _XAOBLIST[i];
-        const std::string oz = trimmed(item->_XCOZ);
+        const std::string oz = common::trimSpaces(item->_XCOZ);
         if (!beginsWith(oz, oldOz)) continue;
         _XAVIEWCHANGES.emplace_back(nullptr, oz);
         item->COZ(newOz + oz.substr(oldOz.size()));
@@ -163,7 +163,7 @@ bool OYOBS::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
 }
 
 bool OYOBS::PATCHOBOZ(const OYOB& item, std::string_view newOz, bool /*unused*/, bool children, bool force) {
-    const std::string target = trimmed(newOz);
+    const std::string target = common::trimSpaces(newOz);
     const bool held = SEEKOB(target) != nullptr;
     const bool move = (children && HASCHILDRENFAST(item._XCOZ)) ? !held : (!held || force);
     // A move onto an occupied OZ is refused by CHANGEOB, so force cannot lose an item.
@@ -172,8 +172,8 @@ bool OYOBS::PATCHOBOZ(const OYOB& item, std::string_view newOz, bool /*unused*/,
 }
 
 bool OYOBS::PATCHOBOZRAW(const OYOB& item, std::string_view newOz) {
-    const std::string oldOz = trimmed(item._XCOZ);
-    const std::string target = trimmed(newOz);
+    const std::string oldOz = common::trimSpaces(item._XCOZ);
+    const std::string target = common::trimSpaces(newOz);
     const int index = GETOBINDEX(oldOz);
     if (index == 0) return false;
     const OYOBPTR old = _XAOBLIST[static_cast<std::size_t>(index - 1)];
@@ -195,7 +195,7 @@ bool OYOBS::DELETEOBBYINDEX(int index) {
 }
 
 OYOBPTR OYOBS::DELETEOB(std::string_view itemOz) {
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     // Clients apply a delete notice to every reference beginning with the OZ:
     // an empty or unknown one must not reach them.
     if (oz.empty()) return nullptr;
@@ -208,7 +208,7 @@ OYOBPTR OYOBS::DELETEOB(std::string_view itemOz) {
     _XAOBLIST.erase(_XAOBLIST.begin() + (index - 1));
     OYOBPTR next = index > 1 ? _XAOBLIST[static_cast<std::size_t>(index - 2)] : nullptr;
     for (auto i = _XAOBLIST.size(); i-- > 0;) {
-        const std::string other = trimmed(_XAOBLIST[i]->_XCOZ);
+        const std::string other = common::trimSpaces(_XAOBLIST[i]->_XCOZ);
         if (other.size() > oz.size() && beginsWith(other, oz)) _XAOBLIST.erase(_XAOBLIST.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (_XAOBLIST.empty()) return nullptr;
@@ -218,8 +218,8 @@ OYOBPTR OYOBS::DELETEOB(std::string_view itemOz) {
 }
 
 bool OYOBS::DUPOB(std::string_view sourceOz, std::string_view targetOz, bool notice) {
-    const std::string source = trimmed(sourceOz);
-    const std::string target = trimmed(targetOz);
+    const std::string source = common::trimSpaces(sourceOz);
+    const std::string target = common::trimSpaces(targetOz);
     // An empty source would duplicate every reference of the clients.
     if (source.empty() || target.empty()) return false;
 
@@ -227,7 +227,7 @@ bool OYOBS::DUPOB(std::string_view sourceOz, std::string_view targetOz, bool not
     std::set<std::string> seen;
     for (auto i = _XAOBLIST.size(); i-- > 0;) {
         const auto& item = _XAOBLIST[i];
-        const std::string oz = trimmed(item->_XCOZ);
+        const std::string oz = common::trimSpaces(item->_XCOZ);
         if (!beginsWith(oz, source)) continue;
         const std::string newOz = target + oz.substr(source.size());
         if (!seen.insert(newOz).second) continue;
@@ -252,7 +252,7 @@ bool OYOBS::DUPOB(std::string_view sourceOz, std::string_view targetOz, bool not
 
 OYOBS& OYOBS::SETOBSREADONLY(std::string_view prefix, bool allowCopy, bool save) {
     for (const auto& item : _XAOBLIST) {
-        if (!beginsWith(trimmed(item->_XCOZ), prefix)) continue;
+        if (!beginsWith(common::trimSpaces(item->_XCOZ), prefix)) continue;
         item->_XLREADONLY = true;
         item->_XLREADONLYALLOWCOPY = allowCopy;
         item->_XLREADONLYSAVE = save;
@@ -266,7 +266,7 @@ OYOBS& OYOBS::ADDPROTECTED(std::string_view prefix) {
 }
 
 bool OYOBS::CHECKPROTECTED(std::string_view itemOz) const {
-    const std::string oz = trimmed(itemOz);
+    const std::string oz = common::trimSpaces(itemOz);
     return std::any_of(_XAPROTECTEDOZS.begin(), _XAPROTECTEDOZS.end(),
                        [&](const std::string& prefix) { return beginsWith(oz, prefix); });
 }
@@ -274,7 +274,7 @@ bool OYOBS::CHECKPROTECTED(std::string_view itemOz) const {
 bool OYOBS::UPDATEZONELEVELS(std::string_view itemOz) {
     const auto storey = SEEKOB(itemOz);
     if (!storey || !storey->_XOLEVEL || !mask()) return false;
-    const std::string oz = trimmed(storey->_XCOZ);
+    const std::string oz = common::trimSpaces(storey->_XCOZ);
     const int level = levelOf(oz);
     if (storey->_XOLEVEL->GETCLASSID(mask()->GETTITELOZPARTS(oz, 1, 1)) != OYOSYSTEM::KCLASSIDECILEVEL) return false;
     const std::string number = mask()->GETTITELOZPARTS(oz, level, level);

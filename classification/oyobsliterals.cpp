@@ -4,6 +4,7 @@
 
 #include "classification/ozmaske.h"
 #include "classification/textutil.h"
+#include "common/strings.h"
 #include "common/zebconfigfile.h"
 
 namespace tamo::classification {
@@ -38,7 +39,9 @@ void OYOBSLITERALS::FLUSH() {
     pending_.clear();
 }
 
-std::string OYOBSLITERALS::descrKey(const OYOB& item) const { return common::zebUpper(trimmed(item._XCDESCR)); }
+std::string OYOBSLITERALS::descrKey(const OYOB& item) const {
+    return common::zebUpper(common::trimSpaces(item._XCDESCR));
+}
 
 void OYOBSLITERALS::groupsOf(const std::string& oz, std::string out[2], int& count) const {
     count = 0;
@@ -64,7 +67,7 @@ void OYOBSLITERALS::rebuild() {
 }
 
 void OYOBSLITERALS::add(const OYOBPTR& item, const Place& place) {
-    const std::string oz = trimmed(item->_XCOZ);
+    const std::string oz = common::trimSpaces(item->_XCOZ);
     // The first of equal OZs in list order answers, as the search does.
     byOz_.emplace(oz, item);
     places_[item.get()] = place;
@@ -84,7 +87,7 @@ void OYOBSLITERALS::add(const OYOBPTR& item, const Place& place) {
 
 OYOBPTR OYOBSLITERALS::SEEKOB(std::string_view oz) const {
     if (!indexed_) return tree_.SEEKOB(oz);
-    const auto it = byOz_.find(trimmed(oz));
+    const auto it = byOz_.find(common::trimSpaces(oz));
     return it == byOz_.end() ? nullptr : it->second;
 }
 
@@ -96,7 +99,7 @@ void OYOBSLITERALS::SETDESCR(const OYOBPTR& item, const std::string& descr) {
     }
     std::string keys[2];
     int count = 0;
-    groupsOf(trimmed(item->_XCOZ), keys, count);
+    groupsOf(common::trimSpaces(item->_XCOZ), keys, count);
     const std::string oldKey = descrKey(*item);
     item->_XCDESCR = descr;
     const std::string newKey = descrKey(*item);
@@ -123,8 +126,8 @@ std::string OYOBSLITERALS::INSERTLITERAL(std::string_view parentOz, std::string_
     }
     const auto* mask = maskOf(tree_);
     if (level < 1 || level > mask->STUFIG()) return {};
-    const std::string parent = trimmed(parentOz);
-    const std::string wanted = common::zebUpper(trimmed(descr));
+    const std::string parent = common::trimSpaces(parentOz);
+    const std::string wanted = common::zebUpper(common::trimSpaces(descr));
     const std::string lv = std::to_string(level);
 
     const OYOB* lastSibling = nullptr;
@@ -132,15 +135,15 @@ std::string OYOBSLITERALS::INSERTLITERAL(std::string_view parentOz, std::string_
     if (group != groups_.end()) {
         const auto found = group->second.byDescr.find(wanted);
         if (found != group->second.byDescr.end() && !found->second.empty())
-            return trimmed(found->second.begin()->item->_XCOZ);
+            return common::trimSpaces(found->second.begin()->item->_XCOZ);
         lastSibling = group->second.last;
     }
 
     // On a full level there is no next number: nothing is created.
-    const std::string newOz =
-        lastSibling ? mask->INCREASETITEL(trimmed(lastSibling->_XCOZ), 1) : parent + mask->GETMINTITELLEVEL(level);
+    const std::string newOz = lastSibling ? mask->INCREASETITEL(common::trimSpaces(lastSibling->_XCOZ), 1)
+                                          : parent + mask->GETMINTITELLEVEL(level);
     if (newOz.empty() || mask->THISTITELSTUFIG(newOz) != level) return {};
-    if (byOz_.count(trimmed(newOz))) return newOz;
+    if (byOz_.count(common::trimSpaces(newOz))) return newOz;
 
     auto item = std::make_shared<OYOB>(tree_._XOOSYSTEM, tree_._XOOSYSTEM->_XCOZ + newOz, descr);
     // Outside the loaded scope the insert is refused: answer as for a full level.

@@ -20,12 +20,6 @@ std::atomic<int> gLead0{0};
 
 constexpr std::size_t kOzLength = 20;
 
-std::string upperTrimmed(std::string_view text) {
-    std::string s = common::trimSpaces(text);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string removeBlanks(std::string_view text) {
     std::string s;
     for (char c : text)
@@ -114,7 +108,7 @@ void OZMASKE::readMaximumLength() {
 
 void OZMASKE::INIT(std::string_view maskText) {
     readMaximumLength();
-    mask_ = upperTrimmed(maskText);
+    mask_ = common::upperAscii(common::trimSpaces(maskText));
     _XSIRC = 0;
     _XCERRMSG.clear();
     if (!ANALYZEOZMASKE()) {

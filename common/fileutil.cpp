@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/strings.h"
 #include "ox_c2.h"
 #include "platform/fs/fs.h"
 
@@ -18,17 +19,6 @@ namespace {
 namespace stdfs = std::filesystem;
 
 bool isSep(char c) { return c == '/' || c == '\\'; }
-
-std::string rtrim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
 
 std::string native(const std::string& path) { return fs::resolvePath(fs::normalizeSeparators(path)).string(); }
 
@@ -101,9 +91,9 @@ bool OXSPLITPATH(const std::string& path, std::string& drive, std::string& dir, 
         dir = std::string(1, path[f - 1]);
     if (d > l && d > 0) {
         name = path.substr(l, d - l - 1);
-        ext = rtrim(path.substr(d - 1));
+        ext = common::rtrimSpaces(path.substr(d - 1));
     } else {
-        name = rtrim(path.substr(l));
+        name = common::rtrimSpaces(path.substr(l));
     }
     return true;
 }
@@ -163,9 +153,9 @@ bool GETFILEDATETIME(const std::string& file, std::string& date, std::string& ti
 OXFILE::OXFILE(const std::string& pathIn) {
     std::string path = pathIn;
     path.erase(0, path.find_first_not_of(' '));
-    path = rtrim(path);
+    path = common::rtrimSpaces(path);
     OXSPLITPATH(path, _XCDRIVE, _XCDIR, _XCFILE, _XCEXT);
-    _XCEXT = upperAscii(_XCEXT);
+    _XCEXT = common::upperAscii(_XCEXT);
 }
 
 std::string OXFILE::CPATH() const {

@@ -2,6 +2,7 @@
 
 #include "common/fileutil.h"
 #include "common/findfile.h"
+#include "common/strings.h"
 #include "ox_c2.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -24,13 +25,6 @@
 namespace tamo::common {
 
 namespace {
-
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool contains(const std::string& upperName, const char* ext) { return upperName.find(ext) != std::string::npos; }
 
@@ -117,7 +111,7 @@ void OXICON::surfaceChanged()
 
 bool OXICON::SETIMAGE(const std::string& fileName)
 {
-    const std::string name = upper(fileName);
+    const std::string name = common::upperAscii(fileName);
     if (contains(name, ".WMF")) {
         SETWMF(fileName);
         return true;

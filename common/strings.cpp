@@ -32,6 +32,13 @@ std::string rtrimSpaces(std::string_view text) {
     return std::string(text.substr(0, e + 1));
 }
 
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 namespace {
 
 template <class IsSep>

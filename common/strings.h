@@ -18,6 +18,9 @@ bool isEmptyText(std::string_view text);
 // Trimming removes spaces only.
 std::string trimSpaces(std::string_view text);
 std::string rtrimSpaces(std::string_view text);
+// Letters a-z made A-Z whatever the locale; every other byte (those of
+// multi-byte characters too) stays as it is.
+std::string upperAscii(std::string_view text);
 // Characters from..from+count-1 (counted from 1) of a UTF-8 text, as far as
 // the text reaches: the columns of a fixed-column record line.
 std::string columnText(std::string_view text, std::size_t from, std::size_t count);

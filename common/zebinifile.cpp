@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
@@ -11,11 +12,6 @@ namespace tamo::common {
 
 namespace {
 constexpr std::size_t kZebIniBuffer = 2048;
-
-std::string zebIniRtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // A list of names as the 2048-byte buffer would hold it: whole names while
 // they fit with their zero bytes and the closing zero; an empty name ends it.
@@ -63,7 +59,7 @@ ZEBINIFILE::ZEBINIFILE(const std::string& path) {
 }
 
 std::string ZEBINIFILE::GETSTRING(const std::string& section, const std::string& entry, const std::string& def) {
-    return zebIniRtrim(tamo::profile::getString(path_, section, entry, def, kZebIniBuffer));
+    return common::rtrimSpaces(tamo::profile::getString(path_, section, entry, def, kZebIniBuffer));
 }
 
 uint32_t ZEBINIFILE::GETINT(const std::string& section, const std::string& entry, uint32_t def) {

@@ -1,5 +1,6 @@
 #include "common/zebregistry.h"
 
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 
 namespace tamo::common {
@@ -32,10 +33,6 @@ int32_t zebRegDword(const std::string& d, bool bigEndian) {
     return static_cast<int32_t>(v);
 }
 
-std::string zebRegRtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 }  // namespace
 
 ZEBREGISTRY::ZEBREGISTRY(const std::string& baseKeyPath) : base_(baseKeyPath) { USEKEY(reg::HKEY_LOCAL_MACHINE); }
@@ -55,7 +52,7 @@ std::string ZEBREGISTRY::GETSTRING(const std::string& section, const std::string
     if (open != reg::ERROR_SUCCESS) {
         WRITESTRING(section, entry, def);
         lastError_ = static_cast<int32_t>(open);
-        return zebRegRtrim(def);
+        return common::rtrimSpaces(def);
     }
     reg::RegValue v;
     long q = reg::queryValue(root_, path, entry, v);
@@ -70,7 +67,7 @@ std::string ZEBREGISTRY::GETSTRING(const std::string& section, const std::string
         }
     }
     lastError_ = static_cast<int32_t>(q);
-    return zebRegRtrim(text);
+    return common::rtrimSpaces(text);
 }
 
 int32_t ZEBREGISTRY::GETINT(const std::string& section, const std::string& entry, int32_t def) {

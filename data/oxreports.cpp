@@ -81,11 +81,6 @@ std::vector<std::string> parseCells(const std::string& text) {
     return out;
 }
 
-std::string upperAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::string columnOf(const std::vector<std::pair<long, std::string>>& list, long fieldId) {
     for (const auto& [id, col] : list)
         if (id == fieldId) return col;
@@ -94,7 +89,7 @@ std::string columnOf(const std::vector<std::pair<long, std::string>>& list, long
 
 bool setListed(const std::vector<std::string>& filter, const std::string& setName) {
     if (filter.empty()) return true;
-    const std::string name = upperAscii(common::trimSpaces(setName));
+    const std::string name = common::upperAscii(common::trimSpaces(setName));
     return std::find(filter.begin(), filter.end(), name) != filter.end();
 }
 
@@ -134,7 +129,7 @@ bool OYREPORT::GETDATAFROMREPFILE(app::OYINIFILE& file) {
         std::vector<std::string> names;
         const int count = file.GETINTVALUE(section, "HowMany", 0);
         for (int k = 1; k <= count; ++k)
-            names.push_back(upperAscii(file.GETSTRINGVALUE(section, "FILTER" + std::to_string(k), "")));
+            names.push_back(common::upperAscii(file.GETSTRINGVALUE(section, "FILTER" + std::to_string(k), "")));
         return names;
     };
     _XAFILTER = readFilter("FILTER");
@@ -305,7 +300,7 @@ void OXREPORTS::GETREPFILES(const std::string& folder) {
         std::error_code typeError;
         if (!entry.is_regular_file(typeError)) continue;
         const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && upperAscii(name.substr(name.size() - 4)) == ".REP") names.push_back(name);
+        if (name.size() > 4 && common::upperAscii(name.substr(name.size() - 4)) == ".REP") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {

@@ -10,6 +10,8 @@
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "common/strings.h"
+#include "common/zebconfigfile.h"
 #include "data/stationid.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -35,20 +37,8 @@ std::string fitted(const std::string& s, int width) {
 }
 
 // Text as the field keeps it, blanks trimmed: how stored values compare.
-std::string asStored(const std::string& s, int width) { return trimmed(cp::utf8Left(s, static_cast<std::size_t>(width))); }
-
-std::string upperText(const std::string& s) {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        char32_t c = cp::utf8Next(s, pos);
-        if (c >= U'a' && c <= U'z')
-            c -= 32;
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            c -= 32;
-        cp::appendUtf8(out, c);
-    }
-    return out;
+std::string asStored(const std::string& s, int width) {
+    return common::trimSpaces(cp::utf8Left(s, static_cast<std::size_t>(width)));
 }
 
 // A resource's directory as the lock table records it: network form, upper
@@ -57,7 +47,7 @@ std::string upperText(const std::string& s) {
 std::string lockPath(const std::string& dir) {
     std::string p = OYRLTC::TRANSPATH(fs::normalizeSeparators(dir));
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return upperText(p);
+    return common::zebUpper(p);
 }
 
 const dbf::Structure& lockTableStructure() {
@@ -170,11 +160,11 @@ std::string OYRLTC::BUILDRESSEEKSTRING(const OYRLTCRES& res) const {
     return "1" + fitted(res._XCRESID, kResIdWidth) + fitted(res._XCPATH, kPathWidth);
 }
 
-bool OYRLTC::heldByThisStation() const { return trimmed(db_->getString("LOCKEDBY")) == stationKey_; }
+bool OYRLTC::heldByThisStation() const { return common::trimSpaces(db_->getString("LOCKEDBY")) == stationKey_; }
 
 bool OYRLTC::recordMatches(const OYRLTCRES& res) const {
-    return trimmed(db_->getString("RESID")) == asStored(res._XCRESID, kResIdWidth) &&
-           trimmed(db_->getString("RESPATH")) == asStored(res._XCPATH, kPathWidth);
+    return common::trimSpaces(db_->getString("RESID")) == asStored(res._XCRESID, kResIdWidth) &&
+           common::trimSpaces(db_->getString("RESPATH")) == asStored(res._XCPATH, kPathWidth);
 }
 
 bool OYRLTC::lockTable() {
@@ -231,7 +221,7 @@ bool OYRLTC::LOCKRES(OYRLTCRES& res) {
     LockRelease release{db_.get()};
     if (SEEKRES(res)) {
         res._XLDENIED = true;
-        res._XCUSEDBY = trimmed(db_->getString("LOCKEDBY"));
+        res._XCUSEDBY = common::trimSpaces(db_->getString("LOCKEDBY"));
         return false;
     }
     if (res._XLDENIED) return false;
@@ -307,14 +297,14 @@ bool OYRLTC::releaseStationRecords(bool collect, bool cadOnly) {
     while (!db_->eof()) {
         const std::uint32_t recno = db_->recNo();
         const bool candidate = heldByThisStation() &&
-                               (!cadOnly || (trimmed(db_->getString("LOCKTYPE")) == KFILELOCKNONPERSISTENT &&
+                               (!cadOnly || (common::trimSpaces(db_->getString("LOCKTYPE")) == KFILELOCKNONPERSISTENT &&
                                              db_->getString("RESUSED") == "1"));
-        if (candidate && lockRecord(recno, trimmed(db_->getString("RESID")))) {
+        if (candidate && lockRecord(recno, common::trimSpaces(db_->getString("RESID")))) {
             // The record may have changed before the lock: look again.
             if (heldByThisStation()) {
                 const bool used = db_->getString("RESUSED") == "1";
                 bool ok = true;
-                if (used && (!cadOnly || trimmed(db_->getString("LOCKTYPE")) == KFILELOCKNONPERSISTENT)) {
+                if (used && (!cadOnly || common::trimSpaces(db_->getString("LOCKTYPE")) == KFILELOCKNONPERSISTENT)) {
                     ok = db_->FIELDPUT("RESUSED", Value("0")) && db_->commit();
                     if (ok && cadOnly) addFree(recno);
                 }

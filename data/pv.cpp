@@ -88,7 +88,7 @@ std::string PV::FOLDERNAME(const std::string& code, const std::string& descr) {
 
 std::string PV::field(const char* name) const {
     if (!_ODB || _ODB->eof()) return {};
-    return trimmed(_ODB->getString(name));
+    return common::trimSpaces(_ODB->getString(name));
 }
 
 int PV::ILEVEL() const { return _ODB && !_ODB->eof() ? static_cast<int>(_ODB->getNumber("PLEVEL")) : 0; }
@@ -103,7 +103,7 @@ std::string PV::CBERDESCR() const { return field("BERDESCR"); }
 std::string PV::CDIR() const {
     const std::string p = CPATH();
     const auto slash = p.find_last_of('/');
-    return slash == std::string::npos ? p : trimmed(p.substr(slash + 1));
+    return slash == std::string::npos ? p : common::trimSpaces(p.substr(slash + 1));
 }
 
 bool PV::BUILDPATH(const std::string& basePath) {

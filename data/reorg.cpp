@@ -7,6 +7,7 @@
 #include "app/settingslinks.h"
 #include "common/fileutil.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "data/textutil.h"
@@ -18,11 +19,6 @@
 namespace tamo::data {
 
 namespace {
-
-std::string upperName(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string T(const std::string& text) { return app::settingsLinks().translate(text); }
 
@@ -86,7 +82,7 @@ std::string OXDBDATASET::GETINDEXFILEBYINDEX(int n) const {
 OXDBREORG::OXDBREORG(std::function<void(const std::string&)> report, const std::string& modeText,
                      std::function<void(const std::string&)> caption, ReorgDirs dirs)
     : report_(std::move(report)), dirs_(std::move(dirs)) {
-    const std::string m = upperName(trimBlanks(modeText));
+    const std::string m = common::upperAscii(trimBlanks(modeText));
     if (m == "PROJEKT") {
         mode_ = KMODEPROJEKTDATEN;
         if (caption) caption(T("Projektdatenbanken reorganisieren"));

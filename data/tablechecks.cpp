@@ -10,6 +10,7 @@
 #include "common/fileutil.h"
 #include "app/oopendbf.h"
 #include "app/tablerebuild.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -32,12 +33,6 @@ bool createIfMissing(const std::string& table, const Structure& structure) {
     CREATEDBF(table, structure);
     dbf::setAnsi(true);
     return true;
-}
-
-std::string trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }
 
 }  // namespace
@@ -242,7 +237,7 @@ bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
         app::OXDBSERVERPTR db;
         if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", true, db)) return false;
         db->goTop();
-        if (!db->eof()) dwg = trimmed(db->getString("DWG"));
+        if (!db->eof()) dwg = common::trimSpaces(db->getString("DWG"));
         app::CLOSEDB(db.get());
     }
     if (cp::utf8Length(dwg) != 7) return OXCMREORG(projectDir);
@@ -254,14 +249,14 @@ bool OXCMREORG(const std::string& projectDir) {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", false, db)) return false;
     db->goTop();
-    const bool convert = !db->eof() && cp::utf8Length(trimmed(db->getString("DWG"))) == 6;
+    const bool convert = !db->eof() && cp::utf8Length(common::trimSpaces(db->getString("DWG"))) == 6;
     const int dwgPos = db->fieldPos("DWG");
     // The drawing names are converted on their way into the new table, so the
     // live table is never written.
     auto copy = [&](app::OXDBSERVER& from, app::OXDBSERVER& to) {
         if (!app::copyRowByName(from, to)) return false;
         if (!convert || dwgPos == 0) return true;
-        const std::string dwg = trimmed(from.getString(dwgPos));
+        const std::string dwg = common::trimSpaces(from.getString(dwgPos));
         if (cp::utf8Length(dwg) != 6) return true;
         return to.putString("DWG", cp::utf8Left(dwg, 3) + "0" + dwg.substr(cp::utf8Left(dwg, 3).size()));
     };

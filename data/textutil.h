@@ -1,8 +1,6 @@
 // Small text helpers shared by the data files.
 #pragma once
 
-#include "common/strings.h"
-
 #include <string>
 #include <string_view>
 
@@ -10,9 +8,6 @@ namespace tamo::data {
 
 // Stands for "no entry" when a settings key is read.
 inline constexpr const char* kNil = "TAMO_NIL";
-
-// Blanks cut from both ends.
-inline std::string trimmed(std::string_view text) { return common::trimSpaces(text); }
 
 // Blanks and tabs cut from both ends.
 inline std::string trimBlanks(std::string_view s) {

@@ -23,7 +23,6 @@
 namespace tamo::drawings {
 
 using util::handle;
-using util::trim;
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string firstParameter() {
     std::string status;
     std::vector<std::string> params;
     app::OXCDGETPARAMETERS(status, params);
-    return params.empty() ? std::string() : trim(params.front());
+    return params.empty() ? std::string() : common::trimSpaces(params.front());
 }
 
 // The folder "Kopieren ..." starts in, kept in the project defaults.
@@ -143,7 +142,7 @@ void DWGXMANCADCONFDIALOG::PBADDCALLBACK() {
     if (receivedStatus() == app::kStatusCancel) return;
     const auto& p = receivedParameters();
     auto a = std::make_shared<DWGMANCADCONFATT>();
-    a->_XCATT = p.empty() ? std::string() : trim(p.front());
+    a->_XCATT = p.empty() ? std::string() : common::trimSpaces(p.front());
     a->_XCDESCR = conf_.GETDESCR("");
     conf_.ADDATT(a);
     ATTS2LV(a->_XIINDEX);
@@ -197,7 +196,7 @@ void DWGXMANCADCONFDIALOG::PBLOAD() {
     open.SETSTYLE(4 | 8);
     if (!open.SHOW()) return;
     const std::string chosen = open.FILENAME().textOr();
-    if (trim(chosen).empty()) return;
+    if (common::trimSpaces(chosen).empty()) return;
     std::string drive, dir, name, ext;
     common::OXSPLITPATH(chosen, drive, dir, name, ext);
     keepConfStartFolder(drive + dir);

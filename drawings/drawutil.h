@@ -8,7 +8,6 @@
 #include "app/oysetup.h"
 #include "app/cpmap.h"
 #include "app/mbox.h"
-#include "common/strings.h"
 #include "platform/gui/dialog.h"
 
 namespace tamo::drawings::util {
@@ -24,8 +23,6 @@ inline std::string displayFile(const std::string& path) {
     const app::CP* cp = app::pathMapping();
     return cp ? cp->DB2DSPFILE(path) : path;
 }
-
-inline std::string trim(const std::string& s) { return common::trimSpaces(s); }
 
 // The window handle of a dialog, as owner of its boxes.
 inline app::WindowHandle handle(const gui::Dialog& d) { return app::handleOf(d.window()); }

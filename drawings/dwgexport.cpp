@@ -12,6 +12,7 @@
 #include "app/controlhelpers.h"
 #include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 constexpr const char* kDwgLayerListFile = "OXLAYER.DAT";
 constexpr const char* kDwgJobFile = "OXLAYER.CAD";
-
-std::string dwgExportUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::string dwgExportTempFile(const char* name) { return (fs::exchangeFolder() / name).string(); }
 
@@ -72,11 +67,11 @@ std::string dwgExportJobText(const std::vector<DwgLayerMapping>& mappings) {
 DwgExportTarget dwgExportTarget(const std::string& file) {
     const auto dot = file.rfind('.');
     if (dot == std::string::npos) return {std::string(), file};
-    return {dwgExportUpper(file.substr(dot)), file.substr(0, dot)};
+    return {common::upperAscii(file.substr(dot)), file.substr(0, dot)};
 }
 
 std::string dwgExportFileName(const std::string& chosen, const std::string& ext) {
-    if (dwgExportUpper(chosen).find(ext) != std::string::npos) return chosen;
+    if (common::upperAscii(chosen).find(ext) != std::string::npos) return chosen;
     return chosen + ext;
 }
 

@@ -25,7 +25,6 @@ namespace tamo::drawings {
 
 namespace {
 
-using util::trim;
 using util::handle;
 using util::cadExtension;
 
@@ -53,8 +52,8 @@ void browseLink(app::_OXBASEDIALOG& dlg, bool linkValid) {
     auto& link = dlg.get<gui::Edit>("SLELINK");
     std::string start = app::currentProjectDirectory();
     std::string name = "*" + cadExtension();
-    if (linkValid && !trim(link.text()).empty()) {
-        const sfs::path p(trim(link.text()));
+    if (linkValid && !common::trimSpaces(link.text()).empty()) {
+        const sfs::path p(common::trimSpaces(link.text()));
         start = p.parent_path().string();
         name = p.filename().string();
     }
@@ -68,7 +67,7 @@ void browseLink(app::_OXBASEDIALOG& dlg, bool linkValid) {
 }
 
 bool checkLinkIn(app::_OXBASEDIALOG& dlg) {
-    const std::string msg = checkLinkMessage(trim(editText(dlg, "SLELINK")));
+    const std::string msg = checkLinkMessage(common::trimSpaces(editText(dlg, "SLELINK")));
     if (msg.empty()) {
         dlg.CLEARERRMSG();
         return true;
@@ -122,27 +121,27 @@ void DWGXMANINDEXDIALOG::INIT() {
 bool DWGXMANINDEXDIALOG::CHECKLINK() { return checkLinkIn(*this); }
 
 void DWGXMANINDEXDIALOG::PBOK() {
-    if (trim(editText(*this, "SLEINDEX")).empty()) {
+    if (common::trimSpaces(editText(*this, "SLEINDEX")).empty()) {
         ERRMSG("Kein Index angegeben.");
         return;
     }
     if (!CHECKLINK()) return;
     OXDWGINDEX& e = *_XOINDEX;
-    e._XCINDEX = trim(editText(*this, "SLEINDEX"));
-    e._XCSTATUS = trim(editText(*this, "SLESTATUS"));
-    e._XCBY = trim(editText(*this, "SLEBY"));
+    e._XCINDEX = common::trimSpaces(editText(*this, "SLEINDEX"));
+    e._XCSTATUS = common::trimSpaces(editText(*this, "SLESTATUS"));
+    e._XCBY = common::trimSpaces(editText(*this, "SLEBY"));
     e._XDBYDATE = dateOf(*this, "BYDATE");
-    e._XCDRAWNBY = trim(editText(*this, "SLEDRAWNBY"));
+    e._XCDRAWNBY = common::trimSpaces(editText(*this, "SLEDRAWNBY"));
     e._XDDRAWNDATE = dateOf(*this, "DRAWNDATE");
-    e._XCCHK = trim(editText(*this, "SLECHK"));
+    e._XCCHK = common::trimSpaces(editText(*this, "SLECHK"));
     e._XDCHKDATE = dateOf(*this, "CHKDATE");
-    e._XCNOTE = trim(editText(*this, "SLENOTE"));
-    e._XCLINK = trim(editText(*this, "SLELINK"));
+    e._XCNOTE = common::trimSpaces(editText(*this, "SLENOTE"));
+    e._XCLINK = common::trimSpaces(editText(*this, "SLELINK"));
     ENDDIALOG(0);
 }
 
 void DWGXMANINDEXDIALOG::PBBROWSE() {
-    browseLink(*this, checkLinkMessage(trim(editText(*this, "SLELINK"))).empty());
+    browseLink(*this, checkLinkMessage(common::trimSpaces(editText(*this, "SLELINK"))).empty());
     CHECKLINK();
 }
 
@@ -196,7 +195,7 @@ std::string DWGXMANINOUTDIALOG::selectedPartner() const {
     const gui::TreeViewItem* entry = name.empty() ? nullptr : tv.itemRef(name);
     if (!entry) return classification::kNoItemKey;
     auto ob = classification::itemOfEntry(*entry);
-    return ob ? trim(ob->_XCOZ) : std::string(classification::kNoItemKey);
+    return ob ? common::trimSpaces(ob->_XCOZ) : std::string(classification::kNoItemKey);
 }
 
 void DWGXMANINOUTDIALOG::INIT() {
@@ -207,7 +206,7 @@ void DWGXMANINOUTDIALOG::INIT() {
     cb.addItem(app::_T("Eingang"), "F");
     cb.addItem(app::_T("Ausgang"), "T");
     cb.selectValue(e._XLOUT ? "T" : "F");
-    partnersToView(trim(e._XCWHO));
+    partnersToView(common::trimSpaces(e._XCWHO));
     setEdit(*this, "SLEINDEX", e._XCINDEX);
     setEdit(*this, "SLESTATUS", e._XCSTATUS);
     setEdit(*this, "SLEBY", e._XCBY);
@@ -220,25 +219,25 @@ void DWGXMANINOUTDIALOG::INIT() {
 bool DWGXMANINOUTDIALOG::CHECKLINK() { return checkLinkIn(*this); }
 
 void DWGXMANINOUTDIALOG::PBOK() {
-    if (trim(editText(*this, "SLEINDEX")).empty()) {
+    if (common::trimSpaces(editText(*this, "SLEINDEX")).empty()) {
         ERRMSG("Kein Index angegeben.");
         return;
     }
     if (!CHECKLINK()) return;
     OXDWGINOUT& e = *_XOINOUT;
-    e._XCINDEX = trim(editText(*this, "SLEINDEX"));
-    e._XCSTATUS = trim(editText(*this, "SLESTATUS"));
-    e._XCBY = trim(editText(*this, "SLEBY"));
+    e._XCINDEX = common::trimSpaces(editText(*this, "SLEINDEX"));
+    e._XCSTATUS = common::trimSpaces(editText(*this, "SLESTATUS"));
+    e._XCBY = common::trimSpaces(editText(*this, "SLEBY"));
     e._XDBYDATE = dateOf(*this, "BYDATE");
     e._XLOUT = get<gui::ComboBox>("CBINOUT").currentValue() == "T";
-    e._XCNOTE = trim(editText(*this, "SLENOTE"));
-    e._XCLINK = trim(editText(*this, "SLELINK"));
+    e._XCNOTE = common::trimSpaces(editText(*this, "SLENOTE"));
+    e._XCLINK = common::trimSpaces(editText(*this, "SLELINK"));
     e._XCWHO = selectedPartner();
     ENDDIALOG(0);
 }
 
 void DWGXMANINOUTDIALOG::PBBROWSE() {
-    browseLink(*this, checkLinkMessage(trim(editText(*this, "SLELINK"))).empty());
+    browseLink(*this, checkLinkMessage(common::trimSpaces(editText(*this, "SLELINK"))).empty());
     CHECKLINK();
 }
 
@@ -260,8 +259,9 @@ void DWGXMANINOUTDIALOG::PBSTRUCT() {
         return;
     }
     std::string chosen = before;
-    if (auto it = outcome->results.find("OZ"); it != outcome->results.end() && !trim(it->second.textOr()).empty())
-        chosen = trim(it->second.textOr());
+    if (auto it = outcome->results.find("OZ");
+        it != outcome->results.end() && !common::trimSpaces(it->second.textOr()).empty())
+        chosen = common::trimSpaces(it->second.textOr());
     partnersToView(chosen);
 }
 

@@ -12,6 +12,7 @@
 #include "data/oxreports.h"
 #include "app/oxxl.h"
 #include "app/xlsprintoptions.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
@@ -19,8 +20,6 @@
 namespace tamo::drawings {
 
 namespace {
-
-using util::trim;
 
 app::OYDEFAULTS* printDefaults() {
     app::OYSETUP* s = app::appObject();
@@ -65,8 +64,7 @@ void drawingCells(RowWriter& w, const OXDWG& d, long row) {
 
 void indexCells(RowWriter& w, const OXDWGINDEX& e, long row) {
     std::string note = e._XCNOTE;
-    std::string key = trim(note);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string key = common::upperAscii(common::trimSpaces(note));
     if (key == app::_T("ERSTELLT")) note = app::_L(app::_T("Erstellt"));
     w.cell(408, row, e._XCINDEX);
     w.cell(409, row, e._XCSTATUS);
@@ -86,7 +84,8 @@ void inOutCells(RowWriter& w, const OXDWGINOUT& e, const classification::OYOBS* 
     w.cell(411, row, e._XCBY);
     w.cell(412, row, dtoc(e._XDBYDATE));
     w.cell(417, row, app::_L(app::_T(e._XLOUT ? "Ausgang" : "Eingang")));
-    if (const auto who = partners ? partners->SEEKOB(e._XCWHO) : nullptr) w.cell(418, row, trim(who->_XCDESCR));
+    if (const auto who = partners ? partners->SEEKOB(e._XCWHO) : nullptr)
+        w.cell(418, row, common::trimSpaces(who->_XCDESCR));
 }
 
 }  // namespace
@@ -133,7 +132,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
     DWGMAN* engine = owner_.ODWGMAN();
     dbf::Table* db = engine ? engine->ODB() : nullptr;
     const bool markedOnly = get<gui::Button>("RBMARKED").isChecked();
-    const std::string key = fs::foldCase(trim(owner_.CSEEK()));
+    const std::string key = fs::foldCase(common::trimSpaces(owner_.CSEEK()));
     const bool filter = owner_.LFILTER() && !key.empty();
     if (db && db->isOpen()) {
         for (db->goTop(); !db->eof(); db->skip(1)) {
@@ -141,7 +140,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
             OXDWGPTR d = filter ? engine->ISACTIVEREC(owner_.ISEEKMODE(), key, true) : std::make_shared<OXDWG>(db);
             if (!d) continue;
             if (markedOnly && !d->_XLZVMARK) continue;
-            const std::string type = trim(d->_XCID);
+            const std::string type = common::trimSpaces(d->_XCID);
             const bool page1Only = (type == DWGMAN::K1P && engine->_XL1PPAGE1ONLY) ||
                                    (type == DWGMAN::K3P && engine->_XL3PPAGE1ONLY) ||
                                    (type == DWGMAN::KSO && engine->_XLSOPAGE1ONLY);
@@ -162,7 +161,8 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
         if (col == "DWGS_DWGNR") by([](const OXDWG& d) { return d._XCLOGICALNAME; });
         else if (col == "DWGS_NAME") by([](const OXDWG& d) { return d._XCPHYSICALNAME; });
         else if (col == "DWGS_TITEL") by([](const OXDWG& d) { return d._XCZVDESCR; });
-        else if (col == "DWGS_DATE") by([](const OXDWG& d) { return ctod(trim(d._XCDATE)); });
+        else if (col == "DWGS_DATE")
+            by([](const OXDWG& d) { return ctod(common::trimSpaces(d._XCDATE)); });
     }
 
     RowWriter w(xl, rep);

@@ -6,6 +6,7 @@
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
 #include "classification/oyobs.h"
+#include "common/strings.h"
 #include "drawings/drawutil.h"
 #include "drawings/dwgman.h"
 #include "drawings/dwgxman.h"
@@ -13,8 +14,6 @@
 #include "platform/gui/controls.h"
 
 namespace tamo::drawings {
-
-using util::trim;
 
 namespace {
 
@@ -29,9 +28,9 @@ OXDWGPTR drawingOfRequest(DWGMAN& engine) {
     std::vector<std::string> params;
     app::OXCDGETPARAMETERS(status, params);
     if (params.empty()) return nullptr;
-    std::string name = trim(params.front());
+    std::string name = common::trimSpaces(params.front());
     if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
-    name = fs::foldCase(trim(name));
+    name = fs::foldCase(common::trimSpaces(name));
     if (name.empty()) return nullptr;
     OXDWGPTR d = engine.SEEKDWGPHYSICAL(name);
     return d && d->_XIRECNO > 0 ? d : nullptr;
@@ -89,7 +88,7 @@ void DWGXMANSETINDEXDIALOG::DISPLAYDWG() {
         cb->disable();
     }
     showBaseFields(*base_, d, true);
-    const bool free = trim(d._XCZVLINK).empty();
+    const bool free = common::trimSpaces(d._XCZVLINK).empty();
     for (const char* c : {"SLEZNRE", "SLEZNREIND"})
         if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(free);
     history_->toView();
@@ -100,7 +99,7 @@ void DWGXMANSETINDEXDIALOG::PBSAVE() {
     OXDWG& d = *_XODWG;
     auto text = [&](const char* name) {
         auto* e = editOf(*base_, name);
-        return e ? trim(e->text()) : std::string();
+        return e ? common::trimSpaces(e->text()) : std::string();
     };
     readBaseFields(*base_, d, true);
     d._XIBLATT = std::atoi(text("SLEBLATT").c_str());

@@ -50,7 +50,6 @@ namespace tamo::drawings {
 namespace {
 
 using util::handle;
-using util::trim;
 
 using util::cadExtension;
 using util::displayFile;
@@ -82,7 +81,7 @@ std::string valueText(const Value& v) {
 
 // The leading digits of a text; 0 without any.
 int leadingNumber(const std::string& text) {
-    const std::string t = trim(text);
+    const std::string t = common::trimSpaces(text);
     int n = 0;
     for (char c : t) {
         if (c < '0' || c > '9') break;
@@ -243,7 +242,7 @@ PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned ch
 // ---- names and files ----------------------------------------------------------------------------
 
 bool isSafeDrawingName(const std::string& name) {
-    if (name.empty() || trim(name).empty()) return false;
+    if (name.empty() || common::trimSpaces(name).empty()) return false;
     if (name.find("..") != std::string::npos) return false;
     for (unsigned char c : name)
         if (c < 32 || c == 127 || c == '=' || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
@@ -277,7 +276,9 @@ public:
 namespace {
 
 int seekModeOf(const gui::Dialog& d) { return std::atoi(d.get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str()); }
-std::string seekTextOf(const gui::Dialog& d) { return trim(d.get<gui::ComboBox>("CBSEEK").currentText()); }
+std::string seekTextOf(const gui::Dialog& d) {
+    return common::trimSpaces(d.get<gui::ComboBox>("CBSEEK").currentText());
+}
 bool filterOnOf(const gui::Dialog& d) { return d.get<gui::Button>("CBFILTER").isChecked(); }
 std::string selectedGroupOf(const gui::Dialog& d) { return d.get<app::OYTREEVIEW>("TVSTRUCT").selectedItem(); }
 
@@ -336,7 +337,7 @@ template <class Dlg>
 bool syncToDrawing(Dlg& d, int& pending, const OXDWG& dwg) {
     pending = dwg._XIRECNO;
     auto& tv = d.template get<app::OYTREEVIEW>("TVSTRUCT");
-    const std::string oz = trim(dwg._XCOZ);
+    const std::string oz = common::trimSpaces(dwg._XCOZ);
     if (oz.empty() || !tv.hasItem(oz)) return false;
     if (tv.selectedItem() == oz) {
         d.DISPLAYDWGS(dwg._XIRECNO);
@@ -426,7 +427,7 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     DISPLAYSORTMODE();
 
     auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
-    const std::string savedGroup = trim(valueText(getDefault("DWGXMAN_GROUP", Value("0"))));
+    const std::string savedGroup = common::trimSpaces(valueText(getDefault("DWGXMAN_GROUP", Value("0"))));
     pending_ = static_cast<int>(getDefault("DWGXMAN_REC", Value(0)).numberOr(0));
     if (tree_) classification::SETUPTV(*tree_, tv);
     groupTreeToView(savedGroup);
@@ -534,7 +535,7 @@ void DWGXMANDIALOG::MODECONTROLS() {
     if (!basic_) {
         for (const char* c : {"SLESIZE", "SLESCALE", "SLEZNRI", "PBBASELINK", "PBBASELINKDEL"})
             if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(cur);
-        const bool ext = cur && trim(current_->_XCZVLINK).empty();
+        const bool ext = cur && common::trimSpaces(current_->_XCZVLINK).empty();
         for (const char* c : {"SLEZNRE", "SLEZNREIND"})
             if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(ext);
     }
@@ -543,7 +544,7 @@ void DWGXMANDIALOG::MODECONTROLS() {
     get<gui::Button>("PBPASTE").setEnabled(!clipboard_.empty());
     if (engine_->_XLENABLECHECKINCHECKOUT) {
         bool ext = false;
-        for (const auto& d : selectedDrawings()) ext = ext || !trim(d->_XCEXTDWG).empty();
+        for (const auto& d : selectedDrawings()) ext = ext || !common::trimSpaces(d->_XCEXTDWG).empty();
         get<gui::Button>("PBCHECKIN").setEnabled(ext);
         get<gui::Button>("PBCHECKOUT").setEnabled(ext);
     }
@@ -786,7 +787,7 @@ void DWGXMANDIALOG::PBREG() {
     open.SETSTYLE(4 | 8);
     if (!open.SHOW()) return;
     const std::string chosen = open.FILENAME().textOr();
-    if (trim(chosen).empty()) return;
+    if (common::trimSpaces(chosen).empty()) return;
     std::string drive, dir, name, e;
     common::OXSPLITPATH(chosen, drive, dir, name, e);
     setDefault("DWGXMAN_REGPATH", Value(drive + dir));
@@ -795,7 +796,8 @@ void DWGXMANDIALOG::PBREG() {
         return;
     }
     std::string type;
-    if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) type = trim(cb->currentValue());
+    if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE")))
+        type = common::trimSpaces(cb->currentValue());
     if (type.empty()) type = DWGMAN::KIN;
     const int nr = engine_->GETNEXTDWGNO(type);
     if (nr < 0) {
@@ -867,7 +869,7 @@ void showBaseFields(app::_OXBASEDIALOG& page, const OXDWG& d, bool full) {
 void readBaseFields(app::_OXBASEDIALOG& page, OXDWG& d, bool full) {
     auto text = [&](const char* name) {
         auto* e = dynamic_cast<gui::Edit*>(page.control(name));
-        return e ? trim(e->text()) : std::string();
+        return e ? common::trimSpaces(e->text()) : std::string();
     };
     d._XCZVDESCR = text("SLEDESCR");
     d._XCZVDESCR2 = text("SLEDESCR2");
@@ -910,7 +912,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     OXDWG& d = *current_;
     auto text = [&](const char* name) {
         auto* e = dynamic_cast<gui::Edit*>(base_->control(name));
-        return e ? trim(e->text()) : std::string();
+        return e ? common::trimSpaces(e->text()) : std::string();
     };
     auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"));
     // 1. Type: an empty box (a type it does not offer) keeps type and number.
@@ -982,8 +984,8 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
 
 bool pickBaseLink(QWidget* owner, DWGMAN& engine, OXDWG& dwg) {
     OXDWG first;
-    if (!trim(dwg._XCZVLINK).empty())
-        if (auto l = engine.SEEKDWGLOGICAL(trim(dwg._XCZVLINK))) first = *l;
+    if (!common::trimSpaces(dwg._XCZVLINK).empty())
+        if (auto l = engine.SEEKDWGLOGICAL(common::trimSpaces(dwg._XCZVLINK))) first = *l;
     DWGXMANPICKDIALOG pick(owner, false, first);
     pick.SHOW();
     if (pick._XSIRC != 0 || !pick._XODWG) return false;
@@ -1011,11 +1013,11 @@ void DWGXMANDIALOG::PBBASELINKDEL() {
 }
 
 void DWGXMANDIALOG::openLink(const std::string& link) {
-    if (trim(link).empty()) return;
+    if (common::trimSpaces(link).empty()) return;
     engine_->WRITECADFILE();
     // The CAD side opens the linked file as the next job.
     setStatusToSend(app::kStatusJob);
-    setResultsToSend({trim(link)});
+    setResultsToSend({common::trimSpaces(link)});
     PUTPARAMETERS();
     ENDDIALOG(0);
 }
@@ -1104,7 +1106,7 @@ bool DWGXMANDIALOG::CHECKEXTVERSION(const std::vector<OXDWGPTR>& dwgs) {
     std::vector<DWGMANCHECKINCHECKOUTINFO> infos;
     std::vector<std::string> used;
     for (const auto& d : dwgs) {
-        const std::string ext = trim(d->_XCEXTDWG);
+        const std::string ext = common::trimSpaces(d->_XCEXTDWG);
         if (ext.empty()) continue;
         if (inUse(ext)) used.push_back(ext);
         DWGMANCHECKINCHECKOUTINFO i;
@@ -1129,13 +1131,13 @@ void DWGXMANDIALOG::PBCHECKOUT() { checkInOut(false); }
 void DWGXMANDIALOG::checkInOut(bool in) {
     std::vector<OXDWGPTR> dwgs;
     for (const auto& d : selectedDrawings())
-        if (!trim(d->_XCEXTDWG).empty()) dwgs.push_back(d);
+        if (!common::trimSpaces(d->_XCEXTDWG).empty()) dwgs.push_back(d);
     if (dwgs.empty()) return;
     std::vector<DWGMANCHECKINCHECKOUTINFO> infos;
     std::vector<std::string> used;
     for (const auto& d : dwgs) {
         const std::string local = d->_XCFULLNAMEWITHOUTEXTENSION + cadExtension();
-        const std::string ext = trim(d->_XCEXTDWG);
+        const std::string ext = common::trimSpaces(d->_XCEXTDWG);
         if (inUse(local)) used.push_back(local);
         if (inUse(ext)) used.push_back(ext);
         DWGMANCHECKINCHECKOUTINFO i;
@@ -1170,15 +1172,16 @@ void DWGXMANDIALOG::checkInOut(bool in) {
             const std::string temp = local + ".oxcopy";
             common::DELETE_IF_EXIST(temp);
             std::error_code ec;
-            const bool copied = common::COPYFILE32(fs::resolvePath(trim(d->_XCEXTDWG)).string(), temp, false) &&
-                                fs::fileExists(temp) &&
-                                sfs::file_size(fs::resolvePath(temp), ec) ==
-                                    sfs::file_size(fs::resolvePath(trim(d->_XCEXTDWG)), ec) &&
-                                !ec;
+            const bool copied =
+                common::COPYFILE32(fs::resolvePath(common::trimSpaces(d->_XCEXTDWG)).string(), temp, false) &&
+                fs::fileExists(temp) &&
+                sfs::file_size(fs::resolvePath(temp), ec) ==
+                    sfs::file_size(fs::resolvePath(common::trimSpaces(d->_XCEXTDWG)), ec) &&
+                !ec;
             if (copied) sfs::rename(fs::resolvePath(temp), fs::resolvePath(local), ec);
             if (!copied || ec) {
                 common::DELETE_IF_EXIST(temp);
-                failed.push_back(trim(d->_XCEXTDWG));
+                failed.push_back(common::trimSpaces(d->_XCEXTDWG));
                 continue;
             }
         }

@@ -38,12 +38,6 @@ Value mvltDefault(const char* tag, const Value& def) {
     return pos > 0 ? d->entries()[static_cast<std::size_t>(pos - 1)]._XUVALUE : def;
 }
 
-std::string mvltUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 }  // namespace
 
 MVLTEXPORTWIN::MVLTEXPORTWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "MVLTEXPORTWIN", calledByCad) {
@@ -97,7 +91,7 @@ void MVLTEXPORTDIALOG::PBBROWSE() {
     opt.overwritePrompt = true;
     std::string chosen = gui::saveFileDialog(window(), opt);
     if (chosen.empty()) return;
-    if (mvltUpper(chosen).find(ext) == std::string::npos) chosen += ext;
+    if (common::upperAscii(chosen).find(ext) == std::string::npos) chosen += ext;
     get<gui::Edit>("SLEFILE").setText(chosen);
 }
 
@@ -117,7 +111,8 @@ void MVLTEXPORTDIALOG::PBOK() {
         ERRMSG(kMvltInvalidName);
         return;
     }
-    if (mvltUpper(common::FILENAMEWITHOUTEXTENSION(source_)) == mvltUpper(common::FILENAMEWITHOUTEXTENSION(target))) {
+    if (common::upperAscii(common::FILENAMEWITHOUTEXTENSION(source_)) ==
+        common::upperAscii(common::FILENAMEWITHOUTEXTENSION(target))) {
         ERRMSG("Exportdatei ist gleich Ausgangsdatei.");
         return;
     }

@@ -17,11 +17,6 @@ namespace tamo::drawings {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string dateText(const Date& d) { return dtoc(d); }
 Date textDate(const std::string& s) { return ctod(s); }
 
@@ -71,10 +66,10 @@ std::string GETPHYSICALDWGNAME(const dbf::Table& table) {
 OXDWG::OXDWG(dbf::Table* table, ZV* reg, const std::string& name, bool seek, const std::string& folder, bool) {
     if (!table) return;
     if (seek) {
-        const std::string key = upper(common::trimSpaces(name));
+        const std::string key = common::upperAscii(common::trimSpaces(name));
         bool hit = false;
         for (table->goTop(); !table->eof(); table->skip(1)) {
-            if (upper(GETPHYSICALDWGNAME(*table)) == key) {
+            if (common::upperAscii(GETPHYSICALDWGNAME(*table)) == key) {
                 hit = true;
                 break;
             }

@@ -29,11 +29,6 @@ namespace {
 constexpr const char* kTpxFilterName = "tamoCAD Project eXchange";
 constexpr const char* kTpxFilter = "*.TPX";
 
-std::string tpxUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 // Trailing blanks, tabs and line ends go.
 std::string tpxRtrimBlanks(std::string text) {
     while (!text.empty() && common::isBlankChar(text.back())) text.pop_back();
@@ -119,7 +114,7 @@ bool TPXOUTTABEXPORTDIALOG::CHECKINPUT() {
 
 KXSTEPDATA TPXOUTTABEXPORTDIALOG::GETDATA() {
     auto& field = get<gui::Edit>("SLEEXPORT");
-    if (tpxUpper(field.text()).find(".TPX") == std::string::npos)
+    if (common::upperAscii(field.text()).find(".TPX") == std::string::npos)
         field.setText(common::trimSpaces(field.text()) + ".TPX");
     return {common::trimSpaces(field.text()), tpxRtrimBlanks(get<gui::Edit>("MLEDESCR").text()),
             get<gui::Button>("RBALL").isChecked()};

@@ -20,14 +20,8 @@ namespace tamo::lighting {
 
 namespace {
 
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool startsWithNoCase(std::string_view line, std::string_view keyword) {
-    return line.size() >= keyword.size() && upperAscii(line.substr(0, keyword.size())) == keyword;
+    return line.size() >= keyword.size() && common::upperAscii(line.substr(0, keyword.size())) == keyword;
 }
 
 // The text of a keyword line from the given character on, trimmed.
@@ -122,7 +116,7 @@ bool LXILUMTYPE::GETLUXOMADETAILS() {
 
     bool tiltFound = false;
     std::size_t photometric = 0;
-    if (!lines.empty() && upperAscii(lines[0]).find("IESNA") != std::string::npos) {
+    if (!lines.empty() && common::upperAscii(lines[0]).find("IESNA") != std::string::npos) {
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const std::string line = common::trimSpaces(lines[i]);
             if (startsWithNoCase(line, "[LUMINAIRE]")) {
@@ -135,7 +129,7 @@ bool LXILUMTYPE::GETLUXOMADETAILS() {
             } else if (startsWithNoCase(line, "TILT")) {
                 tiltFound = true;
                 // Tilt data other than NONE are taken as four lines.
-                photometric = upperAscii(withoutBlanks(line)) == "TILT=NONE" ? i + 1 : i + 5;
+                photometric = common::upperAscii(withoutBlanks(line)) == "TILT=NONE" ? i + 1 : i + 5;
                 break;
             }
         }

@@ -26,10 +26,7 @@ std::string dlxJoin(const std::string& dir, const std::string& name) {
 
 bool dlxIsStf(const std::string& name) {
     if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return ext == ".STF";
+    return common::upperAscii(name.substr(name.size() - 4)) == ".STF";
 }
 
 }  // namespace

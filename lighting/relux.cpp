@@ -19,14 +19,8 @@ namespace tamo::lighting {
 
 namespace {
 
-std::string reluxUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool reluxBegins(const std::string& line, const std::string& key) {
-    return line.size() >= key.size() && reluxUpper(line.substr(0, key.size())) == reluxUpper(key);
+    return line.size() >= key.size() && common::upperAscii(line.substr(0, key.size())) == common::upperAscii(key);
 }
 
 void reluxReplaceAll(std::string& text, const std::string& what, const std::string& with) {

@@ -40,8 +40,6 @@ constexpr gui::Colour kSettingsHeadingColour = 0x000080;
 
 std::optional<DrawingSettingsFiles> gSettingsFilesOverride;
 
-std::string settingsTrim(const std::string& s) { return common::trimSpaces(s); }
-
 double settingsNumber(const OXIOBJECT& o, int id) { return num::val(o.GETPROPVALUE(id)); }
 
 bool usConvention() { return app::isUsEdition(); }
@@ -123,7 +121,7 @@ void OXISETTINGSTABOB3DIALOG::PBSTRUCT() {
         }
         explorer.SHOW();
         result = explorer._XSIRC;
-        if (explorer._XOOB) current = settingsTrim(explorer._XOOB->_XCOZ);
+        if (explorer._XOOB) current = common::trimSpaces(explorer._XOOB->_XCOZ);
     }
     if (result != 0) {
         // What the explorer changed in memory goes with the reloaded tree; the view keeps its entries.
@@ -277,7 +275,7 @@ bool OXISETTINGSDIALOG::CHECKINPUT() {
     };
     for (const auto& c : checks) {
         auto& edit = c.page->get<gui::Edit>(c.field);
-        if (app::CHECK_REAL_INPUT(settingsTrim(edit.text()), c.lo, c.hi, c.emptyAllowed, c.imperial)) continue;
+        if (app::CHECK_REAL_INPUT(common::trimSpaces(edit.text()), c.lo, c.hi, c.emptyAllowed, c.imperial)) continue;
         ERRMSG(c.message);
         selectPage(c.pageName);
         edit.setFocus();
@@ -302,7 +300,7 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
     auto& sym = *pageSym_;
     auto& d3 = *page3d_;
     const auto text = [](const app::_OXBASEDIALOG& page, const char* name) {
-        return settingsTrim(page.get<gui::Edit>(name).text());
+        return common::trimSpaces(page.get<gui::Edit>(name).text());
     };
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGSSYMFACTOR, text(sym, "SLESYMFACTOR"));
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGSTEXTHEIGHT, units.STR2DEC(text(sym, "SLETEXTHEIGHT")));
@@ -384,7 +382,7 @@ void OXISETTINGSDIALOG::TABSELECT() {
     if (!ooyobs_) return;
     treeLoaded_ = true;
     buildingSystem_ = ooyobs_->_XOOSYSTEM;
-    fillBuildingTree(settingsTrim(settings_->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ)), true);
+    fillBuildingTree(common::trimSpaces(settings_->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ)), true);
     pageOb3_->get<gui::Button>("CBOB3ONLINE")
         .setChecked(app::OXCDSTR2LOGIC(settings_->GETPROPVALUE(OXI::KPROPSETTINGSOB3ONLINE)));
     pageOb3_->MODECONTROLS();
@@ -408,7 +406,7 @@ std::string OXISETTINGSDIALOG::selectedLibrary() const {
     const int no = lb.currentItemNo();
     if (no == 0) return {};
     const auto item = classification::itemOfListBoxEntry(*libraries_, lb, no);
-    return item ? settingsTrim(item->_XCOZ) : std::string();
+    return item ? common::trimSpaces(item->_XCOZ) : std::string();
 }
 
 void OXISETTINGSDIALOG::DISPLAYSYMLIB(const std::string& number) {
@@ -471,13 +469,13 @@ OXISETTINGSTABDWGDIALOG::OXISETTINGSTABDWGDIALOG(OXISETTINGSDIALOG& owner)
 }
 
 void OXISETTINGSTABDWGDIALOG::PBSETSCALEFACTOR() {
-    owner_.FSCALEFACTOR(num::val(settingsTrim(get<gui::Edit>("SLESCALE").text())) / 1000.0);
+    owner_.FSCALEFACTOR(num::val(common::trimSpaces(get<gui::Edit>("SLESCALE").text())) / 1000.0);
     DISPLAYDATA();
 }
 
 void OXISETTINGSTABDWGDIALOG::DISPLAYDATA() {
     auto& status = get<gui::Edit>("MLESTATUS");
-    const double scale = num::val(settingsTrim(get<gui::Edit>("SLESCALE").text()));
+    const double scale = num::val(common::trimSpaces(get<gui::Edit>("SLESCALE").text()));
     const double factor = owner_.FSCALEFACTOR();
     if (scale <= 0 || factor <= 0) {
         status.setText(app::_T("Kein Maßstab eingestellt."));
@@ -508,7 +506,7 @@ OXISETTINGSGETDISTANCEDIALOG::OXISETTINGSGETDISTANCEDIALOG(QWidget* owner, OXISE
 }
 
 void OXISETTINGSGETDISTANCEDIALOG::PBOK() {
-    const std::string text = settingsTrim(get<gui::Edit>("SLEDISTANCE").text());
+    const std::string text = common::trimSpaces(get<gui::Edit>("SLEDISTANCE").text());
     if (!app::CHECK_REAL_INPUT(text, 0.001, 100000, false, false)) {
         ERRMSG("Ungüliger Abstand (0.001 - 100000.00).");
         get<gui::Edit>("SLEDISTANCE").setFocus();

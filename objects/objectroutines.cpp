@@ -7,6 +7,7 @@
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
+#include "common/strings.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -36,12 +37,6 @@ void infoBox(const std::string& text) {
 
 void errorBox(const std::string& text) {
     gui::messageBox(nullptr, text, T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL);
-}
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 std::string prop(const OXIOBJECT& o, int id) { return o.GETPROPVALUE(id); }
@@ -186,7 +181,7 @@ bool DBCADIMPORT() {
     std::string status;
     std::vector<std::string> params;
     app::OXCDGETPARAMETERS(status, params);
-    const std::string key = trimmed(params.empty() ? std::string() : params.front());
+    const std::string key = common::trimSpaces(params.empty() ? std::string() : params.front());
     const auto records = lv.quantitiesFrom(key);
     if (!records) {
         lv.close();
@@ -198,10 +193,10 @@ bool DBCADIMPORT() {
     OXIDOC* doc = cadDocManager().current();
     std::vector<std::string> answer;
     for (const auto& q : *records) {
-        if (trimmed(q.oboz1) != key) break;
-        const std::string matcode = trimmed(lv.matcode(q.oz, q.lbub, q.upos));
+        if (common::trimSpaces(q.oboz1) != key) break;
+        const std::string matcode = common::trimSpaces(lv.matcode(q.oz, q.lbub, q.upos));
         if (matcode.empty() || !sl.GETSYM(matcode)) continue;
-        const std::string oboz2 = trimmed(q.oboz2);
+        const std::string oboz2 = common::trimSpaces(q.oboz2);
         OXIOBJECT mspec;
         mspec.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);
         mspec.SETPROPVALUE(OXI::KPROPSYMOZ, matcode);

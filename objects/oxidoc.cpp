@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/mbox.h"
+#include "common/strings.h"
 #include "data/oyrltc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -58,13 +59,6 @@ bool renameFile(const std::string& from, const std::string& to) {
     return !ec;
 }
 
-std::string trimCopy(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 // Names of the files a reorganisation goes through.
 std::string reorgBase(const std::string& base) { return base + "_REORG"; }
 std::string backupBase(const std::string& base) { return base + "_BAK"; }
@@ -94,7 +88,7 @@ bool OXIOBJECTRAW::READFROMDB(OXIDOC& db) {
 
 OXIDOC::OXIDOC(const std::string& drawing) {
     // The drawing path is kept as given; files are found without regard to case.
-    _XCFILENAME = trimCopy(drawing);
+    _XCFILENAME = common::trimSpaces(drawing);
     _XCDBNAME = _XCFILENAME + ".TDB";
     _XCLOGICALNAME = g_drawingList->logicalNameForDb(_XCDBNAME);
     recoverInterruptedReorg();

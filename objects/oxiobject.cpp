@@ -1,6 +1,7 @@
 #include "objects/oxiobject.h"
 
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 
 namespace tamo::objects {
@@ -31,12 +32,6 @@ std::vector<std::string> splitRecordLines(std::string_view text) {
     return lines;
 }
 
-std::string rtrimBlanks(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return std::string(s.substr(0, n));
-}
-
 std::string lineTag(std::string_view line) { return cp::utf8Left(line, 4); }
 
 std::string lineValue(std::string_view line) {
@@ -62,7 +57,7 @@ OXIPROP::OXIPROP(std::string tag, std::string value) : _XCTAG(std::move(tag)), _
 OXIPROP OXIPROP::FROMLINE(std::string_view line) {
     OXIPROP p;
     p._XCTAG = detail::lineTag(line);
-    p._XCVALUE = detail::rtrimBlanks(detail::lineValue(line));
+    p._XCVALUE = common::rtrimSpaces(detail::lineValue(line));
     return p;
 }
 
@@ -259,7 +254,7 @@ int OXIOBJECTRAW::IHOWMANYPROPS() const { return static_cast<int>(_XAPROPS.size(
 std::string OXIOBJECTRAW::CPROPS() const {
     std::string text;
     for (const auto& line : _XAPROPS) {
-        text += detail::rtrimBlanks(line);
+        text += common::rtrimSpaces(line);
         text += "\r\n";
     }
     return text;

@@ -133,7 +133,6 @@ public:
 namespace detail {
 // Text before the first line feed split, CR before each LF dropped.
 std::vector<std::string> splitRecordLines(std::string_view text);
-std::string rtrimBlanks(std::string_view s);
 // Characters 1-4 and character 6 onward of a property line (characters, not bytes).
 std::string lineTag(std::string_view line);
 std::string lineValue(std::string_view line);

@@ -26,7 +26,6 @@
 #include "platform/gui/filedialog.h"
 #include "tender/editor/lvpick.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 
@@ -122,12 +121,10 @@ OXPROPTABMSPECDIALOG::~OXPROPTABMSPECDIALOG() = default;
 
 bool OXPROPTABMSPECDIALOG::OPENLV() {
     if (baseRev_ <= 0) return false;
-    lv_.reset();
-    titel_.reset();
+    tables_.reset();
     mask_.reset();
     const std::string dir = app::currentProjectDirectory();
-    auto file = [&](const std::string& name) { return fs::join(dir, name).string(); };
-    pa_ = tender::KXGETPA(window(), file(tender::GETKXSET()), false, false);
+    pa_ = tender::KXGETPA(window(), fs::join(dir, tender::GETKXSET()).string(), false, false);
     if (!pa_) {
         baseRev_ = 0;
         return false;
@@ -137,15 +134,8 @@ bool OXPROPTABMSPECDIALOG::OPENLV() {
         baseRev_ = 0;
         return false;
     }
-    titel_ = std::make_unique<tender::LVTITEL>(file(tender::KXDBNAME(baseRev_, "KXLVTITEL.DBF")), *mask_);
-    if (titel_->_XSIRC != 0) {
-        baseRev_ = 0;
-        return false;
-    }
-    lv_ = std::make_unique<tender::LV>(file(tender::KXDBNAME(baseRev_, "KXLVPOS.DBF")),
-                                       file(tender::KXDBNAME(baseRev_, "KXLVPOS.NTX")), *mask_, *pa_, true);
-    if (lv_->_XSIRC != 0) {
-        lv_.reset();
+    tables_.emplace(dir, baseRev_, *mask_, *pa_, tender::RevisionPositionsMode{.outputMode = true});
+    if (!tables_->open({tender::RevisionTable::Titles, tender::RevisionTable::Positions})) {
         baseRev_ = 0;
         return false;
     }
@@ -160,7 +150,7 @@ OXIOBJECT* OXPROPTABMSPECDIALOG::currentEntry() const {
 bool OXPROPTABMSPECDIALOG::SHOWDATA(int row) {
     OXIOBJECT* object = currentEntry();
     // Without a current symbol entry the tab blanks, as without a base revision.
-    if (baseRev_ <= 0 || !lv_ || !object) {
+    if (baseRev_ <= 0 || !OLV() || !object) {
         BLANKDATA();
         return false;
     }
@@ -251,7 +241,7 @@ void setMaterialSeekText(MaterialSeekText rule) { materialSeekSlot() = std::move
 bool OXPROPTABMSPECDIALOG::pick(const std::string& oz, const std::string& lbub, const std::string& upos,
                                 const std::vector<std::string>& filter, std::array<std::string, 4>& answer,
                                 const std::string& seekText) {
-    tender::KXLVPICKDIALOG dlg(window(), false, {lv_.get(), titel_.get(), mask_.get()}, oz,
+    tender::KXLVPICKDIALOG dlg(window(), false, {OLV(), OTITEL(), mask_.get()}, oz,
                                lbub.empty() ? std::string(5, ' ') : lbub, upos.empty() ? std::string(3, ' ') : upos,
                                false, filter, false, seekText);
     if (dlg._XSIRC == -1) return false;
@@ -266,7 +256,7 @@ bool OXPROPTABMSPECDIALOG::pick(const std::string& oz, const std::string& lbub, 
 
 void OXPROPTABMSPECDIALOG::PBNEW() {
     OXIOBJECT* object = currentEntry();
-    if (!object || !lv_ || !control("PBNEW")->isEnabled()) return;
+    if (!object || !OLV() || !control("PBNEW")->isEnabled()) return;
     std::array<std::string, 4> a;
     // The seek text starts as the installed rule gives it for this entry.
     const MaterialSeekText& rule = materialSeekSlot();
@@ -279,7 +269,7 @@ void OXPROPTABMSPECDIALOG::PBNEW() {
 }
 
 void OXPROPTABMSPECDIALOG::PBEDIT() {
-    if (!currentEntry() || !lv_ || selected_.size() != 1) return;
+    if (!currentEntry() || !OLV() || selected_.size() != 1) return;
     const int row = selected_.front();
     Row props = rowProps(row);
     if (!props[0]) return;
@@ -381,9 +371,7 @@ void OXPROPTABMSPECDIALOG::PBCOPYPROJECT() {
         app::MBOX(app::handleOf(window()), "Gewählte Datei ist keine tamoCAD-Zeichnungsdatenbank.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
     };
-    std::string ext = file.size() >= 3 ? file.substr(file.size() - 3) : file;
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (ext != "TDB") {
+    if (common::upperAscii(file.size() >= 3 ? file.substr(file.size() - 3) : file) != "TDB") {
         refuse();
         return;
     }
@@ -411,7 +399,9 @@ bool OXPROPTABMSPECDIALOG::SAVEALL() {
     return putObjectsForCad(owner().ODATA(), app::handleOf(window()));
 }
 
-void OXPROPTABMSPECDIALOG::CLEANUP() { lv_.reset(); }
+void OXPROPTABMSPECDIALOG::CLEANUP() {
+    if (tables_) tables_->close(tender::RevisionTable::Positions);
+}
 
 void installMaterialsTab() {
     registerPropTab(std::string(OXI::KAPPMSPEC), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "objects/oxprop.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
@@ -84,8 +86,8 @@ public:
 
     // What the position picker reads.
     tender::OZMASKE* OOZMASKE() const { return mask_.get(); }
-    tender::LVTITEL* OTITEL() const { return titel_.get(); }
-    tender::LV* OLV() const { return lv_.get(); }
+    tender::LVTITEL* OTITEL() const { return tables_ ? tables_->titles().get() : nullptr; }
+    tender::LV* OLV() const { return tables_ ? tables_->positions().get() : nullptr; }
     tender::KXPROJEKTANGABEN* OPA() const { return pa_.get(); }
     int baseRevision() const { return baseRev_; }
     std::size_t clipboardSize() const { return clipboard_.size(); }
@@ -106,8 +108,7 @@ private:
     std::int16_t baseRev_ = 0;
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa_;
     std::unique_ptr<tender::OZMASKE> mask_;
-    std::unique_ptr<tender::LVTITEL> titel_;
-    std::unique_ptr<tender::LV> lv_;
+    std::optional<tender::RevisionTables> tables_;
     std::string lastOz_, lastLbub_, lastUpos_;
     std::vector<int> selected_;
     std::vector<Row> clipboard_;

@@ -19,11 +19,6 @@ namespace tamo::objects {
 
 namespace {
 
-std::string symTextUpper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 void symTextRefuse(app::_OXBASEDIALOG& tab) {
     app::MBOX(app::handleOf(tab.window()), "Gewählte Datei ist keine tamoCAD-Zeichnungsdatenbank.", "Fehler",
               gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
@@ -87,7 +82,7 @@ void OXPROPTABSYMTEXTDIALOG::PBCOPYPROJECT() {
 
 bool OXPROPTABSYMTEXTDIALOG::COPYFROM(const std::string& file) {
     recordsRead_ = 0;
-    if (file.size() < 3 || symTextUpper(file.substr(file.size() - 3)) != "TDB") {
+    if (file.size() < 3 || common::upperAscii(file.substr(file.size() - 3)) != "TDB") {
         symTextRefuse(*this);
         return false;
     }
@@ -95,7 +90,7 @@ bool OXPROPTABSYMTEXTDIALOG::COPYFROM(const std::string& file) {
     OXIDOC* current = dm ? dm->_XODOC : nullptr;
     std::unique_ptr<OXIDOC> own;
     OXIDOC* source = nullptr;
-    if (current && symTextUpper(current->_XCDBNAME) == symTextUpper(file)) {
+    if (current && common::upperAscii(current->_XCDBNAME) == common::upperAscii(file)) {
         source = current;
     } else {
         dbf::Table probe;

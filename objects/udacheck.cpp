@@ -39,12 +39,10 @@ std::int32_t towardsZero(double v) {
     return static_cast<std::int32_t>(t);
 }
 
-std::string trimEnds(const std::string& s) { return common::trimSpaces(s); }
-
 }  // namespace
 
 bool CHECK_INTEGER_INPUTPM(const std::string& value, std::int32_t lower, std::int32_t upper, bool emptyAllowed) {
-    const std::string text = trimEnds(value);
+    const std::string text = common::trimSpaces(value);
     if (text.empty() && !emptyAllowed) return false;
     if (!app::IS_THIS_STRING_AN_INTEGER(text)) return false;
     const double n = app::OXVAL(text);
@@ -99,7 +97,8 @@ bool UDAS::INFILTER(const UDAS& filter, bool exact) const {
             if (d->_XCVALUE != f->_XCVALUE) return false;
         } else {
             // Trimmed and without regard to case; an empty filter value needs an empty value.
-            if (common::zebUpper(trimEnds(d->_XCVALUE)) != common::zebUpper(trimEnds(f->_XCVALUE))) return false;
+            if (common::zebUpper(common::trimSpaces(d->_XCVALUE)) != common::zebUpper(common::trimSpaces(f->_XCVALUE)))
+                return false;
         }
     }
     return true;

@@ -19,8 +19,6 @@ constexpr int kFirstId = 3001;
 constexpr int kLastId = 4499;
 constexpr const char* kUnexpectedEnd = "<Unexpected end of data>";
 
-std::string upper(const std::string& s) { return common::zebUpper(s); }
-
 bool inRange(double id) { return id >= kFirstId && id <= kLastId; }
 
 // Walks an object's attribute lines: a line with a tag in range holds the
@@ -209,7 +207,7 @@ bool UDAS::RESETGROUPPREFIX() {
 
 std::string UDAS::GETSETNAME() const {
     const auto d = SEEKINTATT("INT_UDASET");
-    return d ? upper(d->_XCVALUE) : std::string();
+    return d ? common::zebUpper(d->_XCVALUE) : std::string();
 }
 
 // --- UDASRAW ---------------------------------------------------------------

@@ -12,8 +12,6 @@ namespace tamo::objects {
 
 namespace {
 
-std::string udaUpper(const std::string& s) { return common::zebUpper(s); }
-
 std::int16_t toInt16(int v) {
     return static_cast<std::int16_t>(std::clamp(v, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
 }
@@ -27,7 +25,7 @@ bool sameAttributeName(const std::string& a, const std::string& b) {
     bool ascii = true;
     for (const unsigned char c : a) ascii = ascii && c < 0x80;
     for (const unsigned char c : b) ascii = ascii && c < 0x80;
-    if (!ascii) return udaUpper(a) == udaUpper(b);
+    if (!ascii) return common::zebUpper(a) == common::zebUpper(b);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
@@ -41,7 +39,7 @@ bool sameAttributeName(const std::string& a, const std::string& b) {
 bool UDA::GETCOLLECTION(app::OYINIFILE& file) {
     _XACOLLECTION.clear();
     _XACOLLECTIONVAL.clear();
-    if (udaUpper(_XCTYPE.substr(0, 10)) != "COLLECTION") {
+    if (common::zebUpper(_XCTYPE.substr(0, 10)) != "COLLECTION") {
         _XLCOLLECTION = false;
         return false;
     }
@@ -111,7 +109,7 @@ bool UDAS::GETDATA() {
         if (d->_XCDSPNAME.empty()) d->_XCDSPNAME = d->_XCNAME;
         d->_XCID = std::to_string(r);
         d->_XCTYPE = file.GETSTRINGVALUE(sec, key("Type"));
-        d->_XCCLASS = udaUpper(file.GETSTRINGVALUE(sec, key("Class")));
+        d->_XCCLASS = common::zebUpper(file.GETSTRINGVALUE(sec, key("Class")));
         d->_XSILEN = toInt16(file.GETINTVALUE(sec, key("Len"), 0));
         d->_XSIDEC = toInt16(file.GETINTVALUE(sec, key("Dec"), 0));
         d->_XFMIN = file.GETFLOATVALUE(sec, key("Min"), 0);

@@ -20,13 +20,7 @@ namespace tamo::raceways {
 
 namespace {
 
-std::string builderUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-std::string builderKey(const std::string& id) { return builderUpper(common::trimSpaces(id)); }
+std::string builderKey(const std::string& id) { return common::upperAscii(common::trimSpaces(id)); }
 
 bool builderStarts(const std::string& key, const char* word) { return key.rfind(word, 0) == 0; }
 
@@ -287,7 +281,7 @@ bool OXTRDBBUILDER::GETFITTINGDATA(RWFITTING& fitting) {
     _XOENGINE->BUILDINFOLINES(d, fitting);
     fitting._XC2DDRAWING = d._XC2DDRAWING;
     fitting._XC2DINSERTPOINT = fitting._XCINSERTPOINT;
-    fitting._XF2DINSERTANGLE = builderUpper(fitting._XCTAG) == "OFFSET_D"
+    fitting._XF2DINSERTANGLE = common::upperAscii(fitting._XCTAG) == "OFFSET_D"
                                    ? OXTRDBGEN::NORMANGLE(d._XF2DINSERTANGLE + 180.0)
                                    : d._XF2DINSERTANGLE;
     fitting._XF2DINSERTFACTOR = 1;

@@ -31,12 +31,6 @@ std::string dbdataT(const Fields& f, std::size_t k) {
 std::string dbdataF(const Fields& f, std::size_t k) { return OXTRDBDATAGEN::FORMATFLOATSTRING(dbdataT(f, k)); }
 int dbdataW(const Fields& f, std::size_t k) { return static_cast<int>(std::trunc(num::val(dbdataF(f, k)))); }
 
-std::string dbdataUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 common::OXGPOINT3D dbdataPoint(const std::string& text) {
     common::OXGPOINT3D p;
     p.FROMSTRING(OXTRDBDATAGEN::FORMATFLOATSTRING(text));
@@ -200,7 +194,7 @@ bool OXTRDBDATAGEN::IMPORTFROMCSV(const std::string& path) {
         if (raw.size() > 500) raw.resize(500);
         const std::string line = common::trimSpaces(cp::toUtf8(raw, cp::CodePage::CP1252));
         const Fields fields = GETPROPS(line);
-        const std::string k = dbdataUpper(common::trimSpaces(fields.front()));
+        const std::string k = common::upperAscii(common::trimSpaces(fields.front()));
         const bool straight = k == "STRAIGHT" || k == "STOPEND";
         const bool bend = k == "BEND" || k.rfind("JOIN", 0) == 0 || k.rfind("OFFSET", 0) == 0;
         const bool known = straight || bend || k == "HINGE" || k == "TEE" || k == "TEE_V" || k == "CROSSOVER" ||
@@ -316,7 +310,7 @@ bool OXTRDBDATAGEN::ADDVBENDRECORD(const std::vector<std::string>& f) {
     r.id = dbdataT(f, 16);
     r.quantity = true;
     int angle = dbdataW(f, 2);
-    if (dbdataUpper(dbdataT(f, 15)) == "FALSE") angle = -angle;
+    if (common::upperAscii(dbdataT(f, 15)) == "FALSE") angle = -angle;
     const std::string w = dbdataF(f, 3) + "," + dbdataF(f, 10) + "," + dbdataF(f, 17);
     r.props = {"0," + w + ",0", "180," + w + "," + std::to_string(angle)};
     if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);

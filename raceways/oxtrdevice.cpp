@@ -48,8 +48,7 @@ OXTRDEVICE& OXTRDEVICE::SETFITTINGDEFAULT(const OXTRNODE& node) {
 }
 
 bool OXTRDEVICE::UNKNOWN() const {
-    std::string d = common::trimSpaces(_XCDRAWING);
-    std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string d = common::upperAscii(common::trimSpaces(_XCDRAWING));
     return d.empty() || d == "UNKNOWN";
 }
 

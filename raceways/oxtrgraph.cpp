@@ -95,8 +95,7 @@ bool OXTRNODE::ADDEDGE(const OXTREDGEROW& row) {
     edge._XCHANDLE = row.handle;
     edge._XIMODEL = row.model;
     edge._XIMODELIN = row.model;
-    std::string tag = common::trimSpaces(row.tag);
-    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string tag = common::upperAscii(common::trimSpaces(row.tag));
     if (tag.rfind("STRAIGHT", 0) == 0) edge._XCIDSTRING = row.tag;
     edge._XFROUTINGANGLE = row.routingAngle;
     _XAEDGES.push_back(std::move(edge));

@@ -31,8 +31,6 @@ namespace tamo::raceways {
 
 namespace {
 
-using cables::cmtable::cmTrim;
-
 constexpr int kTrInfoCharWidth = 7;
 
 struct TrInfoColumn {
@@ -134,11 +132,11 @@ void OXTRINFO::GETDATA(const objects::OXIOBJECT& route) {
         if (system) trees.push_back(std::make_shared<classification::OYOBS>(structure, system));
 
     const std::string handle = route.GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
-    const std::string dwg = cmTrim(drawing_->_XCLOGICALNAME);
+    const std::string dwg = common::trimSpaces(drawing_->_XCLOGICALNAME);
     auto& db = *cm_->_XODB;
     db.setOrder(1);
     if (dwg.empty() || handle.empty() || !db.seek(cables::OXCM::pad(dwg, 8))) return;
-    for (; !db.eof() && cmTrim(db.getString("DWG")) == dwg; db.skip()) {
+    for (; !db.eof() && common::trimSpaces(db.getString("DWG")) == dwg; db.skip()) {
         const std::string tr = db.getMemo("TR");
         if (tr.empty() || tr.find(handle) == std::string::npos) continue;
         const std::string sysnr = db.getString("SYSNR");
@@ -161,9 +159,10 @@ void OXTRINFO::GETDATA(const objects::OXIOBJECT& route) {
             auto rec = std::make_shared<OXTRINFOREC>();
             if (parent) rec->_XCDIST = parent->_XCDESCR;
             // The field's padding is no part of the line's OZ.
-            rec->_XCLINE = line ? line->_XCDESCR : cables::cmtable::cmRtrim(linenr);
-            const std::string name = cmTrim(db.getString("KNAME"));
-            rec->_XCKNR = !name.empty() ? name : cables::OXCM::BUILDKNR(rec->_XCLINE, cmTrim(db.getString("KNR")));
+            rec->_XCLINE = line ? line->_XCDESCR : common::rtrimSpaces(linenr);
+            const std::string name = common::trimSpaces(db.getString("KNAME"));
+            rec->_XCKNR =
+                !name.empty() ? name : cables::OXCM::BUILDKNR(rec->_XCLINE, common::trimSpaces(db.getString("KNR")));
             rec->_XCKABEL_ART = db.getString("KABEL_ART");
             rec->_XCKABEL_DIM = db.getString("KABEL_DIM");
             rec->_XIANZAHL = static_cast<std::int32_t>(db.getNumber("ANZAHL"));
@@ -226,8 +225,8 @@ std::vector<gui::ListViewItem> OXTRINFO::KUMITEMS() const {
     double mm = 0.0, kg = 0.0, kwh = 0.0;
     for (const auto& g : groups) {
         gui::ListViewItem item;
-        item.texts["KABEL_ART"] = cmTrim(g.type);
-        item.texts["KABEL_DIM"] = cmTrim(g.dim);
+        item.texts["KABEL_ART"] = common::trimSpaces(g.type);
+        item.texts["KABEL_DIM"] = common::trimSpaces(g.dim);
         item.texts["KABEL_ANZAHL"] = std::to_string(g.count);
         if (auto dim = stamm_ ? stamm_->SEEKKABEL(g.type, g.dim) : nullptr) {
             const double n = static_cast<double>(g.count);
@@ -292,8 +291,8 @@ std::vector<gui::ListViewItem> OXTRINFO::DETAILITEMS(bool full) {
         item.texts["KABEL_DIST"] = r->_XCDIST;
         item.texts["KABEL_LINE"] = r->_XCLINE;
         item.texts["KABEL_KNR"] = r->_XCKNR;
-        item.texts["KABEL_ART"] = cmTrim(r->_XCKABEL_ART);
-        item.texts["KABEL_DIM"] = cmTrim(r->_XCKABEL_DIM);
+        item.texts["KABEL_ART"] = common::trimSpaces(r->_XCKABEL_ART);
+        item.texts["KABEL_DIM"] = common::trimSpaces(r->_XCKABEL_DIM);
         out.push_back(std::move(item));
     }
     return out;

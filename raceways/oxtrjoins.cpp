@@ -14,9 +14,7 @@ namespace {
 
 // The ID string, trimmed and cut to the prefix's length, is the prefix.
 bool joinsIdIs(const std::string& id, const std::string& prefix) {
-    std::string key = common::trimSpaces(id).substr(0, prefix.size());
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return key == prefix;
+    return common::upperAscii(common::trimSpaces(id).substr(0, prefix.size())) == prefix;
 }
 
 struct JoinsEdgeRow {

@@ -27,12 +27,6 @@ namespace tamo::raceways {
 
 namespace {
 
-std::string resultUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 common::OXGPOINT3D resultPoint(const std::string& text) {
     common::OXGPOINT3D p;
     p.FROMSTRING(text);
@@ -156,7 +150,7 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
         const OXTRDEVICE& d = *part;
         const std::string drawing = common::trimSpaces(d._XCDRAWING);
         if (drawing.empty()) continue;
-        if (resultUpper(drawing) == "UNKNOWN" && !SHOWUNKNOWNS(d)) continue;
+        if (common::upperAscii(drawing) == "UNKNOWN" && !SHOWUNKNOWNS(d)) continue;
         if (d._XCIFCCLASS == "IfcCableCarrierSegmentType" && d._XFLENGTH < 0.0083) continue;
 
         const std::string insert = d.CINSERTPOINTWITHOFFSET();
@@ -270,7 +264,7 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
         const std::string drawing = common::trimSpaces(d._XCDRAWING);
         const bool flat = d._XICADTYPE == OXTRDEVICE::KTYPE2DEDGE;
         if (drawing.empty() && !flat) continue;
-        if (resultUpper(drawing) == "UNKNOWN" && !SHOWUNKNOWNS(d)) continue;
+        if (common::upperAscii(drawing) == "UNKNOWN" && !SHOWUNKNOWNS(d)) continue;
         if (flat) {
             OXTR2DTRAY outline;
             outline.BUILDFROMDEVICEOBJECT(d, FSCALEFACTOR());

@@ -16,11 +16,6 @@ namespace tamo::raceways {
 
 namespace {
 
-std::string searchUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 std::string searchFirst8(const std::string& text) { return text.substr(0, std::min<std::size_t>(8, text.size())); }
 
 std::string searchLeftZeros(const std::string& text, std::size_t width) {
@@ -171,7 +166,8 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
         const std::string recordId = record.idString();
         if (!idMode && usePreferences && _XOPREFERENCES) {
             const std::string preferred = _XOPREFERENCES->GETIDSTRING(node._XITYPE, recordId);
-            if (!preferred.empty() && searchUpper(common::trimSpaces(preferred)) != searchUpper(recordId)) {
+            if (!preferred.empty() &&
+                common::upperAscii(common::trimSpaces(preferred)) != common::upperAscii(recordId)) {
                 node._XCIDSTRING = preferred;
                 device->_XAEDGES.clear();
                 SEARCHDEVICESINDB(node, false);
@@ -211,7 +207,7 @@ bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool 
             if (idMode && id != wanted) continue;
             if (!idMode && usePreferences && _XOPREFERENCES) {
                 const std::string preferred = _XOPREFERENCES->GETIDSTRING(device->_XITYPE, id);
-                if (!preferred.empty() && searchUpper(common::trimSpaces(preferred)) != searchUpper(id)) {
+                if (!preferred.empty() && common::upperAscii(common::trimSpaces(preferred)) != common::upperAscii(id)) {
                     device->_XCIDSTRING = preferred;
                     SEARCHTRAYSINDB(device, width, false);
                     return true;
@@ -296,7 +292,7 @@ bool OXTRDBGEN::GETFITTINGDATA(RWFITTING& fitting) {
     const int before = db->order();
     db->setOrder(KDEVICEORDEROZIDSTRING);
     const std::string prefix = searchLeftZeros(variant._XCID, 4) + searchLeftZeros(variant._XCPRODUCTID, 4);
-    const std::string tag = searchUpper(common::trimSpaces(fitting._XCTAG));
+    const std::string tag = common::upperAscii(common::trimSpaces(fitting._XCTAG));
     bool matched = false;
     if (db->seek(prefix + tag)) {
         const SearchRecord record{*db};

@@ -18,11 +18,6 @@ namespace tamo::raceways {
 
 namespace {
 
-std::string settingsUpper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A trimmed piece of a number list that is a whole number.
 bool settingsIsInteger(const std::string& text, int& value) {
     const std::string t = common::trimSpaces(text);
@@ -117,11 +112,11 @@ bool OXTRPREFERENCES::GETDATA() {
 std::string OXTRPREFERENCES::BUILDSEARCHSTRING(const std::string& tag) {
     const auto at = tag.find('_');
     if (at == std::string::npos || at == 0) return tag;
-    return settingsUpper(tag.substr(0, at));
+    return common::upperAscii(tag.substr(0, at));
 }
 
 std::string OXTRPREFERENCES::GETIDSTRING(int type, const std::string& tag) const {
-    const std::string upper = settingsUpper(tag);
+    const std::string upper = common::upperAscii(tag);
     std::string kind;
     for (const char* k : {"HINGE", "BEND", "CROSSOVER", "TEE", "STRAIGHT"})
         if (upper.rfind(k, 0) == 0) {

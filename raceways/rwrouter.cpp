@@ -52,12 +52,6 @@ std::string routerWholeText(double width) {
     return buf;
 }
 
-std::string routerUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 std::string racewayDecimalText(double value) { return racewaySizeText(value == 0.0 ? 0.0 : value); }
@@ -531,7 +525,7 @@ int RWDIALOG::INSERT(bool applyVertical) {
     f._XCSTARTPOINT = _XOCURRENTPOINT.ASSTRING();
     f._XFNEWZ = app::usUnits().VAL(get<gui::Edit>("SLEHEIGHT").text());
     f._XFANGLE = _XFHANGLE;
-    const std::string tag = routerUpper(f._XCTAG);
+    const std::string tag = common::upperAscii(f._XCTAG);
     if (_XFHANGLE < 0.0 && (tag == "OFFSET_U" || tag == "OFFSET_D")) f._XFANGLE += 360.0;
     f._XLCHECKHINGES = _XLCHECKHINGES;
     const bool up = vertical;

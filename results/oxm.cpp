@@ -10,6 +10,7 @@
 #include "app/translator.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -54,16 +55,10 @@ bool oxmRowsToView(gui::ListView& lv, const std::vector<std::shared_ptr<R>>& rec
     return true;
 }
 
-std::string oxmUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The project folder test compares without regard to case, as file names on
 // the drives the projects come from do.
 bool oxmContainsProjectFolder(const std::string& path, const std::string& project) {
-    return !project.empty() && oxmUpper(path).find(oxmUpper(project)) != std::string::npos;
+    return !project.empty() && common::upperAscii(path).find(common::upperAscii(project)) != std::string::npos;
 }
 
 }  // namespace
@@ -102,7 +97,7 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         if (!oxmContainsProjectFolder(path, project)) continue;
         std::string drive, dir, name, ext;
         common::OXSPLITPATH(path, drive, dir, name, ext);
-        if (oxmUpper(ext) == ".TQF") {
+        if (common::upperAscii(ext) == ".TQF") {
             auto d = std::make_shared<drawings::OXDWG>();
             d->_XCMATFILE = path;
             d->_XCID = "TQF";

@@ -25,11 +25,6 @@ namespace tamo::results {
 
 namespace {
 
-std::string cdTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 double cdRound(double v) {
     const auto* setup = app::appObject();
     return setup ? setup->ROUND(v) : std::round(v * 100.0) / 100.0;
@@ -37,7 +32,7 @@ double cdRound(double v) {
 
 double cdNumber(const std::string& s) {
     try {
-        return std::stod(cdTrim(s));
+        return std::stod(common::trimSpaces(s));
     } catch (...) {
         return 0.0;
     }
@@ -45,7 +40,7 @@ double cdNumber(const std::string& s) {
 
 long cdSystemNumber(const std::string& s) {
     try {
-        return std::stol(cdTrim(s));
+        return std::stol(common::trimSpaces(s));
     } catch (...) {
         return -1;
     }
@@ -99,7 +94,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
     db.setOrder(2);
     for (bool more = db.goTop(); more && !db.eof(); more = db.skip()) {
         if (db.deleted()) continue;
-        const std::string dwg = cdTrim(db.getString("DWG"));
+        const std::string dwg = common::trimSpaces(db.getString("DWG"));
         if (!allDrawings && !oxm._XODWGS.SEEKDWGLOGICAL(dwg)) continue;
         const long sys = cdSystemNumber(db.getString("SYSNR"));
         std::shared_ptr<classification::OYOBS> tree;
@@ -111,7 +106,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
         if (!tree) continue;
 
         CDKEY key;
-        const std::string lineOz = cdTrim(db.getString("LINENR"));
+        const std::string lineOz = common::trimSpaces(db.getString("LINENR"));
         const auto* mask = tree->_XOOSYSTEM->_XOOZMASK.get();
         if (mask)
             if (auto d = tree->SEEKOB(mask->GETTITELOZPARTS(lineOz, 1, 1))) key.dist = d->_XCDESCR;
@@ -126,7 +121,8 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
         const auto trLenV = common::MEMO2ARRAYCRLF(db.getMemo("TR_MENGEV"));
         const std::string ownVa = db.getString("VA");
         const double freeLength = db.getNumber("MENGE");
-        const std::string linkTf = cdTrim(db.getString("LINKTF")), linkTt = cdTrim(db.getString("LINKTT"));
+        const std::string linkTf = common::trimSpaces(db.getString("LINKTF")),
+                          linkTt = common::trimSpaces(db.getString("LINKTT"));
 
         cables::OXCMCABLE cable(highlight ? engine : nullptr);
         cable.READFROMDB(db);
@@ -155,7 +151,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
         auto addVis = [&](int mode, const std::string& va) {
             if (!visible) return true;
             vis.REINIT();
-            if (mode != cables::OXCMVIS::KADDMODEAUTO) cable._XCVA = cdTrim(va);
+            if (mode != cables::OXCMVIS::KADDMODEAUTO) cable._XCVA = common::trimSpaces(va);
             vis.ADDCABLE(cable, mode);
             const bool put = t->putMemo("VISDATA", t->getMemo("VISDATA") + vis.BUILDRVDATA(dwg, false, cable, mode));
             cable._XCVA = ownVa;
@@ -166,8 +162,8 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
             auto appendRow = [&] {
                 return t->appendBlank() && (key.dist.empty() || t->putString("DIST", key.dist)) &&
                        (key.line.empty() || t->putString("LINENR", key.line)) && t->putString("KNR", key.knr) &&
-                       t->putString("KNRDSP",
-                                    cables::OXCM::BUILDKNR(cdTrim(t->getString("LINENR")), cdTrim(key.knr))) &&
+                       t->putString("KNRDSP", cables::OXCM::BUILDKNR(common::trimSpaces(t->getString("LINENR")),
+                                                                     common::trimSpaces(key.knr))) &&
                        t->putString("SORTNR", key.sortnr) && t->putString("KABEL_ART", c.art) &&
                        t->putString("KABEL_DIM", c.dim);
             };
@@ -183,7 +179,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
                 if (trVa.size() >= j) ok = ok && t->putString("VA", trVa[j - 1]);
                 ok = ok && t->putNumber("MENGE", trLen.size() < j ? 0.0 : cdRound(cdNumber(trLen[j - 1]) * c.factor));
                 if (trLenV.size() >= j && trVav.size() >= j) {
-                    if (cdNumber(trLenV[j - 1]) > 0.0 && !cdTrim(trVav[j - 1]).empty())
+                    if (cdNumber(trLenV[j - 1]) > 0.0 && !common::trimSpaces(trVav[j - 1]).empty())
                         ok = ok && t->putNumber("MENGE",
                                                 cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
                                                          cdNumber(trLenV[j - 1])) * c.factor));

@@ -5,6 +5,7 @@
 #include "cables/oxcmcable.h"
 #include "cables/valinks.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "results/oxmvertlinks.h"
@@ -15,11 +16,6 @@ namespace tamo::results {
 namespace {
 
 constexpr int kKabLinkCharWidth = 6;
-
-std::string klTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 int klWidth(const dbf::Table& t, const char* field, int fallback) {
     for (const auto& f : t.structure())
@@ -40,12 +36,12 @@ void klPositionCells(const KABLINKOWNER* owner, const std::string& oz, const std
                      const std::string& upos, std::string& ozCell, std::string& textCell) {
     ozCell.clear();
     textCell.clear();
-    if (klTrim(oz).empty()) return;
+    if (common::trimSpaces(oz).empty()) return;
     const auto* mask = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OOZMASKE() : nullptr;
     auto* lv = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OLV() : nullptr;
-    ozCell = mask ? mask->OZINTERN2DSP(oz, lbub, upos) : klTrim(oz);
+    ozCell = mask ? mask->OZINTERN2DSP(oz, lbub, upos) : common::trimSpaces(oz);
     if (lv && lv->SEEKPOS(oz, lbub, upos) && lv->ODB())
-        textCell = klTrim(lv->ODB()->getString("DSPSTRING"));
+        textCell = common::trimSpaces(lv->ODB()->getString("DSPSTRING"));
     else
         textCell = app::_T("Pos nicht gefunden !");
 }
@@ -96,10 +92,10 @@ gui::ListViewItem OXMKABELLINK::BUILDLVITEM() const {
 
 void OXMKABELLINK::BUILDLVITEM(gui::ListViewItem& row) const {
     const KABLINKOWNER* owner = _XOKABELLINKS.get();
-    row.texts["KAB_ART"] = klTrim(_XCKABELART);
-    row.texts["KAB_DIM"] = klTrim(_XCKABELDIM);
-    row.texts["KAB_VA"] = klTrim(owner && owner->_XOVAS ? owner->_XOVAS->GETVADESCR(klTrim(_XCVA))
-                                                        : app::_T("ohne Verlegungsart"));
+    row.texts["KAB_ART"] = common::trimSpaces(_XCKABELART);
+    row.texts["KAB_DIM"] = common::trimSpaces(_XCKABELDIM);
+    row.texts["KAB_VA"] = common::trimSpaces(
+        owner && owner->_XOVAS ? owner->_XOVAS->GETVADESCR(common::trimSpaces(_XCVA)) : app::_T("ohne Verlegungsart"));
     klPositionCells(owner, _XCOZ1, _XCLBUB1, _XCUPOS1, row.texts["KAB_OZKAB"], row.texts["KAB_KTKAB"]);
     klPositionCells(owner, _XCOZ2, _XCLBUB2, _XCUPOS2, row.texts["KAB_OZROHR"], row.texts["KAB_KTROHR"]);
 }
@@ -150,10 +146,12 @@ bool OXMKABELLINKS::ADDLINK(const OXMKABELLINKPTR& link) {
 }
 
 int OXMKABELLINKS::SEEKLINK(const cables::OXMKABELLINK& key) const {
-    const std::string va = klTrim(key._XCVA), art = klTrim(key._XCKABELART), dim = klTrim(key._XCKABELDIM);
+    const std::string va = common::trimSpaces(key._XCVA), art = common::trimSpaces(key._XCKABELART),
+                      dim = common::trimSpaces(key._XCKABELDIM);
     for (std::size_t i = 0; i < links.size(); ++i) {
         const auto& l = *links[i];
-        if (klTrim(l._XCVA) == va && klTrim(l._XCKABELART) == art && klTrim(l._XCKABELDIM) == dim)
+        if (common::trimSpaces(l._XCVA) == va && common::trimSpaces(l._XCKABELART) == art &&
+            common::trimSpaces(l._XCKABELDIM) == dim)
             return static_cast<int>(i) + 1;
     }
     return 0;
@@ -227,7 +225,7 @@ bool OXMKABELLINKS::SAVE2DB(const std::string& file) const {
     // links stay until the new ones are written.
     std::vector<const OXMKABELLINK*> kept;
     for (const auto& l : links)
-        if (!klTrim(l->_XCOZ1).empty() || !klTrim(l->_XCOZ2).empty()) kept.push_back(l.get());
+        if (!common::trimSpaces(l->_XCOZ1).empty() || !common::trimSpaces(l->_XCOZ2).empty()) kept.push_back(l.get());
     return matlink::rewriteLinkTable(t, kept.size(),
                                      [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
 }

@@ -15,9 +15,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvtitel.h"
 
 namespace tamo::results {
 
@@ -52,17 +50,10 @@ OXMKABLINKDIALOG::OXMKABLINKDIALOG(QWidget* owner, bool calledByCad) : OXMKABLIN
         _XSIRC = -1;
         return;
     }
-    const int r = common::currentRevisionNumber();
-    titel_ = std::make_shared<tender::LVTITEL>(app::projectFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
-    if (titel_->_XSIRC == -1) {
-        _XSIRC = -1;
-        return;
-    }
-    // Held exclusively while the dialog is open.
-    lv_ = std::make_shared<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                       app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
-    if (lv_->_XSIRC == -1) {
-        lv_.reset();
+    // The position table is held exclusively while the dialog is open.
+    tables_.emplace(app::currentProjectDirectory(), common::currentRevisionNumber(), *mask_, *opa_,
+                    tender::RevisionPositionsMode{.outputMode = true});
+    if (!tables_->open({tender::RevisionTable::Titles, tender::RevisionTable::Positions})) {
         _XSIRC = -1;
         return;
     }
@@ -122,8 +113,8 @@ void OXMKABLINKDIALOG::pick(bool cable) {
     const tender::BrowserObjects kept = b;
     b.OPA = opa_;
     b.OOZMASKE = mask_;
-    b.OTITEL = titel_;
-    b.OLV = lv_;
+    b.OTITEL = tables_->titles();
+    b.OLV = tables_->positions();
     const auto outcome = app::showLaterDialog(
         "KXLVPICKDIALOG", app::handleOf(window()),
         {Value(false), Value(external), Value(preset.lbub), Value(preset.upos), Value(false)});
@@ -187,9 +178,6 @@ void OXMKABLINKDIALOG::PBOK() {
     if (links_ && links_->SAVE2DB()) ENDDIALOG(0);
 }
 
-void OXMKABLINKDIALOG::CLEANUP() {
-    if (lv_) lv_->DESTROY();
-    lv_.reset();
-}
+void OXMKABLINKDIALOG::CLEANUP() { tables_.reset(); }
 
 }  // namespace tamo::results

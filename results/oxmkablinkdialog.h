@@ -4,12 +4,14 @@
 // bill of quantities; picks, removals and a copy from another project are
 // kept in memory until OK.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/oxlv.h"
 #include "app/oxbasedialog.h"
 #include "results/oxmkabellinks.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
@@ -33,8 +35,8 @@ public:
 
     const std::shared_ptr<tender::KXPROJEKTANGABEN>& OPA() const { return opa_; }
     const tender::OZMASKE* OOZMASKE() const override { return mask_.get(); }
-    const std::shared_ptr<tender::LVTITEL>& OTITEL() const { return titel_; }
-    tender::LV* OLV() const override { return lv_.get(); }
+    std::shared_ptr<tender::LVTITEL> OTITEL() const { return tables_ ? tables_->titles() : nullptr; }
+    tender::LV* OLV() const override { return tables_ ? tables_->positions().get() : nullptr; }
     OXMKABELLINKS* links() const { return links_.get(); }
     const std::vector<int>& selected() const { return selected_; }
 
@@ -60,8 +62,7 @@ private:
 
     std::shared_ptr<tender::KXPROJEKTANGABEN> opa_;
     std::shared_ptr<tender::OZMASKE> mask_;
-    std::shared_ptr<tender::LVTITEL> titel_;
-    std::shared_ptr<tender::LV> lv_;
+    std::optional<tender::RevisionTables> tables_;
     std::shared_ptr<OXMKABELLINKS> links_;
     std::vector<int> selected_;
     Position lastCable_, lastConduit_;

@@ -3,6 +3,7 @@
 // "OXKL.DBF" created anew and handed to the engine's fill, the levels the
 // run visited.
 #include <memory>
+#include <optional>
 
 #include "app/appvalues.h"
 #include "cables/oxcm.h"
@@ -18,8 +19,8 @@
 #include "results/oxkltables.h"
 #include "results/oxmcables.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
+#include "tender/model/revisiontables.h"
 #include "classification/ozmaske.h"
 
 namespace tamo::results {
@@ -33,16 +34,15 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
                 bool softwareAddress, bool sameEnds) {
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa;
     std::unique_ptr<tender::OZMASKE> mask;
-    std::unique_ptr<tender::LV> lv;
+    std::optional<tender::RevisionTables> tables;
     if (positions) {
         pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
         if (!pa) return false;
         mask = std::make_unique<tender::OZMASKE>(pa->_XCOZMASKE);
         if (mask->_XSIRC == -1) return false;
-        const int r = common::currentRevisionNumber();
-        lv = std::make_unique<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                          app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask, *pa, true);
-        if (lv->_XSIRC == -1) return false;
+        tables.emplace(app::currentProjectDirectory(), common::currentRevisionNumber(), *mask, *pa,
+                       tender::RevisionPositionsMode{.outputMode = true});
+        if (!tables->open({tender::RevisionTable::Positions})) return false;
     }
     auto engine = cables::OXCM::INIT();
     if (!engine || engine->_XSIRC == -1) return false;
@@ -53,7 +53,7 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     cables::KABZLRUN run(*engine, *this);
     cables::KABZLRUN::Args args;
     args.mask = mask.get();
-    args.lv = lv.get();
+    args.lv = tables ? tables->positions().get() : nullptr;
     args.linkMode = positions;
     args.sectionSplit = directionSplit;
     args.complete = floorSpanning;
@@ -66,7 +66,7 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     const bool created = OXMKABZL(*this, run, _XODWGS, args, table, {});
     if (table) app::CLOSEDB(table.get());
     table.reset();
-    lv.reset();
+    tables.reset();
     engine->DESTROY();
     return created;
 }

@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -24,11 +25,6 @@ namespace {
 
 // Pixels per character of a column width: wide enough for the captions.
 constexpr int kLinesCharWidth = 8;
-
-std::string linesTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 const dbf::Structure& linesHistoryLayout() {
     static const dbf::Structure s = {{"OZ", 'C', 20, 0}, {"PRDATE", 'D', 8, 0}, {"PRTIME", 'C', 20, 0}};
@@ -145,7 +141,7 @@ bool OXMLINESEXPORT::LINES2LV(gui::ListView& lv, const std::vector<std::string>&
         if (table_ && table_->seek(it->_XCOSOZ + it->_XCOZ)) {
             const Date d = Date::stod(table_->getDate("PRDATE"));
             row.texts["OXMLINES_PRDATE"] = d.isEmpty() ? std::string() : dtoc(d);
-            row.texts["OXMLINES_PRTIME"] = linesTrim(table_->getString("PRTIME"));
+            row.texts["OXMLINES_PRTIME"] = common::trimSpaces(table_->getString("PRTIME"));
         }
         const bool off = std::find(notChosen.begin(), notChosen.end(), it->_XCOZ) != notChosen.end();
         row.stateImage = off ? 1 : 2;

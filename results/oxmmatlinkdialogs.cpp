@@ -12,14 +12,13 @@
 #include "app/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvtitel.h"
 
 namespace tamo::results {
 
@@ -65,23 +64,13 @@ bool MATLINKBASE::OPENBASE(QWidget* owner) {
     if (!opa_) return false;
     mask_ = std::make_shared<tender::OZMASKE>(opa_->_XCOZMASKE);
     if (mask_->_XSIRC == -1) return false;
-    const int r = common::currentRevisionNumber();
-    titel_ = std::make_shared<tender::LVTITEL>(app::projectFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
-    if (titel_->_XSIRC == -1) return false;
-    // Held exclusively while the dialog is open.
-    lv_ = std::make_shared<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                       app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
-    if (lv_->_XSIRC == -1) {
-        lv_.reset();
-        return false;
-    }
-    return true;
+    // The position table is held exclusively while the dialog is open.
+    tables_.emplace(app::currentProjectDirectory(), common::currentRevisionNumber(), *mask_, *opa_,
+                    tender::RevisionPositionsMode{.outputMode = true});
+    return tables_->open({tender::RevisionTable::Titles, tender::RevisionTable::Positions});
 }
 
-void MATLINKBASE::CLOSEBASE() {
-    if (lv_) lv_->DESTROY();
-    lv_.reset();
-}
+void MATLINKBASE::CLOSEBASE() { tables_.reset(); }
 
 std::optional<MATLINKPOSITION> MATLINKBASE::PICK(QWidget* owner, const MATLINKPOSITION& preset) {
     const bool set = preset.oz.find_first_not_of(' ') != std::string::npos;
@@ -92,8 +81,8 @@ std::optional<MATLINKPOSITION> MATLINKBASE::PICK(QWidget* owner, const MATLINKPO
     const tender::BrowserObjects kept = b;
     b.OPA = opa_;
     b.OOZMASKE = mask_;
-    b.OTITEL = titel_;
-    b.OLV = lv_;
+    b.OTITEL = tables_->titles();
+    b.OLV = tables_->positions();
     const auto outcome = app::showLaterDialog(
         "KXLVPICKDIALOG", app::handleOf(owner),
         {Value(false), Value(external), Value(from.lbub), Value(from.upos), Value(false)});
@@ -335,8 +324,8 @@ OXMVSLINKEDITDIALOG::OXMVSLINKEDITDIALOG(QWidget* owner, bool calledByCad, const
     setClassName("OXMVSLINKEDITDIALOG");
     setErrorLine(control("ERRMSG"));
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
-    get<gui::Edit>("SLEMFACT").setText(matlink::trim(num::str(link._XFMFACT, 9, 2)));
-    get<gui::Edit>("SLEMMENGE").setText(matlink::trim(num::str(link._XFMMENGE, 9, 2)));
+    get<gui::Edit>("SLEMFACT").setText(common::trimSpaces(num::str(link._XFMFACT, 9, 2)));
+    get<gui::Edit>("SLEMMENGE").setText(common::trimSpaces(num::str(link._XFMMENGE, 9, 2)));
     CLEARERRMSG();
 }
 
@@ -348,7 +337,7 @@ bool OXMVSLINKEDITDIALOG::CHECKINPUT() {
     for (const Field& f : {Field{"SLEMFACT", "Ungültiger Wert für Quotient (0.01 - 99999.99)"},
                            Field{"SLEMMENGE", "Ungültiger Wert für Menge (0.01 - 99999.99)"}}) {
         auto& edit = get<gui::Edit>(f.name);
-        if (!app::CHECK_REAL_INPUT(matlink::trim(edit.text()), 0.01, 99999.99, false, false)) {
+        if (!app::CHECK_REAL_INPUT(common::trimSpaces(edit.text()), 0.01, 99999.99, false, false)) {
             ERRMSG(f.message);
             edit.setFocus();
             return false;
@@ -359,8 +348,8 @@ bool OXMVSLINKEDITDIALOG::CHECKINPUT() {
 
 void OXMVSLINKEDITDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
-    _XFMFACT = app::OXVAL(matlink::trim(get<gui::Edit>("SLEMFACT").text()));
-    _XFMMENGE = app::OXVAL(matlink::trim(get<gui::Edit>("SLEMMENGE").text()));
+    _XFMFACT = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEMFACT").text()));
+    _XFMMENGE = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEMMENGE").text()));
     ENDDIALOG(0);
 }
 

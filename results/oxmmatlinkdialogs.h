@@ -12,6 +12,7 @@
 #include "app/oxlv.h"
 #include "app/oxbasedialog.h"
 #include "results/oxmvslinks.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
@@ -31,8 +32,8 @@ class MATLINKBASE : public KABLINKPOSSOURCE {
 public:
     const std::shared_ptr<tender::KXPROJEKTANGABEN>& OPA() const { return opa_; }
     const tender::OZMASKE* OOZMASKE() const override { return mask_.get(); }
-    const std::shared_ptr<tender::LVTITEL>& OTITEL() const { return titel_; }
-    tender::LV* OLV() const override { return lv_.get(); }
+    std::shared_ptr<tender::LVTITEL> OTITEL() const { return tables_ ? tables_->titles() : nullptr; }
+    tender::LV* OLV() const override { return tables_ ? tables_->positions().get() : nullptr; }
 
 protected:
     // False when anything cannot be opened.
@@ -43,8 +44,7 @@ protected:
 
     std::shared_ptr<tender::KXPROJEKTANGABEN> opa_;
     std::shared_ptr<tender::OZMASKE> mask_;
-    std::shared_ptr<tender::LVTITEL> titel_;
-    std::shared_ptr<tender::LV> lv_;
+    std::optional<tender::RevisionTables> tables_;
     MATLINKPOSITION last_;
 };
 

@@ -36,8 +36,8 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 #include "classification/ozmaske.h"
 
 namespace tamo::results {
@@ -48,12 +48,6 @@ using objects::OXI;
 
 std::string qsRevisionFile(const std::string& name) {
     return app::projectFile(tender::KXDBNAME(common::currentRevisionNumber(), name));
-}
-
-std::string qsTrim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 app::OYSETUP* qsSetup() { return app::appObject(); }
@@ -104,7 +98,7 @@ void qsAddMaterialError(std::vector<std::shared_ptr<OXMVSERROR>>& list, std::sha
 template <class Error>
 std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::string& type, const char* message,
                                        const std::string& oz = {}) {
-    auto e = std::make_shared<Error>(qsTrim(descr), qsTrim(type), app::_T(message));
+    auto e = std::make_shared<Error>(common::trimSpaces(descr), common::trimSpaces(type), app::_T(message));
     e->_XCOZ = oz;
     return e;
 }
@@ -252,7 +246,7 @@ bool OXM::MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const st
     const auto group = groups.SEEKOB(groupOz);
     if (!group) return false;
     const std::string parent = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
-    const std::string term = terms.INSERTLITERAL(parent, qsTrim(group->_XCDESCR), 2);
+    const std::string term = terms.INSERTLITERAL(parent, common::trimSpaces(group->_XCDESCR), 2);
     for (table.GOTOP(); !table.EOF_(); table.SKIP()) {
         const double menge = table.GETNUM("MENGE");
         if (menge == 0) continue;
@@ -306,11 +300,11 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
         for (const auto& item : structure._XAOBLIST) {
             if (!item) continue;
             if (systemMask._XSIRC == 0 && systemMask.THISTITELSTUFIG(item->_XCOZ) == 1) {
-                board = termIndex.INSERTLITERAL(root, qsTrim(item->_XCDESCR), 2);
+                board = termIndex.INSERTLITERAL(root, common::trimSpaces(item->_XCDESCR), 2);
                 if (auto t = termIndex.SEEKOB(board)) termIndex.SETDESCR(t, item->_XCDESCR);
             } else if (classification::OBISLINE(item.get()) && !board.empty()) {
                 const std::string text = item->GETBROWSERDESCRWITHSHORTCUT();
-                const std::string line = termIndex.INSERTLITERAL(board, qsTrim(text), 3);
+                const std::string line = termIndex.INSERTLITERAL(board, common::trimSpaces(text), 3);
                 if (auto t = termIndex.SEEKOB(line)) termIndex.SETDESCR(t, text);
             }
         }
@@ -321,7 +315,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
         auto e = std::make_shared<OXMKABELERROR>();
         e->_XCKABELART = art;
         e->_XCKABELDIM = dim;
-        e->_XCVA = links._XOVAS ? links._XOVAS->GETVADESCR(qsTrim(va)) : qsTrim(va);
+        e->_XCVA = links._XOVAS ? links._XOVAS->GETVADESCR(common::trimSpaces(va)) : common::trimSpaces(va);
         e->_XCOZ = oz;
         e->_XCERR = app::_T(message);
         qsAddError(_XAKABELERRORS, e, [](const OXMKABELERROR& a, const OXMKABELERROR& b) {
@@ -359,8 +353,8 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
             return true;
         };
         // A missing cable position stops the line: its conduit is not written either.
-        if (!qsTrim(link->_XCOZ1).empty() && !write(link->_XCOZ1, link->_XCLBUB1, link->_XCUPOS1)) continue;
-        if (!qsTrim(link->_XCOZ2).empty()) write(link->_XCOZ2, link->_XCLBUB2, link->_XCUPOS2);
+        if (!common::trimSpaces(link->_XCOZ1).empty() && !write(link->_XCOZ1, link->_XCLBUB1, link->_XCUPOS1)) continue;
+        if (!common::trimSpaces(link->_XCOZ2).empty()) write(link->_XCOZ2, link->_XCLBUB2, link->_XCUPOS2);
     }
     app::CLOSEDB(exp.get());
     std::stable_sort(_XAKABELERRORS.begin(), _XAKABELERRORS.end(), [](const auto& a, const auto& b) {
@@ -380,30 +374,18 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     tender::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return false;
 
-    tender::LVTITEL titles(qsRevisionFile("KXLVTITEL.DBF"), mask);
-    if (titles._XSIRC != 0) return false;
-    auto lv = std::make_unique<tender::LV>(qsRevisionFile("KXLVPOS.DBF"), qsRevisionFile("KXLVPOS.NTX"), mask, *pa,
-                                           true);
-    if (lv->_XSIRC != 0) return false;
-    const int revision = common::currentRevisionNumber();
-    auto records =
-        std::make_unique<tender::MASSEN>(qsRevisionFile("KXMA.DBF"), app::currentProjectDirectory(), revision);
-    if (records->_XSIRC != 0) {
-        lv.reset();
-        return false;
-    }
+    using tender::RevisionTable;
+    tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa,
+                                  {.outputMode = true});
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return false;
+    tender::LV* lv = tables.positions().get();
+    tender::MASSEN* records = tables.quantities().get();
     // The take-off drawing and CAD-entity tables open before anything is
     // emptied, so a table held elsewhere leaves the revision as it was.
     app::OXDBSERVERPTR drawingsTable, entities;
-    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) {
-        records.reset();
-        lv.reset();
-        return false;
-    }
+    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) return false;
     if (!app::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
         app::CLOSEDB(drawingsTable.get());
-        records.reset();
-        lv.reset();
         return false;
     }
 
@@ -415,8 +397,7 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     if (!failed.empty()) {
         app::CLOSEDB(drawingsTable.get());
         app::CLOSEDB(entities.get());
-        records.reset();
-        lv.reset();
+        tables.close();
         return app::NOTSAVED(ownerHandle, failed);
     }
     _XCNOTSAVED.clear();
@@ -488,8 +469,7 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     (void)entities->zap();
     records->KUM();
     if (_XCNOTSAVED.empty() && !records->ODB()->pack()) _XCNOTSAVED = records->ODB()->path();
-    lv.reset();
-    records.reset();
+    tables.close();
     app::CLOSEDB(drawingsTable.get());
     app::CLOSEDB(entities.get());
     tender::KXREORG();

@@ -6,6 +6,7 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "app/tablerebuild.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -14,11 +15,6 @@
 namespace tamo::results {
 
 namespace matlink {
-
-std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string pad(const std::string& s, int width) {
     const std::size_t n = cp::utf8Length(s);
@@ -35,12 +31,12 @@ void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::
                    std::string& ozCell, std::string& textCell) {
     ozCell.clear();
     textCell.clear();
-    if (trim(oz).empty()) return;
+    if (common::trimSpaces(oz).empty()) return;
     const auto* mask = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OOZMASKE() : nullptr;
     auto* lv = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OLV() : nullptr;
-    ozCell = mask ? mask->OZINTERN2DSP(oz, lbub, upos) : trim(oz);
+    ozCell = mask ? mask->OZINTERN2DSP(oz, lbub, upos) : common::trimSpaces(oz);
     if (lv && lv->SEEKPOS(oz, lbub, upos) && lv->ODB())
-        textCell = trim(lv->ODB()->getString("DSPSTRING"));
+        textCell = common::trimSpaces(lv->ODB()->getString("DSPSTRING"));
     else
         textCell = app::_T("Pos nicht gefunden !");
 }
@@ -90,7 +86,7 @@ bool OXMVERTLINK::SAVE2LINKDB(dbf::Table& t) const {
            t.putString("LB_UB", _XCLBUB) && t.putString("UPOS", _XCUPOS);
 }
 
-bool OXMVERTLINK::hasPosition() const { return !matlink::trim(_XCOZ).empty(); }
+bool OXMVERTLINK::hasPosition() const { return !common::trimSpaces(_XCOZ).empty(); }
 
 gui::ListViewItem OXMVERTLINK::BUILDLVITEM() const {
     gui::ListViewItem row;
@@ -99,8 +95,8 @@ gui::ListViewItem OXMVERTLINK::BUILDLVITEM() const {
 }
 
 void OXMVERTLINK::BUILDLVITEM(gui::ListViewItem& row) const {
-    row.texts["MAT_DESCR"] = matlink::trim(_XCDESCR);
-    row.texts["MAT_TYPE"] = matlink::trim(_XCTYPE);
+    row.texts["MAT_DESCR"] = common::trimSpaces(_XCDESCR);
+    row.texts["MAT_TYPE"] = common::trimSpaces(_XCTYPE);
     matlink::positionCells(_XOVERTLINKS.get(), _XCOZ, _XCLBUB, _XCUPOS, row.texts["MAT_OZ"], row.texts["MAT_KT"]);
 }
 
@@ -145,9 +141,9 @@ bool OXMVERTLINKS::ADDLINK(const OXMVERTLINKPTR& link) {
 }
 
 int OXMVERTLINKS::SEEKLINK(const OXMVERTLINK& key) const {
-    const std::string descr = matlink::trim(key._XCDESCR), type = matlink::trim(key._XCTYPE);
+    const std::string descr = common::trimSpaces(key._XCDESCR), type = common::trimSpaces(key._XCTYPE);
     for (std::size_t i = 0; i < links.size(); ++i)
-        if (matlink::trim(links[i]->_XCDESCR) == descr && matlink::trim(links[i]->_XCTYPE) == type)
+        if (common::trimSpaces(links[i]->_XCDESCR) == descr && common::trimSpaces(links[i]->_XCTYPE) == type)
             return static_cast<int>(i) + 1;
     return 0;
 }

@@ -61,7 +61,6 @@ private:
 
 // Shared by the material link lists.
 namespace matlink {
-std::string trim(const std::string& s);
 // Padded with blanks to `width` characters (never cut).
 std::string pad(const std::string& s, int width);
 int widthOf(const dbf::Table& t, const char* field, int fallback);

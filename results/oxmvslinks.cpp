@@ -7,6 +7,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -21,11 +22,11 @@ std::string vsSortKey(const OXMVSLINK& l) {
 }
 
 bool vsSameMaterial(const OXMVSLINK& a, const std::string& descr, const std::string& type) {
-    return matlink::trim(a._XCDESCR) == descr && matlink::trim(a._XCTYPE) == type;
+    return common::trimSpaces(a._XCDESCR) == descr && common::trimSpaces(a._XCTYPE) == type;
 }
 
 // Two decimals in nine places, trimmed.
-std::string vsNumberCell(double v) { return matlink::trim(num::str(v, 9, 2)); }
+std::string vsNumberCell(double v) { return common::trimSpaces(num::str(v, 9, 2)); }
 
 // MAXLINKS of section MASSEN, written back so the key is there after the first use.
 int vsRowsPerMaterial(bool quantityFiles) {
@@ -63,7 +64,7 @@ bool OXMVSLINK::SAVE2LINKDB(dbf::Table& t) const {
            t.putString("UPOS", _XCUPOS);
 }
 
-bool OXMVSLINK::hasPosition() const { return !matlink::trim(_XCOZ).empty(); }
+bool OXMVSLINK::hasPosition() const { return !common::trimSpaces(_XCOZ).empty(); }
 
 gui::ListViewItem OXMVSLINK::BUILDLVITEM() const {
     gui::ListViewItem row;
@@ -72,8 +73,8 @@ gui::ListViewItem OXMVSLINK::BUILDLVITEM() const {
 }
 
 void OXMVSLINK::BUILDLVITEM(gui::ListViewItem& row) const {
-    row.texts["MAT_DESCR"] = matlink::trim(_XCDESCR);
-    row.texts["MAT_TYPE"] = matlink::trim(_XCTYPE);
+    row.texts["MAT_DESCR"] = common::trimSpaces(_XCDESCR);
+    row.texts["MAT_TYPE"] = common::trimSpaces(_XCTYPE);
     matlink::positionCells(_XOVERTLINKS.get(), _XCOZ, _XCLBUB, _XCUPOS, row.texts["MAT_OZ"], row.texts["MAT_KT"]);
     row.texts["MAT_MFACT"] = vsNumberCell(_XFMFACT);
     row.texts["MAT_MMENGE"] = vsNumberCell(_XFMMENGE);
@@ -107,7 +108,7 @@ OXMVSLINKS::OXMVSLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool w
             if (t->deleted()) continue;
             OXMVSLINK key(owner_);
             key.READFROMDATADB(*t);
-            materials_.insert({matlink::trim(key._XCDESCR), matlink::trim(key._XCTYPE)});
+            materials_.insert({common::trimSpaces(key._XCDESCR), common::trimSpaces(key._XCTYPE)});
             // Marks the material's links; a material met again has enough rows.
             for (int n = COUNTLINK(key, true) + 1; n <= rowsPerMaterial; ++n) {
                 auto l = std::make_shared<OXMVSLINK>(key);
@@ -127,7 +128,7 @@ bool OXMVSLINKS::ADDLINK(const OXMVSLINKPTR& link) {
 }
 
 int OXMVSLINKS::SEEKLINK(const OXMVSLINK& key, bool full) const {
-    const std::string descr = matlink::trim(key._XCDESCR), type = matlink::trim(key._XCTYPE);
+    const std::string descr = common::trimSpaces(key._XCDESCR), type = common::trimSpaces(key._XCTYPE);
     for (std::size_t i = 0; i < links.size(); ++i) {
         const auto& l = *links[i];
         if (!vsSameMaterial(l, descr, type)) continue;
@@ -140,7 +141,7 @@ int OXMVSLINKS::SEEKLINK(const OXMVSLINK& key, bool full) const {
 }
 
 std::vector<int> OXMVSLINKS::SEEKLINKS(const OXMVSLINK& key) const {
-    const std::string descr = matlink::trim(key._XCDESCR), type = matlink::trim(key._XCTYPE);
+    const std::string descr = common::trimSpaces(key._XCDESCR), type = common::trimSpaces(key._XCTYPE);
     std::vector<int> out;
     for (std::size_t i = 0; i < links.size(); ++i)
         if (vsSameMaterial(*links[i], descr, type)) out.push_back(static_cast<int>(i) + 1);
@@ -148,7 +149,7 @@ std::vector<int> OXMVSLINKS::SEEKLINKS(const OXMVSLINK& key) const {
 }
 
 int OXMVSLINKS::COUNTLINK(const OXMVSLINK& key, bool mark) const {
-    const std::string descr = matlink::trim(key._XCDESCR), type = matlink::trim(key._XCTYPE);
+    const std::string descr = common::trimSpaces(key._XCDESCR), type = common::trimSpaces(key._XCTYPE);
     int n = 0;
     for (const auto& l : links)
         if (vsSameMaterial(*l, descr, type)) {
@@ -174,7 +175,7 @@ void OXMVSLINKS::MERGELINKS(const OXMVSLINKS& other) {
     for (const auto& o : other.links) {
         if (SEEKLINK(*o, true) != 0) continue;
         // A copied link of a current material gets its row at once.
-        if (materials_.count({matlink::trim(o->_XCDESCR), matlink::trim(o->_XCTYPE)})) o->_XLUSED = true;
+        if (materials_.count({common::trimSpaces(o->_XCDESCR), common::trimSpaces(o->_XCTYPE)})) o->_XLUSED = true;
         ADDLINK(o);
     }
     SORTLINKS();

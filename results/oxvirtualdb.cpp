@@ -1,18 +1,9 @@
 #include "results/oxvirtualdb.h"
 
+#include "common/strings.h"
 #include "results/oxstkl.h"
 
 namespace tamo::results {
-
-namespace {
-
-std::string vdbUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-}  // namespace
 
 int OXVIRTUALDBREC::GETFIELDINDEX(const std::string& name) const {
     for (std::size_t i = 0; i < _XAFIELDS.size(); ++i)
@@ -21,12 +12,12 @@ int OXVIRTUALDBREC::GETFIELDINDEX(const std::string& name) const {
 }
 
 Value OXVIRTUALDBREC::FIELDGET(const std::string& name) const {
-    const int n = GETFIELDINDEX(vdbUpper(name));
+    const int n = GETFIELDINDEX(common::upperAscii(name));
     return n ? _XAFIELDS[static_cast<std::size_t>(n - 1)]._XUVALUE : Value();
 }
 
 bool OXVIRTUALDBREC::FIELDPUT(const std::string& name, const Value& value) {
-    const std::string upper = vdbUpper(name);
+    const std::string upper = common::upperAscii(name);
     int n = GETFIELDINDEX(upper);
     if (!n) {
         _XAFIELDS.push_back({upper, {}});

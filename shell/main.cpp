@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "common/strings.h"
+
 namespace {
 
 // The options the program takes: the usage, and the network mode "-LOCAL"
 // (in any case) that the settings read from the command line.
 bool knownOption(const std::string& a) {
     if (a == "--help" || a == "-h") return true;
-    std::string upper = a;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper == "-LOCAL";
+    return tamo::common::upperAscii(a) == "-LOCAL";
 }
 
 }  // namespace

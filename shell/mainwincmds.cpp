@@ -41,6 +41,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
+#include "tender/model/revisiontables.h"
 #include "classification/ozmaske.h"
 #include "tender/lvlink.h"
 #include "common/tenderlink.h"
@@ -64,8 +65,6 @@ std::map<std::string, MainWindowCommand>& overrides() {
 
 WindowHandle mainHandle() { return mainWindowHandle(); }
 QWidget* mainWidget() { return ownWidgetOf(mainWindowHandle()); }
-
-std::string kxdbname(int revision, const std::string& name) { return tender::KXDBNAME(revision, name); }
 
 // "Shown when valid": a later dialog whose status is -1 was not shown.
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
@@ -384,17 +383,11 @@ bool LVBROWSEREVENT() {
     if (!b.OPA) return false;
     b.OOZMASKE = std::make_shared<tender::OZMASKE>(b.OPA->_XCOZMASKE);
     if (b.OOZMASKE->_XSIRC != 0) return false;
-    b.OTITEL = std::make_shared<tender::LVTITEL>(projectFile(kxdbname(n, "KXLVTITEL.DBF")), *b.OOZMASKE);
-    if (b.OTITEL->_XSIRC != 0) {
-        b.OTITEL.reset();
-        return false;
-    }
-    b.OLV = std::make_shared<tender::LV>(projectFile(kxdbname(n, "KXLVPOS.DBF")),
-                                         projectFile(kxdbname(n, "KXLVPOS.NTX")), *b.OOZMASKE, *b.OPA, true);
-    if (!b.OLV || b.OLV->_XSIRC != 0) {
-        b.OLV.reset();
-        return false;
-    }
+    tender::RevisionTables tables(currentProjectDirectory(), n, *b.OOZMASKE, *b.OPA, {.outputMode = true});
+    const bool opened = tables.open({tender::RevisionTable::Titles, tender::RevisionTable::Positions});
+    b.OTITEL = tables.titles();
+    b.OLV = tables.positions();
+    if (!opened) return false;
     // The picker takes the four objects from the window's properties.
     showLaterDialog("KXLVPICKDIALOG", 0, {Value(true), Value(""), Value(""), Value(""), Value(false)});
     // The position table is gone once the picker closed: no reference to it stays.

@@ -33,6 +33,7 @@
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/resources.h"
+#include "common/strings.h"
 #include "data/oyrltc.h"
 #include "data/stationid.h"
 #include "data/tablechecks.h"
@@ -102,11 +103,6 @@ private:
 BuiltinStartLinks g_defaultLinks;
 StartLinks* g_startLinks = nullptr;
 ProgramRun* g_run = nullptr;
-
-std::string upperText(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The per-user lock that stands for the server name when there is no bus.
 std::string instanceLockPath() {
@@ -226,7 +222,7 @@ ProgramRun::Outcome ProgramRun::start() {
     setR5nReleaseFlag(startup.GETBOOLVALUE("CAD", "R5n", false));
     setRegion(startup.GETSTRINGVALUE("LOCALIZATION", "REGION", ""));
     setDmsDatabaseDirectory(startup.GETSTRINGVALUE("VAULTKEEPER", "DBDIR", ""));
-    setUsMetricSwitch(upperText(region()) == "USMETRIC");
+    setUsMetricSwitch(common::upperAscii(region()) == "USMETRIC");
     app_->SICADSYSTEM(OYSETUP::KRUNNINGONACAD);
     app_->SETUP();
     workspace_ = std::make_unique<OXDSETUP>(startupPath);

@@ -41,14 +41,8 @@ std::vector<GroupRow> groupTable() {
             {"FF", "0020111"}, {"B", "0020113"},  {"S1", "0020114"}};
 }
 
-std::string upperTrim(std::string s) {
-    s = common::trimSpaces(s);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 GroupRow& rowOf(std::vector<GroupRow>& rows, const std::string& oldId) {
-    const std::string id = upperTrim(oldId);
+    const std::string id = common::upperAscii(common::trimSpaces(oldId));
     for (auto& r : rows)
         if (id == r.id) return r;
     return rows.back();
@@ -109,7 +103,7 @@ bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
         const std::string dwg = joinFolder(inDir, name + ".DWG");
         const std::string sld = joinFolder(sldDir, name + ".SLD");
         if (!common::FINDFILE(dwg) || !common::FINDFILE(sld)) continue;
-        const std::string oldId = upperTrim(icons->getString("ID"));
+        const std::string oldId = common::upperAscii(common::trimSpaces(icons->getString("ID")));
         GroupRow& row = rowOf(rows, oldId);
         common::COPYFILE32(fs::resolvePath(dwg).string(), joinFolder(target, name + ".DWG"), false);
         common::COPYFILE32(fs::resolvePath(sld).string(), joinFolder(target, name + ".SLD"), false);
@@ -117,7 +111,8 @@ bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
         ++row.count;
         int insMode = 1;
         if (oldId == "V") insMode = 3;
-        else if (upperTrim(icons->getString("INSMODE")) == "V") insMode = 2;
+        else if (common::upperAscii(common::trimSpaces(icons->getString("INSMODE"))) == "V")
+            insMode = 2;
         const std::string oz = std::string(row.oz) + common::LEAD0(row.count, 4);
         bool ok = symbols.appendBlank() && symbols.putString("OZ", oz) &&
                   symbols.putString("DESCR", icons->getString("DESCR", true)) && symbols.putString("DWG", name) &&

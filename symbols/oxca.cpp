@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kTolSection = "TOLERANCE";
 constexpr const char* kDataSection = "DATA";
 
-std::string contourKey(const std::string& file) { return util::upperAscii(common::trimSpaces(file)); }
+std::string contourKey(const std::string& file) { return common::upperAscii(common::trimSpaces(file)); }
 
 std::string contourLayerName(const classification::OYOBPTR& layer) {
     return layer ? layer->_XCDESCR : app::_T("Von Signatur");

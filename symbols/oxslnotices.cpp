@@ -22,7 +22,6 @@ using classification::OYOBNOTIFICATIONPTR;
 namespace {
 
 using util::joinPath;
-using util::upperAscii;
 
 namespace stdfs = std::filesystem;
 
@@ -117,7 +116,7 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
             bool goes = false;
             for (const auto& n : notices)
                 if (n && n->_XSITYPE == OYOBNOTIFICATION::KDELETED && startsWithNonEmpty(oz, n->_XCOZOLD)) goes = true;
-            if (!goes && upperAscii(common::trimSpaces(_XODB->getString("DWG"))) == cell) used = true;
+            if (!goes && common::upperAscii(common::trimSpaces(_XODB->getString("DWG"))) == cell) used = true;
         }
         _XODB->goTo(here);
         return used;
@@ -149,7 +148,7 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
                 const bool ok = _XODB->rlock(recno) && _XODB->deleteRecord() && _XODB->commit();
                 _XODB->unlock();
                 if (!ok) return stop();
-                const std::string cell = upperAscii(common::trimSpaces(symbol._XCDWG));
+                const std::string cell = common::upperAscii(common::trimSpaces(symbol._XCDWG));
                 if (!cellStillUsed(recno, symbol._XCLIB, cell)) symbol.DELETEFILES();
                 break;  // a deleted record takes no further notice
             } else if (n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED) {

@@ -22,17 +22,11 @@ namespace tamo::symbols {
 
 namespace {
 
-using util::kCharWidth;
-using util::upperAscii;
-using util::joinPath;
-using util::startsWith;
-using util::keepImageList;
 using util::imageLists;
-
-
-
-
-
+using util::joinPath;
+using util::kCharWidth;
+using util::keepImageList;
+using util::startsWith;
 
 }  // namespace
 
@@ -105,14 +99,16 @@ std::string OXSLSYMS::SEEKDWG(std::string_view ozPrefix, std::string_view cellNa
     if (_XODB->eof()) return {};
     auto cut = [this](std::string_view text) {
         const auto at = _XCBLOCKSEPARATOR.empty() ? std::string_view::npos : text.find(_XCBLOCKSEPARATOR);
-        return upperAscii(at == std::string_view::npos ? common::trimSpaces(text) : std::string(text.substr(0, at)));
+        return common::upperAscii(at == std::string_view::npos ? common::trimSpaces(text)
+                                                               : std::string(text.substr(0, at)));
     };
-    const std::string key = _XCBLOCKSEPARATOR.empty() ? upperAscii(std::string(cellName)) : cut(cellName);
+    const std::string key = _XCBLOCKSEPARATOR.empty() ? common::upperAscii(std::string(cellName)) : cut(cellName);
     while (!_XODB->eof()) {
         const std::string oz = _XODB->getString("OZ");
         if (!startsWith(oz, prefix)) break;
         const std::string dwg = _XODB->getString("DWG");
-        const std::string candidate = _XCBLOCKSEPARATOR.empty() ? upperAscii(common::trimSpaces(dwg)) : cut(dwg);
+        const std::string candidate =
+            _XCBLOCKSEPARATOR.empty() ? common::upperAscii(common::trimSpaces(dwg)) : cut(dwg);
         if (candidate == key) return common::trimSpaces(oz);
         _XODB->skip(1);
     }

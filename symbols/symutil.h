@@ -18,12 +18,6 @@ namespace tamo::symbols::util {
 // Character width of the dialog font, for list-view columns.
 inline constexpr int kCharWidth = 6;
 
-inline std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 inline std::string joinPath(const std::string& a, const std::string& b) {
     return (std::filesystem::path(a) / b).string();
 }

@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kCurrencies[] = {"DEM", "EUR"};
 
-std::string upperAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 bool isKnownCurrency(const std::string& c) { return c == "DEM" || c == "EUR"; }
 
 }  // namespace
@@ -40,7 +35,7 @@ CURINDIALOG::CURINDIALOG(QWidget* owner, bool calledByCad, KXPROJEKTANGABEN* pro
         get<gui::ComboBox>("CBCURBASE").selectValue(pa_->_XCCURBASE);
         get<gui::ComboBox>("CBCURCUR").selectValue(pa_->_XCCURCUR);
     }
-    const std::string in = upperAscii(common::trimSpaces(incoming));
+    const std::string in = common::upperAscii(common::trimSpaces(incoming));
     auto& cbIn = get<gui::ComboBox>("CBCURIN");
     // "DM" also covers "DEM"; a text naming both ends on EUR.
     if (in.find("DM") != std::string::npos || in.find("DEM") != std::string::npos) cbIn.selectValue("DEM");

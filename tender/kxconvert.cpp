@@ -19,6 +19,7 @@
 #include "app/promptdlg.h"
 #include "data/dbstruct.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
@@ -26,15 +27,6 @@
 namespace tamo::tender {
 
 namespace {
-
-std::string cvRtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-std::string cvTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : cvRtrim(s.substr(b));
-}
 
 std::string cvIn(const std::string& dir, const std::string& name) { return fs::join(dir, name).string(); }
 
@@ -100,21 +92,21 @@ std::string cvOverflow(const std::string& projectDir, int revision, const std::s
         for (work->goTop(); !work->eof(); work->skip(1)) {
             const int n1 = static_cast<int>(work->getNumber("NROB1"));
             const int n3 = static_cast<int>(work->getNumber("NROB3"));
-            const std::string t1 = cvRtrim(work->getString("OB1"));
+            const std::string t1 = common::rtrimSpaces(work->getString("OB1"));
             if (n3 == 0) {
                 highest1 = std::max(highest1, n1);
                 level1.emplace(t1, n1);
             } else {
                 highest3[n1] = std::max(highest3[n1], n3);
-                level3.emplace(std::make_tuple(n1, t1, cvRtrim(work->getString("OB3"))), n3);
+                level3.emplace(std::make_tuple(n1, t1, common::rtrimSpaces(work->getString("OB3"))), n3);
             }
         }
         app::CLOSEDB(work.get());
     }
     std::map<int, int> numberOf;  // old level-1 number -> new one (first wins)
     for (const CvOldTerm& t : terms) {
-        if (t.nrob3 != 0 || cvTrim(t.ob1).empty()) continue;
-        const std::string t1 = cvRtrim(t.ob1);
+        if (t.nrob3 != 0 || common::trimSpaces(t.ob1).empty()) continue;
+        const std::string t1 = common::rtrimSpaces(t.ob1);
         auto it = level1.find(t1);
         if (it == level1.end()) it = level1.emplace(t1, ++highest1).first;
         numberOf.emplace(t.nrob1, it->second);
@@ -123,10 +115,10 @@ std::string cvOverflow(const std::string& projectDir, int revision, const std::s
         if (system._XOOZMASK->TITELOZEXTERN2INTERN(oz).empty()) return "term number does not fit the mask: " + oz;
     }
     for (const CvOldTerm& t : terms) {
-        if (t.nrob3 == 0 || cvTrim(t.ob1 + t.ob3).empty()) continue;
+        if (t.nrob3 == 0 || common::trimSpaces(t.ob1 + t.ob3).empty()) continue;
         const auto n = numberOf.find(t.nrob1);
         if (n == numberOf.end()) continue;
-        const auto key = std::make_tuple(n->second, cvTrim(t.ob1), cvTrim(t.ob3));
+        const auto key = std::make_tuple(n->second, common::trimSpaces(t.ob1), common::trimSpaces(t.ob3));
         auto it = level3.find(key);
         if (it == level3.end()) it = level3.emplace(key, ++highest3[n->second]).first;
         if (it->second > kCvMaxLevel3) return "more than 9999 level-3 terms";
@@ -164,7 +156,7 @@ std::string CVDBGETOB1(app::OXDBSERVER& work, const std::string& text1) {
         if (static_cast<int>(work.getNumber("NROB3")) != 0) continue;
         const int n = static_cast<int>(work.getNumber("NROB1"));
         highest = std::max(highest, n);
-        if (cvRtrim(work.getString("OB1")) == text1) return std::to_string(n);
+        if (common::rtrimSpaces(work.getString("OB1")) == text1) return std::to_string(n);
     }
     if (!work.appendBlank() || !work.putNumber("NROB1", highest + 1) || !work.putString("OB1", text1) ||
         !work.commit())
@@ -179,7 +171,7 @@ std::string CVDBGETOB3(app::OXDBSERVER& work, int level1, const std::string& tex
         const int n = static_cast<int>(work.getNumber("NROB3"));
         if (n == 0) continue;
         highest = std::max(highest, n);
-        if (cvRtrim(work.getString("OB1")) == text1 && cvRtrim(work.getString("OB3")) == text3)
+        if (common::rtrimSpaces(work.getString("OB1")) == text1 && common::rtrimSpaces(work.getString("OB3")) == text3)
             return std::to_string(n);
     }
     if (!work.appendBlank() || !work.putNumber("NROB1", level1) || !work.putNumber("NROB3", highest + 1) ||
@@ -197,7 +189,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
     {
         const app::OYSETUP* setup = app::appObject();
         app::OYINIFILE ini(fs::join(setup ? setup->CPROF() : std::string("."), "OYOS.INI").string());
-        prefix = cvTrim(ini.GETSTRINGVALUE("CONVERT", "OBS10OZ", ""));
+        prefix = common::trimSpaces(ini.GETSTRINGVALUE("CONVERT", "OBS10OZ", ""));
     }
     classification::OYOSYSTEMS systems;
     classification::OYOSYSTEMPTR system = systems.GETOSYSTEMBYINDEX(1);
@@ -272,8 +264,8 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         if (old->getLogical("AUFM")) continue;
         const int n1old = static_cast<int>(old->getNumber("NROB1"));
         const int n3old = static_cast<int>(old->getNumber("NROB3"));
-        if (n1old == 0 || n3old != 0 || cvTrim(old->getString("OB1")).empty()) continue;
-        const std::string t1 = cvRtrim(old->getString("OB1"));
+        if (n1old == 0 || n3old != 0 || common::trimSpaces(old->getString("OB1")).empty()) continue;
+        const std::string t1 = common::rtrimSpaces(old->getString("OB1"));
         const std::string n1 = CVDBGETOB1(*work, t1);
         if (n1.empty()) return stop();
         numbers.emplace_back(n1old, std::stoi(n1));
@@ -292,13 +284,13 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         const int n1old = static_cast<int>(old->getNumber("NROB1"));
         const int n3old = static_cast<int>(old->getNumber("NROB3"));
         const std::string ob1 = old->getString("OB1"), ob3 = old->getString("OB3");
-        if (n1old == 0 || n3old == 0 || cvTrim(ob1 + ob3).empty()) continue;
+        if (n1old == 0 || n3old == 0 || common::trimSpaces(ob1 + ob3).empty()) continue;
         const auto pair = std::find_if(numbers.begin(), numbers.end(), [&](const auto& p) { return p.first == n1old; });
         if (pair == numbers.end()) continue;
-        const std::string n3 = CVDBGETOB3(*work, pair->second, cvTrim(ob1), cvTrim(ob3));
+        const std::string n3 = CVDBGETOB3(*work, pair->second, common::trimSpaces(ob1), common::trimSpaces(ob3));
         if (n3.empty()) return stop();
-        std::string descr = cvTrim(ob1);
-        if (!cvTrim(ob3).empty()) descr += ", " + cvTrim(ob3);
+        std::string descr = common::trimSpaces(ob1);
+        if (!common::trimSpaces(ob3).empty()) descr += ", " + common::trimSpaces(ob3);
         const std::string oz = fullOz(cvExternal(prefix, std::to_string(pair->second), n3));
         const std::string itemOz = oz.substr(system->_XCOZ.size());
         if (!tree->THISOBEXISTS(itemOz))
@@ -310,7 +302,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
     // Pass 3: the quantity records.
     prompt.DISPLAY("Datenkonvertierung: Massendatensätze 1.0 -> 1.1 ...");
     for (ma.goTop(); !ma.eof(); ma.skip(1)) {
-        if (!cvTrim(ma.getString("OBOZ1")).empty()) continue;
+        if (!common::trimSpaces(ma.getString("OBOZ1")).empty()) continue;
         const int n1 = static_cast<int>(ma.getNumber("NROB1"));
         const int n3 = static_cast<int>(ma.getNumber("NROB3"));
         const auto t = std::find_if(ozList.begin(), ozList.end(),

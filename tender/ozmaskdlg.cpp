@@ -5,6 +5,7 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxtables.h"
@@ -13,13 +14,6 @@
 namespace tamo::tender {
 
 namespace {
-
-std::string ozmTrim(std::string s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 std::string ozmStoredMasksFile() {
     const auto* setup = app::appObject();
@@ -34,8 +28,8 @@ bool OZMASKEN2LISTBOX(gui::ListBox& listBox, const std::string& current) {
     if (!app::OOPEN_DBF(ozmStoredMasksFile(), "", true, db)) return false;
     int chosen = 0;
     for (db->goTop(); !db->eof(); db->skip(1)) {
-        const std::string mask = ozmTrim(db->getString("OZMASKE"));
-        const int no = listBox.addItem(ozmTrim(db->getString("DESCR")), mask);
+        const std::string mask = common::trimSpaces(db->getString("OZMASKE"));
+        const int no = listBox.addItem(common::trimSpaces(db->getString("DESCR")), mask);
         if (mask == current) chosen = no;
     }
     app::CLOSEDB(db.get());
@@ -86,7 +80,7 @@ void OZMASKEHELPDIALOG::MODECONTROLS() {
 }
 
 bool OZMASKEHELPDIALOG::PBCALC() {
-    OZMASKE mask(std::vector<std::string>{ozmTrim(get<gui::Edit>("SLEOZ").text())});
+    OZMASKE mask(std::vector<std::string>{common::trimSpaces(get<gui::Edit>("SLEOZ").text())});
     bool ok = mask._XSIRC != -1;
     if (!ok) {
         ERRMSG("Ungültige Ordnungszahl.");

@@ -88,13 +88,13 @@ OXKABELPROPDIALOG::OXKABELPROPDIALOG(QWidget* owner, const KABELSTAMMOWNER& page
     if (!type_) type_ = OXKABELART::INIT();
     isNew_ = type_->_XIKABEL_NR == -1;
     if (!isNew_) get<gui::Edit>("SLEKABEL_NR").setText(std::to_string(type_->_XIKABEL_NR));
-    get<gui::Edit>("SLEKABEL_ART").setText(cmtable::cmTrim(type_->_XCKABEL_ART));
+    get<gui::Edit>("SLEKABEL_ART").setText(common::trimSpaces(type_->_XCKABEL_ART));
     english_ = kdEnglishEdition();
     if (english_) {
         auto& cb = get<gui::ComboBox>("LBCABLE");
         cb.addItem(app::_T("<ohne>"), "");
         int chosen = 1;
-        const std::string own = cmtable::cmTrim(type_->_XCMATCHCODE);
+        const std::string own = common::trimSpaces(type_->_XCMATCHCODE);
         for (const auto& [text, id] : amtechCableEntries()) {
             const int no = cb.addItem(text, id);
             if (!own.empty() && common::trimSpaces(id) == own && chosen == 1) chosen = no;
@@ -191,7 +191,7 @@ OXKABELDIMPROPDIALOG::OXKABELDIMPROPDIALOG(QWidget* owner, const KABELSTAMMOWNER
     setErrorLine(&get<gui::FixedText>("ERRMSG"));
     CLEARERRMSG();
     if (!dim_) dim_ = OXKABELDIM::INIT();
-    oldText_ = cmtable::cmTrim(dim_->_XCKABEL_DIM);
+    oldText_ = common::trimSpaces(dim_->_XCKABEL_DIM);
     isNew_ = oldText_.empty();
     const bool us = app::isUsEdition();
     get<gui::Edit>("SLEKABEL_DIM").setText(oldText_);

@@ -20,6 +20,7 @@
 #include "cables/valinks.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -33,7 +34,9 @@ constexpr int kCableListQuietRows = 15;
 
 // Ends are compared as texts; a handle read back from the table carries the
 // field's trailing blanks, one just picked does not.
-bool cableListSameEnd(const std::string& a, const std::string& b) { return cmtable::cmRtrim(a) == cmtable::cmRtrim(b); }
+bool cableListSameEnd(const std::string& a, const std::string& b) {
+    return common::rtrimSpaces(a) == common::rtrimSpaces(b);
+}
 
 }  // namespace
 

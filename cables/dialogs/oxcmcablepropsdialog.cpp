@@ -36,7 +36,7 @@ std::string propsText(const Value& v) {
 // The master data's texts come as wide as their fields; shown without the
 // trailing blanks, which would only cut them short in the narrow lists.
 void propsTrimTexts(gui::ListBox& lb) {
-    for (int i = 1; i <= lb.itemCount(); ++i) lb.setItemText(i, cmtable::cmRtrim(lb.itemText(i)));
+    for (int i = 1; i <= lb.itemCount(); ++i) lb.setItemText(i, common::rtrimSpaces(lb.itemText(i)));
 }
 // The entries of the cable and its extra cables: "Kabel 001", "Kabel 002" ...
 std::string propsEntryName(int k) { return app::_T("Kabel", "LISTBOX") + " " + common::LEAD0(k, 3); }

@@ -28,8 +28,6 @@ namespace {
 
 constexpr const char* kClipJobTitle = "Kabel-Manager";
 
-std::string clipTrim(const std::string& s) { return common::trimSpaces(s); }
-
 }  // namespace
 
 void OXCMDIALOG::PBCCOPY() {
@@ -86,12 +84,12 @@ void OXCMDIALOG::PBCDUPLICATE() {
         for (const bool from : {true, false}) {
             const OXCMSYMBOLPTR& symbol = from ? cable->_XOSYMBOLFROM : cable->_XOSYMBOLTO;
             // Compared and sent without the blanks a handle read from the table carries.
-            const std::string handle = clipTrim(from ? cable->_XCHFROM : cable->_XCHTO);
+            const std::string handle = common::trimSpaces(from ? cable->_XCHFROM : cable->_XCHTO);
             if (!symbol || !symbol->_XOOBJECT) continue;
             const auto& object = symbol->_XOOBJECT;
             // Boards and drawing transitions stay where they are.
             if (object->GETUVTYPE() != objects::OXI::KUVTYPENONE) continue;
-            if (!clipTrim(object->GETPROPVALUE(objects::OXI::KPROPCMLINK)).empty()) continue;
+            if (!common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMLINK)).empty()) continue;
             if (std::find(taken.begin(), taken.end(), handle) != taken.end()) continue;
             taken.push_back(handle);
             object->SETPROPVALUE(objects::OXI::KPROPCARGO, handle);
@@ -117,14 +115,14 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
     std::vector<std::pair<std::string, std::string>> copies;   // source handle, handle of its copy
     for (int k = 1; k <= back.IHOWMANY(); ++k)
         if (auto o = back.GETOBJECTBYINDEX(k))
-            copies.emplace_back(clipTrim(o->GETPROPVALUE(objects::OXI::KPROPCARGO)),
-                                clipTrim(o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE)));
+            copies.emplace_back(common::trimSpaces(o->GETPROPVALUE(objects::OXI::KPROPCARGO)),
+                                common::trimSpaces(o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE)));
     // The copies stand in the drawing either way: the cables are wired to them, the user is told.
     // A file not read in full is not stored at all (the store refuses it), as before.
     const bool readInFull = back.LASTREADSTATE() == objects::IpcReadState::Ok;
     if (readInFull && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), objects::drawingDatabaseName());
     auto copyOf = [&copies](const std::string& handle, std::string& into) {
-        const std::string h = clipTrim(handle);
+        const std::string h = common::trimSpaces(handle);
         for (const auto& [source, copy] : copies)
             if (!h.empty() && source == h) {
                 into = copy;

@@ -48,7 +48,9 @@ std::vector<std::string> segPickedHandles(bool keepRouting) {
     return out;
 }
 
-bool segSameHandle(const std::string& a, const std::string& b) { return cmtable::cmRtrim(a) == cmtable::cmRtrim(b); }
+bool segSameHandle(const std::string& a, const std::string& b) {
+    return common::rtrimSpaces(a) == common::rtrimSpaces(b);
+}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/oxzip.h"
+#include "common/strings.h"
 #include "drawings/panelexportdialog.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -30,8 +31,6 @@
 #include "platform/profile/profile.h"
 
 namespace tamo::cables {
-
-using cmtable::cmTrim;
 
 namespace {
 
@@ -53,12 +52,6 @@ std::string packageStartFolder(app::OYDEFAULTS* store, const char* key) {
 
 std::string work(const std::string& name) { return (pfs::path(PANELPACKAGE::workFolder()) / name).string(); }
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The entry's name without folders ("\\" or "/").
 std::string bareEntryName(const std::string& entry) {
     const auto at = entry.find_last_of("\\/");
@@ -70,7 +63,7 @@ std::string imported(const std::string& name) {
     const pfs::path folder(PANELPACKAGE::importFolder());
     std::error_code ec;
     for (const auto& f : pfs::directory_iterator(folder, ec))
-        if (upperAscii(f.path().filename().string()) == upperAscii(name)) return f.path().string();
+        if (common::upperAscii(f.path().filename().string()) == common::upperAscii(name)) return f.path().string();
     return (folder / name).string();
 }
 
@@ -132,7 +125,7 @@ std::vector<std::string> PANELPACKAGE::SAVEDATA(OXCM& engine, const classificati
     const auto& tree = engine._XOOBS();
     const classification::OYOSYSTEMPTR system = board._XOOSYSTEM;
     if (!tree || !system || !engine._XODB) return handles;
-    const std::string panel = cmTrim(board._XCOZ);
+    const std::string panel = common::trimSpaces(board._XCOZ);
 
     const std::string info = work(kInfoFile);
     std::error_code ec;
@@ -162,14 +155,15 @@ std::vector<std::string> PANELPACKAGE::SAVEDATA(OXCM& engine, const classificati
     app::OXDBSERVER& db = *engine._XODB;
     for (const auto& item : tree->_XAOBLIST) {
         if (!ok) break;
-        const std::string oz = cmTrim(item->_XCOZ);
+        const std::string oz = common::trimSpaces(item->_XCOZ);
         if (!classification::OBISLINE(item.get()) || oz.rfind(panel, 0) != 0) continue;
         ok = items.appendBlank() && item->SAVE2DB(items);
         for (const auto& cable : engine.CABLE2ARRAY(system->_XCOZ, oz)) {
             if (!ok) break;
             if (!db.goTo(static_cast<std::uint32_t>(cable->_XIRECNO))) continue;
             ok = cables.appendBlank() && classification::copyRecordByName(db, cables) && cables.commit();
-            for (const std::string& h : {cmTrim(db.getString("HFROM")), cmTrim(db.getString("HTO"))})
+            for (const std::string& h :
+                 {common::trimSpaces(db.getString("HFROM")), common::trimSpaces(db.getString("HTO"))})
                 if (!h.empty() && std::find(handles.begin(), handles.end(), h) == handles.end()) handles.push_back(h);
         }
     }
@@ -220,10 +214,10 @@ bool PANELPACKAGE::UNZIP(QWidget* owner) {
     if (!pfs::copy_file(_XCCHOSEN, copy, ec)) return app::NOTSAVED(app::handleOf(owner), copy);
     common::ZEBZIPOWNER zipOwner;
     std::vector<std::string> wanted;
-    for (const auto& f : packageFiles()) wanted.push_back(upperAscii(f));
+    for (const auto& f : packageFiles()) wanted.push_back(common::upperAscii(f));
     const auto entries = common::OXUNZIPFILE(&zipOwner, copy, folder.string(), "");
     for (const auto& entry : entries) {
-        const std::string bare = upperAscii(bareEntryName(entry));
+        const std::string bare = common::upperAscii(bareEntryName(entry));
         if (std::find(wanted.begin(), wanted.end(), bare) == wanted.end()) continue;
         (void)common::OXUNZIPFILE(&zipOwner, copy, folder.string(), entry);
     }
@@ -250,8 +244,8 @@ bool PANELPACKAGE::PREPAREIMPORT(QWidget* owner, OXCM& engine, const classificat
     // The first free panel number from the selected one on, or from 1 without
     // a selection: an existing number would merge the package into that panel.
     const auto& mask = *system->_XOOZMASK;
-    std::string oz = board ? cmTrim(board->_XCOZ) : mask.TITELOZEXTERN2INTERN("1");
-    while (!oz.empty() && tree->THISOBEXISTS(oz)) oz = cmTrim(mask.INCREASETITEL(oz, 1));
+    std::string oz = board ? common::trimSpaces(board->_XCOZ) : mask.TITELOZEXTERN2INTERN("1");
+    while (!oz.empty() && tree->THISOBEXISTS(oz)) oz = common::trimSpaces(mask.INCREASETITEL(oz, 1));
     if (oz.empty()) {
         packageError(owner, "Es kann keine weitere Verteilung angefuegt werden");
         return false;
@@ -280,7 +274,7 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
     for (items.goTop(); !items.eof(); items.skip()) {
         if (items.deleted()) continue;
         auto item = std::make_shared<classification::OYOB>(tree->_XOOSYSTEM, items);
-        item->COZ(renumbered(cmTrim(item->_XCOZ)));
+        item->COZ(renumbered(common::trimSpaces(item->_XCOZ)));
         if (first) {
             item->CDESCR(_XCNEWDESCR);
             item->_XCSHORTCUT = _XCNEWSHORTCUT;
@@ -297,7 +291,7 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
     inserted.GETDATA();
     const auto newHandle = [&inserted](const std::string& old) {
         for (const auto& o : inserted._XAOBJECTS)
-            if (!old.empty() && cmTrim(o->GETPROPVALUE(objects::OXI::KPROPCARGO)) == old)
+            if (!old.empty() && common::trimSpaces(o->GETPROPVALUE(objects::OXI::KPROPCARGO)) == old)
                 return o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
         return old;
     };
@@ -308,7 +302,7 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
     bool ok = true;
     for (cables.goTop(); ok && !cables.eof(); cables.skip()) {
         if (cables.deleted()) continue;
-        const std::string line = cmTrim(cables.getString("LINENR"));
+        const std::string line = common::trimSpaces(cables.getString("LINENR"));
         const std::string newLine = renumbered(line);
         if (cp::utf8Length(newLine) > static_cast<std::size_t>(lineWidth)) {
             app::MBOX(handle, app::_T("Die Leitungsnummer ist zu lang:") + " " + newLine, "Fehler",
@@ -318,8 +312,8 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
         // Another workstation holding the table is asked about, the record named.
         ok = db.APPENDWITHLOCK("VLTPANEL_EXPORT") && classification::copyRecordByName(cables, db) &&
              db.putString("DWG", engine.currentDrawing()) && db.putString("LINENR", newLine) &&
-             db.putString("HFROM", newHandle(cmTrim(cables.getString("HFROM")))) &&
-             db.putString("HTO", newHandle(cmTrim(cables.getString("HTO")))) && db.commit();
+             db.putString("HFROM", newHandle(common::trimSpaces(cables.getString("HFROM")))) &&
+             db.putString("HTO", newHandle(common::trimSpaces(cables.getString("HTO")))) && db.commit();
         db.unlock();
     }
     cables.close();

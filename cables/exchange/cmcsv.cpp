@@ -36,13 +36,6 @@ namespace tamo::cables {
 
 namespace {
 
-std::string csvKey(std::string text) {
-    text = common::trimSpaces(text);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    return text;
-}
-
 // The widths of cable type and size in the master data; an older cable
 // table may hold less.
 constexpr std::size_t kCsvTypeWidth = 50, kCsvDimWidth = 25;
@@ -82,9 +75,10 @@ void csvRowTexts(gui::ListViewItem& item, const OYCSVREC& rec) {
 
 OYCSVRECPTR CMCSVBOARD::GETCIRCUITREC(const std::string& way, const std::string& phase) const {
     const double wayNo = num::val(way);
-    const std::string wanted = csvKey(phase);
+    const std::string wanted = common::upperAscii(common::trimSpaces(phase));
     for (const auto& rec : _XACIRCUITRECS)
-        if (num::val(rec->GETVALUE(CMCSV::KTAGWAY)) == wayNo && csvKey(rec->GETVALUE(CMCSV::KTAGPHASE)) == wanted)
+        if (num::val(rec->GETVALUE(CMCSV::KTAGWAY)) == wayNo &&
+            common::upperAscii(common::trimSpaces(rec->GETVALUE(CMCSV::KTAGPHASE))) == wanted)
             return rec;
     return nullptr;
 }

@@ -13,14 +13,8 @@ namespace tamo::cables {
 
 namespace {
 
-std::string csvUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    return text;
-}
-
 bool csvIsHeader(const std::string& line, const OYCSVTAGPAIR& pair) {
-    return line.size() >= pair.prefix.size() && csvUpper(line.substr(0, pair.prefix.size())) == pair.prefix;
+    return line.size() >= pair.prefix.size() && common::upperAscii(line.substr(0, pair.prefix.size())) == pair.prefix;
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ bool tpiInUs() {
     return setup && setup->_XLUS;
 }
 
-std::string tpiUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    return text;
-}
-
 // Every "1C" of the dimension made "3C".
 std::string tpiThreeCore(std::string dim) {
     for (auto at = dim.find("1C"); at != std::string::npos; at = dim.find("1C", at + 2)) dim[at] = '3';
@@ -93,8 +87,8 @@ bool TPIREADANSWER(QWidget* owner, OXCM& engine, CMEXCHANGEDRAWINGS* drawings) {
                 if (us && circuit->_XSIPARALLEL == 0) circuit->_XSIPARALLEL = cable->_XSIANZAHL;
                 answer->_XCTYPE = circuit->_XCTYPE;
                 answer->_XCDIMENSION = circuit->_XCDIMENSION;
-                if (us && tpiUpper(answer->_XCTYPE).find("3C") != std::string::npos &&
-                    tpiUpper(answer->_XCDIMENSION).find("1C") != std::string::npos)
+                if (us && common::upperAscii(answer->_XCTYPE).find("3C") != std::string::npos &&
+                    common::upperAscii(answer->_XCDIMENSION).find("1C") != std::string::npos)
                     answer->_XCDIMENSION = tpiThreeCore(answer->_XCDIMENSION);
                 answer->_XSIPARALLEL = std::max<std::int16_t>(circuit->_XSIPARALLEL, 1);
             } else {

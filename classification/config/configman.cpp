@@ -23,10 +23,10 @@ constexpr int kCfgCharWidth = 7;
 constexpr unsigned kCfgAsk = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
 constexpr const char* kCfgListFile = "CFGMAN.INI";
 
-std::string cfgTrim(std::string_view text) { return common::trimSpaces(text); }
-
 // Paths compare without regard to case and with either separator.
-std::string cfgComparable(std::string_view path) { return fs::foldCase(fs::normalizeSeparators(cfgTrim(path))); }
+std::string cfgComparable(std::string_view path) {
+    return fs::foldCase(fs::normalizeSeparators(common::trimSpaces(path)));
+}
 
 bool cfgContains(std::string_view path, std::string_view folder) {
     const std::string dir = cfgComparable(folder);
@@ -34,10 +34,12 @@ bool cfgContains(std::string_view path, std::string_view folder) {
 }
 
 std::string cfgProjectFile(const std::string& name) {
-    return fs::join(cfgTrim(app::currentProjectDirectory()), cfgTrim(name)).string();
+    return fs::join(common::trimSpaces(app::currentProjectDirectory()), common::trimSpaces(name)).string();
 }
 
-std::string cfgMasterFile(const std::string& name) { return fs::join(app::masterDataDirectory(), cfgTrim(name)).string(); }
+std::string cfgMasterFile(const std::string& name) {
+    return fs::join(app::masterDataDirectory(), common::trimSpaces(name)).string();
+}
 
 }  // namespace
 
@@ -57,7 +59,7 @@ bool OXCONFIGMAN::GETINIFILEDATA() {
         file->_XCFILENAME = fs::fileNameOf(file->CFILE());
         if (fs::fileExists(file->CFILE())) {
             file->_XCFILENAMEKEY = name;
-            file->_XCCOMMENT = cfgTrim(file->GETSTRINGVALUE("DESCRIPTION", "NOTE"));
+            file->_XCCOMMENT = common::trimSpaces(file->GETSTRINGVALUE("DESCRIPTION", "NOTE"));
             file->_XILOCATION = GETINIFILELOCATION(*file);
         } else {
             file->_XCCOMMENT = "Datei nicht vorhanden.";
@@ -91,10 +93,10 @@ void OXCONFIGMAN::FILLINIFILELISTVIEW(app::OXLV& listView) const {
     for (const auto& file : _XAOXINIFILES) {
         ++position;
         gui::ListViewItem row;
-        row.texts["COL_INIFILE_SUBSYS"] = cfgTrim(file->_XCSUBSYS);
-        row.texts["COL_INIFILE_NAME"] = cfgTrim(file->_XCFILENAME);
+        row.texts["COL_INIFILE_SUBSYS"] = common::trimSpaces(file->_XCSUBSYS);
+        row.texts["COL_INIFILE_NAME"] = common::trimSpaces(file->_XCFILENAME);
         row.values["COL_INIFILE_NAME"] = position;
-        row.texts["COL_INIFILE_DESCR"] = cfgTrim(file->_XCCOMMENT);
+        row.texts["COL_INIFILE_DESCR"] = common::trimSpaces(file->_XCCOMMENT);
         row.texts["COL_INIFILE_STATUS"] = file->_XILOCATION == KLOCATIONGLOBAL    ? app::_T("Global")
                                           : file->_XILOCATION == KLOCATIONPROJECT ? app::_T("Projekt")
                                                                                   : app::_T("Fehlt");
@@ -137,7 +139,7 @@ bool OXCONFIGMAN::CHECKSTRUCTURE(OXCFGMANINIFILE& file, int action) {
     _OXDATACHECK._XAERRORS.clear();
     const auto report = [this, &head](const char* what) {
         _XAMESSAGES.push_back(head + what + "\r\n");
-        for (const auto& line : _OXDATACHECK._XAERRORS) _XAMESSAGES.push_back(cfgTrim(line) + "\r\n");
+        for (const auto& line : _OXDATACHECK._XAERRORS) _XAMESSAGES.push_back(common::trimSpaces(line) + "\r\n");
     };
     if (!reference.empty()) {
         const OXCFGMANOSYSTEMS referenceSystems(reference);
@@ -169,7 +171,7 @@ bool OXCONFIGMAN::showMessagesAndFail() {
 }
 
 std::string OXCONFIGMAN::SAVEFILE(const std::string& path) {
-    const std::string source = cfgTrim(path);
+    const std::string source = common::trimSpaces(path);
     for (int n = 1;; ++n) {
         const std::string backup = source + ".sa" + std::to_string(n);
         if (common::FINDFILE(backup)) continue;
@@ -222,7 +224,7 @@ bool OXCONFIGMAN::SETINITOPROJECT(OXCFGMANINIFILE& file) {
 bool OXCONFIGMAN::COPYINIFROMPROJECT(const std::string& otherProjectFile) {
     if (app::noProjectOpen()) return false;
     OXCFGMANINIFILE other(otherProjectFile, false, false);
-    other._XCFILENAME = fs::fileNameOf(cfgTrim(otherProjectFile));
+    other._XCFILENAME = fs::fileNameOf(common::trimSpaces(otherProjectFile));
     CLEARMESSAGES();
     if (!CHECKSTRUCTURE(other, KACTIONCOPY)) return showMessagesAndFail();
     return replaceWithCopy(other.CFILE(), cfgProjectFile(other._XCFILENAME));
@@ -240,14 +242,14 @@ bool OXCONFIGMAN::EDITINIFILE(OXCFGMANINIFILE& file) {
 }
 
 int OXCONFIGMAN::GETCHECKSTATUS(const std::string& fileName) const {
-    const std::string name = cfgTrim(fileName);
+    const std::string name = common::trimSpaces(fileName);
     for (const auto& result : _XACHECKRESULTS)
         if (result._XCINIFILENAME == name) return result._XICHECKSTATUS;
     return KCHECKUNKNOWN;
 }
 
 void OXCONFIGMAN::SETCHECKSTATUS(const std::string& fileName, int status) {
-    const std::string name = cfgTrim(fileName);
+    const std::string name = common::trimSpaces(fileName);
     for (auto& result : _XACHECKRESULTS) {
         if (result._XCINIFILENAME == name) {
             result._XICHECKSTATUS = status;

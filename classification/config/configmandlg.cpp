@@ -15,12 +15,6 @@
 
 namespace tamo::classification {
 
-namespace {
-
-std::string dlgTrim(std::string_view text) { return common::trimSpaces(text); }
-
-}  // namespace
-
 CONFIGMANWIN::CONFIGMANWIN(QWidget* owner) : _OXBASEDIALOG(owner, "CONFIGMANWIN") {
     setClassName("CONFIGMANDIALOG");
 }
@@ -132,16 +126,16 @@ void CONFIGMANDIALOG::PBPROJEKT() {
 void CONFIGMANDIALOG::PBCOPY() {
     auto file = selectedFile();
     if (!file) return;
-    const std::string name = dlgTrim(file->_XCFILENAME);
+    const std::string name = common::trimSpaces(file->_XCFILENAME);
     const auto* setup = app::appObject();
     const std::string root = setup ? setup->CVARIVO() : std::string();
     data::PROJECTNAVDIALOG navigator(window(), root.empty() || root.back() == '/' ? root : root + "/",
                                      app::currentProjectDirectory(), 3, {name});
     navigator.SHOW();
     if (navigator.endCode() != 0) return;
-    const std::string chosen = dlgTrim(navigator._XCPATH);
+    const std::string chosen = common::trimSpaces(navigator._XCPATH);
     // The current project itself holds the file already: nothing to take over.
-    if (fs::equalPaths(chosen, dlgTrim(app::currentProjectDirectory()))) return;
+    if (fs::equalPaths(chosen, common::trimSpaces(app::currentProjectDirectory()))) return;
     (void)_XOCONFIGMANAGER->COPYINIFROMPROJECT(fs::join(chosen, name).string());
     REFRESHDATA();
 }
@@ -216,13 +210,13 @@ CFGMANVERSIONDIALOG::CFGMANVERSIONDIALOG(QWidget* owner, OXCFGMANINIFILE& file) 
 void CFGMANVERSIONDIALOG::DISPLAYDATA() {
     auto& edit = get<gui::Edit>("EVERSIONSINFO");
     edit.setText("");
-    edit.setText(dlgTrim(file_.GETSTRINGVALUE("DESCRIPTION", "NOTE")));
+    edit.setText(common::trimSpaces(file_.GETSTRINGVALUE("DESCRIPTION", "NOTE")));
     edit.setFocus();
 }
 
 void CFGMANVERSIONDIALOG::PBOK() {
     // An empty note is written too: it clears the old one.
-    if (!file_.PUTDATA("DESCRIPTION", "NOTE", dlgTrim(get<gui::Edit>("EVERSIONSINFO").text()))) {
+    if (!file_.PUTDATA("DESCRIPTION", "NOTE", common::trimSpaces(get<gui::Edit>("EVERSIONSINFO").text()))) {
         app::MBOX(app::handleOf(window()), app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\n" + file_.CFILE(),
                   "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         return;

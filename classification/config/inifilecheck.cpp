@@ -19,8 +19,6 @@ struct CheckTableHandle {
 
 namespace {
 
-std::string checkTrim(std::string_view text) { return common::trimSpaces(text); }
-
 bool checkStartsWith(std::string_view text, std::string_view head) {
     return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
@@ -57,7 +55,7 @@ std::string OXDBVALIDATIONINFO::tablePath() const {
 }
 
 std::string OYINIFILECHECK::GETORIGINIFILENAME(const std::string& path) {
-    std::string name = checkTrim(path);
+    std::string name = common::trimSpaces(path);
     const auto release = fs::foldCase(name).rfind(fs::foldCase(".R4.2"));
     if (release != std::string::npos) name.erase(release);
     return fs::fileNameOf(name);
@@ -73,7 +71,8 @@ bool OYINIFILECHECK::GETDATATOCHECK(const std::string& path) {
     });
     int listed = 0;
     for (int i = 1; i <= files && listed == 0; ++i)
-        if (fs::equalNoCase(checkTrim(list.GETSTRINGVALUE("INIFILES", "ITEM" + std::to_string(i))), name)) listed = i;
+        if (fs::equalNoCase(common::trimSpaces(list.GETSTRINGVALUE("INIFILES", "ITEM" + std::to_string(i))), name))
+            listed = i;
     if (listed == 0) return false;
     const std::string section = "ITEM" + std::to_string(listed);
     const int count = app::COUNTEDENTRIES(list, section, "HOWMANY", [&section](int t) {
@@ -83,7 +82,7 @@ bool OYINIFILECHECK::GETDATATOCHECK(const std::string& path) {
         const std::string key = "CHECK" + std::to_string(t) + "_";
         OXDBVALIDATIONINFO table;
         table.SETOZINDEX(list.GETINTVALUE(section, key + "INDEX", 0));
-        table._XCDBNAME = checkTrim(list.GETSTRINGVALUE(section, key + "TABLE"));
+        table._XCDBNAME = common::trimSpaces(list.GETSTRINGVALUE(section, key + "TABLE"));
         table.SETCHECKLOCATION(list.GETINTVALUE(section, key + "CP", 0));
         tables_.push_back(std::move(table));
     }
@@ -101,7 +100,7 @@ bool OYINIFILECHECK::openTable(const OXDBVALIDATIONINFO& table, CheckTableHandle
 }
 
 std::string OYINIFILECHECK::GETOZ(const std::string& fullOz) {
-    const std::string oz = checkTrim(fullOz);
+    const std::string oz = common::trimSpaces(fullOz);
     return oz.size() > 3 ? oz.substr(3) : std::string();
 }
 
@@ -137,7 +136,7 @@ bool OYINIFILECHECK::GETOZSFROMDB(const OXDBVALIDATIONINFO& table, const std::ve
         fixedItems = true;
         if (which != "000" && which != system->_XCOZ) continue;
         for (const auto& item : system->ADATA()) {
-            std::string oz = checkTrim(system->_XCOZ) + checkTrim(item._XCOZ);
+            std::string oz = common::trimSpaces(system->_XCOZ) + common::trimSpaces(item._XCOZ);
             if (oz.size() < 20) oz.append(20 - oz.size(), ' ');
             ozs.push_back(std::move(oz));
         }
@@ -149,21 +148,21 @@ bool OYINIFILECHECK::GETOZSFROMDB(const OXDBVALIDATIONINFO& table, const std::ve
 bool OYINIFILECHECK::COMPAREINIFILES(const OXCFGMANOSYSTEMS& newSystems, const OXCFGMANOSYSTEMS& referenceSystems) {
     const std::size_t before = _XAERRORS.size();
     for (const auto& reference : referenceSystems.AOSYSTEMS()) {
-        if (!ISOZUSED(checkTrim(reference->_XCOZ))) {
+        if (!ISOZUSED(common::trimSpaces(reference->_XCOZ))) {
             if (_XSIRC == -1) return false;
             continue;
         }
         const OYOSYSTEMPTR now = newSystems.GETOSYSTEMBYOZ(reference->_XCOZ);
         if (!now)
             _XAERRORS.push_back(systemError(*reference, reference->_XCOZ, " nicht vorhanden"));
-        else if (checkTrim(now->_XCOZMASK) != checkTrim(reference->_XCOZMASK))
+        else if (common::trimSpaces(now->_XCOZMASK) != common::trimSpaces(reference->_XCOZMASK))
             _XAERRORS.push_back(systemError(*reference, reference->_XCOZ, ": OZ-Maske ungleich"));
     }
     return _XAERRORS.size() == before;
 }
 
 void OYINIFILECHECK::checkSystem(const OYOSYSTEM& system, const std::vector<std::string>& ozs) {
-    const std::string systemOz = checkTrim(system._XCOZ);
+    const std::string systemOz = common::trimSpaces(system._XCOZ);
     std::vector<int> lengths;
     if (system._XOOZMASK)
         for (int width : system._XOOZMASK->AOZMASKE().levels) lengths.push_back((lengths.empty() ? 0 : lengths.back()) + width);
@@ -177,7 +176,7 @@ void OYINIFILECHECK::checkSystem(const OYOSYSTEM& system, const std::vector<std:
         return;
     }
     std::size_t previous = 1;
-    for (; at != ozs.end() && checkTrim(*at).substr(0, 3) == systemOz; ++at) {
+    for (; at != ozs.end() && common::trimSpaces(*at).substr(0, 3) == systemOz; ++at) {
         const auto length = static_cast<int>(GETOZ(*at).size());
         const auto found = std::find(lengths.begin(), lengths.end(), length);
         const std::size_t level = found == lengths.end() ? 0 : static_cast<std::size_t>(found - lengths.begin()) + 1;

@@ -95,6 +95,26 @@ TEST(Strings, TrimAndMin) {
     EXPECT_EQ(numbers[0], 3);
 }
 
+TEST(Strings, TrimCutsSpacesOnlyAndUpperTouchesAsciiLettersOnly) {
+    const struct {
+        std::string text, trimmed, rtrimmed, upper;
+    } cases[] = {
+        {"", "", "", ""},
+        {"   ", "", "", "   "},
+        {"  ab c  ", "ab c", "  ab c", "  AB C  "},
+        // Tabs and line ends are no spaces: they stay.
+        {"\tx \r\n", "\tx \r\n", "\tx \r\n", "\tX \r\n"},
+        // Umlauts (two bytes each) and other characters stay as they are.
+        {" \xC3\xA4rger-1\xC3\x9F ", "\xC3\xA4rger-1\xC3\x9F", " \xC3\xA4rger-1\xC3\x9F", " \xC3\xA4RGER-1\xC3\x9F "},
+        {"az{AZ}@[`", "az{AZ}@[`", "az{AZ}@[`", "AZ{AZ}@[`"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimSpaces(c.text), c.trimmed) << c.text;
+        EXPECT_EQ(rtrimSpaces(c.text), c.rtrimmed) << c.text;
+        EXPECT_EQ(upperAscii(c.text), c.upper) << c.text;
+    }
+}
+
 TEST(Strings, Lead0) {
     EXPECT_EQ(LEAD0(7, 3), "007");
     EXPECT_EQ(LEAD0(1234, 3), "1234");

@@ -23,13 +23,14 @@ namespace {
 
 namespace sfs = std::filesystem;
 using util::cadExtension;
-using util::trim;
 
 std::string fieldText(const app::OXDBSERVER& t, const char* field) {
     return t.fieldPos(field) > 0 ? t.getString(field) : std::string();
 }
 
-std::string flag(const app::OXDBSERVER& t, const char* field) { return trim(fieldText(t, field)).empty() ? " " : "x"; }
+std::string flag(const app::OXDBSERVER& t, const char* field) {
+    return common::trimSpaces(fieldText(t, field)).empty() ? " " : "x";
+}
 
 // The CAD files of the folder by their names without extension (in the
 // case stored), sorted; false when the folder cannot be listed.
@@ -91,9 +92,9 @@ bool readDrawingGroups(const std::string& projectDir, const std::string& drawing
     const std::string current = foreign ? drawingFolder : app::currentProjectDirectory();
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (db->deleted()) continue;
-        const std::string art = trim(db->getString("ART"));
+        const std::string art = common::trimSpaces(db->getString("ART"));
         const auto nr = static_cast<long long>(db->getNumber("NR"));
-        const std::string stored = trim(fieldText(*db, "FNAME"));
+        const std::string stored = common::trimSpaces(fieldText(*db, "FNAME"));
         if (!stored.empty() && !isPlainFileName(stored)) continue;
         std::string name = stored;
         if (name.empty()) {
@@ -104,14 +105,14 @@ bool readDrawingGroups(const std::string& projectDir, const std::string& drawing
         if (!listed || keepMissing || present.count(fs::foldCase(name))) {
             const auto code = std::find(kDrawingGroupCodes.begin(), kDrawingGroupCodes.end(), art);
             if (code == kDrawingGroupCodes.end()) continue;
-            const std::string title = trim(fieldText(*db, "INHALT"));
+            const std::string title = common::trimSpaces(fieldText(*db, "INHALT"));
             const std::string display =
                 name + extension + (stored.empty() && !title.empty() ? " <" + title + ">" : std::string());
             out[static_cast<std::size_t>(code - kDrawingGroupCodes.begin())].push_back(
                 {Value(art + "-" + common::LEAD0(nr, 4)), Value(name), Value(display),
                  Value(Date::stod(db->getDate("ERST_DATUM"))), Value(flag(*db, "AUSGEBEN")),
                  Value(flag(*db, "MAS_AUS")), Value(flag(*db, "IN_VT")), Value(db->getNumber("IST")),
-                 Value(db->getNumber("VON")), Value(trim(fieldText(*db, "DWGNR")))});
+                 Value(db->getNumber("VON")), Value(common::trimSpaces(fieldText(*db, "DWGNR")))});
             inGroups.insert(fs::foldCase(name));
         } else if (!foreign) {
             // The drawing's file has gone: its row goes too.

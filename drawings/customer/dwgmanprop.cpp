@@ -64,12 +64,12 @@ void DWGMANPROPDIALOG::PBOK() {
     };
     // The input check passes "-5" by its absolute value; a negative count is no sheet number.
     auto count = [](const gui::Edit& e) {
-        const std::string t = util::trim(e.text());
+        const std::string t = common::trimSpaces(e.text());
         return app::CHECK_INTEGER_INPUT(t, 0, 999, true) && t.find('-') == std::string::npos;
     };
     if (!count(sheet)) return refuse(sheet, "Ungültiger Wert für Blatt (0-999).");
     if (!count(of)) return refuse(of, "Ungültiger Wert für Von (0-999).");
-    const std::string typed = util::trim(name.text());
+    const std::string typed = common::trimSpaces(name.text());
     // "." and ".." name no file of the drawing folder either.
     if (typed.empty() || !isPlainFileName(typed)) return refuse(name, "Ungültiger Zeichnungsname.");
     // A change of case alone counts: the file lies there under the old name.
@@ -77,8 +77,8 @@ void DWGMANPROPDIALOG::PBOK() {
         return refuse(name, "Dieser Zeichnungsname ist bereits vergeben.");
     CLEARERRMSG();
     _XCFNAME = typed;
-    _XSIBLATT = std::atoi(util::trim(sheet.text()).c_str());
-    _XSIVON = std::atoi(util::trim(of.text()).c_str());
+    _XSIBLATT = std::atoi(common::trimSpaces(sheet.text()).c_str());
+    _XSIVON = std::atoi(common::trimSpaces(of.text()).c_str());
     _XSIGROUP = std::atoi(get<gui::ComboBox>("CBGROUP").currentValue().c_str());
     ENDDIALOG(0);
 }

@@ -46,8 +46,6 @@ namespace tamo::drawings {
 
 namespace {
 
-using util::trim;
-
 constexpr const char* kTabNames[] = {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG"};
 constexpr const char* kTabTexts[] = {"Installationspläne", "Verteilerpläne allpolig", "Verteilerpläne einpolig",
                                      "sonstige Pläne", "andere Zeichnungsdateien"};
@@ -105,7 +103,7 @@ const std::string& edition() {
 }
 
 std::string numberText(const Value& v) {
-    return v.isNumber() ? std::to_string(static_cast<long long>(v.number())) : trim(v.textOr());
+    return v.isNumber() ? std::to_string(static_cast<long long>(v.number())) : common::trimSpaces(v.textOr());
 }
 
 // The numeric part of a drawing id from its fourth character on.
@@ -177,7 +175,7 @@ void TABDWGMANDIALOG::REINIT() {
             item.texts["DWGS_BLATT"] = numberText(e[7]);
             item.texts["DWGS_VON"] = numberText(e[8]);
             for (const FlagColumn& f : kFlagColumns)
-                item.texts[f.name] = trim(e[static_cast<std::size_t>(f.column - 1)].textOr());
+                item.texts[f.name] = common::trimSpaces(e[static_cast<std::size_t>(f.column - 1)].textOr());
         }
         lv.addItem(item);
     }
@@ -230,8 +228,9 @@ void TABDWGMANDIALOG::DISPLAYDATA() {
     (void)showDrawingPreview(*this, pv, CCURRENTDWG());
     app::OXDBSERVER* list = owner_.ODB();
     ZV* reg = owner_.OZV();
-    const std::string number =
-        list && owner_.SEEKDWG(selectedId()) && list->fieldPos("DWGNR") > 0 ? trim(list->getString("DWGNR")) : "";
+    const std::string number = list && owner_.SEEKDWG(selectedId()) && list->fieldPos("DWGNR") > 0
+                                   ? common::trimSpaces(list->getString("DWGNR"))
+                                   : "";
     if (number.empty() || !reg || !registerHolds(*reg, number)) {
         BLANKDATA();
         return;
@@ -264,7 +263,7 @@ void TABDWGMANDIALOG::MODEDWGNRSET() {
 bool TABDWGMANDIALOG::CHECKINPUT() {
     for (const char* f : {"SLEINDDAT", "SLEINDDATEXTERN"}) {
         auto& e = get<gui::Edit>(f);
-        if (trim(e.text()).empty() || app::IS_THIS_STRING_A_DATE(e.text())) continue;
+        if (common::trimSpaces(e.text()).empty() || app::IS_THIS_STRING_A_DATE(e.text())) continue;
         owner_.ERRMSG("Ungültiger Wert für Index-Datum (TT.MM.JJ).");
         e.setFocus();
         return false;
@@ -320,7 +319,7 @@ void TABDWGMANDIALOG::PBZVNEW() {
             return it == out->results.end() ? std::string() : it->second.textOr();
         };
         auto* zl = dynamic_cast<ZL*>(owner_.OZV());
-        const std::string group = owner_.OPV() ? trim(owner_.OPV()->CGROUP()) : std::string();
+        const std::string group = owner_.OPV() ? common::trimSpaces(owner_.OPV()->CGROUP()) : std::string();
         if (zl) get<gui::Edit>("SLEINTERN").setText(zl->NEWDWGNR(group + result("_XCFORMAT")));
         newRowId_ = result("_XCID");
         return;
@@ -332,7 +331,7 @@ void TABDWGMANDIALOG::PBZVNEW() {
 
 void TABDWGMANDIALOG::PBZVSAVE() {
     if (!CHECKINPUT()) return;
-    auto text = [this](const char* f) { return trim(get<gui::Edit>(f).text()); };
+    auto text = [this](const char* f) { return common::trimSpaces(get<gui::Edit>(f).text()); };
     // Without a number the register would get a row no one can find.
     if (text("SLEINTERN").empty()) {
         owner_.ERRMSG("Kein Zeichnungsnummer angegeben.");
@@ -361,7 +360,7 @@ void TABDWGMANDIALOG::PBZVSAVE() {
     if (auto* zl = dynamic_cast<ZL*>(reg); zl && zuv()) {
         saved = zl->SAVEDATA(!shown_, owner_.OPV(), d);
     } else if (auto* oxzl = dynamic_cast<OXZL*>(reg)) {
-        d.fileRef = app::currentProjectDirectory() + "|" + trim(list->getString("ART")) + "-" +
+        d.fileRef = app::currentProjectDirectory() + "|" + common::trimSpaces(list->getString("ART")) + "-" +
                     common::LEAD0(static_cast<long long>(list->getNumber("NR")), 4);
         saved = oxzl->SAVEDATA(!shown_, owner_.OPA(), d);
     }
@@ -400,7 +399,7 @@ void TABDWGMANDIALOG::PBZVDEL() {
         return;
     }
     owner_.setDrawingNumber(selectedId(), "");
-    if (ZV* reg = owner_.OZV()) (void)reg->DELDWGNR(trim(get<gui::Edit>("SLEINTERN").text()));
+    if (ZV* reg = owner_.OZV()) (void)reg->DELDWGNR(common::trimSpaces(get<gui::Edit>("SLEINTERN").text()));
     BLANKDATA();
     shown_ = false;
     MODEDWGNRSET();
@@ -693,7 +692,7 @@ void DWGMANDIALOG::PBDEL() {
     const fs::Path folder(customerDrawingFolder());
     const std::string ext = util::cadExtension();
     // The page shows a register number only for a single selection.
-    const std::string number = trim(p->get<gui::Edit>("SLEINTERN").text());
+    const std::string number = common::trimSpaces(p->get<gui::Edit>("SLEINTERN").text());
     auto& entries = groups_[static_cast<std::size_t>(group_ - 1)];
     bool deleted = false;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
@@ -749,7 +748,8 @@ void DWGMANDIALOG::PBNEW() {
         std::vector<std::string> names;
         const int count = profile::getInt(ini, "PROTO_IN", "HowMany", 0);
         for (int i = 1; i <= count; ++i) {
-            const std::string item = trim(profile::getString(ini, "PROTO_IN", "Item" + std::to_string(i), ""));
+            const std::string item =
+                common::trimSpaces(profile::getString(ini, "PROTO_IN", "Item" + std::to_string(i), ""));
             // A name is a file of the seed folder, never a path.
             if (!item.empty() && isPlainFileName(item)) names.push_back(item);
         }
@@ -833,7 +833,7 @@ void DWGMANDIALOG::PBCOPY() {
         return;
     }
     // The list shows the description as the row keeps it.
-    const std::string stored = db_ ? trim(db_->getString("INHALT")) : description;
+    const std::string stored = db_ ? common::trimSpaces(db_->getString("INHALT")) : description;
     groups_[static_cast<std::size_t>(group_ - 1)].push_back(
         {Value(id), Value(id), Value(id + ext + " <" + stored + ">"), Value(Date::today()), Value(" "), Value(" "),
          Value(" "), Value(sheet), Value(of), Value(std::string())});
@@ -851,7 +851,7 @@ void DWGMANDIALOG::IMPORTDWG() {
     open.SETFILTER({"*" + ext}, {"CAD-Dateien"}, 1);
     open.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir);
     if (!open.SHOW()) return;
-    const std::string chosen = trim(open.FILENAME().textOr());
+    const std::string chosen = common::trimSpaces(open.FILENAME().textOr());
     if (chosen.empty()) return;
     std::string drive, dir, name, e;
     common::OXSPLITPATH(chosen, drive, dir, name, e);

@@ -4,6 +4,7 @@
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "drawings/customer/dwgcadfiles.h"
 #include "drawings/drawutil.h"
 #include "drawings/registers/oxzl.h"
@@ -37,7 +38,7 @@ void ZLNEWDIALOG::REINIT() {
 
 bool ZLNEWDIALOG::CHECKINPUT() {
     auto& field = get<gui::Edit>("SLEDWGNR");
-    const std::string number = util::trim(field.text());
+    const std::string number = common::trimSpaces(field.text());
     const char* problem = nullptr;
     if (number.empty())
         problem = "Kein Zeichnungsnummer angegeben.";
@@ -55,7 +56,7 @@ bool ZLNEWDIALOG::CHECKINPUT() {
 
 void ZLNEWDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
-    _XCDWGNR = util::trim(get<gui::Edit>("SLEDWGNR").text());
+    _XCDWGNR = common::trimSpaces(get<gui::Edit>("SLEDWGNR").text());
     ENDDIALOG(0);
 }
 

@@ -1,5 +1,6 @@
 #include "drawings/customer/zvindhisdlg.h"
 
+#include "common/strings.h"
 #include "drawings/drawutil.h"
 #include "drawings/zv.h"
 #include "platform/gui/controls.h"
@@ -9,7 +10,7 @@ namespace tamo::drawings {
 ZVINDHISWIN::ZVINDHISWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZVINDHISWIN") {}
 
 ZVINDHISDIALOG::ZVINDHISDIALOG(QWidget* owner, ZV& reg, std::string number)
-    : ZVINDHISWIN(owner), reg_(reg), number_(util::trim(number)) {
+    : ZVINDHISWIN(owner), reg_(reg), number_(common::trimSpaces(number)) {
     setClassName("ZVINDHISDIALOG");
     get<gui::RadioButton>("RBINTERN").setChecked(true);
     on("RBINTERN", gui::Event::Clicked, [this] { DISPLAYDATA(); });

@@ -22,7 +22,6 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvnachl.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 
@@ -402,27 +401,15 @@ bool RVNAV::INITDATA() {
     if (!pa_) return false;
     mask_ = std::make_shared<tender::OZMASKE>(pa_->_XCOZMASKE);
     if (mask_->_XSIRC != 0) return false;
-    titel_ = std::make_shared<tender::LVTITEL>(file("KXLVTITEL.DBF"), *mask_);
-    if (titel_->_XSIRC != 0) return false;
-    nachl_ = std::make_shared<tender::LVNACHL>(file("KXNACHL.DBF"), file("KXNACHL.NTX"), *mask_, *titel_);
-    if (nachl_->_XSIRC != 0) return false;
-    lv_ = std::make_shared<tender::LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), *mask_, *pa_, true);
-    if (lv_->_XSIRC != 0) return false;
+    using tender::RevisionTable;
+    tables_.emplace(dir, revision_, *mask_, *pa_, tender::RevisionPositionsMode{.outputMode = true});
+    if (!tables_->open({RevisionTable::Titles, RevisionTable::Discounts, RevisionTable::Positions})) return false;
     // Supplementary positions ("H") stay out of the navigator's lists.
-    lv_->_XAFILTER = {"H"};
-    massen_ = std::make_shared<tender::MASSEN>(file("KXMA.DBF"), dir, revision_);
-    if (massen_->_XSIRC != 0) return false;
-    return true;
+    tables_->positions()->_XAFILTER = {"H"};
+    return tables_->open({RevisionTable::Quantities});
 }
 
-void RVNAV::closeTables() {
-    if (massen_) massen_->DESTROY();
-    if (lv_) lv_->DESTROY();
-    if (nachl_) nachl_->DESTROY();
-    massen_.reset();
-    lv_.reset();
-    nachl_.reset();
-}
+void RVNAV::closeTables() { tables_.reset(); }
 
 int RVNAV::VIEWS2LB() const {
     app::OYDEFAULTS* store = rvNavDefaults();
@@ -469,13 +456,13 @@ bool RVNAV::SETSYNCREC() {
 }
 
 bool RVNAV::SYNCVIEW(bool updateNavigation) {
-    if (ISYNCREC > massen_->ODB()->lastRec()) return false;
+    if (ISYNCREC > tables_->quantities()->ODB()->lastRec()) return false;
     current_->SYNC(updateNavigation);
     return true;
 }
 
 bool RVNAV::MARKSELECTED(bool mark) {
-    app::OXDBSERVER& q = *massen_->ODB();
+    app::OXDBSERVER& q = *tables_->quantities()->ODB();
     bool ok = true;
     for (int row : selected_) {
         const std::uint32_t record = current_->GETRECBYINDEX(row);
@@ -487,18 +474,19 @@ bool RVNAV::MARKSELECTED(bool mark) {
 }
 
 bool RVNAV::MARKPOS(const std::string& status, QWidget* progressOwner) {
-    return ENUMRVNAVRECORDS(*massen_->ODB(), app::_T("Markiere Massendatensätze ..."), progressOwner,
-                            [&](app::OXDBSERVER& q) {
-                                if (!lv_->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")))
-                                    return true;
-                                if (lv_->ODB()->getString("PSTATUS", true) != status) return true;
-                                return ENUMRVNAVMARKFUNCMARK(q);
-                            });
+    return ENUMRVNAVRECORDS(
+        *tables_->quantities()->ODB(), app::_T("Markiere Massendatensätze ..."), progressOwner,
+        [&](app::OXDBSERVER& q) {
+            if (!tables_->positions()->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")))
+                return true;
+            if (tables_->positions()->ODB()->getString("PSTATUS", true) != status) return true;
+            return ENUMRVNAVMARKFUNCMARK(q);
+        });
 }
 
 bool RVNAV::CURRENTRECHASVISDATA() {
     if (selected_.empty()) return false;
-    app::OXDBSERVER& q = *massen_->ODB();
+    app::OXDBSERVER& q = *tables_->quantities()->ODB();
     const std::uint32_t kept = q.recNo();
     const std::uint32_t record = current_->GETRECBYINDEX(selected_.front());
     bool has = false;
@@ -510,7 +498,7 @@ bool RVNAV::CURRENTRECHASVISDATA() {
 RVVIS& RVNAV::VISDATA() {
     if (!vis_) vis_ = std::make_unique<RVVIS>();
     vis_->REINIT();
-    app::OXDBSERVER& q = *massen_->ODB();
+    app::OXDBSERVER& q = *tables_->quantities()->ODB();
     for (int row : selected_) {
         const std::uint32_t record = current_->GETRECBYINDEX(row);
         if (record != 0 && q.goTo(record)) vis_->ADDVISDATA(q.getMemo("VISDATA"));

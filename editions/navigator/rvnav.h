@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tender/editor/lvseek.h"
+#include "tender/model/revisiontables.h"
 
 class QWidget;
 
@@ -223,10 +225,10 @@ public:
 
     std::shared_ptr<tender::KXPROJEKTANGABEN> OPA() const { return pa_; }
     std::shared_ptr<tender::OZMASKE> OOZMASKE() const { return mask_; }
-    std::shared_ptr<tender::LVTITEL> OTITEL() const { return titel_; }
-    std::shared_ptr<tender::LV> OLV() const { return lv_; }
-    std::shared_ptr<tender::LVNACHL> ONACHL() const { return nachl_; }
-    std::shared_ptr<tender::MASSEN> OMASSEN() const { return massen_; }
+    std::shared_ptr<tender::LVTITEL> OTITEL() const { return tables_ ? tables_->titles() : nullptr; }
+    std::shared_ptr<tender::LV> OLV() const { return tables_ ? tables_->positions() : nullptr; }
+    std::shared_ptr<tender::LVNACHL> ONACHL() const { return tables_ ? tables_->discounts() : nullptr; }
+    std::shared_ptr<tender::MASSEN> OMASSEN() const { return tables_ ? tables_->quantities() : nullptr; }
     classification::OYOBS* OOBS() const { return obs_.get(); }
     const std::vector<int>& ASELECTED() const { return selected_; }
 
@@ -245,10 +247,7 @@ private:
     std::string directory_;
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa_;
     std::shared_ptr<tender::OZMASKE> mask_;
-    std::shared_ptr<tender::LVTITEL> titel_;
-    std::shared_ptr<tender::LV> lv_;
-    std::shared_ptr<tender::LVNACHL> nachl_;
-    std::shared_ptr<tender::MASSEN> massen_;
+    std::optional<tender::RevisionTables> tables_;
     std::shared_ptr<classification::OYOBS> obs_;
     std::vector<int> selected_;
     std::unique_ptr<RVNAVVIEWSPECS> specs_;

@@ -42,11 +42,6 @@ constexpr std::size_t kZuvSortKeyWidth = 14;
 constexpr int kZuvCharWidth = 6;
 constexpr std::size_t kZuvIglTextWidth = 40;
 
-std::string zuvUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 // Characters from..from+len-1 (1-based) of an IGL record; the record is
 // counted in the table's single-byte columns, so a character outside ASCII
 // before them does not shift them.
@@ -90,7 +85,7 @@ bool ZUVSYMBOLNAMES::GETDATA() {
     bool inIcons = false;
     for (table->goTop(); !table->eof(); table->skip()) {
         const std::string line = table->getString(1);
-        if (!inIcons) inIcons = zuvUpper(line).find("***ICON") != std::string::npos;
+        if (!inIcons) inIcons = common::upperAscii(line).find("***ICON") != std::string::npos;
         if (!inIcons) continue;
         const auto open = line.find('[');
         const auto comma = line.find(',');
@@ -99,7 +94,7 @@ bool ZUVSYMBOLNAMES::GETDATA() {
         // before its comma names nothing.
         if (open == std::string::npos || comma == std::string::npos || close == std::string::npos) continue;
         if (comma < open || close < comma) continue;
-        names_.emplace_back(zuvUpper(line.substr(open + 1, comma - open - 1)),
+        names_.emplace_back(common::upperAscii(line.substr(open + 1, comma - open - 1)),
                             line.substr(comma + 1, close - comma - 1));
     }
     app::CLOSEDB(table.get());
@@ -107,7 +102,7 @@ bool ZUVSYMBOLNAMES::GETDATA() {
 }
 
 std::string ZUVSYMBOLNAMES::GETNAME(const std::string& block) const {
-    const std::string key = zuvUpper(common::trimSpaces(block));
+    const std::string key = common::upperAscii(common::trimSpaces(block));
     for (const auto& [name, display] : names_)
         if (name == key) return display;
     return block;
@@ -161,7 +156,7 @@ bool ZUVMASSEN::GETDWGS() {
 
 bool ZUVMASSEN::TAGDWGS(const std::vector<std::string>& files, bool clear, bool clearOthers) {
     std::vector<std::string> names;
-    for (const auto& file : files) names.push_back(zuvUpper(sfs::path(file).stem().string()));
+    for (const auto& file : files) names.push_back(common::upperAscii(sfs::path(file).stem().string()));
     drawings::OXDWGS marks(zl_.get());
     const bool marked = marks.TAGMAT(names, clear, clearOthers);
     dwgs_ = drawings::OXDWGS(zl_.get());

@@ -42,12 +42,6 @@ std::string masterFile(const std::string& name) {
     return fs::join(setup ? setup->CSOFT2() : std::string(), name).string();
 }
 
-std::string upperTrim(const std::string& text) {
-    std::string out = common::trimSpaces(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string today() { return reportDate(); }
 
 }  // namespace
@@ -279,11 +273,12 @@ bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, lon
     for (const auto& column : columns) {
         const objects::UDAPTR att = attributes.SEEKATT(column._XCUDA);
         if (!att) continue;
-        const std::string format = upperTrim(column._XCUDAFORMAT) == "N" ? kQuantityFormat : "@";
-        const bool right = upperTrim(column._XCUDAALIGN) == "R";
-        const bool bold = upperTrim(column._XCUDABOLD) == "1";
+        const std::string format =
+            common::upperAscii(common::trimSpaces(column._XCUDAFORMAT)) == "N" ? kQuantityFormat : "@";
+        const bool right = common::upperAscii(common::trimSpaces(column._XCUDAALIGN)) == "R";
+        const bool bold = common::upperAscii(common::trimSpaces(column._XCUDABOLD)) == "1";
         std::string value = att->_XCVALUE;
-        const bool memo = upperTrim(att->_XCTYPE) == "M";
+        const bool memo = common::upperAscii(common::trimSpaces(att->_XCTYPE)) == "M";
         if (memo) {
             std::string converted;
             for (std::size_t i = 0; i < value.size(); ++i) {

@@ -41,13 +41,6 @@ namespace {
 
 using objects::OXI;
 
-std::string j8Trim(const std::string& text) { return common::trimSpaces(text); }
-
-std::string j8Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The first characters of a text, padded with blanks or cut to the width.
 std::string j8Fit(const std::string& text, std::size_t width) {
     std::string out = cp::utf8Left(text, width);
@@ -59,15 +52,15 @@ std::string j8Fit(const std::string& text, std::size_t width) {
 // The building level: the first two characters of the room item's
 // description as stored, nothing for "<NONE>".
 std::string j8Level(const std::string& descr) {
-    if (j8Upper(j8Trim(descr)) == "<NONE>") return {};
+    if (common::upperAscii(common::trimSpaces(descr)) == "<NONE>") return {};
     return cp::utf8Left(descr, 2);
 }
 
 // The description of the zone item of that OZ, empty when there is none.
 std::string j8ZoneText(const classification::OYOBS* tree, const std::string& oz) {
     if (!tree) return {};
-    const auto item = tree->SEEKOB(j8Trim(oz));
-    return item ? j8Trim(item->_XCDESCR) : std::string();
+    const auto item = tree->SEEKOB(common::trimSpaces(oz));
+    return item ? common::trimSpaces(item->_XCDESCR) : std::string();
 }
 
 // The symbol's user codes 1 to 3; "000" each for a symbol the library lacks.
@@ -101,7 +94,7 @@ drawings::OXDWGS j8InDrawings() {
 // The physical name of the drawing of that logical name; none when the
 // project has no such drawing of kind "IN".
 std::optional<std::string> j8DrawingFile(const drawings::OXDWGS& drawings, const std::string& logical) {
-    const auto dwg = drawings.SEEKDWGLOGICAL(j8Trim(logical));
+    const auto dwg = drawings.SEEKDWGLOGICAL(common::trimSpaces(logical));
     if (!dwg) return std::nullopt;
     return dwg->_XCPHYSICALNAME;
 }
@@ -255,15 +248,15 @@ bool OXREPORTSDIALOG::j8Workbook(const data::OXREPORT& report, J8Book kind) {
             j8Cell(*xl, report.GETCOL(154), row, codes.user2);
             j8Cell(*xl, report.GETCOL(155), row, codes.user3);
             if (const auto file = j8DrawingFile(drawings, logical))
-                j8Cell(*xl, report.GETCOL(101), row, e90 ? j8Trim(*file) : *file);
+                j8Cell(*xl, report.GETCOL(101), row, e90 ? common::trimSpaces(*file) : *file);
         }
         if (!request) {
-            j8Cell(*xl, report.GETCOL(118), row, j8Trim(logical));
-            j8Cell(*xl, report.GETCOL(150), row, j8Trim(descr));
-            j8Cell(*xl, report.GETCOL(151), row, j8Trim(db.getString("OBDESCR2")));
+            j8Cell(*xl, report.GETCOL(118), row, common::trimSpaces(logical));
+            j8Cell(*xl, report.GETCOL(150), row, common::trimSpaces(descr));
+            j8Cell(*xl, report.GETCOL(151), row, common::trimSpaces(db.getString("OBDESCR2")));
             for (int z = 1; z <= 5; ++z)
                 j8Cell(*xl, report.GETCOL(157 + z), row, j8ZoneText(tree, db.getString("OB_Z" + std::to_string(z))));
-            j8Cell(*xl, report.GETCOL(25), row, j8Trim(db.getString("SUBTYPE")));
+            j8Cell(*xl, report.GETCOL(25), row, common::trimSpaces(db.getString("SUBTYPE")));
         }
         j8Cell(*xl, report.GETCOL(163), row, j8Level(descr));
         if (request) {
@@ -320,8 +313,8 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
             };
             if (asset) {
                 put("SERVICE", object.GETPROPVALUE(OXI::KPROPGROUP));
-                put("UNITCODE", j8Trim(descr));
-                put("UNITNAME", j8Trim(db.getString("OBDESCR2")));
+                put("UNITCODE", common::trimSpaces(descr));
+                put("UNITNAME", common::trimSpaces(db.getString("OBDESCR2")));
                 put("ITEM", object.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
                 put("ASSETREF", object.GETPROPVALUE(OXI::KPROPADRTEXT3));
                 put("BLEVEL", j8Level(descr));
@@ -329,8 +322,8 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
                 put("CADDWGP", j8DrawingFile(drawings, logical).value_or(std::string()));
                 put("CADHANDLE", object.GETPROPVALUE(OXI::KPROPCADHANDLE));
             } else {
-                put("UNITCODE", j8Trim(descr));
-                put("UNITNAME", j8Trim(db.getString("OBDESCR2")));
+                put("UNITCODE", common::trimSpaces(descr));
+                put("UNITNAME", common::trimSpaces(db.getString("OBDESCR2")));
                 put("PRODUCT", object.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
                 put("PCODE", db.getString("SUBTYPE"));
                 put("ASSETREF", object.GETPROPVALUE(OXI::KPROPADRTEXT3));

@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kRunListQuantity = "?.??0,???";
 
-std::string trimRight(const std::string& text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 void runListCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
     reportCell(xl, report.GETCOL(field), row, std::move(value));
 }
@@ -154,12 +149,12 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
         prevCable = cable;
         prevFrom = from;
         if (!sections) {
-            addTypeLength(totals, trimRight(db->getString("KABELT")), length * db->getNumber("ANZAHL"));
+            addTypeLength(totals, common::rtrimSpaces(db->getString("KABELT")), length * db->getNumber("ANZAHL"));
             const auto added = common::MEMO2ARRAYCRLF(db->getMemo("ADDKAB"));
             const auto counts = common::MEMO2ARRAYCRLF(db->getMemo("ADDKAB_ANZ"));
             for (std::size_t i = 0; i < added.size(); ++i) {
                 const double count = i < counts.size() ? std::atof(counts[i].c_str()) : 0.0;
-                addTypeLength(totals, trimRight(added[i]), length * count);
+                addTypeLength(totals, common::rtrimSpaces(added[i]), length * count);
             }
         }
         db->skip(1);

@@ -18,6 +18,7 @@
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "common/oxicon.h"
+#include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -73,7 +74,7 @@ protected:
     // A slide of the program's resources, as the CAD side writes one.
     static cfs::path contourSlide() {
         for (const auto& f : cfs::directory_iterator(std::string(TAMO_SOURCE_DIR) + "/resources/slides"))
-            if (util::upperAscii(f.path().extension().string()) == ".SLD") return f.path();
+            if (common::upperAscii(f.path().extension().string()) == ".SLD") return f.path();
         return {};
     }
     std::string defaultJob() const { return project() + "/DEFAULT.oxaJOB"; }
@@ -131,7 +132,7 @@ using ContourEngine = ContourFixture;
 TEST_F(ContourEngine, SignatureFromItsPathAndNoSecondOfTheSameFile) {
     OXCASIG door(sigDir() + "/Door.oxaSIG");
     EXPECT_EQ(door._XCNAME, "Door");
-    EXPECT_EQ(door._XCTAG, util::upperAscii(sigDir()) + "/DOOR.OXASIG");
+    EXPECT_EQ(door._XCTAG, common::upperAscii(sigDir()) + "/DOOR.OXASIG");
     EXPECT_EQ(door._XCBMP, sigDir() + "/Door_40.BMP");
     EXPECT_EQ(door._XCSIGFILE, sigDir() + "/Door.oxaSIG");
     OXCASIG root("/sigs/Door.oxaSIG");
@@ -576,7 +577,7 @@ TEST_F(ContourDialog, AddingSavingAndLoadingJobs) {
     writeJob(jobs + "/other.oxaJOB", Strings(2), 4);
     open("OXCADIALOG", 755, {}, [&](gui::Dialog& d) {
         auto& page = static_cast<OXCADIALOG&>(d).analysisPage();
-        gui::test::queueFileAnswer({sig("Sig1"), sig("Door"), util::upperAscii(sig("door"))});
+        gui::test::queueFileAnswer({sig("Sig1"), sig("Door"), common::upperAscii(sig("door"))});
         page.press("PBADD");
         EXPECT_EQ(names(page.OCA()), (Strings{"Sig1", "Door"}));
         EXPECT_EQ(page.list().selectedItems(), std::vector<int>{2});

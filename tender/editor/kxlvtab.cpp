@@ -53,8 +53,6 @@ constexpr const char* kTabTextEdits[] = {"MLEKURZTEXT", "MLELANGTEXT", "MLELANGT
 constexpr const char* kTabShares[] = {"SLEEP1", "SLEEP2", "SLEEP3", "SLEEP4"};
 constexpr const char* kTabShareLabels[] = {"FTEP1", "FTEP2", "FTEP3", "FTEP4"};
 
-std::string tabTrim(const std::string& s) { return common::trimSpaces(s); }
-
 std::string tabEdition() {
     app::OYSETUP* s = app::appObject();
     return s ? s->CLICENSE() : std::string();
@@ -312,12 +310,12 @@ void KXLVTABDIALOG::LLPOS(bool allowed) {
 std::string KXLVTABDIALOG::CLBUB() const {
     if (!get<gui::CheckBox>("CBLBUB").isChecked()) return "     ";
     if (get<gui::RadioButton>("RBUB").isChecked())
-        return "UB " + common::LEAD0(std::atoll(tabTrim(field("SLEUB")).c_str()), 2);
+        return "UB " + common::LEAD0(std::atoll(common::trimSpaces(field("SLEUB")).c_str()), 2);
     return "LB 00";
 }
 
 void KXLVTABDIALOG::CLBUB(const std::string& code) {
-    const std::string t = tabTrim(code);
+    const std::string t = common::trimSpaces(code);
     auto& cb = get<gui::CheckBox>("CBLBUB");
     auto& lb = get<gui::RadioButton>("RBLB");
     auto& ub = get<gui::RadioButton>("RBUB");
@@ -340,12 +338,14 @@ void KXLVTABDIALOG::CLBUB(const std::string& code) {
     MODELBUB();
 }
 
-std::string KXLVTABDIALOG::CUPOS() const { return common::LEAD0(std::atoll(tabTrim(field("SLEUPOS")).c_str()), 3); }
+std::string KXLVTABDIALOG::CUPOS() const {
+    return common::LEAD0(std::atoll(common::trimSpaces(field("SLEUPOS")).c_str()), 3);
+}
 
 std::string KXLVTABDIALOG::CPOSART() const {
     if (get<gui::ComboBox>("CBPOSART").currentValue() == "H" || !posAllowed_) return clauseMode_ ? "V" : "H";
     const std::string zz = field("SLEZZ");
-    if (tabTrim(zz).empty()) return "N";
+    if (common::trimSpaces(zz).empty()) return "N";
     return zz.size() >= 5 && zz[4] == '0' ? "G" : "A";
 }
 
@@ -371,20 +371,21 @@ void KXLVTABDIALOG::DISPLAYDATA() {
     }
     _XCLB = db.getString("LB", true);
     auto& kindBox = get<gui::ComboBox>("CBPOSART");
-    if (!posAllowed_ || tabTrim(db.getString("POSART1")) == "H") kindBox.selectValue("H");
+    if (!posAllowed_ || common::trimSpaces(db.getString("POSART1")) == "H")
+        kindBox.selectValue("H");
     else kindBox.selectValue("N");
-    const std::string p2 = tabTrim(db.getString("POSART2"));
+    const std::string p2 = common::trimSpaces(db.getString("POSART2"));
     get<gui::CheckBox>("CBBEDARF").setChecked(p2 == "M" || p2 == "E");
     setField("SLEZZ", db.getString("ZZ"));
     const std::string oz = db.getString("OZ");
     setField("SLEPOS", OZMASKE::POSOZINTERN2EXTERN(mask.EXTRACTPOSFROMOZ(oz)));
-    setField("SLEINDEX", tabTrim(OZMASKE::INDEXOZINTERN2EXTERN(mask.EXTRACTINDEXFROMOZ(oz))));
+    setField("SLEINDEX", common::trimSpaces(OZMASKE::INDEXOZINTERN2EXTERN(mask.EXTRACTINDEXFROMOZ(oz))));
     CLBUB(owner_.CLBUB());
-    setField("SLEUPOS", std::to_string(std::atoll(tabTrim(owner_.CUPOS()).c_str())));
+    setField("SLEUPOS", std::to_string(std::atoll(common::trimSpaces(owner_.CUPOS()).c_str())));
     // A stored status the box does not offer selects nothing; the save writes it back unchanged.
     storedStatus_ = db.getString("PSTATUS");
     auto& status = get<gui::ComboBox>("CBPSTATUS");
-    if (!status.selectValue(tabTrim(storedStatus_))) status.setCurrentItemNo(0);
+    if (!status.selectValue(common::trimSpaces(storedStatus_))) status.setCurrentItemNo(0);
     setField("SLEPSTATUS", db.getString("PSTATDESCR", true));
     MODEPSTATUS();
     setField("SLEMENGE", lv.FORMATMENGE(db.getNumber("MENGE")));
@@ -400,16 +401,16 @@ void KXLVTABDIALOG::DISPLAYDATA() {
     setField("SLEKG", db.getString("KG", true));
     setField("SLEEP", lv.FORMATEINHEITSPREIS(db.getNumber("EP")));
     for (int i = 0; i < 4; ++i) setField(kTabShares[i], app::OXSTR(db.getNumber("EP" + std::to_string(i + 1)), 2));
-    setField("SLEMONTAGEH", tabTrim(app::OXSTR(db.getNumber("MONTAGEH"), 0)));
-    setField("SLEMONTAGEM", tabTrim(app::OXSTR(db.getNumber("MONTAGEM"), 2)));
-    setField("SLEKOSTEN", tabTrim(app::OXSTR(db.getNumber("KOSTEN"), 2)));
+    setField("SLEMONTAGEH", common::trimSpaces(app::OXSTR(db.getNumber("MONTAGEH"), 0)));
+    setField("SLEMONTAGEM", common::trimSpaces(app::OXSTR(db.getNumber("MONTAGEM"), 2)));
+    setField("SLEKOSTEN", common::trimSpaces(app::OXSTR(db.getNumber("KOSTEN"), 2)));
     const bool costs = metalAsCosts();
     const char* metal[] = {"SLECU", "SLEAL", "SLEPB"};
     const char* plain[] = {"CUZAHL", "ALZAHL", "PBZAHL"};
     const char* cost[] = {"KOSTEN1", "KOSTEN2", "KOSTEN3"};
     for (int i = 0; i < 3; ++i) {
         const char* f = costs ? cost[i] : plain[i];
-        setField(metal[i], db.fieldPos(f) > 0 ? tabTrim(app::OXSTR(db.getNumber(f), 2)) : std::string());
+        setField(metal[i], db.fieldPos(f) > 0 ? common::trimSpaces(app::OXSTR(db.getNumber(f), 2)) : std::string());
     }
     setField("SLEMATCODE", db.getString("MATCODE", true));
     MODECONTROLS();
@@ -496,7 +497,7 @@ void KXLVTABDIALOG::LISTBOXSELECT(const std::string& name) {
     }
     MODEPSTATUS();
     MODETEXTMODE();
-    if (textMode() == 0 && GETLBTYPE(tabTrim(field("SLEMATCODE"))) != 0) setField("SLEMATCODE", "");
+    if (textMode() == 0 && GETLBTYPE(common::trimSpaces(field("SLEMATCODE"))) != 0) setField("SLEMATCODE", "");
 }
 
 void KXLVTABDIALOG::SKIP(int step, gui::Control* control) { owner_.SKIP(step, control); }
@@ -552,12 +553,12 @@ bool KXLVTABDIALOG::CHECKINPUT() {
 bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
     if (!CHECKINPUT()) return false;
     const std::string kind = CPOSART();
-    const long long upos = std::atoll(tabTrim(field("SLEUPOS")).c_str());
+    const long long upos = std::atoll(common::trimSpaces(field("SLEUPOS")).c_str());
     if ((kind == "H" || kind == "V") && upos == 0) {
         fail(app::_T("Hinweistext ohne Unterposition nicht zulässig."), "SLEUPOS");
         return false;
     }
-    if (!tabTrim(field("SLEMATCODE")).empty() && textMode() != 0)
+    if (!common::trimSpaces(field("SLEMATCODE")).empty() && textMode() != 0)
         if (!GETLVPOS()) return false;
     LV& lv = owner_.OLV();
     OZMASKE& mask = owner_.OOZMASKE();
@@ -565,7 +566,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
     const std::string code = CLBUB();
     const std::string cupos = CUPOS();
     const std::string oz =
-        mask.BUILDOZ(owner_.CTITEL(), std::atoll(tabTrim(field("SLEPOS")).c_str()), field("SLEINDEX"));
+        mask.BUILDOZ(owner_.CTITEL(), std::atoll(common::trimSpaces(field("SLEPOS")).c_str()), field("SLEINDEX"));
     POSKEY old{"", "", ""};
     if (auto item = owner_.OLVITEM()) old = LV::GETPOSFROMLVITEM(&*item);
     bool keyChanged = true;
@@ -581,7 +582,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
             return false;
         }
         if (add_) {
-            const std::string t = tabTrim(code);
+            const std::string t = common::trimSpaces(code);
             if ((t.rfind("LB", 0) == 0 && lv.SEEKPOS(oz, "     ", cupos)) ||
                 (t.empty() && lv.SEEKPOS(oz, "LB 00", cupos))) {
                 fail(exists, "SLEPOS");
@@ -609,9 +610,9 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
     DISPLAYTEXTMODE();
     if (add_) {
         owner_.ADDPOS();
-        if (upos == 0 && tabTrim(code).empty()) {
+        if (upos == 0 && common::trimSpaces(code).empty()) {
             const long long next =
-                mask.INCREASEPOS(std::atoll(tabTrim(field("SLEPOS")).c_str()), owner_.OPA()._XSILVSTEPSIZE);
+                mask.INCREASEPOS(std::atoll(common::trimSpaces(field("SLEPOS")).c_str()), owner_.OPA()._XSILVSTEPSIZE);
             if (next > 0) setField("SLEPOS", std::to_string(next));
         }
         control("SLEPOS")->setFocus();
@@ -650,11 +651,11 @@ void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
         put("EINHEIT", Value(""));
     } else {
         put("MENGE", num("SLEMENGE"));
-        put("EINHEIT", Value(tabTrim(get<gui::ComboBox>("CBEINHEIT").currentText())));
+        put("EINHEIT", Value(common::trimSpaces(get<gui::ComboBox>("CBEINHEIT").currentText())));
     }
     put("LB", Value(_XCLB));
     put("JJ", Value(""));
-    const std::string matcode = tabTrim(field("SLEMATCODE"));
+    const std::string matcode = common::trimSpaces(field("SLEMATCODE"));
     put("MATCODE", Value(matcode));
     const std::string shortText = note ? std::string() : field("MLEKURZTEXT");
     put("KURZTEXT", Value(shortText));
@@ -681,7 +682,7 @@ void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
         for (const char* f : {"EP", "EP1", "EP2", "EP3", "EP4", "MONTAGEH", "MONTAGEM", "KOSTEN"}) put(f, Value(0.0));
         for (int i = 0; i < 3; ++i) put(costs ? costFields[i] : metalFields[i], Value(0.0));
     } else {
-        put("KG", Value(tabTrim(field("SLEKG"))));
+        put("KG", Value(common::trimSpaces(field("SLEKG"))));
         put("EP", num("SLEEP"));
         for (int i = 0; i < 4; ++i) put(("EP" + std::to_string(i + 1)).c_str(), num(kTabShares[i]));
         put("MONTAGEH", num("SLEMONTAGEH"));
@@ -714,7 +715,7 @@ bool KXLVTABDIALOG::ALLOWEDIT(QWidget* ownerWindow) {
 void KXLVTABDIALOG::EDITFOCUSCHANGE() {
     // The focus also leaves when the editor closes: nothing is fetched then.
     if (!gui::Dialog::window()->isVisible() || owner_.isEnded()) return;
-    if (!tabTrim(field("SLEMATCODE")).empty()) (void)GETLVPOS();
+    if (!common::trimSpaces(field("SLEMATCODE")).empty()) (void)GETLVPOS();
 }
 
 void KXLVTABDIALOG::PBZZ() {
@@ -801,7 +802,7 @@ void KXLVTABDIALOG::PBTEXTE() {
 }
 
 bool KXLVTABDIALOG::GETLVPOS() {
-    const std::string code = tabTrim(field("SLEMATCODE"));
+    const std::string code = common::trimSpaces(field("SLEMATCODE"));
     const int kind = GETLBTYPE(code);
     const std::string notFound = app::_T("Leistungstext nicht gefunden.");
     if (kind == 0) return false;
@@ -881,7 +882,7 @@ KXLVTABDIALOG& KXLVTABDIALOG::GETZVEHDATA(const std::string& code, bool automati
     app::OXDBSERVER* zveh = owner_.OZVEHDB();
     if (!zveh) return *this;
     double minutes = 0, price = 0;
-    GETZVEHPREISDATA(tabTrim(code), *zveh, minutes, price);
+    GETZVEHPREISDATA(common::trimSpaces(code), *zveh, minutes, price);
     price = KXROUNDPREIS(price * options._XFFACTMAT);
     KXPROJEKTANGABEN& pa = owner_.OPA();
     const double material = KXEUROCUR2BASECUR(price, pa, options._XCCUR);
@@ -896,7 +897,7 @@ KXLVTABDIALOG& KXLVTABDIALOG::GETZVEHDATA(const std::string& code, bool automati
     if (pa._XLEPAN2) setField("SLEEP2", lv.FORMATEINHEITSPREIS(wage));
     setField("SLEMONTAGEH", std::to_string(hours));
     // The minutes as their field shows them: two decimals.
-    setField("SLEMONTAGEM", tabTrim(app::OXSTR(rest, 2)));
+    setField("SLEMONTAGEM", common::trimSpaces(app::OXSTR(rest, 2)));
     _XCLB = code;
     return *this;
 }

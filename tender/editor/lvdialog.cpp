@@ -37,6 +37,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 #include "classification/ozmaske.h"
 #include "tender/kxreportowner.h"
 #include "tender/kxreports.h"
@@ -270,22 +271,19 @@ bool LVDIALOG::openStandalone() {
     if (!pa_) return false;
     mask_ = std::make_shared<OZMASKE>(pa_->_XCOZMASKE);
     if (mask_->_XSIRC != 0) return false;
-    titel_ = std::make_shared<LVTITEL>(lvdlgFile(dir, KXDBNAME(revision_, "KXLVTITEL.DBF")), *mask_);
-    if (titel_->_XSIRC != 0) return false;
-    nachl_ = std::make_shared<LVNACHL>(lvdlgFile(dir, KXDBNAME(revision_, "KXNACHL.DBF")),
-                                       lvdlgFile(dir, KXDBNAME(revision_, "KXNACHL.NTX")), *mask_, *titel_);
-    if (nachl_->_XSIRC != 0) return false;
-    lv_ = std::make_shared<LV>(lvdlgFile(dir, KXDBNAME(revision_, "KXLVPOS.DBF")),
-                               lvdlgFile(dir, KXDBNAME(revision_, "KXLVPOS.NTX")), *mask_, *pa_, false);
-    if (lv_->_XSIRC != 0) return false;
+    RevisionTables tables(dir, revision_, *mask_, *pa_);
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Discounts, RevisionTable::Positions})) return false;
+    titel_ = tables.titles();
+    nachl_ = tables.discounts();
+    lv_ = tables.positions();
     if (bidderMode()) {
         lv_->_XOBIETERFIELDS = bieterFields_;
         lv_->LOADBIETERTITELSUMMENFROMDB();
         lv_->LFORCESKIPUBUPOS = true;
         nachl_->_XIBIETER = static_cast<std::int32_t>(bieterFields_->_XIBIETERNR);
     }
-    massen_ = std::make_shared<tender::MASSEN>(lvdlgFile(dir, KXDBNAME(revision_, "KXMA.DBF")), dir, revision_);
-    if (massen_->_XSIRC != 0) return false;
+    if (!tables.open({RevisionTable::Quantities})) return false;
+    massen_ = tables.quantities();
     lv_->MASSEN(massen_);
     return true;
 }

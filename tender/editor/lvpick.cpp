@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kPickCharPx = 9;
 
-std::string pickRtrim(const std::string& s) { return common::rtrimSpaces(s); }
-
 std::string pickItemText(const gui::ListViewItem& item, const char* column) {
     if (const std::any* v = item.columnValue(column))
         if (const auto* t = std::any_cast<std::string>(v)) return *t;
@@ -167,8 +165,8 @@ bool LVPICKCORE::seek() {
     auto& combo = dlg_.get<gui::ComboBox>("CBSEEK");
     const std::string text = combo.currentText();
     // A position OZ first, then a title OZ, else the text.
-    std::string oz = pickRtrim(src.mask->OZEXTERN2INTERN(text));
-    if (common::trimSpaces(oz).empty()) oz = pickRtrim(src.mask->TITELOZEXTERN2INTERN(text));
+    std::string oz = common::rtrimSpaces(src.mask->OZEXTERN2INTERN(text));
+    if (common::trimSpaces(oz).empty()) oz = common::rtrimSpaces(src.mask->TITELOZEXTERN2INTERN(text));
     engine->_XLOZ = !common::trimSpaces(oz).empty();
     engine->_XCOZ = engine->_XLOZ ? oz : std::string();
     const bool found = engine->SEEK();
@@ -261,7 +259,7 @@ void KXLVPICKDIALOG::MODECONTROLS() {
     app::OXDBSERVER& db = *core_->src.lv->ODB();
     if (const gui::ListViewItem* item = list.itemRef(sel.front())) db.goTo(LVPICKCORE::recordOf(*item));
     get<gui::Edit>("MLELANGTEXT").setText(db.FIELDGET("LANGTEXT").textOr());
-    get<gui::Edit>("SLEMATCODE").setText(pickRtrim(db.getString("MATCODE")));
+    get<gui::Edit>("SLEMATCODE").setText(common::rtrimSpaces(db.getString("MATCODE")));
 }
 
 void KXLVPICKDIALOG::PBSEEK() {

@@ -15,7 +15,6 @@ LVSERVER::LVSERVER(LV& positions, LVTITEL& titles)
     : pa_(&positions.OPA()), mask_(&positions.OOZMASKE()), titles_(&titles), lv_(&positions) {}
 
 LVSERVER::LVSERVER(const std::string& projectDir, int revision) {
-    auto file = [&](const char* name) { return fs::join(projectDir, KXDBNAME(revision, name)).string(); };
     // The settings live in the edition's own table: in the English edition
     // "KXSET.DBF" beside it is an empty table without a mask.
     ownPa_ = std::make_unique<KXPROJEKTANGABEN>(fs::join(projectDir, GETKXSET()).string());
@@ -28,28 +27,22 @@ LVSERVER::LVSERVER(const std::string& projectDir, int revision) {
         _XSIRC = -1;
         return;
     }
-    ownTitles_ = std::make_unique<LVTITEL>(file("KXLVTITEL.DBF"), *ownMask_);
-    if (ownTitles_->_XSIRC != 0) {
-        _XSIRC = -1;
-        return;
-    }
-    ownLv_ = std::make_unique<LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), *ownMask_, *ownPa_, false, true);
-    if (ownLv_->_XSIRC != 0) {
-        ownLv_.reset();
+    own_.emplace(projectDir, revision, *ownMask_, *ownPa_, RevisionPositionsMode{.shared = true});
+    if (!own_->open({RevisionTable::Titles, RevisionTable::Positions})) {
         _XSIRC = -1;
         return;
     }
     pa_ = ownPa_.get();
     mask_ = ownMask_.get();
-    titles_ = ownTitles_.get();
-    lv_ = ownLv_.get();
+    titles_ = own_->titles().get();
+    lv_ = own_->positions().get();
 }
 
 LVSERVER::~LVSERVER() { DESTROY(); }
 
 void LVSERVER::DESTROY() {
     // An object-mode server's tables belong to the caller.
-    if (ownLv_) ownLv_->DESTROY();
+    if (own_ && own_->positions()) own_->positions()->DESTROY();
 }
 
 LVSERVER& LVSERVER::SAVECOPYOPTIONS(std::vector<POSRECORD>& records) {

@@ -4,11 +4,13 @@
 // options dialog that asks which values travel with the copied positions.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/oxbasedialog.h"
 #include "tender/model/lv.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 
@@ -45,8 +47,7 @@ public:
 private:
     std::unique_ptr<KXPROJEKTANGABEN> ownPa_;
     std::unique_ptr<OZMASKE> ownMask_;
-    std::unique_ptr<LVTITEL> ownTitles_;
-    std::unique_ptr<LV> ownLv_;
+    std::optional<RevisionTables> own_;
     KXPROJEKTANGABEN* pa_ = nullptr;
     OZMASKE* mask_ = nullptr;
     LVTITEL* titles_ = nullptr;

@@ -4,26 +4,13 @@
 
 #include "app/oytreeview.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/lvowner.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 
 namespace tamo::tender {
-
-namespace {
-
-std::string editTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-std::string editRtrim(const std::string& s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
-}  // namespace
 
 // ---- title edit
 
@@ -62,7 +49,7 @@ std::string LVSTRUKTEDITDIALOG::check(const std::string& oz) {
 
 void LVSTRUKTEDITDIALOG::PBOK() {
     OZMASKE& mask = owner_.OTITEL().OOZMASKE();
-    const std::string oz = mask.TITELOZEXTERN2INTERN(editTrim(get<gui::Edit>("SLEOZ").text()));
+    const std::string oz = mask.TITELOZEXTERN2INTERN(common::trimSpaces(get<gui::Edit>("SLEOZ").text()));
     std::string error;
     if (oz.empty()) {
         error = translateText("Ungültige Ordnungszahl für OZ-Maske", "DIALOG_ERROR_PROMPT") + " " +
@@ -77,8 +64,8 @@ void LVSTRUKTEDITDIALOG::PBOK() {
         return;
     }
     _XCOZ = oz;
-    _XCTITELZ1 = editRtrim(get<gui::Edit>("SLETITELZ1").text());
-    _XCTITELZ2 = editRtrim(get<gui::Edit>("SLETITELZ2").text());
+    _XCTITELZ1 = common::rtrimSpaces(get<gui::Edit>("SLETITELZ1").text());
+    _XCTITELZ2 = common::rtrimSpaces(get<gui::Edit>("SLETITELZ2").text());
     ENDDIALOG(0);
 }
 

@@ -16,6 +16,7 @@
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 
@@ -105,29 +106,17 @@ void KXXLIMP::INIT() {
         return;
     }
     mask_ = std::make_shared<OZMASKE>(pa_->_XCOZMASKE);
-    titel_ = std::make_shared<LVTITEL>(file("KXLVTITEL.DBF"), *mask_);
-    if (titel_->_XSIRC != 0) {
+    // A table that cannot be opened closes those opened before it.
+    RevisionTables tables(folder, revision, *mask_, *pa_);
+    if (!tables.open(
+            {RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Discounts, RevisionTable::Quantities})) {
         _XSIRC = -1;
         return;
     }
-    lv_ = std::make_shared<LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), *mask_, *pa_, false);
-    if (lv_->_XSIRC != 0) {
-        _XSIRC = -1;
-        return;
-    }
-    nachl_ = std::make_shared<LVNACHL>(file("KXNACHL.DBF"), file("KXNACHL.NTX"), *mask_, *titel_);
-    if (nachl_->_XSIRC != 0) {
-        lv_->DESTROY();
-        _XSIRC = -1;
-        return;
-    }
-    massen_ = std::make_shared<MASSEN>(file("KXMA.DBF"), folder, revision);
-    if (massen_->_XSIRC != 0) {
-        lv_->DESTROY();
-        nachl_->DESTROY();
-        _XSIRC = -1;
-        return;
-    }
+    titel_ = tables.titles();
+    lv_ = tables.positions();
+    nachl_ = tables.discounts();
+    massen_ = tables.quantities();
     const classification::OYOSYSTEMS systems;
     obs_ = std::make_shared<classification::OYOBS>(file("KXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
 }

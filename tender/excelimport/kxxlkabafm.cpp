@@ -13,12 +13,6 @@ namespace {
 constexpr std::size_t kKabAfmLineWidth = 38;
 constexpr std::size_t kKabAfmMaxLines = 6;
 
-std::string kabAfmTrimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 std::string OXKXFORMATMENGE(double quantity) {
@@ -43,7 +37,7 @@ std::string OXKXFORMATMENGE(double quantity) {
 
 bool FMSAPPENDMENGE(double quantity, std::string& formula) {
     std::string summand;
-    for (const char c : kabAfmTrimmed(OXKXFORMATMENGE(quantity))) {
+    for (const char c : common::trimSpaces(OXKXFORMATMENGE(quantity))) {
         if (c == ' ') continue;
         summand += c == ',' ? '.' : c;
     }
@@ -53,7 +47,7 @@ bool FMSAPPENDMENGE(double quantity, std::string& formula) {
     }
     common::StringArray lines = common::MEMO2ARRAY(formula, static_cast<int>(kKabAfmLineWidth));
     for (std::string& line : lines) {
-        const std::string extended = kabAfmTrimmed(line) + "+" + summand;
+        const std::string extended = common::trimSpaces(line) + "+" + summand;
         if (extended.size() <= kKabAfmLineWidth) {
             line = extended;
             formula = common::ARRAY2MEMO(lines);

@@ -13,6 +13,7 @@
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
 #include "tender/filters/revisionrows.h"
@@ -26,13 +27,6 @@ namespace tamo::tender::filters {
 namespace {
 
 constexpr unsigned kAtQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
-
-std::string atTrim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // The current record carries a quantity of its own.
 bool atTakesQuantity(app::OXDBSERVER& db) {
@@ -59,9 +53,9 @@ void ATCHANGEOZMASKEDIALOG::PBOK() {
         ERRMSG(text);
         get<gui::Control>("SLEOZMASKENEW").setFocus();
     };
-    const OZMASKE next(atTrim(get<gui::Edit>("SLEOZMASKENEW").text()));
+    const OZMASKE next(common::trimSpaces(get<gui::Edit>("SLEOZMASKENEW").text()));
     if (next._XSIRC != 0) return refuse("Ungültige OZ-Maske.");
-    const OZMASKE old(atTrim(get<gui::Edit>("SLEOZMASKEOLD").text()));
+    const OZMASKE old(common::trimSpaces(get<gui::Edit>("SLEOZMASKEOLD").text()));
     if (old.STUFIG() != next.STUFIG()) return refuse("Ungleiche Anzahl Hierechiestufen.");
     if (old.COZMASKE() == next.COZMASKE()) return refuse("Gleiche OZ-Masken.");
     CLEARERRMSG();
@@ -90,8 +84,9 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
     app::OXDBSERVER& pos = *lv.ODB();
     for (pos.goTop(); !pos.eof(); pos.skip(1)) {
         if (pos.deleted() || !atTakesQuantity(pos)) continue;
-        rows.push_back(generalQuantityRow(atTrim(pos.getString("OZ")), atTrim(pos.getString("LB_UB")),
-                                          atTrim(pos.getString("UPOS")), pos.getNumber("MENGE")));
+        rows.push_back(generalQuantityRow(common::trimSpaces(pos.getString("OZ")),
+                                          common::trimSpaces(pos.getString("LB_UB")),
+                                          common::trimSpaces(pos.getString("UPOS")), pos.getNumber("MENGE")));
     }
 
     const std::string table = app::projectFile(KXDBNAME(revision, "KXMA.DBF"));

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
 
@@ -61,11 +62,7 @@ void KDXSETTINGS::INIT(app::OYINIFILE& file) {
     _XSIEP4ID = kdxShort(file, s, "EP4ID");
 }
 
-void KDXPROJECT::INIT(app::OYINIFILE& file) {
-    _XCCURRENCY = kdxText(file, "Projekt", "Waehrung");
-    std::transform(_XCCURRENCY.begin(), _XCCURRENCY.end(), _XCCURRENCY.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-}
+void KDXPROJECT::INIT(app::OYINIFILE& file) { _XCCURRENCY = common::upperAscii(kdxText(file, "Projekt", "Waehrung")); }
 
 void KDXTITEL::INIT(app::OYINIFILE& file, int n) {
     _XINR = n;

@@ -24,17 +24,15 @@ namespace tamo::tender::filters {
 
 namespace {
 
-std::string kdxTrim(std::string_view s) { return common::trimSpaces(s); }
-
 // A sub-position number as the table holds it: three digits.
 std::string kdxUpos(const std::string& fileUpos) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%03ld", static_cast<long>(num::val(kdxTrim(fileUpos))));
+    std::snprintf(buf, sizeof buf, "%03ld", static_cast<long>(num::val(common::trimSpaces(fileUpos))));
     return buf;
 }
 
 std::string kdxKey(const std::string& oz, const std::string& lbub, const std::string& upos) {
-    return kdxTrim(oz) + "|" + kdxTrim(lbub) + "|" + kdxTrim(upos);
+    return common::trimSpaces(oz) + "|" + common::trimSpaces(lbub) + "|" + common::trimSpaces(upos);
 }
 
 struct KdxOptions {
@@ -97,18 +95,19 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     // The file's mask: its "Struktur", or derived from its position numbers.
     // A mask given but not valid is refused the same way as one that cannot
     // be derived.
-    OZMASKE mask = kdxTrim(settings._XCOZMASKE).empty() ? OZMASKE(kdx.GETOZARRAY())
-                                                         : OZMASKE(std::string_view(kdxTrim(settings._XCOZMASKE)));
+    OZMASKE mask = common::trimSpaces(settings._XCOZMASKE).empty()
+                       ? OZMASKE(kdx.GETOZARRAY())
+                       : OZMASKE(std::string_view(common::trimSpaces(settings._XCOZMASKE)));
     if (mask._XSIRC == -1 || mask.COZMASKE().empty()) {
         (void)app::MBOX(owner, app::_T("Fehlerhafte LV-Struktur.", "MBOX"), app::_T("Fehler", "MBOX"),
                         gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return 1;
     }
     settings._XCOZMASKE = mask.COZMASKE();
-    if (locked && mask.COZMASKE() != kdxTrim(pa._XCOZMASKE)) {
+    if (locked && mask.COZMASKE() != common::trimSpaces(pa._XCOZMASKE)) {
         (void)app::MBOX(owner,
                         app::_T("Ungültige OZ-Maske in KDX-Datei:", "MBOX") + mask.COZMASKE() + "\r\n" +
-                            app::_T("OZ-Maske in diesem Projekt: ", "MBOX") + kdxTrim(pa._XCOZMASKE),
+                            app::_T("OZ-Maske in diesem Projekt: ", "MBOX") + common::trimSpaces(pa._XCOZMASKE),
                         app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return 1;
     }
@@ -196,15 +195,16 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
         setRevisionValue(row, "DSPSTRING",
                Value(BUILDDSPSTRING(revisionValue(row, "KURZTEXT").textOr(), revisionValue(row, "LANGTEXT").textOr(), 80)));
         if (!o.costs || num::val(revisionValue(row, "UPOS").textOr()) == 0) continue;
-        auto& sums = subCosts[kdxTrim(revisionValue(row, "OZ").textOr())];
+        auto& sums = subCosts[common::trimSpaces(revisionValue(row, "OZ").textOr())];
         sums.resize(costFields.size(), 0.0);
         for (std::size_t k = 0; k < costFields.size(); ++k) sums[k] += revisionValue(row, costFields[k]).numberOr(0);
     }
     if (o.costs) {
         for (RevisionRow& row : rows) {
-            if (num::val(revisionValue(row, "UPOS").textOr()) != 0 || !kdxTrim(revisionValue(row, "LB_UB").textOr()).empty())
+            if (num::val(revisionValue(row, "UPOS").textOr()) != 0 ||
+                !common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
                 continue;
-            const auto sums = subCosts.find(kdxTrim(revisionValue(row, "OZ").textOr()));
+            const auto sums = subCosts.find(common::trimSpaces(revisionValue(row, "OZ").textOr()));
             if (sums == subCosts.end()) continue;
             for (std::size_t k = 0; k < costFields.size(); ++k) setRevisionValue(row, costFields[k], Value(sums->second[k]));
         }
@@ -216,9 +216,9 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
             if (!takesQuantity(revisionValue(row, "UPOS").textOr(), revisionValue(row, "POSART1").textOr(),
                                revisionValue(row, "POSART2").textOr(), revisionValue(row, "LB_UB").textOr()))
                 continue;
-            quantityRows.push_back(generalQuantityRow(kdxTrim(revisionValue(row, "OZ").textOr()),
-                                                      kdxTrim(revisionValue(row, "LB_UB").textOr()),
-                                                      kdxTrim(revisionValue(row, "UPOS").textOr()),
+            quantityRows.push_back(generalQuantityRow(common::trimSpaces(revisionValue(row, "OZ").textOr()),
+                                                      common::trimSpaces(revisionValue(row, "LB_UB").textOr()),
+                                                      common::trimSpaces(revisionValue(row, "UPOS").textOr()),
                                                       revisionValue(row, "MENGE").numberOr(0)));
         }
     }

@@ -11,6 +11,7 @@
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -22,13 +23,6 @@ namespace tamo::tender::filters {
 
 namespace {
 
-std::string kxfdTrim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::string kxfdSettingsFile() {
     const app::OYSETUP* setup = app::appObject();
     return setup ? setup->CINIFILE() : std::string();
@@ -39,7 +33,7 @@ std::string kxfdSettingsFile() {
 std::string KXFILTERGETLASTPATH() {
     const std::string ini = kxfdSettingsFile();
     const std::string folder = ini.empty() ? std::string() : profile::getString(ini, "tamoCAD path", "KXFILTER", "");
-    if (!kxfdTrim(folder).empty()) return folder;
+    if (!common::trimSpaces(folder).empty()) return folder;
     // No drive to fall back on: the user's own folder.
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     return fs::exchangeFolder().string();
@@ -165,14 +159,14 @@ void KXFILTERDIALOG::PBOK() {
     call.dialog = app::handleOf(window());
     call.id = row.FID;
     call.mode = mode_;
-    call.file = kxfdTrim(get<gui::Edit>("SLEFILE").text());
+    call.file = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
     if (mode_ == 1 && row.FID != 4 && (call.file.empty() || !fs::fileExists(call.file))) {
         ERRMSG("Ungültiger Dateiname.");
         get<gui::Control>("SLEFILE").setFocus();
         return;
     }
     call.supplements = get<gui::CheckBox>("CBNT").isChecked();
-    call.supplementText = kxfdTrim(get<gui::Edit>("SLENT").text());
+    call.supplementText = common::trimSpaces(get<gui::Edit>("SLENT").text());
     call.quantities = get<gui::CheckBox>("CBMASSEN").isChecked();
     call.openOnly = get<gui::CheckBox>("CBOFFEN").isChecked();
     call.measuredOnly = RBGROUPPOSVALUE() == "RBPosAufm";

@@ -9,6 +9,7 @@
 #include "app/oopendbf.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "common/strings.h"
 #include "common/value.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -17,18 +18,6 @@
 namespace tamo::tender::filters {
 
 namespace {
-
-std::string kxfTrim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
-std::string kxfTrimRight(std::string_view s) {
-    const auto e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
 std::map<int, FilterRoutine>& kxfRoutines() {
     static std::map<int, FilterRoutine> routines{{107, IMPORTRUDURAZ}};
@@ -61,9 +50,9 @@ KXFILTERS::KXFILTERS() {
     for (db->goTop(); !db->eof(); db->skip(1)) {
         KXFILTERROW row;
         row.FTYPE = static_cast<int>(db->getNumber("FTYPE"));
-        row.FDESCR = kxfTrimRight(db->getString("FDESCR"));
+        row.FDESCR = common::rtrimSpaces(db->getString("FDESCR"));
         row.FID = static_cast<int>(db->getNumber("FID"));
-        row.FEXT = kxfTrim(db->getString("FEXT"));
+        row.FEXT = common::trimSpaces(db->getString("FEXT"));
         filters.push_back(std::move(row));
     }
     app::CLOSEDB(db.get());

@@ -36,9 +36,6 @@ namespace {
 constexpr unsigned kZvQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
 constexpr const char* kZvMask = "1122PPPPI";
 
-std::string zvTrim(std::string_view s) { return common::trimSpaces(std::string(s)); }
-std::string zvRtrim(std::string_view s) { return common::rtrimSpaces(std::string(s)); }
-
 // Characters `from`..`from + count - 1` (counted from 1) of a text; what the
 // text lacks is left out.
 std::string zvCols(std::string_view line, std::size_t from, std::size_t count) {
@@ -162,17 +159,17 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
             std::string minutes = zvOemCols(line, 48, 7), price = zvOemCols(line, 55, 8);
             minutes.resize(7, ' ');
             price.resize(8, ' ');
-            const std::string shortText = zvRtrim(zvOemCols(line, 28, 20));
+            const std::string shortText = common::rtrimSpaces(zvOemCols(line, 28, 20));
             rows.push_back({{"CODE", Value(code)}, {"FELD", Value("P" + code + " " + minutes + price)},
                             {"KURZTEXT", Value(shortText)}});
             head = rows.size() - 1;
             haveHead = true;
             list.note(code.substr(0, 2), code);
             list.note(code.substr(0, 2) + code.substr(3, 2), code);
-            pending = zvTrim(shortText).empty();
+            pending = common::trimSpaces(shortText).empty();
         } else if (line[0] == 'T') {
             const std::string first = zvOemCols(line, 45, 40);
-            if (pending && zvTrim(first).empty() && zvOemCols(line, 41, 1) == "1") {
+            if (pending && common::trimSpaces(first).empty() && zvOemCols(line, 41, 1) == "1") {
                 // The article is dropped; its text lines stay under its code.
                 if (haveHead) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(head));
                 haveHead = false;
@@ -180,12 +177,13 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
                 continue;
             }
             if (pending && haveHead) {
-                rows[head][2].second = Value(zvRtrim(first));
+                rows[head][2].second = Value(common::rtrimSpaces(first));
                 pending = false;
             }
-            rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + first))}});
+            rows.push_back({{"CODE", Value(code)}, {"FELD", Value(common::rtrimSpaces("T" + first))}});
             if (zvOemCols(line, 85, 1) != "0")
-                rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + zvOemCols(line, 89, 40)))}});
+                rows.push_back(
+                    {{"CODE", Value(code)}, {"FELD", Value(common::rtrimSpaces("T" + zvOemCols(line, 89, 40)))}});
         }
     }
 
@@ -206,8 +204,9 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
     std::set<std::string> series, groupKeys;
     for (grp->goTop(); !grp->eof(); grp->skip(1)) {
         if (grp->deleted()) continue;
-        const std::string block = zvTrim(grp->getString("BLOCK_SERI"));
-        if (block == "allg") series.insert(zvTrim(grp->getString("ZU_SERIE")));
+        const std::string block = common::trimSpaces(grp->getString("BLOCK_SERI"));
+        if (block == "allg")
+            series.insert(common::trimSpaces(grp->getString("ZU_SERIE")));
         else groupKeys.insert(block + "|" + zvCols(grp->getString("VON_CODE"), 4, 2));
     }
     for (const ZvGroupEntry& e : list.entries()) {
@@ -241,7 +240,7 @@ namespace {
 std::shared_ptr<KXPROJEKTANGABEN> zvTransferStart(app::WindowHandle owner) {
     auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
     if (!pa) return nullptr;
-    if (zvTrim(pa->_XCOZMASKE) != kZvMask) {
+    if (common::trimSpaces(pa->_XCOZMASKE) != kZvMask) {
         (void)app::MBOX(owner,
                         app::_T("Ungültige OZ-Maske: ", "MBOX") + pa->_XCOZMASKE + "\r\n" +
                             app::_T("Notwendige OZ-Maske: 1122PPPPI", "MBOX"),
@@ -278,13 +277,13 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
     // Titles: series and groups in record order, each number once.
     for (groups->goTop(); !groups->eof(); groups->skip(1)) {
         if (groups->deleted()) continue;
-        const std::string block = zvTrim(groups->getString("BLOCK_SERI"));
-        const std::string number = block == "allg" ? zvTrim(groups->getString("ZU_SERIE"))
+        const std::string block = common::trimSpaces(groups->getString("BLOCK_SERI"));
+        const std::string number = block == "allg" ? common::trimSpaces(groups->getString("ZU_SERIE"))
                                                    : block + zvCols(groups->getString("VON_CODE"), 4, 2);
-        titles.add(number, zvTrim(zvCols(groups->getString("BEZEICHNG"), 3, 40)), false);
+        titles.add(number, common::trimSpaces(zvCols(groups->getString("BEZEICHNG"), 3, 40)), false);
     }
 
-    const double rate = zvTrim(pa->_XCCURBASE) == "EUR" ? KXEUROCUR2BASECUR(58.85, *pa, "DEM") : 58.85;
+    const double rate = common::trimSpaces(pa->_XCCURBASE) == "EUR" ? KXEUROCUR2BASECUR(58.85, *pa, "DEM") : 58.85;
     const auto number = [](const std::string& feld, std::size_t whole, std::size_t wholeLength) {
         return std::atof(zvCols(feld, whole, wholeLength).c_str()) +
                std::atof(zvCols(feld, whole + wholeLength, 2).c_str()) / 100.0;
@@ -299,17 +298,18 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
             catalogue->skip(1);
             continue;
         }
-        const std::string code = zvTrim(catalogue->getString("CODE"));
-        const std::string shortText = zvRtrim(catalogue->getString("KURZTEXT"));
+        const std::string code = common::trimSpaces(catalogue->getString("CODE"));
+        const std::string shortText = common::rtrimSpaces(catalogue->getString("KURZTEXT"));
         const double minutes = number(feld, 11, 5);
         const double material = number(feld, 18, 6);
         const double labour = KXROUNDPREIS(minutes / 60.0 * rate);
         std::string longText;
-        for (catalogue->skip(1); !catalogue->eof() && zvTrim(catalogue->getString("CODE")) == code; catalogue->skip(1)) {
+        for (catalogue->skip(1); !catalogue->eof() && common::trimSpaces(catalogue->getString("CODE")) == code;
+             catalogue->skip(1)) {
             if (catalogue->deleted()) continue;
             const std::string text = catalogue->getString("FELD");
             if (!text.empty() && text[0] == 'P') break;
-            longText += zvRtrim(text.substr(1)) + "\r\n";
+            longText += common::rtrimSpaces(text.substr(1)) + "\r\n";
         }
         long hours = 0;
         double rest = 0;
@@ -363,17 +363,17 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     for (const std::string& line : *lines) {
         if (line.empty()) continue;
         if (line[0] == 'P') {
-            const std::string oz = mask.OZEXTERN2INTERN(zvTrim(zvOemCols(line, 2, 8)));
-            ZvRow row = zvPosition(oz, zvRtrim(zvOemCols(line, 36, 8)));
-            row.push_back({"EINHEIT", Value(zvRtrim(zvOemCols(line, 31, 4)))});
+            const std::string oz = mask.OZEXTERN2INTERN(common::trimSpaces(zvOemCols(line, 2, 8)));
+            ZvRow row = zvPosition(oz, common::rtrimSpaces(zvOemCols(line, 36, 8)));
+            row.push_back({"EINHEIT", Value(common::rtrimSpaces(zvOemCols(line, 31, 4)))});
             rows.push_back(std::move(row));
             longTexts.emplace_back();
             const std::string title = mask.EXTRACTTITELFROMOZ(oz);
-            if (!zvTrim(title).empty()) titles.add(title, "", true);
+            if (!common::trimSpaces(title).empty()) titles.add(title, "", true);
         } else if (line[0] == 'T') {
             // A text line before the first position has none to belong to: dropped.
             if (longTexts.empty()) continue;
-            longTexts.back() += zvRtrim(zvOemCols(line, 2, line.size())) + "\r\n";
+            longTexts.back() += common::rtrimSpaces(zvOemCols(line, 2, line.size())) + "\r\n";
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].push_back({"LANGTEXT", Value(longTexts[i])});
@@ -409,10 +409,10 @@ std::int16_t OXMAT2LV(app::WindowHandle owner) {
 
     for (groups->goTop(); !groups->eof(); groups->skip(1)) {
         if (groups->deleted()) continue;
-        const std::string block = zvTrim(groups->getString("BLOCK_SERI"));
-        const std::string number =
-            block == "allg" ? zvTrim(groups->getString("ZU_SERIE")) : zvTrim(groups->getString("VON_CODE"));
-        titles.add(number, zvTrim(groups->getString("BEZEICHNG")), false);
+        const std::string block = common::trimSpaces(groups->getString("BLOCK_SERI"));
+        const std::string number = block == "allg" ? common::trimSpaces(groups->getString("ZU_SERIE"))
+                                                   : common::trimSpaces(groups->getString("VON_CODE"));
+        titles.add(number, common::trimSpaces(groups->getString("BEZEICHNG")), false);
     }
 
     std::vector<ZvRow> rows;
@@ -421,20 +421,20 @@ std::int16_t OXMAT2LV(app::WindowHandle owner) {
     bool first = true;
     for (materials->goTop(); !materials->eof(); materials->skip(1)) {
         if (materials->deleted()) continue;
-        const std::string code = zvRtrim(materials->getString("MATCODE"));
+        const std::string code = common::rtrimSpaces(materials->getString("MATCODE"));
         const std::string prefix = zvCols(code, 1, 4);
         if (first || prefix != lastPrefix) running = 1;
         first = false;
         lastPrefix = prefix;
-        const std::string shortText =
-            zvRtrim(materials->getString("KURZTEXT1")) + "\r\n" + zvRtrim(materials->getString("KURZTEXT2"));
+        const std::string shortText = common::rtrimSpaces(materials->getString("KURZTEXT1")) + "\r\n" +
+                                      common::rtrimSpaces(materials->getString("KURZTEXT2"));
         const std::string longText = materials->getMemo("LANGTEXT");
         ZvRow row = zvPosition(prefix + common::LEAD0(running, 4), "E" + prefix + "." + (code.size() > 4 ? code.substr(4) : ""));
         row.insert(row.end(), {{"UPOS", Value("000")},
                                {"PSTATUS", Value("A")},
                                {"KURZTEXT", Value(shortText)},
                                {"LANGTEXT", Value(longText)},
-                               {"EINHEIT", Value(zvRtrim(materials->getString("EINHEIT")))},
+                               {"EINHEIT", Value(common::rtrimSpaces(materials->getString("EINHEIT")))},
                                {"DSPSTRING", Value(BUILDDSPSTRING(shortText, longText, 80))}});
         rows.push_back(std::move(row));
         ++running;

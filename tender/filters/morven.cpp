@@ -17,8 +17,6 @@ namespace {
 
 std::string mvOem(std::string_view utf8) { return cp::fromUtf8(utf8, cp::CodePage::CP850); }
 std::string mvAnsi(std::string_view utf8) { return cp::fromUtf8(utf8, cp::CodePage::CP1252); }
-std::string mvTrim(std::string_view s) { return common::trimSpaces(s); }
-std::string mvRtrim(std::string_view s) { return common::rtrimSpaces(s); }
 
 std::string mvBlanksToZero(std::string s) {
     for (char& c : s)
@@ -68,14 +66,14 @@ void MORVENEXPORTREC::SA10(std::string_view projectNumber, std::string_view edit
 }
 
 void MORVENEXPORTREC::PUTPOSOZ(const MORVENPOSITION& pos) {
-    std::string oz = mvRtrim(pos.OZ);
+    std::string oz = common::rtrimSpaces(pos.OZ);
     if (num::val(pos.UPOS) != 0) oz += pos.UPOS;
     put(4, 14, oz);
 }
 
 void MORVENEXPORTREC::SA20(const MORVENPOSITION& pos) {
     PUTPOSOZ(pos);
-    std::string code = mvTrim(pos.MATCODE);
+    std::string code = common::trimSpaces(pos.MATCODE);
     if (mvSplitCode(code)) code = code.substr(8);
     put(33, 20, mvOem(code));
     // Lines end at a line feed; the character before it (the CR) is dropped.
@@ -98,10 +96,10 @@ void MORVENEXPORTREC::SA20(const MORVENPOSITION& pos) {
 bool MORVENEXPORTREC::SA21(const MORVENPOSITION& pos, double quantity, std::string* badField) {
     PUTPOSOZ(pos);
     put(18, 1, "0");
-    const std::string code = mvTrim(pos.MATCODE);
+    const std::string code = common::trimSpaces(pos.MATCODE);
     if (mvSplitCode(code)) put(19, 1, code.substr(6, 1));
-    put(33, 2, mvOem(mvTrim(pos.EINHEIT)).substr(0, 2));
-    put(35, 2, mvOem(mvTrim(pos.KG)).substr(0, 2));
+    put(33, 2, mvOem(common::trimSpaces(pos.EINHEIT)).substr(0, 2));
+    put(35, 2, mvOem(common::trimSpaces(pos.KG)).substr(0, 2));
     struct Field {
         const char* name;
         double value;
@@ -161,12 +159,12 @@ std::string MORVENIMPORT::col(std::size_t column, std::size_t width) const {
 
 double MORVENIMPORT::GETFLOAT(std::size_t column, int width, int decimals) const {
     const std::string field = col(column, static_cast<std::size_t>(width));
-    if (mvTrim(field).empty()) return 0;
-    if (decimals <= 0) return num::val(mvTrim(field));
+    if (common::trimSpaces(field).empty()) return 0;
+    if (decimals <= 0) return num::val(common::trimSpaces(field));
     const std::size_t whole = static_cast<std::size_t>(width - decimals);
     std::string text = field.substr(0, std::min(whole, field.size())) + ".";
     if (field.size() > whole) text += field.substr(whole);
-    return num::val(mvTrim(text));
+    return num::val(common::trimSpaces(text));
 }
 
 void MORVENIMPORT::INIT(std::string_view line) {
@@ -195,7 +193,7 @@ void MORVENIMPORT::SATZART02() {
     std::string mask;
     for (char c : col(4, 14))
         if (c != 'U') mask += c;
-    _XCOZMASKE = mvTrim(mask);
+    _XCOZMASKE = common::trimSpaces(mask);
     std::int16_t subs = 0;
     for (char c : line_)
         if (c == 'U') ++subs;
@@ -203,29 +201,30 @@ void MORVENIMPORT::SATZART02() {
 }
 
 void MORVENIMPORT::SATZART10() {
-    _XCANGEBOTSNR = mvTrim(col(6, 6));
-    _XCNACHTRAGSNR = mvTrim(col(12, 2));
-    _XCBEARBEITER = mvTrim(col(14, 15));
-    _XCPROJEKTBEZ = mvTrim(col(29, 40));
-    _XCKUNDE = mvTrim(col(69, 10));
+    _XCANGEBOTSNR = common::trimSpaces(col(6, 6));
+    _XCNACHTRAGSNR = common::trimSpaces(col(12, 2));
+    _XCBEARBEITER = common::trimSpaces(col(14, 15));
+    _XCPROJEKTBEZ = common::trimSpaces(col(29, 40));
+    _XCKUNDE = common::trimSpaces(col(69, 10));
 }
 
 void MORVENIMPORT::posOz(bool trimPos) {
-    _XCOZ = mvBlanksToZero(mvRtrim(col(4, 14)));
-    _XCS2 = mvRtrim(col(4, 2));
-    _XCS3 = mvRtrim(col(6, 2));
-    _XCS4 = mvRtrim(col(8, 2));
-    _XCPOS = trimPos ? mvTrim(col(10, 5)) : mvRtrim(col(10, 5));
+    _XCOZ = mvBlanksToZero(common::rtrimSpaces(col(4, 14)));
+    _XCS2 = common::rtrimSpaces(col(4, 2));
+    _XCS3 = common::rtrimSpaces(col(6, 2));
+    _XCS4 = common::rtrimSpaces(col(8, 2));
+    _XCPOS = trimPos ? common::trimSpaces(col(10, 5)) : common::rtrimSpaces(col(10, 5));
     _XCSPLITPOS = _XCPOS.substr(0, std::min<std::size_t>(3, _XCPOS.size()));
     _XCSPLITINDEX = _XCPOS.size() > 3 ? _XCPOS.substr(3) : std::string();
-    _XCUNTERPOS = mvRtrim(col(15, 3));
+    _XCUNTERPOS = common::rtrimSpaces(col(15, 3));
 }
 
 void MORVENIMPORT::SATZART20() {
     posOz(true);
-    _XCIDENTNR = mvRtrim(col(18, 15));
-    _XCCODENR = mvRtrim(col(33, 20));
-    std::vector<std::string> lines{mvRtrim(col(53, 30)), mvRtrim(col(83, 30)), mvRtrim(col(113, 30))};
+    _XCIDENTNR = common::rtrimSpaces(col(18, 15));
+    _XCCODENR = common::rtrimSpaces(col(33, 20));
+    std::vector<std::string> lines{common::rtrimSpaces(col(53, 30)), common::rtrimSpaces(col(83, 30)),
+                                   common::rtrimSpaces(col(113, 30))};
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     for (std::size_t i = 0; i < lines.size(); ++i) _XCKURZTEXT += (i ? "\r\n" : "") + lines[i];
 }
@@ -235,8 +234,7 @@ std::string MORVENIMPORT::mapUnit(std::string_view code) {
     if (c == "01" || c == "1") return "St";
     if (c == "02" || c == "2") return "kg";
     if (c == "03" || c == "3" || c == "13") return "m";
-    std::string upper = c;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string upper = common::upperAscii(c);
     if (upper.find('M') != std::string::npos) return "m";
     if (upper.find('S') != std::string::npos) return "St";
     return c;
@@ -249,9 +247,9 @@ void MORVENIMPORT::SATZART21() {
     _XFMENGE = GETFLOAT(20, 8, 2);
     _XFVAFAKT = GETFLOAT(28, 4, 3);
     _XCUN_VERDRAHTET = col(32, 1);
-    _XCEINHEIT = mapUnit(mvTrim(col(33, 2)));
-    _XCAGS = mvTrim(col(35, 2));
-    _XCKG = mvTrim(col(37, 2));
+    _XCEINHEIT = mapUnit(common::trimSpaces(col(33, 2)));
+    _XCAGS = common::trimSpaces(col(35, 2));
+    _XCKG = common::trimSpaces(col(37, 2));
     _XFLPMAT = GETFLOAT(43, 8, 2);
     _XFMONTDM = GETFLOAT(75, 8, 2);
     _XFMONTMIN = GETFLOAT(83, 7, 2);
@@ -270,16 +268,16 @@ void MORVENIMPORT::SATZART21() {
 
 void MORVENIMPORT::SATZART25() {
     posOz(false);
-    _XCLANGTEXT = mvRtrim(col(18, 60));
+    _XCLANGTEXT = common::rtrimSpaces(col(18, 60));
 }
 
 void MORVENIMPORT::SATZART30() {
-    _XCTITELOZ = mvBlanksToZero(mvRtrim(col(4, 14)));
-    _XCTITELZ1 = mvRtrim(col(18, 60));
+    _XCTITELOZ = mvBlanksToZero(common::rtrimSpaces(col(4, 14)));
+    _XCTITELZ1 = common::rtrimSpaces(col(18, 60));
 }
 
 void MORVENIMPORT::SATZART40() {
-    _XCAGS = mvTrim(col(4, 2));
+    _XCAGS = common::trimSpaces(col(4, 2));
     _XFHKFAKT = GETFLOAT(6, 4, 3);
     _XFEFAKT = GETFLOAT(49, 4, 3);
     _XFEKGFAKT = GETFLOAT(53, 4, 3);
@@ -293,7 +291,7 @@ void MORVENIMPORT::SATZART50() {
     _XFFREMDLOHN = GETFLOAT(27, 5, 2);
     _XFWOCHENSTD = GETFLOAT(32, 2, 0);
     _XFAUSLOESE = GETFLOAT(34, 5, 2);
-    _XCAUSLZONE = mvTrim(col(39, 1));
+    _XCAUSLZONE = common::trimSpaces(col(39, 1));
     _XFAUSLAGEN = GETFLOAT(40, 5, 2);
 }
 
@@ -324,7 +322,7 @@ std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask) {
 std::string morvenSystemMask(const std::vector<MORVENIMPORT>& records, bool index) {
     long long s2 = 0, s3 = 0, s4 = 0, pos = 0, splitPos = 0, splitIndex = 0;
     for (const MORVENIMPORT& r : records) {
-        if (r._XCSATZART == "01" && mvTrim(r._XCINDEXUSED).empty()) index = false;
+        if (r._XCSATZART == "01" && common::trimSpaces(r._XCINDEXUSED).empty()) index = false;
         if (r._XCSATZART != "20") continue;
         s2 = std::max(s2, static_cast<long long>(num::val(r._XCS2)));
         s3 = std::max(s3, static_cast<long long>(num::val(r._XCS3)));

@@ -20,10 +20,10 @@
 #include "tender/filters/morvenimport.h"
 #include "tender/formats/gaeb90writer.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender::filters {
 
@@ -133,18 +133,15 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
         return -1;
     }
     const std::string dir = app::currentProjectDirectory();
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return mxFile(dir, KXDBNAME(revision, name)); };
     const auto pa = KXGETPA(app::ownWidgetOf(owner), mxFile(dir, GETKXSET()));
     if (!pa) return 1;
     OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return 1;
-    LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
-    if (titles._XSIRC != 0) return 1;
-    LV lv(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), mask, *pa, false);
-    if (lv._XSIRC != 0 || !lv.ODB()) return 1;
-    MASSEN massen(revisionFile("KXMA.DBF"), dir, revision);
-    if (massen._XSIRC != 0) return 1;
+    tender::RevisionTables tables(dir, common::currentRevisionNumber(), mask, *pa);
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return 1;
+    const LVTITEL& titles = *tables.titles();
+    LV& lv = *tables.positions();
+    MASSEN& massen = *tables.quantities();
 
     MorvenOut out(file);
     if (!out.opened()) {

@@ -3,19 +3,13 @@
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
 #include "app/oysetup.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::tender::filters {
 
 namespace {
-
-std::string stammTrim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // Characters, not bytes: a code may hold umlauts.
 std::string stammMid(std::string_view text, std::size_t from, std::size_t count = std::string::npos) {
@@ -29,7 +23,7 @@ std::string stammMid(std::string_view text, std::size_t from, std::size_t count 
 
 ORXGTESTAMMGROUP::ORXGTESTAMMGROUP(std::string_view vonCode)
     : _XCGROUP(cp::utf8Left(vonCode, 4)),
-      _XCPREFIX(stammTrim(stammMid(vonCode, 4))),
+      _XCPREFIX(common::trimSpaces(stammMid(vonCode, 4))),
       _XCCODEPART(stammMid(_XCPREFIX, 2)) {}
 
 bool ORXGTESTAMMGROUP::BELONGSTO(std::string_view code) const {
@@ -48,7 +42,7 @@ ORXGTESTAMM::ORXGTESTAMM() {
     }
     for (db->goTop(); !db->eof(); db->skip(1)) {
         const std::string vonCode = db->getString("VON_CODE");
-        if (stammTrim(vonCode).empty()) continue;
+        if (common::trimSpaces(vonCode).empty()) continue;
         groups.emplace_back(vonCode);
     }
     app::CLOSEDB(db.get());

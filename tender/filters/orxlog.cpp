@@ -8,19 +8,13 @@
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::tender::filters {
 
 namespace {
-
-std::string orxTrim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 std::string orxPadLeft(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
@@ -99,7 +93,7 @@ bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
     bool ok = true;
     line_ = static_cast<long>(record.recNo());
     const std::string raw = record.getString("ABSCHNITT");
-    std::string title = orxTrim(raw);
+    std::string title = common::trimSpaces(raw);
     if (title.empty() && mask.STUFIG() != 0) {
         LOGERROR("Ungültiger LV-Titel (leer).");
         ok = false;
@@ -122,12 +116,12 @@ bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
 bool ORXLOGFILE::CHECKLINE(const dbf::Table& record, const OZMASKE& mask, bool positionIsText) {
     bool ok = checkTitle(record, mask);
     const double position =
-        positionIsText ? num::val(orxTrim(record.getString("POSITION"))) : record.getNumber("POSITION");
+        positionIsText ? num::val(common::trimSpaces(record.getString("POSITION"))) : record.getNumber("POSITION");
     if (position == 0) {
         LOGERROR("Pos == 0");
         ok = false;
     }
-    if (orxTrim(record.getString("EINHEIT")).empty()) LOGWARNING("Einheit fehlt");
+    if (common::trimSpaces(record.getString("EINHEIT")).empty()) LOGWARNING("Einheit fehlt");
     return ok;
 }
 
@@ -137,7 +131,7 @@ bool ORXLOGFILE::CHECKTUKALINE(const dbf::Table& record, const OZMASKE& mask) {
         LOGERROR("Menge == 0");
         ok = false;
     }
-    if (num::val(orxTrim(record.getString("POS"))) == 0) {
+    if (num::val(common::trimSpaces(record.getString("POS"))) == 0) {
         LOGERROR("Pos == 0");
         ok = false;
     }

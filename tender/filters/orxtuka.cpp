@@ -27,6 +27,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 #include "tender/revisionlinks.h"
 #include "tender/revisions/kxrevs.h"
 
@@ -138,7 +139,6 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     QWidget* ownerWidget = app::ownWidgetOf(owner);
     const std::string dir = app::currentProjectDirectory();
     const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return tukaFile(dir, KXDBNAME(revision, name)); };
 
     app::OXDBSERVERPTR input;
     if (!app::OOPEN_DBF(file, "", false, input) || !input) return 1;
@@ -156,10 +156,10 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     KXPROJEKTANGABEN pa(tukaFile(dir, GETKXSET()));
     if (pa._XSIRC != 0) return 1;
     OZMASKE mask(pa._XCOZMASKE);
-    LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
-    if (titles._XSIRC != 0) return 1;
-    LV lv(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), mask, pa, false);
-    if (lv._XSIRC != 0 || !lv.ODB()) return 1;
+    tender::RevisionTables tables(dir, revision, mask, pa);
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return 1;
+    LVTITEL& titles = *tables.titles();
+    LV& lv = *tables.positions();
 
     // The title OZ of every section, in the order the sections appear.
     std::map<std::string, std::string> titleOfSection;

@@ -3,21 +3,11 @@
 #include <QDialog>
 
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/ozmaskdlg.h"
 
 namespace tamo::tender::filters {
-
-namespace {
-
-std::string ozdTrim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
-}  // namespace
 
 OZMASKEDIALOG::OZMASKEDIALOG(QWidget* owner, const std::string& proposed) : OZMASKEWIN(owner) {
     setClassName("OZMASKEDIALOG");
@@ -31,7 +21,7 @@ OZMASKEDIALOG::OZMASKEDIALOG(QWidget* owner, const std::string& proposed) : OZMA
 }
 
 bool OZMASKEDIALOG::CHECKINPUT() {
-    const OZMASKE mask(ozdTrim(get<gui::Edit>("SLEOZMASKE").text()));
+    const OZMASKE mask(common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text()));
     if (mask._XSIRC != -1) return true;
     ERRMSG("Ungültige OZ-Maske.");
     get<gui::Control>("SLEOZMASKE").setFocus();
@@ -39,7 +29,7 @@ bool OZMASKEDIALOG::CHECKINPUT() {
 }
 
 void OZMASKEDIALOG::PBOZMASKE() {
-    GETOZMASKEDIALOG choice(window(), ozdTrim(get<gui::Edit>("SLEOZMASKE").text()));
+    GETOZMASKEDIALOG choice(window(), common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text()));
     if (choice._XSIRC == -1) return;
     choice.SHOW();
     if (choice._XSIRC == 0) get<gui::Edit>("SLEOZMASKE").setText(choice._XCOZMASKE);
@@ -47,7 +37,7 @@ void OZMASKEDIALOG::PBOZMASKE() {
 
 void OZMASKEDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
-    _XCOZMASKE = ozdTrim(get<gui::Edit>("SLEOZMASKE").text());
+    _XCOZMASKE = common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text());
     (void)ENDDIALOG(0);
 }
 

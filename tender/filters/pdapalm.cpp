@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -24,6 +25,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender::filters {
 
@@ -46,39 +48,35 @@ std::string pdaNoBlanks(std::string text) {
 struct PdaRevision {
     std::shared_ptr<KXPROJEKTANGABEN> pa;
     std::unique_ptr<OZMASKE> mask;
-    std::unique_ptr<LVTITEL> titles;
-    std::unique_ptr<LV> lv;
-    std::unique_ptr<MASSEN> massen;
+    std::optional<tender::RevisionTables> tables;
+    LVTITEL* titles = nullptr;
+    LV* lv = nullptr;
+    MASSEN* massen = nullptr;
     std::unique_ptr<classification::OYOBS> terms;
     bool ok = false;
 
     explicit PdaRevision(app::WindowHandle owner) {
         const std::string dir = app::currentProjectDirectory();
         const int revision = common::currentRevisionNumber();
-        const auto file = [&](const char* name) {
-            return (std::filesystem::path(dir) / KXDBNAME(revision, name)).string();
-        };
         pa = KXGETPA(app::ownWidgetOf(owner), (std::filesystem::path(dir) / GETKXSET()).string());
         if (!pa) return;
         mask = std::make_unique<OZMASKE>(pa->_XCOZMASKE);
         if (mask->_XSIRC != 0) return;
-        titles = std::make_unique<LVTITEL>(file("KXLVTITEL.DBF"), *mask);
-        if (titles->_XSIRC != 0) return;
-        lv = std::make_unique<LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), *mask, *pa, false);
-        if (lv->_XSIRC != 0 || !lv->ODB()) return;
         // The quantity records and the ordering terms are needed as much as
         // the positions: a table that cannot be opened ends the run the same
         // way.
-        massen = std::make_unique<MASSEN>(file("KXMA.DBF"), dir, revision);
-        if (massen->_XSIRC != 0 || !massen->ODB() || !massen->setOrderByName(KXDBNAME(revision, "KXMAOB1"))) return;
+        tables.emplace(dir, revision, *mask, *pa);
+        if (!tables->open({RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Quantities})) return;
+        titles = tables->titles().get();
+        lv = tables->positions().get();
+        massen = tables->quantities().get();
+        if (!massen->setOrderByName(KXDBNAME(revision, "KXMAOB1"))) return;
         const classification::OYOSYSTEMS systems;
-        terms = std::make_unique<classification::OYOBS>(file("KXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
+        terms = std::make_unique<classification::OYOBS>(tables->file("KXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
         ok = true;
     }
-    ~PdaRevision() {
-        if (lv) lv->DESTROY();
-        if (massen) massen->DESTROY();
-    }
+    // The tables close before the ordering terms go.
+    ~PdaRevision() { tables.reset(); }
     const OZMASKE* termMask() const {
         const auto system = terms ? terms->_XOOSYSTEM : nullptr;
         return system && system->_XOOZMASK ? system->_XOOZMASK.get() : nullptr;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::size_t kZeptLineLength = 150;
 
-std::string zeptTrim(std::string_view s) { return common::trimSpaces(s); }
-
 void zeptErase(std::string& line, std::string_view what) {
     for (std::size_t at = line.find(what); at != std::string::npos; at = line.find(what, at)) line.erase(at, what.size());
 }
@@ -58,7 +56,7 @@ bool ZEPTTITEL::READ() {
     }
     _XCOZ = fields[2];
     _XCDESCR = fields[3];
-    while (SKIP(1) && zeptTrim(line_) != "\"#VEPOS#\"") {
+    while (SKIP(1) && common::trimSpaces(line_) != "\"#VEPOS#\"") {
     }
     return true;
 }
@@ -81,40 +79,40 @@ bool ZEPTPOS::SKIP(int n, bool removeQuotes) {
 
 void ZEPTPOS::READ() {
     zeptErase(line_, "\"");
-    _XCPOS = zeptTrim(line_);
+    _XCPOS = common::trimSpaces(line_);
     _XIPOS = static_cast<long>(num::val(_XCPOS));
     if (!SKIP(1)) return;
-    const std::string kind = zeptTrim(line_);
+    const std::string kind = common::trimSpaces(line_);
     _XCID = kind;
     if (!SKIP(2)) return;
-    const std::string flag = zeptTrim(line_);
+    const std::string flag = common::trimSpaces(line_);
     if (flag == "2") _XLUPOS = true;
     else if (flag == "1") _XCID += "A";
     else if (flag == "3") _XCID += "E";
     _XLUSE = (kind == "0" || kind == "M" || kind == "B") && flag != "3";
     if (!SKIP(2)) return;
-    _XFMENGE = num::val(zeptTrim(line_));
+    _XFMENGE = num::val(common::trimSpaces(line_));
     if (!SKIP(1)) return;
     _XCVEPOS = zeptCols(line_, 5, 4) + "." + zeptCols(line_, 9, 4);
     if (!SKIP(1)) return;
-    _XCVEPOS += "." + zeptTrim(line_);
+    _XCVEPOS += "." + common::trimSpaces(line_);
     if (_XCVEPOS == "0000.0000.00") _XCVEPOS.clear();
     if (!SKIP(1)) return;
-    _XCKURZTEXT1 = zeptTrim(line_);
+    _XCKURZTEXT1 = common::trimSpaces(line_);
     if (!SKIP(1)) return;
-    _XCKURZTEXT2 = zeptTrim(line_);
+    _XCKURZTEXT2 = common::trimSpaces(line_);
     if (!SKIP(7)) return;
-    _XFKOSTEN = num::val(zeptTrim(line_));
+    _XFKOSTEN = num::val(common::trimSpaces(line_));
     if (!SKIP(1)) return;
-    (void)KXHOURS2MINH(num::val(zeptTrim(line_)), _XIMONTAGEH, _XFMONTAGEM);
+    (void)KXHOURS2MINH(num::val(common::trimSpaces(line_)), _XIMONTAGEH, _XFMONTAGEM);
     if (!SKIP(5)) return;
-    _XFMATERIAL = num::val(zeptTrim(line_));
+    _XFMATERIAL = num::val(common::trimSpaces(line_));
     if (!SKIP(2)) return;
-    _XFLOHN = num::val(zeptTrim(line_));
+    _XFLOHN = num::val(common::trimSpaces(line_));
     std::string marker;
     do {
         if (!SKIP(1)) return;
-        marker = zeptTrim(line_);
+        marker = common::trimSpaces(line_);
     } while (marker != "#TEXT#" && marker != "#KEIN TEXT#");
     if (marker != "#TEXT#") return;
     // The long text runs from its opening double quote to its closing one,
@@ -153,7 +151,7 @@ void ZEPTIMPORTDIALOG::PBOK() {
     if (fromZept) {
         _XCOZMASKE = "11PPPP";
     } else {
-        const std::string text = zeptTrim(get<gui::Edit>("SLEOZMASKE").text());
+        const std::string text = common::trimSpaces(get<gui::Edit>("SLEOZMASKE").text());
         if (OZMASKE(text)._XSIRC != 0) {
             ERRMSG("Ungültiger Wert für OZ-Maske.");
             return;

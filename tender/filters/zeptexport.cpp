@@ -15,9 +15,9 @@
 #include "platform/gui/messagebox.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender::filters {
 
@@ -118,16 +118,14 @@ common::StringArray zeptLongTextLines(std::string_view text) {
 }
 
 bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [revision](const char* name) { return app::projectFile(KXDBNAME(revision, name)); };
     const auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
     if (!pa) return true;
     OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return true;
-    LVTITEL titleList(revisionFile("KXLVTITEL.DBF"), mask);
-    if (titleList._XSIRC != 0) return true;
-    LV lv(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), mask, *pa, false);
-    if (lv._XSIRC != 0 || !lv.ODB()) return true;
+    tender::RevisionTables tables(app::currentProjectDirectory(), common::currentRevisionNumber(), mask, *pa);
+    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return true;
+    const LVTITEL& titleList = *tables.titles();
+    LV& lv = *tables.positions();
     // Note texts are no part of an offer.
     lv._XAFILTER = {"H"};
 

@@ -27,7 +27,6 @@ namespace tamo::tender::filters {
 
 namespace {
 
-std::string zeptImpTrim(std::string_view s) { return common::trimSpaces(s); }
 // The file's own lines are DOS text; what the block readers take is Windows text.
 std::string zeptOem(const std::string& line) { return cp::toUtf8(line, cp::CodePage::CP850); }
 std::string zeptAnsi(const std::string& text) { return cp::toUtf8(text, cp::CodePage::CP1252); }
@@ -77,10 +76,10 @@ std::vector<RevisionRow> zeptFinish(std::vector<RevisionRow>& rows, bool takeQua
         setRevisionValue(row, "DSPSTRING",
                          Value(BUILDDSPSTRING(revisionValue(row, "KURZTEXT").textOr(),
                                               revisionValue(row, "LANGTEXT").textOr(), 80)));
-        const std::string upos = zeptImpTrim(revisionValue(row, "UPOS").textOr());
+        const std::string upos = common::trimSpaces(revisionValue(row, "UPOS").textOr());
         if (takeQuantities && upos == "000")
-            quantityRows.push_back(generalQuantityRow(zeptImpTrim(revisionValue(row, "OZ").textOr()),
-                                                      zeptImpTrim(revisionValue(row, "LB_UB").textOr()), upos,
+            quantityRows.push_back(generalQuantityRow(common::trimSpaces(revisionValue(row, "OZ").textOr()),
+                                                      common::trimSpaces(revisionValue(row, "LB_UB").textOr()), upos,
                                                       revisionValue(row, "MENGE").numberOr(0)));
     }
     return quantityRows;
@@ -108,10 +107,11 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     if (!loaded) return 1;
     KXPROJEKTANGABEN pa = *loaded;
     OZMASKE mask(std::string_view(choice._XCOZMASKE));
-    if (locked && zeptImpTrim(pa._XCOZMASKE) != mask.COZMASKE()) {
+    if (locked && common::trimSpaces(pa._XCOZMASKE) != mask.COZMASKE()) {
         (void)app::MBOX(owner,
                         app::_T("Ungültige OZ-Maske: ", "MBOX") + choice._XCOZMASKE + ",\r\n" +
-                            app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX") + zeptImpTrim(pa._XCOZMASKE) + ".",
+                            app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX") +
+                            common::trimSpaces(pa._XCOZMASKE) + ".",
                         app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return 1;
     }
@@ -145,7 +145,7 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
         if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
         ZEPTTITEL head(in);
         if (!head.READ()) return 1;
-        const std::string titleNumber = zeptImpTrim(zeptAnsi(head._XCOZ));
+        const std::string titleNumber = common::trimSpaces(zeptAnsi(head._XCOZ));
         const std::string titleText = zeptAnsi(head._XCDESCR);
         if (fromZept) titles.add(titleNumber, titleText, true);
         bool more = ZEPTREADLINE(in, line);
@@ -175,13 +175,13 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
                     counter = 0;
                 } else {
                     if (!fromZept) titles.add(mask.EXTRACTTITELFROMOZ(oz), titleText, true);
-                    mainRow[zeptImpTrim(oz)] = rows.size();
+                    mainRow[common::trimSpaces(oz)] = rows.size();
                     rows.push_back(zeptRow(oz, "000", p));
                     lastMain = oz;
                     counter = 0;
                 }
             } else if (p._XCID == "BE") {
-                const auto main = mainRow.find(zeptImpTrim(lastMain));
+                const auto main = mainRow.find(common::trimSpaces(lastMain));
                 if (main != mainRow.end()) zeptPrices(rows[main->second], p);
             }
             more = ZEPTREADLINE(in, line);
@@ -209,7 +209,7 @@ bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQ
     prompt.show();
     const auto pa = KXGETPA(ownerWidget, app::projectFile(GETKXSET()));
     if (!pa) return true;
-    OZMASKE mask(std::string_view(zeptImpTrim(pa->_XCOZMASKE)));
+    OZMASKE mask(std::string_view(common::trimSpaces(pa->_XCOZMASKE)));
     if (mask._XSIRC != 0) return true;
 
     // The titles are written back as they are; positions and quantity
@@ -231,9 +231,11 @@ bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQ
         if (rev.pos->deleted()) continue;
         rows.push_back(recordRevisionRow(*rev.pos));
         const RevisionRow& row = rows.back();
-        const std::string oz = zeptImpTrim(revisionValue(row, "OZ").textOr());
-        if (zeptImpTrim(revisionValue(row, "UPOS").textOr()) != "000") subRows[oz].push_back(rows.size() - 1);
-        else if (zeptImpTrim(revisionValue(row, "LB_UB").textOr()).empty()) mainRow.emplace(oz, rows.size() - 1);
+        const std::string oz = common::trimSpaces(revisionValue(row, "OZ").textOr());
+        if (common::trimSpaces(revisionValue(row, "UPOS").textOr()) != "000")
+            subRows[oz].push_back(rows.size() - 1);
+        else if (common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
+            mainRow.emplace(oz, rows.size() - 1);
     }
     const auto bytes = zeptReadFile(file);
     if (!bytes) return true;
@@ -255,7 +257,7 @@ bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQ
             ZEPTPOS p(in, zeptOem(line));
             p.READ();
             if (p._XCID == "BA") {
-                currentOz = zeptImpTrim(mask.OZEXTERN2INTERN(p._XCPOS));
+                currentOz = common::trimSpaces(mask.OZEXTERN2INTERN(p._XCPOS));
                 const auto main = currentOz.empty() ? mainRow.end() : mainRow.find(currentOz);
                 found = main != mainRow.end();
                 if (!found) {

@@ -20,7 +20,6 @@
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvtitel.h"
@@ -58,16 +57,9 @@ KXGAEB84INDIALOG::KXGAEB84INDIALOG(QWidget* owner, std::shared_ptr<KXBIETERFIELD
 
 KXGAEB84INDIALOG::~KXGAEB84INDIALOG() { closeTables(); }
 
-void KXGAEB84INDIALOG::closeTables() {
-    lv_.reset();
-    nachl_.reset();
-    titles_.reset();
-    tablesOpen_ = false;
-}
+void KXGAEB84INDIALOG::closeTables() { tables_.reset(); }
 
-void KXGAEB84INDIALOG::CLEANUP() {
-    if (tablesOpen_) closeTables();
-}
+void KXGAEB84INDIALOG::CLEANUP() { closeTables(); }
 
 std::string KXGAEB84INDIALOG::workingCopy() const { return gaebImportWorkingCopy(projectDir_); }
 
@@ -96,33 +88,25 @@ void KXGAEB84INDIALOG::PBOK() {
     if (!CHECKFILE() || !CONVERTFILE() || !GAEBINCHECKFILE(true)) return;
     const bool clear = app::MBOX(app::handleOf(window()), "Vorhandene Bieterpreise löschen ?", "Anfrage",
                                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return gaeb84File(projectDir_, KXDBNAME(revision, name)); };
     // A second OK opens the tables afresh; OK that stops at a table closes
     // the tables opened before it.
     closeTables();
-    titles_ = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask_);
-    if (titles_->_XSIRC != 0) {
+    tables_.emplace(projectDir_, common::currentRevisionNumber(), *mask_, *pa_);
+    if (!tables_->open({RevisionTable::Titles})) {
         closeTables();
         _XSIRC = -1;
         return;
     }
-    lv_ = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), *mask_, *pa_, false);
-    if (lv_->_XSIRC != 0) {
+    if (!tables_->open({RevisionTable::Positions, RevisionTable::Discounts})) {
         closeTables();
         return;
     }
-    nachl_ = std::make_unique<LVNACHL>(revisionFile("KXNACHL.DBF"), revisionFile("KXNACHL.NTX"), *mask_, *titles_);
-    if (nachl_->_XSIRC != 0) {
-        closeTables();
-        return;
-    }
-    nachl_->_XIBIETER = static_cast<std::int32_t>(bidder_->_XIBIETERNR);
-    lv_->_XOBIETERFIELDS = bidder_;
-    tablesOpen_ = true;
+    LV& lv = *tables_->positions();
+    tables_->discounts()->_XIBIETER = static_cast<std::int32_t>(bidder_->_XIBIETERNR);
+    lv._XOBIETERFIELDS = bidder_;
     bool written = true;
     if (clear) {
-        app::OXDBSERVER& db = *lv_->ODB();
+        app::OXDBSERVER& db = *lv.ODB();
         for (db.goTop(); !db.eof(); db.skip(1)) {
             written = db.PUTDATA({{bidder_->_XCEP1, Value(0.0)},
                                   {bidder_->_XCEP2, Value(0.0)},
@@ -134,7 +118,7 @@ void KXGAEB84INDIALOG::PBOK() {
                       written;
         }
     } else {
-        (void)lv_->LOADBIETERTITELSUMMENFROMDB();
+        (void)lv.LOADBIETERTITELSUMMENFROMDB();
     }
     written = GETGAEBDATA() && written;
     // Prices that did not reach the tables are not reported as read.
@@ -151,10 +135,12 @@ bool KXGAEB84INDIALOG::GETGAEBDATA() {
     const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
     if (!bytes) return false;
     OZMASKE& mask = *mask_;
-    LV& lv = *lv_;
+    LV& lv = *tables_->positions();
+    LVTITEL& titles = *tables_->titles();
+    LVNACHL& nachl = *tables_->discounts();
     app::OXDBSERVER& db = *lv.ODB();
     const KXBIETERFIELDS& b = *bidder_;
-    bool written = nachl_->INITNACHLDATA(true);
+    bool written = nachl.INITNACHLDATA(true);
     std::vector<std::string> notFound;
     TITELSUMMEN collection;
     std::string title = "-1";
@@ -179,7 +165,7 @@ bool KXGAEB84INDIALOG::GETGAEBDATA() {
         totalBase = toBase(total);
         current->_XFEP1 += totalBase;
         const double unitBase = toBase(unit);
-        if (factor != 1) written = nachl_->ADDNACHL(nullptr, oz, oz, false, 0, (factor - 1) * 100) && written;
+        if (factor != 1) written = nachl.ADDNACHL(nullptr, oz, oz, false, 0, (factor - 1) * 100) && written;
         if (!seek(oz)) {
             notFound.push_back(std::string(prefix) + mask.OZINTERN2EXTERN(oz));
             menge = 0;
@@ -235,25 +221,25 @@ bool KXGAEB84INDIALOG::GETGAEBDATA() {
             double total = 0, factor = 1, amount = 0;
             (void)GETKXGAEBSA32(*line, titleOz, total, factor, amount);
             if (current && current->_XFGP != 0) (void)collection.ADDSUMME(current);
-            const TITELSUMMEPTR s = collection.BUILDSUMME(titleOz, titleOz, *titles_);
+            const TITELSUMMEPTR s = collection.BUILDSUMME(titleOz, titleOz, titles);
             lv.STOREBIETERTITELSUMME(common::trimSpaces(titleOz),
                                      s && sameAmount(s->_XFGP, total) ? s->_XFEP1 : toBase(total));
-            if (titles_->TITELCANHAVEPOS(titleOz)) {
+            if (titles.TITELCANHAVEPOS(titleOz)) {
                 if (factor != 1) {
-                    written = nachl_->ADDNACHL(nullptr, titleOz, "", false, 0, (factor - 1) * 100) && written;
+                    written = nachl.ADDNACHL(nullptr, titleOz, "", false, 0, (factor - 1) * 100) && written;
                 } else if (std::fabs(amount) > 0) {
-                    written = nachl_->ADDNACHL(nullptr, titleOz, "", true, toBase(amount), 0) && written;
+                    written = nachl.ADDNACHL(nullptr, titleOz, "", true, toBase(amount), 0) && written;
                 }
             }
         } else if (type == "99") {
             double net = 0, factor = 1, amount = 0;
             (void)GETKXGAEBSA99(*line, net, factor, amount);
-            const TITELSUMMEPTR s = collection.BUILDSUMME("", "Gesamt", *titles_);
+            const TITELSUMMEPTR s = collection.BUILDSUMME("", "Gesamt", titles);
             lv.STOREBIETERTITELSUMME("0", s && sameAmount(s->_XFGP, net) ? s->_XFEP1 : toBase(net));
             if (factor != 1) {
-                written = nachl_->ADDNACHL(nullptr, "0", "", false, 0, (factor - 1) * 100) && written;
+                written = nachl.ADDNACHL(nullptr, "0", "", false, 0, (factor - 1) * 100) && written;
             } else if (std::fabs(amount) > 0) {
-                written = nachl_->ADDNACHL(nullptr, "0", "", true, toBase(amount), 0) && written;
+                written = nachl.ADDNACHL(nullptr, "0", "", true, toBase(amount), 0) && written;
             }
         }
     }

@@ -5,19 +5,18 @@
 // current revision's positions and titles and into the bidder's discounts.
 // The positions, their texts and quantities stay as they are.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/oxbasedialog.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 
 class KXBIETERFIELDS;
 class KXPROJEKTANGABEN;
 class OZMASKE;
-class LVTITEL;
-class LV;
-class LVNACHL;
 
 class KXGAEB84INWIN : public app::_OXBASEDIALOG {
 public:
@@ -51,13 +50,10 @@ private:
 
     std::string projectDir_;
     std::string exchangeFile_;
-    bool tablesOpen_ = false;
     std::shared_ptr<KXBIETERFIELDS> bidder_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
     std::unique_ptr<OZMASKE> mask_;
-    std::unique_ptr<LVTITEL> titles_;
-    std::unique_ptr<LV> lv_;
-    std::unique_ptr<LVNACHL> nachl_;
+    std::optional<RevisionTables> tables_;
     std::string incoming_;
 };
 

@@ -16,11 +16,7 @@
 #include "tender/formats/gaeb90writer.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvnachl.h"
-#include "tender/model/lvtitel.h"
-#include "tender/model/massen.h"
 #include "classification/ozmaske.h"
 
 namespace tamo::tender {
@@ -51,8 +47,6 @@ KXGAEBOUTWIN::KXGAEBOUTWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(own
 KXGAEBOUTDIALOG::KXGAEBOUTDIALOG(QWidget* owner, bool calledByCad)
     : KXGAEBOUTWIN(owner, calledByCad), projectDir_(app::currentProjectDirectory()) {
     setClassName("KXGAEBOUTDIALOG");
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return gaebOutFile(projectDir_, KXDBNAME(revision, name)); };
     // A step that fails closes what the steps before it opened.
     const auto fail = [this] {
         closeTables();
@@ -68,27 +62,13 @@ KXGAEBOUTDIALOG::KXGAEBOUTDIALOG(QWidget* owner, bool calledByCad)
         fail();
         return;
     }
-    titles_ = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask_);
-    if (titles_->_XSIRC != 0) {
+    tables_.emplace(projectDir_, common::currentRevisionNumber(), *mask_, *pa_);
+    if (!tables_->open(
+            {RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Discounts, RevisionTable::Quantities})) {
         fail();
         return;
     }
-    lv_ = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), *mask_, *pa_, false);
-    if (lv_->_XSIRC != 0) {
-        fail();
-        return;
-    }
-    nachl_ = std::make_unique<LVNACHL>(revisionFile("KXNACHL.DBF"), revisionFile("KXNACHL.NTX"), *mask_, *titles_);
-    if (nachl_->_XSIRC != 0) {
-        fail();
-        return;
-    }
-    massen_ = std::make_shared<MASSEN>(revisionFile("KXMA.DBF"), projectDir_, revision);
-    if (massen_->_XSIRC != 0) {
-        fail();
-        return;
-    }
-    lv_->MASSEN(massen_);
+    tables_->positions()->MASSEN(tables_->quantities());
 
     if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
     setErrorLine(control("ERRMSG"));
@@ -109,13 +89,7 @@ KXGAEBOUTDIALOG::KXGAEBOUTDIALOG(QWidget* owner, bool calledByCad)
 
 KXGAEBOUTDIALOG::~KXGAEBOUTDIALOG() { closeTables(); }
 
-void KXGAEBOUTDIALOG::closeTables() {
-    // The quantity records hang on the position table: it goes first.
-    lv_.reset();
-    massen_.reset();
-    nachl_.reset();
-    titles_.reset();
-}
+void KXGAEBOUTDIALOG::closeTables() { tables_.reset(); }
 
 void KXGAEBOUTDIALOG::CLEANUP() { closeTables(); }
 
@@ -225,10 +199,12 @@ GAEBOUTINPUT KXGAEBOUTDIALOG::writerInput() const {
     input.openOnly = pressed("CBOFFEN");
     input.pa = pa_.get();
     input.mask = mask_.get();
-    input.titles = titles_.get();
-    input.positions = lv_.get();
-    input.quantities = massen_.get();
-    input.discounts = nachl_.get();
+    if (tables_) {
+        input.titles = tables_->titles().get();
+        input.positions = tables_->positions().get();
+        input.quantities = tables_->quantities().get();
+        input.discounts = tables_->discounts().get();
+    }
     return input;
 }
 

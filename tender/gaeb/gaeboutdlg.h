@@ -5,18 +5,16 @@
 // GAEB 90 into the project folder's "GAEBOUT.DAT" and converts that into the
 // named file. Every opening starts from the defaults.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/oxbasedialog.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
 class OZMASKE;
-class LVTITEL;
-class LV;
-class LVNACHL;
-class MASSEN;
 struct GAEBOUTINPUT;
 
 class KXGAEBOUTWIN : public app::_OXBASEDIALOG {
@@ -65,10 +63,7 @@ private:
     std::string projectDir_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
     std::unique_ptr<OZMASKE> mask_;
-    std::unique_ptr<LVTITEL> titles_;
-    std::unique_ptr<LV> lv_;
-    std::unique_ptr<LVNACHL> nachl_;
-    std::shared_ptr<MASSEN> massen_;
+    std::optional<RevisionTables> tables_;
 };
 
 // The dialog class for the main window's export commands and the result

@@ -16,11 +16,6 @@
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
-#include "tender/model/lv.h"
-#include "tender/model/lvnachl.h"
-#include "tender/model/lvtitel.h"
-#include "tender/model/massen.h"
 #include "tender/ozmaskdlg.h"
 
 namespace tamo::tender {
@@ -43,17 +38,9 @@ KXGAEBINDIALOG::KXGAEBINDIALOG(QWidget* owner, bool calledByCad)
 
 KXGAEBINDIALOG::~KXGAEBINDIALOG() { closeTables(); }
 
-void KXGAEBINDIALOG::closeTables() {
-    lv_.reset();
-    massen_.reset();
-    nachl_.reset();
-    titles_.reset();
-    tablesOpen_ = false;
-}
+void KXGAEBINDIALOG::closeTables() { tables_.reset(); }
 
-void KXGAEBINDIALOG::CLEANUP() {
-    if (tablesOpen_) closeTables();
-}
+void KXGAEBINDIALOG::CLEANUP() { closeTables(); }
 
 std::string KXGAEBINDIALOG::workingCopy() const { return gaebImportWorkingCopy(projectDir_); }
 
@@ -81,33 +68,19 @@ bool KXGAEBINDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
 }
 
 bool KXGAEBINDIALOG::openRevisionTables() {
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return fs::join(projectDir_, KXDBNAME(revision, name)).string(); };
     // A second OK opens the tables afresh; a table that cannot be opened
     // closes those opened before it.
     closeTables();
-    titles_ = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask_);
-    if (titles_->_XSIRC != 0) {
+    tables_.emplace(projectDir_, common::currentRevisionNumber(), *mask_, *pa_);
+    if (!tables_->open({RevisionTable::Titles})) {
         closeTables();
         _XSIRC = -1;
         return false;
     }
-    lv_ = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), *mask_, *pa_, false);
-    if (lv_->_XSIRC != 0) {
+    if (!tables_->open({RevisionTable::Positions, RevisionTable::Discounts, RevisionTable::Quantities})) {
         closeTables();
         return false;
     }
-    nachl_ = std::make_unique<LVNACHL>(revisionFile("KXNACHL.DBF"), revisionFile("KXNACHL.NTX"), *mask_, *titles_);
-    if (nachl_->_XSIRC != 0) {
-        closeTables();
-        return false;
-    }
-    massen_ = std::make_unique<MASSEN>(revisionFile("KXMA.DBF"), projectDir_, revision);
-    if (massen_->_XSIRC != 0) {
-        closeTables();
-        return false;
-    }
-    tablesOpen_ = true;
     return true;
 }
 

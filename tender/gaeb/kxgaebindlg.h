@@ -7,19 +7,17 @@
 // carries the cost import, which takes the unit prices of a file over as the
 // costs of the positions already there.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/oxbasedialog.h"
+#include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
 class OZMASKE;
-class LVTITEL;
-class LV;
-class LVNACHL;
-class MASSEN;
 
 // One row of the position table as the import reader builds it.
 struct GaebInPosition {
@@ -94,13 +92,9 @@ private:
 
     std::string projectDir_;
     std::string exchangeFile_;
-    bool tablesOpen_ = false;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
     std::unique_ptr<OZMASKE> mask_;
-    std::unique_ptr<LVTITEL> titles_;
-    std::unique_ptr<LV> lv_;
-    std::unique_ptr<MASSEN> massen_;
-    std::unique_ptr<LVNACHL> nachl_;
+    std::optional<RevisionTables> tables_;
     std::string incoming_;
 };
 

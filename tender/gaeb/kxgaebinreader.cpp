@@ -465,10 +465,11 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
         return false;
     }
     pa = settings;
-    titles_->ATITEL() = std::move(newTitles);
-    titles_->SORTTITEL();
+    LVTITEL& titles = *tables_->titles();
+    titles.ATITEL() = std::move(newTitles);
+    titles.SORTTITEL();
     bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
-    saved = titles_->SAVE2DB() && saved;
+    saved = titles.SAVE2DB() && saved;
     if (!saved) {
         app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
@@ -492,20 +493,21 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
             return false;
         }
     };
-    const bool positionsWritten = rebuild(*lv_->ODB(), rows.size(), [&](std::size_t n, app::OXDBSERVER& to) {
-        return writeGaebInPosition(to, rows[n]);
-    });
-    lv_.reset();
+    const bool positionsWritten =
+        rebuild(*tables_->positions()->ODB(), rows.size(),
+                [&](std::size_t n, app::OXDBSERVER& to) { return writeGaebInPosition(to, rows[n]); });
+    tables_->close(RevisionTable::Positions);
     if (!positionsWritten) return false;
     // The records were replaced: the next opening builds the index anew.
     std::error_code ec;
     std::filesystem::remove(std::filesystem::path(projectDir_) / KXDBNAME(revision, "KXLVPOS.NTX"), ec);
-    bool ok = rebuild(*massen_->ODB(), 0, [](std::size_t, app::OXDBSERVER&) { return true; });
-    massen_.reset();
+    bool ok = rebuild(*tables_->quantities()->ODB(), 0, [](std::size_t, app::OXDBSERVER&) { return true; });
+    tables_->close(RevisionTable::Quantities);
     MASSEN::REMOVEINDEXES(projectDir_, revision);
-    ok = nachl_->INITNACHLDATA(true) && ok;
+    LVNACHL& nachl = *tables_->discounts();
+    ok = nachl.INITNACHLDATA(true) && ok;
     for (const GaebInDiscount& d : discounts)
-        ok = nachl_->ADDNACHL(nullptr, d.oz, d.ozTo, d.fixed, d.amount, d.percent) && ok;
+        ok = nachl.ADDNACHL(nullptr, d.oz, d.ozTo, d.fixed, d.amount, d.percent) && ok;
     return ok;
 }
 
@@ -520,7 +522,7 @@ bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
         return false;
     }
     OZMASKE& mask = *mask_;
-    LV& lv = *lv_;
+    LV& lv = *tables_->positions();
     app::OXDBSERVER& db = *lv.ODB();
     bool written = true;
     std::string code = kNoCode;

@@ -5,6 +5,7 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "data/stationid.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -20,20 +21,14 @@ std::string element(const Value::Array& entry, std::size_t n) {
     return entry[n - 1].text();
 }
 
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 bool KXCHECKLOCK(QWidget* owner, const Value::Array& revision) {
-    const std::string lockedBy = trimmed(element(revision, 10));
+    const std::string lockedBy = common::trimSpaces(element(revision, 10));
     if (lockedBy.empty()) return true;
     app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(),
-              "Bearbeitungsstand '" + trimmed(element(revision, 2)) + "'\r\nwird z.Z. von Station '" + lockedBy +
-                  "' bearbeitet.",
+              "Bearbeitungsstand '" + common::trimSpaces(element(revision, 2)) + "'\r\nwird z.Z. von Station '" +
+                  lockedBy + "' bearbeitet.",
               "Info", gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
     return false;
 }
@@ -50,11 +45,11 @@ bool KXUNLOCKREV(app::OXDBSERVER* revs) {
     }
     std::string station;
     data::GETSTATIONID(station);
-    station = trimmed(station);
+    station = common::trimSpaces(station);
     if (!station.empty()) {
         for (revs->goTop(); !revs->eof(); revs->skip(1)) {
-            if (trimmed(revs->getString("LOCKEDBY")) != station) continue;
-            if (!revs->LOCKREC(trimmed(revs->getString("DESCR")))) continue;
+            if (common::trimSpaces(revs->getString("LOCKEDBY")) != station) continue;
+            if (!revs->LOCKREC(common::trimSpaces(revs->getString("DESCR")))) continue;
             // Freeing is best effort: a record not written keeps its holder,
             // as one whose lock is refused does.
             (void)(revs->putString("LOCKEDBY", "") && revs->commit());
@@ -78,7 +73,7 @@ bool KXMANGETLASTLOGIN(std::string& path, std::string& group, std::int16_t& revi
     group = v;
     v = profile::getString(ini, "Login", "KXRev", kNil, 255);
     if (v == kNil) return false;
-    revision = static_cast<std::int16_t>(std::strtol(trimmed(v).c_str(), nullptr, 10));
+    revision = static_cast<std::int16_t>(std::strtol(common::trimSpaces(v).c_str(), nullptr, 10));
     return true;
 }
 

@@ -365,13 +365,6 @@ int LV::GETLVITEMIMAGEINDEX() const {
     return ub ? 3 : 1;
 }
 
-namespace {
-std::string rtrimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-}  // namespace
-
 gui::ListViewItem LV::BUILDLVITEM(const gui::ListView& list, bool fullOz, bool everyLine) const {
     gui::ListViewItem item;
     BUILDLVITEM(item, list, fullOz, everyLine);
@@ -402,7 +395,7 @@ void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fu
     else item.texts["LV_OZ"] = OZMASKE::POSOZINTERN2EXTERN(mask_.EXTRACTPOSFROMOZ(oz));
     item.values["LV_OZ"] = oz;
     const int sub = uposValue(upos);
-    const std::string trimmedCode = rtrimmed(code);
+    const std::string trimmedCode = common::rtrimSpaces(code);
     item.texts["LV_INDEX"] = ((isBlank(code) || trimmedCode == "LB 00") && sub == 0)
                                  ? OZMASKE::INDEXOZINTERN2EXTERN(mask_.EXTRACTINDEXFROMOZ(oz))
                                  : blank;
@@ -420,7 +413,7 @@ void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fu
             item.texts["LV_MENGE"] = app::OXSTR(number("MENGE"), setup ? setup->SIDECIMALS() : 2);
         }
     }
-    item.texts["LV_KURZTEXT"] = rtrimmed(db_->getString("DSPSTRING"));
+    item.texts["LV_KURZTEXT"] = common::rtrimSpaces(db_->getString("DSPSTRING"));
 }
 
 bool LV::ADDPOS2LV(gui::ListView& list, bool sort) {
@@ -524,7 +517,7 @@ void LV::statusToList(gui::ListView& list, const char* status, std::uint32_t sel
         item.texts["LV_OZ"] = mask_.OZINTERN2PRINT(oz, code, upos, posart1, posart2);
         item.texts["LV_NT"] = common::trimSpaces(db_->getString("PSTATDESCR"));
         item.texts["LV_MASSEN"] = massenRecords(oz + code + upos).empty() ? app::_T("Nein") : app::_T("Ja");
-        item.texts["LV_KURZTEXT"] = rtrimmed(db_->getString("DSPSTRING"));
+        item.texts["LV_KURZTEXT"] = common::rtrimSpaces(db_->getString("DSPSTRING"));
         const int no = list.addItem(item);
         if (db_->recNo() == selectRecord) selectNo = no;
     }
@@ -697,8 +690,7 @@ bool POSHASGB(app::OXDBSERVER& db) {
 }
 
 int GETLBTYPE(std::string_view code) {
-    std::string head(code.substr(0, std::min<std::size_t>(code.size(), 8)));
-    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string head = common::upperAscii(code.substr(0, std::min<std::size_t>(code.size(), 8)));
     if (head == "STLB-BAU") return 5;
     if (code.size() >= 3 && code[2] == '.') return 3;
     if (code.empty()) return 0;

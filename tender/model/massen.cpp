@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "data/dbstruct.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
@@ -90,11 +91,6 @@ MASSEN& MASSEN::DESTROY() {
 
 namespace {
 
-std::string rightTrimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // Appends a copy of the current record and answers its number (0 on failure).
 std::uint32_t appendCopy(app::OXDBSERVER& db) {
     const data::RecordArray record = data::DBF2ARRAY(db);
@@ -121,7 +117,7 @@ void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             if (!notice || !db_->goTo(rec)) continue;
             const int pos = db_->fieldPos(notice->_XCDBFIELD);
             if (pos == 0) continue;
-            const std::string value = rightTrimmed(db_->getString(pos));
+            const std::string value = common::rtrimSpaces(db_->getString(pos));
             const std::string& old = notice->_XCOZOLD;
             if (value.compare(0, old.size(), old) != 0 || value.size() < old.size()) continue;
             const std::string renamed = notice->_XCOZNEW + value.substr(old.size());

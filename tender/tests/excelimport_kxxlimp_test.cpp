@@ -144,8 +144,8 @@ TEST_F(KxxlimpTest, ADiscountTableThatFailsClosesThePositionTable) {
     KxxlTestImport imp;
     imp.INIT();
     EXPECT_EQ(imp._XSIRC, -1);
-    ASSERT_NE(imp.OLV(), nullptr);
-    EXPECT_EQ(imp.OLV()->ODB(), nullptr);
+    // The position table opened before the discounts was let go, not kept.
+    EXPECT_EQ(imp.OLV(), nullptr);
     EXPECT_EQ(imp.OMASSEN(), nullptr);
 }
 

@@ -42,18 +42,18 @@ std::size_t fieldCount(const std::string& line) {
     return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
 }
 
-class RevisionTables : public tender_test::TenderEnv {};
+class RevisionTableFiles : public tender_test::TenderEnv {};
 
 }  // namespace
 
-TEST_F(RevisionTables, NamesCarryTheRevisionNumber) {
+TEST_F(RevisionTableFiles, NamesCarryTheRevisionNumber) {
     EXPECT_EQ(KXDBNAME(3, "KXMA.DBF"), "3__KXMA.DBF");
     EXPECT_EQ(KXDBNAME(12, "KXMAOZ.NTX"), "12__KXMAOZ.NTX");
     EXPECT_EQ(KXALLGEMEINTOKEN(), "<Allgemein> ");
     EXPECT_EQ(KXALLGEMEINTOKEN().size(), 12u);
 }
 
-TEST_F(RevisionTables, CreatorsMakeTheirFieldsInOrderMarkedOem) {
+TEST_F(RevisionTableFiles, CreatorsMakeTheirFieldsInOrderMarkedOem) {
     const struct {
         bool (*creator)(const std::string&);
         const char* file;
@@ -109,7 +109,7 @@ TEST_F(RevisionTables, CreatorsMakeTheirFieldsInOrderMarkedOem) {
     EXPECT_EQ(app::EMPTYDB(in("3__KXMA.DBF")), 0);
 }
 
-TEST_F(RevisionTables, ACreatorLeavesAnExistingFileAlone) {
+TEST_F(RevisionTableFiles, ACreatorLeavesAnExistingFileAlone) {
     const std::string old = in("3__KXMA.DBF");
     data::CREATEDBF(old, {{"NROB1", 'N', 2, 0}, {"OB1", 'C', 12, 0}});
     {
@@ -125,7 +125,7 @@ TEST_F(RevisionTables, ACreatorLeavesAnExistingFileAlone) {
     EXPECT_FALSE(stdfs::exists(in("3__KXMA.DBT")));
 }
 
-TEST_F(RevisionTables, ProjectCheckCreatesAndUpgradesTheRevisionList) {
+TEST_F(RevisionTableFiles, ProjectCheckCreatesAndUpgradesTheRevisionList) {
     EXPECT_TRUE(KXCHECKDBS());
     auto got = readStructures({in("KXREVS.DBF"), in("KXSET.DBF")});
     ASSERT_EQ(got.size(), 2u);

@@ -33,6 +33,7 @@
 #include "platform/office/xlsx.h"
 #include "data/oxreports.h"
 #include "common/date.h"
+#include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
@@ -931,8 +932,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // Output-list definition files and the export templates of the ZEPT
     // offer file, whatever the case of their extension.
     for (const auto& f : stdfs::directory_iterator(src, ec)) {
-        std::string ext = f.path().extension().string();
-        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string ext = common::upperAscii(f.path().extension().string());
         if (f.is_regular_file() && (ext == ".REP" || ext == ".EXP") && !copyIni(f.path(), dst / f.path().filename()))
             return false;
     }
