@@ -67,7 +67,10 @@ namespace {
 // of the structure; empty when all fit.
 std::string revisionMisfit(const dbf::Structure& structure, const std::vector<RevisionRow>& rows) {
     for (const RevisionRow& row : rows) {
-        for (const auto& [name, value] : row) {
+        for (const auto& entry : row) {
+            // Named references, not a structured binding: clang 14 cannot capture one.
+            const std::string& name = entry.first;
+            const Value& value = entry.second;
             const auto f = std::find_if(structure.begin(), structure.end(),
                                         [&name](const dbf::FieldDef& d) { return d.name == name; });
             if (f == structure.end()) continue;
