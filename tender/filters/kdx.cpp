@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+#include <optional>
 
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -20,8 +22,21 @@ double kdxNumber(app::OYINIFILE& file, const std::string& section, const std::st
     return num::val(file.GETSTRINGVALUE(section, key));
 }
 
-std::int16_t kdxShort(app::OYINIFILE& file, const std::string& section, const std::string& key) {
-    return static_cast<std::int16_t>(kdxNumber(file, section, key));
+// A whole number of type T, or nullopt when the value lies outside T's range
+// (or is no number): such a value is refused, never cast.
+template <typename T>
+std::optional<T> kdxWhole(app::OYINIFILE& file, const std::string& section, const std::string& key) {
+    const double v = kdxNumber(file, section, key);
+    if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          v <= static_cast<double>(std::numeric_limits<T>::max())))
+        return std::nullopt;
+    return static_cast<T>(v);
+}
+
+std::int16_t kdxShort(app::OYINIFILE& file, const std::string& section, const std::string& key, std::int16_t& rc) {
+    const auto v = kdxWhole<std::int16_t>(file, section, key);
+    if (!v) rc = 1;
+    return v.value_or(0);
 }
 
 // Lines key1, key2 ... up to the first missing number, each followed by
@@ -53,13 +68,13 @@ void KDXSETTINGS::INIT(app::OYINIFILE& file) {
     const std::string s = "Settings";
     _XCOZMASKE = kdxText(file, s, "Struktur");
     _XCEP1DESCR = kdxText(file, s, "EP1Descr");
-    _XSIEP1ID = kdxShort(file, s, "EP1ID");
+    _XSIEP1ID = kdxShort(file, s, "EP1ID", _XSIRC);
     _XCEP2DESCR = kdxText(file, s, "EP2Descr");
-    _XSIEP2ID = kdxShort(file, s, "EP2ID");
+    _XSIEP2ID = kdxShort(file, s, "EP2ID", _XSIRC);
     _XCEP3DESCR = kdxText(file, s, "EP3Descr");
-    _XSIEP3ID = kdxShort(file, s, "EP3ID");
+    _XSIEP3ID = kdxShort(file, s, "EP3ID", _XSIRC);
     _XCEP4DESCR = kdxText(file, s, "EP4Descr");
-    _XSIEP4ID = kdxShort(file, s, "EP4ID");
+    _XSIEP4ID = kdxShort(file, s, "EP4ID", _XSIRC);
 }
 
 void KDXPROJECT::INIT(app::OYINIFILE& file) { _XCCURRENCY = common::upperAscii(kdxText(file, "Projekt", "Waehrung")); }
@@ -96,8 +111,11 @@ void KDXIMPORT::INIT(const std::string& file) {
     file_ = std::make_unique<app::OYINIFILE>(file);
     _XFVERSION = kdxNumber(*file_, "Settings", "Version");
     _XCPHASE = kdxText(*file_, "Settings", "Phase");
-    _XITITEL = static_cast<int>(kdxNumber(*file_, "Settings", "Titel"));
-    _XIPOS = static_cast<int>(kdxNumber(*file_, "Settings", "Pos"));
+    const auto titles = kdxWhole<int>(*file_, "Settings", "Titel");
+    const auto positions = kdxWhole<int>(*file_, "Settings", "Pos");
+    if (!titles || !positions) _XSIRC = 1;
+    _XITITEL = titles.value_or(0);
+    _XIPOS = positions.value_or(0);
 }
 
 KDXSETTINGS KDXIMPORT::GETSETTINGS() { return KDXSETTINGS(*file_); }

@@ -1,5 +1,6 @@
 #include "tender/filters/zept.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/mbox.h"
@@ -80,7 +81,14 @@ bool ZEPTPOS::SKIP(int n, bool removeQuotes) {
 void ZEPTPOS::READ() {
     zeptErase(line_, "\"");
     _XCPOS = common::trimSpaces(line_);
-    _XIPOS = static_cast<long>(num::val(_XCPOS));
+    // A position number beyond any whole number is refused, never cast.
+    const double number = num::val(_XCPOS);
+    if (std::fabs(number) < 9.0e18) {
+        _XIPOS = static_cast<long>(number);
+    } else {
+        _XIPOS = 0;
+        _XSIRC = 1;
+    }
     if (!SKIP(1)) return;
     const std::string kind = common::trimSpaces(line_);
     _XCID = kind;

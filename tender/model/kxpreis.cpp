@@ -33,6 +33,12 @@ bool KXMINUTES2MINH(double minutes, long& hours, double& rest) {
 }
 
 bool KXHOURS2MINH(double hours, long& wholeHours, double& minutes) {
+    // Hours read from a file may lie beyond any whole number: refused, never cast.
+    if (!(std::fabs(hours) < 9.0e18)) {
+        wholeHours = 0;
+        minutes = 0;
+        return false;
+    }
     wholeHours = static_cast<long>(hours);
     minutes = (hours - static_cast<double>(wholeHours)) * 60.0;
     return true;

@@ -21,7 +21,8 @@ double KXEUROCUR2BASECUR(double amount, const KXPROJEKTANGABEN& pa, const std::s
 // Minutes split into whole hours and the remaining minutes (modulo 60).
 bool KXMINUTES2MINH(double minutes, long& hours, double& rest);
 // Decimal hours split into whole hours (cut towards zero) and the minutes of
-// the fraction (not rounded).
+// the fraction (not rounded). FALSE, with both 0, for hours beyond any whole
+// number.
 bool KXHOURS2MINH(double hours, long& wholeHours, double& minutes);
 
 }  // namespace tamo::tender
