@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Run run;
     profile::clearCache();
     const std::string file = fuzz::put("TB.INI", data, size);
-    app::OYINIFILE ini(app::OYINIFILE::ExactFile{}, file);
+    app::OYINIFILE ini(file);
     const int n = app::LINEBOUNDCOUNT(file, ini.GETINTVALUE("ToolBars", "HowMany", 0));
     for (int i = 1; i <= n; ++i) {
         symbols::OXTOOLBAR toolbar(i, "");

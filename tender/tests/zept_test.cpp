@@ -75,6 +75,19 @@ TEST(ZeptPosReader, FieldsOfAPositionBlock) {
     EXPECT_EQ(next, "[TitelEnde]");
 }
 
+TEST(ZeptPosReader, NumbersBeyondAnyWholeNumberAreRefusedNotCast) {
+    ZeptBlock b;
+    b.pos = "\"2.2e78\"";
+    b.hours = "\"5.3e25\"";
+    std::istringstream in(zeptBlockText(b));
+    const ZEPTPOS p = zeptRead(in);
+    EXPECT_EQ(p._XSIRC, 1);
+    EXPECT_EQ(p._XIPOS, 0);
+    EXPECT_EQ(p._XIMONTAGEH, 0);
+    EXPECT_DOUBLE_EQ(p._XFMONTAGEM, 0);
+    EXPECT_DOUBLE_EQ(p._XFLOHN, 4.25) << "the rest of the block is still read";
+}
+
 TEST(ZeptPosReader, KindCodesAndUse) {
     struct Case {
         const char *kind, *flag, *id;
