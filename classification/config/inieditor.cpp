@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/countedread.h"
 #include "app/mbox.h"
 #include "app/translator.h"
 #include "common/strings.h"
@@ -127,7 +128,8 @@ void OXINIEDITOR::GETINISECTIONS() {
     sectionGroups_.clear();
     if (!_XOMETADATA || !_XOINIFILE) return;
     auto& md = *_XOMETADATA;
-    const int fixed = md.GETINTVALUE("SECTIONS", "SECTIONS", 0);
+    // Every count is the file's claim: never more entries than it has lines.
+    const int fixed = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE("SECTIONS", "SECTIONS", 0));
     for (int n = 1; n <= fixed; ++n) {
         const std::string mdName = "S" + inieditorIndex(n);
         auto node = std::make_unique<OXINISECTION>(md.GETSTRINGVALUE(mdName, "Name"), mdName);
@@ -136,7 +138,7 @@ void OXINIEDITOR::GETINISECTIONS() {
         node->SETID(BUILDID());
         sections_.push_back(std::move(node));
     }
-    const int groups = md.GETINTVALUE("SECTIONS", "SectionGroups", 0);
+    const int groups = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE("SECTIONS", "SectionGroups", 0));
     for (int n = 1; n <= groups; ++n) {
         const std::string mdName = "SG" + inieditorIndex(n);
         auto group = std::make_unique<OXINISECTION>(md.GETSTRINGVALUE(mdName, "Descr"), mdName);
@@ -164,7 +166,7 @@ void OXINIEDITOR::GETINIKEYS(OXINISECTION& node) {
     auto& md = *_XOMETADATA;
     const std::string section = node.CNAME();
     const std::string mdName = node.CMDNAME();
-    const int keys = md.GETINTVALUE(mdName, "Keys", 0);
+    const int keys = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE(mdName, "Keys", 0));
     for (int m = 1; m <= keys; ++m) {
         const std::string keySection = mdName + "_K" + inieditorIndex(m);
         auto key = std::make_unique<OXINIKEY>(md.GETSTRINGVALUE(keySection, "NAME"), section);
@@ -181,7 +183,7 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
     auto& settings = *_XOINIFILE;
     const std::string section = owner._XCSECTION;
     const std::string mdName = owner.CMDNAME();
-    const int groups = md.GETINTVALUE(mdName, "KeyGroups", 0);
+    const int groups = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE(mdName, "KeyGroups", 0));
     for (int n = 1; n <= groups; ++n) {
         const std::string g = mdName + "_KG" + inieditorIndex(n);
         auto group = std::make_unique<OXINISECTION>(section);
@@ -202,8 +204,8 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
         const bool knownPattern = group->_XIKEYPATTERN == OXINIKEY::KKEYPATTERNPREFIXCOUNTERKEY ||
                                   group->_XIKEYPATTERN == OXINIKEY::KKEYPATTERNPREFIXKEYCOUNTER;
         const int items = knownPattern ? group->GETANZKEYGROUPITEMS(settings, md.GETSTRINGVALUE(g + "_K1", "NAME")) : 0;
-        const int keys = md.GETINTVALUE(g, "Keys", 0);
-        const int varKeys = md.GETINTVALUE(g, "VarKeys", 0);
+        const int keys = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE(g, "Keys", 0));
+        const int varKeys = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE(g, "VarKeys", 0));
         const std::string v = g + "_VK" + inieditorOwnNumber(g);
         for (int i = 1; i <= items; ++i) {
             const std::string index = inieditorIndex(i);
@@ -248,8 +250,11 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
                 var->SETGROUPINDEX(i);
                 var->_XCKEYPREFIX = group->_XCKEYPREFIX;
                 var->_XIKEYPATTERN = group->_XIKEYPATTERN;
-                const int count = settings.GETINTVALUE(
-                    section, common::trimSpaces(group->_XCKEYPREFIX) + index + common::trimSpaces(var->_XCNUMBERKEY), 0);
+                const int count = app::LINEBOUNDCOUNT(
+                    settings.CFILE(),
+                    settings.GETINTVALUE(section,
+                                         common::trimSpaces(group->_XCKEYPREFIX) + index + common::trimSpaces(var->_XCNUMBERKEY),
+                                         0));
                 const std::string stem = md.GETSTRINGVALUE(v, "NAME");
                 for (int j = 1; j <= count; ++j) {
                     auto key = std::make_unique<OXINIKEY>(stem + inieditorIndex(j), section);
