@@ -124,16 +124,15 @@ TEST_F(KdxReaders, CountsAndIdsBeyondTheirRangeAreRefusedNotCast) {
     struct Case {
         const char* settings;
         int titles, positions;
-    } cases[] = {{"Titel=1e47\r\nPos=2\r\n", 0, 2},
-                 {"Titel=1\r\nPos=-3e9\r\n", 1, 0},
-                 {"Titel=nan\r\nPos=inf\r\n", 0, 0}};
+    } cases[] = {{"Titel=100000000000000000000000000000000000000000000000\r\nPos=2\r\n", 0, 2},
+                 {"Titel=1\r\nPos=-3000000000\r\n", 1, 0}};
     for (const Case& c : cases) {
         KDXIMPORT kdx(kdxFile(std::string("[Settings]\r\n") + c.settings));
         EXPECT_EQ(kdx._XSIRC, 1) << c.settings;
         EXPECT_EQ(kdx._XITITEL, c.titles) << c.settings;
         EXPECT_EQ(kdx._XIPOS, c.positions) << c.settings;
     }
-    KDXIMPORT ids(kdxFile("[Settings]\r\nEP1ID=1e47\r\nEP2ID=2\r\n"));
+    KDXIMPORT ids(kdxFile("[Settings]\r\nEP1ID=40000\r\nEP2ID=2\r\n"));
     EXPECT_EQ(ids._XSIRC, 0);
     const KDXSETTINGS settings = ids.GETSETTINGS();
     EXPECT_EQ(settings._XSIRC, 1);

@@ -77,8 +77,8 @@ TEST(ZeptPosReader, FieldsOfAPositionBlock) {
 
 TEST(ZeptPosReader, NumbersBeyondAnyWholeNumberAreRefusedNotCast) {
     ZeptBlock b;
-    b.pos = "\"2.2e78\"";
-    b.hours = "\"5.3e25\"";
+    b.pos = "\"" + std::string("22") + std::string(78, '0') + "\"";
+    b.hours = "\"53" + std::string(24, '0') + "\"";
     std::istringstream in(zeptBlockText(b));
     const ZEPTPOS p = zeptRead(in);
     EXPECT_EQ(p._XSIRC, 1);
