@@ -195,6 +195,7 @@ std::uint64_t fdcKey(double v) {
 std::vector<double> BMACHECKPOSITION::crossings(const OXGLINE& line, const std::vector<int>& walls,
                                                 bool alongY) const {
     std::vector<double> found;
+    found.reserve(walls.size());
     for (int i : walls)
         if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found.push_back(alongY ? p->Y() : p->X());
     std::sort(found.begin(), found.end());
@@ -247,6 +248,12 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         r = _XFAREAX;
     }
     _XABMINSERTPOINTS.clear();
+    // Sized once: growing these lists step by step asks the system for fresh
+    // pages on every step once they are large.
+    std::size_t candidates = 0;
+    for (const auto& run : _XALINESX)
+        candidates += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
+    _XABMINSERTPOINTS.reserve(candidates);
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
@@ -259,6 +266,7 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         }
     }
     _XAINSERTPOINTS.clear();
+    _XAINSERTPOINTS.reserve(_XABMINSERTPOINTS.size());
     indexWalls();
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,12 @@ private:
     bool writeRow(OXCMCABLE& cable);  // false when a field could not be written
     // The application data of the engine's cabling system.
     std::string appData(const std::string& key) const;
+    // Appends an entry to the notification cache and to its index.
+    void addNtfy(const std::string& handle, bool done);
+    // Handle -> position in _XANTFYCACHE, checked before it is trusted and
+    // built again when the cache has changed from outside.
+    mutable std::unordered_map<std::string, std::size_t> ntfyIndex_;
+    mutable std::size_t ntfyIndexed_ = 0;
 };
 using OXCMPTR = std::shared_ptr<OXCM>;
 
