@@ -121,6 +121,7 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     // they were. The new content is built in memory and written at the end.
     prompt.DISPLAY("Öffne LV-Datenbank ...");
     RevisionTables rev;
+    if (!rev.beginChange(owner)) return 1;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(takeQuantities)) return 1;
     rev.pos->goTop();
@@ -190,16 +191,18 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
 
     prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
     const std::vector<RevisionRow> quantityRows = zeptFinish(rows, takeQuantities);
+    // The revision and the settings (its mask) change as one unit.
     if (!rev.write(owner, rows, titles.sorted(), quantityRows)) return 1;
 
     prompt.DISPLAY("Speichere neue Projektangaben ...");
     pa._XCOZMASKE = mask.COZMASKE();
     ORXSETPRICESHARES(pa);
     if (!pa.SAVE2DB(settingsFile)) {
+        rev.change.rollback();
         (void)app::NOTSAVED(owner, GETKXSET());
         return 1;
     }
-    return 0;
+    return rev.commitChange(owner) ? 0 : 1;
 }
 
 bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
