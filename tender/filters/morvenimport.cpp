@@ -13,6 +13,7 @@
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -326,6 +327,13 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
         return std::int16_t{1};
     };
+    // Positions, quantity records, titles and settings change as one unit:
+    // cut off or failed anywhere, the revision stays as it was.
+    app::TableSetChange change;
+    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
+        lv.reset();
+        return notSaved();
+    }
     app::OXDBSERVER& db = *lv->ODB();
     bool ok = true;
     if (!supplements) {
@@ -407,7 +415,12 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         }
         ok = pa->SAVE2DB(settingsFile) && ok;
     }
-    if (!ok) return notSaved();
+    ok = ok && change.commit();
+    if (!ok) {
+        lv.reset();
+        change.rollback();
+        return notSaved();
+    }
     return 2;
 }
 
