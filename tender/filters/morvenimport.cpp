@@ -194,6 +194,14 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         std::error_code ec;
         std::filesystem::remove(tempIndex.path, ec);
     }
+    // Positions, quantity records, titles and settings change as one unit
+    // from the opening on (it may bring the tables up to date): cut off,
+    // failed or refused anywhere, the revision stays as it was.
+    app::TableSetChange change;
+    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
+        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
+        return 1;
+    }
     auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, mask, *pa, false);
     if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
     if (!supplements && lv->ODB()->lastRec() > 0 &&
@@ -327,13 +335,6 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
         return std::int16_t{1};
     };
-    // Positions, quantity records, titles and settings change as one unit:
-    // cut off or failed anywhere, the revision stays as it was.
-    app::TableSetChange change;
-    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
-        lv.reset();
-        return notSaved();
-    }
     app::OXDBSERVER& db = *lv->ODB();
     bool ok = true;
     if (!supplements) {
