@@ -246,7 +246,8 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     }
 
     // 4. The title list back into its table.
-    bool titlesSaved = titles.SAVE2DB();
+    // The positions and quantity records are on disk before the unit ends.
+    bool titlesSaved = titles.SAVE2DB() && OLV()->ODB()->commit() && OMASSEN()->ODB()->commit();
     // Titles that could not be saved would leave positions without them.
     if (!titlesSaved) change.rollback();
     else titlesSaved = change.commit();
