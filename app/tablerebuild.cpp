@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "app/oopendbf.h"
+#include "app/tableset.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::app {
@@ -213,6 +214,8 @@ void recoverInterruptedRebuild(const std::string& tableIn) {
     // Called before every open: plain checks of the exact names (they are made
     // from the table's own spelling) unless the table itself is missing.
     std::string table = fs::resolvePath(fs::normalizeSeparators(tableIn)).string();
+    // A change of several tables that was cut off is undone as a whole first.
+    recoverTableSets(fs::folderOf(table).empty() ? std::string(".") : fs::folderOf(table), false);
     std::string backup = rebuildBackupName(table);
     if (!exists(table) && !exists(backup)) {
         const std::string found = fs::resolvePath(backup).string();

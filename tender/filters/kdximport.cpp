@@ -147,6 +147,7 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     // new content is built in memory and replaces the old in one safe
     // rebuild per table.
     RevisionTables rev;
+    if (!rev.beginChange(owner)) return 1;
     RevisionTitles fileTitles(rev.titles, mask);
     std::vector<TITEL> titleList;
     {
@@ -249,6 +250,7 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
                                                       revisionValue(row, "MENGE").numberOr(0)));
         }
     }
+    // The revision and the settings (its mask) change as one unit.
     if (!rev.write(owner, rows, titleList, quantityRows)) return 1;
 
     if (o.positions) {
@@ -263,10 +265,12 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
         pa._XLEPAN3 = settings._XSIEP3ID != 0;
         pa._XLEPAN4 = settings._XSIEP4ID != 0;
         if (!pa.SAVE2DB(settingsFile)) {
+            rev.change.rollback();
             (void)app::NOTSAVED(owner, GETKXSET());
             return 1;
         }
     }
+    if (!rev.commitChange(owner)) return 1;
     if (!unmatched.empty()) {
         OZNOGOODDIALOG dlg(app::ownWidgetOf(owner), unmatched);
         dlg.execModal();

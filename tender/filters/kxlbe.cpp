@@ -222,6 +222,7 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     if (!lines) return -1;
     OZMASKE mask(expected);
     RevisionTables rev;
+    if (!rev.beginChange(owner)) return -1;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(true)) return -1;
 
@@ -313,10 +314,11 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     }
     if (!rev.write(owner, positionRows, titles.sorted(), quantityRows)) return -1;
     if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
+        rev.change.rollback();
         (void)app::NOTSAVED(owner, GETKXSET());
         return -1;
     }
-    return 0;
+    return rev.commitChange(owner) ? 0 : -1;
 }
 
 void installLbeFilters() {

@@ -13,6 +13,7 @@
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -192,6 +193,14 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     {
         std::error_code ec;
         std::filesystem::remove(tempIndex.path, ec);
+    }
+    // Positions, quantity records, titles and settings change as one unit
+    // from the opening on (it may bring the tables up to date): cut off,
+    // failed or refused anywhere, the revision stays as it was.
+    app::TableSetChange change;
+    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
+        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
+        return 1;
     }
     auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, mask, *pa, false);
     if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
@@ -407,7 +416,12 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         }
         ok = pa->SAVE2DB(settingsFile) && ok;
     }
-    if (!ok) return notSaved();
+    ok = ok && change.commit();
+    if (!ok) {
+        lv.reset();
+        change.rollback();
+        return notSaved();
+    }
     return 2;
 }
 

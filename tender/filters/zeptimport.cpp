@@ -183,6 +183,7 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     const auto bytes = zeptCheckedBytes(owner, file);
     if (!bytes) return 1;
     RevisionTables rev;
+    if (!rev.beginChange(owner)) return 1;
     RevisionTitles titles(rev.titles, mask);
     prompt.DISPLAY("Importiere Daten ...");
     std::istringstream in(*bytes);
@@ -264,16 +265,18 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
 
     prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
     const std::vector<RevisionRow> quantityRows = zeptFinish(rows, takeQuantities);
+    // The revision and the settings (its mask) change as one unit.
     if (!rev.write(owner, rows, titles.sorted(), quantityRows)) return 1;
 
     prompt.DISPLAY("Speichere neue Projektangaben ...");
     pa._XCOZMASKE = mask.COZMASKE();
     ORXSETPRICESHARES(pa);
     if (!pa.SAVE2DB(settingsFile)) {
+        rev.change.rollback();
         (void)app::NOTSAVED(owner, GETKXSET());
         return 1;
     }
-    return 0;
+    return rev.commitChange(owner) ? 0 : 1;
 }
 
 bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {

@@ -22,6 +22,8 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -391,3 +393,21 @@ TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
 }
 
 }  // namespace
+
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+TEST_F(KdxImport, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    kdxSettings("1122PPPPI", "EUR");
+    titles({"01"});
+    kdxRows({{"01020010"}, {"01020020"}});
+    kdxFile("Struktur=1122PPPPI\r\nEP1Descr=Lohn\r\nEP1ID=1\r\n", "EUR", {"OZ=07\r\nDescr=Neu\r\n"},
+            {kdxPos("07.01.0010", "000", "Menge=3\r\n"), kdxPos("07.01.0020", "000", "Menge=4\r\n")});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            gt::queueAnswer(gui::IDYES);
+            return zf::IMPORTKDX(0, (dir / "import.kdx").string(), true) == 0;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}

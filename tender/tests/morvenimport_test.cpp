@@ -22,6 +22,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/killtest.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -397,6 +398,26 @@ TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {
     EXPECT_EQ(run(in("NO.DAT")), 1);
     ASSERT_EQ(migt::shownBoxes().size(), 1u);
     EXPECT_EQ(migt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NO.DAT") + " nicht öffnen.");
+}
+
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    quantities({{"01010010", 4}});
+    (void)file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100200"}, {53, "B"}})});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            migt::queueAnswer(gui::IDOK);
+            migt::queueAnswer(gui::IDYES);
+            std::string name = (dir / "CALC.DAT").string();
+            return IMPORTORXGTEMORVEN(0, name, false, "NT1", true) == 2;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -202,6 +204,32 @@ TEST_F(ZeptImport, NoToTheOverwriteQuestionKeepsMaskTitlesAndPositions) {
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ"}), std::vector<std::string>{"010010"});
     EXPECT_EQ(zeptImpRecords(titleTable(), {"OZ"}), std::vector<std::string>{"01"});
     EXPECT_EQ(common::trimSpaces(tender::KXPROJEKTANGABEN(in(tender::GETKXSET()))._XCOZMASKE), "11PPPP");
+}
+
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+TEST_F(ZeptImport, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    {
+        tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));
+        p._XCOZMASKE = "11PPPP";
+        ASSERT_TRUE(p.SAVE2DB(in(tender::GETKXSET())));
+    }
+    titles({"01", "02"});
+    positions({{"010010"}, {"010020"}, {"020010"}});
+    quantities({{"010010", 2}, {"020010", 4}});
+    zeptImpFile(zeptImpTitle("03", "Drei", {{"10", "0", "0", "5", "Kabel"}, {"20", "0", "0", "2", "Dose"}}) +
+                zeptImpTitle("04", "Vier", {{"10", "0", "0", "1", "Leuchte"}}));
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(),
+        [this](const std::filesystem::path& dir) {
+            std::filesystem::copy(project, dir, std::filesystem::copy_options::recursive);
+        },
+        [](const std::filesystem::path& dir) {
+            gt::queueAnswer(gui::IDYES);
+            return zf::IMPORTVTZEPT(0, (dir / "offer.zep").string(), true) == 0;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 // A file that ends inside a block keeps what was read.
