@@ -448,7 +448,10 @@ void Dialog::show()
     window_->setWindowModality(Qt::NonModal);
     window_->show();
     postShow();
-    if (window_->isWindow()) savePicture();
+    if (window_->isWindow()) {
+        savePicture();
+        test::recordLayout(*this);
+    }
 }
 
 void Dialog::hide() { window_->hide(); }
@@ -483,6 +486,7 @@ bool Dialog::beginModal()
     if (test::active()) {
         postShow();
         savePicture();
+        test::recordLayout(*this);
         test::runDialogHandler(*this);
         if (inModal_ && !ended_) {
             // No test may hang on a dialog its handler left open.
