@@ -486,7 +486,6 @@ bool Dialog::beginModal()
     if (test::active()) {
         postShow();
         savePicture();
-        test::recordLayout(*this);
         test::runDialogHandler(*this);
         if (inModal_ && !ended_) {
             // No test may hang on a dialog its handler left open.

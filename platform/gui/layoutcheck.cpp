@@ -267,12 +267,13 @@ public:
         const auto& cs = d_.controls();
         for (size_t i = 0; i < cs.size(); ++i) {
             const Control& a = *cs[i];
-            if (a.resource().has("HIDDEN")) continue;
+            // Hidden by the resource or by the program: shown in place of another.
+            if (a.resource().has("HIDDEN") || a.widget()->isHidden()) continue;
             const QRect ra = placeOf(a);
             if (ra.isEmpty()) continue;
             for (size_t j = i + 1; j < cs.size(); ++j) {
                 const Control& b = *cs[j];
-                if (b.resource().has("HIDDEN")) continue;
+                if (b.resource().has("HIDDEN") || b.widget()->isHidden()) continue;
                 const QRect rb = placeOf(b);
                 if (rb.isEmpty() || !ra.intersects(rb)) continue;
                 const bool fa = isFrame(a.kind()), fb = isFrame(b.kind());
@@ -319,11 +320,12 @@ std::string describe(const LayoutFinding& f)
     return f.resource + " " + f.control + " " + layoutWhatName(f.what) + " \"" + f.text + "\": " + f.detail;
 }
 
-std::vector<LayoutFinding> checkLayout(const Dialog& dialog)
+std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly)
 {
     std::vector<LayoutFinding> out;
     Checker ch(dialog, out);
-    for (const auto& c : dialog.controls()) ch.control(*c);
+    for (const auto& c : dialog.controls())
+        if (!shownOnly || !c->widget()->isHidden()) ch.control(*c);
     ch.overlaps();
     return out;
 }

@@ -32,6 +32,8 @@ const char* layoutWhatName(LayoutFinding::What what);
 // One line: resource, control, what, text, detail.
 std::string describe(const LayoutFinding& f);
 
-std::vector<LayoutFinding> checkLayout(const Dialog& dialog);
+// shownOnly: the dialog as the program shows it, controls the program hid
+// left out (else a hidden control counts, shown in place of another).
+std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly = false);
 
 } // namespace tamo::gui

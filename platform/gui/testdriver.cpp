@@ -556,6 +556,7 @@ bool runDialogHandler(Dialog& dlg)
     if (it == s.handlers.end() && sc().on) {
         loadScript();
         record({"dialog", dlg.className(), dlg.caption()});
+        recordLayout(dlg);
         auto d = sc().dialogs.find(dlg.className());
         if (d == sc().dialogs.end()) d = sc().dialogs.find(dlg.resourceName());
         if (d == sc().dialogs.end()) {
@@ -591,9 +592,10 @@ void recordLayout(const Dialog& dlg)
     if (!sc().on) return;
     static std::set<std::string> logged;
     auto check = [&](const Dialog& d) {
-        for (const auto& f : checkLayout(d)) {
+        for (const auto& f : checkLayout(d, true)) {
             const std::string line = describe(f);
-            if (logged.insert(line).second) record({"layout", dlg.className(), line});
+            if (logged.insert(line).second)
+                record({"layout", dlg.className(), f.resource, f.control, layoutWhatName(f.what), line});
         }
     };
     check(dlg);

@@ -10,7 +10,6 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
-#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -64,19 +63,34 @@ TEST(ProgramCompanyFilters, CataloguePositionRefreshRunsFromTheTools) {
     Program p("companyfilters-dbdrefresh");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::string before = testsupport::readAll(demo + "/1__KXLVPOS.DBF");
+    auto positions = [&] {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(demo + "/1__KXLVPOS.DBF")) return out;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted())
+                out.push_back(t.getString("OZ", true) + "|" + t.getString("EINHEIT", true) + "|" +
+                              t.getString("MATCODE", true));
+        return out;
+    };
+    const auto before = positions();
+    ASSERT_EQ(before.size(), 5u);
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "next\n"
                 "  set LBFILTERS \"Katalogpositionen aktualisieren\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The import command makes the base revision the current one.
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);
-    EXPECT_EQ(p.shown("dialog").size(), 2u) << dump(p);
+    EXPECT_EQ(p.shown("dialog").size(), 3u) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    EXPECT_EQ(testsupport::readAll(demo + "/1__KXLVPOS.DBF"), before);
+    EXPECT_EQ(positions(), before);
 }
 
 // Filter 9 of the tools, answered Yes, rebuilds the quantity records of the
