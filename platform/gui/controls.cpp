@@ -1,4 +1,5 @@
 #include "platform/gui/controls.h"
+#include "platform/gui/testdriver.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
@@ -908,7 +909,10 @@ void TabControl::pageShown() const
 {
     // The picture of the window with the page, once its owner filled it.
     Dialog* top = Dialog::fromWindow(widget()->window());
-    if (top && top->isOnScreen() && !currentPage().empty()) top->savePicture(currentPage());
+    if (top && top->isOnScreen() && !currentPage().empty()) {
+        top->savePicture(currentPage());
+        test::recordLayout(*top);
+    }
 }
 
 bool TabControl::attachPage(const std::string& name, Dialog& page)
