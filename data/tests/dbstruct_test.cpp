@@ -112,7 +112,9 @@ TEST_F(Upgrade, RebuildKeepsTheTablesCodePage) {
         EXPECT_EQ(tb.codePage(), page);
         EXPECT_EQ(tb.field(1).length, 30);
         ASSERT_TRUE(tb.goTop());
-        if (page == cp::CodePage::CP1252) EXPECT_EQ(tb.getString("TEXT", true), "5 € Übersicht");
+        if (page == cp::CodePage::CP1252) {
+            EXPECT_EQ(tb.getString("TEXT", true), "5 € Übersicht");
+        }
         EXPECT_NE(tb.getString("TEXT", true).find("Übersicht"), std::string::npos);
     }
 }
