@@ -95,7 +95,9 @@ public:
     static std::string BUILDKNR(const std::string& text, const std::string& number);
 
     // Cables.
-    virtual bool STORECABLE(OXCMCABLE& cable);
+    // Writes the cable's row (a new one appended); FALSE when it was not
+    // stored (refused, too long for a field, or a write that failed).
+    [[nodiscard]] virtual bool STORECABLE(OXCMCABLE& cable);
     bool SEEKCABLE(const OXCMCABLE& cable, bool firstOnly = false);
     bool DELETECABLE(const OXCMCABLE& cable);
     bool STORECABLENRBYRECNO(const OXCMCABLE& cable, bool withName = false);

@@ -234,7 +234,7 @@ TEST_F(CableExchange, PowerImportRefillsTheListOnTheCurrentRow) {
                 // The reader writes a value back into the first cable.
                 auto cables = engine.CABLE2ARRAY("001", "0101");
                 cables.front()->_XCKABELART = "NYY-J";
-                engine.STORECABLE(*cables.front());
+                EXPECT_TRUE(engine.STORECABLE(*cables.front()));
                 return taken;
             };
         });

@@ -368,6 +368,26 @@ TEST_F(TableLayer, DamagedIndexOnAWalkIsReportedAndRebuilt) {
     EXPECT_EQ(steps, 43);
 }
 
+// The check goes with the handle: code that takes any table (a dbf::Table
+// reference) walks it with the same report and rebuild.
+TEST_F(TableLayer, DamagedIndexIsReportedThroughAnEngineReferenceToo) {
+    copyFault("dbf-index-endless-walk", dir, {"PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX"});
+    dbf::setDeletedHidden(true);
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OPENDBSHARED(path("PARTS.DBF"), {{path("PARTNAME.NTX"), "NAME"}}, false, db));
+    dbf::Table& any = *db;
+    int steps = 0;
+    EXPECT_THROW(
+        {
+            for (any.goTop(); !any.eof() && steps < 1000; any.skip()) ++steps;
+        },
+        tamo::Error);
+    EXPECT_TRUE(db->verifyIndex(1)) << db->lastError();
+    steps = 0;
+    for (any.goTop(); !any.eof(); any.skip()) ++steps;
+    EXPECT_EQ(steps, 43);
+}
+
 // Records after the header's count are taken in and reported once.
 TEST_F(TableLayer, RecordsAfterTheCountAreReported) {
     patchFile(table, 4, std::string("\x02\x00\x00\x00", 4));

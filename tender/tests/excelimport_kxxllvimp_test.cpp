@@ -97,7 +97,7 @@ TEST_F(LvImportTest, PositionImportCases) {
         {"DEM into base EUR: 19.5583 becomes 10.00", {P}, {{{O, "1.1.10"}, {P, "19.5583"}}}, false, "DEM",
          tamo::gui::IDNO, true, {lvImpPos("01010010", "Alt", "Alt lang", "5.00", "m", "10.00", "M1", "Alt")},
          oldTitles, 1, {IMP::KIMPORTOK}},
-        {"equal currencies: 12.345 is rounded to 12.35", {P}, {{{O, "1.1.10"}, {P, "12.345"}}}, false, "EUR",
+        {"equal currencies: 12,345 is rounded to 12.35", {P}, {{{O, "1.1.10"}, {P, "12,345"}}}, false, "EUR",
          tamo::gui::IDNO, true, {lvImpPos("01010010", "Alt", "Alt lang", "5.00", "m", "12.35", "M1", "Alt")},
          oldTitles, 1, {IMP::KIMPORTOK}},
         {"Yes empties titles, positions and quantity records, discounts stay", {K}, {{{O, "3.1.10"}, {K, "X"}}},
