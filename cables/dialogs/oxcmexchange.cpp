@@ -255,7 +255,7 @@ void OXCMDIALOG::PBIMPORT() {
     if (!_XOPANELEXPORT || !_XOCM) return;
     const auto board = CURRENTBOARD();
     if (!_XOPANELEXPORT->SETIMPORTFILE(window())) return;
-    _XOPANELEXPORT->UNZIP(window());
+    if (!_XOPANELEXPORT->UNZIP(window())) return;
     if (!_XOPANELEXPORT->PREPAREIMPORT(window(), *_XOCM, board.get())) {
         _XOPANELEXPORT->CLEANUPTEMP();
         return;

@@ -124,7 +124,6 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                         gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return 1;
     }
-    (void)KXREORG(revision, dir);
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
     prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
     prompt.show();
@@ -183,6 +182,9 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         return 1;
     }
 
+    // The file and its mask are checked: only now may the revision's
+    // indexes go, so a refused file leaves the revision as it was.
+    (void)KXREORG(revision, dir);
     prompt.DISPLAY("Lese LV-Titel ...");
     LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
     if (titles._XSIRC != 0) return 1;
