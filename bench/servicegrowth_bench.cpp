@@ -20,7 +20,10 @@
 #include "cables/oxcm.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
 #include "data/stationid.h"
 #include "objects/oxi.h"
 #include "platform/dbf/dbf.h"
@@ -174,6 +177,53 @@ void BM_SchematicAnalysis(benchmark::State& state) {
     perElement(state, digest);
 }
 
+// The schematic generator's output for the whole net from the main board:
+// the fields placed, then the CAD file written and its pages registered.
+void BM_SchematicOutput(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    const sfs::path md = gSetup->CSOFT2();
+    static const bool registry = [&] {
+        for (const char* name : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
+            testsupport::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
+                                             "OZMask=112233\r\nDescr=Zeichnungsgruppen\r\nAPPDATACOUNT=1\r\n"
+                                             "APPDATA1KEY=DIAG_GROUP\r\nAPPDATA1VAL=05\r\n");
+        for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
+            testsupport::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\n"
+                                             "Levels=2\r\nOZMask=111222\r\n");
+        if (!data::CHECK_PLAN_LIS(project) || !data::CHECKKXOBS(project + "/DWGMAN.DBF")) return false;
+        (void)data::CHECKDBFSTRUCTURE(project + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        dbf::Table t;
+        return t.open(project + "/DWGMAN.DBF", dbf::Share::Exclusive) && t.appendBlank() &&
+               t.putString("OZ", "00105") && t.putString("DESCR", "Schemata") && t.commit();
+    }();
+    if (!registry) return state.SkipWithError("drawing registry not made");
+    const auto system = classification::OYOSYSTEMS(app::masterDataFile("OXCM.INI")).GETOSYSTEMBYINDEX(1);
+    if (!system || !writeRunList(project, n)) return state.SkipWithError("run list not written");
+    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    g.symbolFileSource = [](const std::string& oz) { return oz.empty() ? std::string() : "/lib/" + oz + ".DWG"; };
+    const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
+    for (auto _ : state) {
+        if (!g.PREPAREGEN(boards::schematic::OXDIAG::KMAXDEPTH, root, 0))
+            return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
+        // No CAD host serves the key-in channel here: its hint is answered.
+        gui::test::queueAnswer(gui::IDOK);
+        if (!g.GEN(*system, boards::schematic::OXDIAG::KMAXDEPTH, nullptr, "VGENPROTO"))
+            return state.SkipWithError(("output failed: " + g._XCERRMSG).c_str());
+    }
+    // The run's folder replaced, so that the digest is the same on every run.
+    std::string text = fs::readFile(gSetup->CTEMP() + "/OXDIAG.CAD").value_or("<missing>");
+    const std::string folder = kFolder.string();
+    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 6)) text.replace(at, folder.size(), "<ROOT>");
+    growth::Digest d;
+    d.add(text);
+    for (const auto& sheet : g.sheetNames) d.add(sheet);
+    perElement(state, d.value());
+    state.counters["pages"] = static_cast<double>(g.sheetNames.size());
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
 // The cable manager opened on a cabling system of n cables in one drawing:
 // 64 lines per board, four cables per line, each cable starting where the one
 // before it ended, so that every inner end is met twice.
@@ -235,4 +285,5 @@ void BM_CableEndCache(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
