@@ -1,6 +1,6 @@
 // Growth of services that read a whole cabling system, at 1k, 4k and 16k
-// cables: the schematic generator's analysis of the cable run list and the
-// cable manager's cache of cable ends built when it opens. Each reports the
+// cables: the schematic generator's analysis of the cable run list and its
+// output, and the cable manager's cache of cable ends built when it opens. Each reports the
 // time per cable ("per_elem") and, as label, a digest of what it built.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
