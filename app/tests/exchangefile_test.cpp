@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace tamo::cadlink;
+using namespace tamo::app;
 namespace stdfs = std::filesystem;
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 
 #include "app/oxlv.h"
 #include "cables/dialogs/oxcmdialog.h"
