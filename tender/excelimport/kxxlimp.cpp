@@ -1,5 +1,6 @@
 #include "tender/excelimport/kxxlimp.h"
 
+#include <QWidget>
 #include <cctype>
 #include <filesystem>
 
