@@ -7,6 +7,7 @@
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "symbols/docmanlibrary.h"

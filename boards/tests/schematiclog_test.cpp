@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QDialog>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/layoutcheck.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
 namespace schematic_test {

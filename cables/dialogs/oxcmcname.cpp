@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 
 #include "app/mbox.h"
 #include "app/oopendbf.h"

@@ -4,6 +4,7 @@
 // package export and import. The writers, the panel model and the package
 // come through the dialog links; the choosers and the panel window through
 // the later-dialog registry.
+#include <QDialog>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "cables/obfilter.h"
 #include "cables/oxcmcable.h"
 #include "classification/osystempick.h"
+#include "common/strings.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;

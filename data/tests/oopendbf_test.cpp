@@ -15,7 +15,6 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::data;
 using namespace tamo::app;
 namespace stdfs = std::filesystem;
 namespace drv = tamo::gui::test;

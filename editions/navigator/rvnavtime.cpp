@@ -1,5 +1,6 @@
 #include "editions/navigator/rvnavtime.h"
 
+#include <QDialog>
 #include <cmath>
 #include <cstdlib>
 

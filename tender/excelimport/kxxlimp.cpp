@@ -1,6 +1,7 @@
 #include "tender/excelimport/kxxlimp.h"
 
 #include <algorithm>
+#include <QWidget>
 #include <cctype>
 #include <filesystem>
 

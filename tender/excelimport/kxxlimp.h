@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/mbox.h"
 #include "tender/excelimport/xlimp.h"
 
 namespace tamo::classification {

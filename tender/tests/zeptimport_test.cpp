@@ -13,6 +13,7 @@
 
 #include "app/laterdialog.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

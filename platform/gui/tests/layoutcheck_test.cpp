@@ -2,6 +2,7 @@
 #include "platform/gui/layoutcheck.h"
 #include "gui_test_util.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
