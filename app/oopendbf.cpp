@@ -147,7 +147,7 @@ void OXDBSERVER::raiseIfBroken(const char* operation) const {
     }
 }
 
-bool OXDBSERVER::checkIndexes(bool result) {
+bool OXDBSERVER::moved(bool result) {
     const int order = damagedIndex();
     if (order == 0 || status() != dbf::Status::IndexMismatch) return result;
     const std::string file = indexFile(order);

@@ -22,7 +22,7 @@ public:
     // Every handle stands in a program-wide list, so that COMMITALLTABLES
     // reaches the open ones.
     OXDBSERVER();
-    ~OXDBSERVER();
+    ~OXDBSERVER() override;
     OXDBSERVER(OXDBSERVER&& other) noexcept;
     OXDBSERVER& operator=(OXDBSERVER&& other) noexcept;
 
@@ -57,17 +57,13 @@ public:
 
     int fieldPosOf(const FieldRef& field) const;
 
-    // Navigation as the engine's; an index found damaged on the way is
-    // rebuilt where this handle may write and reported to the error handler.
-    bool goTop() { return checkIndexes(dbf::Table::goTop()); }
-    bool goBottom() { return checkIndexes(dbf::Table::goBottom()); }
-    bool skip(long n = 1) { return checkIndexes(dbf::Table::skip(n)); }
-    bool goTo(std::uint32_t recno) { return checkIndexes(dbf::Table::goTo(recno)); }
-    bool seek(std::string_view key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
-    bool seek(double key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
+protected:
+    // Every move of the engine's, also through a plain dbf::Table reference:
+    // an index found damaged on the way is rebuilt where this handle may
+    // write and reported to the error handler.
+    bool moved(bool result) override;
 
 private:
-    bool checkIndexes(bool result);
     bool putField(int pos, const Value& value);
     // Raises the engine's error when the table turned out damaged or unwritable.
     void raiseIfBroken(const char* operation) const;

@@ -58,7 +58,7 @@ void OXINISECTION::BUILDKEYGROUPPREFIX(const OXINISECTION& owner, std::string_vi
 }
 
 int OXINISECTION::GETANZSECTIONGROUPS(app::OYINIFILE& settings) const {
-    // The count is the file's claim: never more items than it has lines.
+    // A stated count never reaches beyond the file's lines (each item needs one).
     const int count = settings.GETINTVALUE(_XCNUMBERSECTION, _XCNUMBERKEY, 0);
     if (!settings._XLNOSUCHENTRY) return app::LINEBOUNDCOUNT(settings.CFILE(), count);
     // No count entry: the items run as long as their sections have entries.
@@ -69,7 +69,6 @@ int OXINISECTION::GETANZSECTIONGROUPS(app::OYINIFILE& settings) const {
 }
 
 int OXINISECTION::GETANZKEYGROUPITEMS(app::OYINIFILE& settings, std::string_view firstKeyName) const {
-    // The count is the file's claim: never more items than it has lines.
     const int count = settings.GETINTVALUE(_XCNUMBERSECTION, _XCNUMBERKEY, 0);
     if (!settings._XLNOSUCHENTRY) return app::LINEBOUNDCOUNT(settings.CFILE(), count);
     // No count entry: the items run as long as their first key exists.

@@ -1,6 +1,7 @@
 // The device lists of the result manager: the device list with its circuit
 // summary and phase loading over "GL.DBF" and "GLS.DBF", and the device list
 // in the fixed layout of the QNRW interface.
+#include <QDialog>
 #include <algorithm>
 #include <array>
 #include <cmath>

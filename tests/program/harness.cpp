@@ -195,6 +195,7 @@ bool Program::start(bool withScript) {
     const std::string out = layout_.root + "/tamocad.out";
 
     const pid_t harness = ::getpid();
+    const auto started = std::chrono::steady_clock::now();
     pid_ = ::fork();
     if (pid_ == 0) {
         // A process group of its own, so that nothing it starts can outlive the
@@ -227,8 +228,12 @@ bool Program::start(bool withScript) {
             return false;
         }
         auto c = cad_->client().property("cApplicationName");
-        if (c.wait(200) && !c.isError()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (c.wait(200) && !c.isError()) {
+            startMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            return true;
+        }
+        // Asked often, so that the start-up benchmark's figure is the program's, not the wait's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     problem_ = "tamocad does not answer on the bus";
     return false;
