@@ -58,6 +58,7 @@
 #include "shell/mainwincmds.h"
 #include "shell/mainwindow.h"
 #include "shell/programdriver.h"
+#include "shell/programhelp.h"
 #include "symbols/install.h"
 #include "tender/install.h"
 
@@ -339,12 +340,14 @@ bool ProgramRun::TAMOCADCLEANUP() {
 namespace {
 
 const char* kUsage =
-    "usage: tamocad [--help] [-LOCAL]\n"
+    "usage: tamocad [--help | --list-services] [-LOCAL]\n"
     "  Started by the CAD side, which writes MVLT_STARTUP.INI into the exchange folder\n"
     "  ($TEMP, else $TMP, else a private per-user folder); serves MVLT.OLE on the session bus.\n"
     "  -LOCAL (any case): the directories come from the sections <edition>_DIRECTORY_LOCAL\n"
     "  instead of <edition>_DIRECTORY_NET.\n"
-    "  TAMO_TRACE=1 shows the routine trace on stderr.\n";
+    "  TAMO_TRACE=1 shows the routine trace on stderr.\n"
+    "  --list-services: the service numbers the CAD side may send (tools/cadsim: cadsim service <n>).\n"
+    "  Service 790, sent as the CAD window's message, ends the program.\n";
 
 std::string exchangeFolderOrigin() {
     for (const char* var : {"TEMP", "TMP"})
@@ -370,8 +373,18 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
 int APP_START(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h" || a == "--list-services") {
+            // The menus are compiled-in resources, read without an application.
+            gui::ensureResources();
+            if (a == "--list-services") {
+                std::fputs(serviceHelp().c_str(), stdout);
+                return 0;
+            }
             std::fputs(kUsage, stdout);
+            std::fputs("\nMain-window commands (cadsim command <name>), with the menu item that runs them:\n", stdout);
+            std::fputs(mainWindowCommandHelp().c_str(), stdout);
+            std::fputs("\nServices the CAD side may send (cadsim service <n>):\n", stdout);
+            std::fputs(serviceHelp().c_str(), stdout);
             return 0;
         }
     }
