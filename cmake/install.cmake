@@ -59,6 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Our own libraries are in the package; dpkg-shlibdeps finds them there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/platform
   ${CMAKE_BINARY_DIR}/supportlib ${CMAKE_BINARY_DIR}/langdlg ${CMAKE_BINARY_DIR}/lxiapi)
-# The demo runs the program headless on a bus of its own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus")
+# Beside the libraries: the program serves on a session bus, and the demo
+# starts a bus of its own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus-daemon")
+set(CPACK_STRIP_FILES ON)
 include(CPack)
