@@ -184,7 +184,13 @@ bool ProgramRun::OXCHECKPREV(const std::string& prefix) {
         }
     }
     if (first) return true;
-    gui::messageBox(nullptr, prefix + " has already been started.", "Info", gui::MB_SYSTEMMODAL | gui::MB_ICONERROR);
+    const std::string line = prefix + " has already been started.";
+    // Offscreen with nobody to answer, a box would wait for ever.
+    if (gui::isHeadless() && !gui::test::active()) {
+        std::fprintf(stderr, "tamocad: %s\n", line.c_str());
+        return false;
+    }
+    gui::messageBox(nullptr, line, "Info", gui::MB_SYSTEMMODAL | gui::MB_ICONERROR);
     return false;
 }
 

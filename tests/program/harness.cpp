@@ -235,6 +235,8 @@ bool Program::start(bool withScript) {
     return false;
 }
 
+std::string Program::busAddress() const { return bus_ ? bus_->address() : std::string(); }
+
 bool Program::running() {
     if (pid_ <= 0) return false;
     int status = 0;

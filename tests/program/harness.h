@@ -40,6 +40,8 @@ public:
     bool start(bool withScript = true);
     bool running();
     pid_t pid() const { return pid_; }
+    // The run's private bus (after start()): a second program joins it there.
+    std::string busAddress() const;
 
     cadsim::CadSim& cad() { return *cad_; }
     // The title the CAD window is published with (before start()): the
