@@ -53,4 +53,9 @@ for h in lxiapi.h ox_c2.h oxuc.h; do [ -f "$P/include/$h" ] || fail "no include/
 "$P/libexec/tamocad/demotour" "$WORK/demo" DE > "$WORK/tour.log" 2>&1 || { tail -n 40 "$WORK/tour.log"; fail "demo tour"; }
 cmp -s "$P/bin/tamocad" "$WORK/demo/program/tamocad" || fail "the demo does not run the installed program"
 grep -q "Service 790 ended it" "$WORK/tour.log" || fail "the tour did not end the program"
+# scripts/demo-install lays the demo out from the installed tree and does its round trip.
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS TAMO_DEMO_DIR="$WORK/demo2" \
+  "$SOURCE/scripts/demo-install" --prefix "$P" > "$WORK/demo-install.log" 2>&1 || { tail -n 30 "$WORK/demo-install.log"; fail "demo-install --prefix"; }
+grep -q "tamocad ended with 0" "$WORK/demo-install.log" || fail "demo-install: $(tail -n 5 "$WORK/demo-install.log")"
+cmp -s "$P/bin/tamocad" "$WORK/demo2/program/tamocad" || fail "demo-install does not lay out the installed program"
 echo "install tree: $(find "$P" -type f | wc -l) files; help, host program and demo tour from $P"
