@@ -367,11 +367,30 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     if (!hadStartupFile)
         return "tamocad: start-up file not found: " + startup + " (exchange folder from " + exchangeFolderOrigin() +
                "; the CAD side or scripts/demo-install writes it)";
-    std::string dirs;
-    if (const OYSETUP* app = run.application())
-        for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
-            if (app::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
-    return "tamocad: installation check failed: cannot write to " + dirs + " (directories from " + startup + ")";
+    const OYSETUP* app = run.application();
+    if (!app) return "tamocad: installation check failed (" + startup + ")";
+    // In the edition's language: English for the British and American ones.
+    const bool english = app->_XLUK || app->_XLUS;
+    std::string found;
+    const struct {
+        std::string dir;
+        const char* en;
+        const char* de;
+    } folders[] = {{app->CBIN25(), "the server program folder", "der Server-Programmordner"},
+                   {app->CSOFT2(), "the master data folder", "der Stammdatenordner"}};
+    for (const auto& f : folders) {
+        if (!app::CHECK_DIR_READONLY(f.dir, true)) continue;
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(f.dir, ec);
+        const bool folder = std::filesystem::is_directory(f.dir, ec);
+        const char* what = !exists ? (english ? "does not exist" : "existiert nicht")
+                           : !folder ? (english ? "is not a folder" : "ist kein Ordner")
+                                     : (english ? "cannot be written to" : "ist nicht beschreibbar");
+        found += std::string(found.empty() ? "" : "; ") + (english ? f.en : f.de) + " " + f.dir + " " + what;
+    }
+    const std::string where = "BIN, DATA [" + app->directorySection() + "] " + startup;
+    return english ? "tamocad: installation check failed: " + found + " (set by " + where + ")"
+                   : "tamocad: Prüfung der Installation fehlgeschlagen: " + found + " (eingestellt in " + where + ")";
 }
 
 }  // namespace
