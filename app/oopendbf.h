@@ -56,6 +56,9 @@ public:
     [[nodiscard]] bool PUTFITTING(const std::vector<std::pair<std::string, Value>>& values);
 
     int fieldPosOf(const FieldRef& field) const;
+    // False, and the user told once per folder (TELLREADONLY), when the table
+    // was opened for reading only: the writes above check it first.
+    [[nodiscard]] bool writable() const;
 
 protected:
     // Every move of the engine's, also through a plain dbf::Table reference:
@@ -94,6 +97,8 @@ using IndexSpec = std::pair<std::string, std::string>;
 // Opens a table (with one index file unless `index` is blank). Keeps asking
 // to retry while the table is missing, cannot be opened or its index is
 // missing; silent gives up at once. On false `out` is left as it was.
+// A table the user may read but not write opens shared for reading; an
+// exclusive open of one gives up with TELLREADONLY instead of the prompt.
 bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out,
                bool silent = false);
 
@@ -107,6 +112,9 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
 bool CLOSEDB(OXDBSERVER* table);
 // Record count of a table (deleted records included), -1 when it cannot be opened.
 int EMPTYDB(const std::string& table);
+// Tells the user once per folder (per run) that the folder of `file`, the
+// project when it is the current one, is read-only and nothing is changed.
+void TELLREADONLY(const std::string& file);
 // True when the folder does not accept a test file.
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
 // True when the managed-workspace mode is on and the calling tool must not run.

@@ -689,8 +689,9 @@ struct Table::Impl {
         int kl = ix.expr->length();
         int kd = ix.expr->type() == 'N' ? ix.expr->decimals() : 0;
         if (kl < 1 || kl > 250) return fail(Status::BadExpression, "key length out of range (1..250): " + exprText);
-        // Appends wait while the keys are read and written.
-        if (shared && !setLock(fd, F_WRLCK, kLockBase, 1, true))
+        // Appends wait while the keys are read and written (a handle open for
+        // reading holds the base shared: that stops appenders all the same).
+        if (shared && !setLock(fd, readOnly ? F_RDLCK : F_WRLCK, kLockBase, 1, true))
             return fail(Status::Locked, "cannot take the append lock: " + path);
         struct Release {
             Impl* m;
@@ -1405,7 +1406,8 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
 
 bool Table::createIndex(const std::string& file, std::string_view keyExpr, bool unique) {
     Impl& m = *d;
-    if (!m.needWrite() || !m.commit()) return false;
+    // Only the index file is written: a table open for reading gets one too.
+    if (!m.need() || !m.commit()) return false;
     auto ix = std::make_unique<OpenIndex>();
     std::string err;
     ix->expr = detail::Expr::compile(keyExpr, m.fields, &err);

@@ -115,7 +115,8 @@ Program::Program(const std::string& name, const std::string& edition, const std:
                            .string();
     }
     std::string error;
-    laidOut_ = demo::layOut(layout_.root, TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error, edition);
+    const demo::Sources from = demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
+    laidOut_ = demo::layOut(layout_.root, from.programFile, from.masterData, error, edition);
     if (!laidOut_) problem_ = error;
     // The desktop's opener, recorded: nothing outside the run is opened.
     if (laidOut_) {
@@ -238,6 +239,8 @@ bool Program::start(bool withScript) {
     problem_ = "tamocad does not answer on the bus";
     return false;
 }
+
+std::string Program::busAddress() const { return bus_ ? bus_->address() : std::string(); }
 
 bool Program::running() {
     if (pid_ <= 0) return false;

@@ -43,6 +43,8 @@ public:
     double startMs() const { return startMs_; }
     bool running();
     pid_t pid() const { return pid_; }
+    // The run's private bus (after start()): a second program joins it there.
+    std::string busAddress() const;
 
     cadsim::CadSim& cad() { return *cad_; }
     // The title the CAD window is published with (before start()): the
