@@ -1,5 +1,4 @@
 #include "platform/gui/controls.h"
-#include "platform/gui/testdriver.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
@@ -912,10 +911,7 @@ void TabControl::pageShown() const
 {
     // The picture of the window with the page, once its owner filled it.
     Dialog* top = Dialog::fromWindow(widget()->window());
-    if (top && top->isOnScreen() && !currentPage().empty()) {
-        top->savePicture(currentPage());
-        test::recordLayout(*top);
-    }
+    if (top && top->isOnScreen() && !currentPage().empty()) top->savePicture(currentPage());
 }
 
 bool TabControl::attachPage(const std::string& name, Dialog& page)

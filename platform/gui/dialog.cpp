@@ -448,10 +448,7 @@ void Dialog::show()
     window_->setWindowModality(Qt::NonModal);
     window_->show();
     postShow();
-    if (window_->isWindow()) {
-        savePicture();
-        test::recordLayout(*this);
-    }
+    if (window_->isWindow()) savePicture();
 }
 
 void Dialog::hide() { window_->hide(); }

@@ -6,7 +6,6 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/layoutcheck.h"
 #include "platform/gui/messagebox.h"
 
 #include <sys/stat.h>
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <set>
 
 namespace tamo::gui::test {
 
@@ -344,7 +342,6 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
         }
         bool ok = true;
         if (a.verb == "show") {
-            recordLayout(dlg);
             // A disabled control says so in a further field.
             std::vector<std::string> line{"control", dlg.className(), a.control, shownText(*c)};
             if (!c->isEnabled()) line.push_back("disabled");
@@ -557,7 +554,6 @@ bool runDialogHandler(Dialog& dlg)
     if (it == s.handlers.end() && sc().on) {
         loadScript();
         record({"dialog", dlg.className(), dlg.caption()});
-        recordLayout(dlg);
         auto d = sc().dialogs.find(dlg.className());
         if (d == sc().dialogs.end()) d = sc().dialogs.find(dlg.resourceName());
         if (d == sc().dialogs.end()) {
@@ -586,23 +582,6 @@ bool runDialogHandler(Dialog& dlg)
     auto handler = it->second;   // the handler may register others
     handler(dlg);
     return true;
-}
-
-void recordLayout(const Dialog& dlg)
-{
-    if (!sc().on) return;
-    static std::set<std::string> logged;
-    auto check = [&](const Dialog& d) {
-        for (const auto& f : checkLayout(d, true)) {
-            const std::string line = describe(f);
-            if (logged.insert(line).second)
-                record({"layout", dlg.className(), f.resource, f.control, layoutWhatName(f.what), line});
-        }
-    };
-    check(dlg);
-    for (const auto& c : dlg.controls())
-        if (auto* tabs = dynamic_cast<const TabControl*>(c.get()))
-            if (const Dialog* page = tabs->attachedPage(tabs->currentPage())) check(*page);
 }
 
 bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths)

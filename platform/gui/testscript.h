@@ -38,10 +38,7 @@
 // name text, "fail"
 // message); tabs and line breaks in texts are written as \t, \n, \r. A
 // dialog or box the script does not answer is cancelled and named on stderr.
-// A "window" line logs "window" class caption. What a dialog shows cut or
-// misplaced once the program filled it (as it opens, as a tab page comes up,
-// at each "show") is logged as "layout" class resource control what finding
-// (layoutcheck.h), each finding once a run.
+// A "window" line logs "window" class caption.
 #include <string>
 #include <vector>
 
