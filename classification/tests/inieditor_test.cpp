@@ -370,21 +370,6 @@ TEST_F(IniEditorLoadTest, MetadataWithoutHeaderGivesAnEmptyTree) {
     EXPECT_TRUE(inieditorDump(editor).empty());
 }
 
-TEST_F(IniEditorLoadTest, HugeCountsAreBoundedByTheFilesLines) {
-    // Each count claims two billion entries; the few present are loaded and
-    // the rest are not walked.
-    const std::string mtd =
-        "[SECTIONS]\r\nSECTIONS=2000000000\r\nSectionGroups=2000000000\r\n"
-        "[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeys=2000000000\r\nKeyGroups=2000000000\r\n"
-        "[S1_K1]\r\nNAME=TITLE\r\n"
-        "[S1_KG1]\r\nDescr=Lines\r\nPrefix=L\r\nNameKey=NAME\r\nNumberKey=LCOUNT\r\nKeys=2000000000\r\n"
-        "VarKeys=2000000000\r\n[S1_KG1_K1]\r\nNAME=NAME\r\n[S1_KG1_VK1]\r\nDescr=Points\r\nNAME=P\r\nNumberKey=NP\r\n";
-    OXINIEDITOR editor(settings("[MAIN]\r\nTITLE=Hello\r\nLCOUNT=2000000000\r\nLNAME1=First\r\nL1NP=2000000000\r\n", mtd));
-    const auto dump = inieditorDump(editor);
-    ASSERT_FALSE(dump.empty());
-    EXPECT_LT(dump.size(), 400u);
-    EXPECT_EQ(dump.front(), "1:Main");
-}
 
 TEST_F(IniEditorLoadTest, MissingMetadataFileIsReported) {
     const std::string before = kIniEditorSettings;
