@@ -1,6 +1,5 @@
 #include "building/firedetectordialog.h"
 
-#include <QDialog>
 #include <cstdio>
 #include <fstream>
 

@@ -1,6 +1,5 @@
 #include "building/nfpadialogs.h"
 
-#include <QDialog>
 #include <cmath>
 
 #include "app/inputcheck.h"

@@ -16,8 +16,6 @@
 #include "objects/docmanlinks.h"
 #include "platform/gui/controls.h"
 
-#include <QDialog>
-
 namespace tamo::building {
 
 namespace {

@@ -24,8 +24,6 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
-#include <QDialog>
-
 namespace tamo::building {
 
 namespace {

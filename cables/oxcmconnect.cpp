@@ -7,7 +7,6 @@
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
-#include "common/numtext.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "symbols/docmanlibrary.h"
@@ -139,34 +138,26 @@ OXCMTRPTR OXCM::SEEKTR(const std::string& handle) {
     return OXCMTR::INIT(route, settings.get());
 }
 
-bool OXCMCABLE::store() {
-    if (!_XOCM) return true;
-    if (_XOCM->STORECABLE(*this)) return true;
-    storeFailed_ = true;
-    return false;
-}
-
-bool OXCMCABLE::CONNECT(bool quick) {
-    storeFailed_ = false;
+OXCMCABLE& OXCMCABLE::CONNECT(bool quick) {
     const std::string linkff = _XCLINKFF;
     ++_XSICONNECT;
     CONNECTFROM();
     CONNECTTO();
     CONNECTTR();
     if (_XOCM && !_XOCM->_XCCABLENOMACRO.empty()) SETCNAME();
-    if (quick) return true;
+    if (quick) return *this;
     CHECKLINKS();
     bool changed = _XCLINKFF != linkff;
     const double before = _XFLENGTH;
     GETLENGTH();
     changed = changed || _XFLENGTH != before;
-    if (changed) (void)store();
-    return !storeFailed_;
+    if (changed && _XOCM) _XOCM->STORECABLE(*this);
+    return *this;
 }
 
 bool OXCMCABLE::CHECKCONNECT(bool quick) {
     if (_XSICONNECT > 0) return true;
-    (void)CONNECT(quick);
+    CONNECT(quick);
     return false;
 }
 
@@ -255,7 +246,7 @@ bool OXCMCABLE::CHECKLINKS() {
         _XCKABELDIM = other->_XCKABELDIM;
         _XSIANZAHL = other->_XSIANZAHL;
         _XAADDCABLE = other->_XAADDCABLE;
-        (void)store();
+        _XOCM->STORECABLE(*this);
         return true;
     }
     return false;

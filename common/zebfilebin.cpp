@@ -178,8 +178,7 @@ int ZEBFILEBIN::CLOSE() {
 
 int ZEBFILEBIN::COMMIT() {
     if (noFile()) return error_;
-    // The layer's code for a failure is what UPDATEERROR hands on.
-    (void)zebFileLayer().commit(handle_);
+    zebFileLayer().commit(handle_);
     return UPDATEERROR();
 }
 

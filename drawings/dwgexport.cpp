@@ -4,7 +4,6 @@
 #include "drawings/dwgexportcfg.h"
 #include "drawings/mvltexport.h"
 
-#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

@@ -3,7 +3,6 @@
 // is no key: every look-up reads the table through.
 #include "drawings/dwgexportcfg.h"
 
-#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

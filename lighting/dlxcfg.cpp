@@ -10,8 +10,6 @@
 #include "platform/gui/filedialog.h"
 #include "platform/process/process.h"
 
-#include <QDialog>
-
 namespace tamo::lighting {
 
 namespace {

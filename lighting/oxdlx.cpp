@@ -1,6 +1,5 @@
 #include "lighting/oxdlx.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,5 @@
 #include "objects/oxproppages.h"
 
-#include <QDialog>
 #include <cctype>
 #include <optional>
 

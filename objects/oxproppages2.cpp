@@ -1,6 +1,5 @@
 #include "objects/oxproppages2.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <cctype>
 #include <fstream>

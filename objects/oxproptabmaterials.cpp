@@ -3,7 +3,6 @@
 #include <utility>
 
 #include <QCursor>
-#include <QDialog>
 #include <QWidget>
 #include <algorithm>
 #include <any>

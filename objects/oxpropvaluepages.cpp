@@ -1,6 +1,5 @@
 #include "objects/oxpropvaluepages.h"
 
-#include <QDialog>
 #include <cstdio>
 
 #include "app/inputcheck.h"

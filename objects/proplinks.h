@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/value.h"
-#include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 
 namespace tamo::app {

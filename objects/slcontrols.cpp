@@ -1,7 +1,6 @@
 #include "objects/slcontrols.h"
 
 #include "common/error.h"
-#include "platform/gui/dialog.h"
 
 namespace tamo::objects {
 

@@ -4,7 +4,6 @@
 // CAD side as the job in "OXIPC.SEQ".
 #include <vector>
 
-#include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 
 namespace tamo::raceways {

@@ -1,6 +1,5 @@
 #include "raceways/trinfodialog.h"
 
-#include <QDialog>
 #include <cmath>
 #include <sstream>
 

@@ -1,6 +1,5 @@
 #include "results/oxmkablinkdialog.h"
 
-#include <QDialog>
 #include <any>
 
 #include "app/appvalues.h"

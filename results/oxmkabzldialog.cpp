@@ -1,6 +1,5 @@
 #include "results/oxmkabzldialog.h"
 
-#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

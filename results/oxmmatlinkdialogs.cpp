@@ -2,7 +2,6 @@
 
 #include <any>
 
-#include <QDialog>
 #include <QPushButton>
 
 #include "app/appvalues.h"

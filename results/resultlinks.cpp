@@ -19,7 +19,6 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>

@@ -9,8 +9,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
-#include <QDialog>
-
 namespace tamo::symbols {
 
 namespace {

@@ -1,6 +1,5 @@
 #include "symbols/symswapdialog.h"
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 #include <string>

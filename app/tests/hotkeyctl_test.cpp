@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace tamo;
-using namespace tamo::app;
+using namespace tamo::common;
 using tamo::gui::KeyEvent;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/gui/testdriver.h"
 
 using namespace tamo;
-using namespace tamo::app;
+using namespace tamo::common;
 namespace gt = tamo::gui::test;
 
 namespace {

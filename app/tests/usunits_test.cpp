@@ -7,7 +7,7 @@
 #include "common/numtext.h"
 #include "app/usunits.h"
 
-using namespace tamo::app;
+using namespace tamo::common;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "boards/schematic/oxdiagoutdialog.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <string>
 #include <utility>

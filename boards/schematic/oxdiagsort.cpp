@@ -4,7 +4,6 @@
 #include <any>
 
 #include "app/oxlv.h"
-#include "boards/schematic/oxdiag.h"
 
 namespace tamo::boards::schematic {
 

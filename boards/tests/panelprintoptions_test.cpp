@@ -2,7 +2,6 @@
 // date starting today, and what the registry entry answers.
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QDir>
 
 #include "app/laterdialog.h"

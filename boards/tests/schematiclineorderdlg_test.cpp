@@ -3,7 +3,6 @@
 // "OK" applying the chosen orders and "Abbruch" applying none.
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>

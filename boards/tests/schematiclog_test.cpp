@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "boards/tests/schematic_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
 namespace schematic_test {

@@ -5,7 +5,6 @@
 // is named by the macro with a counter that runs on across the lines.
 #include "cables/dialogs/oxcmautoname.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <set>
 #include <vector>

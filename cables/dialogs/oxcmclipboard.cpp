@@ -3,7 +3,6 @@
 // symbols made by the CAD side.
 #include "cables/dialogs/oxcmclipboard.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <string>
 #include <utility>

@@ -3,7 +3,6 @@
 // running totals a line's continuation in another drawing starts from.
 #include <QApplication>
 #include <QCursor>
-#include <QDialog>
 #include <algorithm>
 #include <any>
 #include <unordered_set>

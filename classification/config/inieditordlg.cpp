@@ -1,6 +1,5 @@
 #include "classification/config/inieditordlg.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <optional>
 #include <utility>

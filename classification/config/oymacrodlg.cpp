@@ -1,6 +1,5 @@
 #include "classification/config/oymacrodlg.h"
 
-#include <QDialog>
 #include <any>
 #include <cmath>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "common/numtext.h"
 
 #include <clocale>
-#include <cmath>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "drawings/customer/pncopydwg.h"
 
-#include <QDialog>
 #include <any>
 #include <string>
 #include <utility>

@@ -24,7 +24,6 @@
 #include "app/laterdialog.h"
 #include "app/oydefaults.h"
 #include "common/date.h"
-#include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/pv.h"
 #include "data/tablechecks.h"

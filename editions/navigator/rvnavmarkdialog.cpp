@@ -1,6 +1,5 @@
 #include "editions/navigator/rvnavmarkdialog.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>

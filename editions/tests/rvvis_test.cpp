@@ -12,7 +12,6 @@
 
 #include "app/oxlv.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/dialog.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;

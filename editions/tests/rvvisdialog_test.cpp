@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QDir>
 #include <QWidget>
 

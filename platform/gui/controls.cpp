@@ -644,9 +644,6 @@ ListBox::ListBox(Dialog* owner, const ControlResource& res, QWidget* widget) : C
         if (!l->property("tamoQuiet").toBool()) notify(Event::SelectionChanged);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, context(), [this] { notify(Event::DoubleClicked); });
-    // A mouse click on an item, also on the one already selected; keys that
-    // move the selection do not click.
-    QObject::connect(l, &QListWidget::itemClicked, context(), [this] { notify(Event::Clicked); });
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
-#include "platform/gui/testscript.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

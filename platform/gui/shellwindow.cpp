@@ -140,8 +140,7 @@ namespace {
 const std::vector<MenuFile>& allMenuFiles()
 {
     static std::vector<MenuFile> files = [] {
-        // Reading the compiled-in files needs no application (the program's help has none).
-        ensureResources();
+        ensureApplication();
         std::vector<MenuFile> v;
         QDir dir(QStringLiteral(":/menus"));
         for (const auto& name : dir.entryList(QDir::Files, QDir::Name)) {

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QTabWidget>
 #include <QTreeWidget>
 

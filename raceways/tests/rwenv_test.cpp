@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <filesystem>
 
 #include "app/oyinifile.h"
 #include "common/numtext.h"
@@ -176,7 +175,7 @@ TEST_F(ClashEnvelope, CancelledFileDialogsChangeNothing) {
     gui::test::queueFileAnswer({});
     d->PBLOAD();
     EXPECT_EQ(fields(*d), (Strings{"0.75", "0.5", "0.0"}));
-    EXPECT_TRUE(std::filesystem::is_empty(master_));
+    EXPECT_TRUE(stdfs::is_empty(master_));
 }
 
 TEST_F(ClashEnvelope, CancelStoresNoDefault) {

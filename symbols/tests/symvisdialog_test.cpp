@@ -2,7 +2,6 @@
 // the clearance boxes, the checks of OK, Cancel, and the named dialog the
 // symbol manager's symbol page opens.
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 
 #include <memory>

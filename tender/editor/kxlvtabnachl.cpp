@@ -1,6 +1,5 @@
 #include "tender/editor/kxlvtabnachl.h"
 
-#include <QDialog>
 #include <cmath>
 #include <cstdlib>
 #include <memory>

@@ -6,8 +6,6 @@
 #include "classification/ozmaske.h"
 #include "app/oopendbf.h"
 
-#include <QDialog>
-
 namespace tamo::tender {
 
 namespace {

@@ -106,15 +106,12 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
                 if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
                 return false;
             }
-            const office::CellValue cell = wb.cellValue(field->_XCCOL + std::to_string(row));
-            const std::string text = CVVALUE(cell);
-            setNumberCell(cell.kind == office::CellValue::Kind::Number);
+            const std::string text = CVVALUE(wb.cellValue(field->_XCCOL + std::to_string(row)));
             if (!text.empty()) {
                 hasData = true;
                 if (i == _SIDONEFIELD) done = true;
             }
             (void)VALIDATEFIELD(*field, text, item);
-            setNumberCell(false);
             item.texts[field->_XSLVNAME] = text;
             item.image = KIMPORTNONE;
         }

@@ -1,6 +1,5 @@
 #include "tender/revisions/kxmandlg.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <any>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "tender/revisions/pncopyrev.h"
 
-#include <QDialog>
 #include <any>
 #include <filesystem>
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <any>

@@ -1,6 +1,5 @@
 #include "tender/textsources/zvehdialogs.h"
 
-#include <QDialog>
 #include <algorithm>
 #include <cstdlib>
 

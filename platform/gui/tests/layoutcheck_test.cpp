@@ -2,7 +2,6 @@
 #include "platform/gui/layoutcheck.h"
 #include "gui_test_util.h"
 
-#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>

@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/dbf/dbf.h"
 
 namespace tamo::harness::cablecase {
