@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/oysetup.h"
+#include "app/tableset.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::app {
@@ -49,7 +50,11 @@ void setUserPrefDirectory(std::string dir) { values().userPrefDir = std::move(di
 
 const std::string& currentProjectDirectory() { return values().projectDir; }
 std::string projectFile(const std::string& name) { return fs::join(values().projectDir, name).string(); }
-void setCurrentProjectDirectory(std::string dir) { values().projectDir = std::move(dir); }
+void setCurrentProjectDirectory(std::string dir) {
+    // A project taken up again first finishes what a cut-off change left.
+    if (dir != values().projectDir && dir != kUndefinedProject && !dir.empty()) recoverTableSets(dir);
+    values().projectDir = std::move(dir);
+}
 bool noProjectOpen() { return values().projectDir == kUndefinedProject; }
 
 std::string commandLine() {

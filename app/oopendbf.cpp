@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
@@ -147,7 +149,7 @@ void OXDBSERVER::raiseIfBroken(const char* operation) const {
     }
 }
 
-bool OXDBSERVER::checkIndexes(bool result) {
+bool OXDBSERVER::moved(bool result) {
     const int order = damagedIndex();
     if (order == 0 || status() != dbf::Status::IndexMismatch) return result;
     const std::string file = indexFile(order);
@@ -165,9 +167,16 @@ int OXDBSERVER::fieldPosOf(const FieldRef& field) const {
     return fieldPos(std::get<std::string>(field));
 }
 
+bool OXDBSERVER::writable() const {
+    if (!isReadOnly()) return true;
+    TELLREADONLY(path());
+    return false;
+}
+
 bool OXDBSERVER::FIELDPUT(const FieldRef& field, const Value& value) {
     const int pos = fieldPosOf(field);
     if (pos == 0) return false;
+    if (!writable()) return false;
     if (putField(pos, value)) return true;
     raiseIfBroken("FIELDPUT");
     return false;
@@ -224,6 +233,7 @@ Value OXDBSERVER::FIELDGET(const FieldRef& field) {
 }
 
 bool OXDBSERVER::PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append) {
+    if (!writable()) return false;
     if (append && !appendBlank()) return false;
     if (!rlock()) return false;
     bool ok = true;
@@ -249,6 +259,8 @@ bool askRetryLocked(const std::string& table, const std::string& recordText, boo
 }  // namespace
 
 bool OXDBSERVER::LOCKREC(const std::string& recordText, bool silent) {
+    // A table open for reading takes no lock: no retry helps there.
+    if (isReadOnly()) return silent ? false : writable();
     for (;;) {
         if (rlock()) return true;
         if (silent) return false;
@@ -258,6 +270,7 @@ bool OXDBSERVER::LOCKREC(const std::string& recordText, bool silent) {
 }
 
 bool OXDBSERVER::APPENDWITHLOCK(const std::string& recordText) {
+    if (!writable()) return false;
     for (;;) {
         // The append locks the new record itself.
         if (appendBlank()) return true;
@@ -307,12 +320,33 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         if (!isFile(path)) {
             const dbf::Cause cause = missingCause(table);
             failed(cause, table, cause == dbf::Cause::Missing ? "file not found" : "folder not writable");
+            // It could only be made there, and the folder takes nothing new: no retry helps.
+            if (cause == dbf::Cause::FolderReadOnly) {
+                if (!silent) TELLREADONLY(path);
+                return false;
+            }
             if (silent || !askRetry(retryText("Datenbank", table, "nicht gefunden, Wiederholen ?", causeText(cause))))
                 return false;
             continue;
         }
         db = std::make_unique<OXDBSERVER>();
         if (db->open(path, shared ? dbf::Share::Shared : dbf::Share::Exclusive)) break;
+        if (db->cause() == dbf::Cause::NoPermission) {
+            // Readable but not writable: shared, it opens for reading; an
+            // exclusive open is there to write, and no retry changes that.
+            const std::string error = db->lastError();
+            auto reader = std::make_unique<OXDBSERVER>();
+            if (reader->open(path, dbf::Share::Shared, std::nullopt, true)) {
+                if (shared) {
+                    db = std::move(reader);
+                    break;
+                }
+                reader->close();
+                failed(dbf::Cause::NoPermission, table, error);
+                if (!silent) TELLREADONLY(path);
+                return false;
+            }
+        }
         failed(db->cause(), table, db->lastError());
         const std::string cause = causeText(db->cause(), db->lastError());
         db.reset();
@@ -350,6 +384,42 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
     return true;
 }
 
+namespace {
+
+// A table in a folder that takes no files, whose indexes are missing: opened
+// for reading, with the indexes built for this run in a private folder.
+bool openWithPrivateIndexes(const std::string& table, const std::vector<IndexSpec>& indexes, OXDBSERVERPTR& out) {
+    OXDBSERVERPTR db;
+    if (!OOPEN_DBF(table, "", true, db)) return false;
+    // Gone with the program.
+    static struct PrivateFolder {
+        std::filesystem::path dir;
+        ~PrivateFolder() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } folder;
+    std::error_code ec;
+    if (folder.dir.empty())
+        folder.dir = std::filesystem::temp_directory_path(ec) / ("tamo-indexes-" + std::to_string(::getpid()));
+    const auto& dir = folder.dir;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& [file, expr] : indexes) {
+        const auto target = fs::resolvePath(file);
+        const bool ok = indexUsable(file) ? db->openIndex(target.string(), false)
+                                          : db->createIndex((dir / target.filename()).string(), expr);
+        if (!ok) {
+            failed(db->cause(), file, db->lastError());
+            return false;
+        }
+    }
+    if (!indexes.empty()) db->setOrder(1);
+    out = std::move(db);
+    return true;
+}
+
+}  // namespace
+
 bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
                   OXDBSERVERPTR& out, bool exclusive) {
     bool missing = false;
@@ -358,6 +428,12 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
             missing = true;
             break;
         }
+    }
+    if (missing && !exclusive) {
+        std::string folder = fs::folderOf(fs::resolvePath(table).string());
+        if (folder.empty()) folder = ".";
+        if (std::filesystem::is_directory(folder) && CHECK_DIR_READONLY(folder, true))
+            return openWithPrivateIndexes(table, indexes, out);
     }
     if (missing) {
         OXDBSERVERPTR db;
@@ -401,6 +477,20 @@ int EMPTYDB(const std::string& table) {
     const int count = static_cast<int>(db->lastRec());
     CLOSEDB(db.get());
     return count;
+}
+
+void TELLREADONLY(const std::string& file) {
+    static std::set<std::string> told;
+    std::string folder = fs::folderOf(fs::resolvePath(file).string());
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!told.insert(folder).second) return;
+    const std::string project = currentProjectDirectory();
+    const bool isProject = !project.empty() && fs::resolvePath(project).string() == folder;
+    const std::string text =
+        (isProject ? app::_T("Das Projekt ist schreibgeschützt und kann nur angesehen werden:")
+                   : app::_T("Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden:")) +
+        " " + folder + "\r\n" + app::_T("Änderungen werden nicht gespeichert.");
+    app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Info"), kNotice, true);
 }
 
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {

@@ -22,7 +22,7 @@ public:
     // Every handle stands in a program-wide list, so that COMMITALLTABLES
     // reaches the open ones.
     OXDBSERVER();
-    ~OXDBSERVER();
+    ~OXDBSERVER() override;
     OXDBSERVER(OXDBSERVER&& other) noexcept;
     OXDBSERVER& operator=(OXDBSERVER&& other) noexcept;
 
@@ -56,18 +56,17 @@ public:
     [[nodiscard]] bool PUTFITTING(const std::vector<std::pair<std::string, Value>>& values);
 
     int fieldPosOf(const FieldRef& field) const;
+    // False, and the user told once per folder (TELLREADONLY), when the table
+    // was opened for reading only: the writes above check it first.
+    [[nodiscard]] bool writable() const;
 
-    // Navigation as the engine's; an index found damaged on the way is
-    // rebuilt where this handle may write and reported to the error handler.
-    bool goTop() { return checkIndexes(dbf::Table::goTop()); }
-    bool goBottom() { return checkIndexes(dbf::Table::goBottom()); }
-    bool skip(long n = 1) { return checkIndexes(dbf::Table::skip(n)); }
-    bool goTo(std::uint32_t recno) { return checkIndexes(dbf::Table::goTo(recno)); }
-    bool seek(std::string_view key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
-    bool seek(double key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
+protected:
+    // Every move of the engine's, also through a plain dbf::Table reference:
+    // an index found damaged on the way is rebuilt where this handle may
+    // write and reported to the error handler.
+    bool moved(bool result) override;
 
 private:
-    bool checkIndexes(bool result);
     bool putField(int pos, const Value& value);
     // Raises the engine's error when the table turned out damaged or unwritable.
     void raiseIfBroken(const char* operation) const;
@@ -98,6 +97,8 @@ using IndexSpec = std::pair<std::string, std::string>;
 // Opens a table (with one index file unless `index` is blank). Keeps asking
 // to retry while the table is missing, cannot be opened or its index is
 // missing; silent gives up at once. On false `out` is left as it was.
+// A table the user may read but not write opens shared for reading; an
+// exclusive open of one gives up with TELLREADONLY instead of the prompt.
 bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out,
                bool silent = false);
 
@@ -111,6 +112,9 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
 bool CLOSEDB(OXDBSERVER* table);
 // Record count of a table (deleted records included), -1 when it cannot be opened.
 int EMPTYDB(const std::string& table);
+// Tells the user once per folder (per run) that the folder of `file`, the
+// project when it is the current one, is read-only and nothing is changed.
+void TELLREADONLY(const std::string& file);
 // True when the folder does not accept a test file.
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
 // True when the managed-workspace mode is on and the calling tool must not run.

@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "app/oopendbf.h"
+#include "app/tableset.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::app {
@@ -98,11 +99,10 @@ bool copyRowByName(OXDBSERVER& from, OXDBSERVER& to) {
 
 namespace {
 
-// Builds the new table beside the held one with `fill` (which counts the
-// rows it committed) and swaps it in.
+// Builds the new table beside the held one, in the held one's code page,
+// with `fill` (which counts the rows it committed) and swaps it in.
 bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
-                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill,
-                 std::optional<dbf::CodePage> page = std::nullopt) {
+                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill) {
     const std::string table = held.path();
     const std::string oldMemo = held.memoPath();
     const std::string newTable = rebuildNewName(table);
@@ -115,10 +115,7 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
     removeStale(newMemo);
 
     OXDBSERVER fresh;
-    const bool wasAnsi = dbf::ansi();
-    dbf::setAnsi(false);
-    const bool created = fresh.create(newTable, structure, dbf::Share::Exclusive, page);
-    dbf::setAnsi(wasAnsi);
+    const bool created = fresh.create(newTable, structure, dbf::Share::Exclusive, held.codePage());
     auto discard = [&] {
         fresh.close();
         removeRegularFile(newTable);
@@ -179,9 +176,7 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
 
 }  // namespace
 
-bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy, bool keepCodePage) {
-    const std::optional<dbf::CodePage> page =
-        keepCodePage ? std::optional<dbf::CodePage>(held.codePage()) : std::nullopt;
+bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy) {
     return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& copied) {
         held.setOrder(0);
         held.goTop();
@@ -193,26 +188,26 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
             if (!held.skip(1)) break;
         }
         return true;
-    }, page);
+    });
 }
 
 bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
-                          const RowWriter& write, bool keepCodePage) {
-    const std::optional<dbf::CodePage> page =
-        keepCodePage ? std::optional<dbf::CodePage>(held.codePage()) : std::nullopt;
+                          const RowWriter& write) {
     return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& written) {
         for (std::size_t i = 0; i < rows; ++i) {
             if (!fresh.appendBlank() || !write(i, fresh) || !fresh.commit()) return false;
             ++written;
         }
         return true;
-    }, page);
+    });
 }
 
 void recoverInterruptedRebuild(const std::string& tableIn) {
     // Called before every open: plain checks of the exact names (they are made
     // from the table's own spelling) unless the table itself is missing.
     std::string table = fs::resolvePath(fs::normalizeSeparators(tableIn)).string();
+    // A change of several tables that was cut off is undone as a whole first.
+    recoverTableSets(fs::folderOf(table).empty() ? std::string(".") : fs::folderOf(table), false);
     std::string backup = rebuildBackupName(table);
     if (!exists(table) && !exists(backup)) {
         const std::string found = fs::resolvePath(backup).string();

@@ -21,17 +21,16 @@ using RowCopy = std::function<bool(OXDBSERVER& from, OXDBSERVER& to)>;
 // every record not marked deleted is passed to `copy` in physical order. On
 // success the new table replaces the old one; on failure the old one stays as
 // it was. `held` is closed in both cases. An engine error while copying is
-// raised after the temporary files are gone. The new table is coded OEM,
-// as rebuilt tables are, unless `keepCodePage`: then in the held table's
-// own code page, so that texts the OEM page lacks (the euro sign) stay.
-[[nodiscard]] bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy,
-                                bool keepCodePage = false);
+// raised after the temporary files are gone. The new table keeps the held
+// table's code page, so that texts another page lacks (the euro sign in the
+// OEM page) stay as they were.
+[[nodiscard]] bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy);
 
 // The same with the rows taken from memory: `write` fills row `index` of the
 // new table (freshly appended); false from it keeps the old table as it was.
 using RowWriter = std::function<bool(std::size_t index, OXDBSERVER& to)>;
 [[nodiscard]] bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
-                          const RowWriter& write, bool keepCodePage = false);
+                                        const RowWriter& write);
 
 // Copies by field name; blank fields stay blank, a text going into a memo
 // loses its trailing blanks. False when a value did not fit its new field.

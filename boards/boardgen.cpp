@@ -1,6 +1,8 @@
 #include "boards/boardgen.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/appvalues.h"
 #include "app/mbox.h"
@@ -82,14 +84,39 @@ struct BgTables {
     }
     // The circuit a write failed on (table and OZ); empty while none did.
     std::string notSaved;
-    // Appends, locks and writes a circuit row; FALSE when the row cannot be
-    // had, or (with `notSaved` set) when writing it failed.
-    bool writeCircuit(const cables::OXVGREC& r, const std::string& key) {
+    // The rows this run appended, taken out again when it stops.
+    std::vector<std::uint32_t> appended;
+    // Appends a row: FALSE with `notSaved` set when the table takes no new
+    // row (a full disk), FALSE alone when its lock is refused.
+    bool appendRow(const std::string& key) {
         auto* db = uvdata->_XODB();
-        if (!db->appendBlank() || !db->LOCKREC(key)) {
+        if (!db->appendBlank()) {
+            notSaved = circuitRecordText(*db, key);
+            return false;
+        }
+        appended.push_back(db->recNo());
+        if (!db->LOCKREC(key)) {
             db->unlock();
             return false;
         }
+        return true;
+    }
+    // Marks the rows appended so far deleted, so that a stopped run leaves
+    // the circuit table as it found it (a mark needs no new space).
+    void dropAppended() {
+        auto* db = uvdata->_XODB();
+        for (const std::uint32_t rec : appended)
+            if (db->goTo(rec) && db->LOCKREC({}, true)) {
+                (void)(db->deleteRecord() && db->commit());
+                db->unlock();
+            }
+        appended.clear();
+    }
+    // Appends, locks and writes a circuit row; FALSE when the row cannot be
+    // had, or (with `notSaved` set) when appending or writing it failed.
+    bool writeCircuit(const cables::OXVGREC& r, const std::string& key) {
+        auto* db = uvdata->_XODB();
+        if (!appendRow(key)) return false;
         const bool ok = db->putString("OBOZ1", key) && db->putNumber("STRKRNR", r._XICIRCUIT) &&
                         db->putNumber("STRKRNRI", r._XICIRCUIT) && db->putString("OZI", r._XCOZ) &&
                         db->putString("PHASE", r._XL3P ? "L1L2L3" : "L1") && db->putNumber("KW", r._XFWATT * 0.001) &&
@@ -165,6 +192,13 @@ bool OXVGBOARDGEN::GEN(const std::string& mode, const std::vector<classification
     _XCNOTSAVED.clear();
     BgTables t;
     if (!t.open(mode)) return false;
+    // The new board goes into the structure only with all its rows; a write
+    // that fails takes the rows out again and leaves the structure unsaved.
+    const auto stop = [&](const std::string& what) {
+        _XCNOTSAVED = what;
+        t.dropAppended();
+        return false;
+    };
     std::string previous = "-1", board;
     for (const auto& rp : records_._XARECS) {
         if (!rp) continue;
@@ -192,33 +226,25 @@ bool OXVGBOARDGEN::GEN(const std::string& mode, const std::vector<classification
                 auto* db = t.uvdata->_XODB();
                 const std::string key =
                     t.uvdata->BUILDOZ(t.toIntern(board, bgCargo(*bb, 1)), static_cast<int>(num::val(bgCargo(*bb, 2))));
-                if (!db->appendBlank() || !db->LOCKREC(key)) {
-                    db->unlock();
+                if (!t.appendRow(key)) {
+                    if (!t.notSaved.empty()) return stop(t.notSaved);
                     continue;
                 }
                 const bool ok = db->putString("OBOZ1", key) && db->putString("OBOZ3", target) &&
                                 db->putNumber("STRKRNR", num::val(bgCargo(*bb, 2))) &&
                                 db->putString("FNAME", t.settings->_XCSTDLINKSYM) && db->commit();
                 db->unlock();
-                if (!ok) {
-                    _XCNOTSAVED = circuitRecordText(*db, key);
-                    return false;
-                }
+                if (!ok) return stop(circuitRecordText(*db, key));
             }
             previous = cmBoard;
         }
         std::string parent = board;
         if (r._XISS > 0 && r._XISS <= static_cast<int>(busbars.size()) && busbars[r._XISS - 1])
             parent = bgCargo(*busbars[r._XISS - 1], 3);
-        if (!t.writeCircuit(r, t.uvdata->BUILDOZ(parent, r._XICIRCUIT)) && !t.notSaved.empty()) {
-            _XCNOTSAVED = t.notSaved;
-            return false;
-        }
+        if (!t.writeCircuit(r, t.uvdata->BUILDOZ(parent, r._XICIRCUIT)) && !t.notSaved.empty())
+            return stop(t.notSaved);
     }
-    if (!t.obs->SAVE2DB()) {
-        _XCNOTSAVED = t.obs->_XCTABLEFILE;
-        return false;
-    }
+    if (!t.obs->SAVE2DB()) return stop(t.obs->_XCTABLEFILE);
     return true;
 }
 

@@ -144,9 +144,9 @@ void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& walls, bool 
     }
 }
 
-std::vector<int> BMACHECKPOSITION::WallIndex::stabbing(double value) const {
-    std::vector<int> found;
-    if (slotCount == 0 || !(value >= ends.front()) || !(value <= ends.back())) return found;
+void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found) const {
+    found.clear();
+    if (slotCount == 0 || !(value >= ends.front()) || !(value <= ends.back())) return;
     const auto at = std::lower_bound(ends.begin(), ends.end(), value);
     const int k = static_cast<int>(at - ends.begin());
     const int slot = *at == value ? 2 * k : 2 * k - 1;
@@ -165,7 +165,6 @@ std::vector<int> BMACHECKPOSITION::WallIndex::stabbing(double value) const {
         }
     }
     std::sort(found.begin(), found.end());
-    return found;
 }
 
 void BMACHECKPOSITION::indexWalls() {
@@ -192,20 +191,21 @@ std::uint64_t fdcKey(double v) {
 
 // The crossings of the line with the given walls, taken in wall order
 // before sorting, as a scan of every wall would find them.
-std::vector<double> BMACHECKPOSITION::crossings(const OXGLINE& line, const std::vector<int>& walls,
-                                                bool alongY) const {
-    std::vector<double> found;
-    for (int i : walls)
-        if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found.push_back(alongY ? p->Y() : p->X());
-    std::sort(found.begin(), found.end());
-    return found;
+// The walls are those stabbed_ holds; the crossings go into out, sized once.
+void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY, std::vector<double>& out) {
+    found_.clear();
+    for (int i : stabbed_)
+        if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found_.push_back(alongY ? p->Y() : p->X());
+    std::sort(found_.begin(), found_.end());
+    out.assign(found_.begin(), found_.end());
 }
 
 const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
     auto [it, added] = rowCrossings_.try_emplace(fdcKey(y));
     if (added) {
         const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
-        it->second = crossings(line, wallsByY_.stabbing(y), false);
+        wallsByY_.stabbing(y, stabbed_);
+        crossings(line, false, it->second);
     }
     return it->second;
 }
@@ -214,7 +214,8 @@ const std::vector<double>& BMACHECKPOSITION::crossingsY(double x) {
     auto [it, added] = columnCrossings_.try_emplace(fdcKey(x));
     if (added) {
         const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-        it->second = crossings(line, wallsByX_.stabbing(x), true);
+        wallsByX_.stabbing(x, stabbed_);
+        crossings(line, true, it->second);
     }
     return it->second;
 }
@@ -223,6 +224,13 @@ bool BMACHECKPOSITION::CALCHLINES() {
     indexWalls();
     _XALINESX.clear();
     _XALINESY.clear();
+    // Sized once from the crossings (kept for the fill below), so that the
+    // runs are not moved to fresh memory as the lists grow.
+    std::size_t runsX = 0, runsY = 0;
+    for (const auto& h : _XAHLINESX) runsX += crossingsX(h._XOP1.Y()).size() / 2;
+    for (const auto& v : _XAHLINESY) runsY += crossingsY(v._XOP1.X()).size() / 2;
+    _XALINESX.reserve(runsX);
+    _XALINESY.reserve(runsY);
     for (const auto& h : _XAHLINESX) {
         const double y = h._XOP1.Y();
         const auto& xs = crossingsX(y);
@@ -247,6 +255,12 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         r = _XFAREAX;
     }
     _XABMINSERTPOINTS.clear();
+    // Sized once: growing these lists step by step asks the system for fresh
+    // pages on every step once they are large.
+    std::size_t candidates = 0;
+    for (const auto& run : _XALINESX)
+        candidates += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
+    _XABMINSERTPOINTS.reserve(candidates);
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
@@ -267,6 +281,17 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
     std::stable_sort(byX.begin(), byX.end(),
                      [&](std::size_t a, std::size_t b) { return _XABMINSERTPOINTS[a].X() < _XABMINSERTPOINTS[b].X(); });
+    // At most every candidate's column of places: reserved once, so that the
+    // places are not moved to fresh memory as the list grows (the pages past
+    // what is used are never touched).
+    std::size_t most = 0;
+    for (const auto& cand : _XABMINSERTPOINTS) {
+        const auto& ys = crossingsY(cand.X());
+        double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
+        for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
+        most += static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
+    }
+    _XAINSERTPOINTS.reserve(most);
     for (std::size_t ci = 0; ci < _XABMINSERTPOINTS.size(); ++ci) {
         if (_XABMINSERTPOINTS[ci]._XUCARGO.isLogical() && _XABMINSERTPOINTS[ci]._XUCARGO.logical()) continue;
         const OXGPOINT3D cand = _XABMINSERTPOINTS[ci];

@@ -69,16 +69,21 @@ private:
         std::vector<std::vector<int>> nodes;   // walls covering each node's slotCount, ascending
         int slotCount = 0;
         void build(const std::vector<OXGLINE>& walls, bool alongY, double margin);
-        std::vector<int> stabbing(double value) const;
+        // Into found (emptied first), so that a caller can hold the buffer.
+        void stabbing(double value, std::vector<int>& found) const;
     };
     // Builds the wall indexes afresh and forgets the crossings found so far.
     void indexWalls();
     const std::vector<double>& crossingsX(double y);
     const std::vector<double>& crossingsY(double x);
-    std::vector<double> crossings(const OXGLINE& line, const std::vector<int>& walls, bool alongY) const;
+    void crossings(const OXGLINE& line, bool alongY, std::vector<double>& out);
 
     WallIndex wallsByY_, wallsByX_;
     std::unordered_map<std::uint64_t, std::vector<double>> rowCrossings_, columnCrossings_;
+    // Working memory held across places: asking for it afresh per place
+    // costs page faults on large rooms.
+    std::vector<int> stabbed_;
+    std::vector<double> found_;
 };
 
 struct BMACALCAREA {

@@ -1,5 +1,6 @@
 #include "building/firedetectordialog.h"
 
+#include <QDialog>
 #include <cstdio>
 #include <fstream>
 

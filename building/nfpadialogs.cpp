@@ -1,5 +1,6 @@
 #include "building/nfpadialogs.h"
 
+#include <QDialog>
 #include <cmath>
 
 #include "app/inputcheck.h"

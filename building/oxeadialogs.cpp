@@ -16,6 +16,8 @@
 #include "objects/docmanlinks.h"
 #include "platform/gui/controls.h"
 
+#include <QDialog>
+
 namespace tamo::building {
 
 namespace {

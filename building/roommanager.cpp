@@ -24,6 +24,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
+#include <QDialog>
+
 namespace tamo::building {
 
 namespace {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,9 @@ public:
     static std::string BUILDKNR(const std::string& text, const std::string& number);
 
     // Cables.
-    virtual bool STORECABLE(OXCMCABLE& cable);
+    // Writes the cable's row (a new one appended); FALSE when it was not
+    // stored (refused, too long for a field, or a write that failed).
+    [[nodiscard]] virtual bool STORECABLE(OXCMCABLE& cable);
     bool SEEKCABLE(const OXCMCABLE& cable, bool firstOnly = false);
     bool DELETECABLE(const OXCMCABLE& cable);
     bool STORECABLENRBYRECNO(const OXCMCABLE& cable, bool withName = false);
@@ -235,6 +238,12 @@ private:
     bool writeRow(OXCMCABLE& cable);  // false when a field could not be written
     // The application data of the engine's cabling system.
     std::string appData(const std::string& key) const;
+    // Appends an entry to the notification cache and to its index.
+    void addNtfy(const std::string& handle, bool done);
+    // Handle -> position in _XANTFYCACHE, checked before it is trusted and
+    // built again when the cache has changed from outside.
+    mutable std::unordered_map<std::string, std::size_t> ntfyIndex_;
+    mutable std::size_t ntfyIndexed_ = 0;
 };
 using OXCMPTR = std::shared_ptr<OXCM>;
 

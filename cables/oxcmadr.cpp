@@ -203,7 +203,7 @@ bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
                         write = true;
                     }
                 } else {
-                    _XANTFYCACHE.emplace_back(handle, true);
+                    addNtfy(handle, true);
                     write = true;
                 }
                 if (!write) continue;

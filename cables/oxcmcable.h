@@ -116,8 +116,9 @@ public:
     std::string ADDCABLE2MEMO() const;
     std::string ADDCABLE2STRING(bool padded = false, bool countOnly = false) const;
 
-    // Connection, route points and lengths.
-    OXCMCABLE& CONNECT(bool quick = false);
+    // Connection, route points and lengths. CONNECT stores the cable when
+    // its transition or length changed; FALSE when that store failed.
+    bool CONNECT(bool quick = false);
     bool CHECKCONNECT(bool quick);
     bool CONNECTFROM();
     bool CONNECTTO();
@@ -179,6 +180,9 @@ public:
 
 private:
     bool connectEnd(bool from);
+    // Stores the cable through its engine; a failure is kept for CONNECT.
+    bool store();
+    bool storeFailed_ = false;
     double sumPairs(const std::vector<common::OXGPOINT3D>& points, std::size_t count) const;
     std::vector<common::OXGPOINT3D> _XAPOINTSP1, _XAPOINTSP2;
 };

@@ -7,6 +7,7 @@
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "symbols/docmanlibrary.h"
@@ -138,26 +139,34 @@ OXCMTRPTR OXCM::SEEKTR(const std::string& handle) {
     return OXCMTR::INIT(route, settings.get());
 }
 
-OXCMCABLE& OXCMCABLE::CONNECT(bool quick) {
+bool OXCMCABLE::store() {
+    if (!_XOCM) return true;
+    if (_XOCM->STORECABLE(*this)) return true;
+    storeFailed_ = true;
+    return false;
+}
+
+bool OXCMCABLE::CONNECT(bool quick) {
+    storeFailed_ = false;
     const std::string linkff = _XCLINKFF;
     ++_XSICONNECT;
     CONNECTFROM();
     CONNECTTO();
     CONNECTTR();
     if (_XOCM && !_XOCM->_XCCABLENOMACRO.empty()) SETCNAME();
-    if (quick) return *this;
+    if (quick) return true;
     CHECKLINKS();
     bool changed = _XCLINKFF != linkff;
     const double before = _XFLENGTH;
     GETLENGTH();
     changed = changed || _XFLENGTH != before;
-    if (changed && _XOCM) _XOCM->STORECABLE(*this);
-    return *this;
+    if (changed) (void)store();
+    return !storeFailed_;
 }
 
 bool OXCMCABLE::CHECKCONNECT(bool quick) {
     if (_XSICONNECT > 0) return true;
-    CONNECT(quick);
+    (void)CONNECT(quick);
     return false;
 }
 
@@ -246,7 +255,7 @@ bool OXCMCABLE::CHECKLINKS() {
         _XCKABELDIM = other->_XCKABELDIM;
         _XSIANZAHL = other->_XSIANZAHL;
         _XAADDCABLE = other->_XAADDCABLE;
-        _XOCM->STORECABLE(*this);
+        (void)store();
         return true;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "app/oopendbf.h"
+#include "data/dbstruct.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxi.h"

@@ -195,7 +195,7 @@ bool OXCM::INITNTFYCACHE() {
         for (const auto& c : CABLE2ARRAY(item->_XCOSOZ, item->_XCOZ, false)) {
             for (const std::string* h : {&c->_XCHFROM, &c->_XCHTO}) {
                 const std::string handle = common::trimSpaces(*h);
-                if (!handle.empty() && !SEEKNTFY(handle)) _XANTFYCACHE.emplace_back(handle);
+                if (!handle.empty() && !SEEKNTFY(handle)) addNtfy(handle, false);
             }
         }
     });
@@ -218,9 +218,26 @@ void forEachDefinedLine(const std::shared_ptr<classification::OYOBS>& obs,
 }
 
 int OXCM::SEEKNTFY(const std::string& handle) const {
-    for (std::size_t i = 0; i < _XANTFYCACHE.size(); ++i)
-        if (_XANTFYCACHE[i]._XCHANDLE == handle) return static_cast<int>(i) + 1;
-    return 0;
+    auto it = ntfyIndex_.find(handle);
+    if (ntfyIndexed_ == _XANTFYCACHE.size()) {
+        if (it == ntfyIndex_.end()) return 0;
+        if (it->second < _XANTFYCACHE.size() && _XANTFYCACHE[it->second]._XCHANDLE == handle)
+            return static_cast<int>(it->second) + 1;
+    }
+    ntfyIndex_.clear();
+    // The first of equal handles wins, as a search from the front finds it.
+    for (std::size_t i = 0; i < _XANTFYCACHE.size(); ++i) ntfyIndex_.emplace(_XANTFYCACHE[i]._XCHANDLE, i);
+    ntfyIndexed_ = _XANTFYCACHE.size();
+    it = ntfyIndex_.find(handle);
+    return it == ntfyIndex_.end() ? 0 : static_cast<int>(it->second) + 1;
+}
+
+void OXCM::addNtfy(const std::string& handle, bool done) {
+    const bool current = ntfyIndexed_ == _XANTFYCACHE.size();
+    _XANTFYCACHE.emplace_back(handle, done);
+    if (!current) return;
+    ntfyIndex_.emplace(handle, _XANTFYCACHE.size() - 1);
+    ntfyIndexed_ = _XANTFYCACHE.size();
 }
 
 void warnChangedDefinition(const std::string& system) {

@@ -145,7 +145,11 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
             }
             _XOSETTINGS = manager->_XODOC->GETSETTINGSOBJECT();
             _XODWG = dwg;
-            c->CONNECT();
+            // A cable whose new connection cannot be stored stops the refresh.
+            if (!c->CONNECT())
+                return app::NOTSAVED(app::OYPARENTWINDOW(),
+                                     (_XODB ? _XODB->path() + ": " : std::string()) +
+                                         common::trimSpaces(c->_XCLINENR) + c->_XCKNR);
         }
     }
     return true;

@@ -4,6 +4,7 @@
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "app/oyinifile.h"
+#include "app/translator.h"
 #include "app/exchangefile.h"
 #include "app/mbox.h"
 #include "cadlink/tamocadcom.h"
@@ -15,6 +16,7 @@
 #include "platform/fs/fs.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace tamo::cadlink {
 
@@ -121,10 +123,37 @@ CadShell& cadShell() {
 }
 void setCadShell(CadShell* s) { g_shell = s; }
 
+namespace {
+
+// The CAD side names a folder that is no project: the service goes on in the
+// current project, and the user is told so once per folder named.
+void tellProjectNotUsed(const std::string& requested) {
+    static std::string told;
+    if (requested == told) return;
+    told = requested;
+    std::error_code ec;
+    const bool exists = std::filesystem::is_directory(requested, ec);
+    std::string text = (exists ? app::_T("Der Ordner der CAD-Seite ist kein Projekt (PLAN_LIS.DBF fehlt):", "MBOX")
+                               : app::_T("Der Projektordner der CAD-Seite existiert nicht:", "MBOX")) +
+                       " " + db2dsp(requested) + "\r\n";
+    const std::string current = app::currentProjectDirectory();
+    if (current.empty() || current == app::kUndefinedProject)
+        text += app::_T("Es ist kein Projekt geöffnet.", "MBOX");
+    else
+        text += app::_T("Es wird weiter im aktuellen Projekt gearbeitet:", "MBOX") + " " + db2dsp(current);
+    app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
+}
+
+}  // namespace
+
 bool ProjectSync::SYNCPROJECT() {
     std::string path = dsp2db(fs::normalizeSeparators(projectSyncValue("PATH")));
+    const bool named = !path.empty();
     if (path.empty() || !isSeparator(path.back())) path += '/';
-    if (!common::FINDFILE(path + "PLAN_LIS.DBF")) return false;
+    if (!common::FINDFILE(path + "PLAN_LIS.DBF")) {
+        if (named) tellProjectNotUsed(withoutTrailingSeparator(path));
+        return false;
+    }
 
     const std::string project = withoutTrailingSeparator(path);
     const bool changed = project != app::currentProjectDirectory();

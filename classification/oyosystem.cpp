@@ -1,5 +1,7 @@
 #include "classification/oyosystem.h"
 
+#include <cmath>
+
 #include "app/appvalues.h"
 #include "app/countedread.h"
 #include "app/mbox.h"
@@ -44,7 +46,9 @@ OYOSYSTEMLEVEL::OYOSYSTEMLEVEL(int level, const std::string& section, app::OYINI
     _XCDESCR = ini.GETSTRINGVALUE(section, prefix + "Descr");
     for (const auto& entry : common::GETSTRWORDSDELIMITER(ini.GETSTRINGVALUE(section, prefix + "ClassID"), ',')) {
         if (entry.empty()) continue;
-        _ACLASSID.push_back(static_cast<int>(num::val(entry)));
+        // An id an int cannot hold is no class id: it reads as 0, never cast.
+        const double id = num::val(entry);
+        _ACLASSID.push_back(std::isfinite(id) && std::fabs(id) <= 2147483647.0 ? static_cast<int>(id) : 0);
     }
     _XODEFMACROS = std::make_shared<OYOBDEFMACROS>(ini, section, level);
 }
@@ -52,9 +56,10 @@ OYOSYSTEMLEVEL::OYOSYSTEMLEVEL(int level, const std::string& section, app::OYINI
 int OYOSYSTEMLEVEL::GETCLASSID(std::string_view firstLevelPart) const {
     if (_ACLASSID.empty()) return 0;
     if (common::isEmptyText(firstLevelPart)) return _ACLASSID.front();
-    const long long n = static_cast<long long>(num::val(firstLevelPart));
-    if (n < 1 || n > static_cast<long long>(_ACLASSID.size())) return _ACLASSID.front();
-    return _ACLASSID[static_cast<std::size_t>(n - 1)];
+    // Compared as a number first: a part beyond any index is no index (never cast).
+    const double n = num::val(firstLevelPart);
+    if (!(n >= 1 && n < static_cast<double>(_ACLASSID.size()) + 1)) return _ACLASSID.front();
+    return _ACLASSID[static_cast<std::size_t>(n) - 1];
 }
 
 OYOSYSTEM::OYOSYSTEM(int n, app::OYINIFILE& ini) : _XSIINDEX(static_cast<std::int16_t>(n)) {
@@ -161,7 +166,9 @@ OYOSYSTEMPTR OYOSYSTEMS::GETOSYSTEMBYOZ(std::string_view systemOz) const {
 
 OYOSYSTEMPTR OYOSYSTEMS::systemOfEntryValue(std::string_view value) const {
     if (common::isEmptyText(value)) return nullptr;
-    const int n = static_cast<int>(num::val(value));
+    const double number = num::val(value);
+    if (!(number >= -32768 && number <= 32767)) return nullptr;
+    const int n = static_cast<int>(number);
     for (const auto& system : _AOSYSTEMS)
         if (system->_XSIINDEX == n) return system;
     return nullptr;

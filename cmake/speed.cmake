@@ -5,8 +5,17 @@
 # Check: the type scripts/test and CI build. Optimisation and debug
 # information cost most of the compile time; -O1 keeps the flow analysis the
 # warnings rely on. The program and the benchmarks build RelWithDebInfo.
-set(CMAKE_C_FLAGS_CHECK "-O1" CACHE STRING "C flags of the Check build type")
-set(CMAKE_CXX_FLAGS_CHECK "-O1" CACHE STRING "C++ flags of the Check build type")
+# project() has already cached an empty entry for a build type CMake does not
+# know, and a plain set(... CACHE) keeps an existing entry: the first
+# configure of a build folder (also one made before this rule) fills an
+# empty entry; once filled, the cache is the user's to change, so
+# -DCMAKE_CXX_FLAGS_CHECK=... on a later run stays.
+foreach(lang C CXX)
+  if(NOT TAMO_CHECK_FLAGS_SET AND "${CMAKE_${lang}_FLAGS_CHECK}" STREQUAL "")
+    set(CMAKE_${lang}_FLAGS_CHECK "-O1" CACHE STRING "${lang} flags of the Check build type" FORCE)
+  endif()
+endforeach()
+set(TAMO_CHECK_FLAGS_SET ON CACHE INTERNAL "The Check flags have been filled in once")
 set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")

@@ -48,8 +48,10 @@ std::string zipJobName(const std::string& name)
 // Extracts the named entries flat into an existing target folder, in jobs of
 // at most as many names as one job record holds. A missing target would
 // make the job fall back to the current folder, so it is not started. TRUE
-// when every job extracted as many files as it named.
-bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names, const std::string& target)
+// when every job extracted as many files as it named. A job stopped at the
+// size limits ends the extraction.
+bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names, const std::string& target,
+                     bool* tooLarge = nullptr)
 {
     if (names.empty() || !ZEBISDIR(target))
         return false;
@@ -62,6 +64,11 @@ bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names,
         archive.FILESARG(ZEBARRAY::fromTexts(job));
         archive.EXTRACTDIR(Value(target));
         ok = archive.EXTRACT() && archive.FILESOPERATED() >= job.size() && ok;
+        if (archive.TOOLARGE()) {
+            if (tooLarge)
+                *tooLarge = true;
+            return false;
+        }
     }
     return ok;
 }
@@ -131,23 +138,28 @@ bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std
     return zip.ADD();
 }
 
-std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target)
+std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
+                                 bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     ZEBZIPFILE zip(archive, owner);
     zip.VERBOSE(Value(false));
     std::vector<std::string> names = zipEntryNames(zip);
-    zipExtractNames(zip, names, target);
+    zipExtractNames(zip, names, target, tooLarge);
     return names;
 }
 
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
-                                     const std::string& entry)
+                                     const std::string& entry, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     ZEBZIPFILE zip(archive, owner);
     zip.VERBOSE(Value(false));
     std::vector<std::string> names = zipEntryNames(zip);
     if (!entry.empty())
-        zipExtractNames(zip, {entry}, target);
+        zipExtractNames(zip, {entry}, target, tooLarge);
     return names;
 }
 
@@ -226,9 +238,12 @@ bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool 
         if (f.seen.insert(name).second)
             f.names.push_back(name);
     }
-    for (const Folder& f : folders)
+    for (const Folder& f : folders) {
         if (f.made && !f.names.empty() && !zipExtractNames(_XOZIPFILE, f.names, f.path))
             ok = false;
+        if (_XOZIPFILE.TOOLARGE())
+            return false;
+    }
     return ok;
 }
 

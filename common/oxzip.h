@@ -15,12 +15,15 @@ bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std
 
 // Extracts every entry, without its folder path, into the target folder (an
 // existing folder; nothing is extracted elsewhere). Returns the names of all
-// entries; empty when the archive is missing, unreadable or empty.
-std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target);
+// entries; empty when the archive is missing, unreadable or empty. An
+// archive that unpacks beyond the size limits stops the extraction and sets
+// `tooLarge`.
+std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
+                                 bool* tooLarge = nullptr);
 
-// As OXUNZIP, but extracts only the named entry.
+// As OXUNZIP, but extracts only the named entry (none when it is empty).
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
-                                     const std::string& entry);
+                                     const std::string& entry, bool* tooLarge = nullptr);
 
 // The name an archive packed with folder names stores a folder under: the
 // drive ("C:\") or root "/" left out, "\" as separator.
@@ -45,6 +48,8 @@ public:
     // "..", absolute or drive names are refused. TRUE when every entry taken
     // was extracted.
     bool UNZIPDIR(const std::string& source, const std::string& target, bool skipRoot = false);
+    // TRUE when the last extraction stopped at the size limits.
+    bool TOOLARGE() const { return _XOZIPFILE.TOOLARGE(); }
 };
 
 }  // namespace tamo::common

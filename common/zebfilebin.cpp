@@ -178,7 +178,8 @@ int ZEBFILEBIN::CLOSE() {
 
 int ZEBFILEBIN::COMMIT() {
     if (noFile()) return error_;
-    zebFileLayer().commit(handle_);
+    // The layer's code for a failure is what UPDATEERROR hands on.
+    (void)zebFileLayer().commit(handle_);
     return UPDATEERROR();
 }
 

@@ -30,7 +30,7 @@ public:
     virtual std::size_t write(intptr_t handle, const void* buffer, std::size_t count) = 0;
     // The new position; the current one (or 0) on failure.
     virtual long seek(intptr_t handle, long offset, int origin) = 0;
-    virtual bool commit(intptr_t handle) = 0;
+    [[nodiscard]] virtual bool commit(intptr_t handle) = 0;
     virtual int lastError() const = 0;
 };
 
@@ -51,7 +51,8 @@ public:
     intptr_t OPEN(int mode = FO_READ);
     intptr_t CREATE(int attributes = 0);
     int CLOSE();
-    int COMMIT();
+    // 0 when the file's data reached the disk, else the error code.
+    [[nodiscard]] int COMMIT();
     ZEBFILEBIN& DESTROY();
 
     // Reads into the text's own storage (count at most its length).

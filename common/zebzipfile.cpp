@@ -277,6 +277,7 @@ bool ZEBZIPFILE::EXTRACT() {
         [&target](const tamo::zip::UnzipParams& rec, const tamo::zip::NameBuffers& names) {
             return tamo::zip::UnzDllExec(rec, names, target, zebZipCallbackEntry);
         });
+    tooLarge_ = r.TooLarge;
     if (r.Failed) return false;
     return filesOperated_ > 0 || EXTRACTOPTIONS.FRESHEN() || EXTRACTOPTIONS.UPDATE();
 }

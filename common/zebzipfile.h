@@ -165,6 +165,8 @@ public:
     ZEBARRAY& FILESARG(const ZEBARRAY& files);
     ZEBARRAY& FILESARG(const Value& files);  // only a ZEBARRAY object is taken
     uint32_t FILESOPERATED() const { return filesOperated_; }
+    // TRUE when the last extraction stopped at its size limits.
+    bool TOOLARGE() const { return tooLarge_; }
     std::string EXTRACTDIR() const { return extractDir_; }
     std::string EXTRACTDIR(const Value& dir);  // a text; anything else is ignored
 
@@ -203,6 +205,7 @@ private:
     ZEBARRAY filesArg_;
     bool processing_ = false;
     uint32_t filesOperated_ = 0;
+    bool tooLarge_ = false;
     uint16_t level_ = 9;
     std::string extractDir_;
     bool trace_ = false;

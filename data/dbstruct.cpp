@@ -43,7 +43,7 @@ dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Struc
     return next;
 }
 
-int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted, bool keepCodePage) {
+int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted) {
     bool changed = false;
     {
         app::OXDBSERVERPTR db;
@@ -58,7 +58,7 @@ int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted, bo
     if (!app::OOPEN_DBF(table, "", false, db)) return -1;
     const dbf::Structure next = upgradedStructure(db->structure(), wanted, changed);
     if (!changed) return 0;  // upgraded meanwhile by another workstation
-    return app::rebuildTable(*db, next, app::copyRowByName, keepCodePage) ? 1 : -1;
+    return app::rebuildTable(*db, next, app::copyRowByName) ? 1 : -1;
 }
 
 RecordArray DBF2ARRAY(app::OXDBSERVER& table, int first, int last) {

@@ -28,8 +28,8 @@ bool CREATEDBF(const std::string& table, const dbf::Structure& structure);
 // goes to position 25), shorter ones widened, a text field wanted as memo
 // becomes a memo. A field is never narrowed. 1 rebuilt, 0 nothing to do, -1
 // the table could not be opened or held exclusively (it is then unchanged).
-// A rebuilt table is coded OEM unless `keepCodePage` keeps its own page.
-int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted, bool keepCodePage = false);
+// A rebuilt table keeps its code page.
+int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted);
 
 // The structure CHECKDBFSTRUCTURE would build from `current`; `changed` tells
 // whether a rebuild is due.

@@ -4,6 +4,7 @@
 #include "drawings/dwgexportcfg.h"
 #include "drawings/mvltexport.h"
 
+#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

@@ -3,6 +3,7 @@
 // is no key: every look-up reads the table through.
 #include "drawings/dwgexportcfg.h"
 
+#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

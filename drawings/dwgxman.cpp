@@ -1160,6 +1160,18 @@ void DWGXMANDIALOG::checkInOut(bool in) {
         dlg.SHOW();
         if (dlg._XSIRC != 0) return;
     }
+    // The CAD side runs the script line by line: a name with a double quote
+    // or a control character could end the _open command and add lines of
+    // its own, so such a drawing refuses the whole run before anything is copied.
+    for (const auto& d : dwgs) {
+        const std::string& name = d->_XCFULLNAMEWITHOUTEXTENSION;
+        if (std::any_of(name.begin(), name.end(),
+                        [](char c) { return c == '"' || static_cast<unsigned char>(c) < 32 || c == 127; })) {
+            app::MBOX(handle(*this), app::_T("Zeichnungspfad mit unzulässigem Zeichen:", "MBOX") + " " + name, "Fehler",
+                      kError, true);
+            return;
+        }
+    }
     const std::string folder = fs::exchangeFolder().string();
     const std::string base = folder + (in ? "/oxCheckIn" : "/oxCheckOut");
     std::string script;

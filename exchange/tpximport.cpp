@@ -399,7 +399,9 @@ void TPX::extractListed(common::OYZIP& archive, const std::string& entry, const 
     const std::vector<std::string> names = common::OXUNZIPFILE(&zipOwner_, archive._XCZIPFILE, target, "");
     const bool listed = std::any_of(names.begin(), names.end(),
                                     [&](const std::string& n) { return fs::equalNoCase(n, entry); });
-    if (listed && !archive.UNZIPFILE(entry, target)) reportImportError(app::_T(kTpxUnzipFailed) + " " + entry);
+    if (listed && !archive.UNZIPFILE(entry, target))
+        reportImportError(archive.TOOLARGE() ? app::_T(zip::kUnpackTooLarge, "MBOX") + " " + entry
+                                             : app::_T(kTpxUnzipFailed) + " " + entry);
 }
 
 bool TPX::ADDDBCALLBACK_ILIB(app::OXDBSERVER& work, app::OXDBSERVER* target) {
@@ -463,6 +465,11 @@ bool TPX::ADDDBCALLBACK_CABLE(app::OXDBSERVER& work, app::OXDBSERVER*) {
 bool TPX::INSTALLPROJECT() {
     const std::vector<std::string> names = packageArchive_ ? packageArchive_->UNZIP(projectFolder_)
                                                            : std::vector<std::string>();
+    if (packageArchive_ && packageArchive_->TOOLARGE()) {
+        reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " " + packagePath_);
+        tpxRemove(projectFile("ILIB.DTA"));
+        return false;
+    }
     for (const std::string& name : names)
         if (!fs::fileExists(projectFile(fs::fileNameOf(fs::normalizeSeparators(name)))))
             reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
@@ -543,9 +550,13 @@ bool TPX::INSTALLSOFT2REDIR() {
         } else if (!zip::createFoldersBelow(folder, library)) {
             reportImportError(app::_T(kTpxBadFolder) + " " + library);
         } else if (libraryArchive_) {
-            for (const std::string& name : libraryArchive_->UNZIP(library))
-                if (!fs::fileExists(tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)))))
-                    reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
+            const std::vector<std::string> names = libraryArchive_->UNZIP(library);
+            if (libraryArchive_->TOOLARGE())
+                reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " ILIB.DTA");
+            else
+                for (const std::string& name : names)
+                    if (!fs::fileExists(tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)))))
+                        reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
             for (const char* name : kTpxLibraryTables) tpxRemove(tpxJoin(library, name));
         }
     }
@@ -562,7 +573,8 @@ bool TPX::INSTALLSOFT2REDIR() {
         if (fs::fileExists(workFile(name)) && !common::COPYFILE32(workFile(name), tpxJoin(db, name), false))
             reportImportError(app::_T(kTpxImportCopyFailed) + " " + name);
     if (_XLV && boardArchive_ && !boardArchive_->UNZIPDIR(schematicBase_, folder, true))
-        reportImportError(app::_T(kTpxUnzipFailed) + " V.DTA");
+        reportImportError(boardArchive_->TOOLARGE() ? app::_T(zip::kUnpackTooLarge, "MBOX") + " V.DTA"
+                                                    : app::_T(kTpxUnzipFailed) + " V.DTA");
     app::OYINIFILE tpx(projectFile("TPX.INI"));
     bool written = true;
     for (const char* key : {"ILIB", "VERT", "EIB", "CABLE"}) written = tpx.PUTDATA("TPX", key, importName_) && written;

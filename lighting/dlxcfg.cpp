@@ -10,6 +10,8 @@
 #include "platform/gui/filedialog.h"
 #include "platform/process/process.h"
 
+#include <QDialog>
+
 namespace tamo::lighting {
 
 namespace {

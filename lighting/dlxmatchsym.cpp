@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <QDialog>
 #include <QPixmap>
 
 #include "app/appvalues.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "app/exchangefile.h"
 #include "common/resources.h"
@@ -18,6 +20,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"

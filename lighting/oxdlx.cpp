@@ -1,5 +1,6 @@
 #include "lighting/oxdlx.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>

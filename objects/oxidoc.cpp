@@ -109,7 +109,11 @@ bool OXIDOC::CHECKDB() {
 OXIDOC& OXIDOC::OPENDB() {
     _XODB.reset();
     app::OXDBSERVERPTR db;
-    if (app::OPENDBSHARED(tablePath(), {{indexPath(1), KEYEXPR}}, false, db, true)) {
+    bool opened = app::OPENDBSHARED(tablePath(), {{indexPath(1), KEYEXPR}}, false, db, true);
+    // A drawing the user may only read is shown from a shared, read-only open.
+    if (!opened && app::lastOpenFailure().cause == dbf::Cause::NoPermission)
+        opened = app::OPENDBSHARED(tablePath(), {{indexPath(1), KEYEXPR}}, false, db, false);
+    if (opened) {
         _XODB = std::move(db);
         _XSIRC = 0;
     } else {

@@ -1,6 +1,7 @@
 // The connected-load page of the single-property dialog: the individual load
 // and consumer class of the objects, and how the first object's effective
 // load comes about.
+#include <QDialog>
 #include <cstdio>
 
 #include "app/controlhelpers.h"

@@ -2,6 +2,7 @@
 // objects, typed or generated from a macro with a counter that advances on
 // every repeated call of the CAD side. Macro use, macro, counter and step
 // are remembered per project.
+#include <QDialog>
 #include <array>
 
 #include "app/appvalues.h"

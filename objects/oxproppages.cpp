@@ -1,5 +1,6 @@
 #include "objects/oxproppages.h"
 
+#include <QDialog>
 #include <cctype>
 #include <optional>
 

@@ -1,5 +1,6 @@
 #include "objects/oxproppages2.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <cctype>
 #include <fstream>

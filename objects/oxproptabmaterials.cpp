@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QCursor>
+#include <QDialog>
 #include <QWidget>
 #include <algorithm>
 #include <any>

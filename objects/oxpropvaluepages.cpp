@@ -1,5 +1,6 @@
 #include "objects/oxpropvaluepages.h"
 
+#include <QDialog>
 #include <cstdio>
 
 #include "app/inputcheck.h"

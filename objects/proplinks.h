@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/value.h"
+#include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 
 namespace tamo::app {

@@ -1,6 +1,7 @@
 #include "objects/slcontrols.h"
 
 #include "common/error.h"
+#include "platform/gui/dialog.h"
 
 namespace tamo::objects {
 

@@ -4,6 +4,7 @@
 // CAD side as the job in "OXIPC.SEQ".
 #include <vector>
 
+#include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 
 namespace tamo::raceways {

@@ -1,5 +1,6 @@
 #include "raceways/trinfodialog.h"
 
+#include <QDialog>
 #include <cmath>
 #include <sstream>
 

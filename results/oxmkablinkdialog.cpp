@@ -1,5 +1,6 @@
 #include "results/oxmkablinkdialog.h"
 
+#include <QDialog>
 #include <any>
 
 #include "app/appvalues.h"

@@ -1,5 +1,6 @@
 #include "results/oxmkabzldialog.h"
 
+#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include <QDialog>
 #include <QPushButton>
 
 #include "app/appvalues.h"

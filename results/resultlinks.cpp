@@ -19,6 +19,7 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>

@@ -8,10 +8,10 @@
 
 namespace {
 
-// The options the program takes: the usage, and the network mode "-LOCAL"
+// The options the program takes: the usage and the service list, and the network mode "-LOCAL"
 // (in any case) that the settings read from the command line.
 bool knownOption(const std::string& a) {
-    if (a == "--help" || a == "-h") return true;
+    if (a == "--help" || a == "-h" || a == "--list-services") return true;
     return tamo::common::upperAscii(a) == "-LOCAL";
 }
 

@@ -58,6 +58,7 @@
 #include "shell/mainwincmds.h"
 #include "shell/mainwindow.h"
 #include "shell/programdriver.h"
+#include "shell/programhelp.h"
 #include "symbols/install.h"
 #include "tender/install.h"
 
@@ -183,7 +184,13 @@ bool ProgramRun::OXCHECKPREV(const std::string& prefix) {
         }
     }
     if (first) return true;
-    gui::messageBox(nullptr, prefix + " has already been started.", "Info", gui::MB_SYSTEMMODAL | gui::MB_ICONERROR);
+    const std::string line = prefix + " has already been started.";
+    // Offscreen with nobody to answer, a box would wait for ever.
+    if (gui::isHeadless() && !gui::test::active()) {
+        std::fprintf(stderr, "tamocad: %s\n", line.c_str());
+        return false;
+    }
+    gui::messageBox(nullptr, line, "Info", gui::MB_SYSTEMMODAL | gui::MB_ICONERROR);
     return false;
 }
 
@@ -339,12 +346,14 @@ bool ProgramRun::TAMOCADCLEANUP() {
 namespace {
 
 const char* kUsage =
-    "usage: tamocad [--help] [-LOCAL]\n"
+    "usage: tamocad [--help | --list-services] [-LOCAL]\n"
     "  Started by the CAD side, which writes MVLT_STARTUP.INI into the exchange folder\n"
     "  ($TEMP, else $TMP, else a private per-user folder); serves MVLT.OLE on the session bus.\n"
     "  -LOCAL (any case): the directories come from the sections <edition>_DIRECTORY_LOCAL\n"
     "  instead of <edition>_DIRECTORY_NET.\n"
-    "  TAMO_TRACE=1 shows the routine trace on stderr.\n";
+    "  TAMO_TRACE=1 shows the routine trace on stderr.\n"
+    "  --list-services: the service numbers the CAD side may send (tools/cadsim: cadsim service <n>).\n"
+    "  Service 790, sent as the CAD window's message, ends the program.\n";
 
 std::string exchangeFolderOrigin() {
     for (const char* var : {"TEMP", "TMP"})
@@ -358,11 +367,30 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     if (!hadStartupFile)
         return "tamocad: start-up file not found: " + startup + " (exchange folder from " + exchangeFolderOrigin() +
                "; the CAD side or scripts/demo-install writes it)";
-    std::string dirs;
-    if (const OYSETUP* app = run.application())
-        for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
-            if (app::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
-    return "tamocad: installation check failed: cannot write to " + dirs + " (directories from " + startup + ")";
+    const OYSETUP* app = run.application();
+    if (!app) return "tamocad: installation check failed (" + startup + ")";
+    // In the edition's language: English for the British and American ones.
+    const bool english = app->_XLUK || app->_XLUS;
+    std::string found;
+    const struct {
+        std::string dir;
+        const char* en;
+        const char* de;
+    } folders[] = {{app->CBIN25(), "the server program folder", "der Server-Programmordner"},
+                   {app->CSOFT2(), "the master data folder", "der Stammdatenordner"}};
+    for (const auto& f : folders) {
+        if (!app::CHECK_DIR_READONLY(f.dir, true)) continue;
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(f.dir, ec);
+        const bool folder = std::filesystem::is_directory(f.dir, ec);
+        const char* what = !exists ? (english ? "does not exist" : "existiert nicht")
+                           : !folder ? (english ? "is not a folder" : "ist kein Ordner")
+                                     : (english ? "cannot be written to" : "ist nicht beschreibbar");
+        found += std::string(found.empty() ? "" : "; ") + (english ? f.en : f.de) + " " + f.dir + " " + what;
+    }
+    const std::string where = "BIN, DATA [" + app->directorySection() + "] " + startup;
+    return english ? "tamocad: installation check failed: " + found + " (set by " + where + ")"
+                   : "tamocad: Prüfung der Installation fehlgeschlagen: " + found + " (eingestellt in " + where + ")";
 }
 
 }  // namespace
@@ -370,8 +398,18 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
 int APP_START(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h" || a == "--list-services") {
+            // The menus are compiled-in resources, read without an application.
+            gui::ensureResources();
+            if (a == "--list-services") {
+                std::fputs(serviceHelp().c_str(), stdout);
+                return 0;
+            }
             std::fputs(kUsage, stdout);
+            std::fputs("\nMain-window commands (cadsim command <name>), with the menu item that runs them:\n", stdout);
+            std::fputs(mainWindowCommandHelp().c_str(), stdout);
+            std::fputs("\nServices the CAD side may send (cadsim service <n>):\n", stdout);
+            std::fputs(serviceHelp().c_str(), stdout);
             return 0;
         }
     }

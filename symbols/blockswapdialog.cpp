@@ -9,6 +9,8 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
+#include <QDialog>
+
 namespace tamo::symbols {
 
 namespace {

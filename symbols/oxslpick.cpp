@@ -83,6 +83,9 @@ OXSLPICKDIALOG::OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<s
     noQuestion_ = noQuestion;
     auto& units = app::usUnits();
     auto& height = get<gui::Edit>("SLEHEIGHT");
+    // The height is shown in the edition's units; so is its label.
+    for (const char* name : {"FTHEIGHT", "PBHEIGHT"})
+        if (gui::Control* c = control(name)) c->setCaption(units.UNITCAPTION(c->caption()));
     if (calledByCad) {
         control("FTHEIGHT")->hide();
         control("PBHEIGHT")->show();

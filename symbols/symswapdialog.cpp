@@ -1,5 +1,6 @@
 #include "symbols/symswapdialog.h"
 
+#include <QDialog>
 #include <memory>
 #include <optional>
 #include <string>

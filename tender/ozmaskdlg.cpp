@@ -46,8 +46,9 @@ GETOZMASKEDIALOG::GETOZMASKEDIALOG(QWidget* owner, const std::string& current) :
         return;
     }
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
-    // Hooked after filling: a click on an entry takes it.
-    on("LBOZMASKEN", gui::Event::SelectionChanged, [this] { LISTBOXCLICK(); });
+    // A click on an entry takes it, the one already selected too; the arrow
+    // keys only move the selection (Return takes it through the OK button).
+    on("LBOZMASKEN", gui::Event::Clicked, [this] { LISTBOXCLICK(); });
 }
 
 void GETOZMASKEDIALOG::PBOK() {

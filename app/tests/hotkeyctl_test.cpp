@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace tamo;
-using namespace tamo::common;
+using namespace tamo::app;
 using tamo::gui::KeyEvent;
 
 namespace {

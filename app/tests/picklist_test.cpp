@@ -8,7 +8,7 @@
 #include "platform/gui/testdriver.h"
 
 using namespace tamo;
-using namespace tamo::common;
+using namespace tamo::app;
 namespace gt = tamo::gui::test;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/numtext.h"
 #include "app/usunits.h"
 
-using namespace tamo::common;
+using namespace tamo::app;
 
 namespace {
 

@@ -154,18 +154,30 @@ bool OXDIAG::CHECKUVS(app::OXDBSERVER& table) {
     return true;
 }
 
+std::pair<std::string, int>* OXDIAG::checkListEntry(const std::string& handle) {
+    const auto at = [&](std::size_t i) { return i < symbolCheckList.size() && symbolCheckList[i].first == handle; };
+    auto it = checkListIndex_.find(handle);
+    if (checkListIndexed_ == symbolCheckList.size()) {
+        if (it == checkListIndex_.end()) return nullptr;
+        if (at(it->second)) return &symbolCheckList[it->second];
+    }
+    checkListIndex_.clear();
+    // The first of equal handles wins, as a search from the front finds it.
+    for (std::size_t i = 0; i < symbolCheckList.size(); ++i) checkListIndex_.emplace(symbolCheckList[i].first, i);
+    checkListIndexed_ = symbolCheckList.size();
+    it = checkListIndex_.find(handle);
+    return it == checkListIndex_.end() ? nullptr : &symbolCheckList[it->second];
+}
+
 void OXDIAG::checkListAdd(const std::string& handle) {
-    for (const auto& [h, count] : symbolCheckList)
-        if (h == handle) return;
+    if (checkListEntry(handle)) return;
     symbolCheckList.emplace_back(handle, 0);
+    checkListIndex_.emplace(handle, symbolCheckList.size() - 1);
+    checkListIndexed_ = symbolCheckList.size();
 }
 
 void OXDIAG::checkListCount(const std::string& handle) {
-    for (auto& [h, count] : symbolCheckList)
-        if (h == handle) {
-            ++count;
-            return;
-        }
+    if (auto* entry = checkListEntry(handle)) ++entry->second;
 }
 
 bool OXDIAG::CHECKLINESNEW(app::OXDBSERVER& table) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -226,6 +227,13 @@ private:
     bool cableRow(app::OXDBSERVER& table);
     void checkListAdd(const std::string& handle);
     void checkListCount(const std::string& handle);
+    // The entry of a handle in symbolCheckList, null when it has none.
+    std::pair<std::string, int>* checkListEntry(const std::string& handle);
+
+    // Handle -> position in symbolCheckList, checked before it is trusted and
+    // built again when the list has changed from outside.
+    std::unordered_map<std::string, std::size_t> checkListIndex_;
+    std::size_t checkListIndexed_ = 0;
 
     double sizeRow_ = 0, sizeCol_ = 0, sizeText_ = 0;
     CableTextFormatter cableText_;

@@ -8,19 +8,31 @@
 
 namespace tamo::boards::schematic {
 
-void OXDIAGCADFILE::begin(const std::string& tag) { text_ += tag + "\r\n"; }
-
-void OXDIAGCADFILE::value(const std::string& text) {
-    std::string line = text;
-    for (char& c : line)
-        if (c == '\r' || c == '\n') c = ' ';
-    text_ += line + "\r\n";
+void OXDIAGCADFILE::begin(const std::string& tag) {
+    text_ += tag;
+    text_ += "\r\n";
 }
 
-void OXDIAGCADFILE::value(double n) { value(number(n)); }
+void OXDIAGCADFILE::value(const std::string& text) {
+    const std::size_t from = text_.size();
+    text_ += text;
+    for (std::size_t i = from; i < text_.size(); ++i)
+        if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
+    text_ += "\r\n";
+}
+
+void OXDIAGCADFILE::value(double n) {
+    text_ += number(n);
+    text_ += "\r\n";
+}
 
 void OXDIAGCADFILE::value(const common::OXGPOINT3D& p) {
-    value(number(p.X()) + "," + number(p.Y()) + "," + number(p._XFZ));
+    text_ += number(p.X());
+    text_ += ',';
+    text_ += number(p.Y());
+    text_ += ',';
+    text_ += number(p._XFZ);
+    text_ += "\r\n";
 }
 
 void OXDIAGCADFILE::end() { text_ += "[ENDOBJECT]\r\n"; }

@@ -288,10 +288,23 @@ bool OXDIAGUV::REORDERLINES(const std::vector<std::string>& order) {
 
 // ---- distribution point list
 
+void OXDIAGUVS::reindex() const {
+    byHandle_.clear();
+    byHandle_.reserve(_XAUVS.size());
+    // The first of equal handles wins, as a search from the front finds it.
+    for (std::size_t i = 0; i < _XAUVS.size(); ++i) byHandle_.emplace(_XAUVS[i]->_XCHANDLE, i);
+    indexedSize_ = _XAUVS.size();
+}
+
 int OXDIAGUVS::SEEKUV(const std::string& handle) const {
-    for (std::size_t i = 0; i < _XAUVS.size(); ++i)
-        if (_XAUVS[i]->_XCHANDLE == handle) return static_cast<int>(i) + 1;
-    return 0;
+    const auto trusted = [&](std::size_t i) { return i < _XAUVS.size() && _XAUVS[i]->_XCHANDLE == handle; };
+    auto it = byHandle_.find(handle);
+    if (it != byHandle_.end() && trusted(it->second) && indexedSize_ == _XAUVS.size())
+        return static_cast<int>(it->second) + 1;
+    if (it == byHandle_.end() && indexedSize_ == _XAUVS.size()) return 0;
+    reindex();
+    it = byHandle_.find(handle);
+    return it != byHandle_.end() ? static_cast<int>(it->second) + 1 : 0;
 }
 
 OXDIAGUVPTR OXDIAGUVS::GETUV(const std::string& handle) const {
@@ -300,7 +313,12 @@ OXDIAGUVPTR OXDIAGUVS::GETUV(const std::string& handle) const {
 }
 
 bool OXDIAGUVS::ADDUV(const std::string& handle, const OXDIAGOBJECTPTR& object) {
-    if (SEEKUV(handle) == 0) _XAUVS.push_back(std::make_shared<OXDIAGUV>(handle, object));
+    if (SEEKUV(handle) != 0) return true;
+    _XAUVS.push_back(std::make_shared<OXDIAGUV>(handle, object));
+    if (indexedSize_ + 1 == _XAUVS.size()) {
+        byHandle_.emplace(handle, _XAUVS.size() - 1);
+        indexedSize_ = _XAUVS.size();
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -180,6 +181,14 @@ public:
     OXDIAGUVS& PURGE(const std::vector<std::string>& forceSubdiag);
     bool SETUVLEVELS();
     bool SORT(OXDIAGLOG& log);
+
+private:
+    // Handle -> position in _XAUVS. The list is open to change from outside:
+    // a position is checked before it is trusted, and the index is built
+    // again when the list has changed since.
+    mutable std::unordered_map<std::string, std::size_t> byHandle_;
+    mutable std::size_t indexedSize_ = 0;
+    void reindex() const;
 };
 
 class OXDIAGLINKTABLEENTRY {

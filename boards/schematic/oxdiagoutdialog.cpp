@@ -1,5 +1,6 @@
 #include "boards/schematic/oxdiagoutdialog.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <string>
 #include <utility>

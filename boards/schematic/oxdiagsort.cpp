@@ -4,6 +4,7 @@
 #include <any>
 
 #include "app/oxlv.h"
+#include "boards/schematic/oxdiag.h"
 
 namespace tamo::boards::schematic {
 

@@ -1,6 +1,11 @@
 // Consumer records prepared for a schematic mode and written into the
 // distribution manager as a new board or as the update of one.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
 
 #include "board_fixture.h"
 #include "boards/boardgen.h"
@@ -182,6 +187,64 @@ TEST_F(BoardGen, NewBoardWithBusbarCopiesFeedRowsAndCircuits) {
     EXPECT_EQ(r[2].oboz1, "003    0002");  // the spare at the board
     EXPECT_EQ(r[2].fname, "\\Abgang\\RES");
     EXPECT_NE(r[2].attvals.find("Reserve"), std::string::npos);
+}
+
+// A full disk while the new board's rows go in: the generation stops, names
+// the row it could not store, and the circuit table and the structure stay
+// as they were (the board generated before keeps its rows).
+TEST_F(BoardGen, FullDiskStopsSaysSoAndLeavesTheBoardsAsTheyWere) {
+    OXVGRECS recs;
+    recs.ADDREC(record("NYM", "5x1,5", 1, 1)).ADDREC(record("", "", 2));
+    {
+        OXVGBOARDGEN first(recs);
+        first.PREPAREGEN("1P");
+        ASSERT_TRUE(first.GEN("1P", busbars));
+    }
+    const auto before = rows();
+    ASSERT_EQ(before.size(), 3u);
+    const auto structure = [this] {
+        std::map<std::string, std::string> items;
+        tamo::dbf::Table s;
+        if (!s.open(proj + "/UVSTRUCT1P.DBF", tamo::dbf::Share::Shared)) return items;
+        for (bool ok = s.goTop(); ok && !s.eof(); ok = s.skip())
+            if (!s.deleted()) items[s.getString("OZ", true)] = s.getString("DESCR", true);
+        return items;
+    };
+    const auto structureBefore = structure();
+    ASSERT_EQ(structureBefore.at("001003"), "UV 1 (3)");
+    const auto tableSize = static_cast<rlim_t>(std::filesystem::file_size(proj + "/UVDATA1P.DBF"));
+    int recordLength = 0;
+    {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", tamo::dbf::Share::Shared));
+        recordLength = t.recordLength();
+    }
+    // The disk takes no new row, or the feed row but not the circuits.
+    for (const rlim_t room : {rlim_t{0}, static_cast<rlim_t>(recordLength)}) {
+        SCOPED_TRACE(room);
+        OXVGBOARDGEN gen(recs);
+        gen.PREPAREGEN("1P");
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = tableSize + room;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        bool generated = true;
+        try {
+            generated = gen.GEN("1P", busbars);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "raised: " << e.what();
+        }
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, oldSignal);
+        EXPECT_FALSE(generated);
+        EXPECT_NE(gen._XCNOTSAVED.find("UVDATA1P"), std::string::npos) << gen._XCNOTSAVED;
+        const auto after = rows();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].oboz1, before[i].oboz1) << i;
+        EXPECT_EQ(structure(), structureBefore);
+    }
 }
 
 TEST_F(BoardGen, UpdateRefusesABoardWithoutTheBusbar) {

@@ -4,6 +4,7 @@
 #include "app/settingslinks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
 
 using namespace tamo;
 using namespace tamo::boards;

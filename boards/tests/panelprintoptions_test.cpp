@@ -2,6 +2,7 @@
 // date starting today, and what the registry entry answers.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 
 #include "app/laterdialog.h"

@@ -3,6 +3,7 @@
 // a selection, and what the registry entry answers.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 
 #include "app/laterdialog.h"

@@ -3,6 +3,7 @@
 // "OK" applying the chosen orders and "Abbruch" applying none.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>

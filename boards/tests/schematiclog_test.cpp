@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <QDialog>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "boards/tests/schematic_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/layoutcheck.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
 namespace schematic_test {
@@ -113,6 +116,7 @@ TEST_F(SchematicLog, TheDialogListsTheEntriesWithGoToDisabled) {
         std::string caption, selected;
         bool goToBefore = true, goToAfter = true;
         int widthNo = 0, widthMsg = 0;
+        std::vector<std::string> cut;
     } seen;
     gt::onDialog("OXDIAGLOGDIALOG", [&](tamo::gui::Dialog& d) {
         auto& dlg = dynamic_cast<sch::OXDIAGLOGDIALOG&>(d);
@@ -123,6 +127,8 @@ TEST_F(SchematicLog, TheDialogListsTheEntriesWithGoToDisabled) {
         for (int c = 1; c <= lv.columnCount(); ++c) seen.captions.push_back(lv.column(c).caption);
         seen.widthNo = lv.column(1).width;
         seen.widthMsg = lv.column(2).width;
+        // Each message whole, however long.
+        for (const auto& f : tamo::gui::checkLayout(d, true)) seen.cut.push_back(tamo::gui::describe(f));
         seen.caption = d.window()->windowTitle().toStdString();
         seen.selected = dlg.selected() ? std::to_string(dlg.selected()->_XINO) + dlg.selected()->_XCDWG : "none";
         seen.goToBefore = d.control("PBGOTO")->isEnabled();
@@ -140,6 +146,7 @@ TEST_F(SchematicLog, TheDialogListsTheEntriesWithGoToDisabled) {
                                                    "0002|Loop in Unterdiagramm.|nein"}));
     EXPECT_EQ(seen.captions, (std::vector<std::string>{"Nr", "Beschreibung", "Gehe zu"}));
     EXPECT_EQ(seen.widthMsg, 8 * seen.widthNo);
+    EXPECT_TRUE(seen.cut.empty()) << seen.cut.front();
     EXPECT_EQ(seen.caption.find("Diagram Error-Log") != std::string::npos, true) << seen.caption;
     EXPECT_EQ(seen.selected, "1IN-0001/2");
     EXPECT_FALSE(seen.goToBefore);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boards/tests/schematic_fixture.h"
+#include "common/strings.h"
 
 namespace schematic_test {
 namespace {

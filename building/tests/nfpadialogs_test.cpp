@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "building/tests/firedetectorfixture.h"
+#include "common/geometry.h"
 #include "common/numtext.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -72,7 +73,7 @@ TEST_F(NfpaDialogTest, DemandOpensOnTheStoredDefaults) {
 TEST_F(NfpaDialogTest, DemandCalculation) {
     store("VDSB_HEIGHT", Value(std::string("3.0")));
     // The outline (20 by 4 m) differs from the extents: the area is the outline's.
-    const auto p = [](double x, double y) { return OXGPOINT3D(x, y).ASSTRING(); };
+    const auto p = [](double x, double y) { return tamo::common::OXGPOINT3D(x, y).ASSTRING(); };
     ASSERT_TRUE(app::OXCDPUTPARAMETERS(
         "CALL_INITIAL", {"20", "5", "010101", p(0, 0), p(20000, 0), p(20000, 4000), p(0, 4000)}));
     NFPADIALOG dlg(nullptr, true);

@@ -5,6 +5,7 @@
 // is named by the macro with a counter that runs on across the lines.
 #include "cables/dialogs/oxcmautoname.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <set>
 #include <vector>

@@ -3,6 +3,7 @@
 // symbols made by the CAD side.
 #include "cables/dialogs/oxcmclipboard.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <string>
 #include <utility>

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 
+#include "app/mbox.h"
+#include "app/oopendbf.h"
 #include "app/oxlv.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
@@ -30,6 +33,16 @@ void OXCMCNAMEDIALOG::PBOK() {
     _XCKNAME = common::trimSpaces(get<gui::Edit>("SLECNAME").text());
     ENDDIALOG(0);
 }
+
+namespace {
+
+// A designation that could not be stored stops the step and says which cable.
+void cmNotStored(const OXCM& engine, const OXCMCABLE& cable) {
+    (void)app::NOTSAVED(app::OYPARENTWINDOW(), (engine._XODB ? engine._XODB->path() + ": " : std::string()) +
+                                                  common::trimSpaces(cable._XCLINENR) + cable._XCKNR);
+}
+
+}  // namespace
 
 std::string cmLockedName(const OXCMCABLE& cable) {
     // BUILDNAME puts the parallel suffix behind a fixed designation too: kept
@@ -70,7 +83,10 @@ void OXCMDIALOG::PBCNAME() {
         const auto cable = cableOf(row);
         if (!cable) continue;
         cable->_XCKNAME = name;
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         refreshRow(ITEMINDEX(row), cable);
     }
 }
@@ -81,7 +97,10 @@ void OXCMDIALOG::PBCLOCK() {
         const auto cable = cableOf(row);
         if (!cable) continue;
         cable->_XCKNAME = cmLockedName(*cable);
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         refreshRow(ITEMINDEX(row), cable);
     }
 }
@@ -92,7 +111,10 @@ void OXCMDIALOG::PBCUNLOCK() {
         const auto cable = cableOf(row);
         if (!cable) continue;
         cable->_XCKNAME.clear();
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         refreshRow(ITEMINDEX(row), cable);
     }
 }

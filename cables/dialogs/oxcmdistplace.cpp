@@ -2,6 +2,7 @@
 // symbol per distinct item description below the current item and records a
 // cable from each line's board to the line; the circuit lines hand the CAD
 // side the pairs of devices of the listed cables to draw lines between.
+#include <QDialog>
 #include <filesystem>
 #include <fstream>
 #include <string>

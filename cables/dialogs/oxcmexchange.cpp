@@ -4,6 +4,7 @@
 // package export and import. The writers, the panel model and the package
 // come through the dialog links; the choosers and the panel window through
 // the later-dialog registry.
+#include <QDialog>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -255,7 +256,7 @@ void OXCMDIALOG::PBIMPORT() {
     if (!_XOPANELEXPORT || !_XOCM) return;
     const auto board = CURRENTBOARD();
     if (!_XOPANELEXPORT->SETIMPORTFILE(window())) return;
-    _XOPANELEXPORT->UNZIP(window());
+    if (!_XOPANELEXPORT->UNZIP(window())) return;
     if (!_XOPANELEXPORT->PREPAREIMPORT(window(), *_XOCM, board.get())) {
         _XOPANELEXPORT->CLEANUPTEMP();
         return;

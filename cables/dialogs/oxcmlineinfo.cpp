@@ -3,6 +3,7 @@
 // running totals a line's continuation in another drawing starts from.
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <algorithm>
 #include <any>
 #include <unordered_set>
@@ -203,7 +204,8 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
     const app::USUNITS& units = app::usUnits();
     addLineInfoRow(props, app::_T("Verbraucher:"), t.consumers, maxConsumers, std::to_string(t.consumers),
                    std::to_string(maxConsumers));
-    addLineInfoRow(props, app::_T("Länge [m]:"), t.length, maxLength,
+    // The lengths are shown in the edition's units; so is the row's label.
+    addLineInfoRow(props, units.UNITCAPTION(app::_T("Länge [m]:")), t.length, maxLength,
                    units.STR2IMP(lineInfoNumber(t.length), std::nullopt, std::nullopt, true),
                    units.STR2IMP(lineInfoNumber(maxLength), std::nullopt, std::nullopt, true));
     if (!_XLUSPANEL)

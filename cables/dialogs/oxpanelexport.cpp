@@ -29,6 +29,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 #include "platform/profile/profile.h"
+#include "platform/zip/zipdll.h"
 
 namespace tamo::cables {
 
@@ -219,7 +220,14 @@ bool PANELPACKAGE::UNZIP(QWidget* owner) {
     for (const auto& entry : entries) {
         const std::string bare = common::upperAscii(bareEntryName(entry));
         if (std::find(wanted.begin(), wanted.end(), bare) == wanted.end()) continue;
-        (void)common::OXUNZIPFILE(&zipOwner, copy, folder.string(), entry);
+        bool tooLarge = false;
+        (void)common::OXUNZIPFILE(&zipOwner, copy, folder.string(), entry, &tooLarge);
+        if (tooLarge) {
+            CLEANUPTEMP(true);
+            app::MBOX(app::handleOf(owner), app::_T(zip::kUnpackTooLarge, "MBOX") + " " + _XCCHOSEN,
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+            return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cables/oxcmcable.h"
+#include "data/dbstruct.h"
 #include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "objects/oxidataipc.h"

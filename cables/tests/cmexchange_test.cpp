@@ -11,6 +11,7 @@
 #include "cables/obfilter.h"
 #include "cables/oxcmcable.h"
 #include "classification/osystempick.h"
+#include "common/strings.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -234,7 +235,7 @@ TEST_F(CableExchange, PowerImportRefillsTheListOnTheCurrentRow) {
                 // The reader writes a value back into the first cable.
                 auto cables = engine.CABLE2ARRAY("001", "0101");
                 cables.front()->_XCKABELART = "NYY-J";
-                engine.STORECABLE(*cables.front());
+                EXPECT_TRUE(engine.STORECABLE(*cables.front()));
                 return taken;
             };
         });

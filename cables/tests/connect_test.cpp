@@ -41,7 +41,7 @@ public:
         return it == raceways.end() ? nullptr : std::make_shared<OXCMTR>(it->second);
     }
     std::vector<OXCMCABLEPTR> CABLE2ARRAY(const std::string&, const std::string&, bool) override { return line; }
-    bool STORECABLE(OXCMCABLE&) override { return ++stored, true; }
+    bool STORECABLE(OXCMCABLE&) override { return ++stored, storable; }
 
     void symbol(const std::string& h, const std::string& coord, const std::string& link = {}) {
         symbols[h] = OXCMSYMBOL{h, coord, link, nullptr};
@@ -51,6 +51,7 @@ public:
     std::map<std::string, OXCMTR> raceways;
     std::vector<OXCMCABLEPTR> line;
     int stored = 0;
+    bool storable = true;  // FALSE: every store fails (a full disk)
 };
 
 class ConnectMethods : public tamo::cables::VAS {
@@ -125,6 +126,40 @@ TEST_F(Connect, DeletedRacewayHandleIsDropped) {
     EXPECT_EQ(c._XATRHANDLES, (std::vector<std::string>{"R1", "R3"}));
     ASSERT_EQ(c._XATROBJECTS.size(), 2u);
     EXPECT_EQ(dwg->stored, 1) << "the changed length is stored";
+}
+
+// The answer says whether the changed cable went into its table: a store
+// that fails is reported, not passed over; nothing to store is no failure.
+TEST_F(Connect, AnswersWhetherTheChangedCableWasStored) {
+    dwg->symbol("A", "0,0,0");
+    dwg->symbol("B", "10000,0,0");
+    struct Case {
+        const char* name;
+        bool storable, quick;
+        int stored;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"stored", true, false, 1, true},
+        {"the store fails", false, false, 1, false},
+        {"quick: nothing stored", false, true, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        dwg->stored = 0;
+        dwg->storable = k.storable;
+        auto c = cable("A", "B");
+        EXPECT_EQ(c.CONNECT(k.quick), k.answer);
+        EXPECT_EQ(dwg->stored, k.stored);
+    }
+    // Unchanged on the second run: nothing to store, so no failure either.
+    dwg->storable = true;
+    auto c = cable("A", "B");
+    ASSERT_TRUE(c.CONNECT());
+    dwg->storable = false;
+    dwg->stored = 0;
+    EXPECT_TRUE(c.CONNECT());
+    EXPECT_EQ(dwg->stored, 0);
 }
 
 TEST_F(Connect, LengthsOrthoOffAndOn) {

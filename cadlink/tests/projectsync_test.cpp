@@ -8,6 +8,8 @@
 #include "cadlink/tamocadcom.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
 
@@ -163,9 +165,30 @@ TEST_F(ProjectSyncTest, FolderWithoutDrawingListChangesNothing) {
     cadIsIn(p("p/PROJ1"));
     ASSERT_TRUE(app_->drawing().SYNCPROJECT());
     app_->_XODEFAULTS->SETDEFAULT("K", Value("v1"));
-    for (const std::string& path : {p("p/NOLIST/"), p("p/MISSING"), std::string()}) {
-        cadIsIn(path);
-        EXPECT_FALSE(app_->drawing().SYNCPROJECT()) << path;
+    gui::test::reset();
+    // A folder that is no project and one that does not exist are told once
+    // each, with the project the service goes on in; no folder at all is not.
+    const struct {
+        std::string path;
+        std::string told;
+    } cases[] = {
+        {p("p/NOLIST/"), "Der Ordner der CAD-Seite ist kein Projekt (PLAN_LIS.DBF fehlt): " + p("p/NOLIST")},
+        {p("p/MISSING"), "Der Projektordner der CAD-Seite existiert nicht: " + p("p/MISSING")},
+        {p("p/MISSING"), ""},
+        {std::string(), ""},
+    };
+    for (const auto& c : cases) {
+        cadIsIn(c.path);
+        if (!c.told.empty()) gui::test::queueAnswer(gui::IDOK);
+        const std::size_t before = gui::test::shownBoxes().size();
+        EXPECT_FALSE(app_->drawing().SYNCPROJECT()) << c.path;
+        if (c.told.empty()) {
+            EXPECT_EQ(gui::test::shownBoxes().size(), before) << c.path;
+            continue;
+        }
+        ASSERT_EQ(gui::test::shownBoxes().size(), before + 1) << c.path;
+        EXPECT_EQ(gui::test::shownBoxes().back().text,
+                  c.told + "\r\nEs wird weiter im aktuellen Projekt gearbeitet: " + p("p/PROJ1"));
     }
     EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ1"));
     EXPECT_EQ(docs_.synced.size(), 1u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/countedread.h"
 #include "app/mbox.h"
 #include "app/translator.h"
 #include "common/strings.h"
@@ -20,6 +21,13 @@ namespace tamo::classification {
 namespace {
 
 std::string inieditorIndex(int i) { return std::to_string(i); }
+
+// A count of the metadata names sections prefix1, prefix2 ...: it is read
+// up to the first section missing (with a message naming file and entry),
+// never further than the file can hold.
+int inieditorSections(app::OYINIFILE& md, std::string_view section, std::string_view key, const std::string& prefix) {
+    return app::COUNTEDENTRIES(md, section, key, [&prefix](int i) { return app::COUNTEDENTRY{prefix + inieditorIndex(i), ""}; });
+}
 
 // A key group's own number: the counter that ends its description section (S1_KG2 -> 2).
 std::string inieditorOwnNumber(const std::string& groupSection) {
@@ -127,7 +135,7 @@ void OXINIEDITOR::GETINISECTIONS() {
     sectionGroups_.clear();
     if (!_XOMETADATA || !_XOINIFILE) return;
     auto& md = *_XOMETADATA;
-    const int fixed = md.GETINTVALUE("SECTIONS", "SECTIONS", 0);
+    const int fixed = inieditorSections(md, "SECTIONS", "SECTIONS", "S");
     for (int n = 1; n <= fixed; ++n) {
         const std::string mdName = "S" + inieditorIndex(n);
         auto node = std::make_unique<OXINISECTION>(md.GETSTRINGVALUE(mdName, "Name"), mdName);
@@ -136,7 +144,7 @@ void OXINIEDITOR::GETINISECTIONS() {
         node->SETID(BUILDID());
         sections_.push_back(std::move(node));
     }
-    const int groups = md.GETINTVALUE("SECTIONS", "SectionGroups", 0);
+    const int groups = inieditorSections(md, "SECTIONS", "SectionGroups", "SG");
     for (int n = 1; n <= groups; ++n) {
         const std::string mdName = "SG" + inieditorIndex(n);
         auto group = std::make_unique<OXINISECTION>(md.GETSTRINGVALUE(mdName, "Descr"), mdName);
@@ -164,7 +172,7 @@ void OXINIEDITOR::GETINIKEYS(OXINISECTION& node) {
     auto& md = *_XOMETADATA;
     const std::string section = node.CNAME();
     const std::string mdName = node.CMDNAME();
-    const int keys = md.GETINTVALUE(mdName, "Keys", 0);
+    const int keys = inieditorSections(md, mdName, "Keys", mdName + "_K");
     for (int m = 1; m <= keys; ++m) {
         const std::string keySection = mdName + "_K" + inieditorIndex(m);
         auto key = std::make_unique<OXINIKEY>(md.GETSTRINGVALUE(keySection, "NAME"), section);
@@ -181,7 +189,7 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
     auto& settings = *_XOINIFILE;
     const std::string section = owner._XCSECTION;
     const std::string mdName = owner.CMDNAME();
-    const int groups = md.GETINTVALUE(mdName, "KeyGroups", 0);
+    const int groups = inieditorSections(md, mdName, "KeyGroups", mdName + "_KG");
     for (int n = 1; n <= groups; ++n) {
         const std::string g = mdName + "_KG" + inieditorIndex(n);
         auto group = std::make_unique<OXINISECTION>(section);
@@ -202,8 +210,10 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
         const bool knownPattern = group->_XIKEYPATTERN == OXINIKEY::KKEYPATTERNPREFIXCOUNTERKEY ||
                                   group->_XIKEYPATTERN == OXINIKEY::KKEYPATTERNPREFIXKEYCOUNTER;
         const int items = knownPattern ? group->GETANZKEYGROUPITEMS(settings, md.GETSTRINGVALUE(g + "_K1", "NAME")) : 0;
-        const int keys = md.GETINTVALUE(g, "Keys", 0);
-        const int varKeys = md.GETINTVALUE(g, "VarKeys", 0);
+        const int keys = inieditorSections(md, g, "Keys", g + "_K");
+        // Every variable key group reads the same description section: the
+        // count is bounded by the file's lines only.
+        const int varKeys = app::LINEBOUNDCOUNT(md.CFILE(), md.GETINTVALUE(g, "VarKeys", 0));
         const std::string v = g + "_VK" + inieditorOwnNumber(g);
         for (int i = 1; i <= items; ++i) {
             const std::string index = inieditorIndex(i);
@@ -248,8 +258,13 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
                 var->SETGROUPINDEX(i);
                 var->_XCKEYPREFIX = group->_XCKEYPREFIX;
                 var->_XIKEYPATTERN = group->_XIKEYPATTERN;
-                const int count = settings.GETINTVALUE(
-                    section, common::trimSpaces(group->_XCKEYPREFIX) + index + common::trimSpaces(var->_XCNUMBERKEY), 0);
+                // Missing keys read as absent ones; the count never goes beyond the file's lines.
+                const int count = app::LINEBOUNDCOUNT(
+                    settings.CFILE(),
+                    settings.GETINTVALUE(section,
+                                         common::trimSpaces(group->_XCKEYPREFIX) + index +
+                                             common::trimSpaces(var->_XCNUMBERKEY),
+                                         0));
                 const std::string stem = md.GETSTRINGVALUE(v, "NAME");
                 for (int j = 1; j <= count; ++j) {
                     auto key = std::make_unique<OXINIKEY>(stem + inieditorIndex(j), section);

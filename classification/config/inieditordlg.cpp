@@ -1,5 +1,6 @@
 #include "classification/config/inieditordlg.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <optional>
 #include <utility>

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/countedread.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
 #include "common/strings.h"
@@ -57,8 +58,9 @@ void OXINISECTION::BUILDKEYGROUPPREFIX(const OXINISECTION& owner, std::string_vi
 }
 
 int OXINISECTION::GETANZSECTIONGROUPS(app::OYINIFILE& settings) const {
+    // A stated count never reaches beyond the file's lines (each item needs one).
     const int count = settings.GETINTVALUE(_XCNUMBERSECTION, _XCNUMBERKEY, 0);
-    if (!settings._XLNOSUCHENTRY) return count;
+    if (!settings._XLNOSUCHENTRY) return app::LINEBOUNDCOUNT(settings.CFILE(), count);
     // No count entry: the items run as long as their sections have entries.
     const std::string prefix = common::trimSpaces(_XCKEYPREFIX);
     int items = 0;
@@ -68,7 +70,7 @@ int OXINISECTION::GETANZSECTIONGROUPS(app::OYINIFILE& settings) const {
 
 int OXINISECTION::GETANZKEYGROUPITEMS(app::OYINIFILE& settings, std::string_view firstKeyName) const {
     const int count = settings.GETINTVALUE(_XCNUMBERSECTION, _XCNUMBERKEY, 0);
-    if (!settings._XLNOSUCHENTRY) return count;
+    if (!settings._XLNOSUCHENTRY) return app::LINEBOUNDCOUNT(settings.CFILE(), count);
     // No count entry: the items run as long as their first key exists.
     for (int i = 1;; ++i) {
         OXINIKEY probe(firstKeyName, _XCNUMBERSECTION);

@@ -1,5 +1,6 @@
 #include "classification/config/oymacrodlg.h"
 
+#include <QDialog>
 #include <any>
 #include <cmath>
 #include <vector>

@@ -370,6 +370,7 @@ TEST_F(IniEditorLoadTest, MetadataWithoutHeaderGivesAnEmptyTree) {
     EXPECT_TRUE(inieditorDump(editor).empty());
 }
 
+
 TEST_F(IniEditorLoadTest, MissingMetadataFileIsReported) {
     const std::string before = kIniEditorSettings;
     OXINIEDITOR editor(settings(before, std::nullopt));
@@ -1014,6 +1015,48 @@ TEST_F(IniEditorDialogTest, TheValuePromptRefusesAValueThatAUsedOneBeginsWith) {
     prompt.get<tamo::gui::Button>("PBCANCEL").press();
     EXPECT_EQ(prompt._XIRC, -1);
     EXPECT_EQ(key.CVALUE(), "old");
+}
+
+
+// Each count of the metadata or the settings stated as 2000000000: the
+// editor loads at once, and a metadata list that ends short is named in
+// one message (file and missing entry).
+struct IniEditorHugeCount {
+    const char* name;
+    bool inMetadata;
+    std::string from, to;
+    const char* missing;  // the entry the message names; empty for settings counts (no message)
+};
+
+TEST_F(IniEditorLoadTest, CountsOfTwoBillionAreBoundedByTheFile) {
+    const std::vector<IniEditorHugeCount> cases = {
+        {"SECTIONS", true, "SECTIONS=2", "SECTIONS=2000000000", "[S3]"},
+        {"SectionGroups", true, "SectionGroups=1", "SectionGroups=2000000000", "[SG2]"},
+        {"Keys", true, "Keys=3\r\nKeyGroups=2", "Keys=2000000000\r\nKeyGroups=2", "[S1_K4]"},
+        {"KeyGroups", true, "KeyGroups=2", "KeyGroups=2000000000", "[S1_KG3]"},
+        {"VarKeys", true, "VarKeys=1", "VarKeys=2000000000", ""},
+        {"LCOUNT", false, "LCOUNT=2", "LCOUNT=2000000000", ""},
+        {"L1NP", false, "L1NP=2", "L1NP=2000000000", ""},
+        {"HowMany", false, "[PRJ1]", "[PROJECTS]\r\nHowMany=2000000000\r\n[PRJ1]", ""},
+    };
+    for (const IniEditorHugeCount& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string mtd = kIniEditorMtd, ini = kIniEditorSettings;
+        std::string& text = c.inMetadata ? mtd : ini;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        tamo::gui::test::reset();
+        if (*c.missing) tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+        OXINIEDITOR editor(settings(ini, mtd));
+        EXPECT_LT(inieditorIds(editor).size(), 1000u);
+        const auto& boxes = tamo::gui::test::shownBoxes();
+        if (*c.missing) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find("TEST.INI.MTD: " + std::string(c.missing)), std::string::npos) << boxes[0].text;
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+    tamo::gui::test::reset();
 }
 
 }  // namespace inieditor_test

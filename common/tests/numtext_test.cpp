@@ -1,6 +1,7 @@
 #include "common/numtext.h"
 
 #include <clocale>
+#include <cmath>
 
 #include <gtest/gtest.h>
 

@@ -365,3 +365,38 @@ TEST(ZipAddOptions, MoveFreshenAndUpdateExcludeEachOther)
     o.MOVE(false);
     EXPECT_FALSE(o.MOVE() || o.FRESHEN() || o.UPDATE());
 }
+
+// An entry that declares more than the limits allow is refused before
+// anything is written, whichever way the archive is unpacked.
+TEST_F(OxZipTest, ArchiveDeclaringMoreThanTheLimitsIsRefusedBeforeAnythingIsWritten)
+{
+    std::string bytes = makeStoredZip({{"A.TXT", "alpha"}, {"HUGE.DAT", "small"}});
+    // The central entry of HUGE.DAT claims 2 GiB unpacked.
+    const std::size_t central = bytes.rfind("HUGE.DAT") - 46;
+    ASSERT_EQ(bytes.compare(central, 4, std::string("PK\x01\x02", 4)), 0);
+    ASSERT_EQ(bytes.compare(central + 46, 8, "HUGE.DAT"), 0);
+    bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    const std::string zip = writeFile(dir_ / "huge.zip", bytes);
+    writeAll(fs::path(target_) / "KEEP.DBF", "kept");
+
+    RecordingOwner owner;
+    bool tooLarge = false;
+    EXPECT_EQ(OXUNZIP(&owner, zip, target_, &tooLarge), (Names{"A.TXT", "HUGE.DAT"}));
+    EXPECT_TRUE(tooLarge);
+    EXPECT_TRUE(owner.reported("huge.zip"));
+
+    tooLarge = false;
+    (void)OXUNZIPFILE(&owner, zip, target_, "HUGE.DAT", &tooLarge);
+    EXPECT_TRUE(tooLarge);
+
+    OYZIP reader(&owner, zip);
+    EXPECT_FALSE(reader.UNZIPDIR("", target_));
+    EXPECT_TRUE(reader.TOOLARGE());
+    EXPECT_EQ(tree(target_), (Names{"KEEP.DBF"}));
+    EXPECT_EQ(readAll(fs::path(target_) / "KEEP.DBF"), "kept");
+
+    // Within the limits the same call says nothing of size.
+    const std::string fine = archive({{"B.TXT", "beta"}});
+    EXPECT_EQ(OXUNZIP(&owner, fine, target_, &tooLarge), (Names{"B.TXT"}));
+    EXPECT_FALSE(tooLarge);
+}

@@ -134,3 +134,43 @@ TEST_F(ZebFileBin, MissingFileAndUnwritablePath) {
     EXPECT_EQ(blocked.WRITE("a"), 0u);
     EXPECT_EQ(blocked.ERRORCODE(), 6);
 }
+
+namespace {
+
+// The normal layer, but a disk that takes nothing more: commit fails with
+// the "disk full" code.
+class FullDiskLayer : public ZEBFILELAYER {
+public:
+    FullDiskLayer() : base_(&zebFileLayer()) {}
+    intptr_t open(const std::string& p, int m) override { return base_->open(p, m); }
+    intptr_t create(const std::string& p, int a) override { return base_->create(p, a); }
+    void close(intptr_t h) override { base_->close(h); }
+    std::size_t read(intptr_t h, void* b, std::size_t n) override { return base_->read(h, b, n); }
+    std::size_t write(intptr_t h, const void* b, std::size_t n) override { return base_->write(h, b, n); }
+    long seek(intptr_t h, long off, int origin) override { return base_->seek(h, off, origin); }
+    bool commit(intptr_t) override {
+        failed_ = true;
+        return false;
+    }
+    int lastError() const override { return failed_ ? 112 : base_->lastError(); }
+
+private:
+    ZEBFILELAYER* base_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+TEST_F(ZebFileBin, CommitAnswersWhetherTheDataReachedTheDisk) {
+    ZEBFILEBIN f(file("k.bin", ""));
+    ASSERT_NE(f.OPEN(FO_READWRITE), 0);
+    EXPECT_EQ(f.WRITE("abc"), 3u);
+    EXPECT_EQ(f.COMMIT(), 0);
+    FullDiskLayer full;
+    setZebFileLayer(&full);
+    const int code = f.COMMIT();
+    setZebFileLayer(nullptr);
+    EXPECT_EQ(code, 112);
+    EXPECT_TRUE(f.ERROR());
+    EXPECT_EQ(f.CLOSE(), 0);
+}

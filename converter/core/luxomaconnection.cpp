@@ -10,8 +10,21 @@
 #include "converter/core/fileops.h"
 #include "converter/core/scregistry.h"
 #include "platform/fs/fs.h"
+#include "platform/registry/registry.h"
 
 namespace vlt {
+
+namespace {
+
+constexpr const char* kLuxomaKey = "Software\\Brightmoor\\Luxoma\\2.0";
+
+bool userReadsGerman() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return std::string(v).rfind("de", 0) == 0;
+    return false;
+}
+
+}  // namespace
 
 cMain::cMain(Wait wait) : wait_(std::move(wait)) {
     if (!wait_) wait_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
@@ -28,7 +41,7 @@ std::string cMain::DefaultInstallFolder() {
 
 std::string cMain::GetLuxomaExePath() {
     sclass_Registry reg;
-    reg.RegKeyPrefix = "Software\\Brightmoor\\Luxoma\\2.0";
+    reg.RegKeyPrefix = kLuxomaKey;
     const RegVariant v = reg.RegSettingGet("", "", "", "InstallPath", DefaultInstallFolder());
     std::string folder;
     if (const auto* s = std::get_if<std::string>(&v)) folder = *s;
@@ -37,6 +50,23 @@ std::string cMain::GetLuxomaExePath() {
     else folder = DefaultInstallFolder();
     if (folder.empty()) return {};
     return AddBackslash(folder) + "Program\\LuxomaMain.exe";
+}
+
+std::string cMain::MissingLuxomaText(const std::string& exe) {
+    const std::string looked = exe.empty()
+        ? std::string()
+        : tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string();
+    const std::string setting =
+        std::string("HKEY_LOCAL_MACHINE\\") + kLuxomaKey + ", InstallPath (" + tamo::registry::storePath().string() + ")";
+    if (userReadsGerman())
+        return "Das Lichtplanungsprogramm Luxoma ist nicht installiert: " +
+               (looked.empty() ? std::string("kein Installationsordner eingestellt") : looked + " fehlt") +
+               ".\r\nSein Ordner steht in der Einstellung " + setting + "; ohne sie wird " +
+               DefaultInstallFolder() + " gesucht.";
+    return "The lighting program Luxoma is not installed: " +
+           (looked.empty() ? std::string("no installation folder is set") : looked + " is missing") +
+           ".\r\nIts folder is the setting " + setting + "; without it " + DefaultInstallFolder() +
+           " is looked in.";
 }
 
 std::vector<std::uint8_t> cMain::TextToBytes(const std::string& text, int length) {
@@ -55,7 +85,7 @@ std::unique_ptr<scFileMapping> cMain::Connect(bool keepOpen) {
         block->CloseFileMapping();
         const std::string exe = GetLuxomaExePath();
         if (!FileExists(exe))
-            throw VLTError{2, "Lunit", "The system cannot find the file specified.\r\n" + exe};
+            throw VLTError{2, "Lunit", MissingLuxomaText(exe)};
         // Started with an argument list, no shell; the converter does not wait for it.
         luxoma_ = tamo::process::Process();
         const int rc = luxoma_.start(tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string(), {"/t"});

@@ -37,6 +37,10 @@ public:
     static std::vector<std::uint8_t> TextToBytes(const std::string& text, int length);
     // The installation folder when the registry has none.
     static std::string DefaultInstallFolder();
+    // Why Luxoma cannot be started from `exe`: the program, the file looked
+    // for and the setting that names its folder, in the user's language
+    // (German when LC_ALL, LC_MESSAGES or LANG says so, English otherwise).
+    static std::string MissingLuxomaText(const std::string& exe);
 
 private:
     Wait wait_;

@@ -216,7 +216,44 @@ TEST_F(Installation, ExecutablePathFromTheRegistry) {
     setInstallPath("");
     EXPECT_EQ(main.GetLuxomaExePath(), "");
     EXPECT_FALSE(main.OpenLuxoma());
-    EXPECT_EQ(main.LastError(), "Error 2 Source: Lunit\r\nThe system cannot find the file specified.\r\n");
+    EXPECT_EQ(main.LastError(), "Error 2 Source: Lunit\r\n" + cMain::MissingLuxomaText(""));
+    EXPECT_TRUE(log().empty());
+}
+
+// A missing Luxoma is named with the file looked for (a path of this
+// system, not the setting's backslashes) and the setting that points to it,
+// in the language the user's environment names.
+TEST_F(Installation, MissingLuxomaNamesWhereItLookedAndTheSetting) {
+    const std::string saved[] = {std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "",
+                                 std::getenv("LANG") ? std::getenv("LANG") : ""};
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    const std::string folder = (dir / "nowhere").string();
+    setInstallPath(folder);
+    const struct {
+        const char* lang;
+        const char* missing;
+        const char* setting;
+    } cases[] = {
+        {"de_DE.UTF-8", "Das Lichtplanungsprogramm Luxoma ist nicht installiert: ", "Sein Ordner steht in der Einstellung "},
+        {"en_GB.UTF-8", "The lighting program Luxoma is not installed: ", "Its folder is the setting "},
+        {"C", "The lighting program Luxoma is not installed: ", "Its folder is the setting "},
+    };
+    for (const auto& c : cases) {
+        ::setenv("LANG", c.lang, 1);
+        cMain main(wait);
+        EXPECT_FALSE(main.OpenLuxoma());
+        const std::string e = main.LastError();
+        EXPECT_EQ(e.rfind(std::string("Error 2 Source: Lunit\r\n") + c.missing, 0), 0u) << e;
+        EXPECT_NE(e.find(folder + "/Program/LuxomaMain.exe"), std::string::npos) << e;
+        EXPECT_EQ(e.find('\\' + std::string("Program")), std::string::npos) << e;
+        EXPECT_NE(e.find(c.setting), std::string::npos) << e;
+        EXPECT_NE(e.find("Software\\Brightmoor\\Luxoma\\2.0, InstallPath (" + reg::storePath().string() + ")"),
+                  std::string::npos)
+            << e;
+    }
+    if (!saved[0].empty()) ::setenv("LC_ALL", saved[0].c_str(), 1);
+    if (saved[1].empty()) ::unsetenv("LANG"); else ::setenv("LANG", saved[1].c_str(), 1);
     EXPECT_TRUE(log().empty());
 }
 

@@ -93,6 +93,32 @@ TEST_F(Upgrade, WidensConvertsAppendsAndDropsDeletedRows) {
     EXPECT_TRUE(drv::shownBoxes().empty());
 }
 
+// A rebuilt table keeps its own code page: the euro sign of an ANSI table
+// stays, and an OEM table stays OEM.
+TEST_F(Upgrade, RebuildKeepsTheTablesCodePage) {
+    for (const cp::CodePage page : {cp::CodePage::CP1252, cp::CodePage::CP850}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        const std::string t = path("PRICES.DBF");
+        {
+            dbf::Table tb;
+            ASSERT_TRUE(tb.create(t, {{"TEXT", 'C', 20, 0}}, dbf::Share::Exclusive, page));
+            ASSERT_TRUE(tb.appendBlank());
+            ASSERT_TRUE(tb.putString("TEXT", "5 € Übersicht"));
+            ASSERT_TRUE(tb.commit());
+        }
+        EXPECT_EQ(CHECKDBFSTRUCTURE(t, {{"TEXT", 'C', 30, 0}, {"MORE", 'C', 5, 0}}), 1);
+        dbf::Table tb;
+        ASSERT_TRUE(tb.open(t));
+        EXPECT_EQ(tb.codePage(), page);
+        EXPECT_EQ(tb.field(1).length, 30);
+        ASSERT_TRUE(tb.goTop());
+        if (page == cp::CodePage::CP1252) {
+            EXPECT_EQ(tb.getString("TEXT", true), "5 € Übersicht");
+        }
+        EXPECT_NE(tb.getString("TEXT", true).find("Übersicht"), std::string::npos);
+    }
+}
+
 TEST_F(Upgrade, UpToDateTableIsNotRewritten) {
     const std::string t = makeOld();
     const auto before = stdfs::last_write_time(t);

@@ -20,7 +20,6 @@
 #include "platform/gui/messagebox.h"
 
 using namespace tamo;
-using namespace tamo::data;
 using namespace tamo::app;
 namespace stdfs = std::filesystem;
 

@@ -15,7 +15,6 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::data;
 using namespace tamo::app;
 namespace stdfs = std::filesystem;
 namespace drv = tamo::gui::test;
@@ -365,6 +364,26 @@ TEST_F(TableLayer, DamagedIndexOnAWalkIsReportedAndRebuilt) {
     EXPECT_TRUE(db->verifyIndex(1)) << db->lastError();
     steps = 0;
     for (db->goTop(); !db->eof(); db->skip()) ++steps;
+    EXPECT_EQ(steps, 43);
+}
+
+// The check goes with the handle: code that takes any table (a dbf::Table
+// reference) walks it with the same report and rebuild.
+TEST_F(TableLayer, DamagedIndexIsReportedThroughAnEngineReferenceToo) {
+    copyFault("dbf-index-endless-walk", dir, {"PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX"});
+    dbf::setDeletedHidden(true);
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OPENDBSHARED(path("PARTS.DBF"), {{path("PARTNAME.NTX"), "NAME"}}, false, db));
+    dbf::Table& any = *db;
+    int steps = 0;
+    EXPECT_THROW(
+        {
+            for (any.goTop(); !any.eof() && steps < 1000; any.skip()) ++steps;
+        },
+        tamo::Error);
+    EXPECT_TRUE(db->verifyIndex(1)) << db->lastError();
+    steps = 0;
+    for (any.goTop(); !any.eof(); any.skip()) ++steps;
     EXPECT_EQ(steps, 43);
 }
 

@@ -8,6 +8,7 @@
 #include "app/oysetup.h"
 #include "data/dbstruct.h"
 #include "app/oopendbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
 #include "tender/model/kxtables.h"
@@ -314,12 +315,16 @@ TEST_F(ProjectCheck, UnwritableProjectFolderGivesOneMessage) {
     EXPECT_EQ(drv::shownBoxes()[0].text, "Das Projektverzeichnis " + ro +
                                              "\r\nist schreibgeschützt: die Tabellen des Projekts können nicht angelegt "
                                              "oder angepasst werden.");
-    // A table missing there: the prompt, and why it could not be there.
+    // A table missing there cannot be made: no retry prompt, the folder is
+    // named read-only once, and a second try says nothing more.
     OXDBSERVERPTR db;
-    drv::queueAnswer(gui::IDNO);
+    drv::queueAnswer(gui::IDOK);
     EXPECT_FALSE(OOPEN_DBF(in(ro, "OXOBS.DBF"), "", true, db));
     ASSERT_EQ(drv::shownBoxes().size(), 2u);
-    EXPECT_EQ(drv::shownBoxes()[1].text, "Datenbank " + in(ro, "OXOBS.DBF") +
-                                             "\r\nnicht gefunden, Wiederholen ?\r\nDas Verzeichnis ist schreibgeschützt.");
+    EXPECT_EQ(drv::shownBoxes()[1].text, "Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden: " +
+                                             fs::resolvePath(ro).string() + "\r\nÄnderungen werden nicht gespeichert.");
+    EXPECT_EQ(lastOpenFailure().cause, dbf::Cause::FolderReadOnly);
+    EXPECT_FALSE(OOPEN_DBF(in(ro, "OXOBS.DBF"), "", true, db));
+    EXPECT_EQ(drv::shownBoxes().size(), 2u);
     stdfs::permissions(dir / "readonly", stdfs::perms::owner_all);
 }

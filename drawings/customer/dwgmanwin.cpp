@@ -20,6 +20,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/pickcollection.h"
+#include "app/translator.h"
 #include "cadlink/acadlink.h"
 #include "common/fileutil.h"
 #include "common/resources.h"

@@ -1,5 +1,6 @@
 #include "drawings/customer/pncopydwg.h"
 
+#include <QDialog>
 #include <any>
 #include <string>
 #include <utility>

@@ -24,6 +24,7 @@
 #include "app/laterdialog.h"
 #include "app/oydefaults.h"
 #include "common/date.h"
+#include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/pv.h"
 #include "data/tablechecks.h"

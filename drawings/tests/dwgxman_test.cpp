@@ -14,6 +14,7 @@
 #include "app/oydefaults.h"
 #include "shell/mainwincmds.h"
 
+#include "drawings/customer/dwggroups.h"
 #include "shell/startup.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"

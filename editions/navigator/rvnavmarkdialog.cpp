@@ -1,5 +1,6 @@
 #include "editions/navigator/rvnavmarkdialog.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>

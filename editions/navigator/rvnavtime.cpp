@@ -1,5 +1,6 @@
 #include "editions/navigator/rvnavtime.h"
 
+#include <QDialog>
 #include <cmath>
 #include <cstdlib>
 
@@ -72,11 +73,15 @@ RVNAVMINUTES RVNAVSUMMINUTES(RVNAV& nav) {
 // The total's absolute value is split so that a negative total shows its
 // minus sign on the hours and the same minutes as the positive one; the
 // minutes are cut to whole minutes, and any remainder above 0 (a fraction
-// of a minute too) counts the started hour.
+// of a minute too) counts the started hour. Quantities and minutes carry
+// at most five decimals together, so the total is rounded to them first:
+// a sum that is exactly a full hour must not count the next one because
+// of binary fractions (0.7 x 15 + 1.1 x 45 adds up to 60.00000000000001).
 RVNAVHOURS RVNAVSPLITMINUTES(double minutes) {
     long hours = 0;
     double rest = 0;
-    (void)tender::KXMINUTES2MINH(std::fabs(minutes), hours, rest);
+    const double total = std::round(std::fabs(minutes) * 1e5) / 1e5;
+    (void)tender::KXMINUTES2MINH(total, hours, rest);
     RVNAVHOURS out;
     const bool negative = minutes < 0;
     out.hours = (negative ? "-" : "") + app::OXSTR(static_cast<double>(hours), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -123,6 +124,11 @@ TEST(RvNavTimeSplit, HoursCutMinutesCutAndStartedHoursCount) {
     const std::vector<SplitCase> cases = {
         {0, "0", 0, 0},      {90, "1", 30, 2},     {120, "2", 0, 2},    {0.4995, "0", 0, 1},
         {60.5, "1", 0, 2},   {-30, "-0", 30, -1},  {-90, "-1", 30, -2}, {-120, "-2", 0, -2},
+        // Sums as the quantity records add them: exactly one hour each.
+        {0.7 * 15 + 1.1 * 45, "1", 0, 1},
+        {0.5 * 12 + 1.2 * 12 + 3.3 * 12, "1", 0, 1},
+        {-(0.7 * 15 + 1.1 * 45), "-1", 0, -1},
+        {0.00001, "0", 0, 1},
     };
     for (const SplitCase& c : cases) {
         const RVNAVHOURS s = RVNAVSPLITMINUTES(c.minutes);
@@ -147,6 +153,7 @@ TEST_F(RvNavTimeTest, ShowsHoursMinutesAndWorkingDaysOfTheChosenQuantities) {
         {{0.4995, 0}, false, "0", "0", "0.07"},
         {{-30, 0}, false, "-0", "30", "-0.07"},
         {{-90, 0}, false, "-1", "30", "-0.13"},
+        {{0.7 * 15 + 1.1 * 45, 0}, false, "1", "0", "0.07"},
     };
     for (const ShowCase& c : cases) {
         RVNAVTIMEDIALOG d(nullptr, *revs, 1, c.minutes);

@@ -12,6 +12,7 @@
 
 #include "app/oxlv.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;

@@ -63,7 +63,8 @@ bool OXZUVAFLMASS() {
         {"DATINT", Value(ctod(aflParameter(p, 3)))},    {"DWGEXT", Value(aflParameter(p, 4))},
         {"INDEXT", Value(aflParameter(p, 5))},          {"DATEXT", Value(ctod(aflParameter(p, 6)))},
     };
-    for (const auto& [name, value] : drawing) {
+    for (const auto& [field, value] : drawing) {
+        const std::string& name = field;  // clang 14 cannot capture a structured binding
         const auto it = std::find_if(aflTableLayout().begin(), aflTableLayout().end(),
                                      [&](const dbf::FieldDef& f) { return f.name == name; });
         if (it->type == 'C' && cp::utf8Length(value.text()) > static_cast<std::size_t>(it->length)) {

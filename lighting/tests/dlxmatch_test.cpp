@@ -14,6 +14,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 

@@ -123,7 +123,7 @@ TEST_F(CurrentDrawing, ExchangeFileRoundTripThroughTheDatabase) {
             std::string value;
             for (std::size_t c = pick(20); c > 0; --c) value += pieces[pick(pieces.size())];
             while (!value.empty() && value.back() == ' ') value.pop_back();
-            char t[8];
+            char t[12];
             std::snprintf(t, sizeof t, "%04d", tag);
             block += std::string(t) + "|" + value + "\r\n";
         }

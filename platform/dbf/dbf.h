@@ -89,7 +89,7 @@ bool indexFileValid(const std::string& file, std::string* why = nullptr);
 class Table {
 public:
     Table();
-    ~Table();
+    virtual ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
     Table(Table&&) noexcept;
@@ -174,6 +174,13 @@ public:
     bool seek(std::string_view key, bool soft = false);  // character keys (UTF-8)
     bool seek(double key, bool soft = false);            // numeric keys
     bool found() const;
+
+protected:
+    // Every move above ends here with its result, so that a derived handle
+    // adds its own check to each one however it is called.
+    virtual bool moved(bool result) { return result; }
+
+public:
 
     // Changes. PACK and ZAP need exclusive use; both rebuild the open indexes.
     // copyTo writes the records not marked deleted to a new table (memo texts

@@ -219,7 +219,8 @@ void Ntx::evict(Page* p, std::size_t slot) {
 // stay; so do the pages under the cursor. Changed pages are written before.
 void Ntx::trimCache() {
     if (cachedPages() < gCacheLimit) return;
-    if (!dirty_.empty()) flush();
+    // Pages that could not be written stay cached; the failure is the index's error.
+    if (!dirty_.empty() && !flush()) return;
     const std::size_t keep = gCacheLimit - gCacheLimit / 8;
     auto underCursor = [&](std::uint32_t off) {
         for (int i = 0; i < depth_; ++i)
@@ -242,7 +243,8 @@ void Ntx::trimCache() {
 
 void Ntx::close() {
     if (fd_ >= 0) {
-        flush();
+        // A failed write is kept as the index's error for the table to report.
+        (void)flush();
         ::close(fd_);
     }
     fd_ = -1;

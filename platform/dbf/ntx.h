@@ -68,7 +68,7 @@ public:
 
     bool insert(const char* key, std::uint32_t recno);
     bool remove(const char* key, std::uint32_t recno);
-    bool flush();
+    [[nodiscard]] bool flush();
     // True when the file was left in the middle of changes (a crash).
     bool interrupted();
     bool damaged() const { return !error_.empty(); }

@@ -689,8 +689,9 @@ struct Table::Impl {
         int kl = ix.expr->length();
         int kd = ix.expr->type() == 'N' ? ix.expr->decimals() : 0;
         if (kl < 1 || kl > 250) return fail(Status::BadExpression, "key length out of range (1..250): " + exprText);
-        // Appends wait while the keys are read and written.
-        if (shared && !setLock(fd, F_WRLCK, kLockBase, 1, true))
+        // Appends wait while the keys are read and written (a handle open for
+        // reading holds the base shared: that stops appenders all the same).
+        if (shared && !setLock(fd, readOnly ? F_RDLCK : F_WRLCK, kLockBase, 1, true))
             return fail(Status::Locked, "cannot take the append lock: " + path);
         struct Release {
             Impl* m;
@@ -1142,19 +1143,19 @@ bool Table::flush() {
 
 // ------------------------------------------------------------ navigation
 
-bool Table::goTop() { return d->need() && d->top(true); }
-bool Table::goBottom() { return d->need() && d->top(false); }
-bool Table::skip(long n) { return d->need() && d->skip(n); }
+bool Table::goTop() { return moved(d->need() && d->top(true)); }
+bool Table::goBottom() { return moved(d->need() && d->top(false)); }
+bool Table::skip(long n) { return moved(d->need() && d->skip(n)); }
 bool Table::goTo(std::uint32_t recno) {
-    if (!d->need() || !d->commit()) return false;
+    if (!d->need() || !d->commit()) return moved(false);
     d->found = false;
     d->bof = false;
     if (!d->readRecord(recno)) {
         d->ghost();
-        return d->st == Status::Ok;
+        return moved(d->st == Status::Ok);
     }
     if (OpenIndex* ix = d->ctl()) ix->ntx.invalidateCursor();
-    return true;
+    return moved(true);
 }
 std::uint32_t Table::recNo() const { return d->recno; }
 bool Table::eof() const { return d->eof; }
@@ -1170,7 +1171,7 @@ bool Table::seek(std::string_view key, bool soft) {
     if (ix && ix->type == 'N') return d->fail(Status::BadValue, "numeric index: seek a number");
     std::string bytes = asciiOnly(key) ? std::string(key) : cp::fromUtf8(key, d->page);
     if (exact() && ix) bytes.resize(static_cast<std::size_t>(ix->ntx.keyLen()), ' ');
-    return d->seekKey(bytes.data(), static_cast<int>(bytes.size()), soft);
+    return moved(d->seekKey(bytes.data(), static_cast<int>(bytes.size()), soft));
 }
 
 bool Table::seek(double key, bool soft) {
@@ -1180,7 +1181,7 @@ bool Table::seek(double key, bool soft) {
     if (ix->type != 'N') return d->fail(Status::BadValue, "character index: seek a text");
     detail::numericKey(key, ix->ntx.keyLen(), ix->ntx.keyDec(), d->key1);
     std::string k = d->key1;
-    return d->seekKey(k.data(), static_cast<int>(k.size()), soft);
+    return moved(d->seekKey(k.data(), static_cast<int>(k.size()), soft));
 }
 bool Table::found() const { return d->found; }
 
@@ -1405,7 +1406,8 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
 
 bool Table::createIndex(const std::string& file, std::string_view keyExpr, bool unique) {
     Impl& m = *d;
-    if (!m.needWrite() || !m.commit()) return false;
+    // Only the index file is written: a table open for reading gets one too.
+    if (!m.need() || !m.commit()) return false;
     auto ix = std::make_unique<OpenIndex>();
     std::string err;
     ix->expr = detail::Expr::compile(keyExpr, m.fields, &err);

@@ -59,13 +59,18 @@ void keepNumbersNeutral()
     std::setlocale(LC_NUMERIC, "C");
 }
 
-QApplication* ensureApplication(int argc, char** argv)
+void ensureResources()
 {
     static bool resourcesDone = false;
     if (!resourcesDone) {
         resourcesDone = true;
         tamoInitGuiResources();
     }
+}
+
+QApplication* ensureApplication(int argc, char** argv)
+{
+    ensureResources();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
     static int s_argc = 1;
     static char s_name[] = "tamocad";

@@ -14,6 +14,9 @@ namespace tamo::gui {
 // window closes; dialog fonts are pinned; the compiled-in resources are
 // registered. Returns the application.
 QApplication* ensureApplication(int argc = 0, char** argv = nullptr);
+// Registers the compiled-in dialog, menu and bitmap resources without an
+// application (what reads only resources, e.g. the program's help).
+void ensureResources();
 // Puts number formatting back to the neutral form after Qt took the
 // desktop's locale (called by ensureApplication).
 void keepNumbersNeutral();

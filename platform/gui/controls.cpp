@@ -1,4 +1,5 @@
 #include "platform/gui/controls.h"
+#include "platform/gui/testdriver.h"
 
 #include "platform/gui/application.h"
 #include "platform/gui/dialog.h"
@@ -644,6 +645,9 @@ ListBox::ListBox(Dialog* owner, const ControlResource& res, QWidget* widget) : C
         if (!l->property("tamoQuiet").toBool()) notify(Event::SelectionChanged);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, context(), [this] { notify(Event::DoubleClicked); });
+    // A mouse click on an item, also on the one already selected; keys that
+    // move the selection do not click.
+    QObject::connect(l, &QListWidget::itemClicked, context(), [this] { notify(Event::Clicked); });
 }
 
 namespace {
@@ -908,7 +912,10 @@ void TabControl::pageShown() const
 {
     // The picture of the window with the page, once its owner filled it.
     Dialog* top = Dialog::fromWindow(widget()->window());
-    if (top && top->isOnScreen() && !currentPage().empty()) top->savePicture(currentPage());
+    if (top && top->isOnScreen() && !currentPage().empty()) {
+        top->savePicture(currentPage());
+        test::recordLayout(*top);
+    }
 }
 
 bool TabControl::attachPage(const std::string& name, Dialog& page)

@@ -41,7 +41,7 @@ struct Rect {
 // (as Windows sends no notification for them), except Changed of edits and
 // Expanding of tree views (so children filled on demand appear).
 enum class Event {
-    Clicked,           // button pressed, check box / radio toggled by the user, custom control clicked
+    Clicked,           // button pressed, check box / radio toggled by the user, custom control or list box item clicked
     Changed,           // edit text changed by the user or by setText
     SelectionChanged,  // combo, list box, list view, tree view, tab control
     DoubleClicked,     // list box, list view, tree view

@@ -448,7 +448,10 @@ void Dialog::show()
     window_->setWindowModality(Qt::NonModal);
     window_->show();
     postShow();
-    if (window_->isWindow()) savePicture();
+    if (window_->isWindow()) {
+        savePicture();
+        test::recordLayout(*this);
+    }
 }
 
 void Dialog::hide() { window_->hide(); }

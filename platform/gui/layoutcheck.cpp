@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -200,6 +201,43 @@ public:
         }
     }
 
+    // The texts the program filled into the rows: a column narrower than one
+    // of them shows it cut ("Verbrauc..."). The first rows are enough: a
+    // column is set up for all its rows alike.
+    void cells(const Control& c, QTreeWidget* t)
+    {
+        constexpr int kRows = 200;
+        QHeaderView* h = t->header();
+        const int rows = std::min(t->topLevelItemCount(), kRows);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+            const int has = h->sectionSize(i);
+            for (int r = 0; r < rows; ++r) {
+                QTreeWidgetItem* item = t->topLevelItem(r);
+                if (item->text(i).isEmpty()) continue;
+                int need = t->sizeHintForIndex(t->model()->index(r, i)).width();
+                if (i == 0 && t->rootIsDecorated()) need += t->indentation();
+                if (need > has) {
+                    add(LayoutFinding::What::Cell, c.name(), item->text(i),
+                        "column " + std::to_string(i + 1) + " row " + std::to_string(r + 1) + " " + needs(need, has));
+                    break;   // one finding a column
+                }
+            }
+        }
+    }
+
+    // A single-line edit showing a value wider than its box shows it cut.
+    void value(const Control& c, QLineEdit* e)
+    {
+        if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) return;
+        const QMargins m = e->textMargins();
+        // The frame and the edit's own inner margin take a few pixels each side.
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const int has = e->width() - 2 * frame - 4 - m.left() - m.right();
+        const int need = QFontMetrics(e->font()).horizontalAdvance(e->text());
+        if (need > has) add(LayoutFinding::What::Value, c.name(), e->text(), "width " + needs(need, has));
+    }
+
     void control(const Control& c)
     {
         QWidget* w = c.widget();
@@ -209,7 +247,11 @@ public:
         else if (auto* cb = qobject_cast<QCheckBox*>(w)) toggle(c, cb, QStyle::SE_CheckBoxContents);
         else if (auto* rb = qobject_cast<QRadioButton*>(w)) toggle(c, rb, QStyle::SE_RadioButtonContents);
         else if (auto* g = qobject_cast<QGroupBox*>(w)) groupBox(c, g);
-        else if (auto* t = qobject_cast<QTreeWidget*>(w); t && c.kind() == Kind::ListView) headers(c, t);
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) value(c, e);
+        else if (auto* t = qobject_cast<QTreeWidget*>(w); t && c.kind() == Kind::ListView) {
+            headers(c, t);
+            cells(c, t);
+        }
 
         const QRect place = placeOf(c);
         const QRect dialog = d_.window()->rect();
@@ -225,12 +267,13 @@ public:
         const auto& cs = d_.controls();
         for (size_t i = 0; i < cs.size(); ++i) {
             const Control& a = *cs[i];
-            if (a.resource().has("HIDDEN")) continue;
+            // Hidden by the resource or by the program: shown in place of another.
+            if (a.resource().has("HIDDEN") || a.widget()->isHidden()) continue;
             const QRect ra = placeOf(a);
             if (ra.isEmpty()) continue;
             for (size_t j = i + 1; j < cs.size(); ++j) {
                 const Control& b = *cs[j];
-                if (b.resource().has("HIDDEN")) continue;
+                if (b.resource().has("HIDDEN") || b.widget()->isHidden()) continue;
                 const QRect rb = placeOf(b);
                 if (rb.isEmpty() || !ra.intersects(rb)) continue;
                 const bool fa = isFrame(a.kind()), fb = isFrame(b.kind());
@@ -264,6 +307,8 @@ const char* layoutWhatName(LayoutFinding::What what)
     switch (what) {
     case LayoutFinding::What::Text: return "text";
     case LayoutFinding::What::Header: return "header";
+    case LayoutFinding::What::Cell: return "cell";
+    case LayoutFinding::What::Value: return "value";
     case LayoutFinding::What::Outside: return "outside";
     case LayoutFinding::What::Overlap: return "overlap";
     }
@@ -275,11 +320,12 @@ std::string describe(const LayoutFinding& f)
     return f.resource + " " + f.control + " " + layoutWhatName(f.what) + " \"" + f.text + "\": " + f.detail;
 }
 
-std::vector<LayoutFinding> checkLayout(const Dialog& dialog)
+std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly)
 {
     std::vector<LayoutFinding> out;
     Checker ch(dialog, out);
-    for (const auto& c : dialog.controls()) ch.control(*c);
+    for (const auto& c : dialog.controls())
+        if (!shownOnly || !c->widget()->isHidden()) ch.control(*c);
     ch.overlaps();
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A check of a dialog as it is laid out: every control whose text does not
-// fit it, every list-view column whose header text is cut, every control
+// fit it, every list-view column whose header text or cell text is cut, every
+// single-line edit whose value is wider than its box, every control
 // that reaches outside the dialog and every pair of sibling controls that
 // overlap. It measures the widgets as built (their fonts, their current
 // captions, the widths of the columns) and never shows the dialog.
@@ -18,19 +19,21 @@ namespace tamo::gui {
 class Dialog;
 
 struct LayoutFinding {
-    enum class What { Text, Header, Outside, Overlap };
+    enum class What { Text, Header, Cell, Value, Outside, Overlap };
     What what = What::Text;
     std::string resource;   // dialog resource name
     std::string control;    // control name; "FIRST / SECOND" for an overlapping pair
-    std::string text;       // the text concerned (caption, column header)
+    std::string text;       // the text concerned (caption, column header, cell, value)
     std::string detail;     // what was measured, e.g. "needs 62 px, has 51 px"
 };
 
-// "text", "header", "outside", "overlap".
+// "text", "header", "cell", "value", "outside", "overlap".
 const char* layoutWhatName(LayoutFinding::What what);
 // One line: resource, control, what, text, detail.
 std::string describe(const LayoutFinding& f);
 
-std::vector<LayoutFinding> checkLayout(const Dialog& dialog);
+// shownOnly: the dialog as the program shows it, controls the program hid
+// left out (else a hidden control counts, shown in place of another).
+std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly = false);
 
 } // namespace tamo::gui

@@ -158,12 +158,35 @@ struct ListView::Impl {
     // caption: widths are counted in characters of the program's font, and
     // a header would cut a caption the column is as wide as. A column asked
     // for with no width stays hidden.
+    // Nor narrower than the texts its first rows show: a value cut to
+    // "Verbrauc..." is a value the user cannot read (the first rows stand for
+    // the rest; a long list is not measured row by row).
+    static constexpr int kMeasuredRows = 200;
+    int cellWidth(int i, int row) const
+    {
+        return tw->sizeHintForIndex(tw->model()->index(row, i)).width() +
+               (i == 0 && tw->rootIsDecorated() ? tw->indentation() : 0);
+    }
     void showWidth(int i)
     {
         const ListViewColumn& c = cols[static_cast<size_t>(i)];
         int px = c.width;
         if (px > 0 && !c.caption.empty()) px = std::max(px, tw->header()->sectionSizeHint(i));
+        if (px > 0)
+            for (int r = 0; r < std::min(tw->topLevelItemCount(), kMeasuredRows); ++r)
+                if (!tw->topLevelItem(r)->text(i).isEmpty()) px = std::max(px, cellWidth(i, r));
         tw->setColumnWidth(i, px);
+    }
+    // A row just shown widens the columns its texts do not fit.
+    void fitRow(QTreeWidgetItem* r)
+    {
+        const int row = tw->indexOfTopLevelItem(r);
+        if (row < 0 || row >= kMeasuredRows) return;
+        for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+            if (cols[static_cast<size_t>(i)].width <= 0 || r->text(i).isEmpty()) continue;
+            const int need = cellWidth(i, row);
+            if (tw->header()->sectionSize(i) < need) tw->setColumnWidth(i, need);
+        }
     }
     void applyStates(LvRow* r)
     {
@@ -285,6 +308,7 @@ int ListView::insertItem(const ListViewItem& item, int beforeNo)
     d->apply(r);
     int at = beforeNo >= 1 && beforeNo <= itemCount() ? beforeNo - 1 : itemCount();
     d->tw->insertTopLevelItem(at, r);
+    d->fitRow(r);
     d->revision = nextListRevision();
     d->applyStates(r);
     r->data.selected = r->data.focused = false;
@@ -315,6 +339,7 @@ bool ListView::setItem(int no, const ListViewItem& item)
     r->data = item;
     d->revision = nextListRevision();
     d->apply(r);
+    d->fitRow(r);
     d->applyStates(r);
     if (!item.focused && d->tw->currentItem() == r) d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
     r->data.selected = r->data.focused = false;
@@ -336,6 +361,7 @@ bool ListView::setText(int no, const std::string& column, const std::string& tex
     r->data.texts[column] = text;
     d->revision = nextListRevision();
     d->apply(r);
+    d->fitRow(r);
     return true;
 }
 
@@ -540,6 +566,7 @@ void ListView::setVirtualRowCount(int rows)
         items.append(r);
     }
     d->tw->addTopLevelItems(items);
+    for (int i = 0; i < static_cast<int>(d->cols.size()); ++i) d->showWidth(i);
     d->revision = nextListRevision();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

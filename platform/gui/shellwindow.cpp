@@ -140,7 +140,8 @@ namespace {
 const std::vector<MenuFile>& allMenuFiles()
 {
     static std::vector<MenuFile> files = [] {
-        ensureApplication();
+        // Reading the compiled-in files needs no application (the program's help has none).
+        ensureResources();
         std::vector<MenuFile> v;
         QDir dir(QStringLiteral(":/menus"));
         for (const auto& name : dir.entryList(QDir::Files, QDir::Name)) {

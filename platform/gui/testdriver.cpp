@@ -6,11 +6,13 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/layoutcheck.h"
 #include "platform/gui/messagebox.h"
 
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace tamo::gui::test {
 
@@ -171,8 +174,10 @@ bool selectByText(Control& c, const std::string& value)
     if (auto* lb = dynamic_cast<ListBox*>(&c)) {
         int no = lb->findText(value);
         if (no <= 0) return false;
+        // A user picks an item with a click: the selection moves, then the click arrives.
         lb->setCurrentItemNo(no);
         c.notify(Event::SelectionChanged);
+        c.notify(Event::Clicked);
         return true;
     }
     if (auto* tv = dynamic_cast<TreeView*>(&c)) {
@@ -341,6 +346,7 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
         }
         bool ok = true;
         if (a.verb == "show") {
+            recordLayout(dlg);
             // A disabled control says so in a further field.
             std::vector<std::string> line{"control", dlg.className(), a.control, shownText(*c)};
             if (!c->isEnabled()) line.push_back("disabled");
@@ -553,6 +559,7 @@ bool runDialogHandler(Dialog& dlg)
     if (it == s.handlers.end() && sc().on) {
         loadScript();
         record({"dialog", dlg.className(), dlg.caption()});
+        recordLayout(dlg);
         auto d = sc().dialogs.find(dlg.className());
         if (d == sc().dialogs.end()) d = sc().dialogs.find(dlg.resourceName());
         if (d == sc().dialogs.end()) {
@@ -581,6 +588,23 @@ bool runDialogHandler(Dialog& dlg)
     auto handler = it->second;   // the handler may register others
     handler(dlg);
     return true;
+}
+
+void recordLayout(const Dialog& dlg)
+{
+    if (!sc().on) return;
+    static std::set<std::string> logged;
+    auto check = [&](const Dialog& d) {
+        for (const auto& f : checkLayout(d, true)) {
+            const std::string line = describe(f);
+            if (logged.insert(line).second)
+                record({"layout", dlg.className(), f.resource, f.control, layoutWhatName(f.what), line});
+        }
+    };
+    check(dlg);
+    for (const auto& c : dlg.controls())
+        if (auto* tabs = dynamic_cast<const TabControl*>(c.get()))
+            if (const Dialog* page = tabs->attachedPage(tabs->currentPage())) check(*page);
 }
 
 bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths)

@@ -67,5 +67,9 @@ void fail(const std::string& message);
 bool answerMessageBox(const std::string& text, const std::string& caption, unsigned flags, int& answer);
 bool runDialogHandler(Dialog& dlg);   // false when the driver is inactive
 bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths);
+// A scripted program run logs what the dialog shows cut or misplaced as it
+// stands now, filled by the program (its current tab page with it); each
+// finding once a run.
+void recordLayout(const Dialog& dlg);
 
 } // namespace tamo::gui::test

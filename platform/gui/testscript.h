@@ -8,6 +8,7 @@
 // "quoted" words may hold blanks (\" and \\ inside quotes):
 //   dialog <CLASS>          the actions below answer this dialog class (or resource name)
 //     set <CONTROL> <text>  edit text, date ("DD.MM.YYYY", "" empty), combo/list/tree/list-view item by its text
+//                           (a list box item is clicked, as a user picks it)
 //     check <CONTROL> 0|1   check box / radio button; the current row's box of a
 //                           list view with check boxes
 //     press <CONTROL>       presses a button
@@ -38,7 +39,10 @@
 // name text, "fail"
 // message); tabs and line breaks in texts are written as \t, \n, \r. A
 // dialog or box the script does not answer is cancelled and named on stderr.
-// A "window" line logs "window" class caption.
+// A "window" line logs "window" class caption. What a dialog shows cut or
+// misplaced once the program filled it (as it opens, as a tab page comes up,
+// at each "show") is logged as "layout" class resource control what finding
+// (layoutcheck.h), each finding once a run.
 #include <string>
 #include <vector>
 

@@ -289,6 +289,14 @@ struct SheetInfo {
     std::string part;
     std::unique_ptr<pugi::xml_document> doc;
     bool dirty = false;
+    // The rows of the sheet's data by number, built on the first look-up
+    // after loading and kept as rows are added; a sheet whose rows are not
+    // numbered in increasing order is searched row by row instead.
+    struct RowIndex {
+        pugi::xml_node sheetData;
+        bool ordered = false;
+        std::map<long, pugi::xml_node> rows;
+    } rowIndex;
 };
 
 // What a style request changes on a cell's format; unset parts are kept.
@@ -366,7 +374,47 @@ struct Workbook::Impl {
     }
 
     // The row element, made in row order when asked.
-    static pugi::xml_node rowNode(pugi::xml_node sd, long row, bool create) {
+    pugi::xml_node rowNode(pugi::xml_node sd, long row, bool create) {
+        SheetInfo::RowIndex* index = rowIndexOf(sd);
+        if (!index) return scanRowNode(sd, row, create);
+        auto it = index->rows.lower_bound(row);
+        if (it != index->rows.end() && it->first == row) return it->second;
+        if (!create) return {};
+        pugi::xml_node r = it != index->rows.end() ? sd.insert_child_before("row", it->second) : sd.append_child("row");
+        r.append_attribute("r").set_value(static_cast<long long>(row));
+        index->rows.emplace_hint(it, row, r);
+        return r;
+    }
+
+    // The index of the sheet that holds this sheet data, built when missing;
+    // none when the rows are out of order.
+    SheetInfo::RowIndex* rowIndexOf(pugi::xml_node sd) {
+        const pugi::xml_node root = sd.root();
+        for (SheetInfo& s : sheets) {
+            if (!s.doc || static_cast<const pugi::xml_node&>(*s.doc) != root) continue;
+            SheetInfo::RowIndex& index = s.rowIndex;
+            if (index.sheetData != sd) {
+                index.sheetData = sd;
+                index.rows.clear();
+                index.ordered = true;
+                long previous = 0;
+                for (auto r : sd.children("row")) {
+                    const long n = r.attribute("r").as_llong();
+                    if (n <= previous) {
+                        index.ordered = false;
+                        index.rows.clear();
+                        break;
+                    }
+                    index.rows.emplace_hint(index.rows.end(), n, r);
+                    previous = n;
+                }
+            }
+            return index.ordered ? &index : nullptr;
+        }
+        return nullptr;
+    }
+
+    static pugi::xml_node scanRowNode(pugi::xml_node sd, long row, bool create) {
         // Outputs are written top down: most rows go after the last one.
         pugi::xml_node last = sd.last_child();
         if (create && last && std::string(last.name()) == "row" && last.attribute("r").as_llong() < row) {
@@ -814,7 +862,7 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
     if (!current_ || col == 0 || row < 1 || row > 1048576) return false;
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node sd = d->sheetData(ws, true);
-    pugi::xml_node r = Impl::rowNode(sd, row, true);
+    pugi::xml_node r = d->rowNode(sd, row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
     r.remove_attribute("spans");   // a hint of the template that may no longer hold
     const std::string text = xmlSafe(value);
@@ -1042,7 +1090,7 @@ void Workbook::autoFit(bool noRowFit) {
 void Workbook::fitRowHeight(long row, double minimum) {
     if (!current_ || row < 1) return;
     pugi::xml_node sd = d->sheetData(d->sheetRoot(current_), true);
-    pugi::xml_node r = Impl::rowNode(sd, row, true);
+    pugi::xml_node r = d->rowNode(sd, row, true);
     std::size_t lines = 1;
     for (auto c : r.children("c")) {
         const std::string text = d->textOf(c);
@@ -1071,7 +1119,7 @@ std::optional<double> Workbook::columnWidth(const std::string& column) const {
 std::optional<double> Workbook::rowHeight(long row) const {
     if (!current_) return std::nullopt;
     pugi::xml_node sd = d->sheetData(d->sheetRoot(current_), false);
-    pugi::xml_node r = sd ? Impl::rowNode(sd, row, false) : pugi::xml_node();
+    pugi::xml_node r = sd ? d->rowNode(sd, row, false) : pugi::xml_node();
     if (!r || !r.attribute("ht")) return std::nullopt;
     return r.attribute("ht").as_double();
 }
@@ -1163,7 +1211,7 @@ bool Workbook::setFormula(const std::string& column, long row, const std::string
     const int col = columnNumber(column);
     if (!current_ || col == 0 || row < 1 || row > 1048576) return false;
     pugi::xml_node ws = d->sheetRoot(current_);
-    pugi::xml_node r = Impl::rowNode(d->sheetData(ws, true), row, true);
+    pugi::xml_node r = d->rowNode(d->sheetData(ws, true), row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
     r.remove_attribute("spans");
     while (c.first_child()) c.remove_child(c.first_child());
@@ -1191,7 +1239,7 @@ bool Workbook::setFill(const std::string& ref, const std::string& argb) {
     long row = 0;
     if (!current_ || !d->hasStyles || !splitCellRef(ref, col, row)) return false;
     pugi::xml_node ws = d->sheetRoot(current_);
-    pugi::xml_node r = Impl::rowNode(d->sheetData(ws, true), row, true);
+    pugi::xml_node r = d->rowNode(d->sheetData(ws, true), row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
     r.remove_attribute("spans");
     StyleChange ch;
@@ -1269,7 +1317,7 @@ bool Workbook::merge(const std::string& range) {
         !splitCellRef(range.substr(colon + 1), c2, r2) || c2 < c1 || r2 < r1)
         return false;
     pugi::xml_node ws = d->sheetRoot(current_);
-    pugi::xml_node r = Impl::rowNode(d->sheetData(ws, true), r1, true);
+    pugi::xml_node r = d->rowNode(d->sheetData(ws, true), r1, true);
     pugi::xml_node c = Impl::cellNode(r, c1, r1, true);
     r.remove_attribute("spans");
     StyleChange ch;

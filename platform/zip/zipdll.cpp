@@ -276,13 +276,20 @@ ReadArchive* openForReading(const std::string& archive, int& err) {
     return cached.get();
 }
 
-bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mtime) {
+enum class WriteOutcome { Written, Failed, TooLarge };
+
+// Writes beside the destination and renames; never more than `cap` bytes:
+// beyond it the partial file is removed. `written` receives the bytes written.
+WriteOutcome writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mtime, std::uint64_t cap,
+                        std::uint64_t& written) {
+    written = 0;
     const std::string tmpl = (dest.parent_path() / (".tamozip-XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) return WriteOutcome::Failed;
     bool ok = true;
+    bool tooLarge = false;
     zip_file_t* zf = zip_fopen_index(z, index, 0);
     if (!zf) ok = false;
     char buf[65536];
@@ -293,6 +300,12 @@ bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mti
             break;
         }
         if (n == 0) break;
+        if (static_cast<std::uint64_t>(n) > cap - written) {
+            ok = false;
+            tooLarge = true;
+            break;
+        }
+        written += static_cast<std::uint64_t>(n);
         zip_int64_t off = 0;
         while (off < n) {
             const ssize_t w = ::write(fd, buf + off, static_cast<size_t>(n - off));
@@ -312,7 +325,8 @@ bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mti
         ok = ::rename(name.data(), dest.c_str()) == 0;
     }
     if (!ok) ::unlink(name.data());
-    return ok;
+    if (tooLarge) return WriteOutcome::TooLarge;
+    return ok ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 }  // namespace
@@ -511,7 +525,7 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
 }
 
 ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const std::string& targetDir,
-                      const Callback& callback) {
+                      const Callback& callback, const UnpackLimits& limits) {
     ExecResult res;
     Reporter rep(params.Handle, callback);
     const std::string archive = slashes(names.text(params.ArchiveName));
@@ -537,6 +551,28 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         const zip_int64_t n = zip_get_num_entries(z, 0);
         for (zip_int64_t i = 0; i < n; ++i) indexes.push_back(static_cast<zip_uint64_t>(i));
     }
+    // Declared sizes are checked before anything is written.
+    std::uint64_t declared = 0;
+    bool overLimit = false;
+    for (const zip_uint64_t ui : indexes) {
+        const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
+        if (!raw || (!matcher.plainOnly() && !matcher.matches(raw))) continue;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, ui, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        declared += std::min<std::uint64_t>(st.size, limits.total + 1);
+        if (st.size > limits.perEntry || declared > limits.total) overLimit = true;
+    }
+    const auto refuseTooLarge = [&] {
+        rep.message(10, std::string(kUnpackTooLarge) + " " + archive);
+        rep.send(kEnd);
+        res.Failed = true;
+        res.TooLarge = true;
+        return res;
+    };
+    if (overLimit) return refuseTooLarge();
+    std::vector<fsys::path> made;  // files this job created, removed again on a breach
+    std::uint64_t total = 0;
     uint32_t count = 0;
     for (const zip_uint64_t ui : indexes) {
         const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
@@ -579,11 +615,20 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
             rep.message(7, "Datei existiert: " + dest);
             continue;
         }
-        if (!writeEntry(z, ui, dp, mt)) {
+        std::uint64_t written = 0;
+        const std::uint64_t cap = std::min(limits.perEntry, limits.total - total);
+        const WriteOutcome out = writeEntry(z, ui, dp, mt, cap, written);
+        if (out == WriteOutcome::TooLarge) {
+            for (const auto& f : made) fsys::remove(f, ec);
+            return refuseTooLarge();
+        }
+        if (out == WriteOutcome::Failed) {
             rep.message(8, "Nicht zu schreiben: " + dest);
             res.Failed = true;
             continue;
         }
+        total += written;
+        if (!exists) made.push_back(dp);
         rep.send(kNewFile, name, 0, static_cast<int32_t>((st.valid & ZIP_STAT_SIZE) ? std::min<zip_uint64_t>(st.size, INT32_MAX) : 0));
         ++count;
     }

@@ -125,7 +125,19 @@ using Callback = std::function<uint32_t(const CallbackRecord&)>;
 struct ExecResult {
     uint32_t Operated = 0;  // files put, deleted or extracted
     bool Failed = false;    // the archive could not be read or written
+    bool TooLarge = false;  // an extraction stopped at its size limits
 };
+
+// How much one extraction may write: a small archive can unpack to far more
+// than a project can hold, and declared sizes can lie, so the bytes actually
+// written are counted.
+struct UnpackLimits {
+    std::uint64_t perEntry = 256ull << 20;
+    std::uint64_t total = 1ull << 30;
+};
+
+// The message an extraction that broke its limits reports, before the archive's name.
+inline constexpr const char* kUnpackTooLarge = "Das Archiv ist entpackt zu groß und wird nicht entpackt:";
 
 uint32_t GetZipDllVersion();
 uint32_t GetUnzDllVersion();
@@ -136,9 +148,11 @@ uint32_t GetUnzDllVersion();
 
 // Extracts the named entries (all when a name is "*" or "*.*") into the
 // folder `targetDir`. The process's current folder is never changed.
-// Entry names that would land outside the target are refused.
+// Entry names that would land outside the target are refused. An entry or
+// a total beyond `limits` (declared or written) stops the job: the entry
+// being written and the files the job made are removed, TooLarge is set.
 [[nodiscard]] ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const std::string& targetDir,
-                      const Callback& callback);
+                                    const Callback& callback, const UnpackLimits& limits = {});
 
 // Creates `folder` and the folders above it up to `targetDir` (made when
 // missing). Every part below the target is checked before anything below it

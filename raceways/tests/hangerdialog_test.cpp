@@ -4,6 +4,7 @@
 // hanger's group, OK with its checks and what it writes, and the
 // sub-dialog on a handed-in object.
 #include "app/mbox.h"
+#include "classification/oyobs.h"
 #include "objects/oxidataipc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"

@@ -2,6 +2,7 @@
 // slots and the height block preset from the first object and the stored
 // defaults, the styles, OK with its height check and what it writes, and
 // the style dialog of its own.
+#include "classification/oyobs.h"
 #include "raceways/oxhangersymdialog.h"
 #include "raceways/tests/hangersymfixture.h"
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <filesystem>
 
 #include "app/oyinifile.h"
 #include "common/numtext.h"
@@ -175,7 +176,7 @@ TEST_F(ClashEnvelope, CancelledFileDialogsChangeNothing) {
     gui::test::queueFileAnswer({});
     d->PBLOAD();
     EXPECT_EQ(fields(*d), (Strings{"0.75", "0.5", "0.0"}));
-    EXPECT_TRUE(stdfs::is_empty(master_));
+    EXPECT_TRUE(std::filesystem::is_empty(master_));
 }
 
 TEST_F(ClashEnvelope, CancelStoresNoDefault) {

@@ -3,6 +3,8 @@
 // preferences and the program-wide generator, the placing options and angle
 // dialogs, and the system and product chooser.
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
@@ -61,7 +63,8 @@ protected:
 
 class PartProperties : public PartDialogs {
 protected:
-    using Props = std::initializer_list<std::pair<int, std::string>>;
+    // A vector, not an initializer_list: the cases below keep their lists past the statement that made them.
+    using Props = std::vector<std::pair<int, std::string>>;
     static objects::OXIOBJECTPTR route(const std::string& handle, Props props) {
         auto o = std::make_shared<objects::OXIOBJECT>();
         o->SETUPOBJECT("oxITr").SETUPPROPS();

@@ -1,6 +1,7 @@
 // The device lists of the result manager: the device list with its circuit
 // summary and phase loading over "GL.DBF" and "GLS.DBF", and the device list
 // in the fixed layout of the QNRW interface.
+#include <QDialog>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -403,7 +404,10 @@ bool OXREPORTSDIALOG::REPGLQNRWOLD(const data::OXREPORT& report) {
         const std::string ort = gl->getString("ORT"), hwadr = gl->getString("HWADR");
         const std::size_t slash = hwadr.rfind('/');
         const std::string hardwareTail = slash == std::string::npos ? "--" : common::trimSpaces(hwadr.substr(slash + 1));
-        const auto [software1, software2] = glAddressParts(gl->getString("SWADR"));
+        // Plain names, not a structured binding: the lambda below captures one, which clang 14 cannot.
+        const auto softwareParts = glAddressParts(gl->getString("SWADR"));
+        const std::string& software1 = softwareParts.first;
+        const std::string& software2 = softwareParts.second;
         const std::string location = common::trimSpaces(ort);
         const std::pair<const char*, std::string> cells[] = {
             {"A", glLocationCode(ort)}, {"B", glPart(hwadr, 3, 1)}, {"F", hardwareTail},

@@ -5,6 +5,7 @@
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"

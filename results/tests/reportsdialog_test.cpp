@@ -716,9 +716,9 @@ TEST_F(ReportsDlgBoardSchedule, FormatFileIsAskedForInTheMasterDataFolder) {
     answerFile("");
     EXPECT_FALSE(dlg.REPINDBS());
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(stdfs::path(lastDir), stdfs::path(app::masterDataDirectory()));
+    EXPECT_EQ(oxm_test::stdfs::path(lastDir), oxm_test::stdfs::path(app::masterDataDirectory()));
     EXPECT_NE(lastFilter.find("*.BSF"), std::string::npos);
-    EXPECT_FALSE(stdfs::exists(pfile("Panel_Schedule.xlsx")));
+    EXPECT_FALSE(oxm_test::stdfs::exists(pfile("Panel_Schedule.xlsx")));
 
     answerFile((master / "BOARD.BSF").string());
     EXPECT_TRUE(dlg.REPINDBS());

@@ -42,6 +42,7 @@
 #include "results/oxkltables.h"
 #include "results/output/oxreportbenchmarkdialog.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/oxm.h"
 #include "results/tests/oxm_fixture.h"
 #include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"

@@ -34,10 +34,18 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgramByHand, HelpPrintsUsage) {
+TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     const auto r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: tamocad", 0), 0u) << r.out;
+    // Commands by name with the menu path that runs them, or none; the services.
+    for (const std::string line : {"\n  OXLVEVENT                tamoCAD RV > Leistungsverzeichnis > LV-Navigator\n",
+                                   "\n  ZVEVENT                  ",
+                                   "\n  LVSPECEVENT              (no menu item)\n",
+                                   "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    // Reading the menus needs no display and says nothing.
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(ProgramByHand, MissingStartupFileIsNamedWithWhereItWasLookedFor) {
@@ -54,19 +62,42 @@ TEST_F(ProgramByHand, MissingStartupFileIsNamedWithWhereItWasLookedFor) {
         << r.err;
 }
 
-TEST_F(ProgramByHand, UnwritableInstallationNamesTheDirectories) {
-    const stdfs::path bin = tmp.path() / "nobin", data = tmp.path() / "nodata";
-    ts::writeAll(tmp.path() / "temp/MVLT_STARTUP.INI",
-                 "[LOCALIZATION]\r\nMVLTVER=US\r\n[US_DIRECTORY_NET]\r\nBIN=" + bin.string() + "\r\nDATA=" +
-                     data.string() + "\r\n");
+// Each folder is named with what is wrong with it and where it is set, in
+// the edition's language.
+TEST_F(ProgramByHand, BrokenInstallationNamesEachFolderAndWhatIsWrong) {
+    const stdfs::path bin = tmp.path() / "nobin", data = tmp.path() / "data";
+    // The master data folder is a file: there, but no folder.
+    stdfs::create_directories(data);
+    ts::writeAll(data / "METADATA", "x");
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    const std::string binDir = (bin / "SERVERAPP/BIN").string(), dataDir = (data / "METADATA").string();
+    const struct {
+        std::string edition, line;
+    } cases[] = {
+        {"US", "tamocad: installation check failed: the server program folder " + binDir +
+                   " does not exist; the master data folder " + dataDir + " is not a folder (set by BIN, DATA [US_DIRECTORY_NET] " +
+                   startup + ")\n"},
+        {"DE", "tamocad: Prüfung der Installation fehlgeschlagen: der Server-Programmordner " + binDir +
+                   " existiert nicht; der Stammdatenordner " + dataDir + " ist kein Ordner (eingestellt in BIN, DATA [DE_DIRECTORY_NET] " +
+                   startup + ")\n"},
+    };
     env["QT_QPA_PLATFORM"] = "offscreen";
-    const auto r = run();
-    EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_EQ(r.err.find("running offscreen"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("tamocad: installation check failed: cannot write to " + (bin / "SERVERAPP/BIN").string() +
-                         ", " + (data / "METADATA").string()),
-              std::string::npos)
-        << r.err;
+    for (const auto& c : cases) {
+        ts::writeAll(startup, "[LOCALIZATION]\r\nMVLTVER=" + c.edition + "\r\n[" + c.edition +
+                                  "_DIRECTORY_NET]\r\nBIN=" + bin.string() + "\r\nDATA=" + data.string() + "\r\n");
+        const auto r = run();
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err.find("running offscreen"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ProgramByHand, ListServicesIsTheDispatchTableOneLineEach) {
+    const auto r = run({"--list-services"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n  785   dialog OXMDIALOG (TRUE); the CAD window stays enabled\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  2     dialog OB3VDIALOG; not in this program: answered as unknown\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("usage"), std::string::npos);
 }
 
 

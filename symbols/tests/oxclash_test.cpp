@@ -12,6 +12,7 @@
 #include "app/oxlv.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "symbols/symlinks.h"
 #include "testsupport/testsupport.h"

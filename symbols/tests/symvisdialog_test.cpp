@@ -2,6 +2,7 @@
 // the clearance boxes, the checks of OK, Cancel, and the named dialog the
 // symbol manager's symbol page opens.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "tender/editor/kxlvtabnachl.h"
 
+#include <QDialog>
 #include <cmath>
 #include <cstdlib>
 #include <memory>

@@ -6,6 +6,8 @@
 #include "classification/ozmaske.h"
 #include "app/oopendbf.h"
 
+#include <QDialog>
+
 namespace tamo::tender {
 
 namespace {

@@ -1,13 +1,17 @@
 #include "tender/excelimport/kxxlimp.h"
 
+#include <algorithm>
+#include <QWidget>
 #include <cctype>
 #include <filesystem>
 
 #include "app/appvalues.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
 #include "tender/model/kxprojektangaben.h"
@@ -45,33 +49,105 @@ std::string kxxlCrLf(const std::string& text) {
     return out;
 }
 
+bool kxxlNumberField(int code) {
+    switch (code) {
+    case KXXLIMP::KFIELDMENGE:
+    case KXXLIMP::KFIELDMENGEAFM:
+    case KXXLIMP::KFIELDMENGE1:
+    case KXXLIMP::KFIELDMENGE2:
+    case KXXLIMP::KFIELDEP:
+    case KXXLIMP::KFIELDEP1:
+    case KXXLIMP::KFIELDEP2:
+    case KXXLIMP::KFIELDEP3:
+    case KXXLIMP::KFIELDEP4:
+    case KXXLIMP::KFIELDKOSTEN:
+    case KXXLIMP::KFIELDGB:
+    case KXXLIMP::KFIELDMONTAGE_H:
+    case KXXLIMP::KFIELDMONTAGE_M:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
-double kxxlimpNumber(const std::string& text) {
-    const char point = text.find('.') != std::string::npos ? '.' : ',';
+KXXLNUMBER kxxlimpReadNumber(const std::string& text, char decimal) {
+    KXXLNUMBER out;
     std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return 0;
+    if (i == std::string::npos) return out;
     double sign = 1;
     if (text[i] == '-' || text[i] == '+') {
         sign = text[i] == '-' ? -1 : 1;
         ++i;
     }
-    double value = 0;
-    bool digits = false;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        digits = true;
+    // The number's run: digits and separators, up to the first other character.
+    std::size_t end = i;
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' || text[end] == ','))
+        ++end;
+    std::string run = text.substr(i, end - i);
+    while (!run.empty() && !std::isdigit(static_cast<unsigned char>(run.back()))) run.pop_back();
+    const std::size_t dots = static_cast<std::size_t>(std::count(run.begin(), run.end(), '.'));
+    const std::size_t commas = static_cast<std::size_t>(std::count(run.begin(), run.end(), ','));
+    // The separator that marks the decimals (0: none) and the grouping one.
+    char point = 0, group = 0;
+    if (dots > 0 && commas > 0) {
+        point = run[run.find_last_of(".,")];
+        group = point == '.' ? ',' : '.';
+    } else if (dots + commas > 1) {
+        group = dots > 0 ? '.' : ',';
+    } else if (dots + commas == 1) {
+        const char sep = dots > 0 ? '.' : ',';
+        const std::size_t after = run.size() - run.find(sep) - 1;
+        if (sep != decimal && after == 3 && run.find(sep) > 0 && run.find(sep) <= 3 && run[0] != '0') {
+            out.ambiguous = true;
+            return out;
+        }
+        point = sep;
     }
-    if (i < text.size() && text[i] == point) {
-        double scale = 0.1;
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-            value += (text[i] - '0') * scale;
-            scale /= 10;
-            digits = true;
+    // Grouping stands before the decimals only, every group of three digits;
+    // the decimals hold no separator.
+    const std::size_t decimals = point ? run.rfind(point) : std::string::npos;
+    const std::string whole = run.substr(0, decimals);
+    if (group) {
+        bool grouped = whole.find(point ? point : '\0') == std::string::npos;
+        std::size_t last = std::string::npos;
+        for (std::size_t p = whole.find(group); grouped && p != std::string::npos; p = whole.find(group, p + 1)) {
+            grouped = last == std::string::npos ? p > 0 && p <= 3 : p - last == 4;
+            last = p;
+        }
+        if (!grouped || whole.size() - last != 4) {
+            out.ambiguous = true;
+            return out;
         }
     }
-    return digits ? sign * value : 0;
+    double value = 0, scale = 0.1;
+    bool digits = false;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        const char c = run[k];
+        if (!std::isdigit(static_cast<unsigned char>(c))) continue;
+        digits = true;
+        if (k < decimals || decimals == std::string::npos) {
+            value = value * 10 + (c - '0');
+        } else {
+            value += (c - '0') * scale;
+            scale /= 10;
+        }
+    }
+    if (!digits) return out;
+    out.value = sign * value;
+    const std::size_t rest = text.find_first_not_of(" \t", end);
+    out.whole = rest == std::string::npos;
+    return out;
 }
+
+char kxxlimpEditionDecimal() {
+    const app::OYSETUP* s = app::appObject();
+    return s && (s->_XLUK || s->_XLUS) ? '.' : ',';
+}
+
+double kxxlimpNumber(const std::string& text) { return kxxlimpReadNumber(text, kxxlimpEditionDecimal()).value; }
 
 std::string kxxlimpLabel(const std::string& header) {
     std::string out = cp::utf8Left(header, 20);
@@ -89,7 +165,7 @@ double kxxlimpValue(const gui::ListViewItem& item, const std::string& column) {
     const std::any* v = item.columnValue(column);
     if (!v) return 0;
     if (const auto* n = std::any_cast<double>(v)) return *n;
-    if (const auto* s = std::any_cast<std::string>(v)) return kxxlimpNumber(*s);
+    if (const auto* s = std::any_cast<std::string>(v)) return kxxlimpReadNumber(*s, '.').value;
     return 0;
 }
 
@@ -175,6 +251,14 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
     std::any value = text;
     const bool empty = kxxlEmpty(text);
     const bool positionRow = !titleRow_;
+    // A number cell's text has "." as its decimal point; a text cell is read
+    // the way the edition writes numbers.
+    const KXXLNUMBER number = kxxlimpReadNumber(text, numberCell() ? '.' : kxxlimpEditionDecimal());
+    // A quantity's text as the tables take it: the number read, or a
+    // formula with "." as decimal point.
+    const auto quantityText = [&] {
+        return number.whole && !number.ambiguous ? num::shortestText(number.value) : kxxlDotted(text);
+    };
     const auto warnIf = [&](bool condition, const char* what) {
         if (condition) {
             status = KSTATUSWARNING;
@@ -218,8 +302,8 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
         break;
     case KFIELDMENGE1:
     case KFIELDMENGE2:
-        if (kxxlimpNumber(text) != 0) _XAROWCODES.push_back(field._XSICODE);
-        value = kxxlDotted(text);
+        if (number.value != 0) _XAROWCODES.push_back(field._XSICODE);
+        value = quantityText();
         break;
     case KFIELDKURZTEXT:
         warnIf(empty, "leeres Datenfeld.");
@@ -250,12 +334,12 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
             warnIf(empty, "leeres Datenfeld.");
             break;
         case KFIELDMENGE:
-            value = kxxlimpNumber(text);
-            warnIf(std::any_cast<double>(value) == 0, "Wert = 0.");
+            value = number.value;
+            warnIf(number.value == 0, "Wert = 0.");
             break;
         case KFIELDMENGEAFM:
-            warnIf(kxxlimpNumber(text) == 0, "Wert = 0.");
-            value = kxxlDotted(text);
+            warnIf(number.value == 0, "Wert = 0.");
+            value = quantityText();
             break;
         case KFIELDEP:
         case KFIELDGB:
@@ -264,17 +348,23 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
         case KFIELDEP3:
         case KFIELDEP4:
         case KFIELDKOSTEN:
-            value = VAL(text);
-            warnIf(std::any_cast<double>(value) == 0, "Wert = 0.");
+            value = number.value;
+            warnIf(number.value == 0, "Wert = 0.");
             break;
         case KFIELDMONTAGE_H:
         case KFIELDMONTAGE_M:
-            value = VAL(text);
+            value = number.value;
             break;
         default:
             break;
         }
         break;
+    }
+    // A number that reads two ways is never stored as a guess: the row is
+    // refused and says why.
+    if (number.ambiguous && kxxlNumberField(field._XSICODE)) {
+        status = KSTATUSERROR;
+        message = "Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben.";
     }
     if (const auto* s = std::any_cast<std::string>(&value)) value = kxxlCrLf(*s);
     item.values[field._XSLVNAME] = value;

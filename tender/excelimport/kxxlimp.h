@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/mbox.h"
 #include "tender/excelimport/xlimp.h"
 
 namespace tamo::classification {
@@ -29,8 +30,26 @@ struct KXXLOZ {
     bool operator==(const KXXLOZ&) const = default;
 };
 
-// The leading number of a cell text: "." as decimal point, "," when the text
-// holds no "."; 0 for a text without a number.
+// A cell text read as a number. A text that holds both "." and "," has
+// the last one as its decimal separator and the other as grouping; a
+// separator that comes more than once groups thousands; a single one is
+// the decimal separator when it is the edition's, or when it cannot group
+// (not followed by exactly three digits). A single grouping separator of
+// the edition followed by three digits ("1.250" in the German edition)
+// can be read both ways: `ambiguous`, value 0.
+struct KXXLNUMBER {
+    double value = 0;
+    bool ambiguous = false;
+    bool whole = false;  // the text is the number alone (blanks aside)
+};
+KXXLNUMBER kxxlimpReadNumber(const std::string& text, char decimal);
+
+// The decimal separator of the edition's numbers: "," in the German, "." in
+// the English editions.
+char kxxlimpEditionDecimal();
+
+// The leading number of a cell text as the edition writes it (see
+// kxxlimpReadNumber); 0 for a text without a number or an ambiguous one.
 double kxxlimpNumber(const std::string& text);
 
 // A field's label in a row's message line: exactly 20 characters.
@@ -41,7 +60,7 @@ std::string kxxlimpLabel(const std::string& header);
 std::string kxxlimpText(const gui::ListViewItem& item, const std::string& column);
 
 // The number a checked row holds under the column: a checked number, or the
-// leading number of a text; 0 for none.
+// leading number of a checked text ("." as decimal point); 0 for none.
 double kxxlimpValue(const gui::ListViewItem& item, const std::string& column);
 
 class KXXLIMP : public XLIMP {

@@ -11,10 +11,13 @@
 
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/appvalues.h"
 #include "app/oysetup.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
+#include "common/tenderlink.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -105,6 +108,13 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         currency.SHOW();
         if (currency._XSIRC != 0) return false;
         incoming = currency._XCCUR;
+    }
+
+    // The bill changes as one unit from here: cut off, it stays as it was.
+    app::TableSetChange change;
+    if (!change.begin(app::currentProjectDirectory(), {}, {KXDBNAME(common::currentRevisionNumber(), "")})) {
+        (void)app::NOTSAVED(ownerHandle, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF"));
+        return false;
     }
 
     // 2. Start from an empty bill when asked; discounts and surcharges stay.
@@ -236,7 +246,11 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     }
 
     // 4. The title list back into its table.
-    const bool titlesSaved = titles.SAVE2DB();
+    // The positions and quantity records are on disk before the unit ends.
+    bool titlesSaved = titles.SAVE2DB() && OLV()->ODB()->commit() && OMASSEN()->ODB()->commit();
+    // Titles that could not be saved would leave positions without them.
+    if (!titlesSaved) change.rollback();
+    else titlesSaved = change.commit();
     if (!titlesSaved || failed > 0) {
         std::string text;
         if (!titlesSaved) text = app::_T("Die Titel konnten nicht gespeichert werden.", "MBOX");

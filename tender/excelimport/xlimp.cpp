@@ -106,12 +106,15 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
                 if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
                 return false;
             }
-            const std::string text = CVVALUE(wb.cellValue(field->_XCCOL + std::to_string(row)));
+            const office::CellValue cell = wb.cellValue(field->_XCCOL + std::to_string(row));
+            const std::string text = CVVALUE(cell);
+            setNumberCell(cell.kind == office::CellValue::Kind::Number);
             if (!text.empty()) {
                 hasData = true;
                 if (i == _SIDONEFIELD) done = true;
             }
             (void)VALIDATEFIELD(*field, text, item);
+            setNumberCell(false);
             item.texts[field->_XSLVNAME] = text;
             item.image = KIMPORTNONE;
         }

@@ -37,9 +37,16 @@ public:
 
     // Full path of the workbook read last; the file dialog starts there.
     const std::string& workbookPath() const { return workbookPath_; }
+    // TRUE while VALIDATEFIELD checks a cell the workbook holds as a number
+    // (its text has "." as decimal point), FALSE for a text cell.
+    bool numberCell() const { return numberCell_; }
+
+protected:
+    void setNumberCell(bool on) { numberCell_ = on; }
 
 private:
     std::string workbookPath_;
+    bool numberCell_ = false;
 };
 
 }  // namespace tamo::tender

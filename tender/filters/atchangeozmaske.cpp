@@ -11,6 +11,8 @@
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
 #include "app/translator.h"
+#include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -205,6 +207,15 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
         }
     }
 
+    // Every revision and the settings change as one unit: cut off or failed
+    // anywhere, the project keeps the old mask everywhere.
+    app::TableSetChange change;
+    {
+        std::vector<std::string> prefixes;
+        for (const int number : numbers) prefixes.push_back(KXDBNAME(number, ""));
+        if (!change.begin(projectDir, {GETKXSET(), app::memoNameFor(GETKXSET())}, prefixes))
+            return stop(ozmCannotOpen(GETKXSET()));
+    }
     const std::string count = std::to_string(revisions.size());
     for (std::size_t i = 0; i < revisions.size(); ++i) {
         OzmRevision& rev = revisions[i];
@@ -229,9 +240,11 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
     app::CLOSEDB(revs.get());
 
     // The project takes the new mask only now, after every revision.
-    const bool stored = settings->goTop() && settings->putString(maskField, to.COZMASKE()) && settings->commit();
+    bool stored = settings->goTop() && settings->putString(maskField, to.COZMASKE()) && settings->commit();
     app::CLOSEDB(settings.get());
+    stored = stored && change.commit();
     if (!stored) {
+        change.rollback();
         (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + file(GETKXSET()),
                         app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return 1;

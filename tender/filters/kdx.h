@@ -13,6 +13,7 @@
 
 #include "app/oxbasedialog.h"
 #include "app/oyinifile.h"
+#include "tender/filters/importcheck.h"
 
 namespace tamo::tender::filters {
 
@@ -70,6 +71,7 @@ public:
     double _XFEP1 = 0, _XFEP2 = 0, _XFEP3 = 0, _XFEP4 = 0;
     double _XFKOSTEN = 0, _XFKOSTEN1 = 0, _XFKOSTEN2 = 0, _XFKOSTEN3 = 0;
     double _XFSTUNDEN = 0;
+    std::string _XCOUTOFRANGE;  // "key=value" of the first number too large to store; empty when none
 };
 
 class KDXIMPORT {
@@ -77,7 +79,16 @@ public:
     explicit KDXIMPORT(const std::string& file) { INIT(file); }
     // Opens the file (by its full path) and reads the version, the phase and
     // the two counts of [Settings]. A missing file reads as an empty one.
+    // The counts are only a claim of the file: each is bounded by the file's
+    // lines, so no reading runs on for ever.
     void INIT(const std::string& file);
+
+    // The whole file checked before anything is changed: text without NUL
+    // bytes, a [Settings] section with its counts in range, every counted
+    // title and position section present, every number of a position in
+    // range, and the last line ended (a file cut inside a line). nullopt
+    // when the file may be taken.
+    std::optional<IMPORTFAULT> CHECK();
 
     KDXSETTINGS GETSETTINGS();
     KDXPROJECT GETPROJECT();
@@ -95,6 +106,8 @@ public:
 
 private:
     std::unique_ptr<app::OYINIFILE> file_;
+    std::string path_;
+    double statedTitel_ = 0, statedPos_ = 0;
 };
 
 class KDXOPTIONSWIN : public app::_OXBASEDIALOG {

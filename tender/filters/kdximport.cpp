@@ -27,7 +27,11 @@ namespace {
 // A sub-position number as the table holds it: three digits.
 std::string kdxUpos(const std::string& fileUpos) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%03ld", static_cast<long>(num::val(common::trimSpaces(fileUpos))));
+    const double number = num::val(common::trimSpaces(fileUpos));
+    // Beyond three digits the number cannot be a sub-position: it stays as
+    // written and the field check refuses it.
+    if (!importNumberInRange(number, 1e9)) return common::trimSpaces(fileUpos);
+    std::snprintf(buf, sizeof buf, "%03ld", static_cast<long>(number));
     return buf;
 }
 
@@ -83,13 +87,18 @@ std::string kdxUnmatched(const KDXPOS& p) {
 }  // namespace
 
 std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
+    // The whole file is checked before anything is read into the project.
+    KDXIMPORT kdx(file);
+    if (const auto fault = kdx.CHECK()) {
+        IMPORTREFUSED(owner, file, *fault);
+        return 1;
+    }
     const std::string settingsFile = app::projectFile(GETKXSET());
     const auto loaded = KXGETPA(app::ownWidgetOf(owner), settingsFile, false, true);
     if (!loaded) return 1;
     KXPROJEKTANGABEN pa = *loaded;
     const bool locked = OZMASKEISLOCKED(app::projectFile(""));
 
-    KDXIMPORT kdx(file);
     KDXSETTINGS settings = kdx.GETSETTINGS();
     const KDXPROJECT project = kdx.GETPROJECT();
     // The file's mask: its "Struktur", or derived from its position numbers.
@@ -116,10 +125,29 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     if (options.execModal() != 0) return 1;
     const KdxOptions o{options._XLPOS, options._XLPREISE, options._XLKOSTEN, options._XLZEITEN};
 
+    // Every row the file can give is checked against its field before a
+    // table is opened (opening the quantity table may bring it up to date).
+    {
+        std::vector<RevisionRow> fileRows;
+        const std::vector<std::string> allCosts = {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"};
+        for (int n = 1; n <= kdx._XIPOS; ++n) {
+            const KDXPOS p = kdx.GETPOS(n);
+            const std::string oz = mask.OZEXTERN2INTERN(p._XCOZ);
+            if (oz.empty()) continue;
+            fileRows.push_back(kdxNewRow(oz, p));
+            kdxWriteValues(fileRows.back(), p, o, pa, project._XCCURRENCY, allCosts);
+        }
+        if (const auto misfit = importRowsMisfit(RevisionTables().positions, fileRows)) {
+            IMPORTREFUSED(owner, file, *misfit);
+            return 1;
+        }
+    }
+
     // All tables of the revision are held before anything is changed; the
     // new content is built in memory and replaces the old in one safe
     // rebuild per table.
     RevisionTables rev;
+    if (!rev.beginChange(owner)) return 1;
     RevisionTitles fileTitles(rev.titles, mask);
     std::vector<TITEL> titleList;
     {
@@ -222,6 +250,7 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
                                                       revisionValue(row, "MENGE").numberOr(0)));
         }
     }
+    // The revision and the settings (its mask) change as one unit.
     if (!rev.write(owner, rows, titleList, quantityRows)) return 1;
 
     if (o.positions) {
@@ -236,10 +265,12 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
         pa._XLEPAN3 = settings._XSIEP3ID != 0;
         pa._XLEPAN4 = settings._XSIEP4ID != 0;
         if (!pa.SAVE2DB(settingsFile)) {
+            rev.change.rollback();
             (void)app::NOTSAVED(owner, GETKXSET());
             return 1;
         }
     }
+    if (!rev.commitChange(owner)) return 1;
     if (!unmatched.empty()) {
         OZNOGOODDIALOG dlg(app::ownWidgetOf(owner), unmatched);
         dlg.execModal();

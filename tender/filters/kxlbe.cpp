@@ -1,10 +1,13 @@
 #include "tender/filters/kxlbe.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -218,10 +221,21 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     // The file goes through the temporary table before any table of the
     // revision is touched: a temporary table that cannot be made or a file
     // that cannot be read leaves the revision as it was.
+    // A refusal from here on takes the temporary table away again; only a
+    // finished import leaves it behind.
+    struct TempTable {
+        std::string path;
+        bool keep = false;
+        ~TempTable() {
+            std::error_code ec;
+            if (!keep && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+        }
+    } temp{app::projectFile("LBEIMP.TMP")};
     const auto lines = LBEREADTHROUGHTABLE(owner, call.file, "LBEIMP.TMP");
     if (!lines) return -1;
     OZMASKE mask(expected);
     RevisionTables rev;
+    if (!rev.beginChange(owner)) return -1;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(true)) return -1;
 
@@ -313,9 +327,12 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     }
     if (!rev.write(owner, positionRows, titles.sorted(), quantityRows)) return -1;
     if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
+        rev.change.rollback();
         (void)app::NOTSAVED(owner, GETKXSET());
         return -1;
     }
+    if (!rev.commitChange(owner)) return -1;
+    temp.keep = true;
     return 0;
 }
 

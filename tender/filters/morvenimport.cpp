@@ -13,6 +13,7 @@
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -123,7 +124,6 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                         gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return 1;
     }
-    (void)KXREORG(revision, dir);
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
     prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
     prompt.show();
@@ -182,6 +182,9 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         return 1;
     }
 
+    // The file and its mask are checked: only now may the revision's
+    // indexes go, so a refused file leaves the revision as it was.
+    (void)KXREORG(revision, dir);
     prompt.DISPLAY("Lese LV-Titel ...");
     LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
     if (titles._XSIRC != 0) return 1;
@@ -192,6 +195,14 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     {
         std::error_code ec;
         std::filesystem::remove(tempIndex.path, ec);
+    }
+    // Positions, quantity records, titles and settings change as one unit
+    // from the opening on (it may bring the tables up to date): cut off,
+    // failed or refused anywhere, the revision stays as it was.
+    app::TableSetChange change;
+    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
+        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
+        return 1;
     }
     auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, mask, *pa, false);
     if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
@@ -407,7 +418,12 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         }
         ok = pa->SAVE2DB(settingsFile) && ok;
     }
-    if (!ok) return notSaved();
+    ok = ok && change.commit();
+    if (!ok) {
+        lv.reset();
+        change.rollback();
+        return notSaved();
+    }
     return 2;
 }
 

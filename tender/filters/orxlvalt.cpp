@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/orxlog.h"
@@ -133,15 +134,17 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
         return 1;
     }
 
-    // The positions are opened and the question asked before anything is
-    // written.
+    // The question is asked before the positions are opened for writing:
+    // that opening may bring an older table up to date, and a No changes
+    // nothing.
     prompt.DISPLAY("Öffne LV-Datenbank ...");
-    auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", mask, *pa, false);
-    if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
-    if (lv->ODB()->lastRec() > 0 &&
+    const std::string posTable = revisionFile("KXLVPOS.DBF");
+    if (fs::fileExists(posTable) && app::EMPTYDB(posTable) != 0 &&
         app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return 1;
+    auto lv = std::make_unique<LV>(posTable, "", mask, *pa, false);
+    if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
 
     prompt.DISPLAY("Lese LV-Titel ...");
     LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);

@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
 
@@ -67,7 +68,10 @@ namespace {
 // of the structure; empty when all fit.
 std::string revisionMisfit(const dbf::Structure& structure, const std::vector<RevisionRow>& rows) {
     for (const RevisionRow& row : rows) {
-        for (const auto& [name, value] : row) {
+        for (const auto& entry : row) {
+            // Named references, not a structured binding: clang 14 cannot capture one.
+            const std::string& name = entry.first;
+            const Value& value = entry.second;
             const auto f = std::find_if(structure.begin(), structure.end(),
                                         [&name](const dbf::FieldDef& d) { return d.name == name; });
             if (f == structure.end()) continue;
@@ -89,6 +93,8 @@ RevisionTables::RevisionTables()
       quantities(app::projectFile(KXDBNAME(revision, "KXMA.DBF"))) {}
 
 bool RevisionTables::open(bool withQuantities) {
+    // Bringing a table up to date is already part of the change.
+    if (!startChange()) return false;
     if (!CHECKKXLVPOS(positions) || !CHECKKXLVTITEL(titles)) return false;
     if (!app::OOPEN_DBF(positions, "", false, pos) || !pos) return false;
     if (!app::OOPEN_DBF(titles, "", false, tit) || !tit) return false;
@@ -102,6 +108,23 @@ bool RevisionTables::open(bool withQuantities) {
         if (!app::OOPEN_DBF(quantities, "", false, ma) || !ma) return false;
     }
     return true;
+}
+
+bool RevisionTables::startChange() {
+    if (change.active()) return true;
+    const std::string settings = GETKXSET();
+    return change.begin(app::currentProjectDirectory(), {settings, app::memoNameFor(settings)},
+                        {KXDBNAME(revision, "")});
+}
+
+bool RevisionTables::beginChange(app::WindowHandle owner) {
+    holdChange_ = true;
+    return startChange() || app::NOTSAVED(owner, positions);
+}
+
+bool RevisionTables::commitChange(app::WindowHandle owner) {
+    if (!change.active() || change.commit()) return true;
+    return app::NOTSAVED(owner, positions);
 }
 
 bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
@@ -120,15 +143,22 @@ bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRo
                         gui::MB_OK | gui::MB_ICONERROR, true);
         return false;
     }
-    if (!replaceRevisionRows(*pos, positionRows)) return app::NOTSAVED(owner, positions);
+    // All tables change together: a table that cannot be written puts the
+    // ones written before it back.
+    if (!startChange()) return app::NOTSAVED(owner, positions);
+    const auto failed = [&](const std::string& table) {
+        change.rollback();
+        return app::NOTSAVED(owner, table);
+    };
+    if (!replaceRevisionRows(*pos, positionRows)) return failed(positions);
     std::error_code ec;
     std::filesystem::remove(fs::resolvePath(app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX"))), ec);
-    if (!replaceRevisionRows(*tit, titleRows)) return app::NOTSAVED(owner, titles);
+    if (!replaceRevisionRows(*tit, titleRows)) return failed(titles);
     if (ma) {
-        if (!replaceRevisionRows(*ma, quantityRows)) return app::NOTSAVED(owner, quantities);
+        if (!replaceRevisionRows(*ma, quantityRows)) return failed(quantities);
         MASSEN::REMOVEINDEXES(app::projectFile(""), revision);
     }
-    return true;
+    return holdChange_ || commitChange(owner);
 }
 
 RevisionTitles::RevisionTitles(const std::string& table, OZMASKE& mask) : list_(created(table), mask), mask_(mask) {}

@@ -12,6 +12,7 @@
 
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/tableset.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
 #include "tender/model/lvtitel.h"
@@ -56,14 +57,28 @@ struct RevisionTables {
     std::string titles;
     std::string quantities;
     app::OXDBSERVERPTR pos, tit, ma;
+    app::TableSetChange change;
 
     RevisionTables();
     // FALSE when one of them cannot be held (nothing is changed).
     [[nodiscard]] bool open(bool withQuantities);
+    // The revision's tables and the project settings change as one unit
+    // from open() (or here) to the end of write(), or with beginChange() to
+    // commitChange(); a unit not committed is rolled back. FALSE (with a
+    // message) when the unit cannot be started.
+    [[nodiscard]] bool beginChange(app::WindowHandle owner);
+    // The unit is done; FALSE (with a message) when it could not be, and
+    // the revision and the settings are as they were before then.
+    [[nodiscard]] bool commitChange(app::WindowHandle owner);
     // Positions, titles and, when held, quantity records replaced; FALSE
-    // after a message naming the table that could not be written.
+    // after a message naming the table that could not be written (and the
+    // unit rolled back).
     [[nodiscard]] bool write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
                              const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows = {});
+
+private:
+    [[nodiscard]] bool startChange();
+    bool holdChange_ = false;
 };
 
 // The titles a filter builds: each number once (found again only when

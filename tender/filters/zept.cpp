@@ -7,6 +7,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
+#include "tender/filters/importcheck.h"
 #include "tender/model/kxpreis.h"
 
 namespace tamo::tender::filters {
@@ -78,9 +79,20 @@ bool ZEPTPOS::SKIP(int n, bool removeQuotes) {
 }
 
 void ZEPTPOS::READ() {
+    _XSIRC = kZeptBlockCut;
     zeptErase(line_, "\"");
     _XCPOS = common::trimSpaces(line_);
-    _XIPOS = static_cast<long>(num::val(_XCPOS));
+    // A position number runs into a four-digit OZ part: anything far beyond
+    // is refused, never cast.
+    const double number = num::val(_XCPOS);
+    bool inRange = importNumberInRange(number, 1e9);
+    _XIPOS = inRange ? static_cast<long>(number) : 0;
+    const auto amount = [&inRange](const std::string& text) {
+        const double value = num::val(common::trimSpaces(text));
+        if (importNumberInRange(value)) return value;
+        inRange = false;
+        return 0.0;
+    };
     if (!SKIP(1)) return;
     const std::string kind = common::trimSpaces(line_);
     _XCID = kind;
@@ -91,7 +103,7 @@ void ZEPTPOS::READ() {
     else if (flag == "3") _XCID += "E";
     _XLUSE = (kind == "0" || kind == "M" || kind == "B") && flag != "3";
     if (!SKIP(2)) return;
-    _XFMENGE = num::val(common::trimSpaces(line_));
+    _XFMENGE = amount(line_);
     if (!SKIP(1)) return;
     _XCVEPOS = zeptCols(line_, 5, 4) + "." + zeptCols(line_, 9, 4);
     if (!SKIP(1)) return;
@@ -102,27 +114,30 @@ void ZEPTPOS::READ() {
     if (!SKIP(1)) return;
     _XCKURZTEXT2 = common::trimSpaces(line_);
     if (!SKIP(7)) return;
-    _XFKOSTEN = num::val(common::trimSpaces(line_));
+    _XFKOSTEN = amount(line_);
     if (!SKIP(1)) return;
-    (void)KXHOURS2MINH(num::val(common::trimSpaces(line_)), _XIMONTAGEH, _XFMONTAGEM);
+    if (!KXHOURS2MINH(amount(line_), _XIMONTAGEH, _XFMONTAGEM)) inRange = false;
     if (!SKIP(5)) return;
-    _XFMATERIAL = num::val(common::trimSpaces(line_));
+    _XFMATERIAL = amount(line_);
     if (!SKIP(2)) return;
-    _XFLOHN = num::val(common::trimSpaces(line_));
+    _XFLOHN = amount(line_);
     std::string marker;
     do {
         if (!SKIP(1)) return;
         marker = common::trimSpaces(line_);
     } while (marker != "#TEXT#" && marker != "#KEIN TEXT#");
-    if (marker != "#TEXT#") return;
-    // The long text runs from its opening double quote to its closing one,
-    // on the same line or a later one.
-    int quotes = 0;
-    while (quotes < 2 && SKIP(1, false)) {
-        for (char c : line_) quotes += c == '"';
-        zeptErase(line_, "\"");
-        _XCLANGTEXT += common::rtrimSpaces(line_) + "\r\n";
+    if (marker == "#TEXT#") {
+        // The long text runs from its opening double quote to its closing one,
+        // on the same line or a later one.
+        int quotes = 0;
+        while (quotes < 2 && SKIP(1, false)) {
+            for (char c : line_) quotes += c == '"';
+            zeptErase(line_, "\"");
+            _XCLANGTEXT += common::rtrimSpaces(line_) + "\r\n";
+        }
+        if (quotes < 2) return;
     }
+    _XSIRC = inRange ? 0 : kZeptNumberOutOfRange;
 }
 
 // ---- dialog

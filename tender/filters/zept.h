@@ -51,8 +51,12 @@ public:
     bool SKIP(int n = 1, bool removeQuotes = true);
     // Fills the members from the block and leaves the file after its last
     // line. A file that ends inside the block leaves the rest at its start
-    // values.
+    // values and _XSIRC kZeptBlockCut; a number too large to store leaves
+    // its member 0 and _XSIRC kZeptNumberOutOfRange.
     void READ();
+
+    static constexpr std::int16_t kZeptBlockCut = 1;
+    static constexpr std::int16_t kZeptNumberOutOfRange = 2;
 
     bool _XLUSE = false;
     std::string _XCID;

@@ -85,12 +85,73 @@ std::vector<RevisionRow> zeptFinish(std::vector<RevisionRow>& rows, bool takeQua
     return quantityRows;
 }
 
+// Both importers: read, check, and refuse with the file and line.
+std::optional<std::string> zeptCheckedBytes(app::WindowHandle owner, const std::string& file) {
+    auto bytes = zeptReadFile(file);
+    if (!bytes) return std::nullopt;
+    if (const auto fault = ZEPTCHECKFILE(*bytes)) {
+        IMPORTREFUSED(owner, file, *fault);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 void zeptBadNumber(app::WindowHandle owner, const std::string& number) {
     (void)app::MBOX(owner, app::_T("Ungültige Positions-Nummer: ", "MBOX") + number, app::_T("Fehler", "MBOX"),
                     gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
 }  // namespace
+
+std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
+    if (auto fault = importCheckText(bytes)) return fault;
+    std::istringstream in(bytes);
+    // The line last read, from the stream's position after it.
+    const auto lastLine = [&in, &bytes]() {
+        const auto at = in.tellg();
+        const std::size_t after = at < 0 ? bytes.size() : static_cast<std::size_t>(at);
+        return importLineOf(bytes, after == 0 ? 0 : after - 1);
+    };
+    std::string line;
+    int titleBlocks = 0;
+    bool namesEnd = false, reachedEnd = false;
+    while (ZEPTREADLINE(in, line)) {
+        const std::string text = zeptOem(line);
+        if (common::trimSpaces(text) == "\"[EOFAngebot]\"") namesEnd = true;
+        if (text == "[INI]") reachedEnd = true;
+        if (text.rfind("[Titeldatei:", 0) != 0) continue;
+        reachedEnd = false;
+        const long start = lastLine();
+        // The title record stands 9 lines further, then "#VEPOS#" opens the positions.
+        bool whole = true;
+        for (int i = 0; i < 9 && whole; ++i) whole = ZEPTREADLINE(in, line);
+        if (!whole) return IMPORTFAULT{start, "Der Titelblock ist unvollständig: die Datei endet in ihm.", {}};
+        if (common::GETSTRWORDSDELIMITERQUOTATION(line, ',').size() != 4)
+            return IMPORTFAULT{lastLine(), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.", {}};
+        do {
+            if (!ZEPTREADLINE(in, line))
+                return IMPORTFAULT{start, "Der Titelblock ist unvollständig: die Datei endet in ihm.", {}};
+        } while (common::trimSpaces(line) != "\"#VEPOS#\"");
+        ++titleBlocks;
+        bool closed = false;
+        while (!closed && ZEPTREADLINE(in, line)) {
+            closed = zeptOem(line) == "[TitelEnde]";
+            if (closed) break;
+            const long blockStart = lastLine();
+            ZEPTPOS p(in, zeptOem(line));
+            p.READ();
+            if (p._XSIRC == ZEPTPOS::kZeptBlockCut)
+                return IMPORTFAULT{blockStart, "Der Positionsblock ist unvollständig: die Datei endet in ihm.", {}};
+            if (p._XSIRC != 0)
+                return IMPORTFAULT{blockStart, "Zahl außerhalb des zulässigen Bereichs im Positionsblock.", {}};
+        }
+        if (!closed) return IMPORTFAULT{start, "Der Titelblock ist nicht mit [TitelEnde] abgeschlossen.", {}};
+    }
+    if (titleBlocks == 0) return IMPORTFAULT{0, "Die Datei enthält keinen Titelblock: sie ist keine ZEPT-Angebotsdatei.", {}};
+    if (namesEnd && !reachedEnd)
+        return IMPORTFAULT{lastLine(), "Die Datei ist unvollständig: die Zeile [INI] am Ende fehlt.", {}};
+    return std::nullopt;
+}
 
 std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
     QWidget* ownerWidget = app::ownWidgetOf(owner);
@@ -116,25 +177,14 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
         return 1;
     }
 
-    // The tables of the revision are held and the overwrite question asked
-    // before anything is changed: No leaves mask, titles and positions as
-    // they were. The new content is built in memory and written at the end.
-    prompt.DISPLAY("Öffne LV-Datenbank ...");
-    RevisionTables rev;
-    RevisionTitles titles(rev.titles, mask);
-    if (!rev.open(takeQuantities)) return 1;
-    rev.pos->goTop();
-    bool holdsRecords = false;
-    for (; !rev.pos->eof() && !holdsRecords; rev.pos->skip(1)) holdsRecords = !rev.pos->deleted();
-    if (holdsRecords &&
-        app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
-                             app::_T("Fortfahren ?", "MBOX"),
-                  app::_T("Anfrage", "MBOX"),
-                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) != gui::IDYES)
-        return 1;
-
-    const auto bytes = zeptReadFile(file);
+    // The whole file is read, checked and turned into rows before anything
+    // is changed; then the tables of the revision are held and the overwrite
+    // question asked: No leaves mask, titles and positions as they were.
+    const auto bytes = zeptCheckedBytes(owner, file);
     if (!bytes) return 1;
+    RevisionTables rev;
+    if (!rev.beginChange(owner)) return 1;
+    RevisionTitles titles(rev.titles, mask);
     prompt.DISPLAY("Importiere Daten ...");
     std::istringstream in(*bytes);
     std::vector<RevisionRow> rows;
@@ -187,19 +237,46 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
             more = ZEPTREADLINE(in, line);
         }
     }
+    // A value too large for its field refuses the file before a table is
+    // touched (opening the quantity table may bring it up to date).
+    {
+        std::vector<RevisionRow> titleRows;
+        for (const TITEL& t : titles.sorted())
+            titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
+        auto misfit = importRowsMisfit(rev.positions, rows);
+        if (!misfit) misfit = importRowsMisfit(rev.titles, titleRows);
+        if (misfit) {
+            IMPORTREFUSED(owner, file, *misfit);
+            return 1;
+        }
+    }
+
+    prompt.DISPLAY("Öffne LV-Datenbank ...");
+    if (!rev.open(takeQuantities)) return 1;
+    rev.pos->goTop();
+    bool holdsRecords = false;
+    for (; !rev.pos->eof() && !holdsRecords; rev.pos->skip(1)) holdsRecords = !rev.pos->deleted();
+    if (holdsRecords &&
+        app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
+                             app::_T("Fortfahren ?", "MBOX"),
+                  app::_T("Anfrage", "MBOX"),
+                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) != gui::IDYES)
+        return 1;
 
     prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
     const std::vector<RevisionRow> quantityRows = zeptFinish(rows, takeQuantities);
+    // The revision and the settings (its mask) change as one unit.
     if (!rev.write(owner, rows, titles.sorted(), quantityRows)) return 1;
 
     prompt.DISPLAY("Speichere neue Projektangaben ...");
     pa._XCOZMASKE = mask.COZMASKE();
     ORXSETPRICESHARES(pa);
     if (!pa.SAVE2DB(settingsFile)) {
+        rev.change.rollback();
         (void)app::NOTSAVED(owner, GETKXSET());
         return 1;
     }
-    return 0;
+    return rev.commitChange(owner) ? 0 : 1;
 }
 
 bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
@@ -214,6 +291,8 @@ bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQ
 
     // The titles are written back as they are; positions and quantity
     // records are built in memory and replace the old ones at the end.
+    const auto bytes = zeptCheckedBytes(owner, file);
+    if (!bytes) return true;
     prompt.DISPLAY("Lese LV-Titel ...");
     RevisionTables rev;
     std::vector<TITEL> titleList;
@@ -237,8 +316,6 @@ bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQ
         else if (common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
             mainRow.emplace(oz, rows.size() - 1);
     }
-    const auto bytes = zeptReadFile(file);
-    if (!bytes) return true;
 
     prompt.DISPLAY("Importiere Daten ...");
     std::istringstream in(*bytes);

@@ -6,8 +6,16 @@
 #include <string>
 
 #include "app/mbox.h"
+#include "tender/filters/importcheck.h"
 
 namespace tamo::tender::filters {
+
+// The whole file checked before anything is changed: text without NUL bytes,
+// at least one title block, each title record with its four values, each
+// title block closed and each position block whole with its numbers in
+// range; a file that names its end ("[EOFAngebot]") must reach its "[INI]"
+// line. nullopt when the file may be taken.
+std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes);
 
 // 0 after a complete run, 1 when it stopped; a stop leaves the revision and
 // the project's settings as they were.

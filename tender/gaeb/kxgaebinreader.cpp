@@ -14,6 +14,7 @@
 #include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -459,7 +460,13 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
 
     ERRMSG("Bilde Kurztexte ...");
     for (GaebInPosition& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
-    if (!replaceRevision(rows, discounts)) {
+    // Positions, quantity records, discounts, titles and settings change as
+    // one unit: cut off or failed anywhere, the revision stays as it was.
+    app::TableSetChange change;
+    const std::string settingsName = GETKXSET();
+    if (!change.begin(projectDir_, {settingsName, app::memoNameFor(settingsName)},
+                      {KXDBNAME(common::currentRevisionNumber(), "")}) ||
+        !replaceRevision(rows, discounts)) {
         app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return false;
@@ -470,7 +477,9 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
     titles.SORTTITEL();
     bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
     saved = titles.SAVE2DB() && saved;
+    if (saved && !change.commit()) saved = false;
     if (!saved) {
+        change.rollback();
         app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return false;

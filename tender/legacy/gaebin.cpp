@@ -372,8 +372,7 @@ bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>&
                 if (to.PUTFITTING(rows[n].values()) && (!complete || complete(to))) return true;
                 if (failedRow) *failedRow = static_cast<long>(n);
                 return false;
-            },
-            true);
+            });
     } catch (const Error&) {
         written = false;
     }

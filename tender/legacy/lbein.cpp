@@ -254,7 +254,7 @@ bool LBEINDIALOG::LBE96() {
     const std::string matFile = MATERIALCATALOGUEFILE("OXMAT.DBF");
     // Only this import writes the two marks: a catalogue without them gets them.
     if (std::filesystem::exists(matFile) &&
-        data::CHECKDBFSTRUCTURE(matFile, {{"LP", 'L', 1, 0}, {"ORIG", 'L', 1, 0}}, true) < 0) {
+        data::CHECKDBFSTRUCTURE(matFile, {{"LP", 'L', 1, 0}, {"ORIG", 'L', 1, 0}}) < 0) {
         (void)app::NOTSAVED(owner, matFile);
         return false;
     }

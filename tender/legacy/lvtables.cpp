@@ -151,7 +151,7 @@ bool CHECKCALCFIELDS() { return CHECKCALCFIELDS(app::currentProjectDirectory());
 
 bool CHECKCALCFIELDS(const std::string& projectDir) {
     // Rebuilt in its own code page: the OEM page of other rebuilds has no euro sign.
-    return data::CHECKDBFSTRUCTURE((std::filesystem::path(projectDir) / "LV.DBF").string(), calcFields(), true) >= 0;
+    return data::CHECKDBFSTRUCTURE((std::filesystem::path(projectDir) / "LV.DBF").string(), calcFields()) >= 0;
 }
 
 bool CLOSEDBFS(OpenTableList& list) {

@@ -58,7 +58,7 @@ bool CHECK_ZVEH2() {
     std::error_code ec;
     if (std::filesystem::exists(table, ec)) {
         // An older table gets the short-text field, keeping its character set.
-        const int changed = data::CHECKDBFSTRUCTURE(table, zveh2Fields(), true);
+        const int changed = data::CHECKDBFSTRUCTURE(table, zveh2Fields());
         if (changed < 0) return false;
         return changed == 0 || indexAnew();
     }

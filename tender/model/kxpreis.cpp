@@ -25,7 +25,17 @@ double KXEUROCUR2BASECUR(double amount, const KXPROJEKTANGABEN& pa, const std::s
     return KXROUNDPREIS(amount * kDemPerEuro);
 }
 
+namespace {
+// A whole number of hours a long can hold; beyond it the split is refused.
+bool kxWholeHoursFit(double hours) { return std::isfinite(hours) && std::fabs(hours) < 9.0e15; }
+}  // namespace
+
 bool KXMINUTES2MINH(double minutes, long& hours, double& rest) {
+    if (!kxWholeHoursFit(minutes / 60.0)) {
+        hours = 0;
+        rest = 0;
+        return false;
+    }
     hours = static_cast<long>(minutes / 60.0);
     rest = std::fmod(minutes, 60.0);
     if (rest < 0) rest += 60.0;
@@ -33,6 +43,11 @@ bool KXMINUTES2MINH(double minutes, long& hours, double& rest) {
 }
 
 bool KXHOURS2MINH(double hours, long& wholeHours, double& minutes) {
+    if (!kxWholeHoursFit(hours)) {
+        wholeHours = 0;
+        minutes = 0;
+        return false;
+    }
     wholeHours = static_cast<long>(hours);
     minutes = (hours - static_cast<double>(wholeHours)) * 60.0;
     return true;

@@ -19,9 +19,11 @@ double KXEURO(double amount, const KXPROJEKTANGABEN& pa);
 // (divided when the base is EUR), rounded.
 double KXEUROCUR2BASECUR(double amount, const KXPROJEKTANGABEN& pa, const std::string& currency);
 // Minutes split into whole hours and the remaining minutes (modulo 60).
+// FALSE, with both 0, when the hours are not finite or too large for a long.
 bool KXMINUTES2MINH(double minutes, long& hours, double& rest);
 // Decimal hours split into whole hours (cut towards zero) and the minutes of
-// the fraction (not rounded).
+// the fraction (not rounded). FALSE, with both 0, when the hours are not
+// finite or too large for a long.
 bool KXHOURS2MINH(double hours, long& wholeHours, double& minutes);
 
 }  // namespace tamo::tender

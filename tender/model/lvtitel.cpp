@@ -24,11 +24,19 @@ constexpr int kTitelCharWidth = 7;  // pixels a character of a column width take
 bool titleStartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // The list's order: the OZs padded to the field width, compared byte by byte,
-// so that every title stands directly before its descendants.
-std::string titelSortKey(const std::string& oz) {
-    std::string k = oz;
-    if (k.size() < 20) k.resize(20, ' ');
-    return k;
+// so that every title stands directly before its descendants. Compared in
+// place: sorting must not build a key per comparison.
+bool titelBefore(const TITEL& a, const TITEL& b) {
+    constexpr std::size_t kWidth = 20;
+    const std::string& x = a.OZ;
+    const std::string& y = b.OZ;
+    const std::size_t nx = std::max(x.size(), kWidth), ny = std::max(y.size(), kWidth);
+    for (std::size_t i = 0; i < std::min(nx, ny); ++i) {
+        const auto cx = static_cast<unsigned char>(i < x.size() ? x[i] : ' ');
+        const auto cy = static_cast<unsigned char>(i < y.size() ? y[i] : ' ');
+        if (cx != cy) return cx < cy;
+    }
+    return nx < ny;
 }
 
 }  // namespace
@@ -61,8 +69,20 @@ bool LVTITEL::load(bool emptyFirst) {
 }
 
 LVTITEL& LVTITEL::SORTTITEL() {
-    std::stable_sort(titles_.begin(), titles_.end(),
-                     [](const TITEL& a, const TITEL& b) { return titelSortKey(a.OZ) < titelSortKey(b.OZ); });
+    std::stable_sort(titles_.begin(), titles_.end(), titelBefore);
+    return *this;
+}
+
+LVTITEL& LVTITEL::ADDTITELS(std::vector<TITEL> titles) {
+    // Appended and sorted once: the same list as inserting them one by one.
+    if (!std::is_sorted(titles_.begin(), titles_.end(), titelBefore)) {
+        titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
+        return SORTTITEL();
+    }
+    std::stable_sort(titles.begin(), titles.end(), titelBefore);
+    const auto middle = static_cast<std::ptrdiff_t>(titles_.size());
+    titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
+    std::inplace_merge(titles_.begin(), titles_.begin() + middle, titles_.end(), titelBefore);
     return *this;
 }
 
@@ -118,15 +138,17 @@ bool LVTITEL::ISOFFENTITEL(const std::string& oz) const {
 
 LVTITEL& LVTITEL::INSERTTITEL(const std::string& oz, const std::string& line1, const std::string& line2,
                               bool withoutParents) {
+    std::vector<TITEL> added;
     if (!withoutParents) {
         std::string parent = oz;
         for (int k = mask_.THISTITELSTUFIG(oz) - 1; k > 0; --k) {
             parent = mask_.DECREASETITELLEVEL(parent);
-            if (!THISTITELEXISTS(parent)) titles_.push_back({parent, "", ""});
+            const bool listed = std::any_of(added.begin(), added.end(), [&](const TITEL& t) { return t.OZ == parent; });
+            if (!listed && !THISTITELEXISTS(parent)) added.push_back({parent, "", ""});
         }
     }
-    titles_.push_back({oz, line1, line2});
-    return SORTTITEL();
+    added.push_back({oz, line1, line2});
+    return ADDTITELS(std::move(added));
 }
 
 // An old OZ that is not in the list changes nothing (FALSE).

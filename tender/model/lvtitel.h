@@ -69,6 +69,9 @@ public:
 
     LVTITEL& INSERTTITEL(const std::string& oz, const std::string& line1, const std::string& line2,
                          bool withoutParents = false);
+    // Adds titles into the list's order; titles of equal order follow those
+    // already listed, in the order given.
+    LVTITEL& ADDTITELS(std::vector<TITEL> titles);
     bool CHANGETITEL(const std::string& oldOz, const std::string& newOz, const std::string& line1,
                      const std::string& line2, bool keepLines = false);
     std::string DELETETITEL(const std::string& oz);

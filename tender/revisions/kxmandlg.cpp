@@ -1,5 +1,6 @@
 #include "tender/revisions/kxmandlg.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <any>
 #include <cmath>

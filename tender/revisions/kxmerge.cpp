@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/oopendbf.h"
 #include "app/oyinifile.h"
@@ -115,13 +118,17 @@ bool MERGELVTITEL(const std::string& projectDir, int target, const std::vector<M
                   const std::vector<MergeSource>& lower, OZMASKE& mask) {
     LVTITEL titles(mergeTargetFile(projectDir, target, "KXLVTITEL.DBF"), mask);
     if (titles._XSIRC != 0) return false;
+    // The titles not yet listed are gathered and added at once.
+    std::unordered_set<std::string> listed;
+    for (const TITEL& t : titles.ATITEL()) listed.insert(t.OZ);
+    std::vector<TITEL> added;
     for (const MergeSource& source : mergeSources(upper, lower)) {
         const LVTITEL other(MERGEFILENAME(source, "KXLVTITEL.DBF"), mask);
         if (other._XSIRC != 0) continue;
-        for (const TITEL& t : other.ATITEL()) {
-            if (!titles.THISTITELEXISTS(t.OZ)) titles.INSERTTITEL(t.OZ, t.Z1, t.Z2, true);
-        }
+        for (const TITEL& t : other.ATITEL())
+            if (listed.insert(t.OZ).second) added.push_back(t);
     }
+    titles.ADDTITELS(std::move(added));
     return titles.SAVE2DB();
 }
 

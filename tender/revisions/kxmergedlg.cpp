@@ -1,11 +1,13 @@
 #include "tender/revisions/kxmergedlg.h"
 
+#include <QDialog>
 #include <any>
 #include <cmath>
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/oysetup.h"
+#include "app/translator.h"
 #include "common/strings.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/revisions/kxmandlg.h"

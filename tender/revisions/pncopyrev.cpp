@@ -1,5 +1,6 @@
 #include "tender/revisions/pncopyrev.h"
 
+#include <QDialog>
 #include <any>
 #include <filesystem>
 

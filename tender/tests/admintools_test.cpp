@@ -22,6 +22,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/killtest.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -366,6 +367,23 @@ TEST_F(AdminRoomImport, TimingWritesTheSecondsToTheTrace) {
     EXPECT_EQ(filters::CHECKPERFORMANCE(), 0);
     ASSERT_EQ(trace.lines.size(), 2u);
     EXPECT_EQ(trace.lines[0], "CHECKPERFORMANCE: cannot open " + in("ZVEH2.DBF"));
+}
+
+}  // namespace
+
+namespace {
+
+// Killed at any moment, the change leaves every revision and the stored
+// mask wholly old or wholly new.
+TEST_F(AdminOzMaskProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const admfs::path& dir) { admfs::copy(project, dir); },
+        [](const admfs::path& dir) {
+            return filters::CHANGEPROJECTOZMASK(0, dir.string(), "1122PPPPI", "12PPPPPPI", [](const std::string&) {}) ==
+                   0;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace

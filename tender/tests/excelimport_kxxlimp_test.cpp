@@ -194,8 +194,17 @@ TEST_F(KxxlimpTest, ValidateFieldChecksAndStoresEveryCell) {
          {"Fehler : Ordnungsbegriff [OZ]: Ungültige OZ Ordnungsbegriff."}, {}, false},
         {"a valid ordering-term OZ", "", {{17, "1.2.3", "s:01002003"}}, {}, {}, false},
         {"prices and assembly times of a position", "1.2.10",
-         {{6, "abc", "n:0"}, {13, "abc", "n:0"}, {6, "3,75", "n:3.75"}, {6, "1.234,5", "n:1.234"}},
+         {{6, "abc", "n:0"}, {13, "abc", "n:0"}, {6, "3,75", "n:3.75"}, {6, "1.234,5", "n:1234.5"},
+          {6, "1.250,00", "n:1250"}, {4, "1,250.5", "n:1250.5"}},
          {"Warnung: EP                  : Wert = 0."}, {}, false},
+        {"a price that reads two ways is refused, never guessed", "1.2.10", {{6, "1.250", "n:0"}},
+         {"Fehler : EP                  : Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben."}, {},
+         false},
+        {"a cable quantity with grouping is stored as the number", "",
+         {{20, "1.2.10", "{F," + pos10 + "}"}, {21, "1.250,5", "s:1250.5"}}, {}, {20, 21}, false},
+        {"a quantity that reads two ways", "1.2.10", {{4, "2.500", "n:0"}},
+         {"Fehler : Menge               : Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben."}, {},
+         false},
         {"a line feed becomes CR LF", "1.2.10", {{3, "a\nb", "s:a\r\nb"}, {12, "M\n1", "s:M\r\n1"}}, {}, {}, false},
     };
     for (const auto& c : cases) {
@@ -270,11 +279,71 @@ TEST_F(KxxlimpTest, ReadingMarksTheRowsWithoutError) {
     EXPECT_EQ(marks, (std::vector<std::string>{"C1=" + today, "C2=" + today, "C4=" + today}));
 }
 
-TEST(KxxlimpNumbers, LeadingNumberOfACellText) {
-    const std::vector<std::pair<std::string, double>> cases = {
-        {"12,5", 12.5}, {"12.5", 12.5}, {"1.234,5", 1.234}, {" 7 Stk", 7}, {"-3,25", -3.25},
-        {"abc", 0},     {"", 0},        {",5", 0.5},        {"1e3", 1},   {"+2", 2}};
-    for (const auto& [text, number] : cases) EXPECT_DOUBLE_EQ(tamo::tender::kxxlimpNumber(text), number) << text;
+// A number cell keeps "." as its decimal point; a text cell is read as the
+// edition writes numbers, and one that reads two ways marks its row.
+TEST_F(KxxlimpTest, ReadingTellsNumberCellsFromTextCells) {
+    fullRevision();
+    views_test::registerViewsDialog();
+    const std::string book = in("preise.xlsx");
+    const auto written = readback::runTool(
+        {"/usr/bin/python3", "-c",
+         "import sys, openpyxl\n"
+         "wb = openpyxl.Workbook(); ws = wb.active\n"
+         "for row in [['1.2.10', 1.234], ['1.2.20', '1.250,00'], ['1.2.10', '1.250'], ['1.2.20', 1250]]: "
+         "ws.append(row)\n"
+         "wb.save(sys.argv[1])\n",
+         book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    KxxlTestImport imp;
+    imp.INIT();
+    ASSERT_EQ(imp._XSIRC, 0);
+    auto price = imp._XOFREEFIELDS.GETFIELDBYCODE(KXXLIMP::KFIELDEP);
+    price->_XCCOL = "B";
+    imp.ADDFIELD(price);
+    imp._XSISTOPROW = 4;
+    KxxlReadOwner dlg;
+    auto& lv = dlg.adopt<tamo::gui::ListView>("LVITEMS");
+    imp.SETUPDATALV(lv);
+    tamo::gui::test::queueFileAnswer({book});
+    ASSERT_TRUE(imp.GETDATA(lv));
+    ASSERT_EQ(lv.itemCount(), 4);
+    const std::vector<std::string> stored = {"n:1.234", "n:1250", "n:0", "n:1250"};
+    const std::vector<int> states = {1, 1, 3, 1};
+    for (int i = 1; i <= 4; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        EXPECT_EQ(shown(lv.item(i)->columnValue(price->_XSLVNAME)), stored[k]) << i;
+        EXPECT_EQ(lv.item(i)->stateImage, states[k]) << i;
+    }
+}
+
+TEST(KxxlimpNumbers, LeadingNumberOfACellTextAsTheEditionWritesIt) {
+    struct NumberCase {
+        std::string text;
+        char decimal;  // the edition's decimal separator
+        double value;
+        bool ambiguous, whole;
+    };
+    const std::vector<NumberCase> cases = {
+        {"12,5", ',', 12.5, false, true},        {"12.5", ',', 12.5, false, true},
+        {"1.234,5", ',', 1234.5, false, true},   {"1.250,00", ',', 1250, false, true},
+        {"1,250.00", ',', 1250, false, true},    {"1.250,00", '.', 1250, false, true},
+        {"1.234.567", ',', 1234567, false, true}, {"1,234,567.5", '.', 1234567.5, false, true},
+        {"1,250", ',', 1.25, false, true},       {"1.250", '.', 1.25, false, true},
+        {"1.250", ',', 0, true, false},          {"1,250", '.', 0, true, false},
+        {"-2.500", ',', 0, true, false},         {"1234.567", ',', 1234.567, false, true},
+        {"0.250", ',', 0.25, false, true},       {"1.25.0", ',', 0, true, false},
+        {"12.34,5", ',', 0, true, false},        {"1.2,3.4", ',', 0, true, false},
+        {" 7 Stk", ',', 7, false, false},        {"-3,25", ',', -3.25, false, true},
+        {"abc", ',', 0, false, false},           {"", ',', 0, false, false},
+        {",5", ',', 0.5, false, true},           {"1e3", ',', 1, false, false},
+        {"+2", ',', 2, false, true},             {"5.", ',', 5, false, true},
+    };
+    for (const NumberCase& c : cases) {
+        const auto n = tamo::tender::kxxlimpReadNumber(c.text, c.decimal);
+        EXPECT_DOUBLE_EQ(n.value, c.value) << c.text << " " << c.decimal;
+        EXPECT_EQ(n.ambiguous, c.ambiguous) << c.text << " " << c.decimal;
+        EXPECT_EQ(n.whole, c.whole) << c.text << " " << c.decimal;
+    }
 }
 
 }  // namespace

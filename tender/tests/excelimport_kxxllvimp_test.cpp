@@ -25,6 +25,8 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/excelimport_testenv.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using excelimport_test::LvImpListOwner;
 using excelimport_test::LvImpRow;
@@ -95,7 +97,7 @@ TEST_F(LvImportTest, PositionImportCases) {
         {"DEM into base EUR: 19.5583 becomes 10.00", {P}, {{{O, "1.1.10"}, {P, "19.5583"}}}, false, "DEM",
          tamo::gui::IDNO, true, {lvImpPos("01010010", "Alt", "Alt lang", "5.00", "m", "10.00", "M1", "Alt")},
          oldTitles, 1, {IMP::KIMPORTOK}},
-        {"equal currencies: 12.345 is rounded to 12.35", {P}, {{{O, "1.1.10"}, {P, "12.345"}}}, false, "EUR",
+        {"equal currencies: 12,345 is rounded to 12.35", {P}, {{{O, "1.1.10"}, {P, "12,345"}}}, false, "EUR",
          tamo::gui::IDNO, true, {lvImpPos("01010010", "Alt", "Alt lang", "5.00", "m", "12.35", "M1", "Alt")},
          oldTitles, 1, {IMP::KIMPORTOK}},
         {"Yes empties titles, positions and quantity records, discounts stay", {K}, {{{O, "3.1.10"}, {K, "X"}}},
@@ -228,6 +230,41 @@ TEST_F(LvImportTest, FieldsOfThePositionImport) {
                                               "EP2", "EP3", "EP4", "Kosten", "Montage [h]", "Montage [m]",
                                               "Kostengruppe"}));
     imp.DESTROY();
+}
+
+// Killed at any moment, an import that starts from an empty bill leaves the
+// revision wholly as it was or wholly imported.
+// Off until the position table's memo file is on disk when the unit ends:
+// killed after the end, KXLVPOS.DBT still differs from a run left alone
+// (it is written when the import's tables close).
+TEST_F(LvImportTest, DISABLED_KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    answerCurrency("EUR");
+    // The project as the import finds it: opening it brought the tables up
+    // to date.
+    {
+        KXXLLVIMP opened;
+        opened.INIT();
+        ASSERT_EQ(opened._XSIRC, 0);
+        opened.DESTROY();
+    }
+    tamo::testsupport::TempFolder work;
+    const auto counts = tamo::testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [this](const std::filesystem::path&) {
+            gt::queueAnswer(tamo::gui::IDYES);
+            gt::queueAnswer(tamo::gui::IDNO);
+            KXXLLVIMP imp;
+            imp.INIT();
+            if (imp._XSIRC != 0) return false;
+            LvImpListOwner owner;
+            auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+            read(imp, lv, {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDMENGE},
+                 {{{KXXLIMP::KFIELDOZ, "4.2.10"}, {KXXLIMP::KFIELDKURZTEXT, "Leuchte"}, {KXXLIMP::KFIELDMENGE, "3"}},
+                  {{KXXLIMP::KFIELDOZ, "4.2.20"}, {KXXLIMP::KFIELDKURZTEXT, "Dose"}, {KXXLIMP::KFIELDMENGE, "5"}},
+                  {{KXXLIMP::KFIELDOZ, "4"}, {KXXLIMP::KFIELDKURZTEXT, "Licht"}}});
+            return imp.IMPORTDATA(lv, false);
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ using namespace tamo;
 using tamo::tender::filters::KDXIMPORT;
 using tamo::tender::filters::KDXOPTIONSDIALOG;
 using tamo::tender::filters::KDXPOS;
+using tamo::tender::filters::KDXSETTINGS;
 namespace gt = tamo::gui::test;
 
 namespace {
@@ -117,6 +118,26 @@ TEST_F(KdxReaders, NoStructureAndNoPositionsGiveAnEmptyOzArray) {
     KDXIMPORT kdx(kdxFile("[Settings]\r\nTitel=1\r\n[Titel1]\r\nOZ=01\r\n"));
     EXPECT_EQ(kdx.GETSETTINGS()._XCOZMASKE, "");
     EXPECT_TRUE(kdx.GETOZARRAY().empty());
+}
+
+TEST_F(KdxReaders, CountsAndIdsBeyondTheirRangeAreRefusedNotCast) {
+    struct Case {
+        const char* settings;
+        int titles, positions;
+    } cases[] = {{"Titel=100000000000000000000000000000000000000000000000\r\nPos=2\r\n", 0, 2},
+                 {"Titel=1\r\nPos=-3000000000\r\n", 1, 0}};
+    for (const Case& c : cases) {
+        KDXIMPORT kdx(kdxFile(std::string("[Settings]\r\n") + c.settings));
+        EXPECT_EQ(kdx._XSIRC, 1) << c.settings;
+        EXPECT_EQ(kdx._XITITEL, c.titles) << c.settings;
+        EXPECT_EQ(kdx._XIPOS, c.positions) << c.settings;
+    }
+    KDXIMPORT ids(kdxFile("[Settings]\r\nEP1ID=40000\r\nEP2ID=2\r\n"));
+    EXPECT_EQ(ids._XSIRC, 0);
+    const KDXSETTINGS settings = ids.GETSETTINGS();
+    EXPECT_EQ(settings._XSIRC, 1);
+    EXPECT_EQ(settings._XSIEP1ID, 0);
+    EXPECT_EQ(settings._XSIEP2ID, 2);
 }
 
 class KdxOptionsDialog : public tender_test::TenderEnv {

@@ -21,6 +21,9 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -321,3 +324,90 @@ TEST_F(KdxImport, LauncherRunsFilter100WithTheTakeOverFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hostile file is refused whole with the file, the line or section and the
+// reason; the project folder stays byte for byte as it was.
+struct KdxHostile {
+    const char* name;
+    std::string text;
+    const char* reason;
+};
+
+TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
+    kdxFile("Struktur=11PPPP\r\n", "EUR", {"OZ=01\r\nDescr=Rohbau\r\n"},
+            {kdxPos("01.0010", "000", "Menge=1\r\n"), kdxPos("01.0020", "000", "Menge=2\r\n"),
+             kdxPos("01.0030", "000", "Menge=3\r\n")});
+    std::ifstream read(file, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    const auto replaced = [&whole](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    std::string random;
+    unsigned state = 99;
+    for (int i = 0; i < 8192; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += static_cast<char>((state >> 16) & 0xff);
+    }
+    std::string withNul = whole;
+    withNul[withNul.find("Menge=2")] = '\0';
+    const std::vector<KdxHostile> cases = {
+        {"empty", "", "Die Datei ist leer."},
+        {"one byte", "x", "der Abschnitt [Settings] fehlt"},
+        {"cut at half", whole.substr(0, whole.size() / 2), "die Liste endet vor dem fehlenden Eintrag. [Pos"},
+        {"cut inside a record", whole.substr(0, whole.size() - 4), "ihre letzte Zeile bricht ab"},
+        {"random bytes", random, "NUL"},
+        {"NUL bytes", withNul, "NUL-Zeichen"},
+        {"Pos=2000000000", replaced("Pos=3", "Pos=2000000000"), "[Pos4]"},
+        {"Titel=2000000000", replaced("Titel=1", "Titel=2000000000"), "[Titel2]"},
+        {"Pos=1e47", replaced("Pos=3", "Pos=1" + std::string(47, '0')), "Pos=1000"},
+        {"quantity 1e308", replaced("Menge=2", "Menge=1" + std::string(308, '0')), "Menge=1000"},
+        {"hours 5.3e25", replaced("Menge=2", "Stunden=53" + std::string(24, '0')), "Stunden=53"},
+        {"overlong unit", replaced("Menge=2", "Einheit=" + std::string(40, 'm')), "EINHEIT"},
+    };
+    kdxRows({{"010010"}});
+    quantities({{"010010", 1}});
+    for (const KdxHostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        const std::size_t shown = gt::shownBoxes().size();
+        gt::queueAnswer(gui::IDOK);
+        const auto before = testsupport::folderSnapshot(project);
+        EXPECT_EQ(zf::IMPORTKDX(0, file, true), 1);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        const std::vector<std::string> all = boxTexts();
+        ASSERT_EQ(all.size(), shown + 1);
+        const std::string& box = all.back();
+        EXPECT_EQ(box.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u) << box;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+    }
+    // The whole file is taken.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(zf::IMPORTKDX(0, file, false), 0);
+    EXPECT_EQ(kdxRecords(posTable(), {"OZ", "MENGE"}),
+              (std::vector<std::string>{"010010|1.00", "010020|2.00", "010030|3.00"}));
+}
+
+}  // namespace
+
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+TEST_F(KdxImport, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    kdxSettings("1122PPPPI", "EUR");
+    titles({"01"});
+    kdxRows({{"01020010"}, {"01020020"}});
+    kdxFile("Struktur=1122PPPPI\r\nEP1Descr=Lohn\r\nEP1ID=1\r\n", "EUR", {"OZ=07\r\nDescr=Neu\r\n"},
+            {kdxPos("07.01.0010", "000", "Menge=3\r\n"), kdxPos("07.01.0020", "000", "Menge=4\r\n")});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            gt::queueAnswer(gui::IDYES);
+            return zf::IMPORTKDX(0, (dir / "import.kdx").string(), true) == 0;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}

@@ -37,6 +37,7 @@
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/killtest.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -755,6 +756,33 @@ TEST_F(GaebImportEnv, Screenshot) {
     stdfs::create_directories(dir);
     d.show();
     EXPECT_TRUE(d.savePng((dir / "KXGAEBInWin.png").string()));
+}
+
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+// Off until the unit starts before the dialog opens the revision's tables:
+// the opening brings them up to date outside it.
+TEST_F(GaebImportEnv, DISABLED_KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    // The project as a first run answered No leaves it: the settings of the
+    // check stored, the tables brought up to date.
+    {
+        auto d = openWith(smallFile());
+        gt::queueAnswer(gui::IDNO);
+        d->PBOK();
+        ASSERT_FALSE(d->isEnded());
+    }
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        [](const stdfs::path& dir) {
+            auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+            d->get<gui::Edit>("SLEFILE").setText((dir / "lv.D81").string());
+            d->get<gui::Button>("RBAnsi").press();
+            gt::queueAnswer(gui::IDYES);
+            d->PBOK();
+            return d->isEnded();
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace

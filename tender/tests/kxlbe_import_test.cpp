@@ -22,6 +22,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -304,12 +305,15 @@ TEST_F(LbeImportUnchanged, TemporaryTableThatCannotBeMadeLeavesEveryTable) {
 
 TEST_F(LbeImportUnchanged, MissingFileSaysSoAndChangesNothing) {
     file = in("missing.onr");
+    const auto folder = testsupport::folderSnapshot(project);
     gt::reset();
     for (int a : {gui::IDNO, gui::IDYES, gui::IDOK}) gt::queueAnswer(a);
     EXPECT_EQ(run(true), -1);
     ASSERT_EQ(gt::shownBoxes().size(), 3u);
     EXPECT_EQ(gt::shownBoxes()[2].text, "Kann Austauschdatei " + file + " nicht öffnen.");
     EXPECT_TRUE(snapshot() == before) << "a table changed";
+    // No temporary table stays behind.
+    EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
 }
 
 TEST_F(LbeImportUnchanged, ValueTooLargeForItsFieldIsRefusedBeforeAnyTableChanges) {
@@ -324,6 +328,7 @@ TEST_F(LbeImportUnchanged, ValueTooLargeForItsFieldIsRefusedBeforeAnyTableChange
     };
     for (const Case& c : cases) {
         lbeImpFile(c.lines);
+        const auto folder = testsupport::folderSnapshot(project);
         gt::reset();
         for (int a : {gui::IDNO, gui::IDYES, gui::IDNO, gui::IDOK, gui::IDOK}) gt::queueAnswer(a);
         EXPECT_EQ(run(true), -1) << c.field;
@@ -331,6 +336,7 @@ TEST_F(LbeImportUnchanged, ValueTooLargeForItsFieldIsRefusedBeforeAnyTableChange
         const std::string& text = gt::shownBoxes().back().text;
         EXPECT_EQ(text.rfind(std::string("Wert zu groß für das Feld ") + c.field + ": ", 0), 0u) << text;
         EXPECT_TRUE(snapshot() == before) << c.field;
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "") << c.field;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <any>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,16 @@ TEST(KxHoursSplit, WholeHoursAndMinutes) {
         EXPECT_TRUE(KXHOURS2MINH(c.hours, h, m));
         EXPECT_EQ(h, c.whole) << c.hours;
         EXPECT_NEAR(m, c.minutes, 1e-9) << c.hours;
+    }
+}
+
+TEST(KxHoursSplit, HoursBeyondAnyWholeNumberAreRefused) {
+    for (const double hours : {5.3e25, -1e300, std::nan(""), HUGE_VAL}) {
+        long h = -1;
+        double m = -1;
+        EXPECT_FALSE(KXHOURS2MINH(hours, h, m)) << hours;
+        EXPECT_EQ(h, 0) << hours;
+        EXPECT_EQ(m, 0) << hours;
     }
 }
 

@@ -2,6 +2,8 @@
 // and list-box fillers, writing back over a table, renumbering by levels.
 #include "tender/model/lvtitel.h"
 
+#include <algorithm>
+
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -301,4 +303,44 @@ TEST_F(Titles, TreeListAndListBox) {
     EXPECT_EQ(box.currentItemNo(), 2);
     ASSERT_TRUE(t.TITEL2LISTBOX(false, box, ""));
     EXPECT_EQ(box.itemCount(), 4);
+}
+
+// Titles added in order land where appending them one by one and sorting
+// the whole list (OZs padded to 20 places, equal ones in the order they
+// came) puts them: also OZs of more than 20 places, bytes above 127, a list
+// that was put out of order from outside, and parents made on the way.
+TEST_F(Titles, TitlesAddedInOrderAsAFullSortPutsThem) {
+    write({{"02", "b"}, {"01", "a"}});
+    LVTITEL t(table(), mask);
+    ASSERT_EQ(t._XSIRC, 0);
+    auto oracle = [](std::vector<TITEL> list) {
+        std::stable_sort(list.begin(), list.end(), [](const TITEL& a, const TITEL& b) {
+            std::string x = a.OZ, y = b.OZ;
+            if (x.size() < 20) x.resize(20, ' ');
+            if (y.size() < 20) y.resize(20, ' ');
+            return x < y;
+        });
+        return list;
+    };
+    const std::vector<TITEL> batch = {{"0201", "x", ""},   {"01", "again", ""}, {"0102", "y", ""},
+                                      {"01\xE4", "z", ""}, {"01 ", "pad", ""},   {"0101", "w", ""},
+                                      {std::string(24, '9'), "long", ""}, {std::string(20, '9'), "twenty", ""}};
+    std::vector<TITEL> expected = t.ATITEL();
+    expected.insert(expected.end(), batch.begin(), batch.end());
+    t.ADDTITELS(batch);
+    EXPECT_EQ(t.ATITEL(), oracle(expected));
+
+    // Out of order from outside: the whole list is sorted as before.
+    std::swap(t.ATITEL().front(), t.ATITEL().back());
+    expected = t.ATITEL();
+    expected.push_back({"03", "c", ""});
+    t.ADDTITELS({{"03", "c", ""}});
+    EXPECT_EQ(t.ATITEL(), oracle(expected));
+
+    // Parents not yet listed come with the title, each once.
+    t.INSERTTITEL("0405", "deep", "");
+    EXPECT_EQ(t.ATITEL(), oracle(t.ATITEL()));
+    int fours = 0;
+    for (const TITEL& x : t.ATITEL()) fours += x.OZ.rfind("04", 0) == 0;
+    EXPECT_EQ(fours, 2);
 }

@@ -21,7 +21,9 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/killtest.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -397,6 +399,55 @@ TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {
     EXPECT_EQ(run(in("NO.DAT")), 1);
     ASSERT_EQ(migt::shownBoxes().size(), 1u);
     EXPECT_EQ(migt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NO.DAT") + " nicht öffnen.");
+}
+
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    quantities({{"01010010", 4}});
+    (void)file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100200"}, {53, "B"}})});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            migt::queueAnswer(gui::IDOK);
+            migt::queueAnswer(gui::IDYES);
+            std::string name = (dir / "CALC.DAT").string();
+            return IMPORTORXGTEMORVEN(0, name, false, "NT1", true) == 2;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// A file refused before anything is read into the revision leaves the
+// project folder byte for byte as it was, the revision's indexes included.
+TEST_F(MorvenImportRevision, ARefusedFileLeavesTheProjectFolderUnchanged) {
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    for (const char* name : {"KXLVPOS.NTX", "KXLVPOS2.NTX", "KXLVTITEL.NTX", "KXMA.NTX", "KXMA2.NTX", "KXMA3.NTX",
+                             "KXLVUPOS.NTX"})
+        testsupport::writeAll(in(KXDBNAME(3, name)), std::string("index ") + name);
+    const std::string other = file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}})});
+    struct Case {
+        const char* name;
+        std::string file;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"missing file", in("NO.DAT"), 1},
+        {"mask other than the locked one", other, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = testsupport::folderSnapshot(project);
+        migt::reset();
+        migt::queueAnswer(gui::IDOK);
+        migt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(run(c.file), 1);
+        EXPECT_EQ(migt::shownBoxes().size(), c.boxes);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
 }
 
 }  // namespace

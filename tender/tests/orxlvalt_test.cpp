@@ -18,6 +18,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -192,6 +193,51 @@ TEST_F(OldBoqProject, NoToTheQuestionChangesNothing) {
     const KXPROJEKTANGABEN p(in(GETKXSET()));
     EXPECT_EQ(p._XCPROJEKTNUMMER, "1");
     EXPECT_EQ(p._XCOZMASKE, "1122PPPPI");
+}
+
+// Each refusal leaves the project folder byte for byte as it was, the
+// project settings included.
+TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = "1122PPPPI";
+        p._XCPROJEKTNUMMER = "1";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    titles({"05"});
+    positions({{"05  0010"}});
+    const std::string noPosition = in("NOPOS.DBF");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(noPosition, {{"ABSCHNITT", 'C', 10, 0}}));
+    }
+    struct Case {
+        const char* name;
+        std::string file;  // empty: the old table of `rows`
+        std::vector<OldBoqRow> rows;
+        std::vector<int> answers;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"missing file", in("NONE.DBF"), {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"no POSITION field", noPosition, {}, {gui::IDOK}, "Ungültiges DBF-Format"},
+        // Nine position digits make a mask the program does not define.
+        {"undefined mask", "", {{"123456789.1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDOK},
+         "Ungültige OZ-Maske: "},
+        {"no to the question", "", {{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDNO},
+         "Vorhandene LV-Datenbank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = c.file.empty() ? table(c.rows) : c.file;
+        const auto before = testsupport::folderSnapshot(project);
+        lagt::reset();
+        for (int a : c.answers) lagt::queueAnswer(a);
+        EXPECT_EQ(IMPORTORXGTELVALT(0, file), 1);
+        ASSERT_FALSE(lagt::shownBoxes().empty());
+        EXPECT_EQ(lagt::shownBoxes().back().text.rfind(c.box, 0), 0u) << lagt::shownBoxes().back().text;
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // missing OZs, and whether a project's mask is locked.
 #include "tender/ozmaskdlg.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+
 #include "app/oysetup.h"
 #include "app/oopendbf.h"
 #include "platform/gui/controls.h"
@@ -87,18 +92,72 @@ TEST_F(OzMaskDialogs, ChoiceSelectsTheCurrentMaskTheLaterOfEqualOnesOrTheFirst) 
     }
 }
 
+namespace {
+
+// The user's hand on the list: a mouse click on entry `no`, or the
+// down-arrow key.
+void ozmClick(gui::ListBox& lb, int no) {
+    auto* list = static_cast<QListWidget*>(lb.widget());
+    QWidget* port = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(no - 1)).center();
+    const QPointF global = port->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
+}
+
+void ozmKeyDown(gui::ListBox& lb) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(lb.widget(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(lb.widget(), &up);
+}
+
+}  // namespace
+
 TEST_F(OzMaskDialogs, ChoiceClickTakesTheEntryAndCloses) {
     storedMasks({{"REB", "1122PPPPI"}, {"Kurz", "11PPPI"}});
-    gt::onDialog("GETOZMASKEDIALOG", [](gui::Dialog& d) {
-        auto& lb = d.get<gui::ListBox>("LBOZMASKEN");
-        lb.setCurrentItemNo(2);
-        d.controlEvent(lb, gui::Event::SelectionChanged);  // the user's click
-    });
-    GETOZMASKEDIALOG dlg(nullptr, "1122PPPPI");
-    dlg.SHOW();
-    EXPECT_TRUE(dlg.isEnded());
-    EXPECT_EQ(dlg._XSIRC, 0);
-    EXPECT_EQ(dlg._XCOZMASKE, "11PPPI");
+    struct Case {
+        const char* name;
+        int clicked;  // the entry clicked; 0: the down arrow, then OK
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"a click on another entry", 2, "11PPPI"},
+        {"a click on the entry already selected", 1, "1122PPPPI"},
+        {"the down arrow only moves", 0, "11PPPI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool endedByHand = false;
+        int selectedAfterKey = 0;
+        gt::onDialog("GETOZMASKEDIALOG", [&](gui::Dialog& d) {
+            auto& lb = d.get<gui::ListBox>("LBOZMASKEN");
+            ASSERT_EQ(lb.currentItemNo(), 1);
+            if (c.clicked > 0) {
+                ozmClick(lb, c.clicked);
+            } else {
+                ozmKeyDown(lb);
+                selectedAfterKey = lb.currentItemNo();
+                endedByHand = d.isEnded();
+                d.press("PBOK");
+                return;
+            }
+            endedByHand = d.isEnded();
+        });
+        GETOZMASKEDIALOG dlg(nullptr, "1122PPPPI");
+        dlg.SHOW();
+        if (c.clicked > 0) {
+            EXPECT_TRUE(endedByHand);
+        } else {
+            EXPECT_FALSE(endedByHand);
+            EXPECT_EQ(selectedAfterKey, 2);
+        }
+        EXPECT_EQ(dlg._XSIRC, 0);
+        EXPECT_EQ(dlg._XCOZMASKE, c.taken);
+    }
 
     // Cancel keeps nothing.
     gt::onDialog("GETOZMASKEDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });

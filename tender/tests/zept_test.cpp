@@ -75,6 +75,19 @@ TEST(ZeptPosReader, FieldsOfAPositionBlock) {
     EXPECT_EQ(next, "[TitelEnde]");
 }
 
+TEST(ZeptPosReader, NumbersBeyondAnyWholeNumberAreRefusedNotCast) {
+    ZeptBlock b;
+    b.pos = "\"" + std::string("22") + std::string(78, '0') + "\"";
+    b.hours = "\"53" + std::string(24, '0') + "\"";
+    std::istringstream in(zeptBlockText(b));
+    const ZEPTPOS p = zeptRead(in);
+    EXPECT_EQ(p._XSIRC, ZEPTPOS::kZeptNumberOutOfRange);
+    EXPECT_EQ(p._XIPOS, 0);
+    EXPECT_EQ(p._XIMONTAGEH, 0);
+    EXPECT_DOUBLE_EQ(p._XFMONTAGEM, 0);
+    EXPECT_DOUBLE_EQ(p._XFLOHN, 4.25) << "the rest of the block is still read";
+}
+
 TEST(ZeptPosReader, KindCodesAndUse) {
     struct Case {
         const char *kind, *flag, *id;

@@ -13,6 +13,7 @@
 
 #include "app/laterdialog.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -22,6 +23,9 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -175,10 +179,12 @@ TEST_F(ZeptImport, ATitleRecordWithoutFourValuesStopsAndKeepsTheRevision) {
     }
     positions({{"01020010"}});
     zeptImpFile(zeptImpTitle("03", "", {{"10"}}, "\"0001\",\"10\",\"03\""));
-    gt::queueAnswer(gui::IDYES);
     gt::queueAnswer(gui::IDOK);
     EXPECT_EQ(zf::IMPORTVTZEPT(0, file, false), 1);
-    EXPECT_EQ(boxTexts().back(), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.");
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("offer.zep, Zeile 10:\r\nFehler in Import-Datei, evtl. wurde Titel nicht kalkuliert."),
+              std::string::npos)
+        << boxTexts().back();
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ"}), std::vector<std::string>{"01020010"});
 }
 
@@ -201,14 +207,119 @@ TEST_F(ZeptImport, NoToTheOverwriteQuestionKeepsMaskTitlesAndPositions) {
     EXPECT_EQ(common::trimSpaces(tender::KXPROJEKTANGABEN(in(tender::GETKXSET()))._XCOZMASKE), "11PPPP");
 }
 
+// Killed at any moment, the import leaves the revision and the settings
+// wholly as they were or wholly imported.
+TEST_F(ZeptImport, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    {
+        tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));
+        p._XCOZMASKE = "11PPPP";
+        ASSERT_TRUE(p.SAVE2DB(in(tender::GETKXSET())));
+    }
+    titles({"01", "02"});
+    positions({{"010010"}, {"010020"}, {"020010"}});
+    quantities({{"010010", 2}, {"020010", 4}});
+    zeptImpFile(zeptImpTitle("03", "Drei", {{"10", "0", "0", "5", "Kabel"}, {"20", "0", "0", "2", "Dose"}}) +
+                zeptImpTitle("04", "Vier", {{"10", "0", "0", "1", "Leuchte"}}));
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(),
+        [this](const std::filesystem::path& dir) {
+            std::filesystem::copy(project, dir, std::filesystem::copy_options::recursive);
+        },
+        [](const std::filesystem::path& dir) {
+            gt::queueAnswer(gui::IDYES);
+            return zf::IMPORTVTZEPT(0, (dir / "offer.zep").string(), true) == 0;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
 // A file that ends inside a block keeps what was read.
-TEST_F(ZeptImport, AFileEndingInsideABlockKeepsWhatWasRead) {
-    std::string text = zeptImpTitle("03", "Drei", {{"10", "0", "0", "2", "Ganz"}, {"20", "0", "0", "3", "Halb"}});
-    text = text.substr(0, text.find("\"Halb\"") + 8);
-    zeptImpFile(text);
-    ASSERT_EQ(zf::IMPORTVTZEPT(0, file, false), 0);
+// A hostile file is refused whole with the file, the line and the reason,
+// and the project folder stays byte for byte as it was.
+struct ZeptHostile {
+    const char* name;
+    std::string text;
+    const char* reason;
+    bool reimportRefuses = true;  // the re-import takes no title numbers
+};
+
+std::string zeptImpWhole() {
+    return "\"0001K01\",\"03 Drei\"\r\n\"[EOFAngebot]\"\r\n" +
+           zeptImpTitle("03", "Drei", {{"10", "0", "0", "2", "Ganz"}, {"20", "0", "0", "3", "Halb"}}) +
+           zeptImpTitle("04", "Vier", {{"10", "0", "0", "4", "Vier"}}) + "[INI]\r\n";
+}
+
+std::string zeptImpRandom(bool withNul) {
+    std::string bytes;
+    unsigned state = 12345;
+    for (int i = 0; i < 8192; ++i) {
+        state = state * 1103515245u + 12345u;
+        const char c = static_cast<char>((state >> 16) & 0xff);
+        bytes += (c == '\0' && !withNul) ? 'x' : c;
+    }
+    return bytes;
+}
+
+TEST_F(ZeptImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
+    const std::string whole = zeptImpWhole();
+    std::string withNul = whole;
+    withNul.insert(withNul.find("Ganz"), 1, '\0');
+    const std::string cutInsideRecord = whole.substr(0, whole.find("\"Halb\"") + 8);
+    // Numbers are read as far as they are digits: huge ones are long digit runs.
+    const std::string digits78 = "22" + std::string(77, '0'), digits308 = "1" + std::string(308, '0');
+    const std::string huge = zeptImpTitle("03", "Drei", {{"10", "0", "0", digits308}});
+    const std::vector<ZeptHostile> cases = {
+        {"empty", "", "Die Datei ist leer."},
+        {"one byte", "x", "keinen Titelblock"},
+        {"cut at half", whole.substr(0, whole.size() / 2), "unvollständig"},
+        {"cut inside a record", cutInsideRecord, "Der Positionsblock ist unvollständig"},
+        {"cut after a title block", whole.substr(0, whole.find("[Titeldatei:0001K01.ANG", whole.find("[TitelEnde]"))),
+         "[INI]"},
+        {"random bytes", zeptImpRandom(false), "keinen Titelblock"},
+        {"random bytes with NUL", zeptImpRandom(true), "NUL"},
+        {"NUL bytes in a text file", withNul, "Zeile 23:\r\nDie Datei enthält NUL-Zeichen"},
+        {"position number 2000000000", zeptImpTitle("03", "Drei", {{"2000000000"}}), "Zahl außerhalb"},
+        {"position number 2.2e78", zeptImpTitle("03", "Drei", {{digits78}}), "Zahl außerhalb"},
+        {"quantity 1e308", huge, "Zeile 13:\r\nZahl außerhalb"},
+        {"hours 5.3e25", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1", "K", "0", "53" + std::string(24, '0')}}), "Zahl außerhalb"},
+        {"overlong title number", zeptImpTitle("0123456789012345678901", "Lang", {{"10"}}), "Wert zu groß für das Feld", false},
+        {"no block closed", "[Titeldatei:x\r\n", "Der Titelblock ist unvollständig"},
+    };
+    {
+        tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));
+        p._XCOZMASKE = "11PPPP";
+        ASSERT_TRUE(p.SAVE2DB(in(tender::GETKXSET())));
+    }
+    positions({{"010010"}});
+    titles({"01"});
+    quantities({{"010010", 1}});
+    for (const ZeptHostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        zeptImpFile(c.text);
+        const std::size_t shown = gt::shownBoxes().size();
+        gt::queueAnswer(gui::IDOK);
+        const auto before = testsupport::folderSnapshot(project);
+        EXPECT_EQ(zf::IMPORTVTZEPT(0, file, true), 1);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        const std::vector<std::string> all = boxTexts();
+        const std::vector<std::string> boxes(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+        // The re-import refuses the same file the same way.
+        if (!c.reimportRefuses) continue;
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_TRUE(zf::REIMPORTVTZEPT(0, file, true));
+        EXPECT_EQ(gt::shownBoxes().size(), shown + 2);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
+    // The whole file is taken.
+    zeptImpFile(whole);
+    gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(zf::IMPORTVTZEPT(0, file, false), 0);
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ", "MENGE"}),
-              (std::vector<std::string>{"030010|2.00", "030020|3.00"}));
+              (std::vector<std::string>{"030010|2.00", "030020|3.00", "040010|4.00"}));
 }
 
 TEST_F(ZeptImport, LauncherRunsFilter10) {

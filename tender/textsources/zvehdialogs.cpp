@@ -1,5 +1,6 @@
 #include "tender/textsources/zvehdialogs.h"
 
+#include <QDialog>
 #include <algorithm>
 #include <cstdlib>
 

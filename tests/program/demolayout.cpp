@@ -623,6 +623,20 @@ bool addProject(const Layout& layout, const std::string& name) {
     return !ec && writeText(dir + "/MVLT.INI", "[Version]\r\nVersion=4.3\r\n");
 }
 
+Sources sources(const std::string& builtProgram, const std::string& builtMasterData) {
+    std::error_code ec;
+    const stdfs::path self = stdfs::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.parent_path().filename() == "tamocad" &&
+        self.parent_path().parent_path().filename() == "libexec") {
+        const stdfs::path prefix = self.parent_path().parent_path().parent_path();
+        const stdfs::path program = prefix / "bin" / "tamocad";
+        const stdfs::path data = prefix / "share" / "tamocad" / "masterdata";
+        if (stdfs::is_regular_file(program, ec) && stdfs::is_directory(data, ec))
+            return {program.string(), data.string()};
+    }
+    return {builtProgram, builtMasterData};
+}
+
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
             std::string& error, const std::string& edition) {
     const std::string section = "[" + edition + "_DIRECTORY_NET]\r\n";
@@ -661,7 +675,9 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
     // The translation library lies beside the program, which loads it from there.
     const stdfs::path built = stdfs::path(programFile).parent_path();
-    for (const stdfs::path& library : {built / "langdlg" / "liboxuc.so", built / "liboxuc.so"}) {
+    const stdfs::path installedLibs = built.parent_path() / "lib";
+    for (const stdfs::path& library :
+         {built / "langdlg" / "liboxuc.so", built / "liboxuc.so", installedLibs / "liboxuc.so"}) {
         if (!stdfs::is_regular_file(library, ec)) continue;
         stdfs::copy_file(library, l.program() + "/liboxuc.so", stdfs::copy_options::overwrite_existing, ec);
         if (ec) {
@@ -669,6 +685,16 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
             return false;
         }
         break;
+    }
+
+    // An installed program finds its libraries in ../lib of its own folder:
+    // the copy in the demo finds the installed ones there.
+    if (stdfs::is_regular_file(installedLibs / "libtamocore.so", ec)) {
+        stdfs::create_directory_symlink(stdfs::absolute(installedLibs, ec), l.root + "/lib", ec);
+        if (ec) {
+            error = "cannot link " + l.root + "/lib to " + installedLibs.string() + ": " + ec.message();
+            return false;
+        }
     }
 
     // The lighting converter, built beside the program, goes into the server

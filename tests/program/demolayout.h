@@ -20,6 +20,15 @@ struct Layout {
     std::string programFile() const { return program() + "/tamocad"; }
 };
 
+// Where a layout takes the program and the master data's text from: an
+// installed tree when the calling tool runs from one (<prefix>/libexec/tamocad
+// beside <prefix>/bin/tamocad), else the build's (the arguments).
+struct Sources {
+    std::string programFile;
+    std::string masterData;
+};
+Sources sources(const std::string& builtProgram, const std::string& builtMasterData);
+
 // Lays out a fresh installation under `root` (removed first) with a copy of
 // `programFile`; false with the reason in `error`.
 // `edition` is the licence key the CAD side names ("DE", "US", "UK"); the

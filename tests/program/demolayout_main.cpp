@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!tamo::demo::layOut(argv[1], TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error, edition)) {
+    const auto from = tamo::demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
+    if (!tamo::demo::layOut(argv[1], from.programFile, from.masterData, error, edition)) {
         std::fprintf(stderr, "demolayout: %s\n", error.c_str());
         return 1;
     }

@@ -115,7 +115,8 @@ Program::Program(const std::string& name, const std::string& edition, const std:
                            .string();
     }
     std::string error;
-    laidOut_ = demo::layOut(layout_.root, TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error, edition);
+    const demo::Sources from = demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
+    laidOut_ = demo::layOut(layout_.root, from.programFile, from.masterData, error, edition);
     if (!laidOut_) problem_ = error;
     // The desktop's opener, recorded: nothing outside the run is opened.
     if (laidOut_) {
@@ -195,6 +196,7 @@ bool Program::start(bool withScript) {
     const std::string out = layout_.root + "/tamocad.out";
 
     const pid_t harness = ::getpid();
+    const auto started = std::chrono::steady_clock::now();
     pid_ = ::fork();
     if (pid_ == 0) {
         // A process group of its own, so that nothing it starts can outlive the
@@ -227,12 +229,18 @@ bool Program::start(bool withScript) {
             return false;
         }
         auto c = cad_->client().property("cApplicationName");
-        if (c.wait(200) && !c.isError()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (c.wait(200) && !c.isError()) {
+            startMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            return true;
+        }
+        // Asked often, so that the start-up benchmark's figure is the program's, not the wait's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     problem_ = "tamocad does not answer on the bus";
     return false;
 }
+
+std::string Program::busAddress() const { return bus_ ? bus_->address() : std::string(); }
 
 bool Program::running() {
     if (pid_ <= 0) return false;

@@ -38,8 +38,13 @@ public:
     // Starts the program; without a script it runs as a user would start it
     // offscreen. False (see problem()) when it does not come up.
     bool start(bool withScript = true);
+    // Milliseconds from starting the program to the automation server's
+    // first answer, of the last start() that came up.
+    double startMs() const { return startMs_; }
     bool running();
     pid_t pid() const { return pid_; }
+    // The run's private bus (after start()): a second program joins it there.
+    std::string busAddress() const;
 
     cadsim::CadSim& cad() { return *cad_; }
     // The title the CAD window is published with (before start()): the
@@ -93,6 +98,7 @@ private:
     std::string cadTitle_;
     pid_t pid_ = -1;   // negative once ended: its process group
     int lastStatus_ = 0;
+    double startMs_ = 0;
     std::set<std::string> before_, allowed_;
     std::string problem_;
 };

@@ -66,6 +66,8 @@ const char* kUsage =
     "command <name>     run a main-window command by name, as its menu item would (e.g.\n"
     "                   PROJEKTWAHLEVENT); only a program started with an answer script\n"
     "                   (TAMO_GUI_SCRIPT) has the driver that takes it.\n"
+    "The services and the main-window commands, one line each: tamocad --list-services and\n"
+    "tamocad --help (both read from the program's own tables).\n"
     "Exit status: 0 done, 1 no bus or a failed call, 2 bad command line or file, 3 no answer.\n"
     "Talks to the program on the session bus ($DBUS_SESSION_BUS_ADDRESS) through the exchange\n"
     "folder ($TEMP, else $TMP): use the same values as the running program.\n";

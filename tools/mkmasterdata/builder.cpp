@@ -963,6 +963,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The layers of the contour recognition and the program's web addresses.
     for (const char* name : {"OXCA.INI", "oyWeb.INI"})
         if (!copyIni(src / name, dst / name)) return false;
+    // The load map's colour classes.
+    if (!copyIni(src / "oxEA.INI", dst / "oxEA.INI")) return false;
     // Raceway system types (the settings class reads the release's copy),
     // trunking sizes and boxes, and the fitting generator's settings.
     for (const char* name : {"OXVS.INI", "OXVS.INI.R4.3"})

@@ -2,6 +2,7 @@
 #include "platform/gui/layoutcheck.h"
 #include "gui_test_util.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
@@ -162,4 +163,46 @@ TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption)
     EXPECT_EQ(findings[0].what, LayoutFinding::What::Header);
     EXPECT_EQ(findings[0].control, "LVDATA");
     EXPECT_EQ(findings[0].text, "Installation method");
+}
+
+// What the program fills in counts as much as the resource's texts: a row's
+// text wider than its column and a value wider than its edit are found.
+// The list widens a column to the texts its rows show, so a cell is cut only
+// where the column was narrowed afterwards.
+TEST_F(GuiTest, LayoutCheckNamesCellsAndValuesTheProgramFilledInCut)
+{
+    Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 300 120 \"T\"\n"
+                                 "100 LISTVIEW LVDATA \"\" 2 2 290 80\n"
+                                 "101 EDIT SLEVALUE \"\" 2 90 30 12\n"
+                                 "102 EDIT SLEWIDE \"\" 40 90 120 12\n"));
+    auto& lv = dlg.get<ListView>("LVDATA");
+    auto* header = static_cast<QTreeWidget*>(lv.widget())->header();
+    lv.addColumn({"NAME", "Name", 60, 0});
+    lv.addColumn({"VA", "VA", 30, 0});
+    lv.addColumn({"HIDE", "Versteckt", 0, 0});
+    for (const char* va : {"A", "ohne Verlegungsart", "B"}) {
+        ListViewItem row;
+        row.texts["NAME"] = "Kabel";
+        row.texts["VA"] = va;
+        row.texts["HIDE"] = "nicht gezeigt, nie verbreitert";
+        lv.addItem(row);
+    }
+    EXPECT_EQ(lv.column(2).width, 30);
+    EXPECT_GT(header->sectionSize(1), 30);
+    EXPECT_EQ(header->sectionSize(2), 0);
+    dlg.get<Edit>("SLEVALUE").setText("12' 3 1/2\"");
+    dlg.get<Edit>("SLEWIDE").setText("12' 3 1/2\"");
+    EXPECT_EQ(found(dlg), (std::vector<std::string>{"value SLEVALUE"}));
+
+    header->resizeSection(1, 30);
+    EXPECT_EQ(found(dlg), (std::vector<std::string>{"cell LVDATA", "value SLEVALUE"}));
+    for (const auto& f : checkLayout(dlg))
+        if (f.what == LayoutFinding::What::Cell) {
+            EXPECT_EQ(f.text, "ohne Verlegungsart");
+            EXPECT_NE(f.detail.find("column 2 row 2"), std::string::npos) << f.detail;
+        }
+    // A text set later widens its column again.
+    ASSERT_TRUE(lv.setText(3, "VA", "Verlegung in der Wand, unter Putz"));
+    dlg.get<Edit>("SLEVALUE").setText("1.5");
+    EXPECT_TRUE(found(dlg).empty());
 }

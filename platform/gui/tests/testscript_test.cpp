@@ -4,6 +4,7 @@
 #include "platform/gui/testscript.h"
 #include "gui_test_util.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QWidget>
 

@@ -375,3 +375,54 @@ TEST(OfficeNumberFormats, DatesAndTimesRecognised) {
     };
     for (const auto& [id, code, date] : cases) EXPECT_EQ(isDateFormat(id, code), date) << id << " " << code;
 }
+
+// Rows written between, before and after the rows of a loaded sheet land in
+// row order and are found again, also after later writes.
+TEST(OfficeWorkbook, RowsAddedAmongLoadedRowsKeepTheirOrder) {
+    Package p = emptyWorkbook("Eins");
+    p.setPart("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+              "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row><row r=\"5\"><c r=\"A5\"><v>5</v></c></row>"
+              "<row r=\"9\"><c r=\"A9\"><v>9</v></c></row></sheetData></worksheet>");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    ASSERT_TRUE(wb.selectSheet(1));
+    EXPECT_EQ(wb.cellText("A5"), "5");
+    EXPECT_EQ(wb.cellText("A4"), "");
+    for (long row : {7L, 1L, 12L, 5L, 3L})
+        ASSERT_TRUE(wb.setCell("B", row, "b" + std::to_string(row)));
+    for (long row : {1L, 2L, 3L, 5L, 7L, 9L, 12L}) {
+        const std::string b = wb.cellText("B" + std::to_string(row));
+        EXPECT_EQ(b, row == 2 || row == 9 ? "" : "b" + std::to_string(row)) << row;
+    }
+    EXPECT_EQ(wb.cellText("A9"), "9");
+    EXPECT_EQ(wb.lastRow(), 12);
+    TempFolder dir("xlsxrows");
+    const std::string path = (dir.path() / "rows.xlsx").string();
+    ASSERT_TRUE(wb.save(path));
+    Package back;
+    ASSERT_TRUE(back.load(path));
+    const std::string* sheet = back.part("xl/worksheets/sheet1.xml");
+    ASSERT_NE(sheet, nullptr);
+    std::vector<long> order;
+    for (std::size_t at = sheet->find("<row r=\""); at != std::string::npos; at = sheet->find("<row r=\"", at + 1))
+        order.push_back(std::stol(sheet->substr(at + 8)));
+    EXPECT_EQ(order, (std::vector<long>{1, 2, 3, 5, 7, 9, 12}));
+}
+
+// A sheet whose rows are out of order is read as before: a row is found
+// up to the first row numbered above it.
+TEST(OfficeWorkbook, RowsOutOfOrderStillRead) {
+    Package p = emptyWorkbook("Eins");
+    p.setPart("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+              "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row><row r=\"6\"><c r=\"A6\"><v>6</v></c></row>"
+              "<row r=\"4\"><c r=\"A4\"><v>4</v></c></row></sheetData></worksheet>");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    ASSERT_TRUE(wb.selectSheet(1));
+    EXPECT_EQ(wb.cellText("A3"), "3");
+    EXPECT_EQ(wb.cellText("A6"), "6");
+    EXPECT_EQ(wb.cellText("A4"), "");
+    EXPECT_EQ(wb.lastRow(), 6);
+}

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/foldersnapshot.h"
 #include "testsupport/testsupport.h"
 
 namespace fsys = std::filesystem;
@@ -55,7 +56,8 @@ std::vector<std::string> allFiles(const fsys::path& root) {
 }
 
 ExecResult extract(const fsys::path& archive, const fsys::path& target, bool dirNames,
-                   const std::vector<std::string>& patterns, std::vector<std::string>* messages = nullptr) {
+                   const std::vector<std::string>& patterns, std::vector<std::string>* messages = nullptr,
+                   const UnpackLimits& limits = {}) {
     UnzipParams p;
     p.DirNames = dirNames ? 1 : 0;
     p.Overwrite = 1;
@@ -65,7 +67,44 @@ ExecResult extract(const fsys::path& archive, const fsys::path& target, bool dir
     return UnzDllExec(p, names, target.string(), [&](const CallbackRecord& r) -> uint32_t {
         if (messages && r.Action == kMessage) messages->push_back(r.Text);
         return 1;
-    });
+    }, limits);
+}
+
+// An archive of deflated entries (name, bytes); an entry named in `lying`
+// has its declared size in both headers changed to 10 bytes afterwards.
+void makeSizedArchive(const fsys::path& file, const std::vector<std::pair<std::string, std::size_t>>& entries,
+                      const std::string& lying = {}) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, size] : entries) {
+        char* buf = static_cast<char*>(malloc(size ? size : 1));
+        memset(buf, 'x', size);
+        zip_source_t* s = zip_source_buffer(z, buf, size, 1);
+        const zip_int64_t idx = zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_RAW);
+        ASSERT_GE(idx, 0);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    if (lying.empty()) return;
+    std::string bytes = readAll(file);
+    // Local header: size at 22, name length at 26, name at 30; central
+    // entry: size at 24, name length at 28, name at 46.
+    const auto patch = [&](const std::string& sig, std::size_t sizeAt, std::size_t nameLenAt, std::size_t nameAt) {
+        int patched = 0;
+        for (std::size_t at = bytes.find(sig); at != std::string::npos; at = bytes.find(sig, at + 1)) {
+            const auto len = static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + nameLenAt]) |
+                                                      static_cast<unsigned char>(bytes[at + nameLenAt + 1]) << 8);
+            if (bytes.compare(at + nameAt, len, lying) != 0 || len != lying.size()) continue;
+            bytes[at + sizeAt] = 10;
+            bytes[at + sizeAt + 1] = bytes[at + sizeAt + 2] = bytes[at + sizeAt + 3] = 0;
+            ++patched;
+        }
+        return patched;
+    };
+    ASSERT_EQ(patch(std::string("PK\x03\x04", 4), 22, 26, 30), 1);
+    ASSERT_EQ(patch(std::string("PK\x01\x02", 4), 24, 28, 46), 1);
+    writeAll(file, bytes);
 }
 
 }  // namespace
@@ -294,4 +333,55 @@ TEST(ZipDll, DeleteRemovesMatchingEntriesOnly) {
     const fsys::path out = tmp.path() / "o";
     EXPECT_EQ(extract(arc, out, true, {"*"}).Operated, 1u);
     EXPECT_EQ(allFiles(out), std::vector<std::string>{"C.TXT"});
+}
+
+// Small limits stand in for the real ones; the archives are a few kilobytes.
+TEST(ZipDll, ExtractionBeyondItsLimitsIsRefusedAndLeavesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::size_t>> entries;
+        std::string lying;
+    };
+    const Case cases[] = {
+        {"one entry over the entry limit", {{"A.TXT", 100}, {"BIG.DAT", 70000}}, ""},
+        {"entries together over the total", {{"A.DAT", 50000}, {"B.DAT", 50000}, {"C.DAT", 50000}}, ""},
+        {"declared size lies", {{"A.TXT", 100}, {"LIAR.DAT", 200000}}, "LIAR.DAT"},
+        {"lying entry first", {{"LIAR.DAT", 200000}, {"Z.TXT", 100}}, "LIAR.DAT"},
+    };
+    const UnpackLimits limits{65536, 120000};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        const fsys::path archive = tmp.path() / "PACK.ZIP";
+        makeSizedArchive(archive, c.entries, c.lying);
+        const fsys::path target = tmp.path() / "project";
+        fsys::create_directories(target);
+        writeAll(target / "KEEP.DBF", "kept");
+        const auto before = tamo::testsupport::folderSnapshot(target);
+        std::vector<std::string> messages;
+        const ExecResult r = extract(archive, target, false, {"*"}, &messages, limits);
+        EXPECT_TRUE(r.Failed);
+        EXPECT_TRUE(r.TooLarge);
+        EXPECT_EQ(r.Operated, 0u);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(kUnpackTooLarge), std::string::npos);
+        EXPECT_NE(messages[0].find("PACK.ZIP"), std::string::npos);
+        // Nothing left behind: no partial file, no entry written before the breach.
+        EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(target)), "");
+        EXPECT_EQ(allFiles(target), std::vector<std::string>{"KEEP.DBF"});
+    }
+}
+
+TEST(ZipDll, ExtractionJustWithinItsLimitsWritesEverything) {
+    TempFolder tmp;
+    const fsys::path archive = tmp.path() / "PACK.ZIP";
+    makeSizedArchive(archive, {{"A.DAT", 65536}, {"B.DAT", 54464}});
+    const fsys::path target = tmp.path() / "out";
+    fsys::create_directories(target);
+    const ExecResult r = extract(archive, target, false, {"*"}, nullptr, UnpackLimits{65536, 120000});
+    EXPECT_FALSE(r.Failed);
+    EXPECT_FALSE(r.TooLarge);
+    EXPECT_EQ(r.Operated, 2u);
+    EXPECT_EQ(fsys::file_size(target / "A.DAT"), 65536u);
+    EXPECT_EQ(fsys::file_size(target / "B.DAT"), 54464u);
 }

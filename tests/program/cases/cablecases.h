@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/dbf/dbf.h"
 
 namespace tamo::harness::cablecase {

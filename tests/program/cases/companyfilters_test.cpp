@@ -47,12 +47,50 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
     ASSERT_EQ(lists.size(), 2u) << dump(p);
     EXPECT_EQ(unescape(lists[0].at(3)), "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
                                         "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
-                                        "Raumpolygone einlesen|Lesezeit von ZVEH2.DBF messen")
+                                        "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
+                                        "Lesezeit von ZVEH2.DBF messen")
         << dump(p);
     EXPECT_NE(unescape(lists[1].at(3)).find("Massen aus den LV-Positionen neu erzeugen"), std::string::npos)
         << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The refresh of the catalogue positions (filter 106) is offered among the
+// tools and runs on the demo's bill of quantities: none of its positions comes
+// from the outside catalogue, so nothing asks for it and the dialog closes.
+TEST(ProgramCompanyFilters, CataloguePositionRefreshRunsFromTheTools) {
+    Program p("companyfilters-dbdrefresh");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    auto positions = [&] {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(demo + "/1__KXLVPOS.DBF")) return out;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted())
+                out.push_back(t.getString("OZ", true) + "|" + t.getString("EINHEIT", true) + "|" +
+                              t.getString("MATCODE", true));
+        return out;
+    };
+    const auto before = positions();
+    ASSERT_EQ(before.size(), 5u);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "next\n"
+                "  set LBFILTERS \"Katalogpositionen aktualisieren\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The import command makes the base revision the current one.
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    EXPECT_EQ(p.shown("dialog").size(), 3u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(positions(), before);
 }
 
 // Filter 9 of the tools, answered Yes, rebuilds the quantity records of the

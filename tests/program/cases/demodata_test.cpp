@@ -98,5 +98,32 @@ TEST(ProgramDemoData, ProjectReorganisationWorksThroughTheConfiguredTables) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+
+// The load map's colour boxes offer the master data's colour classes after
+// the no-colour entry.
+TEST(ProgramDemoData, LoadMapOffersTheColourClasses) {
+    Program p("demodata-loadmap");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXEADIALOG\n"
+                "  show CB1\n"
+                "  show CB7\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(817)) << dump(p);
+    (void)p.cad().readAnswer();
+    const auto shown = demoShown(p);
+    for (const char* box : {"OXEADIALOG.CB1", "OXEADIALOG.CB7"}) {
+        ASSERT_TRUE(shown.count(box)) << box << dump(p);
+        EXPECT_EQ(shown.at(box), "<ohne>|Grün|Gelb|Orange|Rot|Magenta|Violett|Blau") << box;
+    }
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness

@@ -1,0 +1,328 @@
+#include "app/tableset.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "app/tablerebuild.h"
+#include "common/strings.h"
+
+namespace tamo::app {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr const char* kMarker = "~TABLESET.LST";
+constexpr const char* kMarkerTemp = "~TABLESET.TMP";
+constexpr const char* kCopySuffix = ".~set";
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return (stdfs::path(folder) / name).string();
+}
+
+bool isFile(const std::string& p) {
+    std::error_code ec;
+    return stdfs::is_regular_file(stdfs::symlink_status(p, ec));
+}
+
+void removeFile(const std::string& p) {
+    std::error_code ec;
+    if (isFile(p)) stdfs::remove(p, ec);
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool ownName(const std::string& name) {
+    return name == kMarker || name == kMarkerTemp || endsWith(name, kCopySuffix);
+}
+
+// The rebuild's temporary and backup tables (and their memo files) beside a
+// table; they belong to the change that was running.
+bool rebuildLeftover(const std::string& name) {
+    const std::string upper = common::upperAscii(name);
+    return upper.find("~NEW.") != std::string::npos || upper.find("~OLD.") != std::string::npos;
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_regular_file(fec)) names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+bool matchesPrefix(const std::string& name, const std::vector<std::string>& prefixes) {
+    const std::string upper = common::upperAscii(name);
+    for (const std::string& p : prefixes)
+        if (!p.empty() && upper.rfind(common::upperAscii(p), 0) == 0) return true;
+    return false;
+}
+
+// Copies with the data on disk before the copy counts.
+bool copySynced(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    if (ok && ::fsync(out) != 0) ok = false;
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+struct Listing {
+    std::vector<std::string> kept, missing, prefixes;
+};
+
+std::string markerText(const Listing& l) {
+    std::string text;
+    for (const std::string& p : l.prefixes) text += "P " + p + "\n";
+    for (const std::string& k : l.kept) text += "K " + k + "\n";
+    for (const std::string& m : l.missing) text += "M " + m + "\n";
+    return text + "END\n";
+}
+
+// Nullopt-like: false when the marker is not whole (then it was never armed
+// and nothing of the change has been written).
+bool parseMarker(const std::string& text, Listing& l) {
+    std::istringstream in(text);
+    std::string line;
+    bool complete = false;
+    while (std::getline(in, line)) {
+        if (line == "END") {
+            complete = true;
+            break;
+        }
+        if (line.size() < 3 || line[1] != ' ') return false;
+        const std::string name = line.substr(2);
+        if (name.find('/') != std::string::npos || name == "." || name == "..") return false;
+        if (line[0] == 'P') l.prefixes.push_back(name);
+        else if (line[0] == 'K') l.kept.push_back(name);
+        else if (line[0] == 'M') l.missing.push_back(name);
+        else return false;
+    }
+    return complete;
+}
+
+// Puts the kept files back, removes what the change added, then the marker.
+// Each step can be repeated: a recovery cut off is finished by the next one.
+void rollBack(const std::string& folder, const Listing& l) {
+    std::set<std::string> kept(l.kept.begin(), l.kept.end());
+    for (const std::string& k : l.kept) {
+        const std::string copy = inFolder(folder, tableSetCopyName(k));
+        if (isFile(copy)) (void)::rename(copy.c_str(), inFolder(folder, k).c_str());
+    }
+    for (const std::string& m : l.missing) removeFile(inFolder(folder, m));
+    std::vector<std::string> named = l.kept;
+    named.insert(named.end(), l.missing.begin(), l.missing.end());
+    for (const std::string& n : named) {
+        const std::string p = inFolder(folder, n);
+        for (const std::string& t : {rebuildNewName(p), rebuildBackupName(p)}) {
+            removeFile(t);
+            removeFile(memoNameFor(t));
+        }
+    }
+    if (!l.prefixes.empty())
+        for (const std::string& n : folderNames(folder))
+            if (!ownName(n) && !kept.count(n) && matchesPrefix(n, l.prefixes)) removeFile(inFolder(folder, n));
+    syncFolder(folder);
+    removeFile(inFolder(folder, kMarker));
+    syncFolder(folder);
+}
+
+bool processGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// ".NAME.tmp<pid>-<n>": the atomic write's temporary file.
+bool staleAtomicTemp(const std::string& name) {
+    if (name.empty() || name[0] != '.') return false;
+    const std::size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    const std::size_t dash = name.find('-', at + 4);
+    if (dash == std::string::npos || dash == at + 4) return false;
+    if (dash - at - 4 > 9) return false;
+    for (std::size_t i = at + 4; i < name.size(); ++i)
+        if (i != dash && (name[i] < '0' || name[i] > '9')) return false;
+    return processGone(std::stol(name.substr(at + 4, dash - at - 4)));
+}
+
+}  // namespace
+
+std::string tableSetMarker(const std::string& folder) { return inFolder(folder, kMarker); }
+std::string tableSetCopyName(const std::string& file) { return file + kCopySuffix; }
+
+void recoverTableSets(const std::string& folder, bool sweep) {
+    if (folder.empty()) return;
+    const std::string marker = tableSetMarker(folder);
+    bool found = false;
+    if (isFile(marker)) {
+        // A change still running (here or on another workstation) holds it.
+        fs::FileInUse guard(marker, true);
+        if (!guard.held()) return;
+        found = true;
+        Listing l;
+        const std::optional<std::string> text = fs::readFile(marker);
+        if (text && parseMarker(*text, l)) rollBack(folder, l);
+        else removeFile(marker);
+    }
+    if (!found && !sweep) return;
+    for (const std::string& n : folderNames(folder)) {
+        const std::string p = inFolder(folder, n);
+        if (endsWith(n, kCopySuffix) || n == kMarkerTemp || staleAtomicTemp(n)) {
+            if (!fs::isFileInUse(p)) removeFile(p);
+        } else if (rebuildLeftover(n)) {
+            // The rebuild's own recovery restores or removes these.
+            const std::string upper = common::upperAscii(n);
+            std::size_t at = upper.find("~NEW.");
+            if (at == std::string::npos) at = upper.find("~OLD.");
+            recoverInterruptedRebuild(inFolder(folder, n.substr(0, at) + n.substr(at + 4)));
+        }
+    }
+}
+
+TableSetChange::~TableSetChange() {
+    if (active_) rollback();
+}
+
+bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::string>& files,
+                           const std::vector<std::string>& prefixes) {
+    if (active_) return false;
+    const std::string folder = folderIn.empty() ? std::string(".") : folderIn;
+    recoverTableSets(folder);
+    if (isFile(tableSetMarker(folder))) return false;  // another change is running
+    Listing l;
+    l.prefixes = prefixes;
+    std::set<std::string> seen;
+    const auto keep = [&](const std::string& name) {
+        if (ownName(name) || rebuildLeftover(name) || !seen.insert(name).second) return;
+        l.kept.push_back(name);
+    };
+    for (const std::string& f : files) {
+        const std::string name = fs::fileNameOf(f);
+        const stdfs::path found = fs::resolvePath(stdfs::path(folder) / name);
+        if (isFile(found.string())) keep(found.filename().string());
+        else if (seen.insert(name).second) l.missing.push_back(name);
+    }
+    if (!prefixes.empty())
+        for (const std::string& n : folderNames(folder))
+            if (matchesPrefix(n, prefixes)) keep(n);
+
+    const auto dropCopies = [&] {
+        for (const std::string& k : l.kept) removeFile(inFolder(folder, tableSetCopyName(k)));
+    };
+    for (const std::string& k : l.kept)
+        if (!copySynced(inFolder(folder, k), inFolder(folder, tableSetCopyName(k)))) {
+            dropCopies();
+            return false;
+        }
+    // The marker is whole before it has its name; it is held from before
+    // that moment on, so no recovery takes it for one cut off.
+    const std::string temp = inFolder(folder, kMarkerTemp);
+    const std::string text = markerText(l);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+    }
+    fs::FileInUse hold;
+    if (ok) {
+        hold = fs::FileInUse(temp, true);
+        ok = hold.held() && fs::renameNoReplace(temp, tableSetMarker(folder));
+    }
+    if (!ok) {
+        hold.release();
+        removeFile(temp);
+        dropCopies();
+        return false;
+    }
+    syncFolder(folder);
+    folder_ = folder;
+    kept_ = std::move(l.kept);
+    missing_ = std::move(l.missing);
+    prefixes_ = std::move(l.prefixes);
+    hold_ = std::move(hold);
+    active_ = true;
+    return true;
+}
+
+bool TableSetChange::commit() {
+    if (!active_) return false;
+    // What the change wrote is on disk before the marker goes.
+    const std::set<std::string> named(kept_.begin(), kept_.end());
+    for (const std::string& n : folderNames(folder_)) {
+        if (ownName(n) || (!named.count(n) && !matchesPrefix(n, prefixes_) &&
+                           std::find(missing_.begin(), missing_.end(), n) == missing_.end()))
+            continue;
+        const int fd = ::open(inFolder(folder_, n).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            (void)::fsync(fd);
+            ::close(fd);
+        }
+    }
+    syncFolder(folder_);
+    const std::string marker = tableSetMarker(folder_);
+    if (::unlink(marker.c_str()) != 0) {
+        rollback();
+        return false;
+    }
+    syncFolder(folder_);
+    hold_.release();
+    active_ = false;
+    for (const std::string& k : kept_) removeFile(inFolder(folder_, tableSetCopyName(k)));
+    return true;
+}
+
+void TableSetChange::rollback() {
+    if (!active_) return;
+    rollBack(folder_, Listing{kept_, missing_, prefixes_});
+    hold_.release();
+    active_ = false;
+}
+
+}  // namespace tamo::app

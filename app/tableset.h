@@ -1,0 +1,57 @@
+#pragma once
+// A change of several tables of one folder that must happen as one unit (a
+// revision replaced by an import, the OZ mask rewritten in every revision,
+// a register row with its history row). Before the first write, every file
+// the change may touch is copied beside it and a marker listing them is put
+// in the folder; the change then writes as it always did. Taking the marker
+// away is the moment the change counts as done. Whoever finds a marker that
+// no running change holds (the next start, the next opening of a table of
+// the folder) puts the copies back, so a change cut off at any moment leaves
+// the tables wholly old or wholly new.
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+
+namespace tamo::app {
+
+class TableSetChange {
+public:
+    TableSetChange() = default;
+    // A change neither committed nor rolled back is rolled back.
+    ~TableSetChange();
+    TableSetChange(const TableSetChange&) = delete;
+    TableSetChange& operator=(const TableSetChange&) = delete;
+
+    // Keeps the present state of `files` (names in `folder`, missing ones
+    // noted as missing) and of every file whose name starts with one of
+    // `prefixes` (case ignored), then arms the marker. False when a copy
+    // cannot be made or another change of the folder is running; nothing
+    // has changed then.
+    [[nodiscard]] bool begin(const std::string& folder, const std::vector<std::string>& files,
+                             const std::vector<std::string>& prefixes = {});
+    // The change is done: the marker goes, then the copies. False when the
+    // marker cannot be taken away (the change is rolled back then).
+    [[nodiscard]] bool commit();
+    // Puts every kept file back and removes what the change added.
+    void rollback();
+    bool active() const { return active_; }
+
+private:
+    std::string folder_;
+    std::vector<std::string> kept_, missing_, prefixes_;
+    fs::FileInUse hold_;
+    bool active_ = false;
+};
+
+// Finishes what a cut-off change left in the folder: a marker no change
+// holds is rolled back; left-over copies, temporary tables of a rebuild and
+// temporary files of a process that is gone are removed. Cheap when the
+// folder has no marker and `sweep` is false.
+void recoverTableSets(const std::string& folder, bool sweep = true);
+
+// The marker's and a kept copy's names (for tests).
+std::string tableSetMarker(const std::string& folder);
+std::string tableSetCopyName(const std::string& file);
+
+}  // namespace tamo::app

@@ -1,0 +1,289 @@
+// Growth of services that read a whole cabling system, at 1k, 4k and 16k
+// cables: the schematic generator's analysis of the cable run list and its
+// output, and the cable manager's cache of cable ends built when it opens. Each reports the
+// time per cable ("per_elem") and, as label, a digest of what it built.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "boards/schematic/oxdiag.h"
+#include "boards/schematic/oxdiagmodel.h"
+#include "cables/oxcm.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "data/stationid.h"
+#include "objects/oxi.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testdriver.h"
+#include "results/oxkltables.h"
+#include "results/resultlinks.h"
+#include "testsupport/growthinputs.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+namespace growth = tamo::testsupport::growth;
+namespace sfs = std::filesystem;
+
+namespace {
+
+const sfs::path kFolder = sfs::temp_directory_path() / ("schematic-bench-" + std::to_string(::getpid()));
+
+struct Cleanup {
+    ~Cleanup() {
+        std::error_code ec;
+        sfs::remove_all(kFolder, ec);
+    }
+} cleanup;
+
+// An installation under the bench folder: settings, master data and the
+// project folder current; a workstation name for the log.
+std::unique_ptr<app::OYSETUP> gSetup;
+
+std::string installation() {
+    static const std::string project = [] {
+        gui::ensureApplication();
+        gui::test::setActive(true);
+        const sfs::path ini = kFolder / "ini", temp = kFolder / "temp";
+        sfs::create_directories(ini);
+        sfs::create_directories(temp);
+        ::setenv("TEMP", temp.c_str(), 1);
+        testsupport::writeAll(temp / "MVLT_STARTUP.INI", "[TYSOFT_DIRECTORY_NET]\r\nBIN=" + (kFolder / "bin").string() +
+                                                             "\r\nDATA=" + (kFolder / "data").string() + "\r\n");
+        testsupport::writeAll(ini / "MVLT.INI",
+                              "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (kFolder / "projects").string() + "\r\n");
+        app::setIniDirectory(ini.string());
+        gSetup = std::make_unique<app::OYSETUP>("MVLT.INI", "NET");
+        gSetup->SETUP();
+        app::setAppObject(gSetup.get());
+        sfs::create_directories(gSetup->CSOFT2());
+        const sfs::path proj = kFolder / "projects" / "P1";
+        sfs::create_directories(proj);
+        app::setCurrentProjectDirectory(proj.string());
+        dbf::setDeletedHidden(true);
+        app::OYINIFILE(data::mainSettingsFile()).SETSTRINGVALUE("Login", "STATIONID", "WS1");
+        return proj.string();
+    }();
+    return project;
+}
+
+// The number with leading zeros to at least the width.
+std::string padded(int value, std::size_t width) {
+    std::string s = std::to_string(value);
+    return s.size() < width ? std::string(width - s.size(), '0') + s : s;
+}
+
+std::string memo(const std::string& handle, const std::string& symbolOz,
+                 const std::vector<std::pair<int, std::string>>& props = {}) {
+    std::string m = "0002|" + handle + "\r\n0003|" + symbolOz + "\r\n";
+    for (const auto& [id, value] : props) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "%04d", id);
+        m += std::string(tag) + "|" + value + "\r\n";
+    }
+    return m;
+}
+
+// The run list "OXKL.DBF" of n cables in the project folder.
+bool writeRunList(const std::string& project, int n) {
+    using objects::OXI;
+    dbf::Table t;
+    if (!t.create(project + "/OXKL.DBF", results::oxklLayout(), dbf::Share::Exclusive)) return false;
+    const std::string mainBoard = memo("M0", "00204010001", {{OXI::KPROPCMUV, "UV0"}, {OXI::KPROPUVTYPE, "1"}});
+    const int boards = (n + 63) / 64;
+    int written = 0;
+    auto row = [&](const std::string& dist, const std::string& line, const std::string& lineOz, const std::string& from,
+                   const std::string& to, const std::string& cable) {
+        ++written;
+        const std::string knr = padded(written % 10000, 4);
+        return t.appendBlank() && t.putLogical("KUM", true) && t.putString("DIST", dist) &&
+               t.putString("LINENR", line) && t.putString("LINEOZ", lineOz) && t.putString("KNR", knr) &&
+               t.putString("KABEL", cable) && t.putString("DWG", "IN-0001") && t.putMemo("VONOBJ", from) &&
+               t.putMemo("NACHOBJ", to) && t.commit();
+    };
+    const std::string nym = "NYM-J" + std::string(45, ' ') + "3x1,5", nyy = "NYY-J" + std::string(45, ' ') + "5x10";
+    for (int b = 1; b <= boards; ++b) {
+        const std::string name = "UV" + std::to_string(b), h = "B" + std::to_string(b);
+        const std::string sub = memo(h, "00204010001", {{OXI::KPROPCMUV, name}, {OXI::KPROPUVTYPE, "2"}});
+        const std::string feed = padded(b, 4);
+        if (!row("UV0", feed, "01" + feed, mainBoard, sub, nyy)) return false;
+        for (int l = 1; l <= 16; ++l) {
+            const std::string line = padded(b % 100, 2) + padded(l, 2);
+            const std::string lineOz = std::to_string(10000 + b) + line;
+            std::string from = sub;
+            for (int d = 1; d <= 4 && written < n; ++d) {
+                const std::string to = memo(h + "D" + std::to_string(l) + "." + std::to_string(d), "00201010001");
+                if (!row(name, line, lineOz, from, to, nym)) return false;
+                from = to;
+            }
+        }
+    }
+    t.close();
+    return true;
+}
+
+// The boards, their lines and each line's objects in list order.
+std::uint64_t modelDigest(const boards::schematic::OXDIAG& g) {
+    growth::Digest d;
+    for (const auto& uv : g.uvs->_XAUVS) {
+        d.add(std::to_string(uv->_XALINES.size()));
+        for (const auto& l : uv->_XALINES) {
+            d.add(std::to_string(l->_XILINE)).add(l->_XCOZ).add(l->_XCDESCR);
+            d.add(std::to_string(l->_XAOBJECTS.size()));
+            for (const auto& o : l->_XAOBJECTS)
+                d.add(o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE)).add(std::to_string(o->_XSILEVEL));
+        }
+    }
+    return d.value();
+}
+
+void perElement(benchmark::State& state, std::uint64_t digest) {
+    state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    char b[20];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(digest));
+    state.SetLabel(b);
+}
+
+// The schematic generator's analysis: n cables on a radial net, a main
+// board feeding one sub-board per 64 cables, each sub-board 16 lines of four
+// devices in a row.
+void BM_SchematicAnalysis(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+        if (!g.INITDATA()) return state.SkipWithError(("analysis failed: " + g._XCERRMSG).c_str());
+        state.PauseTiming();
+        digest = modelDigest(g);
+        state.ResumeTiming();
+    }
+    perElement(state, digest);
+}
+
+// The schematic generator's output for the whole net from the main board:
+// the fields placed, then the CAD file written and its pages registered.
+void BM_SchematicOutput(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    const sfs::path md = gSetup->CSOFT2();
+    static const bool registry = [&] {
+        for (const char* name : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
+            testsupport::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
+                                             "OZMask=112233\r\nDescr=Zeichnungsgruppen\r\nAPPDATACOUNT=1\r\n"
+                                             "APPDATA1KEY=DIAG_GROUP\r\nAPPDATA1VAL=05\r\n");
+        for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
+            testsupport::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\n"
+                                             "Levels=2\r\nOZMask=111222\r\n");
+        if (!data::CHECK_PLAN_LIS(project) || !data::CHECKKXOBS(project + "/DWGMAN.DBF")) return false;
+        (void)data::CHECKDBFSTRUCTURE(project + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        dbf::Table t;
+        return t.open(project + "/DWGMAN.DBF", dbf::Share::Exclusive) && t.appendBlank() &&
+               t.putString("OZ", "00105") && t.putString("DESCR", "Schemata") && t.commit();
+    }();
+    if (!registry) return state.SkipWithError("drawing registry not made");
+    const auto system = classification::OYOSYSTEMS(app::masterDataFile("OXCM.INI")).GETOSYSTEMBYINDEX(1);
+    if (!system || !writeRunList(project, n)) return state.SkipWithError("run list not written");
+    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    g.symbolFileSource = [](const std::string& oz) { return oz.empty() ? std::string() : "/lib/" + oz + ".DWG"; };
+    const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
+    for (auto _ : state) {
+        if (!g.PREPAREGEN(boards::schematic::OXDIAG::KMAXDEPTH, root, 0))
+            return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
+        // No CAD host serves the key-in channel here: its hint is answered.
+        gui::test::queueAnswer(gui::IDOK);
+        if (!g.GEN(*system, boards::schematic::OXDIAG::KMAXDEPTH, nullptr, "VGENPROTO"))
+            return state.SkipWithError(("output failed: " + g._XCERRMSG).c_str());
+    }
+    // The run's folder replaced, so that the digest is the same on every run.
+    std::string text = fs::readFile(gSetup->CTEMP() + "/OXDIAG.CAD").value_or("<missing>");
+    const std::string folder = kFolder.string();
+    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 6)) text.replace(at, folder.size(), "<ROOT>");
+    growth::Digest d;
+    d.add(text);
+    for (const auto& sheet : g.sheetNames) d.add(sheet);
+    perElement(state, d.value());
+    state.counters["pages"] = static_cast<double>(g.sheetNames.size());
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// The cable manager opened on a cabling system of n cables in one drawing:
+// 64 lines per board, four cables per line, each cable starting where the one
+// before it ended, so that every inner end is met twice.
+void BM_CableEndCache(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    const sfs::path dir = sfs::path(project) / ("cm" + std::to_string(n));
+    sfs::create_directories(dir);
+    const std::string table = (dir / "CMDATA").string();
+    if (!data::CHECKCMDATA(table + ".DBF")) return state.SkipWithError("table not created");
+    const int lines = (n + 3) / 4;
+    std::vector<std::string> lineOz;
+    {
+        dbf::Table t;
+        if (!t.open(table + ".DBF", dbf::Share::Exclusive)) return state.SkipWithError("table not opened");
+        for (int l = 0; l < lines; ++l) {
+            const std::string oz = padded(1 + l / 64, 2) + padded(1 + l % 64, 2);
+            lineOz.push_back(oz);
+            for (int c = 0; c < 4 && l * 4 + c < n; ++c) {
+                const std::string end = "L" + std::to_string(l) + "E";
+                if (!t.appendBlank() || !t.putString("DWG", "IN-0001") || !t.putString("SYSNR", "005") ||
+                    !t.putString("LINENR", oz) || !t.putString("KNR", std::to_string(c + 1)) ||
+                    !t.putString("HFROM", c == 0 ? "" : end + std::to_string(c)) ||
+                    !t.putString("HTO", end + std::to_string(c + 1)) || !t.commit())
+                    return state.SkipWithError("row not written");
+            }
+        }
+    }
+    testsupport::writeAll(dir / "CABLING.INI",
+                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nLevels=3\r\nOZMask=112233\r\n"
+                          "Descr=Bus\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\n");
+    classification::OYOSYSTEMS systems((dir / "CABLING.INI").string());
+    const auto system = systems.GETOSYSTEMBYINDEX(1);
+    auto structure = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
+    for (int b = 1; b <= (lines + 63) / 64; ++b) {
+        if (!structure->INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + padded(b, 2), "UV"), true,
+                                 false))
+            return state.SkipWithError("board not added");
+    }
+    for (const auto& oz : lineOz)
+        if (!structure->INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, "W"), true, false))
+            return state.SkipWithError("line not added");
+    auto engine = std::make_shared<cables::OXCM>();
+    if (!engine->OPENDBS(table)) return state.SkipWithError("cable table not opened");
+    engine->_XCDWG = "IN-0001";
+    engine->_XOOBS(structure);
+    for (auto _ : state) {
+        if (!engine->INITNTFYCACHE()) state.SkipWithError("cache not built");
+    }
+    // Every end once: the first cable of a line has no start.
+    if (engine->_XANTFYCACHE.size() != static_cast<std::size_t>(n)) state.SkipWithError("cache incomplete");
+    growth::Digest d;
+    for (const auto& e : engine->_XANTFYCACHE) d.add(e._XCHANDLE);
+    d.add(std::to_string(engine->SEEKNTFY("L0E1")));
+    perElement(state, d.value());
+    engine->DESTROY();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

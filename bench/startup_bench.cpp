@@ -1,0 +1,26 @@
+// Start-up: from starting tamocad on the demo installation to its automation
+// server's first answer, the way the CAD side finds it up.
+#include <benchmark/benchmark.h>
+
+#include "tests/program/harness.h"
+
+namespace {
+
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        tamo::harness::Program program("startup");
+        if (!program.laidOut() || !program.start(false)) {
+            state.SkipWithError(program.problem().c_str());
+            break;
+        }
+        state.SetIterationTime(program.startMs() / 1000.0);
+        if (!program.end()) {
+            state.SkipWithError(program.problem().c_str());
+            break;
+        }
+    }
+}
+// A run per repetition; the median of them is the figure (the machine's load moves single runs).
+BENCHMARK(BM_StartUp)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

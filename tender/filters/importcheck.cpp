@@ -1,0 +1,61 @@
+#include "tender/filters/importcheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/translator.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::tender::filters {
+
+long importLineOf(std::string_view bytes, std::size_t offset) {
+    const std::size_t end = std::min(offset, bytes.size());
+    return 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+std::optional<IMPORTFAULT> importCheckText(std::string_view bytes) {
+    if (bytes.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos)
+        return IMPORTFAULT{0, "Die Datei ist leer.", {}};
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+        return IMPORTFAULT{importLineOf(bytes, nul), "Die Datei enthält NUL-Zeichen und ist keine Textdatei.", {}};
+    return std::nullopt;
+}
+
+bool importNumberInRange(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
+
+std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
+                                            const std::vector<std::vector<std::pair<std::string, Value>>>& rows) {
+    dbf::Table t;
+    if (!t.open(fs::resolvePath(std::string_view(table)).string(), dbf::Share::Shared, std::nullopt, true))
+        return std::nullopt;
+    const dbf::Structure structure = t.structure();
+    t.close();
+    for (const auto& row : rows) {
+        for (const auto& [name, value] : row) {
+            const auto f = std::find_if(structure.begin(), structure.end(),
+                                        [&name](const dbf::FieldDef& d) { return d.name == name; });
+            if (f == structure.end()) continue;
+            if (f->type == 'C' && value.isText() && cp::utf8Length(value.text()) > static_cast<std::size_t>(f->length))
+                return IMPORTFAULT{0, "Wert zu groß für das Feld", name + ": " + value.text()};
+            if (f->type == 'N' && value.isNumber() &&
+                (!std::isfinite(value.number()) ||
+                 dbf::strNumber(value.number(), f->length, f->decimals).find('*') != std::string::npos))
+                return IMPORTFAULT{0, "Wert zu groß für das Feld", name + ": " + dbf::strNumber(value.number(), 30, f->decimals)};
+        }
+    }
+    return std::nullopt;
+}
+
+void IMPORTREFUSED(app::WindowHandle owner, const std::string& file, const IMPORTFAULT& fault) {
+    std::string where = file;
+    if (fault.line > 0) where += ", " + app::_T("Zeile", "MBOX") + " " + std::to_string(fault.line);
+    std::string text = app::_T("Die Datei wurde nicht eingelesen, nichts wurde geändert.", "MBOX") + "\r\n" + where +
+                       ":\r\n" + app::_T(fault.reason, "MBOX");
+    if (!fault.detail.empty()) text += " " + fault.detail;
+    (void)app::MBOX(owner, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+}
+
+}  // namespace tamo::tender::filters

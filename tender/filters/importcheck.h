@@ -1,0 +1,44 @@
+#pragma once
+// What every importer checks before it changes anything: the file is text
+// at all, a count or a number it states lies in range, the rows it built fit
+// their fields. A fault names the file and the line; the refusal box says
+// that nothing was taken over.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/mbox.h"
+#include "common/value.h"
+
+namespace tamo::tender::filters {
+
+// Why a file is refused and where: line 0 when the fault is the whole file.
+struct IMPORTFAULT {
+    long line = 0;
+    std::string reason;  // German, translated when shown
+    std::string detail;  // shown as it is (a value, a field)
+};
+
+// The line (from 1) that holds byte `offset` of `bytes`.
+long importLineOf(std::string_view bytes, std::size_t offset);
+
+// An empty file or one with NUL bytes is no text file.
+std::optional<IMPORTFAULT> importCheckText(std::string_view bytes);
+
+// A number read from a file that may be stored and turned into a whole
+// number: finite and no larger than `limit` either way.
+bool importNumberInRange(double value, double limit = 1e15);
+
+// The first value of the rows that does not fit its field of the table
+// (text longer than the field, number wider than it); nullopt when all fit
+// or the table cannot be read (the writer then says so). The table is only
+// read.
+std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
+                                            const std::vector<std::vector<std::pair<std::string, Value>>>& rows);
+
+// The refusal box: "Die Datei wurde nicht eingelesen, nichts wurde geändert."
+// with the file, the line and the reason.
+void IMPORTREFUSED(app::WindowHandle owner, const std::string& file, const IMPORTFAULT& fault);
+
+}  // namespace tamo::tender::filters

@@ -1,0 +1,83 @@
+// The first errors a user meets, told so that the user can act on them: a
+// second program started without a display, and a project folder of the CAD
+// side that is no project.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "testsupport/runprogram.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// Offscreen nobody answers a box: the second program prints the line and ends
+// with a non-zero status instead of waiting; the first one goes on serving.
+TEST(ProgramFirstErrors, SecondProgramHeadlessPrintsTheLineAndEnds) {
+    Program p("secondheadless");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(p.start()) << p.problem();
+    const auto& l = p.layout();
+    const std::map<std::string, std::string> env = {
+        {"PATH", "/usr/bin:/bin"},
+        {"HOME", l.home()},
+        {"XDG_RUNTIME_DIR", l.runtime()},
+        {"TEMP", l.temp()},
+        {"LANG", "C.UTF-8"},
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
+    };
+    const auto r = testsupport::runProgram(l.programFile(), {}, env, l.root, 60);
+    EXPECT_FALSE(r.timedOut) << "the second program waits: " << r.err;
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("tamocad: tamoCAD R4 has already been started.\n"), std::string::npos) << r.err;
+    auto c = p.cad().client().property("cApplicationName");
+    EXPECT_TRUE(c.wait(10000) && !c.isError());
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
+// The CAD side names a project folder that does not exist: the drawing
+// manager works on the project already open, and the user is told which one
+// and why, once.
+TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistIsToldWithTheProjectUsed) {
+    Program p("nosuchproject");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string missing = p.layout().root + "/no/such";
+    p.setScript(std::string(kChooseDemo) +
+                "box 1 Projektordner\n"
+                "dialog DWGXMANDIALOG\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(787, 30000)) << dump(p);
+    EXPECT_TRUE(p.shown("box").size() <= 2) << dump(p);   // the first opening's questions
+    const std::size_t boxesBefore = p.shown("box").size();
+
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{missing, "in-0001", "IN"}));
+        ASSERT_TRUE(p.service(787, 30000)) << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    }
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), boxesBefore + 1) << "told once for the folder: " << dump(p);
+    EXPECT_EQ(boxes.back().at(2), "Der Projektordner der CAD-Seite existiert nicht: " + missing +
+                                      "\r\nEs wird weiter im aktuellen Projekt gearbeitet: " + demo)
+        << dump(p);
+    // Both calls listed the open project's drawings.
+    int lists = 0;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVDWGS") {
+            ++lists;
+            EXPECT_NE(c.at(3).find("IN-0001"), std::string::npos) << c.at(3);
+        }
+    EXPECT_EQ(lists, 3) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
+}  // namespace
+}  // namespace tamo::harness

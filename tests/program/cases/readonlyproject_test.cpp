@@ -1,0 +1,104 @@
+// A project the user may only read: its tables open for reading, the drawing
+// manager lists its drawings, the drawing that cannot be opened for writing
+// says once that the project is read-only, and nothing in it changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/fs/fs.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The folder read-only for the program: write permission taken away, or,
+// where the program runs as root (which permissions do not stop), a
+// read-only bind mount over it. Undone at the end.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& dir) : dir_(dir) {
+        if (::geteuid() != 0) {
+            for (const auto& e : stdfs::recursive_directory_iterator(dir_)) modes_[e.path().string()] = e.status().permissions();
+            modes_[dir_] = stdfs::status(dir_).permissions();
+            for (const auto& [path, mode] : modes_)
+                stdfs::permissions(path, mode & ~(stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write));
+            ok_ = true;
+            return;
+        }
+        mounted_ = std::system(("mount --bind '" + dir_ + "' '" + dir_ + "' 2>/dev/null").c_str()) == 0;
+        ok_ = mounted_ && std::system(("mount -o remount,ro,bind '" + dir_ + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) (void)std::system(("umount '" + dir_ + "'").c_str());
+        for (const auto& [path, mode] : modes_) {
+            std::error_code ec;
+            stdfs::permissions(path, mode, ec);
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string dir_;
+    bool ok_ = false, mounted_ = false;
+    std::map<std::string, stdfs::perms> modes_;
+};
+
+// Every file of the folder with its contents.
+std::map<std::string, std::string> contents(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : stdfs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out[e.path().string()] = fs::readFile(e.path()).value_or("");
+    return out;
+}
+
+TEST(ProgramReadOnlyProject, DrawingListShowsAndTheProjectIsToldReadOnlyOnceWithNothingChanged) {
+    Program p("readonlyproject");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ReadOnlyFolder readOnly(demo);
+    if (!readOnly.ok()) GTEST_SKIP() << "cannot make " << demo << " read-only here";
+    const auto before = contents(demo);
+
+    p.setScript(std::string(kChooseDemo) +
+                "box 1 schreibgesch\n"
+                "dialog DWGXMANDIALOG\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    // Twice: the drawing opens for reading each time, the user is told once.
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        ASSERT_TRUE(p.service(787, 30000)) << dump(p);
+    }
+    int lists = 0;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVDWGS") {
+            ++lists;
+            EXPECT_NE(c.at(3).find("IN-0001"), std::string::npos) << dump(p);
+        }
+    EXPECT_EQ(lists, 2) << dump(p);
+    int told = 0;
+    for (const auto& b : p.shown("box")) {
+        ASSERT_GT(b.size(), 2u);
+        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
+            ++told;
+        // No retry prompt a retry cannot help, no advice to reorganise.
+        EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
+        EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
+    }
+    EXPECT_EQ(told, 1) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+    EXPECT_EQ(contents(demo), before);
+}
+
+}  // namespace
+}  // namespace tamo::harness

@@ -1,0 +1,104 @@
+// What the dialogs show once the program filled them, as a user reads them:
+// the demo tour in each edition leaves no text, column value or edit value
+// cut (the run logs every such finding as "layout"), and the US edition
+// labels its feet-and-inch values as such. Findings the dialog resources
+// themselves cause are those the layout check of every resource lists with
+// their reason (dialoglayout_known.tsv).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program/demotour.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// The logged findings the resources do not cause themselves:
+// "layout" class resource control what finding.
+std::vector<std::string> shownCut(const Program& p, const std::string& edition) {
+    std::vector<std::vector<std::string>> known;
+    std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/tools/mkmasterdata/tests/fixtures/dialoglayout_known.tsv");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream cols(line);
+        for (std::string col; std::getline(cols, col, '\t');) f.push_back(col);
+        if (f.size() >= 4) known.push_back(f);
+    }
+    const std::string ed = edition == "DE" ? "DE" : "EN";
+    std::vector<std::string> out;
+    for (const auto& l : p.shown("layout")) {
+        if (l.size() < 6) {
+            out.push_back("a layout line of too few fields");
+            continue;
+        }
+        bool listed = false;
+        for (const auto& k : known)
+            listed = listed || (k[0] == l[2] && k[1] == l[3] && k[2] == l[4] && (k[3] == "*" || k[3] == ed));
+        if (!listed) out.push_back(unescape(l[5]));
+    }
+    return out;
+}
+
+std::string listed(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "  " + l + "\n";
+    return out;
+}
+
+class ProgramShownLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramShownLayout, DemoTourShowsNothingCut) {
+    const std::string edition = GetParam();
+    Program p("shownlayout-" + edition, edition);
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(p.start()) << p.problem();
+    std::ostringstream printed;
+    const tour::Result r = tour::run(p, printed);
+    EXPECT_TRUE(r.ok()) << printed.str();
+    // The check sees the dialogs it is there for.
+    EXPECT_GE(p.shown("dialog").size(), 10u) << dump(p);
+    const auto layout = shownCut(p, edition);
+    EXPECT_TRUE(layout.empty()) << edition << " edition, shown cut or misplaced:\n" << listed(layout);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The symbol chooser's height label names the unit its value is shown in.
+TEST(ProgramShownLayout, SymbolChooserHeightLabelNamesTheEditionsUnit) {
+    struct Case {
+        const char* edition;
+        const char* label;
+    };
+    for (const Case& c : {Case{"DE", "Hoehe [m]:"}, Case{"UK", "Height [m]:"}, Case{"US", "Height [ft:in]:"}}) {
+        Program p(std::string("shownlayout-height-") + c.edition, c.edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog OXSLPICKDIALOG\n"
+                    "  show PBHEIGHT\n"
+                    "  show SLEHEIGHT\n"
+                    "  escape\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+        ASSERT_TRUE(p.service(702)) << dump(p);
+        (void)p.cad().readAnswer();
+        std::string label;
+        for (const auto& l : p.shown("control"))
+            if (l.size() > 3 && l[2] == "PBHEIGHT") label = unescape(l[3]);
+        EXPECT_EQ(label, c.label) << c.edition << dump(p);
+        const auto layout = shownCut(p, c.edition);
+        EXPECT_TRUE(layout.empty()) << c.edition << " edition, shown cut or misplaced:\n" << listed(layout);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramShownLayout, ::testing::Values("DE", "US", "UK"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+}  // namespace
+}  // namespace tamo::harness

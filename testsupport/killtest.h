@@ -1,0 +1,146 @@
+#pragma once
+// Kill tests of changes that must happen as one unit: the change runs in a
+// child process on a copy of a small project and is killed with SIGKILL at a
+// random moment within its measured duration; after the start-up recovery
+// the project's tables must equal either the state before or the state after
+// a change that ran to its end, and no temporary file may be left.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/appvalues.h"
+#include "app/tableset.h"
+
+namespace tamo::testsupport {
+
+// The data files of a folder (index files are left out: they are rebuilt
+// when they do not fit their table) by name, upper-cased, with their bytes.
+inline std::map<std::string, std::string> tableSnapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = e.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string ext = e.path().extension().string();
+        std::string upperExt = ext;
+        for (char& c : upperExt) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upperExt != ".DBF" && upperExt != ".DBT" && upperExt != ".FPT") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        out[name] = bytes.str();
+    }
+    return out;
+}
+
+// Names of files a change or a recovery should not have left behind.
+inline std::string leftoverFiles(const std::filesystem::path& folder) {
+    std::string found;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        std::string up = n;
+        for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (up.find("~NEW.") != std::string::npos || up.find("~OLD.") != std::string::npos ||
+            up.find("~TABLESET") != std::string::npos || up.find(".~SET") != std::string::npos ||
+            up.find(".TMP") != std::string::npos)
+            found += n + " ";
+    }
+    return found;
+}
+
+// The names whose contents differ between two snapshots.
+inline std::string snapshotDiff(const std::map<std::string, std::string>& a,
+                                const std::map<std::string, std::string>& b) {
+    std::string d;
+    for (const auto& [n, bytes] : a) {
+        const auto it = b.find(n);
+        if (it == b.end()) d += "-" + n + " ";
+        else if (it->second != bytes) d += "~" + n + " ";
+    }
+    for (const auto& [n, bytes] : b)
+        if (!a.count(n)) d += "+" + n + " ";
+    return d;
+}
+
+struct KillCounts {
+    int whollyOld = 0, whollyNew = 0;
+};
+
+// `prepare` fills an empty folder with the project as it is before the
+// change; `change` runs the change on the folder given (in the child; true
+// when it succeeded). Runs the change once to its end for the state after,
+// then `rounds` times killed. Each outcome is checked with gtest.
+inline KillCounts killLoop(const std::filesystem::path& work, const std::function<void(const std::filesystem::path&)>& prepare,
+                           const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
+                           unsigned seed = 223) {
+    namespace stdfs = std::filesystem;
+    KillCounts counts;
+    const auto fresh = [&](const std::string& name) {
+        const stdfs::path dir = work / name;
+        stdfs::remove_all(dir);
+        stdfs::create_directories(dir);
+        prepare(dir);
+        return dir;
+    };
+    const auto spawn = [&](const stdfs::path& dir) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            tamo::app::setCurrentProjectDirectory(dir.string());
+            bool ok = false;
+            try {
+                ok = change(dir);
+            } catch (...) {
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        return pid;
+    };
+
+    const stdfs::path before = fresh("before");
+    const auto oldState = tableSnapshot(before);
+    const stdfs::path after = fresh("after");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = spawn(after);
+    int status = 0;
+    ::waitpid(whole, &status, 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change did not succeed when left alone";
+    const auto newState = tableSnapshot(after);
+    EXPECT_NE(snapshotDiff(oldState, newState), "") << "the change changed nothing";
+    EXPECT_EQ(leftoverFiles(after), "");
+
+    std::mt19937 random(seed);
+    const long span = std::max<long>(1, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    for (int round = 0; round < rounds; ++round) {
+        const stdfs::path dir = fresh("round");
+        const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        const pid_t pid = spawn(dir);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        tamo::app::recoverTableSets(dir.string());
+        const auto state = tableSnapshot(dir);
+        if (state == oldState) ++counts.whollyOld;
+        else if (state == newState) ++counts.whollyNew;
+        else
+            ADD_FAILURE() << "round " << round << " (" << delay << " us of " << span
+                          << "): neither old nor new; against old " << snapshotDiff(oldState, state) << "; against new "
+                          << snapshotDiff(newState, state);
+        EXPECT_EQ(leftoverFiles(dir), "") << "round " << round;
+    }
+    return counts;
+}
+
+}  // namespace tamo::testsupport
