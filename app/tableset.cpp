@@ -30,14 +30,14 @@ std::string inFolder(const std::string& folder, const std::string& name) {
     return (stdfs::path(folder) / name).string();
 }
 
-bool isFile(const std::string& p) {
+bool isRegularFile(const std::string& p) {
     std::error_code ec;
     return stdfs::is_regular_file(stdfs::symlink_status(p, ec));
 }
 
 void removeFile(const std::string& p) {
     std::error_code ec;
-    if (isFile(p)) stdfs::remove(p, ec);
+    if (isRegularFile(p)) stdfs::remove(p, ec);
 }
 
 void syncFolder(const std::string& folder) {
@@ -156,7 +156,7 @@ void rollBack(const std::string& folder, const Listing& l) {
     std::set<std::string> kept(l.kept.begin(), l.kept.end());
     for (const std::string& k : l.kept) {
         const std::string copy = inFolder(folder, tableSetCopyName(k));
-        if (isFile(copy)) (void)::rename(copy.c_str(), inFolder(folder, k).c_str());
+        if (isRegularFile(copy)) (void)::rename(copy.c_str(), inFolder(folder, k).c_str());
     }
     for (const std::string& m : l.missing) removeFile(inFolder(folder, m));
     std::vector<std::string> named = l.kept;
@@ -200,7 +200,7 @@ void recoverTableSets(const std::string& folder, bool sweep) {
     if (folder.empty()) return;
     const std::string marker = tableSetMarker(folder);
     bool found = false;
-    if (isFile(marker)) {
+    if (isRegularFile(marker)) {
         // A change still running (here or on another workstation) holds it.
         fs::FileInUse guard(marker, true);
         if (!guard.held()) return;
@@ -234,7 +234,7 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
     if (active_) return false;
     const std::string folder = folderIn.empty() ? std::string(".") : folderIn;
     recoverTableSets(folder);
-    if (isFile(tableSetMarker(folder))) return false;  // another change is running
+    if (isRegularFile(tableSetMarker(folder))) return false;  // another change is running
     Listing l;
     l.prefixes = prefixes;
     std::set<std::string> seen;
@@ -245,7 +245,7 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
     for (const std::string& f : files) {
         const std::string name = fs::fileNameOf(f);
         const stdfs::path found = fs::resolvePath(stdfs::path(folder) / name);
-        if (isFile(found.string())) keep(found.filename().string());
+        if (isRegularFile(found.string())) keep(found.filename().string());
         else if (seen.insert(name).second) l.missing.push_back(name);
     }
     if (!prefixes.empty())

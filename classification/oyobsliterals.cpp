@@ -11,7 +11,7 @@ namespace tamo::classification {
 
 namespace {
 
-const tender::OZMASKE* maskOf(const OYOBS& tree) {
+const tender::OZMASKE* literalsMaskOf(const OYOBS& tree) {
     return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr;
 }
 
@@ -45,7 +45,7 @@ std::string OYOBSLITERALS::descrKey(const OYOB& item) const {
 
 void OYOBSLITERALS::groupsOf(const std::string& oz, std::string out[2], int& count) const {
     count = 0;
-    const auto* mask = maskOf(tree_);
+    const auto* mask = literalsMaskOf(tree_);
     const int level = mask->THISTITELSTUFIG(oz);
     if (level < 1) return;
     const std::string lv = std::to_string(level);
@@ -59,7 +59,7 @@ void OYOBSLITERALS::rebuild() {
     places_.clear();
     groups_.clear();
     const auto& list = tree_._XAOBLIST;
-    indexed_ = maskOf(tree_) != nullptr;
+    indexed_ = literalsMaskOf(tree_) != nullptr;
     for (std::size_t i = 0; indexed_ && i < list.size(); ++i)
         indexed_ = list[i] && (i == 0 || OYOBS::orderKey(list[i - 1]->_XCOZ) <= OYOBS::orderKey(list[i]->_XCOZ));
     if (!indexed_) return;
@@ -124,7 +124,7 @@ std::string OYOBSLITERALS::INSERTLITERAL(std::string_view parentOz, std::string_
         if (tree_.IHOWMANY() != before) rebuild();
         return oz;
     }
-    const auto* mask = maskOf(tree_);
+    const auto* mask = literalsMaskOf(tree_);
     if (level < 1 || level > mask->STUFIG()) return {};
     const std::string parent = common::trimSpaces(parentOz);
     const std::string wanted = common::zebUpper(common::trimSpaces(descr));

@@ -31,10 +31,12 @@ add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 # "redefinition of ..." naming both files: give one of them a distinct name or
 # move the shared helper into one file. -DTAMO_UNITY_BATCH=1000 (one batch per
 # folder) shows every clash a later batch boundary could bring;
-# -DTAMO_UNITY=OFF builds file by file. Precompiled headers were measured on
-# top of the batches and saved nothing, so there are none.
+# -DTAMO_UNITY=OFF builds file by file. Batches of 48 in place of 16 took
+# 13-14 % less CPU (a folder's library and its tests alike: each instance of
+# a template or inline function is compiled once per batch); larger batches
+# only lengthen the longest unit.
 option(TAMO_UNITY "Compile the files of a folder in batches" ON)
-set(TAMO_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
+set(TAMO_UNITY_BATCH 48 CACHE STRING "Files per unity batch")
 
 # Linker: mold, else lld, else the compiler's default.
 option(TAMO_FAST_LINKER "Link with mold or lld when present" ON)
@@ -52,9 +54,10 @@ endif()
 
 # Compiler cache. Paths are hashed relative to the source root so that
 # another clone on the same machine hits what this one filled; the
-# precompiled headers need their time stamps ignored.
+# precompiled headers need their time stamps ignored. A launcher given on
+# the command line (scripts/build-stats times each unit) takes its place.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(_ccache ${CMAKE_COMMAND} -E env
     CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
     CCACHE_NOHASHDIR=1

@@ -64,6 +64,23 @@ function(tamo_unity target)
   endforeach()
 endfunction()
 
+# Precompiled headers for every compiled target below dir: pass 1 the targets
+# with several units (they own a group's header), pass 2 the rest (reuse),
+# pass 3 the test paths header where no precompiled header brings it.
+function(tamo_pch_all dir pass)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      tamo_pch(${t} ${pass})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    tamo_pch_all(${d} ${pass})
+  endforeach()
+endfunction()
+
 # Unity batches for every compiled target below dir (called once at the end
 # of the top-level file, so new folders and targets are covered).
 function(tamo_unity_all dir)
@@ -78,6 +95,108 @@ function(tamo_unity_all dir)
   foreach(d ${subdirs})
     tamo_unity_all(${d})
   endforeach()
+endfunction()
+
+# Precompiled headers: the standard headers (cmake/pch/std.h), for targets
+# that use Qt also the common Qt classes (qt.h), for tests GoogleTest
+# (test_*.h). Targets whose flags give the same precompiled header form a
+# group: the first target of a group with several compiled units builds it,
+# the others reuse it, so it is built once per group. A target that sets
+# TAMO_NO_PCH (other instrumentation) compiles without one.
+option(TAMO_PCH "Precompile the common headers" ON)
+
+# True when target links Qt, directly or through our own targets.
+function(tamo_links_qt target out)
+  set(seen ${ARGN})
+  set(result FALSE)
+  if(TARGET ${target})
+    get_target_property(real ${target} ALIASED_TARGET)
+    if(real)
+      set(target ${real})
+    endif()
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    get_target_property(ilibs ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(l ${libs} ${ilibs})
+      if(l MATCHES "^Qt6::(Core|Gui|Widgets)$")
+        set(result TRUE)
+        break()
+      endif()
+      if(TARGET ${l} AND NOT l IN_LIST seen AND NOT l MATCHES "::")
+        list(APPEND seen ${l})
+        tamo_links_qt(${l} sub ${seen})
+        if(sub)
+          set(result TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(tamo_pch target pass)
+  get_target_property(type ${target} TYPE)
+  if(pass EQUAL 3)
+    # A test binary's paths header comes with the precompiled header (a
+    # precompiled header is used only as the first one forced in); without
+    # one it is forced in by itself.
+    get_target_property(testpaths ${target} TAMO_TESTPATHS)
+    get_target_property(done ${target} TAMO_PCH_DONE)
+    if(testpaths AND NOT done)
+      target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/testpaths.h)
+    endif()
+    return()
+  endif()
+  get_target_property(no_pch ${target} TAMO_NO_PCH)
+  if(no_pch)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  set(units 0)
+  foreach(src ${srcs})
+    if(src MATCHES "\\.cpp$")
+      get_source_file_property(hdr ${src} TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
+      if(NOT hdr)
+        math(EXPR units "${units} + 1")
+      endif()
+    endif()
+  endforeach()
+  if(units EQUAL 0 OR (pass EQUAL 1 AND units LESS 2) OR (pass EQUAL 2 AND units GREATER 1))
+    return()
+  endif()
+  tamo_links_qt(${target} qt)
+  set(kind std)
+  if(qt)
+    set(kind qt)
+  endif()
+  get_target_property(gtest ${target} LINK_LIBRARIES)
+  if(gtest MATCHES "GTest::")
+    set(kind test_${kind})
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    set(pic exe)
+  else()
+    set(pic lib)
+  endif()
+  get_target_property(vis ${target} CXX_VISIBILITY_PRESET)
+  # The platform layer lies below every other user of a group: its own group,
+  # as a reuse would make it depend on a layer above.
+  get_target_property(tdir ${target} SOURCE_DIR)
+  set(layer)
+  if(tdir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
+    set(layer _platform)
+  endif()
+  set(group TAMO_PCH_${kind}_${pic}_${vis}${layer})
+  get_property(owner GLOBAL PROPERTY ${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    set_target_properties(${target} PROPERTIES TAMO_PCH_DONE ON)
+  elseif(units GREATER 1)
+    target_precompile_headers(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h>")
+    set_property(GLOBAL PROPERTY ${group} ${target})
+    set_target_properties(${target} PROPERTIES TAMO_PCH_DONE ON)
+  endif()
 endfunction()
 
 # One object library per system folder, linked together into one shared library.
@@ -122,9 +241,31 @@ extern const char* const binaryDir = "@CMAKE_BINARY_DIR@";
 }
 ]] @ONLY)
   target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/testpaths/${name}.cpp)
-  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/testpaths.h)
+  # cmake/testpaths.h is forced into each unit (see tamo_pch).
+  set_target_properties(${name} PROPERTIES TAMO_TESTPATHS ON)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# Runs test binary name as n ctest entries (name, name_2 ... name_n), each a
+# GoogleTest shard, so ctest spreads one long binary over the cores. The
+# shards share no state: each case makes its own folders.
+function(tamo_test_shards name n)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last})
+    if(i EQUAL 0)
+      set(entry ${name})
+    else()
+      math(EXPR shard "${i} + 1")
+      set(entry ${name}_${shard})
+      add_test(NAME ${entry} COMMAND ${name})
+    endif()
+    set_tests_properties(${entry} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${n};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 # One test binary per system folder, linking tamocore.

@@ -564,7 +564,11 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         if (st.size > limits.perEntry || declared > limits.total) overLimit = true;
     }
     const auto refuseTooLarge = [&] {
-        rep.message(10, std::string(kUnpackTooLarge) + " " + archive);
+        // Appended in place: GCC 12 takes the temporary of a + chain for
+        // an overrun (-Warray-bounds) once more is inlined into the lambda.
+        std::string text(kUnpackTooLarge);
+        text.append(" ").append(archive);
+        rep.message(10, text);
         rep.send(kEnd);
         res.Failed = true;
         res.TooLarge = true;

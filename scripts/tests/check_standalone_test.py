@@ -42,11 +42,14 @@ def write(root, rel, text):
 
 def configure(root):
     """A build folder as CMake leaves it: lib/a.cpp and lib/b.cpp only in a
-    unity batch, lib/c.cpp on its own."""
+    unity batch, lib/c.cpp on its own, each with a precompiled header forced
+    in that would hide what bad.h and b.cpp lack."""
     build = os.path.join(root, 'build')
     batch = os.path.join(build, 'unity', 'lib', 'lib_0.cpp')
     write(root, 'build/unity/lib/lib_0.cpp', '#include "lib/a.cpp"\n#include "lib/b.cpp"\n')
-    flags = f'{CXX} -DTAMO_FLAG=7 -I{root} -std=c++20'
+    pch = os.path.join(build, 'CMakeFiles', 'lib.dir', 'cmake_pch.hxx')
+    write(root, 'build/CMakeFiles/lib.dir/cmake_pch.hxx', '#include <string>\n#include <vector>\n')
+    flags = f'{CXX} -DTAMO_FLAG=7 -I{root} -std=c++20 -Winvalid-pch -include {pch}'
     db = [{'directory': build, 'file': batch,
            'command': f'{flags} -o CMakeFiles/lib.dir/lib_0.cpp.o -c {batch}'},
           {'directory': build, 'file': os.path.join(root, 'lib/c.cpp'),

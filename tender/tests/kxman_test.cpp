@@ -123,7 +123,7 @@ protected:
         return out;
     }
     static void clickColumn(gui::ListView& lv, int no) {
-        emit static_cast<QTreeWidget*>(lv.widget())->header()->sectionClicked(no - 1);
+        Q_EMIT static_cast<QTreeWidget*>(lv.widget())->header()->sectionClicked(no - 1);
     }
     // The standard fixture: revisions 10 and 2 in group type 1 (dates that
     // sort otherwise as text), 3 in group type 2, 5 in group type 1 without
