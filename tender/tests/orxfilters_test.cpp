@@ -123,7 +123,9 @@ TEST_F(OrxFilterSupport, AnExistingLogIsReplaced) {
         EXPECT_TRUE(log.DESTROY());
     }
     const std::string text = testsupport::readAll(in("DATEN.ERR"));
-    EXPECT_EQ(text.find('q'), std::string::npos);
+    // A run of the old content, not one 'q': the log names its file, and the
+    // temporary folder's name may hold a 'q'.
+    EXPECT_EQ(text.find(std::string(16, 'q')), std::string::npos);
     EXPECT_NE(text.find("Warnungen: 0\r\nFehler: 0\r\n"), std::string::npos);
 }
 
