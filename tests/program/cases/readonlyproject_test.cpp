@@ -151,9 +151,10 @@ TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingC
         ASSERT_GT(b.size(), 2u);
         if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
             ++told;
-        // Neither a lock nor a retry: the project cannot be written.
+        // Neither a lock nor a retry nor advice to reorganise: the project cannot be written.
         EXPECT_EQ(b.at(2).find("gesperrt"), std::string::npos) << dump(p);
         EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
+        EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
     }
     EXPECT_EQ(told, 1) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
