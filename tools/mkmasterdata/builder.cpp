@@ -439,11 +439,17 @@ bool racewayDevicesToInches(const stdfs::path& dst) {
     // The catalogue's variants name the same sizes.
     const stdfs::path ini = dst / "RACEWAY.INI";
     const auto text = tamo::fs::readFile(ini);
-    if (!text) return false;
+    if (!text) {
+        std::fprintf(stderr, "mkmasterdata: cannot read %s\n", ini.c_str());
+        return false;
+    }
     std::istringstream in(*text);
-    std::string out;
+    // The source's comment names millimetres.
+    std::string out = "; Raceway catalogue of the demo installation. Widths and heights in\r\n"
+                      "; inches, the unit of the raceway device database in this edition.\r\n";
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == ';') continue;
         const std::size_t eq = line.find('=');
         const std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
         if (key.size() > 2 && key[0] == 'V' && (key.ends_with("_W") || key.ends_with("_H")))
