@@ -581,13 +581,14 @@ TEST_F(CustomerListEnv, RvGroupsPairsAndWrappedLines) {
                                      {"UV1", "12", "K2", "VT", "Raum 1"},
                                      {"UV1", "12", "K3", "VT", "VT", 2.5},
                                      {"UV1", "3", "K4", "UV0", "Raum 2"},
+                                     {"UV1", "3", "K6", "VT", "Raum 3"},
                                  });
     const auto& r = report(1, rvColumns());
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPRV(r, "VT"));
     auto sheet = readBack("Kabelzugliste VT.xlsx")["Zeichnungen"];
-    // Groups by board and circuit; K4 does not touch the point, so circuit 3
-    // of UV1 has no group.
+    // Groups by board and circuit: circuits 12 and 3 of UV1 apart, and of
+    // circuit 3 only K6, since K4 does not touch the point.
     EXPECT_EQ(sheet["A4"].value, "UV1");
     EXPECT_EQ(sheet["A4"].bold, "True");
     EXPECT_EQ(sheet["B4"].value, "12");
@@ -608,14 +609,20 @@ TEST_F(CustomerListEnv, RvGroupsPairsAndWrappedLines) {
     EXPECT_EQ(sheet["H6"].value, "2.5");
     EXPECT_EQ(sheet["I6"].value, "VT");
     EXPECT_EQ(sheet["J6"].value, "VT");
-    // The next group after one blank row.
+    // The next group after one blank row: the other circuit of the same board.
     EXPECT_EQ(sheet.count("A7"), 0u);
-    EXPECT_EQ(sheet["A8"].value, "UV2");
-    EXPECT_EQ(sheet["B8"].value, "1");
-    EXPECT_EQ(sheet["C8"].value, "K5");
+    EXPECT_EQ(sheet["A8"].value, "UV1");
+    EXPECT_EQ(sheet["B8"].value, "3");
+    EXPECT_EQ(sheet.count("C8"), 0u);
+    EXPECT_EQ(sheet["F8"].value, "K6");
+    EXPECT_EQ(sheet["J8"].value, "Raum 3");
+    EXPECT_EQ(sheet.count("A9"), 0u);
+    EXPECT_EQ(sheet["A10"].value, "UV2");
+    EXPECT_EQ(sheet["B10"].value, "1");
+    EXPECT_EQ(sheet["C10"].value, "K5");
     // An incoming cable without a route still takes its row.
-    EXPECT_EQ(sheet.count("I8"), 0u);
-    EXPECT_EQ(dlg._XILASTROW, 10);
+    EXPECT_EQ(sheet.count("I10"), 0u);
+    EXPECT_EQ(dlg._XILASTROW, 12);
     EXPECT_EQ(sheet["header"].value.find("$RV"), std::string::npos) << sheet["header"].value;
     EXPECT_NE(sheet["header"].value.find("VT"), std::string::npos) << sheet["header"].value;
 }

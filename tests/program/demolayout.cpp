@@ -712,7 +712,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
     // Master data from its readable text, and the master tables start-up checks
     // (it adds the fields they lack).
-    if (!masterdata::build(masterDataSource, l.data() + "/METADATA")) {
+    if (!masterdata::build(masterDataSource, l.data() + "/METADATA", {}, edition)) {
         error = "cannot build the master data from " + masterDataSource;
         return false;
     }
