@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,7 +68,13 @@ inline std::string snapshotDiff(const std::map<std::string, std::string>& a,
     for (const auto& [n, bytes] : a) {
         const auto it = b.find(n);
         if (it == b.end()) d += "-" + n + " ";
-        else if (it->second != bytes) d += "~" + n + " ";
+        else if (it->second != bytes) {
+            // Where they part and their sizes tell a header from a record.
+            std::size_t at = 0;
+            while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+            d += "~" + n + "@" + std::to_string(at) + "(" + std::to_string(bytes.size()) + "/" +
+                 std::to_string(it->second.size()) + ") ";
+        }
     }
     for (const auto& [n, bytes] : b)
         if (!a.count(n)) d += "+" + n + " ";
@@ -140,6 +147,7 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
                           << snapshotDiff(newState, state);
         EXPECT_EQ(leftoverFiles(dir), "") << "round " << round;
     }
+    std::printf("killed %d times: %d wholly old, %d wholly new\n", rounds, counts.whollyOld, counts.whollyNew);
     return counts;
 }
 
