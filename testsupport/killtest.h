@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,13 +48,15 @@ inline std::map<std::string, std::string> tableSnapshot(const std::filesystem::p
     return out;
 }
 
-// Names of files a change or a recovery should not have left behind.
-inline std::string leftoverFiles(const std::filesystem::path& folder) {
+// Names of files a change or a recovery should not have left behind;
+// `kept` names (upper case) files the change keeps on purpose.
+inline std::string leftoverFiles(const std::filesystem::path& folder, const std::vector<std::string>& kept = {}) {
     std::string found;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         const std::string n = e.path().filename().string();
         std::string up = n;
         for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::find(kept.begin(), kept.end(), up) != kept.end()) continue;
         if (up.find("~NEW.") != std::string::npos || up.find("~OLD.") != std::string::npos ||
             up.find("~TABLESET") != std::string::npos || up.find(".~SET") != std::string::npos ||
             up.find(".TMP") != std::string::npos)
@@ -91,7 +95,7 @@ struct KillCounts {
 // then `rounds` times killed. Each outcome is checked with gtest.
 inline KillCounts killLoop(const std::filesystem::path& work, const std::function<void(const std::filesystem::path&)>& prepare,
                            const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
-                           unsigned seed = 223) {
+                           unsigned seed = 223, const std::vector<std::string>& kept = {}) {
     namespace stdfs = std::filesystem;
     KillCounts counts;
     const auto fresh = [&](const std::string& name) {
@@ -126,7 +130,7 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change did not succeed when left alone";
     const auto newState = tableSnapshot(after);
     EXPECT_NE(snapshotDiff(oldState, newState), "") << "the change changed nothing";
-    EXPECT_EQ(leftoverFiles(after), "");
+    EXPECT_EQ(leftoverFiles(after, kept), "");
 
     std::mt19937 random(seed);
     const long span = std::max<long>(1, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
@@ -145,7 +149,7 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
             ADD_FAILURE() << "round " << round << " (" << delay << " us of " << span
                           << "): neither old nor new; against old " << snapshotDiff(oldState, state) << "; against new "
                           << snapshotDiff(newState, state);
-        EXPECT_EQ(leftoverFiles(dir), "") << "round " << round;
+        EXPECT_EQ(leftoverFiles(dir, kept), "") << "round " << round;
     }
     std::printf("killed %d times: %d wholly old, %d wholly new\n", rounds, counts.whollyOld, counts.whollyNew);
     return counts;
