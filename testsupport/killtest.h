@@ -85,6 +85,26 @@ inline std::string snapshotDiff(const std::map<std::string, std::string>& a,
     return d;
 }
 
+// Blanks one field in every record of a table's bytes (a time of day the
+// change writes, which differs from run to run).
+inline void blankDbfField(std::string& bytes, const std::string& field) {
+    if (bytes.size() < 32) return;
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    const std::size_t header = u16(8), length = u16(10);
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && bytes[at] != '\r'; at += 32) {
+        const std::string name(bytes.c_str() + at);
+        const std::size_t width = static_cast<unsigned char>(bytes[at + 16]);
+        if (name == field)
+            for (std::size_t rec = header; length > 0 && rec + length <= bytes.size(); rec += length)
+                std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(rec + offset), width, ' ');
+        offset += width;
+    }
+}
+
 struct KillCounts {
     int whollyOld = 0, whollyNew = 0;
 };
@@ -95,7 +115,8 @@ struct KillCounts {
 // then `rounds` times killed. Each outcome is checked with gtest.
 inline KillCounts killLoop(const std::filesystem::path& work, const std::function<void(const std::filesystem::path&)>& prepare,
                            const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
-                           unsigned seed = 223, const std::vector<std::string>& kept = {}) {
+                           unsigned seed = 223, const std::vector<std::string>& kept = {},
+                           const std::function<void(std::map<std::string, std::string>&)>& normalize = {}) {
     namespace stdfs = std::filesystem;
     KillCounts counts;
     const auto fresh = [&](const std::string& name) {
@@ -120,7 +141,12 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
     };
 
     const stdfs::path before = fresh("before");
-    const auto oldState = tableSnapshot(before);
+    const auto snapshot = [&](const stdfs::path& dir) {
+        auto state = tableSnapshot(dir);
+        if (normalize) normalize(state);
+        return state;
+    };
+    const auto oldState = snapshot(before);
     const stdfs::path after = fresh("after");
     const auto start = std::chrono::steady_clock::now();
     const pid_t whole = spawn(after);
@@ -128,7 +154,7 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
     ::waitpid(whole, &status, 0);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change did not succeed when left alone";
-    const auto newState = tableSnapshot(after);
+    const auto newState = snapshot(after);
     EXPECT_NE(snapshotDiff(oldState, newState), "") << "the change changed nothing";
     EXPECT_EQ(leftoverFiles(after, kept), "");
 
@@ -142,7 +168,7 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         tamo::app::recoverTableSets(dir.string());
-        const auto state = tableSnapshot(dir);
+        const auto state = snapshot(dir);
         if (state == oldState) ++counts.whollyOld;
         else if (state == newState) ++counts.whollyNew;
         else
