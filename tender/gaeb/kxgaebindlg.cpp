@@ -17,6 +17,7 @@
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 #include "tender/ozmaskdlg.h"
 
 namespace tamo::tender {
