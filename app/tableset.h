@@ -8,6 +8,11 @@
 // no running change holds (the next start, the next opening of a table of
 // the folder) puts the copies back, so a change cut off at any moment leaves
 // the tables wholly old or wholly new.
+// A revision's tables are held exclusively while they change, so no other
+// handle reads them and renaming a copy back is enough. A table every
+// workstation keeps open (a register, the revision list) must get its old
+// bytes written back into the same file instead: a handle on a file renamed
+// away would go on reading and writing a file no longer in the folder.
 #include <string>
 #include <vector>
 

@@ -124,8 +124,13 @@ void KXGAEBINDIALOG::PBOK() {
         change_.rollback();
         return;
     }
-    // The reader reports its own failures.
+    // The reader reports its own failures; one that stopped before it wrote
+    // leaves the unit to be undone here.
     (void)GETGAEBDATA();
+    if (change_.active()) {
+        closeTables();
+        change_.rollback();
+    }
     // The editor opens the imported revision at its start, not at a
     // remembered record.
     editordefaults::set("LVNAV_" + std::to_string(common::currentRevisionNumber()) + "_LASTREC", Value(0.0));
