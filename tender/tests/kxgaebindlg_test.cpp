@@ -760,11 +760,9 @@ TEST_F(GaebImportEnv, Screenshot) {
 
 // Killed at any moment, the import leaves the revision and the settings
 // wholly as they were or wholly imported.
-// Off until the unit starts before the dialog opens the revision's tables:
-// the opening brings them up to date outside it.
-TEST_F(GaebImportEnv, DISABLED_KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+TEST_F(GaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
     // The project as a first run answered No leaves it: the settings of the
-    // check stored, the tables brought up to date.
+    // check stored. The tables' layout is brought up to date inside the unit.
     {
         auto d = openWith(smallFile());
         gt::queueAnswer(gui::IDNO);
