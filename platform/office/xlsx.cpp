@@ -85,8 +85,6 @@ bool isNumber(const std::string& s) {
     };
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digit(s[i++]);
     if (i == start) return false;
-    // Leading zeros of the integer part are kept as written: "007" is text.
-    if (i - start > 1 && s[start] == '0') return false;
     if (i < s.size() && s[i] == '.') {
         const std::size_t frac = ++i;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digit(s[i++]);
