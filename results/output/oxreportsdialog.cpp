@@ -395,6 +395,11 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
     app::CLOSEDB(db.get());
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
     if (report.autoForm()) xl->AUTOFORM();
+    // The first sheet, the one that is printed, gets its header filled too;
+    // the data sheet stays the active one.
+    xl->SWITCH(1);
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    xl->SWITCH(2);
     const bool written = xl->DESTROY();
     _XILASTROW = row;
     return written;

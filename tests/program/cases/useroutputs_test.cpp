@@ -39,6 +39,10 @@ struct Edition {
 constexpr const char* kCableOptions = "dialog OXMKABZLDIALOG\n  press PBOK\n";
 constexpr const char* kRoomBook = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\n";
 constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n";
+// The energy analysis keeps its English name in every edition.
+constexpr const char* kEnergy = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
+const Output kEnergyAnalysis = {"PBEA", kEnergy, "Energy Analysis", "Energy Analysis.xlsx",
+                                {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|"}};
 constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
 
 Edition german() {
@@ -52,7 +56,8 @@ Edition german() {
              {"PBGL", kCableOptions, "Geräteliste", "Geraeteliste.xlsx",
               {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|0.058|"}},
              {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert|"}},
-             {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}}},
+             {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
+             kEnergyAnalysis},
             {"<<", "!L", "Bill of materials"}};
 }
 
@@ -64,7 +69,8 @@ Edition english(const std::string& code) {
               {"sheet Cable types", "cell M3|s|Length|"}},
              {"PBGL", kCableOptions, "Device list", "Device list.xlsx", {"sheet Circuits", "cell A3|s|Board|"}},
              {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load|"}},
-             {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}}},
+             {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
+             kEnergyAnalysis},
             {"<<", "!L", "Tabelle", "Stückliste", "Bezeichnung", "Menge", "Verteiler", "Linie", "Länge", "Gesamt", "Kabeltypen",
              "Stromkreise", "Raumbuch", "Anschlusswert", "Steigetrassen", "Geräteliste", "Kabelzugliste"}};
 }
