@@ -22,7 +22,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 struct Output {
-    std::string button;   // of the result manager
+    std::string button;   // of the result manager, or "command NAME" for a main-window command
     std::string before;   // the dialogs the button asks before the output dialog
     std::string entry;    // of the output dialog's list
     std::string file;     // written into the project
@@ -43,6 +43,8 @@ constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n"
 constexpr const char* kEnergy = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
 const Output kEnergyAnalysis = {"PBEA", kEnergy, "Energy Analysis", "Energy Analysis.xlsx",
                                 {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|"}};
+// The drawing-number register's list: "-> Excel" in its dialog.
+constexpr const char* kRegister = "dialog DWGLISTDIALOG\n  press PBEXCEL\n  press PBCLOSE\n";
 constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
 
 Edition german() {
@@ -57,7 +59,9 @@ Edition german() {
               {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|0.058|"}},
              {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert|"}},
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
-             kEnergyAnalysis},
+             kEnergyAnalysis,
+             {"command ZVEVENT", kRegister, "Zeichnungsnummern", "Zeichnungsliste.xlsx",
+              {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}}},
             {"<<", "!L", "Bill of materials"}};
 }
 
@@ -70,7 +74,9 @@ Edition english(const std::string& code) {
              {"PBGL", kCableOptions, "Device list", "Device list.xlsx", {"sheet Circuits", "cell A3|s|Board|"}},
              {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load|"}},
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
-             kEnergyAnalysis},
+             kEnergyAnalysis,
+             {"command ZVEVENT", kRegister, "Drawing numbers", "Drawing list.xlsx",
+              {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}}},
             {"<<", "!L", "Tabelle", "Stückliste", "Bezeichnung", "Menge", "Verteiler", "Linie", "Länge", "Gesamt", "Kabeltypen",
              "Stromkreise", "Raumbuch", "Anschlusswert", "Steigetrassen", "Geräteliste", "Kabelzugliste"}};
 }
@@ -110,11 +116,16 @@ void runEdition(const Edition& e) {
         SCOPED_TRACE(e.code + " " + o.entry);
         ASSERT_TRUE(names.insert(o.file).second) << "two outputs share " << o.file;
         stdfs::remove(demo + "/" + o.file);
+        const bool command = o.button.rfind("command ", 0) == 0;
         p.setScript(o.before + "dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"" + o.entry +
                     "\"\n  press PBOK\n" + "file " + demo + "/IN-0001.TDB\n" +
                     "dialog OXMDIALOG\n  press PBADD\n  press " + o.button + "\n  press PBCLOSE\n");
         stdfs::remove(demo + "/DEFAULT.OXM");
-        ASSERT_TRUE(p.service(785, 60000)) << dump(p);
+        if (command) {
+            ASSERT_TRUE(p.cad().command(o.button.substr(8))) << dump(p);
+        } else {
+            ASSERT_TRUE(p.service(785, 60000)) << dump(p);
+        }
         EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
         const std::string book = demo + "/" + o.file;
         ASSERT_TRUE(stdfs::exists(book)) << dump(p);
