@@ -515,6 +515,15 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
                 wb.setHeader(r.fields[2]);
                 continue;
             }
+            // The current sheet's own name (the first sheet is "Tabelle1" otherwise).
+            if (r.fields[1] == "NAME") {
+                if (wb.renameSheet(wb.currentSheet(), r.fields[2]) != r.fields[2]) {
+                    std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: cannot name the sheet \"%s\"\n", r.line,
+                                 r.fields[2].c_str());
+                    return false;
+                }
+                continue;
+            }
             // A further sheet of that name; the cells after it go there.
             if (r.fields[1] == "SHEET") {
                 const int sheet = wb.copySheet(1, r.fields[2]);
