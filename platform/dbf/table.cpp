@@ -208,9 +208,6 @@ struct Table::Impl {
     std::vector<FieldDef> defs;
     std::vector<detail::FieldInfo> fields;
     std::vector<char> rec, orig;
-    // A seek on a table in exclusive use, deleted records shown, leaves the
-    // record it found unread until something asks for its bytes.
-    bool unread = false;
     std::uint32_t recno = 0;
     bool eof = true, bof = true, found = false;
     bool dirty = false, isNew = false, written = false;
@@ -265,22 +262,13 @@ struct Table::Impl {
     }
 
     void ghost() {
-        unread = false;
         std::fill(rec.begin(), rec.end(), ' ');
         orig = rec;
         recno = count + 1;
         eof = true;
     }
 
-    // The bytes of the record a seek found, read now.
-    bool settle() {
-        if (!unread) return true;
-        unread = false;
-        return readRecord(recno);
-    }
-
     bool readRecord(std::uint32_t n) {
-        unread = false;
         if (n < 1 || n > count) {
             refreshCount();
             if (n < 1 || n > count) {
@@ -474,7 +462,6 @@ struct Table::Impl {
     // on it, 1 when on the next greater entry (record not in the index), 2 at end.
     int sync(OpenIndex& ix) {
         if (ix.ntx.cursorValid() && ix.ntx.recno() == recno) return 0;
-        if (!settle()) return 2;
         makeKey(ix, rec.data(), key1);
         if (ix.ntx.find(key1.data(), recno)) return 0;
         if (ix.ntx.seek(key1.data(), ix.ntx.keyLen())) return 1;
@@ -553,18 +540,7 @@ struct Table::Impl {
         if (len > ix->ntx.keyLen()) len = ix->ntx.keyLen();
         if (!ix->ntx.beginRead()) return indexError(*ix);
         bool on = ix->ntx.seek(key, len);
-        if (on && !shared && !gDeletedHidden.load(std::memory_order_relaxed)) {
-            // Every record shows: the one the index names is the answer.
-            const std::uint32_t n = ix->ntx.recno();
-            on = checkRec(*ix, n);
-            if (on) {
-                recno = n;
-                eof = false;
-                unread = true;
-            }
-        } else {
-            on = settleIndex(*ix, on, true);
-        }
+        on = settleIndex(*ix, on, true);
         bool match = on && std::memcmp(ix->ntx.key(), key, static_cast<std::size_t>(len)) == 0;
         ix->ntx.endRead();
         if (st != Status::Ok) {
@@ -715,7 +691,7 @@ struct Table::Impl {
     bool editable() {
         if (!needWrite()) return false;
         if (eof) return fail(Status::BadValue, "no current record (end of file)");
-        return settle();
+        return true;
     }
     void store(const detail::FieldInfo& f, std::string_view bytes, bool rightAlign) {
         char* dst = rec.data() + f.offset;
@@ -930,7 +906,6 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.page = page ? *page : pageFromByte(m.lang).value_or(kUnmarkedCodePage);
     m.rec.assign(static_cast<std::size_t>(recLen), ' ');
     m.orig = m.rec;
-    m.unread = false;
     m.memoPath.clear();
     if (hasMemo) {
         m.memoPath = findFile(memoPathFor(path));
@@ -1076,7 +1051,7 @@ Structure Table::structure() const { return d->defs; }
 // ------------------------------------------------------------ field access
 
 std::string Table::getString(int pos, bool trimmed) const {
-    if (pos < 1 || pos > fieldCount() || !d->settle()) return {};
+    if (pos < 1 || pos > fieldCount()) return {};
     const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
     std::string_view raw(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
     if (trimmed) {
@@ -1089,21 +1064,21 @@ std::string Table::getString(int pos, bool trimmed) const {
 std::string Table::getString(std::string_view name, bool trimmed) const { return getString(fieldPos(name), trimmed); }
 
 double Table::getNumber(int pos) const {
-    if (pos < 1 || pos > fieldCount() || !d->settle()) return 0;
+    if (pos < 1 || pos > fieldCount()) return 0;
     const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
     return detail::parseNumber(d->rec.data() + f.offset, f.length);
 }
 double Table::getNumber(std::string_view name) const { return getNumber(fieldPos(name)); }
 
 bool Table::getLogical(int pos) const {
-    if (pos < 1 || pos > fieldCount() || !d->settle()) return false;
+    if (pos < 1 || pos > fieldCount()) return false;
     char c = d->rec[static_cast<std::size_t>(d->fields[static_cast<std::size_t>(pos - 1)].offset)];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 bool Table::getLogical(std::string_view name) const { return getLogical(fieldPos(name)); }
 
 std::string Table::getDate(int pos) const {
-    if (pos < 1 || pos > fieldCount() || !d->settle()) return {};
+    if (pos < 1 || pos > fieldCount()) return {};
     const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
     std::string s(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
     if (s.find_first_not_of(' ') == std::string::npos) return {};
@@ -1113,7 +1088,7 @@ std::string Table::getDate(std::string_view name) const { return getDate(fieldPo
 
 std::string Table::getMemo(int pos) {
     const auto* f = d->fieldAt(pos);
-    if (!f || !d->settle()) return {};
+    if (!f) return {};
     std::string raw;
     if (f->type != 'M') return getString(pos);
     if (!d->readMemo(d->rec.data() + f->offset, raw)) return {};
@@ -1124,7 +1099,7 @@ std::string Table::getMemo(int pos) {
 std::string Table::getMemo(std::string_view name) { return getMemo(fieldPos(name)); }
 
 std::string Table::rawField(int pos) const {
-    if (pos < 1 || pos > fieldCount() || !d->settle()) return {};
+    if (pos < 1 || pos > fieldCount()) return {};
     const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
     return std::string(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
 }
@@ -1275,7 +1250,6 @@ bool Table::appendBlank() {
         }
     }
     const std::uint32_t n = m.count + 1;
-    m.unread = false;
     std::fill(m.rec.begin(), m.rec.end(), ' ');
     bool good = true;
     if (m.shared) {
@@ -1328,7 +1302,7 @@ bool Table::recall() {
     d->dirty = true;
     return true;
 }
-bool Table::deleted() const { return !d->eof && d->settle() && d->rec[0] == '*'; }
+bool Table::deleted() const { return !d->eof && d->rec[0] == '*'; }
 
 // The packed table is written beside and renamed over the old one, already
 // locked as ours: a crash leaves the old table or the new one, never records
@@ -1633,7 +1607,6 @@ std::string Table::currentKeyRaw() const {
     if (ix->ntx.cursorValid() && ix->ntx.recno() == d->recno)
         return std::string(ix->ntx.key(), static_cast<std::size_t>(ix->ntx.keyLen()));
     std::string k;
-    if (!d->settle()) return {};
     d->makeKey(*ix, d->rec.data(), k);
     return k;
 }

@@ -416,8 +416,8 @@ TEST_F(Nav, SeekPrefixSoftExactAndDeleted) {
     EXPECT_EQ(t.status(), Status::BadValue);
 }
 
-// With every record shown, a seek on a table in exclusive use reads the
-// record it lands on only when asked: what follows a seek sees that record.
+// What follows a seek (fields, delete flag, edits, a skip, another order)
+// sees the record the seek landed on.
 TEST_F(Nav, WhatASeekFindsIsTheRecordThatFollows) {
     t.setOrder(1);
     ASSERT_TRUE(t.seek("charlie"));
