@@ -936,6 +936,7 @@ TEST_F(KxxGaebImportEnv, DuplicateSubPositionStopsTheReader) {
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
         kxxInSub("001"),
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+        gaebInRecord("99", {}),
     });
     gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(readExtended(file));
