@@ -70,8 +70,9 @@ std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
     t.close();
     for (const auto& row : rows) {
         for (const auto& [name, value] : row) {
+            const std::string& field = name;  // a lambda takes no structured binding (clang 14)
             const auto f = std::find_if(structure.begin(), structure.end(),
-                                        [&name](const dbf::FieldDef& d) { return d.name == name; });
+                                        [&field](const dbf::FieldDef& d) { return d.name == field; });
             if (f == structure.end()) continue;
             if (f->type == 'C' && value.isText() && cp::utf8Length(value.text()) > static_cast<std::size_t>(f->length))
                 return IMPORTFAULT{0, "Wert zu groß für das Feld", name + ": " + value.text()};
