@@ -220,10 +220,6 @@ std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups)
         if (kind == LBEREC::KSATZARTAUSSCHREIBER) continue;
         const bool price = kind == LBEREC::KSATZARTPOSITIONSPREIS;
         const bool keyword = kind == LBEREC::KSATZARTPOSITIONSSTICHWORT;
-        // The columns the import reads must be there: a record cut short
-        // would give a price or quantity of the digits left.
-        if ((price && cp::utf8Length(line) < 67) || (keyword && cp::utf8Length(line) < 75))
-            return IMPORTFAULT{number, "Der Satz ist unvollständig.", {}};
         if (price) {
             for (const std::size_t from : {20u, 32u, 44u, 56u})
                 if (!lbeDigits(line, from, 12))

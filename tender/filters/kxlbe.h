@@ -27,8 +27,8 @@ struct LBEEXPORTOPTIONS {
 std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options);
 
 // The whole LB-E file checked before the import takes anything: text lines
-// in the DOS character set, every record long enough for its kind, a record
-// kind that is a digit or a capital, the number columns of keyword and price
+// in the DOS character set (blanks at a line's end may be left out), a
+// record kind that is a digit or a capital, the number columns of keyword and price
 // records digits or blanks, and at least one heading or position. nullopt
 // when the file can be read.
 std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups);

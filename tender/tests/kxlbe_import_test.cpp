@@ -378,8 +378,6 @@ TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) 
         {"only a tenderer", linesOf({lbeImpTenderer("3")}), "keine Überschrift und keine Position"},
         {"record without kind", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), "  0201"}),
          "Zeile 2:\r\nDer Satz hat keine gültige Satzart"},
-        {"keyword cut before its unit", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St").substr(0, 70)}),
-         "Zeile 1:\r\nDer Satz ist unvollständig."},
         {"garbage quantity", linesOf({lbeImpLine("0201001", "N", "Eins", "1e308", "St")}), "Ungültige Menge: 1e308"},
         {"garbage price", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), badPrice}),
          "Zeile 2:\r\nUngültige Zahl im Preissatz:"},
