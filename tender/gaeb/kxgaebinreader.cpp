@@ -24,6 +24,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/formats/gaeb90records.h"
+#include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/model/kxprojektangaben.h"
@@ -168,6 +169,11 @@ bool KXGAEBINDIALOG::GETKXXGAEBDATA() {
     if (lines.empty() || GETKXGAEBSA(lines.front()) != "70") {
         app::MBOX(me, "Austauschdatei " + exchangeFile_ + " hat falsches Format.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    // A file cut short or with garbage after the marker is refused whole.
+    if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
+        filters::IMPORTREFUSED(me, exchangeFile_, *fault);
         return false;
     }
     return readRevision(lines, true);
