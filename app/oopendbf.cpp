@@ -1,10 +1,13 @@
 #include "app/oopendbf.h"
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <set>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -420,15 +423,41 @@ bool openWithPrivateIndexes(const std::string& table, const std::vector<IndexSpe
 
 }  // namespace
 
+namespace {
+
+// How long a shared open waits for another workstation that holds the table
+// exclusively (building its missing indexes) before it asks.
+constexpr auto kIndexBuildWait = std::chrono::seconds(20);
+
+bool allIndexesUsable(const std::vector<IndexSpec>& indexes) {
+    return std::all_of(indexes.begin(), indexes.end(), [](const IndexSpec& i) { return indexUsable(i.first); });
+}
+
+// Opens the table, waiting quietly while another workstation holds it (it
+// builds the indexes for a moment); then asks as every open does. With
+// `whileMissing`, the wait also ends as soon as the indexes are usable: the
+// other workstation built them, nothing is left to build (`built`).
+bool openWaitingForBuilder(const std::string& table, bool shared, const std::vector<IndexSpec>* whileMissing,
+                           OXDBSERVERPTR& db, bool& built) {
+    built = false;
+    const auto until = std::chrono::steady_clock::now() + kIndexBuildWait;
+    for (;;) {
+        if (whileMissing && allIndexesUsable(*whileMissing)) {
+            built = true;
+            return false;
+        }
+        if (OOPEN_DBF(table, "", shared, db, true)) return true;
+        if (lastOpenFailure().cause != dbf::Cause::InUse || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return OOPEN_DBF(table, "", shared, db);
+}
+
+}  // namespace
+
 bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
                   OXDBSERVERPTR& out, bool exclusive) {
-    bool missing = false;
-    for (const auto& index : indexes) {
-        if (!indexUsable(index.first)) {
-            missing = true;
-            break;
-        }
-    }
+    const bool missing = !allIndexesUsable(indexes);
     if (missing && !exclusive) {
         std::string folder = fs::folderOf(fs::resolvePath(table).string());
         if (folder.empty()) folder = ".";
@@ -436,24 +465,38 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
             return openWithPrivateIndexes(table, indexes, out);
     }
     if (missing) {
+        // Several workstations may find the indexes missing at once: the
+        // first builds them, the others wait until it is done and then use
+        // its indexes.
         OXDBSERVERPTR db;
-        if (!OOPEN_DBF(table, "", false, db)) return false;
-        // A pack that fails leaves the table as it was (deleted records
-        // included); the indexes are built over it all the same.
-        if (pack) (void)db->pack();
-        for (const auto& [file, expr] : indexes) {
-            const auto target = fs::resolvePath(file);
-            std::error_code ec;
-            std::filesystem::remove(target, ec);
-            if (!db->createIndex(target.string(), expr)) {
-                failed(db->cause(), file, db->lastError());
-                return false;
+        bool builtElsewhere = false;
+        const bool opened = exclusive ? OOPEN_DBF(table, "", false, db)
+                                      : openWaitingForBuilder(table, false, &indexes, db, builtElsewhere);
+        if (!opened && !builtElsewhere) return false;
+        // Held alone now; built by another just before, they stay as they are.
+        if (db && (exclusive || !allIndexesUsable(indexes))) {
+            // A pack that fails leaves the table as it was (deleted records
+            // included); the indexes are built over it all the same.
+            if (pack) (void)db->pack();
+            for (const auto& [file, expr] : indexes) {
+                const auto target = fs::resolvePath(file);
+                std::error_code ec;
+                std::filesystem::remove(target, ec);
+                if (!db->createIndex(target.string(), expr)) {
+                    failed(db->cause(), file, db->lastError());
+                    return false;
+                }
             }
         }
-        CLOSEDB(db.get());
+        if (db) CLOSEDB(db.get());
     }
     OXDBSERVERPTR db;
-    if (!OOPEN_DBF(table, "", !exclusive, db)) return false;
+    bool unused = false;
+    // Where indexes were missing, another workstation may still hold the
+    // table while it builds them.
+    if (exclusive || !missing ? !OOPEN_DBF(table, "", !exclusive, db)
+                              : !openWaitingForBuilder(table, true, nullptr, db, unused))
+        return false;
     for (const auto& index : indexes) {
         if (!db->openIndex(fs::resolvePath(index.first).string(), true)) {
             failed(db->cause(), index.first, db->lastError());

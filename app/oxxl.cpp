@@ -64,6 +64,14 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+// The data translation marks a text it has no term for ("!L!", "!LR!"); a
+// workbook the user takes away shows the text alone.
+std::string withoutMarks(std::string text) {
+    replaceAll(text, "!LR!", "");
+    replaceAll(text, "!L!", "");
+    return text;
+}
+
 std::string withBars(std::string text) {
     replaceAll(text, ";", "|");
     return text;
@@ -141,7 +149,9 @@ OXXLCELL::OXXLCELL(const std::string& value, std::string format, bool right, boo
 }
 
 OXXLCELL::OXXLCELL(double value, std::string format, bool right, bool bold)
-    : _XCVALUE(fmt::format("{}", value)), _XCFORMAT(std::move(format)), _XLRIGHT(right), _XLBOLD(bold) {
+    // 15 significant digits, as a spreadsheet keeps them: a sum such as
+    // 141.76999999999998 is 141.77, and stays a number.
+    : _XCVALUE(fmt::format("{:.15g}", value)), _XCFORMAT(std::move(format)), _XLRIGHT(right), _XLBOLD(bold) {
     replaceAll(_XCVALUE, ",", ".");
 }
 
@@ -211,7 +221,7 @@ bool OXXL::CELL(const std::string& column, long row, OXXLCELL& value, bool noSel
     if (!ready()) return failed();
     const std::string address = column + std::to_string(row);
     if (!force && skipped(value._XCVALUE)) return false;
-    const std::string text = withBars(value._XCVALUE);
+    const std::string text = withBars(withoutMarks(value._XCVALUE));
     if (colourIndex != -1) {
         const std::string argb = colourOfIndex(colourIndex);
         if (argb == "?" || !wb_->setFill(address, argb)) failed();
@@ -248,7 +258,7 @@ bool OXXL::putText(const std::string& address, const std::string& text) {
     const std::string digits = GETROW(address);
     const long row = digits.empty() || digits.size() > 7 ? 0 : std::stol(digits);
     office::CellFormat keep;   // no number format, alignment or weight changed
-    if (!wb_->setCell(column, row, text, keep)) return failed();
+    if (!wb_->setCell(column, row, withoutMarks(text), keep)) return failed();
     return true;
 }
 

@@ -116,8 +116,29 @@ bool copySynced(const std::string& from, const std::string& to) {
     return ok;
 }
 
+// Writes the bytes of `from` over `to` in place (same file, same inode) and
+// cuts `to` to their length, on disk before it returns.
+bool copyInPlace(const std::string& from, const std::string& to) {
+    const std::optional<std::string> bytes = fs::readFile(from);
+    if (!bytes) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (out < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes->size();) {
+        const ssize_t w = ::pwrite(out, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += static_cast<std::size_t>(w);
+    }
+    ok = ok && ::ftruncate(out, static_cast<off_t>(bytes->size())) == 0 && ::fsync(out) == 0;
+    return ::close(out) == 0 && ok;
+}
+
 struct Listing {
-    std::vector<std::string> kept, missing, prefixes;
+    // Kept files go back by renaming their copies over them; files others
+    // may hold open (`inPlace`) get their copies' bytes written back into
+    // them, so that every open handle sees the old state again.
+    std::vector<std::string> kept, missing, prefixes, inPlace;
 };
 
 std::string markerText(const Listing& l) {
@@ -125,6 +146,7 @@ std::string markerText(const Listing& l) {
     for (const std::string& p : l.prefixes) text += "P " + p + "\n";
     for (const std::string& k : l.kept) text += "K " + k + "\n";
     for (const std::string& m : l.missing) text += "M " + m + "\n";
+    for (const std::string& i : l.inPlace) text += "S " + i + "\n";
     return text + "END\n";
 }
 
@@ -145,6 +167,7 @@ bool parseMarker(const std::string& text, Listing& l) {
         if (line[0] == 'P') l.prefixes.push_back(name);
         else if (line[0] == 'K') l.kept.push_back(name);
         else if (line[0] == 'M') l.missing.push_back(name);
+        else if (line[0] == 'S') l.inPlace.push_back(name);
         else return false;
     }
     return complete;
@@ -154,13 +177,21 @@ bool parseMarker(const std::string& text, Listing& l) {
 // Each step can be repeated: a recovery cut off is finished by the next one.
 void rollBack(const std::string& folder, const Listing& l) {
     std::set<std::string> kept(l.kept.begin(), l.kept.end());
+    kept.insert(l.inPlace.begin(), l.inPlace.end());
     for (const std::string& k : l.kept) {
         const std::string copy = inFolder(folder, tableSetCopyName(k));
         if (isRegularFile(copy)) (void)::rename(copy.c_str(), inFolder(folder, k).c_str());
     }
+    // A copy goes only once its bytes are back: cut off, the next recovery
+    // writes them again.
+    for (const std::string& i : l.inPlace) {
+        const std::string copy = inFolder(folder, tableSetCopyName(i));
+        if (isRegularFile(copy) && copyInPlace(copy, inFolder(folder, i))) removeFile(copy);
+    }
     for (const std::string& m : l.missing) removeFile(inFolder(folder, m));
     std::vector<std::string> named = l.kept;
     named.insert(named.end(), l.missing.begin(), l.missing.end());
+    named.insert(named.end(), l.inPlace.begin(), l.inPlace.end());
     for (const std::string& n : named) {
         const std::string p = inFolder(folder, n);
         for (const std::string& t : {rebuildNewName(p), rebuildBackupName(p)}) {
@@ -229,39 +260,49 @@ TableSetChange::~TableSetChange() {
     if (active_) rollback();
 }
 
-bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::string>& files,
-                           const std::vector<std::string>& prefixes) {
-    if (active_) return false;
-    const std::string folder = folderIn.empty() ? std::string(".") : folderIn;
-    recoverTableSets(folder);
-    if (isRegularFile(tableSetMarker(folder))) return false;  // another change is running
-    Listing l;
-    l.prefixes = prefixes;
-    std::set<std::string> seen;
-    const auto keep = [&](const std::string& name) {
-        if (ownName(name) || rebuildLeftover(name) || !seen.insert(name).second) return;
-        l.kept.push_back(name);
+namespace {
+
+// Adds the present state of the files and of the prefixes' files not yet in
+// `l` to it, copies made; false (and the copies of this call gone) when one
+// cannot be made.
+bool keepFiles(const std::string& folder, Listing& l, const std::vector<std::string>& files,
+               const std::vector<std::string>& prefixes, const std::vector<std::string>& inPlace) {
+    std::set<std::string> seen(l.kept.begin(), l.kept.end());
+    seen.insert(l.missing.begin(), l.missing.end());
+    seen.insert(l.inPlace.begin(), l.inPlace.end());
+    std::vector<std::string> copied;
+    const auto keep = [&](const std::string& name, bool shared) {
+        if (ownName(name) || rebuildLeftover(name) || !seen.insert(name).second) return true;
+        if (!copySynced(inFolder(folder, name), inFolder(folder, tableSetCopyName(name)))) return false;
+        copied.push_back(name);
+        (shared ? l.inPlace : l.kept).push_back(name);
+        return true;
     };
-    for (const std::string& f : files) {
-        const std::string name = fs::fileNameOf(f);
-        const stdfs::path found = fs::resolvePath(stdfs::path(folder) / name);
-        if (isRegularFile(found.string())) keep(found.filename().string());
-        else if (seen.insert(name).second) l.missing.push_back(name);
-    }
+    bool ok = true;
+    const auto named = [&](const std::vector<std::string>& list, bool shared) {
+        for (const std::string& f : list) {
+            const std::string name = fs::fileNameOf(f);
+            const stdfs::path found = fs::resolvePath(stdfs::path(folder) / name);
+            if (isRegularFile(found.string())) ok = ok && keep(found.filename().string(), shared);
+            else if (seen.insert(name).second) l.missing.push_back(name);
+        }
+    };
+    named(inPlace, true);
+    named(files, false);
+    for (const std::string& p : prefixes)
+        if (std::find(l.prefixes.begin(), l.prefixes.end(), p) == l.prefixes.end()) l.prefixes.push_back(p);
     if (!prefixes.empty())
         for (const std::string& n : folderNames(folder))
-            if (matchesPrefix(n, prefixes)) keep(n);
+            if (ok && matchesPrefix(n, prefixes)) ok = keep(n, false);
+    if (!ok)
+        for (const std::string& c : copied) removeFile(inFolder(folder, tableSetCopyName(c)));
+    return ok;
+}
 
-    const auto dropCopies = [&] {
-        for (const std::string& k : l.kept) removeFile(inFolder(folder, tableSetCopyName(k)));
-    };
-    for (const std::string& k : l.kept)
-        if (!copySynced(inFolder(folder, k), inFolder(folder, tableSetCopyName(k)))) {
-            dropCopies();
-            return false;
-        }
-    // The marker is whole before it has its name; it is held from before
-    // that moment on, so no recovery takes it for one cut off.
+// Writes the marker whole under a temporary name, holds it and gives it the
+// marker's name (replacing an earlier one of the same change); the hold
+// comes before the name, so no recovery takes it for one cut off.
+bool armMarker(const std::string& folder, const Listing& l, fs::FileInUse& hold, bool replace) {
     const std::string temp = inFolder(folder, kMarkerTemp);
     const std::string text = markerText(l);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -270,35 +311,73 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
         ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
     }
-    fs::FileInUse hold;
+    fs::FileInUse newHold;
     if (ok) {
-        hold = fs::FileInUse(temp, true);
-        ok = hold.held() && fs::renameNoReplace(temp, tableSetMarker(folder));
+        newHold = fs::FileInUse(temp, true);
+        const std::string marker = tableSetMarker(folder);
+        ok = newHold.held() &&
+             (replace ? ::rename(temp.c_str(), marker.c_str()) == 0 : fs::renameNoReplace(temp, marker));
     }
     if (!ok) {
-        hold.release();
+        newHold.release();
         removeFile(temp);
-        dropCopies();
         return false;
     }
     syncFolder(folder);
+    hold = std::move(newHold);
+    return true;
+}
+
+}  // namespace
+
+bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::string>& files,
+                           const std::vector<std::string>& prefixes, const std::vector<std::string>& inPlace) {
+    if (active_) return false;
+    const std::string folder = folderIn.empty() ? std::string(".") : folderIn;
+    recoverTableSets(folder);
+    if (isRegularFile(tableSetMarker(folder))) return false;  // another change is running
+    Listing l;
+    if (!keepFiles(folder, l, files, prefixes, inPlace)) return false;
+    fs::FileInUse hold;
+    if (!armMarker(folder, l, hold, false)) {
+        for (const auto* list : {&l.kept, &l.inPlace})
+            for (const std::string& k : *list) removeFile(inFolder(folder, tableSetCopyName(k)));
+        return false;
+    }
     folder_ = folder;
     kept_ = std::move(l.kept);
     missing_ = std::move(l.missing);
     prefixes_ = std::move(l.prefixes);
+    inPlace_ = std::move(l.inPlace);
     hold_ = std::move(hold);
     active_ = true;
+    return true;
+}
+
+bool TableSetChange::extend(const std::vector<std::string>& files, const std::vector<std::string>& prefixes) {
+    if (!active_) return false;
+    Listing l{kept_, missing_, prefixes_, inPlace_};
+    const std::size_t keptBefore = l.kept.size();
+    if (!keepFiles(folder_, l, files, prefixes, {})) return false;
+    if (!armMarker(folder_, l, hold_, true)) {
+        for (std::size_t i = keptBefore; i < l.kept.size(); ++i)
+            removeFile(inFolder(folder_, tableSetCopyName(l.kept[i])));
+        return false;
+    }
+    kept_ = std::move(l.kept);
+    missing_ = std::move(l.missing);
+    prefixes_ = std::move(l.prefixes);
     return true;
 }
 
 bool TableSetChange::commit() {
     if (!active_) return false;
     // What the change wrote is on disk before the marker goes.
-    const std::set<std::string> named(kept_.begin(), kept_.end());
+    std::set<std::string> named(kept_.begin(), kept_.end());
+    named.insert(inPlace_.begin(), inPlace_.end());
+    named.insert(missing_.begin(), missing_.end());
     for (const std::string& n : folderNames(folder_)) {
-        if (ownName(n) || (!named.count(n) && !matchesPrefix(n, prefixes_) &&
-                           std::find(missing_.begin(), missing_.end(), n) == missing_.end()))
-            continue;
+        if (ownName(n) || (!named.count(n) && !matchesPrefix(n, prefixes_))) continue;
         const int fd = ::open(inFolder(folder_, n).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             (void)::fsync(fd);
@@ -314,13 +393,14 @@ bool TableSetChange::commit() {
     syncFolder(folder_);
     hold_.release();
     active_ = false;
-    for (const std::string& k : kept_) removeFile(inFolder(folder_, tableSetCopyName(k)));
+    for (const auto* list : {&kept_, &inPlace_})
+        for (const std::string& k : *list) removeFile(inFolder(folder_, tableSetCopyName(k)));
     return true;
 }
 
 void TableSetChange::rollback() {
     if (!active_) return;
-    rollBack(folder_, Listing{kept_, missing_, prefixes_});
+    rollBack(folder_, Listing{kept_, missing_, prefixes_, inPlace_});
     hold_.release();
     active_ = false;
 }

@@ -8,6 +8,11 @@
 // no running change holds (the next start, the next opening of a table of
 // the folder) puts the copies back, so a change cut off at any moment leaves
 // the tables wholly old or wholly new.
+// A revision's tables are held exclusively while they change, so no other
+// handle reads them and renaming a copy back is enough. A table every
+// workstation keeps open (a register, the revision list) must get its old
+// bytes written back into the same file instead: a handle on a file renamed
+// away would go on reading and writing a file no longer in the folder.
 #include <string>
 #include <vector>
 
@@ -28,8 +33,17 @@ public:
     // `prefixes` (case ignored), then arms the marker. False when a copy
     // cannot be made or another change of the folder is running; nothing
     // has changed then.
+    // Files in `inPlace` are tables other handles keep open while the
+    // change runs (shared tables of several workstations): they are put
+    // back by writing the kept bytes into them, not by renaming the copy
+    // over them, which would leave those handles on the replaced file. The
+    // change must hold them locked against other writers until it ends.
     [[nodiscard]] bool begin(const std::string& folder, const std::vector<std::string>& files,
-                             const std::vector<std::string>& prefixes = {});
+                             const std::vector<std::string>& prefixes = {},
+                             const std::vector<std::string>& inPlace = {});
+    // Keeps the present state of more files (a change that learns late
+    // which files it writes, such as the number of a revision it adds).
+    [[nodiscard]] bool extend(const std::vector<std::string>& files, const std::vector<std::string>& prefixes = {});
     // The change is done: the marker goes, then the copies. False when the
     // marker cannot be taken away (the change is rolled back then).
     [[nodiscard]] bool commit();
@@ -39,7 +53,7 @@ public:
 
 private:
     std::string folder_;
-    std::vector<std::string> kept_, missing_, prefixes_;
+    std::vector<std::string> kept_, missing_, prefixes_, inPlace_;
     fs::FileInUse hold_;
     bool active_ = false;
 };

@@ -4,6 +4,8 @@
 //   dbf_driver append N DIR [shared|nomemo]   DIR/BENCH.DBF (SHARED.DBF when shared) + 3 NTX, N appends
 //   dbf_driver seek N DIR KEYFILE             N seeks on DIR/BENCHID.NTX, keys from KEYFILE, one a line
 //   dbf_driver pack N DIR                     every 10th record deleted (1, 11, 21 ...), PACK with the 3 NTX open
+//   dbf_driver join N DIR                     N appends to the SHARED.DBF another driver is filling (IDs "J...")
+//   dbf_driver verify N DIR                   SHARED.DBF exclusive: N records, 3 indexes whole, memos of their own record
 // Prints "<mode> <n> <milliseconds of the workload body> <check>".
 #include <chrono>
 #include <cstdio>
@@ -61,6 +63,63 @@ int append(long n, const std::string& dir, bool shared, bool noMemo, std::string
     return 0;
 }
 
+// Appends with a record lock each to the shared table (and its three
+// indexes) that another process made and is appending to at the same time.
+int join(long n, const std::string& dir, std::string& check) {
+    const std::string b = dir + "/SHARED";
+    Table t;
+    if (!t.open(b + ".DBF", Share::Shared) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
+        !t.openIndex(b + "NUM.NTX"))
+        return failed(t, "open");
+    std::string text, memo;
+    for (long i = 0; i < n; ++i) {
+        text = "Name " + std::to_string(i % 977) + " Teil";
+        memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
+        if (!t.appendBlank() || !t.putString(1, "J" + idOf(i).substr(1)) || !t.putString(2, text) ||
+            !t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000) || !t.putDate(4, "20240115") ||
+            !t.putMemo(5, memo))
+            return failed(t, "append");
+    }
+    if (!t.commit() || !t.flush()) return failed(t, "flush");
+    check = "records=" + std::to_string(t.lastRec());
+    return 0;
+}
+
+// The table two drivers filled at once: every record there, each index
+// whole, and each record's memo the text written with its name.
+int verify(long n, const std::string& dir, std::string& check) {
+    const std::string b = dir + "/SHARED";
+    Table t;
+    if (!t.open(b + ".DBF", Share::Exclusive) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
+        !t.openIndex(b + "NUM.NTX"))
+        return failed(t, "open");
+    long bad = 0;
+    for (int ix = 1; ix <= 3; ++ix)
+        if (!t.verifyIndex(ix)) {
+            std::fprintf(stderr, "index %d: %s\n", ix, t.lastError().c_str());
+            ++bad;
+        }
+    t.setOrder(0);
+    long records = 0;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        ++records;
+        const std::string name = t.getString(2, true), memo = t.getMemo(5);
+        // "Name <i % 977> Teil" and "Bemerkung zu Datensatz <i>\r\n...": the numbers must agree.
+        const long nameNo = std::atol(name.c_str() + 5);
+        const long memoNo = std::atol(memo.c_str() + 23);
+        if (memo.rfind("Bemerkung zu Datensatz ", 0) != 0 || memoNo % 977 != nameNo) ++bad;
+    }
+    t.setOrder(1);
+    for (long i = 0; i < n / 2; ++i) {
+        bad += !t.seek(idOf(i));
+        bad += !t.seek("J" + idOf(i).substr(1));
+    }
+    if (records != n) ++bad;
+    check = "records=" + std::to_string(records) + " mismatches=" + std::to_string(bad);
+    if (bad != 0) std::fprintf(stderr, "verify %ld: %s\n", n, check.c_str());
+    return bad == 0 ? 0 : 1;
+}
+
 int seek(long n, const std::string& dir, const std::string& keyFile, Clock::time_point& t0, std::string& check) {
     std::vector<std::string> keys;
     std::ifstream in(keyFile);
@@ -107,8 +166,10 @@ int main(int argc, char** argv) {
     if (mode == "append") rc = append(n, dir, arg == "shared", arg == "nomemo", check);
     else if (mode == "seek") rc = seek(n, dir, arg, t0, check);
     else if (mode == "pack") rc = pack(n, dir, t0, check);
+    else if (mode == "join") rc = join(n, dir, check);
+    else if (mode == "verify") rc = verify(n, dir, check);
     else {
-        std::fprintf(stderr, "usage: dbf_driver append|seek|pack N DIR [shared|nomemo|KEYFILE]\n");
+        std::fprintf(stderr, "usage: dbf_driver append|seek|pack|join|verify N DIR [shared|nomemo|KEYFILE]\n");
         return 2;
     }
     if (rc != 0) return rc;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
@@ -51,7 +52,40 @@ const std::filesystem::path& benchFolder() {
     return kFolder;
 }
 
-void perElement(benchmark::State& state, std::uint64_t digest) {
+// The digests of the outputs as they were before the services were made to
+// grow linearly (service, elements, variant): a faster service must build
+// the same output byte for byte. Services without an entry are not pinned.
+std::uint64_t pinnedDigest(std::string_view service, long n, long variant) {
+    struct Pin {
+        const char* service;
+        long n, variant;
+        std::uint64_t digest;
+    };
+    static const Pin pins[] = {
+        {"RoomOutlines", 1024, 0, 0x239f1ce4c8781871}, {"RoomOutlines", 4096, 0, 0x294fdda45714ee3f},
+        {"RoomOutlines", 16384, 0, 0xfadf027433916aff}, {"RoomOutlines", 65536, 0, 0xb132390faa6f9ab1},
+        {"CableChain", 1024, 0, 0xf7cf8d8919156dbc},   {"CableChain", 4096, 0, 0x1df216a3cf15fe36},
+        {"CableChain", 16384, 0, 0x6599080c6ada2539},  {"CableChain", 65536, 0, 0x5100d0e5725c38e2},
+        {"LineAddresses", 1024, 0, 0x4d68b746d3ab03e3}, {"LineAddresses", 4096, 0, 0xadf0e39f1dd86880},
+        {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d}, {"FittingGenerator", 1024, 0, 0x38433d5ceef67b92},
+        {"FittingGenerator", 4096, 0, 0xb506a8cd01eacca6}, {"FittingGenerator", 16384, 0, 0x2b342b2ab988af91},
+        {"FittingGenerator", 65536, 0, 0x7fa8b4c69597c7bf}, {"FittingGenerator", 1024, 1, 0x616cd943fb5e97a2},
+        {"FittingGenerator", 4096, 1, 0x1650259ff6c3b781}, {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2},
+        {"FittingGenerator", 65536, 1, 0x81fb8ad5466395b4}, {"FireDetectorComb", 1024, 0, 0x4e7fe067406f79d3},
+        {"FireDetectorComb", 4096, 0, 0x20df6a5207174a4e}, {"FireDetectorComb", 16384, 0, 0x65ff5c3c6cdc3c45},
+        {"FireDetectorComb", 65536, 0, 0x75fee00e40eebfa8}, {"CableListCheck", 1024, 0, 0xeab7a5a80ec93560},
+        {"CableListCheck", 4096, 0, 0x118c1c5c7377bb9c}, {"CableListCheck", 16384, 0, 0xb98f6716e4c65905},
+    };
+    for (const Pin& p : pins)
+        if (p.service == service && p.n == n && p.variant == variant) return p.digest;
+    return 0;
+}
+
+void perElement(benchmark::State& state, std::uint64_t digest, const char* service = nullptr, long variant = 0) {
+    if (service) {
+        const std::uint64_t pinned = pinnedDigest(service, static_cast<long>(state.range(0)), variant);
+        if (pinned != 0 && pinned != digest) state.SkipWithError("output differs from the pinned digest");
+    }
     state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
@@ -71,7 +105,7 @@ void BM_RoomOutlines(benchmark::State& state) {
     }
     growth::Digest d;
     d.add(lines.polysText());
-    perElement(state, d.value());
+    perElement(state, d.value(), "RoomOutlines");
 }
 
 // A line's cables into chain order, stored pairwise against it.
@@ -85,7 +119,7 @@ void BM_CableChain(benchmark::State& state) {
     }
     growth::Digest d;
     for (const auto& c : out) d.add(c->_XCKNR);
-    perElement(state, d.value());
+    perElement(state, d.value(), "CableChain");
 }
 
 // The accumulation of the quantity records of a take-off without ordering
@@ -163,7 +197,7 @@ void BM_LineAddresses(benchmark::State& state) {
     for (auto _ : state) {
         if (!in.engine->ADJUSTCLADR(in.cables)) state.SkipWithError("no labels");
     }
-    perElement(state, growth::lineAddressDigest(in));
+    perElement(state, growth::lineAddressDigest(in), "LineAddresses");
 }
 
 // The fitting generator over a comb-shaped route graph of about n edges:
@@ -181,7 +215,7 @@ void BM_FittingGenerator(benchmark::State& state) {
     for (auto _ : state) {
         if (!engine.GENDATA()) state.SkipWithError("generation failed");
     }
-    perElement(state, growth::routeGraphDigest(f));
+    perElement(state, growth::routeGraphDigest(f), "FittingGenerator", static_cast<long>(state.range(1)));
 }
 
 // Detector places laid into a comb-shaped room for about n places.
@@ -194,7 +228,7 @@ void BM_FireDetectorComb(benchmark::State& state) {
         places = growth::combDetectorPlaces(room, n, &ok);
         if (!ok) state.SkipWithError("no places");
     }
-    perElement(state, growth::pointsDigest(places));
+    perElement(state, growth::pointsDigest(places), "FireDetectorComb");
 }
 
 // The cable manager's line check over every row of a line's cable list:
@@ -207,7 +241,7 @@ void BM_CableListCheck(benchmark::State& state) {
         in.reset();
         rewritten = rows.refreshUnconnected(*in.list, in.rows);
     }
-    perElement(state, growth::cableListDigest(in, rewritten));
+    perElement(state, growth::cableListDigest(in, rewritten), "CableListCheck");
 }
 
 }  // namespace

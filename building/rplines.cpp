@@ -46,21 +46,88 @@ namespace {
 // The segments by start point, each point's in list order, so that the first
 // free one that starts where a chain ends is found without looking at the
 // others. Points compare as POINTEQUAL does: exactly, 0 and -0 alike, and a
-// point with a NaN coordinate equal to none (it is left out). The points sit
-// in one open-addressed table and each point's segments, with their end
-// points, in one array: following a chain reads the next point from the
-// index instead of the segment, which for a large drawing is far away in
-// memory.
+// point with a NaN coordinate equal to none (it is left out). The start
+// points are numbered in list order; each segment knows the number of its
+// end point, and each point the stretch of its segments in one array. So
+// following a chain reads small arrays, not the hash table nor the segment
+// objects, which for a large drawing are far apart in memory.
 class StartIndex {
 public:
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+
+    explicit StartIndex(const std::vector<RPLINEPTR>& lines) : lines_(lines) {
+        std::size_t size = 16;
+        while (size < 2 * lines.size()) size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+        // Whether each segment was used before the run, read once in list
+        // order; a segment listed twice is read again when it is asked for.
+        taken_.assign(lines.size(), 0);
+        twice_.assign(lines.size(), 0);
+        for (std::size_t i = 0; i < lines.size(); ++i) taken_[i] = !lines[i] || lines[i]->_XLUSED;
+        markListedTwice(lines);
+        endPoint_.assign(lines.size(), kNone);
+        std::vector<std::uint32_t> startPoint(lines.size(), kNone);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i]) continue;
+            const auto k = keyOf(lines[i]->_XOSTART);
+            if (!k) continue;
+            const std::uint32_t id = findOrAdd(*k);
+            ++runs_[id].end;
+            startPoint[i] = id;
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i])
+                if (const auto k = keyOf(lines[i]->_XOEND)) endPoint_[i] = find(*k);
+        slots_ = {};
+        // Each point's segments go to one stretch of the array, in list order.
+        std::uint32_t next = 0;
+        for (Run& r : runs_) {
+            const std::uint32_t count = r.end;
+            r.begin = r.end = next;
+            next += count;
+        }
+        entries_.resize(next);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (startPoint[i] != kNone) entries_[runs_[startPoint[i]].end++] = static_cast<std::uint32_t>(i);
+    }
+
+    // The number of the point where the segment at that place ends; kNone
+    // when no segment starts there.
+    std::uint32_t endOf(std::size_t line) const { return endPoint_[line]; }
+
+    // The first segment not yet used that starts at the point; kNone if none.
+    std::uint32_t firstFree(std::uint32_t point) {
+        // Used segments stay used: the ones passed over are never looked at
+        // again.
+        Run& r = runs_[point];
+        for (; r.begin < r.end; ++r.begin) {
+            const std::uint32_t line = entries_[r.begin];
+            if (!used(line)) return line;
+        }
+        return kNone;
+    }
+    bool used(std::size_t line) const { return taken_[line] || (twice_[line] && lines_[line]->_XLUSED); }
+    // Marks the segment at that place of the list used.
+    void take(std::size_t line) {
+        taken_[line] = 1;
+        lines_[line]->_XLUSED = true;
+    }
+
+private:
     struct Key {
         std::uint64_t x, y, z;
         bool operator==(const Key&) const = default;
     };
-    struct Entry {
-        std::uint32_t line;
-        bool endValid;
-        Key end;
+    // A point in the hash table while the index is built (id kNone: empty).
+    struct Slot {
+        Key key{};
+        std::uint32_t id = kNone;
+    };
+    // A point's segments not passed over yet; while the index is built, end
+    // counts them.
+    struct Run {
+        std::uint32_t begin = 0, end = 0;
     };
 
     static std::optional<Key> keyOf(const common::OXGPOINT3D& p) {
@@ -69,68 +136,6 @@ public:
         return Key{std::bit_cast<std::uint64_t>(p._XFX + 0.0), std::bit_cast<std::uint64_t>(p._XFY + 0.0),
                    std::bit_cast<std::uint64_t>(p._XFZ + 0.0)};
     }
-
-    explicit StartIndex(const std::vector<RPLINEPTR>& lines) : lines_(lines) {
-        std::size_t size = 16;
-        while (size < 2 * lines.size()) size *= 2;
-        slots_.resize(size);
-        mask_ = size - 1;
-        taken_.assign(lines.size(), 0);
-        std::vector<std::uint32_t> slotOfLine(lines.size(), kNone);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!lines[i]) continue;
-            const auto k = keyOf(lines[i]->_XOSTART);
-            if (!k) continue;
-            const std::uint32_t at = findOrAdd(*k);
-            ++slots_[at].end;
-            slotOfLine[i] = at;
-        }
-        // Each point's segments go to one stretch of the array, in list order.
-        std::uint32_t next = 0;
-        for (auto& slot : slots_) {
-            if (slot.end == 0) continue;
-            const std::uint32_t count = slot.end - 1;
-            slot.begin = slot.end = next;
-            next += count;
-        }
-        entries_.resize(next);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (slotOfLine[i] == kNone) continue;
-            Slot& slot = slots_[slotOfLine[i]];
-            const auto end = keyOf(lines[i]->_XOEND);
-            entries_[slot.end++] = Entry{static_cast<std::uint32_t>(i), end.has_value(), end.value_or(Key{})};
-        }
-    }
-
-    // The first segment not yet used that starts at the point.
-    const Entry* firstFree(const Key& at) {
-        const std::uint32_t i = find(at);
-        if (i == kNone) return nullptr;
-        // Used segments stay used: the ones passed over are never looked at
-        // again. Those this run took are known without reading the segment;
-        // a segment used before the run (or listed twice) is read.
-        Slot& s = slots_[i];
-        for (; s.begin < s.end; ++s.begin) {
-            const std::uint32_t line = entries_[s.begin].line;
-            if (!taken_[line] && !lines_[line]->_XLUSED) return &entries_[s.begin];
-        }
-        return nullptr;
-    }
-    // Marks the segment at that place of the list used.
-    void take(std::size_t line) {
-        taken_[line] = 1;
-        lines_[line]->_XLUSED = true;
-    }
-
-private:
-    static constexpr std::uint32_t kNone = 0xffffffffu;
-    // A point and the stretch of its segments not passed over yet; while
-    // the index is built, end counts the segments plus one. A slot with end
-    // 0 is empty.
-    struct Slot {
-        Key key{};
-        std::uint32_t begin = 0, end = 0;
-    };
     static std::uint64_t mix(std::uint64_t h) {
         h ^= h >> 33;
         h *= 0xff51afd7ed558ccdull;
@@ -143,27 +148,50 @@ private:
     std::uint32_t find(const Key& k) const {
         for (std::size_t i = home(k);; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
-            if (s.end == 0) return kNone;
-            if (s.key == k) return static_cast<std::uint32_t>(i);
+            if (s.id == kNone || s.key == k) return s.id;
         }
     }
     std::uint32_t findOrAdd(const Key& k) {
         for (std::size_t i = home(k);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
-            if (s.end == 0) {
+            if (s.id == kNone) {
                 s.key = k;
-                s.end = 1;
-                return static_cast<std::uint32_t>(i);
+                s.id = static_cast<std::uint32_t>(runs_.size());
+                runs_.push_back(Run{});
+                return s.id;
             }
-            if (s.key == k) return static_cast<std::uint32_t>(i);
+            if (s.key == k) return s.id;
+        }
+    }
+
+    // The places of segments that are listed more than once.
+    void markListedTwice(const std::vector<RPLINEPTR>& lines) {
+        std::size_t size = 16;
+        while (size < 2 * lines.size()) size *= 2;
+        std::vector<std::uint32_t> seen(size, kNone);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i]) continue;
+            const auto p = reinterpret_cast<std::uintptr_t>(lines[i].get());
+            for (std::size_t h = mix(p) & (size - 1);; h = (h + 1) & (size - 1)) {
+                if (seen[h] == kNone) {
+                    seen[h] = static_cast<std::uint32_t>(i);
+                    break;
+                }
+                if (lines[seen[h]].get() == lines[i].get()) {
+                    twice_[i] = twice_[seen[h]] = 1;
+                    break;
+                }
+            }
         }
     }
 
     const std::vector<RPLINEPTR>& lines_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
-    std::vector<Entry> entries_;
-    std::vector<char> taken_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> entries_;
+    std::vector<std::uint32_t> endPoint_;
+    std::vector<char> taken_, twice_;
 };
 
 }  // namespace
@@ -173,17 +201,16 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
     StartIndex starts(_XALINES);
     for (std::size_t i = 0; i < _XALINES.size(); ++i) {
         const RPLINEPTR& first = _XALINES[i];
-        if (first->_XLUSED || (startFilter && first->_XFANGLE != 0.0)) continue;
+        if (starts.used(i) || (startFilter && first->_XFANGLE != 0.0)) continue;
         starts.take(i);
         RPLINES chain;
         chain.ADDLINE(first);
-        auto at = StartIndex::keyOf(first->_XOEND);
-        while (at) {
-            const StartIndex::Entry* e = starts.firstFree(*at);
-            if (!e) break;
-            starts.take(e->line);
-            chain.ADDLINE(_XALINES[e->line]);
-            at = e->endValid ? std::optional(e->end) : std::nullopt;
+        for (std::uint32_t at = starts.endOf(i); at != StartIndex::kNone;) {
+            const std::uint32_t line = starts.firstFree(at);
+            if (line == StartIndex::kNone) break;
+            starts.take(line);
+            chain.ADDLINE(_XALINES[line]);
+            at = starts.endOf(line);
         }
         _XAPOLYS.push_back(std::move(chain));
     }

@@ -17,11 +17,13 @@ public:
     // Both point texts parsed (missing coordinates 0), the angle computed.
     RPLINE(const std::string& start, const std::string& end);
 
+    // First, beside the shared pointer's counts: chaining reads the flag of
+    // segments far apart in memory.
+    bool _XLUSED = false;
+    std::int16_t _XSIRC = 0;
     common::OXGPOINT3D _XOSTART;
     common::OXGPOINT3D _XOEND;
     double _XFANGLE = 0.0;  // radians, start to end in the XY plane
-    bool _XLUSED = false;
-    std::int16_t _XSIRC = 0;
 };
 using RPLINEPTR = std::shared_ptr<RPLINE>;
 

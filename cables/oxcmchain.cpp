@@ -69,6 +69,12 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
                                           OXMKABZLERRORSINK* sink) const {
     const int n = static_cast<int>(cables.size());
     auto at = [&cables](int i) -> const OXCMCABLE& { return *cables[static_cast<std::size_t>(i - 1)]; };
+    // The cable objects are large and far apart: the passes below ask for
+    // the fields of cables a few places ahead while they work on this one.
+    constexpr int kAhead = 8;
+    auto ahead = [&cables, n](int i, const std::string OXCMCABLE::*field) {
+        if (i >= 1 && i <= n) __builtin_prefetch(&(cables[static_cast<std::size_t>(i - 1)].get()->*field));
+    };
     const std::string drawing = _XODWG ? _XODWG->_XCPHYSICALNAME : _XCDWG;
     int start = 0;
     for (int i = 1; i <= n && !start; ++i)
@@ -100,8 +106,10 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     // ascending. Most cables have none: their positions are gathered only
     // when a transition without item asks for them.
     std::unordered_map<std::string, std::vector<int>> byLinkFF;
-    for (int j = 1; j <= n; ++j)
+    for (int j = 1; j <= n; ++j) {
+        ahead(j + kAhead, &OXCMCABLE::_XCLINKFF);
         if (const std::string& ff = at(j)._XCLINKFF; !ff.empty()) byLinkFF[ff].push_back(j);
+    }
     std::optional<std::vector<int>> withoutLinkFF;
     auto positionsOf = [&](const std::string& ff) -> const std::vector<int>* {
         if (!ff.empty()) {
@@ -127,6 +135,8 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         for (;;) {
             i = nextFree(i);
             if (i > n) break;
+            ahead(i + kAhead, &OXCMCABLE::_XCHFROM);
+            ahead(i + kAhead, &OXCMCABLE::_XCLINKTT);
             if (added && at(chain.back())._XCHTO != at(i)._XCHFROM) break;
             add(i);
             added = true;
@@ -160,7 +170,12 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     }
     std::vector<OXCMCABLEPTR> out;
     out.reserve(cables.size());
-    for (int i : chain) out.push_back(cables[static_cast<std::size_t>(i - 1)]);
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        // The copy counts in the shared pointer's block, just before the object.
+        if (k + kAhead < chain.size())
+            __builtin_prefetch(cables[static_cast<std::size_t>(chain[k + kAhead] - 1)].get(), 1);
+        out.push_back(cables[static_cast<std::size_t>(chain[k] - 1)]);
+    }
     for (int i = 1; i <= n; ++i)
         if (!inChain[static_cast<std::size_t>(i)]) out.push_back(cables[static_cast<std::size_t>(i - 1)]);
     return out;

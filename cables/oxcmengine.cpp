@@ -273,7 +273,9 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
     }
     // A new row. Under the table lock, a number another row of the line
     // holds by now (another drawing, another workstation) is replaced by a
-    // fresh one. What is refused then is the table, not the new row.
+    // fresh one. What is refused then is the table, not the new row. A
+    // table open for reading takes no lock: no retry helps there.
+    if (!db.writable()) return false;
     while (!db.flock()) {
         const std::string text = "Datenbank: " + db.path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?";
         if (app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage"),

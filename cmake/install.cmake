@@ -2,8 +2,11 @@
 #
 #   cmake --install <build> --prefix P      every deliverable:
 #     P/bin            tamocad, LuxomaVLT, cadsim, dbfdump
-#     P/lib            the shared libraries (tamocore, the platform libraries,
-#                      ox_c2, oxuc, LXIAPI)
+#     P/lib            the libraries delivered for hosts: ox_c2, oxuc, LXIAPI
+#                      (each shows only the interface of its header)
+#     P/lib/tamocad    the program's own libraries (tamocore, the platform
+#                      libraries): private, for the program, its tools and the
+#                      deliverables above; no header of theirs is installed
 #     P/include        lxiapi.h, ox_c2.h, oxuc.h
 #     P/share/tamocad  the master data as readable text and the server slides
 #     P/libexec/tamocad  demolayout and demotour (scripts/demo-install)
@@ -14,22 +17,31 @@ include(GNUInstallDirs)
 
 set(TAMO_INSTALL_LIBEXEC ${CMAKE_INSTALL_LIBEXECDIR}/tamocad)
 set(TAMO_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tamocad)
+set(TAMO_INSTALL_PRIVATE ${CMAKE_INSTALL_LIBDIR}/tamocad)
 
 # tamocad keeps $ORIGIN first: the oxuc copy beside it wins (see above).
-set_target_properties(tamocad PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+set(_lib "${CMAKE_INSTALL_LIBDIR}")
+set_target_properties(tamocad PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
 foreach(t LuxomaVLT cadsim dbfdump)
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
 endforeach()
 foreach(t demolayout demotour)
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../../${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../../${_lib}:$ORIGIN/../../${_lib}/tamocad")
 endforeach()
-set(TAMO_INSTALLED_LIBRARIES tamo_platform_core tamo_platform_qt tamocore ox_c2 oxuc)
-foreach(t ${TAMO_INSTALLED_LIBRARIES})
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The delivered libraries find the private ones below them; these find each
+# other beside them and the delivered ones above.
+set(TAMO_DELIVERED_LIBRARIES ox_c2 oxuc)
+set(TAMO_PRIVATE_LIBRARIES tamo_platform_core tamo_platform_qt tamocore)
+foreach(t ${TAMO_DELIVERED_LIBRARIES})
+  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/tamocad")
+endforeach()
+foreach(t ${TAMO_PRIVATE_LIBRARIES})
+  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
 endforeach()
 
 install(TARGETS tamocad LuxomaVLT RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-install(TARGETS ${TAMO_INSTALLED_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT program)
+install(TARGETS ${TAMO_DELIVERED_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT program)
+install(TARGETS ${TAMO_PRIVATE_LIBRARIES} LIBRARY DESTINATION ${TAMO_INSTALL_PRIVATE} COMPONENT program)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/masterdata ${CMAKE_SOURCE_DIR}/resources/slides
   DESTINATION ${TAMO_INSTALL_DATA} COMPONENT program)
 install(FILES ${CMAKE_SOURCE_DIR}/supportlib/include/ox_c2.h ${CMAKE_SOURCE_DIR}/langdlg/oxuc.h

@@ -243,7 +243,17 @@ std::string OXREPORT::XLSFILENAME() const {
     }
     for (const auto& w : kDefaultWorkbooks) {
         if (w.id != _XIRID) continue;
-        return (w.translated ? app::_L(app::_T(w.name)) : std::string(w.name)) + ".xlsx";
+        if (!w.translated) return std::string(w.name) + ".xlsx";
+        // A missing term must not become the file name: the translator's
+        // stand-in is the same for every name, so one list would replace another.
+        auto missing = [](const std::string& t) {
+            return common::isEmptyText(t) || t.find("<<") != std::string::npos || t.rfind("!L", 0) == 0;
+        };
+        std::string name = app::_T(w.name);
+        if (missing(name)) name = w.name;
+        // The data language may have no term of its own for it.
+        if (const std::string data = app::_L(name); !missing(data)) name = data;
+        return name + ".xlsx";
     }
     return {};
 }

@@ -168,6 +168,8 @@ bool OYRLTC::recordMatches(const OYRLTCRES& res) const {
 }
 
 bool OYRLTC::lockTable() {
+    // A table open for reading takes no lock: said once, never retried.
+    if (!db_->writable()) return false;
     for (;;) {
         const auto until = std::chrono::steady_clock::now() + g_quietWait;
         do {

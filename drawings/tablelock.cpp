@@ -11,6 +11,8 @@ namespace tamo::drawings {
 
 bool lockTableWaiting(app::OXDBSERVER& db) {
     using namespace std::chrono;
+    // A table open for reading takes no lock: said once, never retried.
+    if (!db.writable()) return false;
     for (;;) {
         const auto until = steady_clock::now() + seconds(3);
         while (steady_clock::now() < until) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <any>
+#include <filesystem>
 
 #include "app/appvalues.h"
 #include "app/mbox.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "drawings/tablelock.h"
 #include "platform/gui/messagebox.h"
@@ -12,6 +14,7 @@
 #include "common/date.h"
 #include "data/pv.h"
 #include "common/strings.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/resource.h"
@@ -258,6 +261,17 @@ bool ZV::writeIndexFields(const ZVDATA& d) {
            db_->FIELDPUT("XREF", Value(d.xref)) && db_->FIELDPUT("INDEXXREF", Value(d.indexXref));
 }
 
+namespace {
+
+// The files of an open table: the table, its memo and its index files.
+void tableFiles(const app::OXDBSERVER& t, std::vector<std::string>& out) {
+    out.push_back(t.path());
+    if (!t.memoPath().empty() && fs::fileExists(t.memoPath())) out.push_back(t.memoPath());
+    for (int order = 1; order <= t.indexCount(); ++order) out.push_back(t.indexFile(order));
+}
+
+}  // namespace
+
 bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::string& newIndex,
                          const std::string& newExtIndex,
                          const std::function<bool(const std::string&, const std::string&)>& changed,
@@ -268,9 +282,12 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
         return failSave(app::_T("Die Zeichnungsnummer ist zu lang:", "MBOX") + "\r\n" + number);
     (void)db_->setOrder(1);
     const std::string padded = number + std::string(static_cast<std::size_t>(width) - number.size(), ' ');
+    // The history row and the register row change as one unit. Both tables
+    // are held whole while it runs (two workstations given the same proposal
+    // must not both store it, and no other write may fall between the state
+    // kept and the state written), and every workstation keeps them open, so
+    // the unit puts them back by writing the kept bytes into them.
     if (isNew) {
-        // Two workstations given the same proposal must not both store it:
-        // checking and appending happen under one lock of the whole table.
         if (!lockTableWaiting(*db_)) return failSave({});
         if (db_->seek(padded))
             return failSave(app::_T("Die Zeichnungsnummer ist bereits vergeben:", "MBOX") + "\r\n" + number);
@@ -279,8 +296,25 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
         // leaves the table on another row, which must stay as it is.
         if (!db_->seek(padded) || common::trimSpaces(db_->getString("DWG")) != number)
             return failSave(app::_T("Die Zeichnungsnummer ist nicht registriert:", "MBOX") + "\r\n" + number);
-        if (!db_->LOCKREC(number)) return failSave({});
+        if (!db_->LOCKREC(number) || !lockTableWaiting(*db_)) return failSave({});
     }
+    if (!lockTableWaiting(*his_)) return failSave({});
+    const std::uint32_t row = db_->recNo();
+    std::vector<std::string> shared;
+    tableFiles(*db_, shared);
+    tableFiles(*his_, shared);
+    app::TableSetChange change;
+    if (!change.begin(std::filesystem::path(db_->path()).parent_path().string(), {}, {}, shared))
+        return failSave(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + db_->path());
+    const auto failWritten = [&](const std::string& table) {
+        // A record half filled is written first, so that nothing of it is
+        // left to be written over the state put back.
+        (void)db_->commit();
+        (void)his_->commit();
+        change.rollback();
+        return failSave(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + table);
+    };
+    if (!isNew && !db_->goTo(row)) return failWritten(db_->path());
     // The state before the change: the stored row, or for a new number the
     // number with empty index values. An internal change counts only when
     // an index was stored, an external one only when a new index is set.
@@ -289,31 +323,20 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
     const bool internalChange = !common::trimSpaces(storedInd).empty() && changed(storedInd, newIndex);
     const bool externalChange = !newExtIndex.empty() && changed(storedKnrInd, newExtIndex);
     const int type = internalChange ? (externalChange ? 3 : 1) : (externalChange ? 2 : 0);
-    std::uint32_t hisRow = 0;
     if (type != 0) {
-        // The history row is written whole before the register row changes;
-        // when it cannot be had, the save ends with nothing changed.
-        if (!his_->appendBlank() || !his_->LOCKREC("Neuer Datensatz")) return failSave({});
-        hisRow = his_->recNo();
-        bool ok = his_->FIELDPUT("INDTYPE", Value(type)) && his_->FIELDPUT("DWG", Value(number));
+        bool ok = his_->appendBlank() && his_->FIELDPUT("INDTYPE", Value(type)) && his_->FIELDPUT("DWG", Value(number));
         if (!isNew) {
             for (const char* f : {"IND", "IND_DAT", "IND_BY", "KNR_IND", "KNR_IND_DA", "KNR_IND_BY", "STATUSINT",
                                   "STATUSEXT"})
                 ok = ok && his_->FIELDPUT(f, db_->FIELDGET(f));
         }
-        if (!(ok && his_->commit())) {
-            if (his_->deleteRecord()) (void)his_->commit();
-            return failSave(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + his_->path());
-        }
+        if (!(ok && his_->flush())) return failWritten(his_->path());
     }
     bool ok = true;
     if (isNew) ok = db_->appendBlank() && db_->FIELDPUT("DWG", Value(number)) && writeNew();
-    ok = ok && writeRow() && db_->commit();
-    if (!ok) {
-        if (hisRow && his_->goTo(hisRow) && his_->deleteRecord()) (void)his_->commit();
-        return failSave(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + db_->path());
-    }
-    // The history row is released with the register row.
+    ok = ok && writeRow() && db_->flush();
+    if (!ok) return failWritten(db_->path());
+    if (!change.commit()) return failWritten(db_->path());
     db_->unlock();
     his_->unlock();
     return true;

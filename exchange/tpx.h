@@ -195,7 +195,13 @@ public:
     bool ADDDBCALLBACK_V(app::OXDBSERVER& work, app::OXDBSERVER* target);
     bool ADDDBCALLBACK_CABLE(app::OXDBSERVER& work, app::OXDBSERVER* target);
 
-    // Unpacks the package's project files into the project folder.
+    // Unpacks the package's project files into a staging folder of the work
+    // folder. FALSE (after a message) when the package unpacks beyond the
+    // size limits or the staging folder cannot be made: the project is then
+    // still untouched.
+    bool STAGEPROJECT(std::uintptr_t ownerWindow = 0);
+    // Moves the staged project files into the project folder (unpacking
+    // them there when nothing was staged).
     bool INSTALLPROJECT();
     // Appends the new master-data records to the master data in use.
     bool INSTALLSOFT2STANDARD();
@@ -262,6 +268,8 @@ private:
     std::string packagePath_;
     std::string folder1P_, folder3P_, schematicBase_;
     std::string importName_;
+    std::string stageFolder_;  // empty until STAGEPROJECT unpacked the package
+    std::vector<std::string> stagedNames_;
     std::unique_ptr<common::OYZIP> packageArchive_, boardArchive_, libraryArchive_;
     std::shared_ptr<cables::OXKABELSTAMM> cableData_;
 };

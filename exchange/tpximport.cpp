@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -25,6 +26,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "platform/zip/zipdll.h"
 
@@ -462,13 +464,52 @@ bool TPX::ADDDBCALLBACK_CABLE(app::OXDBSERVER& work, app::OXDBSERVER*) {
 
 // --- installation -----------------------------------------------------------
 
-bool TPX::INSTALLPROJECT() {
-    const std::vector<std::string> names = packageArchive_ ? packageArchive_->UNZIP(projectFolder_)
-                                                           : std::vector<std::string>();
-    if (packageArchive_ && packageArchive_->TOOLARGE()) {
-        reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " " + packagePath_);
-        tpxRemove(projectFile("ILIB.DTA"));
+bool TPX::STAGEPROJECT(std::uintptr_t owner) {
+    stageFolder_.clear();
+    stagedNames_.clear();
+    if (!packageArchive_) return true;
+    const std::string stage = workFile("PROJECT.STG");
+    std::error_code ec;
+    stdfs::remove_all(stage, ec);
+    if (!common::OXDIRMAKE(stage) || !common::ISDIR(stage)) {
+        (void)app::MBOX(owner, app::_T(kTpxBadFolder) + " " + stage, app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
+    }
+    std::vector<std::string> names = packageArchive_->UNZIP(stage);
+    if (packageArchive_->TOOLARGE()) {
+        stdfs::remove_all(stage, ec);
+        (void)app::MBOX(owner, app::_T(zip::kUnpackTooLarge, "MBOX") + " " + packagePath_, app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    stageFolder_ = stage;
+    stagedNames_ = std::move(names);
+    return true;
+}
+
+bool TPX::INSTALLPROJECT() {
+    std::vector<std::string> names;
+    if (!stageFolder_.empty()) {
+        // Moved where the folders share a file system, else copied.
+        std::error_code ec;
+        for (stdfs::directory_iterator it(stageFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            const stdfs::path to = stdfs::path(projectFolder_) / it->path().filename();
+            std::error_code moved;
+            stdfs::rename(it->path(), to, moved);
+            if (moved) stdfs::copy_file(it->path(), to, stdfs::copy_options::overwrite_existing, moved);
+        }
+        stdfs::remove_all(stageFolder_, ec);
+        stageFolder_.clear();
+        names = std::move(stagedNames_);
+    } else if (packageArchive_) {
+        names = packageArchive_->UNZIP(projectFolder_);
+        if (packageArchive_->TOOLARGE()) {
+            reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " " + packagePath_);
+            tpxRemove(projectFile("ILIB.DTA"));
+            return false;
+        }
     }
     for (const std::string& name : names)
         if (!fs::fileExists(projectFile(fs::fileNameOf(fs::normalizeSeparators(name)))))

@@ -49,6 +49,10 @@ bool TPX::IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t o
     const int choice = choose ? choose(*this) : 0;
     if (choice != 1 && choice != 2) return false;
 
+    // The package is unpacked beside the project first: one that unpacks
+    // too large is refused while the project is still whole.
+    if (!STAGEPROJECT(owner)) return false;
+
     // The project's own exchange settings survive the import. A copy an
     // earlier import left in the work folder must not come back into a
     // project that had none.

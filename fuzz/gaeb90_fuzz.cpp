@@ -1,7 +1,7 @@
 // A GAEB 90 exchange file: the first byte chooses the code page (odd: OEM,
 // even: ANSI), the rest is read line by line as the importers do and each
 // line handed to the reader of its record type, the extension records
-// 70-72 included. The GAEB component then reads the same file, answers its
+// 70-72 included, and the whole-file check of the extended reader. The GAEB component then reads the same file, answers its
 // errors and OZ mask levels and writes it again.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "platform/automation/gaeb90.h"
 #include "tender/formats/gaeb90records.h"
+#include "tender/gaeb/gaebcheck.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool oem = (data[0] & 1) != 0;
     GaebLineReader reader(std::string(fuzz::bytes(data + 1, size - 1)), oem);
     while (const auto line = reader.next()) readRecord(*line);
+    (void)GAEBCHECKRECORDS(fuzz::bytes(data + 1, size - 1));
 
     fuzz::Run run;
     const std::string file = fuzz::put("IN.D83", data + 1, size - 1);

@@ -1,5 +1,6 @@
-// A MORVEN exchange file: every line parsed as a record of its type, and
-// the numbers of a record read at the columns the import reads.
+// A MORVEN exchange file: the whole-file check of the import, every line
+// parsed as a record of its type, and the numbers of a record read at the
+// columns the import reads.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,6 +12,7 @@ using namespace tamo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzz::bytes(data, size);
+    (void)tender::filters::MORVENCHECKFILE(rest);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);

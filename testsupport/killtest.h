@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,13 +48,15 @@ inline std::map<std::string, std::string> tableSnapshot(const std::filesystem::p
     return out;
 }
 
-// Names of files a change or a recovery should not have left behind.
-inline std::string leftoverFiles(const std::filesystem::path& folder) {
+// Names of files a change or a recovery should not have left behind;
+// `kept` names (upper case) files the change keeps on purpose.
+inline std::string leftoverFiles(const std::filesystem::path& folder, const std::vector<std::string>& kept = {}) {
     std::string found;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         const std::string n = e.path().filename().string();
         std::string up = n;
         for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::find(kept.begin(), kept.end(), up) != kept.end()) continue;
         if (up.find("~NEW.") != std::string::npos || up.find("~OLD.") != std::string::npos ||
             up.find("~TABLESET") != std::string::npos || up.find(".~SET") != std::string::npos ||
             up.find(".TMP") != std::string::npos)
@@ -67,11 +72,37 @@ inline std::string snapshotDiff(const std::map<std::string, std::string>& a,
     for (const auto& [n, bytes] : a) {
         const auto it = b.find(n);
         if (it == b.end()) d += "-" + n + " ";
-        else if (it->second != bytes) d += "~" + n + " ";
+        else if (it->second != bytes) {
+            // Where they part and their sizes tell a header from a record.
+            std::size_t at = 0;
+            while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+            d += "~" + n + "@" + std::to_string(at) + "(" + std::to_string(bytes.size()) + "/" +
+                 std::to_string(it->second.size()) + ") ";
+        }
     }
     for (const auto& [n, bytes] : b)
         if (!a.count(n)) d += "+" + n + " ";
     return d;
+}
+
+// Blanks one field in every record of a table's bytes (a time of day the
+// change writes, which differs from run to run).
+inline void blankDbfField(std::string& bytes, const std::string& field) {
+    if (bytes.size() < 32) return;
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    const std::size_t header = u16(8), length = u16(10);
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && bytes[at] != '\r'; at += 32) {
+        const std::string name(bytes.c_str() + at);
+        const std::size_t width = static_cast<unsigned char>(bytes[at + 16]);
+        if (name == field)
+            for (std::size_t rec = header; length > 0 && rec + length <= bytes.size(); rec += length)
+                std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(rec + offset), width, ' ');
+        offset += width;
+    }
 }
 
 struct KillCounts {
@@ -84,7 +115,8 @@ struct KillCounts {
 // then `rounds` times killed. Each outcome is checked with gtest.
 inline KillCounts killLoop(const std::filesystem::path& work, const std::function<void(const std::filesystem::path&)>& prepare,
                            const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
-                           unsigned seed = 223) {
+                           unsigned seed = 223, const std::vector<std::string>& kept = {},
+                           const std::function<void(std::map<std::string, std::string>&)>& normalize = {}) {
     namespace stdfs = std::filesystem;
     KillCounts counts;
     const auto fresh = [&](const std::string& name) {
@@ -109,7 +141,12 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
     };
 
     const stdfs::path before = fresh("before");
-    const auto oldState = tableSnapshot(before);
+    const auto snapshot = [&](const stdfs::path& dir) {
+        auto state = tableSnapshot(dir);
+        if (normalize) normalize(state);
+        return state;
+    };
+    const auto oldState = snapshot(before);
     const stdfs::path after = fresh("after");
     const auto start = std::chrono::steady_clock::now();
     const pid_t whole = spawn(after);
@@ -117,9 +154,9 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
     ::waitpid(whole, &status, 0);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the change did not succeed when left alone";
-    const auto newState = tableSnapshot(after);
+    const auto newState = snapshot(after);
     EXPECT_NE(snapshotDiff(oldState, newState), "") << "the change changed nothing";
-    EXPECT_EQ(leftoverFiles(after), "");
+    EXPECT_EQ(leftoverFiles(after, kept), "");
 
     std::mt19937 random(seed);
     const long span = std::max<long>(1, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
@@ -131,15 +168,16 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         tamo::app::recoverTableSets(dir.string());
-        const auto state = tableSnapshot(dir);
+        const auto state = snapshot(dir);
         if (state == oldState) ++counts.whollyOld;
         else if (state == newState) ++counts.whollyNew;
         else
             ADD_FAILURE() << "round " << round << " (" << delay << " us of " << span
                           << "): neither old nor new; against old " << snapshotDiff(oldState, state) << "; against new "
                           << snapshotDiff(newState, state);
-        EXPECT_EQ(leftoverFiles(dir), "") << "round " << round;
+        EXPECT_EQ(leftoverFiles(dir, kept), "") << "round " << round;
     }
+    std::printf("killed %d times: %d wholly old, %d wholly new\n", rounds, counts.whollyOld, counts.whollyNew);
     return counts;
 }
 

@@ -149,6 +149,18 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
         {"plain number", cell("C", 7, "12.5", "STANDARD"), true, "C7", "12.5", 'n', "General"},
         {"number as text", cell("D", 7, "123", "@"), true, "D7", "123", 's', "@"},
         {"comma number stays text", cell("E", 7, "12,5", "STANDARD"), true, "E7", "12,5", 's', ""},
+        // A sum's binary tail goes; a long density stays a number.
+        {"sum of lengths", [](OXXL& x) {
+             OXXLCELL v(0.1 + 141.67, "?.??0,???");
+             return v._XCVALUE == "141.77" && x.CELL("A", 9, v);
+         }, true, "A9", "141.77", 'n', "#,##0.000"},
+        {"15 significant digits", [](OXXL& x) {
+             OXXLCELL v(0.058 / 3.7, "?.??0,???");
+             return v._XCVALUE.size() > 15 && x.CELL("B", 9, v);
+         }, true, "B9", "0.0156756756756757", 'n', "#,##0.000"},
+        {"16 digits stay text", cell("C", 9, "1234567890123456", "STANDARD"), true, "C9", "1234567890123456", 's',
+         ""},
+        {"untranslated mark goes", cell("D", 9, "!L!NYM-J 3x1,5 / !L!NYY"), true, "D9", "NYM-J 3x1,5 / NYY", 's', ""},
         {"CURFIELDS", [](OXXL& x) {
              x.CELLNFSTR("A8", "Summe   ");
              x.CURFIELDS({"A8"}, "EUR");

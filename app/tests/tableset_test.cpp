@@ -2,6 +2,7 @@
 // off, left alone while it runs, and nothing of it left behind.
 #include "app/tableset.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -160,6 +161,51 @@ TEST(TableSet, TemporaryFilesOfAnAtomicWriteGoOnlyWhenTheirProcessIsGone) {
     EXPECT_TRUE(stdfs::exists(dir / mine));
     EXPECT_FALSE(stdfs::exists(dir / dead));
     EXPECT_TRUE(stdfs::exists(dir / ".notes.tmpabc-1"));
+}
+
+// A handle another workstation keeps open on a shared table reads the old
+// bytes after the rollback: they are written back into the same file.
+TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    const int other = ::open((dir / "OTHER.DBF").c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {}, {"OTHER.DBF"}));
+        put(dir / "OTHER.DBF", "written by the change, longer");
+        put(dir / "KXSET.DBF", "new");
+    }
+    char bytes[64] = {};
+    const ssize_t n = ::pread(other, bytes, sizeof bytes, 0);
+    ::close(other);
+    EXPECT_EQ(std::string(bytes, n > 0 ? static_cast<std::size_t>(n) : 0), "untouched");
+    EXPECT_EQ(get(dir / "KXSET.DBF"), std::string(2000, 's'));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+// Cut off after it learnt more of its files, a change takes those back too.
+TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}));
+        put(dir / "KXSET.DBF", "new");
+        ASSERT_TRUE(set.extend({}, {"3__"}));
+        put(dir / "3__A.DBF", "half");
+        put(dir / "3__C.DBF", "added");
+        // Another recovery leaves the running change alone after the marker
+        // was replaced.
+        tamo::app::recoverTableSets(dir.string());
+        EXPECT_EQ(get(dir / "3__C.DBF"), "added");
+    }
+    EXPECT_EQ(get(dir / "KXSET.DBF"), std::string(2000, 's'));
+    EXPECT_EQ(get(dir / "3__A.DBF"), std::string(4000, 'a'));
+    EXPECT_FALSE(stdfs::exists(dir / "3__C.DBF"));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }
 
 }  // namespace

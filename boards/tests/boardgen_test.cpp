@@ -159,6 +159,10 @@ TEST_F(BoardGen, NewBoardWithBusbarCopiesFeedRowsAndCircuits) {
     lamp->ADDOB3("Flur");
     lamp->_XFWATT = 1500;
     recs.ADDREC(lamp).ADDREC(record("", "", 2));
+    // The busbar's feed number differs from every circuit's.
+    auto cargo = busbars[0]->_XUCARGO.array();
+    cargo[2] = tamo::Value(std::string("7"));
+    busbars[0]->_XUCARGO = tamo::Value(cargo);
     OXVGBOARDGEN gen(recs);
     gen.PREPAREGEN("1P");
     ASSERT_TRUE(gen.GEN("1P", busbars));
@@ -173,7 +177,8 @@ TEST_F(BoardGen, NewBoardWithBusbarCopiesFeedRowsAndCircuits) {
 
     const auto r = rows();
     ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(r[0].oboz1, "003    0001");  // feed row of the busbar
+    EXPECT_EQ(r[0].oboz1, "003    0007");  // feed row of the busbar, by its number
+    EXPECT_EQ(r[0].number, 7);
     EXPECT_EQ(r[0].oboz3, "00301");
     EXPECT_EQ(r[0].fname, "\\Einspeisung\\E1");
     EXPECT_EQ(r[1].oboz1, "00301  0001");  // the circuit on the busbar
@@ -277,6 +282,65 @@ TEST_F(BoardGen, UpdateSetsTheLoadOfTheMatchedCircuitAndAppendsNewOnes) {
     EXPECT_DOUBLE_EQ(r[1].kw, 2.5);
     EXPECT_EQ(r[2].oboz1, "00301  0002");
     EXPECT_EQ(r[2].number, 2);
+}
+
+// A page-insert row carries a circuit's number but is no circuit: the update
+// passes over it to the circuit itself.
+TEST_F(BoardGen, UpdatePassesOverAPageInsertRowOfTheSameNumber) {
+    OXVGRECS recs;
+    auto lamp = record("NYM", "3x1,5", 1, 1);
+    lamp->_XFWATT = 1500;
+    recs.ADDREC(lamp);
+    OXVGBOARDGEN gen(recs);
+    gen.PREPAREGEN("1P");
+    ASSERT_TRUE(gen.GEN("1P", busbars));
+    {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", tamo::dbf::Share::Exclusive));
+        ASSERT_TRUE(t.openIndex(proj + "/UVDATA1P.IX1"));
+        ASSERT_TRUE(t.openIndex(proj + "/UVDATA1P.IX2"));
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.putString("OBOZ1", "00301  0000"));
+        ASSERT_TRUE(t.putNumber("STRKRNR", 1));
+        ASSERT_TRUE(t.putLogical("PAGEINSERT", true));
+        ASSERT_TRUE(t.commit());
+    }
+    lamp->_XFWATT = 2500;
+    ASSERT_TRUE(gen.UPDATE(0, "1P", busbars, "003", false, false, true, false, false));
+    std::map<std::string, double> kw;
+    for (const Row& r : rows()) kw[r.oboz1] = r.kw;
+    EXPECT_DOUBLE_EQ(kw["00301  0001"], 2.5);
+    EXPECT_DOUBLE_EQ(kw["00301  0000"], 0);
+}
+
+// The consumer symbols of an update: sub-line 2's in SYM2, those of the
+// sub-lines from 3 on one a line.
+TEST_F(BoardGen, UpdateWritesTheConsumerSymbolsOfTheSubLines) {
+    OXVGRECS recs;
+    auto lamp = record("NYM", "3x1,5", 1, 1);
+    lamp->SETTYPE(1);
+    recs.ADDREC(lamp);
+    OXVGBOARDGEN gen(recs);
+    gen.PREPAREGEN("1P");
+    ASSERT_TRUE(gen.GEN("1P", busbars));
+    ASSERT_TRUE(lamp->SETTYPE(3, 2));
+    ASSERT_TRUE(lamp->SETTYPE(1, 3));
+    gen.PREPAREGEN("1P");
+    ASSERT_TRUE(gen.UPDATE(0, "1P", busbars, "003", false, false, false, false, true));
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", tamo::dbf::Share::Shared));
+    bool seen = false;
+    for (bool ok = t.goTop(); ok && !t.eof(); ok = t.skip()) {
+        if (t.deleted() || tamo::common::rtrimSpaces(t.getString("OBOZ1")) != "00301  0001") continue;
+        seen = true;
+        EXPECT_EQ(t.getString("SYM1", true), "\\V\\LAMP");
+        EXPECT_EQ(t.getString("SYM2", true), "\\V\\MOT");
+        const auto lines = tamo::common::MEMO2ARRAYCRLF(t.getMemo("AVSYM"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "\\V\\LAMP");
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(OXVGREC::KMAXSUBLINES - 2));
+    }
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -408,6 +408,8 @@ TEST_F(OxeaTest, DialogOkStoresRunsAndAnswers) {
     storeSettings();
     saveDevice(device("A1", "010101", "100", "LUM"));
     saveDevice(device("A2", "010101", "60", "LUM"));
+    // "Beleuchtung" stays ticked: the socket counts nowhere.
+    saveDevice(device("A3", "010101", "40", "SOCK"));
     OXEADIALOG dlg(nullptr, false);
     dlg.get<gui::Edit>("SLELOAD2").setCaption(" 1.5 ");
     dlg.get<gui::ComboBox>("CB5").setCurrentItemNo(1);

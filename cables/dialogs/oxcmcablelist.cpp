@@ -119,7 +119,10 @@ void OXCMDIALOG::PBCNEW() {
         if (props._XSIRC != 0) return;
     }
     cable->CONNECT();
-    _XOCM->STORECABLE(*cable);
+    if (!_XOCM->STORECABLE(*cable)) {
+        cmNotStored(*_XOCM, *cable);
+        return;
+    }
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     const int n = GETPASTEINDEX(_XASELC, _XOPAGE->get<gui::Button>("CBINSERTBEFORE").isChecked(), lv);
     insertRow(n, cable);
@@ -149,7 +152,10 @@ void OXCMDIALOG::PBCEDIT() {
             cable->_XSIANZAHL = first->_XSIANZAHL;
             cable->_XAADDCABLE = first->_XAADDCABLE;
         }
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         refreshRow(ITEMINDEX(row), cable);
     }
 }
@@ -192,7 +198,10 @@ void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
             const auto next = cableAt(row + 1);
             if (cable && next) {
                 cable->_XCHTO = next->_XCHFROM;
-                _XOCM->STORECABLE(*cable);
+                if (!_XOCM->STORECABLE(*cable)) {
+                    cmNotStored(*_XOCM, *cable);
+                    return;
+                }
                 cable->CONNECT();
                 refreshRow(row, cable);
                 SETSELECTEDC();
@@ -316,7 +325,10 @@ void OXCMDIALOG::PBCLLINECALLBACK() {
         auto c = _XOCM->CLONECABLE(*s, true);
         c->_XCHFROM = star ? h[0] : h[static_cast<std::size_t>(k - 2)];
         c->_XCHTO = h[static_cast<std::size_t>(k - 1)];
-        _XOCM->STORECABLE(*c);
+        if (!_XOCM->STORECABLE(*c)) {
+            cmNotStored(*_XOCM, *c);
+            return;
+        }
         c->CONNECT();
         insertRow(p + (k - 3), c);
     }
@@ -337,11 +349,17 @@ void OXCMDIALOG::PBCLINSERTCALLBACK() {
     auto last = _XOCM->CLONECABLE(*s, true);
     last->_XCHFROM = h.back();
     last->_XCHTO = tail;
-    _XOCM->STORECABLE(*last);
+    if (!_XOCM->STORECABLE(*last)) {
+        cmNotStored(*_XOCM, *last);
+        return;
+    }
     last->CONNECT();
     insertRow(p, last);
     s->_XCHTO = h.front();
-    _XOCM->STORECABLE(*s);
+    if (!_XOCM->STORECABLE(*s)) {
+        cmNotStored(*_XOCM, *s);
+        return;
+    }
     s->CONNECT();
     // The selected cable's own row shows its new end at once.
     refreshRow(p, s);
@@ -349,7 +367,10 @@ void OXCMDIALOG::PBCLINSERTCALLBACK() {
         auto c = _XOCM->CLONECABLE(*s, true);
         c->_XCHFROM = h[static_cast<std::size_t>(k - 2)];
         c->_XCHTO = h[static_cast<std::size_t>(k - 1)];
-        _XOCM->STORECABLE(*c);
+        if (!_XOCM->STORECABLE(*c)) {
+            cmNotStored(*_XOCM, *c);
+            return;
+        }
         c->CONNECT();
         insertRow(p + (k - 2), c);
     }
@@ -379,7 +400,10 @@ bool OXCMDIALOG::RECON(OXCMCABLE& cable, int row, bool linkedFrom, bool linkedTo
         neighbour->_XCHTO = cable._XCHTO;
     else
         neighbour->_XCHFROM = cable._XCHFROM;
-    _XOCM->STORECABLE(*neighbour);
+    if (!_XOCM->STORECABLE(*neighbour)) {
+        cmNotStored(*_XOCM, *neighbour);
+        return false;
+    }
     neighbour->CONNECT();
     refreshRow(changed, neighbour);
     SETSELECTEDC();
@@ -413,7 +437,10 @@ void OXCMDIALOG::PBCLDEL() {
 void OXCMDIALOG::UPDATECONNECTION(OXCMCABLE& cable, int trRow) {
     if (!_XOPAGE || !_XOCM) return;
     cable.CONNECT();
-    _XOCM->STORECABLE(cable);
+    if (!_XOCM->STORECABLE(cable)) {
+        cmNotStored(*_XOCM, cable);
+        return;
+    }
     if (!_XASELC.empty()) refreshRow(ITEMINDEX(_XASELC.front()), cableOf(_XASELC.front()));
     // The end addresses of the line are not recomputed here.
     cable.CLIENTS2LV(_XOPAGE->get<gui::ListView>("LVCL"));

@@ -64,7 +64,10 @@ void OXCMDIALOG::PBCPASTE() {
         cable->CLONE(*source);
         cable->_XCSORTNR = common::LEAD0(n, 4);
         cable->CONNECT();
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         insertRow(n, cable);
         cable->_XUCARGO = n + 1;
         _XAPASTED.push_back(cable);
@@ -139,7 +142,10 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
         const bool from = copyOf(cable->_XCHFROM, cable->_XCHFROM);
         const bool to = copyOf(cable->_XCHTO, cable->_XCHTO);
         if (!from && !to) continue;
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         cable->CONNECT();
         refreshRow(row, cable);
     }

@@ -34,15 +34,10 @@ void OXCMCNAMEDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
-namespace {
-
-// A designation that could not be stored stops the step and says which cable.
 void cmNotStored(const OXCM& engine, const OXCMCABLE& cable) {
     (void)app::NOTSAVED(app::OYPARENTWINDOW(), (engine._XODB ? engine._XODB->path() + ": " : std::string()) +
                                                   common::trimSpaces(cable._XCLINENR) + cable._XCKNR);
 }
-
-}  // namespace
 
 std::string cmLockedName(const OXCMCABLE& cable) {
     // BUILDNAME puts the parallel suffix behind a fixed designation too: kept

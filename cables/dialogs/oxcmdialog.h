@@ -342,4 +342,7 @@ void installCableTransitionCommands();
 // Registers the exchange commands, the board placement and the circuit lines.
 void installCableExchangeCommands();
 
+// A cable that could not be stored stops the step and says which cable.
+void cmNotStored(const OXCM& engine, const OXCMCABLE& cable);
+
 }  // namespace tamo::cables

@@ -146,7 +146,10 @@ void OXCMDIALOG::PBDISTCALLBACK() {
         cable._XCKABELART = "?";
         cable._XCKABELDIM = "?";
         cable.CONNECT();
-        _XOCM->STORECABLE(cable);
+        if (!_XOCM->STORECABLE(cable)) {
+            cmNotStored(*_XOCM, cable);
+            return;
+        }
     }
 }
 

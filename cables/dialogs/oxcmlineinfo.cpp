@@ -179,7 +179,10 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
             cable->_XILINKEDHOWMANY = t.consumers;
             cable->_XALINKEDADR = t.highest;
             // A refused lock leaves the record; the figures shown stay the same.
-            _XOCM->STORECABLE(*cable);
+            if (!_XOCM->STORECABLE(*cable)) {
+                cmNotStored(*_XOCM, *cable);
+                return;
+            }
         }
     }
 

@@ -352,7 +352,10 @@ void OXCMDIALOG::takeGenerated(const std::vector<gui::ListViewItem>& rows) {
         const auto cable = cableOf(rows[i]);
         if (!cable || !_XOCM) continue;
         cable->_XATRHANDLES = {handles[i]};
-        _XOCM->STORECABLE(*cable);
+        if (!_XOCM->STORECABLE(*cable)) {
+            cmNotStored(*_XOCM, *cable);
+            return;
+        }
         cable->CONNECT();
         refreshRow(ITEMINDEX(rows[i]), cable);
     }

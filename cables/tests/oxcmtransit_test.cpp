@@ -2,6 +2,8 @@
 // under evaluation and the levels the run list visited.
 #include "cables/tests/enginefixture.h"
 
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 
 using namespace cables_test;
@@ -106,4 +108,56 @@ TEST_F(EngineTest, RefreshLeavesLinesOutsideTheDrawingsAndUnreadableDrawings) {
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(e->REFRESHCABLEDATA(second));
     EXPECT_NE(gui::test::shownBoxes().back().text.find("(005) wurde geändert."), std::string::npos);
+}
+
+// The reconnection against a drawing's own database: the cables of the line
+// in that drawing are connected again and stored in their rows; no row is
+// added, none is lost.
+TEST_F(EngineTest, RefreshReconnectsInTheDrawingsDatabaseAndKeepsTheRows) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"},
+          {"IN-0002", "005", "0102", "0001", "0001", "S3", "S4", "L3", "L4"},
+          {"IN-0002", "005", "0102", "0002", "0002", "S5", "S6", "L5", "L6"},
+          {"IN-0002", "005", "0102", "0003", "0003", "S7", "S8"}});
+    auto e = engine();
+    e->_XOOBS(structure({{"01", "UV1"}, {"0101", "HV1"}, {"0102", "HV2"}}));
+    ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(dir_.string()));
+    ASSERT_NE(tamo::data::CHECKDBFSTRUCTURE(path("PLAN_LIS.DBF"), tamo::data::layouts::planLisWanted()), -1);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("PLAN_LIS.DBF")));
+        for (int nr : {1, 2}) {
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", "IN"));
+            EXPECT_TRUE(t.putNumber("NR", nr));
+            EXPECT_TRUE(t.commit());
+        }
+    }
+    tamo::objects::DocManLinks links;
+    tamo::objects::OXIDOCMANAGER manager;
+    tamo::objects::setDocManLinks(&links);
+    tamo::objects::installDocManager(&manager);
+    drawings::OXDWGS second;
+    second.ADDDWG(drawing("in-0002"));
+    gui::test::setActive(true);
+    const bool refreshed = e->REFRESHCABLEDATA(second);
+    manager.CLOSEDOCS();
+    tamo::objects::installDocManager(nullptr);
+    tamo::objects::setDocManLinks(nullptr);
+    EXPECT_TRUE(refreshed);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(e->currentDrawing(), "IN-0002");
+    const auto t = table();
+    ASSERT_EQ(t.size(), 4u);
+    const std::vector<std::string> knr = {t[0].knr, t[1].knr, t[2].knr, t[3].knr};
+    EXPECT_EQ(knr, (std::vector<std::string>{"0001", "0001", "0002", "0003"}));
+    // The end symbols are not in the drawing: the from ends lose their
+    // transitions, stored in the cables' own rows.
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(t[i].dwg, "IN-0002") << i;
+        EXPECT_EQ(t[i].linkff, "") << i;
+        EXPECT_EQ(t[i].hfrom, i == 1 ? "S3" : "S5");
+    }
+    // The line outside the drawings keeps its row as it was.
+    EXPECT_EQ(t[0].dwg, "IN-0001");
+    EXPECT_EQ(t[0].hto, "S2");
 }

@@ -64,7 +64,15 @@ std::string ZL::BUILDHDL(const std::string& number) {
     return "1 HDL " + at(0) + " " + at(1) + " " + (number.size() > 2 ? number.substr(2) : std::string());
 }
 
+bool ZL::ensureOpen() {
+    if (db_ && his_) return true;
+    _XSIRC = 0;
+    INIT();
+    return _XSIRC == 0 && db_ && his_;
+}
+
 std::string ZL::NEWDWGNR(const std::string& prefix) {
+    if (!ensureOpen()) return {};
     long long last = 0;
     if (db_ && !prefix.empty()) {
         (void)db_->setOrder(1);
@@ -81,6 +89,7 @@ std::string ZL::NEWDWGNR(const std::string& prefix) {
 }
 
 bool ZL::SAVEDATA(bool isNew, const data::PV* entry, const ZLDATA& d) {
+    if (!ensureOpen()) return false;
     auto writeNew = [&] {
         bool ok = db_->FIELDPUT("ID", Value(d.docType)) && db_->FIELDPUT("AKTUELL", Value(true)) &&
                   db_->FIELDPUT("ERST_DAT", Value(d.created));

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] bool SAVEDATA(bool isNew, const data::PV* entry, const ZLDATA& d);
     // The next free number of a two-character prefix (the register is not
     // changed); beyond 9999 the numerically highest running number counts.
+    // Empty when the register cannot be opened (after its message).
     std::string NEWDWGNR(const std::string& prefix);
     using ZV::NEWDWGNR;
     // "1 HDL A 2 1234" for A21234.
@@ -60,6 +61,10 @@ protected:
     std::string listNumber(const std::string& dwg) const override;
 
 private:
+    // A register that could not be opened (the retry declined) is opened
+    // again for the next number: each attempt opens it or says why.
+    bool ensureOpen();
+
     std::string dir_;
 };
 

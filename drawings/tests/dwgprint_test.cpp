@@ -22,6 +22,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
 #include "platform/office/xlsx.h"
 #include "data/oxreports.h"
 #include "app/xlsprintoptions.h"

@@ -3,7 +3,10 @@
 // saves that meet another workstation's work.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <any>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 
 #include "app/appvalues.h"
 #include "common/date.h"
+#include "common/strings.h"
 #include "common/value.h"
 #include "data/pv.h"
 #include "drawings/registers/zl.h"
@@ -22,6 +26,7 @@
 #include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 #include <QTreeWidget>
@@ -275,6 +280,66 @@ TEST_F(ZlRegisterTest, ADeclinedRowLockWritesNothing) {
     // Released, the save goes through.
     EXPECT_TRUE(zl.SAVEDATA(false, nullptr, data("A20001", "B", "")));
     EXPECT_EQ(history("A20001").size(), 1u);
+}
+
+// The history row is written, then the register row finds the disk full:
+// both tables go back byte for byte, and a register another workstation
+// holds open reads the old state.
+TEST_F(ZlRegisterTest, ARegisterRowThatCannotBeWrittenTakesItsHistoryRowBack) {
+    std::vector<ZlTestRow> rows;
+    for (int n = 1; n <= 200; ++n) rows.push_back({"A2" + tamo::common::LEAD0(n, 4), "4711", "001", "A"});
+    build(rows);
+    ZL theirs(dir());
+    ZL zl(dir());
+    ASSERT_EQ(zl._XSIRC, 0);
+    const auto before = tamo::testsupport::tableSnapshot(dir_);
+    // The register, the largest file, cannot grow; the history can.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(sfs::file_size(dir_ / "ZL.DBF"));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    const bool saved = zl.SAVEDATA(true, nullptr, data("A20201", "A", "X"));
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text,
+              "Die Daten konnten nicht gespeichert werden:\r\n" + (dir_ / "ZL.DBF").string());
+    EXPECT_EQ(tamo::testsupport::snapshotDiff(before, tamo::testsupport::tableSnapshot(dir_)), "");
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir_), "");
+    EXPECT_FALSE(theirs.SEEKDWGNR("A20201"));
+    EXPECT_TRUE(history("A20201").empty());
+    // Both workstations go on saving into the tables put back.
+    EXPECT_TRUE(zl.SAVEDATA(true, nullptr, data("A20201", "A", "X")));
+    EXPECT_TRUE(theirs.SAVEDATA(true, nullptr, data("A20202", "A", "")));
+    EXPECT_EQ(registerRow("A20201"), (std::vector<std::string>{"A|X|Lageplan"}));
+    EXPECT_EQ(registerRow("A20202"), (std::vector<std::string>{"A||Lageplan"}));
+    EXPECT_EQ(history("A20201").size(), 1u);
+    EXPECT_TRUE(theirs.SEEKDWGNR("A20201"));
+    EXPECT_TRUE(zl.SEEKDWGNR("A20202"));
+}
+
+// Killed at any moment, a save leaves register and history wholly as they
+// were or wholly saved.
+TEST_F(ZlRegisterTest, KilledAtAnyMomentTheRegisterIsWhollyOldOrWhollyNew) {
+    std::vector<ZlTestRow> rows;
+    for (int n = 1; n <= 200; ++n) rows.push_back({"A2" + tamo::common::LEAD0(n, 4), "4711", "001", "A"});
+    build(rows);
+    { ZL opened(dir()); }  // its indexes made
+    tamo::testsupport::TempFolder work;
+    const auto counts = tamo::testsupport::killLoop(
+        work.path(),
+        [this](const sfs::path& to) {
+            for (const auto& e : sfs::directory_iterator(dir_)) sfs::copy(e.path(), to / e.path().filename());
+        },
+        [](const sfs::path& to) {
+            ZL zl(to.string());
+            return zl._XSIRC == 0 && zl.SAVEDATA(false, nullptr, data("A20100", "B", "C"));
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 // A list view of its own for the drawing-number list.

@@ -611,6 +611,29 @@ TEST_F(TpxImportRunTest, StandardImportReplacesTheProject) {
     EXPECT_EQ(boxTexts().size(), 3u);
 }
 
+// A package that unpacks beyond the size limits is refused before the
+// project is emptied: project and master data stay as they were.
+TEST_F(TpxImportRunTest, PackageTooLargeUnpackedIsRefusedBeforeTheProjectIsEmptied) {
+    const xfs::path package = pack("P.TPX");
+    std::string bytes = readAll(package);
+    // The central entry of PROJECT.DWG claims 2 GiB unpacked.
+    const std::size_t central = bytes.rfind("PROJECT.DWG") - 46;
+    ASSERT_EQ(bytes.compare(central, 4, std::string("PK\x01\x02", 4)), 0);
+    bytes.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    writeAll(package, bytes);
+    exchange::TPX tpx(project.string());
+    ASSERT_TRUE(tpx.OPEN(package.string()));
+    const auto before = tpxFiles(project);
+    EXPECT_FALSE(run(tpx, 1, 2, 1));
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(tpxFiles(project), before);
+    EXPECT_EQ(tpxColumn(md / "OXATTS.DBF", "ATTDESCR"), (std::vector<std::string>{"Länge", "Breite"}));
+    const auto texts = boxTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2], "Fehler: Das Archiv ist entpackt zu groß und wird nicht entpackt: " + package.string());
+    EXPECT_FALSE(xfs::exists(work() / "PROJECT.STG"));
+}
+
 TEST_F(TpxImportRunTest, ProjectWithoutExchangeSettingsGetsNone) {
     // A copy an earlier import left in the work folder does not come back.
     xfs::create_directories(work());

@@ -1,16 +1,7 @@
 # The dynamic symbols the library defines are exactly its four functions, and
 # it needs no program library (tamocore).
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
-set(names)
-foreach(line ${lines})
-  string(REGEX REPLACE "^.* " "" name "${line}")
-  list(APPEND names ${name})
-endforeach()
-list(SORT names)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/dynsymbols.cmake)
+tamo_defined_symbols(${LIBRARY} names)
 set(expected getStringTable launchDialog oxGetAppVersion oxGetGUID)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "exported: ${names}; expected: ${expected}")

@@ -160,7 +160,9 @@ private:
             if (c == 'P' || c == 'I') {
                 ++position;
             } else if (c != ' ') {
-                if (c != previous) structure_->items.push_back(std::make_shared<Gaeb90Node>());
+                // A NUL first in the mask equals the "no previous" mark: a level all the same.
+                if (c != previous || structure_->items.empty())
+                    structure_->items.push_back(std::make_shared<Gaeb90Node>());
                 auto& level = static_cast<Gaeb90Node&>(*structure_->items.back());
                 level.props["Laenge"] = static_cast<std::int32_t>(toInt(level.get("Laenge")) + 1);
             }

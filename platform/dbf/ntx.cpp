@@ -136,8 +136,10 @@ bool Ntx::writeHeader() {
     wr16(header_ + 2, version_);
     wr32(header_ + 4, root_);
     wr32(header_ + 8, free_);
+    // Without the mark on disk only the counter, root and free list differ.
+    const std::size_t len = busy_ ? kPage : 12;
     header_[kBusyMark] = 0;
-    if (!pwriteAll(fd_, header_, kPage, 0)) return fail("cannot write index header");
+    if (!pwriteAll(fd_, header_, len, 0)) return fail("cannot write index header");
     headerDirty_ = false;
     busy_ = false;
     return true;
@@ -148,12 +150,17 @@ bool Ntx::writeHeader() {
 // index left marked was interrupted and is rebuilt, not trusted.
 bool Ntx::markBusy() {
     changed_ = true;
-    if (busy_) return true;
+    if (busy_ || busyLater_) return true;
     const unsigned char one = 1;
     if (!pwriteAll(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
     header_[kBusyMark] = 1;
     busy_ = true;
     return true;
+}
+
+void Ntx::markBusyLater() {
+    changed_ = true;
+    if (!busy_) busyLater_ = true;
 }
 
 bool Ntx::interrupted() {
@@ -248,7 +255,7 @@ void Ntx::close() {
         ::close(fd_);
     }
     fd_ = -1;
-    busy_ = false;
+    busy_ = busyLater_ = false;
     dirty_.clear();
     slots_.clear();
     freeSlots_.clear();
@@ -264,6 +271,10 @@ void Ntx::close() {
 
 bool Ntx::flush() {
     if (fd_ < 0 || readOnly_) return true;
+    if (busyLater_) {
+        busyLater_ = false;
+        if ((dirty_.size() > 1 || headerDirty_) && !markBusy()) return false;
+    }
     bool ok = true;
     for (Page* p : dirty_) {
         if (pwriteAll(fd_, p->b, kPage, p->off)) p->dirty = false;

@@ -62,6 +62,10 @@ public:
     // Writes the unfinished mark to the file at once (see interrupted()); it
     // stays until the changed pages and the header are written.
     bool markBusy();
+    // The same, written by the flush only when it writes more than one page
+    // or a new root or free list (a split or a merge); a single page goes to
+    // the file in one write.
+    void markBusyLater();
     // Identity of the file (device, inode): the order in which a writer
     // takes the locks of several indexes.
     std::pair<unsigned long long, unsigned long long> fileId() const { return {dev_, ino_}; }
@@ -111,6 +115,7 @@ private:
     bool headerDirty_ = false;
     bool changed_ = false;
     bool busy_ = false;
+    bool busyLater_ = false;
     unsigned char header_[kPage];
     // Page cache: slots that keep their buffers, found through the page
     // number; pages leave by second chance (a page visited since the sweep

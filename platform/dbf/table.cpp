@@ -224,6 +224,7 @@ struct Table::Impl {
     std::uint32_t memoNext = 0;
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
+    std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
 
@@ -365,6 +366,13 @@ struct Table::Impl {
         for (std::size_t i = 0; i < changes.size(); ++i) {
             Ntx& n = changes[i].ix->ntx;
             const bool begun = n.beginWrite();
+            // The keys of a record appended to a shared table: the check of
+            // the last record at the next open finds them missing after a
+            // crash, so the mark is needed only when more than one page changes.
+            if (begun && shared && isNew) {
+                n.markBusyLater();
+                continue;
+            }
             if (begun && n.markBusy()) continue;
             indexError(*changes[i].ix);
             for (std::size_t j = 0; j < i + (begun ? 1 : 0); ++j) changes[j].ix->ntx.endWrite();
@@ -546,13 +554,33 @@ struct Table::Impl {
     }
 
     // ------------------------------------------------ memo
+    // The reference engine locks the memo file's first byte, older versions
+    // of ours the byte at the lock base: one range holds both.
     bool memoLock(bool lock) {
         if (!shared) return true;
-        return setLock(memoFd, lock ? F_WRLCK : F_UNLCK, kLockBase, 1, lock);
+        return setLock(memoFd, lock ? F_WRLCK : F_UNLCK, 0, kLockBase + 1, lock);
+    }
+
+    bool writeMemoText(std::string_view bytes, std::uint32_t block) {
+        const off_t at = static_cast<off_t>(block) * kMemoBlock;
+        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
+        if (::pwritev(memoFd, iov, 2, at) == static_cast<ssize_t>(bytes.size() + 2)) return true;
+        std::string data(bytes);
+        data.append("\x1A\x1A", 2);
+        return pwriteAll(memoFd, data.data(), data.size(), at);
     }
 
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
         if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
+        const std::uint32_t need = static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
+        // Shared use: a run of blocks taken under one lock is ours alone, so
+        // the texts that fit in it are written without locking the file.
+        if (shared && memoReservedEnd != 0 && memoNext + need <= memoReservedEnd) {
+            if (!writeMemoText(bytes, memoNext)) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+            block = memoNext;
+            memoNext += need;
+            return true;
+        }
         if (!memoLock(true)) return fail(Status::IoError, "cannot lock memo file");
         unsigned char h[4];
         bool good = true;
@@ -562,25 +590,38 @@ struct Table::Impl {
             if (memoNext == 0) memoNext = 1;
         }
         block = memoNext;
-        std::uint32_t next = block + static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
+        std::uint32_t next = block + need;
+        const std::uint32_t reservedEnd = next + kMemoReserve;
         // The text first, then the header: a crash loses at most these blocks.
-        const off_t at = static_cast<off_t>(block) * kMemoBlock;
-        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
-        if (good && ::pwritev(memoFd, iov, 2, at) != static_cast<ssize_t>(bytes.size() + 2)) {
-            std::string data(bytes);
-            data.append("\x1A\x1A", 2);
-            good = pwriteAll(memoFd, data.data(), data.size(), at);
-        }
+        good = good && writeMemoText(bytes, block);
         if (shared) {
-            wr32(h, next);
+            wr32(h, reservedEnd);
             good = good && pwriteAll(memoFd, h, 4, 0);
         } else if (next > memoOnDisk) {
             memoHeaderDirty = true;
         }
-        if (good) memoNext = next;
+        if (good) {
+            memoNext = next;
+            if (shared) memoReservedEnd = reservedEnd;
+        }
         memoLock(false);
         if (!good) return fail(Status::IoError, "cannot write memo file: " + memoPath);
         return true;
+    }
+
+    // Shared use, on close: the blocks of our run left unused go back when
+    // nobody took blocks after it. Nothing is lost if this fails: the blocks
+    // stay unused, as after a crash.
+    void returnMemoBlocks() {
+        if (memoFd < 0 || !shared || readOnly || memoReservedEnd == 0 || memoNext >= memoReservedEnd) return;
+        if (!memoLock(true)) return;
+        unsigned char h[4];
+        if (preadAll(memoFd, h, 4, 0) && rd32(h) == memoReservedEnd) {
+            wr32(h, memoNext);
+            (void)pwriteAll(memoFd, h, 4, 0);
+        }
+        memoLock(false);
+        memoReservedEnd = 0;
     }
 
     // Exclusive use: the header's next free block runs a few blocks ahead of
@@ -735,6 +776,7 @@ struct Table::Impl {
         indexes.clear();
         order = 0;
         writeMemoHeader(true);
+        returnMemoBlocks();
         if (written && !readOnly && !shared) writeHeaderCount();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
@@ -745,7 +787,7 @@ struct Table::Impl {
         written = false;
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
-        memoOnDisk = 0;
+        memoOnDisk = memoReservedEnd = 0;
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1339,7 +1381,7 @@ bool Table::zap() {
         good = ::ftruncate(m.memoFd, 0) == 0 && pwriteAll(m.memoFd, mh, sizeof mh, 0);
         m.memoNext = 0;
         m.memoHeaderDirty = false;
-        m.memoOnDisk = 0;
+        m.memoOnDisk = m.memoReservedEnd = 0;
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);

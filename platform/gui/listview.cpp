@@ -177,10 +177,10 @@ struct ListView::Impl {
                 if (!tw->topLevelItem(r)->text(i).isEmpty()) px = std::max(px, cellWidth(i, r));
         tw->setColumnWidth(i, px);
     }
-    // A row just shown widens the columns its texts do not fit.
-    void fitRow(QTreeWidgetItem* r)
+    // A row just shown widens the columns its texts do not fit. The caller
+    // names the row's place: the list would look for it from the top.
+    void fitRow(QTreeWidgetItem* r, int row)
     {
-        const int row = tw->indexOfTopLevelItem(r);
         if (row < 0 || row >= kMeasuredRows) return;
         for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
             if (cols[static_cast<size_t>(i)].width <= 0 || r->text(i).isEmpty()) continue;
@@ -308,7 +308,7 @@ int ListView::insertItem(const ListViewItem& item, int beforeNo)
     d->apply(r);
     int at = beforeNo >= 1 && beforeNo <= itemCount() ? beforeNo - 1 : itemCount();
     d->tw->insertTopLevelItem(at, r);
-    d->fitRow(r);
+    d->fitRow(r, at);
     d->revision = nextListRevision();
     d->applyStates(r);
     r->data.selected = r->data.focused = false;
@@ -339,7 +339,7 @@ bool ListView::setItem(int no, const ListViewItem& item)
     r->data = item;
     d->revision = nextListRevision();
     d->apply(r);
-    d->fitRow(r);
+    d->fitRow(r, no - 1);
     d->applyStates(r);
     if (!item.focused && d->tw->currentItem() == r) d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
     r->data.selected = r->data.focused = false;
@@ -361,7 +361,7 @@ bool ListView::setText(int no, const std::string& column, const std::string& tex
     r->data.texts[column] = text;
     d->revision = nextListRevision();
     d->apply(r);
-    d->fitRow(r);
+    d->fitRow(r, no - 1);
     return true;
 }
 

@@ -70,18 +70,27 @@ std::string relsOf(const std::string& part) {
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
 }
 
+// A plain decimal a spreadsheet keeps exactly: at most 15 significant digits
+// (longer digit strings, such as article numbers, stay text).
 bool isNumber(const std::string& s) {
     std::size_t i = 0;
     if (i < s.size() && s[i] == '-') ++i;
     const std::size_t start = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    std::size_t significant = 0;
+    bool leading = true;
+    auto digit = [&](char c) {
+        if (leading && c == '0') return;
+        leading = false;
+        ++significant;
+    };
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digit(s[i++]);
     if (i == start) return false;
     if (i < s.size() && s[i] == '.') {
         const std::size_t frac = ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) digit(s[i++]);
         if (i == frac) return false;
     }
-    return i == s.size() && s.size() <= 15;
+    return i == s.size() && significant <= 15 && s.size() <= 24;
 }
 
 std::size_t utf8Length(const std::string& s) {

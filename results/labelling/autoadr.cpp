@@ -268,7 +268,13 @@ bool AUTOADR::loadDrawingDatabase() {
     }
     // The run holds the table lock from reading the stored numbers until its
     // rows are written, so two workstations never continue from the same
-    // number. A run whose user gives up on the lock loads nothing.
+    // number. A run whose user gives up on the lock loads nothing; a table
+    // open for reading takes no lock, which is said once instead.
+    if (!resultTable_->writable()) {
+        app::CLOSEDB(resultTable_.get());
+        resultTable_.reset();
+        return false;
+    }
     while (!resultTable_->flock()) {
         const std::string text = "Datenbank: " + resultTable_->path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?";
         if (app::MBOX(owner_ ? app::handleOf(owner_) : app::OYPARENTWINDOW(), text, app::_T("Anfrage", "MBOX"),

@@ -180,7 +180,15 @@ void OXREPORTSDIALOG::PBOK() {
 // Answers FALSE when the dialog is to stay open.
 bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     const WriterCall call = writerOf(report._XIRID);
-    if (call.writer.empty()) return true;
+    // A definition the program has no writer for is the master data's
+    // fault; the user is told which one instead of getting nothing.
+    if (call.writer.empty()) {
+        app::MBOX(app::handleOf(window()),
+                  app::_T("Für diese Ausgabe gibt es kein Programm:", "MBOX") + "\r\n" +
+                      common::trimSpaces(report._XCRDESCR) + " (" + std::to_string(report._XIRID) + ")",
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return true;
+    }
     if (report._XIRID == 14) return REPZUVMAT(report);
     if (report._XIRID == 44 || report._XIRID == 52) {
         building::OXEA balance;
@@ -387,6 +395,11 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
     app::CLOSEDB(db.get());
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
     if (report.autoForm()) xl->AUTOFORM();
+    // The first sheet, the one that is printed, gets its header filled too;
+    // the data sheet stays the active one.
+    xl->SWITCH(1);
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    xl->SWITCH(2);
     const bool written = xl->DESTROY();
     _XILASTROW = row;
     return written;

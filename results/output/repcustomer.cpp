@@ -35,6 +35,29 @@ app::OXXLCELL customerText(const std::string& text, bool right = false, bool bol
     return app::OXXLCELL(text, "@", right, bold);
 }
 
+// A date in the program's date format as a spreadsheet date (days since
+// 30.12.1899) shown in that format; any other text stays text.
+app::OXXLCELL customerDate(const std::string& text) {
+    const std::string trimmed = common::trimSpaces(text);
+    const Date date = ctod(trimmed);
+    if (trimmed.empty() || date.isEmpty()) return customerText(trimmed);
+    std::string format;
+    for (char c : dateFormat()) {
+        // Separators stand for themselves; the writer reads the code in its own notation.
+        if (c == '.' || c == '/') format += '\\';
+        format += c;
+    }
+    return app::OXXLCELL(static_cast<double>(date.julian() - Date::fromYmd(1899, 12, 30).julian()), format);
+}
+
+// A status code of digits is a number.
+app::OXXLCELL customerStatus(const std::string& text) {
+    const std::string trimmed = common::trimSpaces(text);
+    const bool digits = !trimmed.empty() && trimmed.size() <= 9 &&
+                        trimmed.find_first_not_of("0123456789") == std::string::npos;
+    return digits ? app::OXXLCELL(std::stod(trimmed), "0") : customerText(trimmed);
+}
+
 std::vector<gui::ListViewItem> ownerItems(const OXREPORTSOWNER& owner) {
     const gui::ListView* lv = owner.OLV();
     return lv ? app::GETLVITEMS(*lv) : std::vector<gui::ListViewItem>{};
@@ -196,9 +219,9 @@ void registerCommonCells(app::OXXL& xl, const data::OXREPORT& report, long row, 
     cell(103, item.text("ZL_INDEX"));
     cell(120, indexText(item, 1));
     cell(121, indexText(item, 4));
-    cell(104, item.text("ZL_INDDAT"));
-    cell(122, dateText(indexElement(item, 2)));
-    cell(123, dateText(indexElement(item, 5)));
+    reportCell(xl, report.GETCOL(104), row, customerDate(item.text("ZL_INDDAT")));
+    reportCell(xl, report.GETCOL(122), row, customerDate(dateText(indexElement(item, 2))));
+    reportCell(xl, report.GETCOL(123), row, customerDate(dateText(indexElement(item, 5))));
     cell(105, item.text("ZL_TITEL"), numberAndTitleBold);
 }
 
@@ -231,6 +254,7 @@ bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
     }
     // The register OXZL has no designation: its placeholder goes empty.
     xl->ZLHEADER(owner_.CPZL(), owner_.CPB(), owner_.CPN());
+    xl->AUTOFORM();
     const bool written = xl->DESTROY();
     _XILASTROW = row;
     return written;
@@ -243,12 +267,14 @@ bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
     long row = report._XISTARTROW;
     for (const auto& item : ownerItems(owner_)) {
         registerCommonCells(*xl, report, row, item, internal, true);
-        reportCell(*xl, report.GETCOL(107), row, customerText(item.text("ZL_STATUS")));
+        reportCell(*xl, report.GETCOL(107), row, customerStatus(item.text("ZL_STATUS")));
         reportCell(*xl, report.GETCOL(140), row, customerText(item.text("ZL_INDBY")));
         registerReferenceCells(*xl, report, row, item);
         ++row;
     }
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    // Numbers, titles and files are read whole: the columns take their width from the content.
+    xl->AUTOFORM();
     const bool written = xl->DESTROY();
     _XILASTROW = row;
     return written;

@@ -178,7 +178,8 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
         long typeRow = report._XISTARTROW;
         const std::string typeCol = report.GETSCOL(8), lengthCol = report.GETSCOL(6);
         for (const auto& t : totals) {
-            reportCell(*xl, typeCol, typeRow, app::OXXLCELL(t.type));
+            // The stored type is padded to its field: type and dimension as the list shows them.
+            reportCell(*xl, typeCol, typeRow, app::OXXLCELL(FORMATKABELSTRING(t.type)));
             reportCell(*xl, lengthCol, typeRow, app::OXXLCELL(t.length, kRunListQuantity, true));
             ++typeRow;
         }

@@ -459,11 +459,14 @@ TEST_F(CustomerListEnv, RegisterListRowsHistoryAndStatusCrosses) {
     EXPECT_EQ(sheet["header"].value, "|Neubau Halle|P-4711|$RV$D$");
     const std::map<std::string, std::string> first = {
         {"A4", "I-100"}, {"B4", "I-100"}, {"C4", "E-100"}, {"D4", "B"},   {"E4", "B"},  {"F4", "2"},
-        {"G4", "06.05.24"}, {"H4", "06.05.24"}, {"I4", "07.06.24"}, {"J4", "Lageplan"}, {"AI4", "H1"},
+        // Dates are dates, shown in the program's date format.
+        {"G4", "2024-05-06 00:00:00"}, {"H4", "2024-05-06 00:00:00"}, {"I4", "2024-06-07 00:00:00"},
+        {"J4", "Lageplan"}, {"AI4", "H1"},
         {"AJ4", "G2"},  {"AK4", "X-1"},  {"AL4", "c"},
         // Shown status 3, internal 4, external " 6 ".
         {"M4", "x"},    {"V4", "x"},     {"AF4", "x"}};
     for (const auto& [ref, value] : first) EXPECT_EQ(sheet[ref].value, value) << ref;
+    EXPECT_EQ(sheet["G4"].format, "DD\\.MM\\.YY");
     EXPECT_EQ(sheet["A4"].bold, "False");
     EXPECT_EQ(sheet["AI4"].horizontal, "right");
     EXPECT_EQ(sheet["AK4"].horizontal, "right");
@@ -472,7 +475,7 @@ TEST_F(CustomerListEnv, RegisterListRowsHistoryAndStatusCrosses) {
     // internal status 2 crosses, external 9 does not.
     for (const char* empty : {"A5", "B5", "C5", "J5", "AI5", "AK5", "I5"}) EXPECT_EQ(sheet.count(empty), 0u) << empty;
     EXPECT_EQ(sheet["D5"].value, "A");
-    EXPECT_EQ(sheet["H5"].value, "02.01.23");
+    EXPECT_EQ(sheet["H5"].value, "2023-01-02 00:00:00");
     EXPECT_EQ(sheet["L5"].value, "x");
     EXPECT_EQ(sheet["T5"].value, "x");
     std::size_t crosses = 0;
@@ -523,9 +526,9 @@ TEST_F(CustomerListEnv, OxzlBoldNumberAndTitleStatusTextAndEditor) {
     EXPECT_EQ(sheet["J4"].value, "Lageplan");
     EXPECT_EQ(sheet["J4"].bold, "True");
     EXPECT_EQ(sheet["B4"].bold, "False");
-    // The status as text in field 107 (K), the editor in 140 (AM).
+    // The status code as a number in field 107 (K), the editor in 140 (AM).
     EXPECT_EQ(sheet["K4"].value, "3");
-    EXPECT_EQ(sheet["K4"].format, "@");
+    EXPECT_EQ(sheet["K4"].format, "0");
     EXPECT_EQ(sheet["AM4"].value, "mk");
     EXPECT_EQ(sheet["K5"].value, "2");
     EXPECT_EQ(sheet["AM5"].value, "mk");
@@ -581,13 +584,14 @@ TEST_F(CustomerListEnv, RvGroupsPairsAndWrappedLines) {
                                      {"UV1", "12", "K2", "VT", "Raum 1"},
                                      {"UV1", "12", "K3", "VT", "VT", 2.5},
                                      {"UV1", "3", "K4", "UV0", "Raum 2"},
+                                     {"UV1", "3", "K6", "VT", "Raum 3"},
                                  });
     const auto& r = report(1, rvColumns());
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPRV(r, "VT"));
     auto sheet = readBack("Kabelzugliste VT.xlsx")["Zeichnungen"];
-    // Groups by board and circuit; K4 does not touch the point, so circuit 3
-    // of UV1 has no group.
+    // Groups by board and circuit: circuits 12 and 3 of UV1 apart, and of
+    // circuit 3 only K6, since K4 does not touch the point.
     EXPECT_EQ(sheet["A4"].value, "UV1");
     EXPECT_EQ(sheet["A4"].bold, "True");
     EXPECT_EQ(sheet["B4"].value, "12");
@@ -608,14 +612,20 @@ TEST_F(CustomerListEnv, RvGroupsPairsAndWrappedLines) {
     EXPECT_EQ(sheet["H6"].value, "2.5");
     EXPECT_EQ(sheet["I6"].value, "VT");
     EXPECT_EQ(sheet["J6"].value, "VT");
-    // The next group after one blank row.
+    // The next group after one blank row: the other circuit of the same board.
     EXPECT_EQ(sheet.count("A7"), 0u);
-    EXPECT_EQ(sheet["A8"].value, "UV2");
-    EXPECT_EQ(sheet["B8"].value, "1");
-    EXPECT_EQ(sheet["C8"].value, "K5");
+    EXPECT_EQ(sheet["A8"].value, "UV1");
+    EXPECT_EQ(sheet["B8"].value, "3");
+    EXPECT_EQ(sheet.count("C8"), 0u);
+    EXPECT_EQ(sheet["F8"].value, "K6");
+    EXPECT_EQ(sheet["J8"].value, "Raum 3");
+    EXPECT_EQ(sheet.count("A9"), 0u);
+    EXPECT_EQ(sheet["A10"].value, "UV2");
+    EXPECT_EQ(sheet["B10"].value, "1");
+    EXPECT_EQ(sheet["C10"].value, "K5");
     // An incoming cable without a route still takes its row.
-    EXPECT_EQ(sheet.count("I8"), 0u);
-    EXPECT_EQ(dlg._XILASTROW, 10);
+    EXPECT_EQ(sheet.count("I10"), 0u);
+    EXPECT_EQ(dlg._XILASTROW, 12);
     EXPECT_EQ(sheet["header"].value.find("$RV"), std::string::npos) << sheet["header"].value;
     EXPECT_NE(sheet["header"].value.find("VT"), std::string::npos) << sheet["header"].value;
 }

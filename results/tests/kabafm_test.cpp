@@ -285,9 +285,10 @@ TEST_F(KabAfmEnv, TypeTotalsOnSheetTwoOnlyForThePlainRunList) {
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPKABAFM(r, false, false));
     auto types = readBack(r)["Typen"];
-    EXPECT_EQ(types["A3"].value, nym);
+    // Type and dimension without the padding of the stored type.
+    EXPECT_EQ(types["A3"].value, "NYM-J 3x1,5");
     EXPECT_EQ(types["B3"].value, "50");
-    EXPECT_EQ(types["A4"].value, nyy);
+    EXPECT_EQ(types["A4"].value, "NYY 3x2,5");
     EXPECT_EQ(types["B4"].value, "10");
     EXPECT_EQ(types.count("A5"), 0u);
     EXPECT_EQ(types["header"].value.find("$PB$"), std::string::npos);

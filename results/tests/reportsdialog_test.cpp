@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include "app/fileopen.h"
@@ -67,6 +68,26 @@ TEST(ReportsDlgNames, OneAndTwentyFourCallOneWriterAlike) {
     EXPECT_EQ(OXREPORTSDIALOG::writerOf(40).writer, "REPSTKL_BMP");
     EXPECT_EQ(OXREPORTSDIALOG::writerOf(25).writer, "REPSTKLUV");
     EXPECT_TRUE(OXREPORTSDIALOG::writerOf(42).writer.empty());
+}
+
+// Every output the shipped report tables offer in the output dialog has its
+// writer; the drawing manager's own lists (group 20) are printed elsewhere.
+TEST(ReportsDlgNames, EveryShippedReportHasItsWriter) {
+    for (const char* table : {"/resources/masterdata/oxreps.tsv", "/resources/masterdata/ENGLISH/oxreps.tsv"}) {
+        std::ifstream in(std::string(TAMO_SOURCE_DIR) + table);
+        ASSERT_TRUE(in) << table;
+        std::string line;
+        std::vector<long> ids;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            const long id = std::stol(line), group = std::stol(line.substr(line.find('\t') + 1));
+            if (group == 20) continue;
+            EXPECT_FALSE(OXREPORTSDIALOG::writerOf(id).writer.empty()) << table << ": " << line;
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << table << ": " << line;
+            ids.push_back(id);
+        }
+        EXPECT_GT(ids.size(), 8u) << table;
+    }
 }
 
 TEST(ReportsDlgDefinition, FiltersAndAutoform) {
@@ -290,11 +311,15 @@ TEST_F(ReportsDlgEnv, EmptyListDisablesExcel) {
     EXPECT_FALSE(dlg.control("PBOK")->isEnabled());
 }
 
-TEST_F(ReportsDlgEnv, IdWithoutWriterWritesNothingAndEndsZero) {
+TEST_F(ReportsDlgEnv, IdWithoutWriterTellsTheUserWritesNothingAndEndsZero) {
     owner->add(42, 6, {1}, "Unbekannt");
     owner->window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     ReportsDlgProbe dlg(*owner, 6);
+    const std::size_t boxes = gui::test::shownBoxes().size();
+    gui::test::queueAnswer(gui::IDOK);
     dlg.PBOK();
+    ASSERT_EQ(gui::test::shownBoxes().size(), boxes + 1);
+    EXPECT_NE(gui::test::shownBoxes().back().text.find("Unbekannt (42)"), std::string::npos);
     EXPECT_TRUE(dlg.isEnded());
     EXPECT_EQ(dlg.endCode(), 0);
     EXPECT_TRUE(dlg.calls.empty());

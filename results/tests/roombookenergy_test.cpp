@@ -428,7 +428,10 @@ TEST_F(RbEnergyEnv, BenchmarkExportRatesRoomsStoresAttributesAndWritesTheFile) {
     EXPECT_EQ(roomAttribute("010101", "LPD_ACT"), "10,00");
     EXPECT_EQ(roomAttribute("010101", "AREA"), "1,00");
     EXPECT_EQ(roomAttribute("010101", "Space_Type"), "Office");
+    // Area 2: the power and its density differ.
+    EXPECT_EQ(roomAttribute("010102", "LP_ACT"), "15,00");
     EXPECT_EQ(roomAttribute("010102", "LPD_ACT"), "7,50");
+    EXPECT_EQ(roomAttribute("010102", "AREA"), "2,00");
     EXPECT_EQ(roomAttribute("010201", "LP_ACT"), "<no item>");
 
     EXPECT_EQ(sections(eab),

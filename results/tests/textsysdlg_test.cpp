@@ -198,6 +198,41 @@ TEST_F(TextSysDialogTest, PageSetupFocusLostAndOk) {
     EXPECT_EQ(getIni("Textsystem", "PAGELENGTH"), "60");
 }
 
+// Leaving each field runs that field's own check: a bad value in it is
+// named, while the other fields' values are left alone.
+TEST_F(TextSysDialogTest, PageSetupFocusLostChecksTheFieldLeft) {
+    struct Case {
+        const char* edit;
+        const char* value;
+        const char* error;
+    } cases[] = {
+        {"THESINGLELINEEDIT1", "21", "Ungültiger Wert für oberen Rand."},
+        {"THESINGLELINEEDIT2", "21", "Ungültiger Wert für linken Rand."},
+        {"THESINGLELINEEDIT2", "abc", "Ungültiger Wert für linken Rand."},
+        {"THESINGLELINEEDIT3", "0", "Ungültiger Wert für Seitenlänge."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + "=" + c.value);
+        PRINTSETUPDIALOG dlg(nullptr);
+        show(dlg);
+        auto& edit = dlg.get<gui::Edit>(c.edit);
+        const char* other = std::string(c.edit) == "THESINGLELINEEDIT1" ? "THESINGLELINEEDIT2" : "THESINGLELINEEDIT1";
+        edit.setFocus();
+        edit.setText(c.value);
+        dlg.get<gui::Edit>(other).setFocus();
+        EXPECT_EQ(errorLine(dlg), c.error);
+    }
+    // A bad page length is not the left margin's business.
+    PRINTSETUPDIALOG dlg(nullptr);
+    show(dlg);
+    dlg.get<gui::Edit>("THESINGLELINEEDIT3").setText("0");
+    auto& left = dlg.get<gui::Edit>("THESINGLELINEEDIT2");
+    left.setFocus();
+    left.setText("7");
+    dlg.get<gui::Edit>("THESINGLELINEEDIT1").setFocus();
+    EXPECT_EQ(errorLine(dlg), "(hidden)");
+}
+
 TEST_F(TextSysDialogTest, PageSetupWriteFailureKeepsTheDialogOpen) {
     PRINTSETUPDIALOG dlg(nullptr);
     // A folder standing where the settings file goes.

@@ -16,7 +16,7 @@ P="$WORK/moved"
 
 # Nothing installed points into the build folder; the programs find their
 # libraries relative to themselves.
-for f in "$P"/bin/* "$P"/lib/*.so "$P"/libexec/tamocad/*; do
+for f in "$P"/bin/* "$P"/lib/*.so "$P"/lib/tamocad/*.so "$P"/libexec/tamocad/*; do
   if readelf -d "$f" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$BUILD"; then
     fail "$f keeps a path into the build folder: $(readelf -d "$f" | grep -E 'R(UN)?PATH')"
   fi
@@ -25,6 +25,17 @@ readelf -d "$P/bin/tamocad" | grep -q 'RUNPATH.*\$ORIGIN/../lib' || fail "tamoca
 if ldd "$P/bin/tamocad" | grep -E 'libtamocore|libox_c2|libtamo_platform' | grep -vqF "$P/"; then
   fail "tamocad takes a library from outside the installed tree: $(ldd "$P/bin/tamocad")"
 fi
+
+# lib/ holds the libraries delivered for hosts, each showing only its
+# header's interface (their builds' export tests); the program's own
+# libraries lie in lib/tamocad/, where no host is meant to link them.
+[ "$(cd "$P/lib" && LC_ALL=C ls -p | grep -v /$ | tr '\n' ' ')" = "libLXIAPI.so libox_c2.so liboxuc.so " ] ||
+  fail "lib/ holds more than the delivered libraries: $(ls "$P/lib")"
+[ "$(cd "$P/lib/tamocad" && LC_ALL=C ls | tr '\n' ' ')" = "libtamo_platform_core.so libtamo_platform_qt.so libtamocore.so " ] ||
+  fail "lib/tamocad/ holds: $(ls "$P/lib/tamocad")"
+for l in libox_c2.so liboxuc.so; do
+  [ "$(nm -D --defined-only "$P/lib/$l" | wc -l)" -le 16 ] || fail "$l shows more than its C functions"
+done
 
 # The help names the main-window commands with their menu text and the services.
 export QT_QPA_PLATFORM=offscreen

@@ -92,6 +92,25 @@ TEST_F(ProgramByHand, BrokenInstallationNamesEachFolderAndWhatIsWrong) {
     }
 }
 
+// A master data folder that is not there is said to be missing, not to be
+// unwritable; the server program folder that is in order is not named.
+TEST_F(ProgramByHand, MissingMasterDataFolderIsToldMissing) {
+    const stdfs::path bin = tmp.path() / "bin", data = tmp.path() / "nodata";
+    stdfs::create_directories(bin / "SERVERAPP/BIN");
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    ts::writeAll(startup, "[LOCALIZATION]\r\nMVLTVER=UK\r\n[UK_DIRECTORY_NET]\r\nBIN=" + bin.string() +
+                              "\r\nDATA=" + data.string() + "\r\n");
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    const auto r = run();
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("tamocad: installation check failed: the master data folder " + (data / "METADATA").string() +
+                         " does not exist (set by BIN, DATA [UK_DIRECTORY_NET] " + startup + ")\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("written"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("server program folder"), std::string::npos) << r.err;
+}
+
 TEST_F(ProgramByHand, ListServicesIsTheDispatchTableOneLineEach) {
     const auto r = run({"--list-services"});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -246,8 +246,10 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     }
 
     // 4. The title list back into its table.
-    // The positions and quantity records are on disk before the unit ends.
-    bool titlesSaved = titles.SAVE2DB() && OLV()->ODB()->commit() && OMASSEN()->ODB()->commit();
+    // The positions and quantity records are on disk before the unit ends,
+    // their memo headers and record counts included: nothing the closing
+    // would still write may come after it.
+    bool titlesSaved = titles.SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
     // Titles that could not be saved would leave positions without them.
     if (!titlesSaved) change.rollback();
     else titlesSaved = change.commit();

@@ -24,6 +24,41 @@ std::optional<IMPORTFAULT> importCheckText(std::string_view bytes) {
     return std::nullopt;
 }
 
+std::optional<IMPORTFAULT> importCheckLines(std::string_view bytes) {
+    if (auto fault = importCheckText(bytes)) return fault;
+    // An end-of-file mark may close the file; anything after it is no text.
+    std::string_view text = bytes;
+    if (const std::size_t eof = text.find('\x1a'); eof != std::string_view::npos) {
+        if (text.find_first_not_of("\x1a\r\n", eof) != std::string_view::npos)
+            return IMPORTFAULT{importLineOf(bytes, eof), "Die Datei enthält Steuerzeichen und ist keine Textdatei.", {}};
+        text = text.substr(0, eof);
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return IMPORTFAULT{importLineOf(bytes, i), "Die Datei enthält Steuerzeichen und ist keine Textdatei.", {}};
+        if (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            return IMPORTFAULT{importLineOf(bytes, i), "Die Datei enthält Steuerzeichen und ist keine Textdatei.", {}};
+    }
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (last != std::string_view::npos && text[last] != '\n')
+        return IMPORTFAULT{importLineOf(bytes, last), "Die Datei ist unvollständig: ihre letzte Zeile bricht ab.", {}};
+    return std::nullopt;
+}
+
+std::vector<std::string_view> importLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    if (const std::size_t eof = bytes.find('\x1a'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 bool importNumberInRange(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
 
 std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
@@ -35,8 +70,9 @@ std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
     t.close();
     for (const auto& row : rows) {
         for (const auto& [name, value] : row) {
+            const std::string& field = name;  // a lambda takes no structured binding (clang 14)
             const auto f = std::find_if(structure.begin(), structure.end(),
-                                        [&name](const dbf::FieldDef& d) { return d.name == name; });
+                                        [&field](const dbf::FieldDef& d) { return d.name == field; });
             if (f == structure.end()) continue;
             if (f->type == 'C' && value.isText() && cp::utf8Length(value.text()) > static_cast<std::size_t>(f->length))
                 return IMPORTFAULT{0, "Wert zu groß für das Feld", name + ": " + value.text()};

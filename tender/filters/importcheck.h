@@ -26,6 +26,14 @@ long importLineOf(std::string_view bytes, std::size_t offset);
 // An empty file or one with NUL bytes is no text file.
 std::optional<IMPORTFAULT> importCheckText(std::string_view bytes);
 
+// A file of text lines checked whole: text at all (as above), no control
+// characters but tabs and line ends, and its last line ended (a file cut
+// short mostly ends inside a line).
+std::optional<IMPORTFAULT> importCheckLines(std::string_view bytes);
+
+// The lines of a checked file, their line ends (CR LF or LF) removed.
+std::vector<std::string_view> importLines(std::string_view bytes);
+
 // A number read from a file that may be stored and turned into a whole
 // number: finite and no larger than `limit` either way.
 bool importNumberInRange(double value, double limit = 1e15);

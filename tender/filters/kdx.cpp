@@ -150,7 +150,8 @@ std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
             return IMPORTFAULT{settingsLine, "Zahl außerhalb des zulässigen Bereichs:",
                                std::string(key) + "=" + kdxText(*file_, "Settings", key)};
     // Every counted section must be there: a file cut short lacks the last ones.
-    for (const auto& [stem, stated] : {std::pair<std::string, double>{"Titel", statedTitel_}, {"Pos", statedPos_}}) {
+    for (const auto& [name, stated] : {std::pair<std::string, double>{"Titel", statedTitel_}, {"Pos", statedPos_}}) {
+        const std::string& stem = name;  // a lambda takes no structured binding (clang 14)
         const app::COUNTCHECK check = app::CHECKCOUNT(path_, kdxCount(stated), [&stem](int i) {
             return app::COUNTEDENTRY{stem + std::to_string(i), ""};
         });

@@ -17,6 +17,7 @@
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/filters/revisionrows.h"
 #include "tender/formats/b2063rec.h"
@@ -197,7 +198,46 @@ struct LbeImportPos {
     double quantity = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0;
 };
 
+// Columns [from, from + count) of a record hold only digits and blanks.
+bool lbeDigits(std::string_view line, std::size_t from, std::size_t count) {
+    const std::string field = common::columnText(line, from, count);
+    return field.find_first_not_of("0123456789 ") == std::string::npos;
+}
+
 }  // namespace
+
+std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups) {
+    if (auto fault = importCheckLines(bytes)) return fault;
+    bool any = false;
+    long number = 0;
+    for (const std::string_view raw : importLines(bytes)) {
+        ++number;
+        if (common::trimSpaces(raw).empty()) continue;
+        const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);
+        const std::string kind = common::columnText(line, 13, 1);
+        if (kind.size() != 1 || !((kind[0] >= '0' && kind[0] <= '9') || (kind[0] >= 'A' && kind[0] <= 'Z')))
+            return IMPORTFAULT{number, "Der Satz hat keine gültige Satzart in Spalte 13:", std::string(raw.substr(0, 20))};
+        if (kind == LBEREC::KSATZARTAUSSCHREIBER) continue;
+        const bool price = kind == LBEREC::KSATZARTPOSITIONSPREIS;
+        const bool keyword = kind == LBEREC::KSATZARTPOSITIONSSTICHWORT;
+        if (price) {
+            for (const std::size_t from : {20u, 32u, 44u, 56u})
+                if (!lbeDigits(line, from, 12))
+                    return IMPORTFAULT{number, "Ungültige Zahl im Preissatz:",
+                                               common::trimSpaces(common::columnText(line, from, 12))};
+        }
+        if (keyword && !lbeDigits(line, 63, 11))
+            return IMPORTFAULT{number, "Ungültige Menge:", common::trimSpaces(common::columnText(line, 63, 11))};
+        const std::string code =
+            common::trimSpaces(mainGroups ? common::columnText(line, 3, 9) : common::columnText(line, 5, 7));
+        if (!code.empty() && (kind == LBEREC::KSATZARTUEBERSCHRIFTHG || kind == LBEREC::KSATZARTUEBERSCHRIFTLG ||
+                              kind == LBEREC::KSATZARTUEBERSCHRIFTULG1 || keyword ||
+                              kind == LBEREC::KSATZARTPOSITIONSTEXT || kind == LBEREC::KSATZARTGRUNDTEXT))
+            any = true;
+    }
+    if (!any) return IMPORTFAULT{0, "Die Datei enthält keine Überschrift und keine Position.", {}};
+    return std::nullopt;
+}
 
 std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     const app::WindowHandle owner = call.dialog;
@@ -221,16 +261,45 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     // The file goes through the temporary table before any table of the
     // revision is touched: a temporary table that cannot be made or a file
     // that cannot be read leaves the revision as it was.
-    // A refusal from here on takes the temporary table away again; only a
-    // finished import leaves it behind.
+    // A refusal from here on puts the temporary table back as it was (the
+    // last import's one, or none); only a finished import leaves its own.
     struct TempTable {
         std::string path;
+        std::optional<std::string> earlier;
         bool keep = false;
         ~TempTable() {
             std::error_code ec;
-            if (!keep && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+            if (keep || !std::filesystem::is_regular_file(path, ec)) return;
+            if (!earlier) {
+                std::filesystem::remove(path, ec);
+                return;
+            }
+            std::ofstream back(path, std::ios::binary | std::ios::trunc);
+            back.write(earlier->data(), static_cast<std::streamsize>(earlier->size()));
         }
-    } temp{app::projectFile("LBEIMP.TMP")};
+    } temp{app::projectFile("LBEIMP.TMP"), std::nullopt};
+    {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(temp.path, ec)) temp.earlier = fs::readFile(temp.path);
+    }
+    // The whole file is checked before the temporary table replaces the
+    // last import's one.
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(fs::resolvePath(std::string_view(call.file)));
+    } catch (const std::exception&) {
+        bytes.reset();
+    }
+    if (!bytes) {
+        temp.keep = true;
+        exchangeFileCannotOpen(owner, call.file);
+        return -1;
+    }
+    if (const auto fault = LBECHECKFILE(*bytes, mainGroups)) {
+        temp.keep = true;
+        IMPORTREFUSED(owner, call.file, *fault);
+        return -1;
+    }
     const auto lines = LBEREADTHROUGHTABLE(owner, call.file, "LBEIMP.TMP");
     if (!lines) return -1;
     OZMASKE mask(expected);

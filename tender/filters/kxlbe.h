@@ -5,8 +5,11 @@
 // current revision with their quantities as a fixed-width take-off listing
 // or as position-keyword records.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "tender/filters/importcheck.h"
 #include "tender/filters/kxfilters.h"
 
 namespace tamo::tender::filters {
@@ -22,6 +25,13 @@ struct LBEEXPORTOPTIONS {
 // written; -1 no file name, a structure other than "1122PPI" / "112233PPI" or
 // no title table (the dialog stays open).
 std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options);
+
+// The whole LB-E file checked before the import takes anything: text lines
+// in the DOS character set (blanks at a line's end may be left out), a
+// record kind that is a digit or a capital, the number columns of keyword and price
+// records digits or blanks, and at least one heading or position. nullopt
+// when the file can be read.
+std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups);
 
 // Replaces titles, positions (and, with takeQuantities, the quantity
 // records) of the current revision by the contents of an LB-E file. 0

@@ -391,4 +391,45 @@ bool MORVENLOGFILE::CHECKLINE(const MORVENIMPORT& record) {
     return true;
 }
 
+namespace {
+
+// A number field of a record: blanks, or digits with a minus allowed first.
+bool morvenNumberField(std::string_view line, std::size_t column, std::size_t width) {
+    if (column > line.size()) return true;
+    std::string field = common::trimSpaces(line.substr(column - 1, width));
+    if (!field.empty() && field[0] == '-') field.erase(0, 1);
+    return field.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<IMPORTFAULT> MORVENCHECKFILE(std::string_view bytes) {
+    if (auto fault = importCheckLines(bytes)) return fault;
+    static const std::vector<std::string_view> kTypes = {"01", "02", "10", "20", "21", "25", "30", "40", "50", "99"};
+    static const std::pair<std::size_t, std::size_t> kNumbers21[] = {{20, 8},  {28, 4},  {43, 8},  {75, 8},
+                                                                     {83, 7},  {90, 5},  {95, 8},  {103, 8},
+                                                                     {123, 6}, {129, 6}, {135, 6}};
+    bool own = false, content = false;
+    std::string_view lastType;
+    long number = 0;
+    for (const std::string_view line : importLines(bytes)) {
+        ++number;
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        const std::string_view type = line.substr(1, 2);
+        if (line[0] != '$' || std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end())
+            return IMPORTFAULT{number, "Unbekannte Satzart:", std::string(line.substr(0, 20))};
+        if (type == "01" && line.size() >= 36 && line.substr(31, 5) == "0000K") own = true;
+        if (type == "20" || type == "30") content = true;
+        if (type == "21")
+            for (const auto& [column, width] : kNumbers21)
+                if (!morvenNumberField(line, column, width))
+                    return IMPORTFAULT{number, "Ungültige Zahl:",
+                                       common::trimSpaces(line.substr(column - 1, std::min(width, line.size() - column + 1)))};
+        lastType = type;
+    }
+    if (!content) return IMPORTFAULT{0, "Die Datei enthält keine Überschrift und keine Position.", {}};
+    if (own && lastType != "99") return IMPORTFAULT{0, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.", {}};
+    return std::nullopt;
+}
+
 }  // namespace tamo::tender::filters

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tender/filters/importcheck.h"
 #include "tender/filters/orxlog.h"
 
 namespace tamo::tender {
@@ -136,6 +137,13 @@ std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask);
 // no record 01 said that the file's numbers carry no index). Not yet mapped
 // onto the standard masks.
 std::string morvenSystemMask(const std::vector<MORVENIMPORT>& records, bool index);
+
+// The whole file checked before the import reads it into the revision: text
+// lines, every record opened by "$" and of a known type, the number fields
+// of record 21 digits (a leading minus allowed), at least one position or
+// title, and an own export closed by its record 99 (a file cut short lacks
+// it). nullopt when the file can be read.
+std::optional<IMPORTFAULT> MORVENCHECKFILE(std::string_view bytes);
 
 // The OZ and sub-position number ("000" form) of a record 20: in an own
 // export the OZ is the first characters of the OZ field as long as the mask

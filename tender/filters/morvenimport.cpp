@@ -136,6 +136,10 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         cannotOpen();
         return 1;
     }
+    if (const auto fault = MORVENCHECKFILE(*bytes)) {
+        IMPORTREFUSED(owner, file, *fault);
+        return 1;
+    }
     std::vector<MORVENIMPORT> records;
     for (const std::string& line : mviLines(*bytes)) records.emplace_back(line);
 

@@ -1,8 +1,12 @@
 #include "tender/filters/pdapalm.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -228,14 +233,71 @@ struct PdaImportLine {
 
 }  // namespace
 
+std::optional<IMPORTFAULT> PDACHECKFILE(std::string_view bytes) {
+    if (auto fault = importCheckLines(bytes)) return fault;
+    bool anyGroup = false;
+    bool inGroup = false;
+    long number = 0;
+    for (const std::string_view raw : importLines(bytes)) {
+        ++number;
+        const std::string line = cp::utf8Left(raw, 80);
+        if (line.empty()) continue;
+        if (std::count(line.begin(), line.end(), '"') % 2 != 0)
+            return IMPORTFAULT{number, "Ein Anführungszeichen wird in der Zeile nicht geschlossen.", {}};
+        const std::vector<std::string> words = pdaWords(line);
+        if (pdaIsHeader(words)) {
+            anyGroup = true;
+            inGroup = true;
+            continue;
+        }
+        if (!inGroup) continue;
+        if (common::trimSpaces(line) == "---") {
+            inGroup = false;
+            continue;
+        }
+        // A number the import would store must fit the quantity: "nan",
+        // "1e308" or a formula beyond it are refused, not skipped.
+        for (std::string word : words) {
+            std::erase(word, '"');
+            const std::string text = common::trimSpaces(word);
+            if (text.empty()) continue;
+            char* end = nullptr;
+            double value = std::strtod(text.c_str(), &end);
+            bool isNumber = end == text.c_str() + text.size();
+            if (!isNumber) {
+                std::string error;
+                isNumber = app::FMS(text, value, error);
+            }
+            if (isNumber && !importNumberInRange(value, 1e9))
+                return IMPORTFAULT{number, "Zahl außerhalb des zulässigen Bereichs:", text};
+        }
+        // A line with a double quote ends its group, as the import reads it.
+        if (line.find('"') != std::string::npos) inGroup = false;
+    }
+    if (!anyGroup)
+        return IMPORTFAULT{0, "Die Datei enthält keine Gruppe (keine Zeile KURZTEXT,IST,SOLL,OZ,...).", {}};
+    return std::nullopt;
+}
+
 std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
-    PdaRevision rev(owner);
-    if (!rev.ok) return 1;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // The file is read and checked whole before any table is opened.
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
+    } catch (const std::exception&) {
+        bytes.reset();
+    }
+    if (!bytes) {
         exchangeFileCannotOpen(owner, file);
         return 1;
     }
+    if (const auto fault = PDACHECKFILE(*bytes)) {
+        IMPORTREFUSED(owner, file, *fault);
+        return 1;
+    }
+    PdaRevision rev(owner);
+    if (!rev.ok) return 1;
+    std::istringstream in(*bytes);
     const OZMASKE* termMask = rev.termMask();
     PdaImportLine booking{rev};
     std::string term;  // the current group's ordering term; empty outside a group

@@ -6,6 +6,7 @@
 #include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
@@ -16,6 +17,7 @@
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 #include "tender/ozmaskdlg.h"
 
 namespace tamo::tender {
@@ -36,7 +38,18 @@ KXGAEBINDIALOG::KXGAEBINDIALOG(QWidget* owner, bool calledByCad)
     on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
 }
 
-KXGAEBINDIALOG::~KXGAEBINDIALOG() { closeTables(); }
+KXGAEBINDIALOG::~KXGAEBINDIALOG() {
+    // Closed before a unit left open is rolled back.
+    closeTables();
+    change_.rollback();
+}
+
+bool KXGAEBINDIALOG::beginRevisionChange() {
+    if (change_.active()) return true;
+    const std::string settingsName = GETKXSET();
+    return change_.begin(projectDir_, {settingsName, app::memoNameFor(settingsName)},
+                         {KXDBNAME(common::currentRevisionNumber(), "")});
+}
 
 void KXGAEBINDIALOG::closeTables() { tables_.reset(); }
 
@@ -102,9 +115,22 @@ void KXGAEBINDIALOG::PBOK() {
     }
     // All four tables are opened before anything is changed: a table that
     // cannot be opened leaves the whole revision as it was.
-    if (!openRevisionTables()) return;
-    // The reader reports its own failures.
+    if (!beginRevisionChange()) {
+        app::MBOX(app::handleOf(window()), "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return;
+    }
+    if (!openRevisionTables()) {
+        change_.rollback();
+        return;
+    }
+    // The reader reports its own failures; one that stopped before it wrote
+    // leaves the unit to be undone here.
     (void)GETGAEBDATA();
+    if (change_.active()) {
+        closeTables();
+        change_.rollback();
+    }
     // The editor opens the imported revision at its start, not at a
     // remembered record.
     editordefaults::set("LVNAV_" + std::to_string(common::currentRevisionNumber()) + "_LASTREC", Value(0.0));

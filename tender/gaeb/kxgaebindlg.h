@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/oxbasedialog.h"
+#include "app/tableset.h"
 #include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
@@ -89,12 +90,17 @@ private:
     bool readRevision(const std::vector<std::string>& lines, bool extended);
     void duplicateMessage(const std::string& internalOz);
     bool replaceRevision(const std::vector<GaebInPosition>& rows, const std::vector<GaebInDiscount>& discounts);
+    // The revision's tables and the settings change as one unit from before
+    // the tables are opened (opening may bring their layout up to date) to
+    // the end of the reader; FALSE when it cannot be started.
+    [[nodiscard]] bool beginRevisionChange();
 
     std::string projectDir_;
     std::string exchangeFile_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
     std::unique_ptr<OZMASKE> mask_;
     std::optional<RevisionTables> tables_;
+    app::TableSetChange change_;
     std::string incoming_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/formats/gaeb90records.h"
+#include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/model/kxprojektangaben.h"
@@ -168,6 +169,11 @@ bool KXGAEBINDIALOG::GETKXXGAEBDATA() {
     if (lines.empty() || GETKXGAEBSA(lines.front()) != "70") {
         app::MBOX(me, "Austauschdatei " + exchangeFile_ + " hat falsches Format.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    // A file cut short or with garbage after the marker is refused whole.
+    if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
+        filters::IMPORTREFUSED(me, exchangeFile_, *fault);
         return false;
     }
     return readRevision(lines, true);
@@ -462,28 +468,27 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
     for (GaebInPosition& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
     // Positions, quantity records, discounts, titles and settings change as
     // one unit: cut off or failed anywhere, the revision stays as it was.
-    app::TableSetChange change;
-    const std::string settingsName = GETKXSET();
-    if (!change.begin(projectDir_, {settingsName, app::memoNameFor(settingsName)},
-                      {KXDBNAME(common::currentRevisionNumber(), "")}) ||
-        !replaceRevision(rows, discounts)) {
+    // OK started the unit before it opened the tables; a caller that opened
+    // them itself gets it from here.
+    const auto fail = [&] {
+        // The tables close before their files are put back.
+        closeTables();
+        change_.rollback();
         app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return false;
-    }
+    };
+    if (!beginRevisionChange() || !replaceRevision(rows, discounts)) return fail();
     pa = settings;
     LVTITEL& titles = *tables_->titles();
     titles.ATITEL() = std::move(newTitles);
     titles.SORTTITEL();
     bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
     saved = titles.SAVE2DB() && saved;
-    if (saved && !change.commit()) saved = false;
-    if (!saved) {
-        change.rollback();
-        app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return false;
-    }
+    if (!saved) return fail();
+    // Whatever closing still writes is on disk before the unit ends.
+    closeTables();
+    if (!change_.commit()) return fail();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/progresswin.h"
 #include "app/promptdlg.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -305,6 +306,20 @@ bool writeBillHeader(app::OXDBSERVER& kopf, const GaebBillReader& bill) {
     return kopf.PUTFITTING(values) && kopf.commit();
 }
 
+// Every file the bill import may write in the project folder, memo files
+// and the positions' index included.
+std::vector<std::string> legacyBillFiles() {
+    std::vector<std::string> files;
+    for (const LegacyTable& t : {lvTable(), lvgrTable(), kopfTable()}) {
+        files.push_back(t.file);
+        files.push_back(app::memoNameFor(t.file));
+        if (!t.index.empty()) files.push_back(t.index);
+    }
+    files.emplace_back(kGaebInTable);
+    files.emplace_back(kGaebInCopy);
+    return files;
+}
+
 }  // namespace
 
 void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
@@ -418,6 +433,14 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
         app::MBOX(owner, "Austauschdateien dieser Kennung werden nicht unterstützt.", "Fehler", gui::MB_ICONERROR);
         return false;
     }
+    // Positions, titles and the header change as one unit from the first
+    // write on (the price fields' check, the index, the work table): cut
+    // off or failed anywhere, the bill stays as it was.
+    app::TableSetChange change;
+    if (!change.begin(app::currentProjectDirectory(), legacyBillFiles())) {
+        app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
     if (phase == 82 && !CHECKCALCFIELDS()) return false;
 
     app::OXDBSERVERPTR lv, lvgr, work, kopf;
@@ -463,8 +486,10 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     if (ok && takeOver) ok = writeBillHeader(*kopf, bill);
     progress.PERCENT(100);
     progress.hide();
+    // Closed before the unit ends or puts the files back.
     closeLegacyTables({&lvgr, &work, &kopf});
-    if (!ok) {
+    if (!ok || !change.commit()) {
+        change.rollback();
         app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
         return false;
     }

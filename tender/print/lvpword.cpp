@@ -69,16 +69,20 @@ bool LVP::PRINT() {
             }
             if (newParagraph) doc.clearTabStops();
             for (const auto& item : line->_XAITEMS) {
-                if (newParagraph && item._XITAB != 0)
-                    if (const OYWPTAB* tab = GETTAB(item._XITAB))
-                        doc.addTabStop({CENTIMETERSTOPOINTS(tab->_XFPOSITION), tab->_XSIALIGNMENT});
+                const OYWPTAB* tab = item._XITAB != 0 ? GETTAB(item._XITAB) : nullptr;
+                // A stop at the left margin is where the line starts anyway;
+                // Word keeps no stop there, so a typed tab would jump on to
+                // the next stop and push every later item one stop further.
+                const bool atMargin = tab && tab->_XFPOSITION <= 0;
+                if (newParagraph && tab && !atMargin)
+                    doc.addTabStop({CENTIMETERSTOPOINTS(tab->_XFPOSITION), tab->_XSIALIGNMENT});
                 if (item._XIFONT != lastFont) {
                     font = GETFONT(item._XIFONT);
                     if (font) doc.setFont(lvpRunFont(*font));
                 }
                 lastFont = item._XIFONT;
                 // The tab before an underlined text stays without the line.
-                if (item._XITAB != 0) doc.tab(false);
+                if (item._XITAB != 0 && !atMargin) doc.tab(false);
                 doc.type(item._XCTEXT);
             }
             afterHeader = false;

@@ -10,6 +10,8 @@
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
+#include "app/tableset.h"
+#include "app/tablerebuild.h"
 #include "app/promptdlg.h"
 #include "app/translator.h"
 #include "classification/ozmaske.h"
@@ -364,13 +366,28 @@ void KXMANDIALOG::PBMERGE() {
         for (const MergeSource& source : *list)
             if (!UPDATEDATA(source)) return;
 
+    // The new revision (its entry in the revision list and its tables)
+    // comes as one unit: a merge that fails or is cut off leaves the project
+    // as it was. Other workstations keep the revision list open, so it is
+    // put back by writing its kept bytes into it.
+    const std::string projectDir = app::currentProjectDirectory();
+    const std::string listFile = projectFile("KXREVS.DBF");
+    app::TableSetChange change;
+    if (!change.begin(projectDir, {}, {}, {listFile, app::memoNameFor(listFile)})) {
+        app::MBOX(app::handleOf(window()), app::_T("Verbinden unvollständig: ") + app::_T("Kopieren der Tabellen ..."),
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return;
+    }
     // No number: nothing has been created yet, nothing is copied.
     const int number = revs_->ADDREV(groupType, dlg._XCDESCR, dlg._XIAUFMNR, dlg._XCINDEX, pa_->_XFUST, true, "");
-    if (number == 0) return;
-    const std::string projectDir = app::currentProjectDirectory();
+    if (number == 0) {
+        change.rollback();
+        return;
+    }
     const MergeSource& first = dlg._XAADD.front();
     std::vector<std::string> failed;
-    if (!revs_->COPYREVFILES(first.projectDir, first.revision, projectDir, number))
+    if (!change.extend({}, {KXDBNAME(number, "")}) ||
+        !revs_->COPYREVFILES(first.projectDir, first.revision, projectDir, number))
         failed.push_back("Kopieren der Tabellen ...");
     p->REINIT(KXMANTABDIALOG::kNewRevision);
 
@@ -378,7 +395,8 @@ void KXMANDIALOG::PBMERGE() {
     OPROMPT->show();
     const std::vector<MergeSource>& added = dlg._XLPLUSMINUS ? dlg._XAADD : dlg._XASUB;
     const std::vector<MergeSource>& subtracted = dlg._XLPLUSMINUS ? dlg._XASUB : dlg._XAADD;
-    if (!revs_->WRITERULE(GETSELECTEDREV(), added, subtracted)) failed.push_back("Regel speichern ...");
+    if (failed.empty() && !revs_->WRITERULE(GETSELECTEDREV(), added, subtracted))
+        failed.push_back("Regel speichern ...");
 
     // The titles need a mask object; a project that had no mask when the
     // manager opened gets one from the mask adopted above.
@@ -388,7 +406,9 @@ void KXMANDIALOG::PBMERGE() {
         adopted = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
         mask = adopted.get();
     }
+    // The first step that fails ends the run: the unit is undone anyway.
     const auto step = [&](const char* text, const std::function<bool()>& routine) {
+        if (!failed.empty()) return;
         OPROMPT->DISPLAY(text);
         if (!routine()) failed.push_back(text);
     };
@@ -405,6 +425,14 @@ void KXMANDIALOG::PBMERGE() {
         return MERGEOBS(projectDir, number, dlg._XAADD, dlg._XASUB, dlg._XLAFMREFONLY, dlg._XSICOPYWHAT);
     });
     MERGECLEANUP();
+    if (failed.empty() && !change.commit()) failed.push_back("Kopieren der Tabellen ...");
+    if (!failed.empty()) {
+        // The list is read again from the table put back; the page selects
+        // as after a deletion.
+        change.rollback();
+        revs_ = std::make_unique<KXREVS>(window(), listFile, projectDir);
+        p->REINIT(KXMANTABDIALOG::kDeleted);
+    }
     MODECONTROLS();
 
     if (failed.empty()) return;

@@ -199,6 +199,8 @@ int KXREVS::GETNEXTREV() {
 // ---------------------------------------------------------------- changes
 
 bool KXREVS::takeFileLock(const std::string& recordText) {
+    // A table open for reading takes no lock: said once, never retried.
+    if (!db_->writable()) return false;
     for (;;) {
         if (db_->flock()) return true;
         const std::string text =

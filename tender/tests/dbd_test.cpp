@@ -206,6 +206,23 @@ TEST_F(DbdLibrary, NewPosWaitsForTheLibraryAndReadsThePositionBack) {
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
+// Characteristic 0 is no supplement's number: only the negative one asks.
+TEST_F(DbdLibrary, CharacteristicZeroFetchesNoSupplement) {
+    auto dbd = bound("sync=0,0,1\nktxt=Wand\nidents=5,0,1,1;-2,0,1;4,0,1\ntxterg=0:Falsch\ntxterg=-2:Zusatz\n");
+    ASSERT_TRUE(dbd->NEWPOS(0));
+    ASSERT_NE(dbd->_XOPOS, nullptr);
+    const DBDPOS& pos = *dbd->_XOPOS;
+    ASSERT_EQ(pos.IHOWMANYIDENTS(), 3);
+    EXPECT_EQ(pos.GETIDENTBYINDEX(1)._XSIMERKMAL, 0);
+    ASSERT_EQ(pos.IHOWMANYTEXTERG(), 1);
+    EXPECT_EQ(pos.GETTEXTERGBYINDEX(1)._XSIMERKMAL, -2);
+    EXPECT_EQ(pos.GETTEXTERGBYINDEX(1)._XCTEXT, "Zusatz");
+    std::vector<std::string> asked;
+    for (const std::string& call : fake->calls())
+        if (call.rfind("GetTxtErg", 0) == 0) asked.push_back(call);
+    EXPECT_EQ(asked, (std::vector<std::string>{"GetTxtErg -2"}));
+}
+
 TEST_F(DbdLibrary, CancelAndErrorsKeepTheCurrentPosition) {
     struct Case {
         const char* sync;

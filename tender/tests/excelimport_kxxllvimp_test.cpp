@@ -234,10 +234,7 @@ TEST_F(LvImportTest, FieldsOfThePositionImport) {
 
 // Killed at any moment, an import that starts from an empty bill leaves the
 // revision wholly as it was or wholly imported.
-// Off until the position table's memo file is on disk when the unit ends:
-// killed after the end, KXLVPOS.DBT still differs from a run left alone
-// (it is written when the import's tables close).
-TEST_F(LvImportTest, DISABLED_KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+TEST_F(LvImportTest, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
     answerCurrency("EUR");
     // The project as the import finds it: opening it brought the tables up
     // to date.

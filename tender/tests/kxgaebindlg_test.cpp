@@ -36,6 +36,8 @@
 #include "tender/model/lvnachl.h"
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
 
@@ -760,11 +762,9 @@ TEST_F(GaebImportEnv, Screenshot) {
 
 // Killed at any moment, the import leaves the revision and the settings
 // wholly as they were or wholly imported.
-// Off until the unit starts before the dialog opens the revision's tables:
-// the opening brings them up to date outside it.
-TEST_F(GaebImportEnv, DISABLED_KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+TEST_F(GaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
     // The project as a first run answered No leaves it: the settings of the
-    // check stored, the tables brought up to date.
+    // check stored. The tables' layout is brought up to date inside the unit.
     {
         auto d = openWith(smallFile());
         gt::queueAnswer(gui::IDNO);
@@ -856,6 +856,78 @@ TEST_F(KxxGaebImportEnv, FilesWithoutTheMarkerAreRefused) {
     }
 }
 
+// A file with the marker that is cut short, holds garbage or is no text is
+// refused whole before the reader takes anything: the folder as the reader
+// found it stays byte for byte.
+TEST_F(KxxGaebImportEnv, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
+    std::vector<std::string> records = {gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"),
+                                        gaebInRecord("08", {{3, "EUR"}}),          gaebInRecord("11", {{3, "01"}}),
+                                        gaebInRecord("12", {{3, "Rohbau"}}),        gaebInRecord("11", {{3, "0101"}}),
+                                        gaebInRecord("12", {{3, "Mauerwerk"}})};
+    for (const char* oz : {"01010010 ", "01010020 ", "01010030 "}) {
+        records.push_back(gaebInRecord("21", {{3, oz}, {12, "NN"}}));
+        records.push_back(kxxInValue(6, "0000001500"));
+    }
+    const std::string body = gaebInFileOf(records);
+    const std::string whole = body + gaebInFileOf({gaebInRecord("99", {})});
+    const long lines = static_cast<long>(records.size()) + 1;
+    const std::string noMarker = "hat falsches Format.";
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    std::vector<Case> cases;
+    // Half of the file ends at a line end: only the missing end record shows the cut.
+    const std::string reasons[] = {noMarker, noMarker, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.",
+                                   "Zeile 9:\r\nDie Datei ist unvollständig", noMarker, noMarker,
+                                   "Zeile 9:\r\nDie Datei enthält NUL-Zeichen"};
+    std::size_t n = 0;
+    for (const auto& v : testsupport::hostileVariants(whole, 8 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    std::string control = whole;
+    control[9 * 82 + 20] = '\x07';
+    cases.insert(cases.end(), {
+        {"cut after the first position", gaebInFileOf({records.begin(), records.begin() + 9}),
+         "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+        {"cut before the end record", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+        {"marker then random bytes", gaebInFileOf({records[0]}) + testsupport::randomBytes(8192, false), "Steuerzeichen"},
+        {"a control character", control, "Zeile 10:\r\nDie Datei enthält Steuerzeichen"},
+        {"unknown record type", body + "ZZ" + std::string(78, ' ') + "\r\n" + gaebInFileOf({gaebInRecord("99", {})}),
+         "Zeile " + std::to_string(lines) + ":\r\nUnbekannte Satzart:"},
+        {"a record after the end", whole + gaebInFileOf({gaebInRecord("21", {{3, "01010040 "}})}),
+         "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"text block not closed", whole + gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}})}),
+         "Der Textblock ist nicht mit T9 abgeschlossen."},
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        answerCurrency();
+        auto d = openWith(c.bytes);
+        ASSERT_TRUE(d->CHECKFILE());
+        (void)d->CONVERTFILE();
+        ASSERT_TRUE(d->openRevisionTables());
+        const auto folder = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(d->GETKXXGAEBDATA());
+        d->CLEANUP();
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        const std::string& text = gt::shownBoxes()[0].text;
+        if (c.reason != noMarker) {
+            EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + in("lv.D81"), 0), 0u)
+                << text;
+        }
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
+        expectRevisionAsBefore();
+    }
+    // The whole file gives all three positions.
+    emptyRevision();
+    gt::reset();
+    answerCurrency();
+    ASSERT_TRUE(readExtended(whole));
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
+                                                   "01010030|     |000|N"}));
+}
+
 TEST_F(KxxGaebImportEnv, SubPositionsValuesAndCatalogueReferences) {
     emptyRevision();
     const std::string file = gaebInFileOf({
@@ -936,6 +1008,7 @@ TEST_F(KxxGaebImportEnv, DuplicateSubPositionStopsTheReader) {
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
         kxxInSub("001"),
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+        gaebInRecord("99", {}),
     });
     gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(readExtended(file));

@@ -23,6 +23,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -338,6 +339,81 @@ TEST_F(LbeImportUnchanged, ValueTooLargeForItsFieldIsRefusedBeforeAnyTableChange
         EXPECT_TRUE(snapshot() == before) << c.field;
         EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "") << c.field;
     }
+}
+
+// A hostile file is refused whole with the file, the line and the reason;
+// the project folder stays byte for byte as it was (also the temporary
+// table of the last import).
+TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
+    std::string whole;
+    for (const std::string& l : {lbeImpTenderer("3"), lbeImpLine("02", "F", "Neu"),
+                                 lbeImpLine("0201001", "N", "Eins", "100", "St"),
+                                 lbeImpLine("0201002", "N", "Zwei", "200", "St"), lbeImpPrice("0201002", 0, 0, 0, 500)})
+        whole += l + "\r\n";
+    ASSERT_NE((whole.size() / 2) % 107, 0u) << "half must fall inside a line";
+    struct Case {
+        std::string name, bytes, reason;
+        bool wholeRefusal = true;  // the box of the whole-file check
+    };
+    std::vector<Case> cases;
+    const std::string reasons[] = {"Die Datei ist leer.", "Die Datei ist leer.", "Zeile 3:\r\nDie Datei ist unvollständig",
+                                   "Zeile 4:\r\nDie Datei ist unvollständig", "Steuerzeichen", "NUL-Zeichen",
+                                   "Zeile 4:\r\nDie Datei enthält NUL-Zeichen"};
+    std::size_t n = 0;
+    for (const auto& v : testsupport::hostileVariants(whole, 3 * 107 + 40)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    std::string printable = testsupport::randomBytes(8000, false);
+    for (std::size_t i = 0; i < printable.size(); ++i) {
+        printable[i] = static_cast<char>(' ' + static_cast<unsigned char>(printable[i]) % 95);
+        if (i % 100 == 98) printable.replace(i, 2, "\r\n"), ++i;
+    }
+    const auto linesOf = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& l : lines) out += l + "\r\n";
+        return out;
+    };
+    std::string badPrice = lbeImpPrice("0201001", 0, 0, 0, 500);
+    badPrice.replace(60, 3, "x9y");
+    cases.insert(cases.end(), {
+        {"printable garbage", printable, "Zeile 1:\r\nDer Satz hat keine gültige Satzart in Spalte 13:"},
+        {"only a tenderer", linesOf({lbeImpTenderer("3")}), "keine Überschrift und keine Position"},
+        {"record without kind", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), "  0201"}),
+         "Zeile 2:\r\nDer Satz hat keine gültige Satzart"},
+        {"garbage quantity", linesOf({lbeImpLine("0201001", "N", "Eins", "1e308", "St")}), "Ungültige Menge: 1e308"},
+        {"garbage price", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), badPrice}),
+         "Zeile 2:\r\nUngültige Zahl im Preissatz:"},
+        {"overlong heading", linesOf({lbeImpLine("02", "F", std::string(43, 'T')), lbeImpLine("0201001", "N", "P", "1", "St")}),
+         "Wert zu groß für das Feld TITELZ1", false},
+        {"huge price", linesOf({lbeImpLine("0201001", "N", "P", "1", "St"), lbeImpPrice("0201001", 0, 0, 0, 999999999999)}),
+         "Wert zu groß für das Feld EP", false},
+    });
+    // The temporary table of an earlier import stays as it was.
+    std::ofstream(in("LBEIMP.TMP"), std::ios::binary) << "earlier";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto folder = testsupport::folderSnapshot(project);
+        gt::reset();
+        // Main groups No, overwrite Yes; past the check: currency No, the tenderer warning.
+        for (int a : {gui::IDNO, gui::IDYES}) gt::queueAnswer(a);
+        if (!c.wholeRefusal) gt::queueAnswer(gui::IDNO), gt::queueAnswer(gui::IDOK);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(run(true), -1);
+        ASSERT_FALSE(gt::shownBoxes().empty());
+        const std::string& text = gt::shownBoxes().back().text;
+        if (c.wholeRefusal) {
+            EXPECT_EQ(gt::shownBoxes().size(), 3u);
+            EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u) << text;
+        }
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
+    }
+    // The whole file is taken.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    gt::reset();
+    for (int a : {gui::IDNO, gui::IDYES, gui::IDNO}) gt::queueAnswer(a);
+    EXPECT_EQ(run(true), 0);
+    EXPECT_EQ(lbeImpRecords(posTable(), {"OZ", "MENGE", "EP"}),
+              (std::vector<std::string>{"0201001|1.00|0.00", "0201002|2.00|5.00"}));
 }
 
 TEST_F(LbeImportUnchanged, LauncherRunsFilterFourteenWithTheQuantitiesChoice) {

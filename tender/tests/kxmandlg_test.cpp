@@ -36,6 +36,7 @@
 #include "tender/revisions/kxmergedlg.h"
 #include "tender/revisions/pncopyrev.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -984,6 +985,8 @@ TEST_F(RevMerge, AHeldSourceTableIsNamedInTheFailureBox) {
     testsupport::HoldingChild holder([&] { return held.open(heldFile, dbf::Share::Exclusive) ? 'H' : 'x'; });
     ASSERT_EQ(holder.answer(), 'H');
     KXMANDIALOG& d = open();
+    const std::string listBefore = fileText(in("KXREVS.DBF"));
+    const auto before = testsupport::tableSnapshot(project);
     gt::queueAnswer(gui::IDNO);  // the table opener's retry question
     gt::queueAnswer(gui::IDOK);
     merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
@@ -993,10 +996,68 @@ TEST_F(RevMerge, AHeldSourceTableIsNamedInTheFailureBox) {
         answerChooser(other, {1});
         m.press("PBADDADD");
     });
-    ASSERT_EQ(d.OREVS().GETREVINDEX(2), 2);  // the revision stays
+    // The positions were merged, the quantity records failed: the revision
+    // goes as a whole, its entry and its tables.
     EXPECT_EQ(lastBox(), "Verbinden unvollständig: Abgleich Massen ...");
-    EXPECT_EQ(rows(project, 2, "KXLVPOS.DBF"), (std::vector<std::string>{"01.001 5.00", "01.003 1.00"}));
+    EXPECT_EQ(d.OREVS().IHOWMANY(), 1);
+    EXPECT_EQ(d.OREVS().GETREVINDEX(2), 0);
+    EXPECT_EQ(fileText(in("KXREVS.DBF")), listBefore);
+    EXPECT_EQ(testsupport::snapshotDiff(before, testsupport::tableSnapshot(project)), "");
+    for (const auto& e : stdfs::directory_iterator(project))
+        EXPECT_NE(e.path().filename().string().rfind("2__", 0), 0u) << e.path();
+    EXPECT_EQ(testsupport::leftoverFiles(project), "");
     EXPECT_EQ(d.OPROMPT, nullptr);
+    // Released, the same merge goes through under the same number.
+    holder.release();
+    merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+        m.get<gui::Edit>("SLEDESCR").setText("Ganz");
+        answerChooser(project, {1});
+        m.press("PBADDADD");
+        answerChooser(other, {1});
+        m.press("PBADDADD");
+    });
+    ASSERT_EQ(d.OREVS().GETREVINDEX(2), 2);
+    EXPECT_EQ(rows(project, 2, "KXMA.DBF"), (std::vector<std::string>{"01.001 5.00", "01.003 1.00"}));
+}
+
+// Killed at any moment, a merge leaves the project without the new revision
+// or with all of it.
+TEST_F(RevMerge, KilledAtAnyMomentTheProjectHasNoneOrAllOfTheNewRevision) {
+    revision(1, "Basis");
+    std::vector<std::pair<std::string, double>> base, more;
+    for (int n = 1; n <= 10; ++n) {
+        base.emplace_back("01." + common::LEAD0(n, 3), n);
+        more.emplace_back("02." + common::LEAD0(n, 3), n);
+    }
+    fill(project, 1, base);
+    revision(1, "Nachtrag");
+    fill(project, 2, more);
+    {
+        // The sources as preparing them leaves them.
+        KXMANDIALOG& d = open();
+        ASSERT_TRUE(d.UPDATEDATA(MergeSource{1, project.string(), 0, "Basis"}));
+        ASSERT_TRUE(d.UPDATEDATA(MergeSource{2, project.string(), 0, "Nachtrag"}));
+        dlg.reset();
+    }
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        [this](const stdfs::path& dir) {
+            KXMANDIALOG& d = open();
+            merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+                m.get<gui::Edit>("SLEDESCR").setText("Summe");
+                answerChooser(dir, {1});
+                m.press("PBADDADD");
+                answerChooser(dir, {2});
+                m.press("PBADDADD");
+            });
+            return d.OREVS().GETREVINDEX(3) == 3 && gt::shownBoxes().empty();
+        },
+        30, 223, {}, [](std::map<std::string, std::string>& state) {
+            // The time of creation is the run's own.
+            testsupport::blankDbfField(state["KXREVS.DBF"], "CRTIME");
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 TEST_F(RevMerge, Screenshot) {

@@ -16,12 +16,16 @@
 
 #include "app/laterdialog.h"
 #include "app/oopendbf.h"
+#include "common/strings.h"
 #include "common/value.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -319,6 +323,62 @@ TEST_F(LegacyGaebBillImport, ValueTooLongForItsFieldRefusesTheWholeFile) {
               "Ein Wert ist zu lang für sein Feld: OZ 0.1.20\r\nDas Leistungsverzeichnis bleibt unverändert.");
     EXPECT_EQ(rows("LV.DBF", {"OZ3", "K_GP"}), (std::vector<std::string>{"  10|"}));
     (void)before;
+}
+
+// The positions are written, then the titles fail (a title table whose line
+// is narrower than the file's title): the positions go back with the rest.
+TEST_F(LegacyGaebBillImport, TitlesThatCannotBeWrittenLeaveThePositionsAsTheyWere) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "01"),
+                                GaebBillLine("12").at(3, "Alt"), gaebPosition("010010 "), GaebBillLine("99")}));
+    {
+        dbf::Table narrow;
+        ASSERT_TRUE(narrow.create(in("LVGR.DBF"),
+                                  {{"STUFE1", 'N', 2, 0}, {"STUFE2", 'N', 2, 0}, {"TITELZ1", 'C', 5, 0},
+                                   {"TITELZ2", 'C', 5, 0}},
+                                  dbf::Share::Exclusive, dbf::CodePage::CP1252));
+        ASSERT_TRUE(narrow.appendBlank() && narrow.putString("TITELZ1", "Alt") && narrow.commit());
+        narrow.close();
+    }
+    const auto before = testsupport::tableSnapshot(project);
+    gt::reset();
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "02"),
+                                 GaebBillLine("12").at(3, "Beleuchtung"), gaebPosition("020010 "),
+                                 gaebPosition("020020 "), GaebBillLine("99")}));
+    ASSERT_EQ(gt::shownBoxes().size(), 3u);
+    EXPECT_EQ(gt::shownBoxes()[2].text, "Die LV-Datenbank konnte nicht geschrieben werden.");
+    EXPECT_EQ(testsupport::snapshotDiff(before, testsupport::tableSnapshot(project)), "");
+    EXPECT_EQ(rows("LV.DBF", {"OZ2", "OZ3"}), (std::vector<std::string>{" 1|  10"}));
+    EXPECT_EQ(testsupport::leftoverFiles(project, {kGaebInTable}), "");
+}
+
+// Killed at any moment, the import leaves positions, titles and header
+// wholly as they were or wholly imported.
+TEST_F(LegacyGaebBillImport, KilledAtAnyMomentTheBillIsWhollyOldOrWhollyNew) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Alt"),
+                                GaebBillLine("11").at(3, "01"), GaebBillLine("12").at(3, "Alt"),
+                                gaebPosition("010010 "), GaebBillLine("99")}, true));
+    std::vector<std::string> lines = {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Neu"),
+                                      GaebBillLine("11").at(3, "02"), GaebBillLine("12").at(3, "Neu")};
+    for (int n = 1; n <= 40; ++n) {
+        lines.push_back(gaebPosition("02" + common::LEAD0(n * 10, 4) + " "));
+        lines.push_back(GaebBillLine("25").at(3, "Position " + std::to_string(n)));
+    }
+    lines.push_back(GaebBillLine("99"));
+    (void)file(lines, "NEU.D81");
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        [](const stdfs::path& dir) {
+            gt::reset();
+            gt::queueAnswer(gui::IDYES);
+            gt::queueAnswer(gui::IDYES);
+            return GAEBIN(0, 81, (dir / "NEU.D81").string(), false, true, 1, defaultPriceFields());
+        },
+        30, 224, {kGaebInTable});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 // ---- offers

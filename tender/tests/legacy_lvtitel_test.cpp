@@ -356,13 +356,17 @@ TEST_F(LvTitelEditorTest, ChangingTitleLinesKeepsPlaceAndLevels) {
 TEST_F(LvTitelEditorTest, DeletingSelectsTheEntryBeforeAndTheLastLeavesNewMode) {
     writeTitles(kOneLevel);
     LVTITELDIALOG dlg(nullptr, true);
+    // The last one deleted: the one before it, not the first, is shown.
+    select(dlg, 3);
     dlg.press("PUSHBUTTON4");
-    EXPECT_EQ(items(dlg), (std::vector<std::string>{"  \t 2\tLeuchten\tinnen", "  \t 3\tSchalter\t"}));
+    EXPECT_EQ(dlg.get<gui::ListBox>("THELISTBOX1").currentItemNo(), 2);
+    EXPECT_EQ(edit(dlg, 3), "Leuchten");
+    // The first one deleted: there is none before it, the new first is shown.
+    select(dlg, 1);
+    dlg.press("PUSHBUTTON4");
+    EXPECT_EQ(items(dlg), (std::vector<std::string>{"  \t 2\tLeuchten\tinnen"}));
     EXPECT_EQ(dlg.get<gui::ListBox>("THELISTBOX1").currentItemNo(), 1);
     EXPECT_EQ(edit(dlg, 3), "Leuchten");
-    select(dlg, 2);
-    dlg.press("PUSHBUTTON4");
-    EXPECT_EQ(dlg.get<gui::ListBox>("THELISTBOX1").currentItemNo(), 1);
     dlg.press("PUSHBUTTON4");
     EXPECT_TRUE(items(dlg).empty());
     EXPECT_TRUE(checked(dlg, "THERADIOBUTTON1"));

@@ -183,6 +183,44 @@ TEST_F(LvPrintLayout, OptionsSurviveTheNextPrintOfTheProject) {
     EXPECT_EQ(j._XCOPTIONTOOZ, "02");
 }
 
+// Each switch stored under its own key: one at a time on, every other off,
+// so a switch written with a neighbour's value reads back wrong.
+TEST_F(LvPrintLayout, EachSwitchKeepsItsOwnValue) {
+    open();
+    struct Switch {
+        const char* name;
+        bool LVP::*option;
+    };
+    const Switch switches[] = {
+        {"PREISE", &LVP::_XLOPTIONPREISE},           {"NACHL", &LVP::_XLOPTIONNACHL},
+        {"PRINTSTLB", &LVP::_XLOPTIONPRINTSTLB},     {"PRINTSTLBUSER", &LVP::_XLOPTIONPRINTSTLBUSER},
+        {"PRINTZVEH", &LVP::_XLOPTIONPRINTZVEH},     {"PRINTOXMAT", &LVP::_XLOPTIONPRINTOXMAT},
+        {"PRINTDBD", &LVP::_XLOPTIONPRINTDBD},       {"PRINTFREECODE", &LVP::_XLOPTIONPRINTFREECODE},
+        {"POSDATAATEND", &LVP::_XLOPTIONPOSDATAATEND}, {"USEFROMOZ", &LVP::_XLOPTIONFROMOZ},
+        {"USETOOZ", &LVP::_XLOPTIONTOOZ},            {"PRINTVR1", &LVP::_XLOPTIONPRINTVR1},
+        {"PRINTVR2", &LVP::_XLOPTIONPRINTVR2},       {"PRINTSUM", &LVP::_XLOPTIONPRINTSUM},
+        {"UST", &LVP::_XLOPTIONUST},
+    };
+    for (const Switch& on : switches) {
+        for (const bool value : {true, false}) {
+            SCOPED_TRACE(std::string(on.name) + (value ? " alone on" : " alone off"));
+            {
+                LVP j(&owner, pa, *titel, *lv, *nachl);
+                j.LOADOPTIONS();
+                for (const Switch& s : switches) j.*s.option = !value;
+                j.*on.option = value;
+                j.SAVEOPTIONS();
+            }
+            LVP j(&owner, pa, *titel, *lv, *nachl);
+            j.LOADOPTIONS();
+            for (const Switch& s : switches) EXPECT_EQ(j.*s.option, s.option == on.option ? value : !value) << s.name;
+            EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT(std::string("LVP_OPTION_") + on.name, tamo::Value(-1.0))
+                          .numberOr(-1),
+                      value ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(LvPrintLayout, FilesThatAreGoneFallBack) {
     open();
     const std::string kept = in("OWN.OYW");

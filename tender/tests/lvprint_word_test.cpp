@@ -207,6 +207,18 @@ TEST_F(LvPrintWordTest, DataLineTabStopsAndUnderlinedTab) {
               std::vector<std::string>{"p 1 567:left,5669:right :: <T>01<T>_9,00_"});
 }
 
+// A layout whose first stop stands at the left margin (the shipped one puts
+// the OZ there): the line starts with the OZ, no tab is typed for it, and
+// the price keeps the last stop instead of wrapping to the next line.
+TEST_F(LvPrintWordTest, StopAtTheLeftMarginTypesNoTab) {
+    auto j = wordJob();
+    j->_XATABS[0]._XFPOSITION = 0;
+    j->_XAOBJECTS.emplace_back(OYWPHEADER("HEADER_TITEL", 1, "T", 1));
+    j->_XAOBJECTS.emplace_back(block({line("POSDATA", {{"OZ", 1, 1, "01"}, {"EP", 2, 1, "9,00"}})}));
+    ASSERT_TRUE(j->PRINT());
+    EXPECT_EQ(lvpWordLines(readBack(in("LV.docx")), "p "), std::vector<std::string>{"p 1 5669:right :: 01<T>9,00"});
+}
+
 TEST_F(LvPrintWordTest, CoverGoesFirstWithEmptyHeader) {
     auto j = wordJob();
     model(*j);

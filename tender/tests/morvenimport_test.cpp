@@ -22,6 +22,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
 
@@ -107,9 +108,11 @@ protected:
             EXPECT_TRUE(t.putString("TITELZ1", text));
         }
     }
+    // The lines, closed by the end record as the export closes a file.
     std::string file(const std::vector<std::string>& lines) {
         std::string bytes;
         for (const std::string& l : lines) bytes += l + "\r\n";
+        bytes += mviFileLine("99", {}) + "\r\n";
         const std::string name = in("CALC.DAT");
         testsupport::writeAll(name, bytes);
         return name;
@@ -387,7 +390,7 @@ TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {
     const MviV before = positionsNow();
     migt::queueAnswer(gui::IDOK);
     migt::queueAnswer(gui::IDOK);
-    EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}})})), 1);
+    EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}}), mviFileLine("30", {{4, "01"}})})), 1);
     ASSERT_EQ(migt::shownBoxes().size(), 2u);
     EXPECT_EQ(migt::shownBoxes()[1].text,
               "Ungültige OZ-Maske: 12PPP,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI.");
@@ -428,7 +431,7 @@ TEST_F(MorvenImportRevision, ARefusedFileLeavesTheProjectFolderUnchanged) {
     for (const char* name : {"KXLVPOS.NTX", "KXLVPOS2.NTX", "KXLVTITEL.NTX", "KXMA.NTX", "KXMA2.NTX", "KXMA3.NTX",
                              "KXLVUPOS.NTX"})
         testsupport::writeAll(in(KXDBNAME(3, name)), std::string("index ") + name);
-    const std::string other = file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}})});
+    const std::string other = file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}}), mviFileLine("30", {{4, "01"}})});
     struct Case {
         const char* name;
         std::string file;
@@ -446,6 +449,65 @@ TEST_F(MorvenImportRevision, ARefusedFileLeavesTheProjectFolderUnchanged) {
         migt::queueAnswer(gui::IDOK);
         EXPECT_EQ(run(c.file), 1);
         EXPECT_EQ(migt::shownBoxes().size(), c.boxes);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
+}
+
+// A hostile file is refused whole with the file, the line and the reason
+// before anything is read into the revision: the project folder stays byte
+// for byte as it was. The file comes from outside the project, where its
+// log goes too.
+TEST_F(MorvenImportRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
+    settings("1122PPPP");
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel", "Lang"}, {"01010020", "000", "N", 1, "Dose"},
+             {"01010030", "000", "N", 7, "Draht"}});
+    const std::filesystem::path outside = project.parent_path() / "outside";
+    std::filesystem::create_directories(outside);
+    const std::string name = (outside / "CALC.DAT").string();
+    ASSERT_EQ(EXPORTORXGTEMORVEN(0, name, false, false, true), 0);
+    const std::string whole = fs::readFile(name).value_or("");
+    const std::size_t line = 147;  // 145 characters and CR LF
+    ASSERT_EQ(whole.size() % line, 0u);
+    ASSERT_NE((whole.size() / 2) % line, 0u) << "half must fall inside a line";
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    std::vector<Case> cases;
+    const std::string reasons[] = {"Die Datei ist leer.", "Zeile 1:\r\nDie Datei ist unvollständig",
+                                   "Die Datei ist unvollständig: ihre letzte Zeile bricht ab.",
+                                   "Zeile 5:\r\nDie Datei ist unvollständig", "Steuerzeichen", "NUL-Zeichen",
+                                   "Zeile 5:\r\nDie Datei enthält NUL-Zeichen"};
+    std::size_t n = 0;
+    for (const auto& v : testsupport::hostileVariants(whole, 4 * line + 60)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    // The first record 21, its quantity (columns 20-27) made garbage.
+    std::string garbage = whole;
+    const std::size_t at21 = garbage.find("\r\n$21") + 2;
+    ASSERT_NE(at21, std::string::npos);
+    garbage.replace(at21 + 19, 8, "1e308xyz");
+    std::string printable = testsupport::randomBytes(8000, false);
+    for (std::size_t i = 0; i < printable.size(); ++i) {
+        printable[i] = static_cast<char>(' ' + static_cast<unsigned char>(printable[i]) % 95);
+        if (i % 147 == 145) printable.replace(i, 2, "\r\n"), ++i;
+    }
+    printable += "\r\n";
+    cases.insert(cases.end(), {
+        {"cut at a line end", whole.substr(0, whole.size() - 2 * line), "der Schlusssatz 99 fehlt."},
+        {"garbage quantity", garbage, "Ungültige Zahl: 1e308xyz"},
+        {"printable garbage", printable, "Zeile 1:\r\nUnbekannte Satzart:"},
+        {"headers only", whole.substr(0, 3 * line), "keine Überschrift und keine Position"},
+    });
+    const auto before = testsupport::folderSnapshot(project);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeAll(name, c.bytes);
+        migt::reset();
+        migt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(run(name), 1);
+        ASSERT_EQ(migt::shownBoxes().size(), 1u);
+        const std::string& text = migt::shownBoxes()[0].text;
+        EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + name, 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
     }
 }

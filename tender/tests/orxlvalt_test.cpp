@@ -156,11 +156,12 @@ TEST_F(OldBoqProject, PositionAndIndexOfTextAndNumbers) {
         bool numeric;
         std::vector<OldBoqRow> rows;
         LaV keys;
+        const char* mask;
     };
     const std::vector<Case> cases{
         {"text with index", false, {{"1.1", "12,3", 0, 1, "St", 1, "A"}, {"1.1", "12,0", 0, 1, "St", 1, "B"}},
-         {"010100123", "01010012"}},
-        {"number", true, {{"1.1", "12", 0, 1, "St", 1, "A"}}, {"01010012"}},
+         {"010100123", "01010012"}, "1122PPPPI"},
+        {"number", true, {{"1.1", "12", 0, 1, "St", 1, "A"}}, {"01010012"}, "1122PPPPI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +171,19 @@ TEST_F(OldBoqProject, PositionAndIndexOfTextAndNumbers) {
         LaV keys;
         for (const std::string& p : positionsNow()) keys.push_back(p.substr(0, p.find(' ')));
         EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(KXPROJEKTANGABEN(in(GETKXSET()))._XCOZMASKE, c.mask);
     }
+}
+
+// Five decimal digits of a numeric position make five index characters,
+// too wide for a standard mask: the derived mask stays.
+TEST_F(OldBoqProject, ANumericIndexGivesTheMaskItsFiveIndexCharacters) {
+    ASSERT_EQ(IMPORTORXGTELVALT(0, table({{"1.1", "12.1", 0, 1, "St", 1, "A"}}, true)), 2);
+    EXPECT_TRUE(lagt::shownBoxes().empty());
+    EXPECT_EQ(KXPROJEKTANGABEN(in(GETKXSET()))._XCOZMASKE, "12PPIIIII");
+    const LaV positions = positionsNow();
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions[0].substr(0, positions[0].find(' ')), "111210000");
 }
 
 // No to the overwrite question: settings, titles and positions as they were.
@@ -226,6 +239,9 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
          "Ungültige OZ-Maske: "},
         {"no to the question", "", {{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDNO},
          "Vorhandene LV-Datenbank"},
+        // The project's titles fix its mask; one title level asks for another.
+        {"fixed mask differs", "", {{"1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDOK},
+         "Ungültige OZ-Maske: 11PPPPI,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,8 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -277,6 +279,57 @@ TEST_F(PdaPalmRevision, ImportTakesTheOzOfTheExportedLayoutFromItsLastWord) {
     testsupport::writeAll(file, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.2\r\n");
     ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
     EXPECT_EQ(pdaRecordRows(), (PdaRows{"0101|01002|5.000|5|3", "0101|12000|2.000||"}));
+}
+
+// A hostile file is refused whole with the file, the line and the reason,
+// before any table is opened: the project folder stays byte for byte.
+TEST_F(PdaPalmRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
+    pdaStandard();
+    const std::string whole = "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.1.10\r\nDose,4,1.50,1.2.20\r\n"
+                              "---\r\nErdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20\r\n---\r\n";
+    const std::string group = "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n";
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    std::vector<Case> cases;
+    const std::string reasons[] = {"Die Datei ist leer.", "Zeile 1:\r\nDie Datei ist unvollständig",
+                                   "Zeile 4:\r\nDie Datei ist unvollständig",
+                                   "Zeile 3:\r\nDie Datei ist unvollständig", "Steuerzeichen", "NUL-Zeichen",
+                                   "Zeile 3:\r\nDie Datei enthält NUL-Zeichen"};
+    ASSERT_NE(whole[whole.size() / 2 - 1], '\n') << "half must fall inside a line";
+    std::size_t n = 0;
+    for (const auto& v : testsupport::hostileVariants(whole, group.size() + 10)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    cases.insert(cases.end(), {
+        {"garbage text", "Hallo Welt\r\nnoch eine Zeile\r\n", "keine Gruppe"},
+        {"blank lines only", "\r\n\r\n", "Die Datei ist leer."},
+        {"nan", group + "Schalter,nan,12.00,1.1.10\r\n", "Zeile 3:\r\nZahl außerhalb des zulässigen Bereichs: nan"},
+        {"1e308", group + "1e308,1.1.10\r\n", "Zeile 3:\r\nZahl außerhalb des zulässigen Bereichs: 1e308"},
+        {"2000000000", group + "2000000000,1.1.10\r\n", "Zahl außerhalb des zulässigen Bereichs: 2000000000"},
+        {"a formula beyond the range", group + "99999*99999*99999,1.1.10\r\n", "Zahl außerhalb"},
+        {"unclosed quote", group + "\"Dose,4,1.2.20\r\n", "Zeile 3:\r\nEin Anführungszeichen"},
+        {"a bare CR", group + "5,1.1.10\r5,1.2.20\r\n", "Steuerzeichen"},
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = in("PALM.CSV");
+        testsupport::writeAll(file, c.bytes);
+        const auto folder = testsupport::folderSnapshot(project);
+        pdagt::reset();
+        pdagt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(IMPORTPDAPALM(0, file), 1);
+        ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+        const std::string& text = pdagt::shownBoxes()[0].text;
+        EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
+    }
+    // The whole file is taken.
+    testsupport::writeAll(in("PALM.CSV"), whole);
+    pdagt::reset();
+    ASSERT_EQ(IMPORTPDAPALM(0, in("PALM.CSV")), 0);
+    EXPECT_TRUE(pdagt::shownBoxes().empty());
+    EXPECT_EQ(pdaRecordRows(), (PdaRows{"0102|01020020|9.000|9|3", "0101|01010010|5.000|5|3", "|01010010|3.000||",
+                                        "0101|01020020|4.000|4|3"}));
 }
 
 TEST_F(PdaPalmRevision, ImportMissingFileSaysSoAndFails) {

@@ -687,9 +687,10 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         break;
     }
 
-    // An installed program finds its libraries in ../lib of its own folder:
-    // the copy in the demo finds the installed ones there.
-    if (stdfs::is_regular_file(installedLibs / "libtamocore.so", ec)) {
+    // An installed program finds its libraries in ../lib of its own folder
+    // (its own in ../lib/tamocad): the copy in the demo finds the installed
+    // ones there.
+    if (stdfs::is_regular_file(installedLibs / "tamocad" / "libtamocore.so", ec)) {
         stdfs::create_directory_symlink(stdfs::absolute(installedLibs, ec), l.root + "/lib", ec);
         if (ec) {
             error = "cannot link " + l.root + "/lib to " + installedLibs.string() + ": " + ec.message();
@@ -711,7 +712,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
     // Master data from its readable text, and the master tables start-up checks
     // (it adds the fields they lack).
-    if (!masterdata::build(masterDataSource, l.data() + "/METADATA")) {
+    if (!masterdata::build(masterDataSource, l.data() + "/METADATA", {}, edition)) {
         error = "cannot build the master data from " + masterDataSource;
         return false;
     }

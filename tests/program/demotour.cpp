@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -61,17 +62,33 @@ constexpr const char* kLightText = "Leuchte Büro";
 
 // The route graph the CAD side writes for the fitting generator: the ground
 // floor's two raceway routes along the back wall (2B0 and 2B1 of drawing
-// in-0001, 300 wide), in metres.
-constexpr const char* kRouteGraph =
-    "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n"
-    "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=0.5,5.5,0\r\nTO=8,5.5,0\r\nOFFSET1=150\r\nOFFSET2=150\r\n"
-    "HANDLE=2B0\r\n"
-    "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=8,5.5,0\r\nTO=19,5.5,0\r\nOFFSET1=150\r\nOFFSET2=150\r\n"
-    "HANDLE=2B1\r\n"
-    "[NODES]\r\nHowMany=3\r\n"
-    "[NODE_1]\r\nCoordinate=0.5,5.5,0\r\nHowMany=1\r\nEDGE_1=1\r\n"
-    "[NODE_2]\r\nCoordinate=8,5.5,0\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
-    "[NODE_3]\r\nCoordinate=19,5.5,0\r\nHowMany=1\r\nEDGE_1=2\r\n";
+// in-0001, 300 wide), in the edition's drawing unit: metres with the offsets
+// in millimetres, or in the US edition feet with the offsets in inches.
+std::string routeGraph(bool us) {
+    struct Point {
+        double x, y;
+    };
+    const auto at = [us](Point p) {
+        const double k = us ? 1 / 0.3048 : 1.0;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f,%.4f,0", p.x * k, p.y * k);
+        return std::string(buf);
+    };
+    const std::string offsets = us ? "OFFSET1=5.905\r\nOFFSET2=5.905\r\n" : "OFFSET1=150\r\nOFFSET2=150\r\n";
+    const std::string a = at({0.5, 5.5}), b = at({8, 5.5}), c = at({19, 5.5});
+    return "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n"
+           "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=" + a + "\r\nTO=" + b + "\r\n" + offsets +
+           "HANDLE=2B0\r\n"
+           "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=" + b + "\r\nTO=" + c + "\r\n" + offsets +
+           "HANDLE=2B1\r\n"
+           "[NODES]\r\nHowMany=3\r\n"
+           "[NODE_1]\r\nCoordinate=" + a + "\r\nHowMany=1\r\nEDGE_1=1\r\n"
+           "[NODE_2]\r\nCoordinate=" + b + "\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
+           "[NODE_3]\r\nCoordinate=" + c + "\r\nHowMany=1\r\nEDGE_1=2\r\n";
+}
+// Straights of 3 m (9.84 ft) along 7.5 m and 11 m: 3 and 4, the join between
+// the routes passed through.
+constexpr int kRouteParts = 7;
 
 // A file's modification time and size: what tells that a step wrote it.
 using Stamp = std::pair<long long, std::uintmax_t>;
@@ -320,7 +337,7 @@ private:
 
     void fittingGenerator() {
         begin("Fitting generator (service 781): the CAD side's route graph of routes 2B0 and 2B1", "");
-        std::ofstream(temp_ + "/CSSGEN.CAD", std::ios::binary | std::ios::trunc) << kRouteGraph;
+        std::ofstream(temp_ + "/CSSGEN.CAD", std::ios::binary | std::ios::trunc) << routeGraph(p_.edition() == "US");
         request({});
         if (!p_.service(781)) problem("service 781 did not return");
         // The parts the CAD side inserts, by product code.
@@ -334,6 +351,11 @@ private:
         for (const auto& [code, n] : parts) list += (list.empty() ? "" : ", ") + std::to_string(n) + " x " + code;
         say("parts to insert: " + (list.empty() ? std::string("none") : list));
         if (parts.empty()) problem("the result file names no part");
+        int count = 0;
+        for (const auto& [code, n] : parts) count += n;
+        if (count != kRouteParts)
+            problem("the routes take " + std::to_string(kRouteParts) + " parts, the result file names " +
+                    std::to_string(count));
         end({"CSSGEN.DB"});
     }
 

@@ -15,7 +15,7 @@
 // --dde SERVICE:TOPIC (repeatable: serve that DDE conversation and print its commands).
 // The object files are text: one object per block of TAG=value lines (kUsage below).
 // Exit status: 0 done, 1 no bus or a failed call, 2 bad command line or input,
-// 3 the program wrote no answer.
+// 3 the program wrote no answer (but for a service that left the CAD window alone).
 #include "tools/cadsim/cadsim.h"
 
 #include "platform/fs/fs.h"
@@ -44,7 +44,9 @@ const char* kUsage =
     "       cadsim rescue | notify | property <name> | window [--seconds N]\n"
     "       any of them: [--dde SERVICE:TOPIC]...\n"
     "service, dispatch  write the request to OXIPC.DAT, call the service, print the answer;\n"
-    "                   \"no answer\" (exit 3) when the program wrote none.\n"
+    "                   \"no answer\" (exit 3) when the program wrote none; a service that\n"
+    "                   leaves the CAD window enabled (785, the result manager) answers\n"
+    "                   nothing: \"STATUS=(none)\" and exit 0.\n"
     "--project DIR      the project the CAD side works in ([PROJECT_SYNC] PATH=DIR);\n"
     "--drawing FILE     its open drawing, relative to DIR (FILE=FILE);\n"
     "--drawing-group G  the drawing's group (ID=G, default IN: the program opens the\n"
@@ -336,11 +338,20 @@ int main(int argc, char** argv) {
         return false;
     };
     if (!request(status, pars, sync)) return 1;
+    const std::size_t before = sim.windowRecord().size();
     auto c = cmd == "service" ? sim.service(number) : sim.client().IPCDispatch(number);
     if (!finish(c)) return 1;
-    for (;;) {
+    for (bool first = true;; first = false) {
         automation::processEventsUntil([] { return false; }, 100);
         printWindow(sim, shown);
+        // A service that neither took the CAD window nor handed it back (the
+        // result manager's) leaves the CAD side free and answers nothing.
+        if (!sim.answered() && first && sim.windowRecord().size() == before) {
+            std::printf("STATUS=(none): service %d answers nothing through OXIPC.DAT; the CAD window stayed "
+                        "enabled\n",
+                        number);
+            return 0;
+        }
         if (!sim.answered()) return noAnswer();
         printAnswer(sim);
         const auto a = sim.readAnswer();

@@ -372,6 +372,98 @@ bool buildRacewayDevices(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// The US edition's generator takes device sizes in inches (its scale factor
+// turns them into feet, the drawing unit there): the catalogue, written in
+// millimetres, is converted once it is built. Angles, slopes, types and
+// models are no lengths and stay as written.
+std::string inchText(double mm) {
+    char buf[64];
+    const double r = std::round(mm / 25.4 * 100.0) / 100.0;
+    std::snprintf(buf, sizeof buf, "%.2f", r == 0.0 ? 0.0 : r);
+    return buf;
+}
+
+std::string inchPoint(const std::string& point) {
+    std::string out;
+    for (const std::string& v : tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(point, ','))
+        out += (out.empty() ? "" : ",") + inchText(std::atof(v.c_str()));
+    return out;
+}
+
+// Connector lines: width, height, length of a straight (group 2); angle,
+// width, height, offset and a slope kept as read of any other part.
+std::string inchProps(int group, const std::string& memo) {
+    std::string props;
+    for (const std::string& line : tamo::common::MEMO2ARRAYCRLF(memo)) {
+        if (tamo::common::trimSpaces(line).empty()) continue;
+        const auto parts = tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(line, ',');
+        const std::size_t first = group == 2 ? 0 : 1;
+        std::string out;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const bool length = k >= first && k < first + 3;
+            out += (k == 0 ? "" : ",") + (length ? inchText(std::atof(parts[k].c_str())) : parts[k]);
+        }
+        props += out + "\r\n";
+    }
+    return props;
+}
+
+// Info-line blocks of eight lines: [BEGIN], start, end, type, model, the two
+// offsets, [END].
+std::string inchLines(const std::string& memo) {
+    tamo::common::StringArray lines = tamo::common::MEMO2ARRAYCRLF(memo);
+    for (std::size_t i = 0; i + 7 < lines.size(); ++i) {
+        if (tamo::common::trimSpaces(lines[i]) != "[BEGIN]") continue;
+        lines[i + 1] = inchPoint(lines[i + 1]);
+        lines[i + 2] = inchPoint(lines[i + 2]);
+        lines[i + 5] = inchText(std::atof(lines[i + 5].c_str()));
+        lines[i + 6] = inchText(std::atof(lines[i + 6].c_str()));
+        i += 7;
+    }
+    return tamo::common::ARRAY2MEMO(lines);
+}
+
+bool racewayDevicesToInches(const stdfs::path& dst) {
+    const std::string dbf = (dst / "RACEWAY.DBF").string();
+    if (!stdfs::exists(dbf)) return true;
+    Table t;
+    if (!t.open(dbf, tamo::dbf::Share::Exclusive)) return fail(t, dbf);
+    for (t.goTop(); !t.eof(); t.skip()) {
+        const int group = static_cast<int>(t.getNumber("DEV_GROUP"));
+        const std::string lines = t.getMemo("ILINES");
+        if (!t.putMemo("PROPS", inchProps(group, t.getMemo("PROPS"))) ||
+            (!lines.empty() && !t.putMemo("ILINES", inchLines(lines))) || !t.commit())
+            return fail(t, dbf);
+    }
+    t.close();
+    // The catalogue's variants name the same sizes.
+    const stdfs::path ini = dst / "RACEWAY.INI";
+    const auto text = tamo::fs::readFile(ini);
+    if (!text) {
+        std::fprintf(stderr, "mkmasterdata: cannot read %s\n", ini.c_str());
+        return false;
+    }
+    std::istringstream in(*text);
+    // The source's comment names millimetres.
+    std::string out = "; Raceway catalogue of the demo installation. Widths and heights in\r\n"
+                      "; inches, the unit of the raceway device database in this edition.\r\n";
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == ';') continue;
+        const std::size_t eq = line.find('=');
+        const std::string key = eq == std::string::npos ? std::string() : line.substr(0, eq);
+        if (key.size() > 2 && key[0] == 'V' && (key.ends_with("_W") || key.ends_with("_H")))
+            line = key + "=" + inchText(std::atof(line.c_str() + eq + 1));
+        out += line + "\r\n";
+    }
+    if (!tamo::fs::writeFileAtomic(ini, out, false)) {
+        std::fprintf(stderr, "mkmasterdata: cannot write %s\n", ini.c_str());
+        return false;
+    }
+    std::printf("%s: raceway devices in inches\n", dbf.c_str());
+    return true;
+}
+
 bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "cable.tsv")) return true;
     std::vector<Row> rows;
@@ -421,6 +513,15 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
             if (r.fields[0] != file) continue;
             if (r.fields[1] == "HEADER") {
                 wb.setHeader(r.fields[2]);
+                continue;
+            }
+            // The current sheet's own name (the first sheet is "Tabelle1" otherwise).
+            if (r.fields[1] == "NAME") {
+                if (wb.renameSheet(wb.currentSheet(), r.fields[2]) != r.fields[2]) {
+                    std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: cannot name the sheet \"%s\"\n", r.line,
+                                 r.fields[2].c_str());
+                    return false;
+                }
                 continue;
             }
             // A further sheet of that name; the cells after it go there.
@@ -871,7 +972,8 @@ bool buildSymbolMasterData(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
-bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
+bool build(const std::string& source, const std::string& target, const std::string& symbolFiles,
+           const std::string& edition) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
     std::error_code ec;
@@ -957,6 +1059,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The raceway catalogue.
     if (!copyIni(src / "RACEWAY.INI", dst / "RACEWAY.INI")) return false;
     if (!buildRacewayDevices(src, dst)) return false;
+    if (edition == "US" && !racewayDevicesToInches(dst)) return false;
     // The hanger catalogue and the definition of the projects' standard heights.
     for (const char* name : {"OXHANGER.INI", "OXHEIGHT.INI"})
         if (!copyIni(src / name, dst / name)) return false;

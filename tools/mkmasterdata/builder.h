@@ -10,7 +10,10 @@ namespace tamo::masterdata {
 
 // False (with a message on stderr) on unreadable or malformed text.
 // The symbol-file directory defaults to SYMLIBS beside the master-data directory.
-bool build(const std::string& source, const std::string& target, const std::string& symbolFiles = {});
+// The edition ("DE", "US", "UK") decides the unit of the raceway devices:
+// inches in the US edition, millimetres elsewhere.
+bool build(const std::string& source, const std::string& target, const std::string& symbolFiles = {},
+           const std::string& edition = "DE");
 
 // Writes the demo project's bill of quantities (demo/lv.tsv of the source:
 // settings, a revision with its table set, titles and positions) into the

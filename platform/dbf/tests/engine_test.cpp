@@ -416,6 +416,40 @@ TEST_F(Nav, SeekPrefixSoftExactAndDeleted) {
     EXPECT_EQ(t.status(), Status::BadValue);
 }
 
+// What follows a seek (fields, delete flag, edits, a skip, another order)
+// sees the record the seek landed on.
+TEST_F(Nav, WhatASeekFindsIsTheRecordThatFollows) {
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek("charlie"));
+    EXPECT_EQ(t.recNo(), 3u);
+    EXPECT_TRUE(t.deleted());
+    EXPECT_EQ(t.getString(1, true), "charlie");
+    EXPECT_DOUBLE_EQ(t.getNumber(2), 3.0);
+    ASSERT_TRUE(t.seek("delta"));
+    EXPECT_EQ(t.rawField(2), "   4.0");
+    ASSERT_TRUE(t.seek("bravo"));
+    EXPECT_TRUE(t.putNumber(2, 7));  // the name stays as it was read
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.goTo(5));
+    EXPECT_EQ(t.getString(1, true), "bravo");
+    EXPECT_DOUBLE_EQ(t.getNumber(2), 7.0);
+    ASSERT_TRUE(t.seek("bravo"));
+    t.skip();
+    EXPECT_EQ(t.recNo(), 3u);
+    EXPECT_EQ(t.getString(1, true), "charlie");
+    ASSERT_TRUE(t.seek("echo"));
+    t.setOrder(2);  // the other order finds its place from the record's key
+    t.skip(-1);
+    EXPECT_EQ(t.recNo(), 5u);  // 12.25 after 7
+    t.setOrder(1);
+    ASSERT_TRUE(t.seek("alpha"));
+    ASSERT_TRUE(t.recall());
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.goTo(2));
+    EXPECT_FALSE(t.deleted());
+    EXPECT_EQ(t.getString(1, true), "alpha");
+}
+
 TEST_F(Nav, PackZapCopyToAndReindex) {
     ASSERT_TRUE(t.pack());
     EXPECT_EQ(t.lastRec(), 4u);

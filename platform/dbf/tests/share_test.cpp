@@ -320,6 +320,54 @@ TEST(Locks, ConcurrentAppendsKeepTableAndIndexesWhole) {
     EXPECT_EQ(memos, 2 * kEach / 10);
 }
 
+// Shared handles take runs of memo blocks and fill them without locking the
+// memo file: texts of two handles written in turn (some longer than a run)
+// never overlap, and blocks left unused go back when the last one closes.
+TEST(Locks, MemoBlocksOfTwoSharedHandlesNeverOverlap) {
+    TempDir dir;
+    makeItems(dir, 0);
+    auto text = [](int i) {
+        const std::size_t len = i % 37 == 5 ? 40000 : static_cast<std::size_t>((i * 97) % 1500);
+        return std::string(len, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    };
+    {
+        Table a, b;
+        ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+        ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+        for (int i = 0; i < 200; ++i) {
+            Table& t = i % 3 == 0 ? a : b;
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString(1, "M" + std::to_string(i)));
+            ASSERT_TRUE(t.putMemo(3, text(i)));
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive));
+    ASSERT_EQ(t.lastRec(), 200u);
+    for (std::uint32_t r = 1; r <= 200; ++r) {
+        ASSERT_TRUE(t.goTo(r));
+        const int i = std::stoi(t.getString(1, true).substr(1));
+        EXPECT_EQ(t.getMemo(3), text(i)) << "record " << r;
+    }
+    t.close();
+    // One handle alone: its run ends where its last text ends.
+    TempDir one;
+    makeItems(one, 0);
+    {
+        Table s;
+        ASSERT_TRUE(s.open(one / "ITEMS.DBF", Share::Shared));
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(s.appendBlank() && s.putString(1, "S") && s.putMemo(3, std::string(600, 'x')) && s.commit());
+    }
+    const std::string dbt = readFile(one / "ITEMS.DBT");
+    ASSERT_GE(dbt.size(), 4u);
+    const std::uint32_t next = static_cast<unsigned char>(dbt[0]) | static_cast<unsigned char>(dbt[1]) << 8 |
+                               static_cast<unsigned char>(dbt[2]) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(dbt[3])) << 24;
+    EXPECT_EQ(next, 1u + 5u * 2u);
+}
+
 // Another handle's changes: the count, the records and the index pages are
 // read anew (caches dropped when the index's update counter moved).
 TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {

@@ -117,14 +117,14 @@ TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
     ASSERT_EQ(headers.size(), 2u) << out.out;
     for (const auto& h : headers) EXPECT_EQ(h.find("$PB$"), std::string::npos) << h;
     // Board, line and cable from the first data row on, the cable text
-    // without the padding; the type sheet keeps the stored cable string.
+    // without the padding, on the type sheet too.
     EXPECT_NE(out.out.find("cell A5|s|UV Erdgeschoss|@|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell B5|s|Linie 1|@|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell C5|s|Linie 1-001|@|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell D5|s|J-Y(St)Y 2x2x0,8|@|"), std::string::npos) << out.out;
     const auto sheet2 = out.out.find("sheet Kabeltypen");
     ASSERT_NE(sheet2, std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell A5|s|J-Y(St)Y   ", sheet2), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell A5|s|J-Y(St)Y 2x2x0,8|", sheet2), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell B5|n|", sheet2), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -9,6 +9,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "testsupport/foldersnapshot.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -437,6 +438,40 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
     const auto bytes = fs::readFile(out);
     ASSERT_TRUE(bytes) << dump(p);
     EXPECT_EQ(*bytes, "");
+}
+
+// A handheld file that is no quantity file the program can take (a
+// quantity "nan") is refused by the import (filter 21) with the file, the
+// line and the reason; the demo project stays byte for byte as it was.
+TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWas) {
+    Program p("companyfilters-handheld-hostile");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string in = p.layout().projects() + "/PALM.CSV";
+    ASSERT_TRUE(fs::writeFileAtomic(in, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,nan,12.00,1.1.10\r\n", false));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
+                "  set SLEFILE \"" + in + "\"\n"
+                "  press PBOK\n"
+                "box 1 nicht eingelesen\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const auto before = testsupport::folderSnapshot(demo);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    auto after = testsupport::folderSnapshot(demo);
+    // The filter dialog keeps the user's last choices there; not the import's doing.
+    after.erase("OXDEFAULTS.INI");
+    EXPECT_EQ(testsupport::folderChanges(before, after), "");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), 1u) << dump(p);
+    std::string text;
+    for (const auto& field : boxes[0]) text += field + "|";
+    EXPECT_NE(text.find("Die Datei wurde nicht eingelesen, nichts wurde geändert."), std::string::npos) << text;
+    EXPECT_NE(text.find("Zeile 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("nan"), std::string::npos) << text;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The first errors a user meets, told so that the user can act on them: a
-// second program started without a display, and a project folder of the CAD
-// side that is no project.
+// second program started without a display, a project folder of the CAD
+// side that is no project, and the result manager opened and closed from
+// cadsim, which answers nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
+#include "platform/fs/fs.h"
 #include "testsupport/runprogram.h"
 #include "tests/program/harness.h"
 
@@ -75,6 +78,42 @@ TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistIsToldWithTheProjectUsed) 
             EXPECT_NE(c.at(3).find("IN-0001"), std::string::npos) << c.at(3);
         }
     EXPECT_EQ(lists, 3) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
+// The result manager leaves the CAD window enabled and writes nothing when it
+// closes; cadsim, run as a user runs it, says so and ends with 0.
+TEST(ProgramFirstErrors, ResultManagerClosedFromCadsimAnswersNothingAndCadsimSaysSo) {
+    Program p("resultmanagerclosed");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXMDIALOG\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const auto& l = p.layout();
+    const std::map<std::string, std::string> env = {
+        {"PATH", "/usr/bin:/bin"},   {"HOME", l.home()},
+        {"TEMP", l.temp()},          {"LANG", "C.UTF-8"},
+        {"QT_QPA_PLATFORM", "offscreen"}, {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
+    };
+    // A window of its own beside the harness's CAD window.
+    const auto r = testsupport::runProgram(std::string(TAMO_BINARY_DIR) + "/tools/cadsim/cadsim",
+                                           {"service", "785", "--window", "4712", "--project", demo, "--drawing",
+                                            "in-0001"},
+                                           env, l.root, 60);
+    EXPECT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "STATUS=(none): service 785 answers nothing through OXIPC.DAT; the CAD window stayed enabled\n")
+        << r.err;
+    const auto shown = classes(p);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "OXMDIALOG"), 1) << dump(p);
+    // The exchange file holds cadsim's request as it wrote it.
+    const std::string exchange = fs::readFile(l.temp() + "/OXIPC.DAT").value_or("");
+    EXPECT_NE(exchange.find("CALL_INITIAL"), std::string::npos) << exchange;
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem();
 }

@@ -1,10 +1,11 @@
 // A project the user may only read: its tables open for reading, the drawing
-// manager lists its drawings, the drawing that cannot be opened for writing
-// says once that the project is read-only, and nothing in it changes.
+// manager lists its drawings and the cable manager its cables, a write says
+// once that the project is read-only, and nothing in it changes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -91,6 +92,67 @@ TEST(ProgramReadOnlyProject, DrawingListShowsAndTheProjectIsToldReadOnlyOnceWith
         if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
             ++told;
         // No retry prompt a retry cannot help, no advice to reorganise.
+        EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
+        EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
+    }
+    EXPECT_EQ(told, 1) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+    EXPECT_EQ(contents(demo), before);
+}
+
+// The cable manager on a project worked on before and now read-only: the
+// cable list shows, a new cable is refused with the one message, and nothing
+// in the project changes.
+TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingChanged) {
+    Program p("readonlycables");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // First worked on as usual: the project check and the cable manager make
+    // the tables the demo as shipped leaves to its first use.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506, 30000)) << dump(p);
+    ASSERT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    ASSERT_TRUE(p.end()) << p.problem();
+
+    ReadOnlyFolder readOnly(demo);
+    if (!readOnly.ok()) GTEST_SKIP() << "cannot make " << demo << " read-only here";
+    const auto before = contents(demo);
+    p.setScript("box 1 schreibgesch\n"
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  show LVC\n"
+                "  press PBCNEW\n"
+                "  press PBCLOSE\n"
+                "dialog OXCMCABLEPROPSDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506, 30000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    int lists = 0;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVC") {
+            ++lists;
+            EXPECT_NE(c.at(3).find("Beleuchtung EG-001;NYM-J;3x1,5"), std::string::npos) << dump(p);
+        }
+    EXPECT_EQ(lists, 1) << dump(p);
+    const auto classesShown = classes(p);
+    EXPECT_NE(std::find(classesShown.begin(), classesShown.end(), "OXCMCABLEPROPSDIALOG"), classesShown.end())
+        << dump(p);
+    int told = 0;
+    for (const auto& b : p.shown("box")) {
+        ASSERT_GT(b.size(), 2u);
+        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
+            ++told;
+        // Neither a lock nor a retry nor advice to reorganise: the project cannot be written.
+        EXPECT_EQ(b.at(2).find("gesperrt"), std::string::npos) << dump(p);
         EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
         EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
     }

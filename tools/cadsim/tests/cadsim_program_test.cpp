@@ -257,7 +257,6 @@ TEST_F(CadsimAgainstProgram, NoAnswerWhenTheProgramWritesNone) {
         {"921", "writes nothing"},
         {"922", "removes the exchange file"},
         {"923", "leaves no status"},
-        {"0", "the announcement, which answers nothing"},
     };
     for (const auto& c : cases) {
         const auto r = cadsim({"service", c.service, "--status", "CANCEL"});
@@ -274,6 +273,23 @@ TEST_F(CadsimAgainstProgram, NoAnswerWhenTheProgramWritesNone) {
     const auto dispatched = cadsim({"dispatch", "921"});
     EXPECT_EQ(dispatched.status, 3);
     EXPECT_EQ(dispatched.err, kNoAnswer);
+}
+
+// A service that leaves the CAD window alone (neither takes nor hands it
+// back) answers nothing by its nature: said as such, not as a failure.
+TEST_F(CadsimAgainstProgram, ServiceThatLeavesTheCadWindowAloneAnswersNothing) {
+    ole_->services().add(927, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) {}, false));
+    for (const char* service : {"927", "0"}) {
+        const auto r = cadsim({"service", service});
+        EXPECT_EQ(r.status, 0) << service << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << service;
+        EXPECT_EQ(r.out, std::string("STATUS=(none): service ") + service +
+                             " answers nothing through OXIPC.DAT; the CAD window stayed enabled\n");
+    }
+    // One that hands the window back but wrote nothing has failed to answer.
+    const auto r = cadsim({"service", "921"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.out.find("window: Enable"), std::string::npos) << r.out;
 }
 
 TEST_F(CadsimAgainstProgram, JobsAreAnsweredAndTheirSilenceIsNoAnswer) {

@@ -10,6 +10,11 @@
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwdata.h"
+#include "platform/profile/profile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 using namespace lang_test;
 using namespace tamo::raceways;
@@ -91,5 +96,58 @@ TEST_F(ShippedRacewayDevices, BendTagsNameTheAngleOfTheirDevices) {
     }
     EXPECT_GT(bends, 0);
 }
+
+// The demo's two routes along the back wall (7.5 m and 11 m, 300 wide), in
+// the edition's drawing unit: straights of 3 m (9.84 ft) give the same seven
+// parts in every edition.
+class EditionRacewayDevices : public LangEnv, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditionRacewayDevices, TheDemoRoutesTakeTheSameStraightsInEveryEdition) {
+    const std::string edition = GetParam();
+    const bool us = edition == "US";
+    ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", md.string(), {},
+                                        edition));
+    // The sizes in the edition's unit, read back from the table and the catalogue.
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.open((md / "RACEWAY.DBF").string(), tamo::dbf::Share::Shared));
+    std::map<std::string, std::string> props;
+    for (t.goTop(); !t.eof(); t.skip()) props[tamo::common::trimSpaces(t.getMemo("DRAWING"))] = t.getMemo("PROPS");
+    t.close();
+    EXPECT_EQ(props["RKS60_300_S"], us ? "11.81,2.36,118.11\r\n" : "300,60,3000\r\n") << edition;
+    EXPECT_EQ(props["RKS60_300_B90"].substr(0, 2), "0,");
+    EXPECT_NE(props["RKS60_300_B90"].find(us ? "90,11.81,2.36,9.84" : "90,300,60,250"), std::string::npos)
+        << props["RKS60_300_B90"];
+    EXPECT_EQ(tamo::profile::getString(md / "RACEWAY.INI", "SYSTEM1_1", "V3_W", ""), us ? "11.81" : "300");
+
+    const stdfs::path project = root / "project", exchange = root / "exchange";
+    stdfs::create_directories(project);
+    stdfs::create_directories(exchange);
+    const double k = us ? 1 / 0.3048 : 1.0;
+    const auto at = [&](double x, double y) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f,%.4f,0", x * k, y * k);
+        return std::string(buf);
+    };
+    const std::string off = us ? "OFFSET1=5.905\r\nOFFSET2=5.905\r\n" : "OFFSET1=150\r\nOFFSET2=150\r\n";
+    const std::string a = at(0.5, 5.5), b = at(8, 5.5), c = at(19, 5.5);
+    std::ofstream(exchange / "CSSGEN.CAD", std::ios::binary)
+        << "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=" << a
+        << "\r\nTO=" << b << "\r\n" << off << "HANDLE=2B0\r\n[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=" << b
+        << "\r\nTO=" << c << "\r\n" << off << "HANDLE=2B1\r\n[NODES]\r\nHowMany=3\r\n[NODE_1]\r\nCoordinate=" << a
+        << "\r\nHowMany=1\r\nEDGE_1=1\r\n[NODE_2]\r\nCoordinate=" << b
+        << "\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n[NODE_3]\r\nCoordinate=" << c << "\r\nHowMany=1\r\nEDGE_1=2\r\n";
+    OXTRDBGEN engine(RwEngineFolders{md.string(), project.string(), exchange.string(), {}, us});
+    ASSERT_NE(engine._XSIRC, -1);
+    ASSERT_TRUE(engine.GENDATA());
+    std::ifstream in(exchange / "CSSGEN.DB", std::ios::binary);
+    std::map<std::string, int> parts;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("PCODE=", 0) == 0) ++parts[line.substr(6)];
+    }
+    EXPECT_EQ(parts, (std::map<std::string, int>{{"RKS-300-S", 7}})) << edition;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditionRacewayDevices, ::testing::Values("DE", "US", "UK"));
 
 }  // namespace

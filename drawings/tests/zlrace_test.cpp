@@ -1,0 +1,165 @@
+// The drawing-number register opened by several workstations at once while
+// its indexes are missing: one builds them, the others wait for it, and
+// every workstation gets its numbers or one clear message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "common/date.h"
+#include "drawings/registers/zl.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+namespace sfs = std::filesystem;
+namespace dbf = tamo::dbf;
+namespace gt = tamo::gui::test;
+using tamo::drawings::ZL;
+using tamo::drawings::ZLDATA;
+
+class ZlRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tamo::gui::ensureApplication();
+        gt::reset();
+        folder_.emplace("zlrace");
+        dir_ = folder_->path();
+        tamo::setDateFormat("DD.MM.YY");
+        tamo::app::setZuvEditionSwitch(true);
+        dbf::setDeletedHidden(true);
+        // A register large enough that building its five indexes takes a while.
+        dbf::Table t;
+        ASSERT_TRUE(t.create((dir_ / "ZL.DBF").string(), ZL::registerStructure()));
+        for (int i = 1; i <= 20000; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", "B" + std::to_string(100000 + i)));
+            EXPECT_TRUE(t.putString("ID", "CAD"));
+            EXPECT_TRUE(t.putString("AUFTRAG", "A" + std::to_string(i % 97)));
+            EXPECT_TRUE(t.putString("TEILBER", "001"));
+        }
+        ASSERT_TRUE(t.commit());
+        t.close();
+        dbf::Table h;
+        ASSERT_TRUE(h.create((dir_ / "ZLHIS.DBF").string(), ZL::historyStructure()));
+    }
+    void TearDown() override {
+        tamo::app::setZuvEditionSwitch(false);
+        folder_.reset();
+    }
+
+    // One workstation: opens the register, draws the next number of "A2"
+    // and registers it, trying again when another took that number first
+    // ("bereits vergeben", answered OK). Every box is answered No or OK.
+    // Exit 0: a number registered and no box about the register's tables;
+    // 1: no number and one such box (the clear message); 2: anything else.
+    [[noreturn]] void workstation(int fd) {
+        try {
+            char go = 0;
+            if (::read(fd, &go, 1) != 1) ::_exit(2);
+            gt::reset();
+            gt::setFailureHandler([](const std::string&) {});
+            bool saved = false;
+            {
+                ZL zl(dir_.string());
+                for (int attempt = 0; attempt < 50 && !saved && zl._XSIRC == 0; ++attempt) {
+                    ZLDATA d;
+                    d.created = tamo::Date::fromYmd(2024, 4, 1);
+                    d.docType = "CAD";
+                    d.number = zl.NEWDWGNR("A2");
+                    d.statusInt = "1";
+                    saved = !d.number.empty() && zl.SAVEDATA(true, nullptr, d);
+                }
+            }
+            std::size_t tableBoxes = 0;
+            for (const auto& b : gt::shownBoxes())
+                if (b.text.find("bereits vergeben") == std::string::npos) ++tableBoxes;
+            ::_exit(saved && tableBoxes == 0 ? 0 : !saved && tableBoxes == 1 ? 1 : 2);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+
+    std::optional<tamo::testsupport::TempFolder> folder_;
+    sfs::path dir_;
+};
+
+TEST_F(ZlRace, WorkstationsOpeningWhileTheIndexesAreMissingAllGetTheirNumbers) {
+    constexpr int kStations = 4;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& e : sfs::directory_iterator(dir_))
+            if (e.path().extension() == ".NTX") sfs::remove(e.path());
+        int pipes[2];
+        ASSERT_EQ(::pipe(pipes), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kStations; ++i) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(pipes[1]);
+                workstation(pipes[0]);
+            }
+            children.push_back(pid);
+        }
+        ::close(pipes[0]);
+        // All start together.
+        const std::string go(kStations, 'g');
+        ASSERT_EQ(::write(pipes[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+        ::close(pipes[1]);
+        std::vector<int> codes;
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+        }
+        EXPECT_EQ(codes, std::vector<int>(kStations, 0));
+    }
+    // Every number registered once.
+    dbf::Table t;
+    ASSERT_TRUE(t.open((dir_ / "ZL.DBF").string(), dbf::Share::Shared));
+    std::multiset<std::string> numbers;
+    for (t.goTop(); !t.eof(); t.skip(1))
+        if (t.getString("DWG", true).rfind("A2", 0) == 0) numbers.insert(t.getString("DWG", true));
+    EXPECT_EQ(numbers.size(), 3u * kStations);
+    EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+}
+
+// A register held by another workstation: the open says so once and the
+// number is refused; the next number tries again, says so again while the
+// table is held, and is given once it is free. Never a number unseen.
+TEST_F(ZlRace, ARegisterThatCannotBeOpenedSaysSoForEveryNumberUntilItOpens) {
+    {
+        ZL build(dir_.string());  // the indexes
+        ASSERT_EQ(build._XSIRC, 0);
+    }
+    auto holder = std::make_optional<dbf::Table>();
+    ASSERT_TRUE(holder->open((dir_ / "ZL.DBF").string(), dbf::Share::Exclusive));
+    gt::queueAnswer(tamo::gui::IDNO);
+    ZL zl(dir_.string());
+    EXPECT_EQ(zl._XSIRC, -1);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("ZL.DBF"), std::string::npos) << gt::shownBoxes()[0].text;
+    gt::queueAnswer(tamo::gui::IDNO);
+    EXPECT_EQ(zl.NEWDWGNR("A2"), "");
+    EXPECT_EQ(gt::shownBoxes().size(), 2u);
+    holder.reset();
+    EXPECT_EQ(zl.NEWDWGNR("A2"), "A20001");
+    EXPECT_EQ(zl._XSIRC, 0);
+    EXPECT_EQ(gt::shownBoxes().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// An ÖNORM B 2063 (LB-E) file: the whole-file check of the import with and
+// without main groups, and every line split into its fields as both readers
+// take it (DOS characters, 105 columns).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzzsupport.h"
+#include "platform/codepage/codepage.h"
+#include "tender/filters/importcheck.h"
+#include "tender/filters/kxlbe.h"
+#include "tender/formats/lberec.h"
+
+using namespace tamo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = fuzz::bytes(data, size);
+    for (const bool mainGroups : {false, true}) (void)tender::filters::LBECHECKFILE(bytes, mainGroups);
+    tender::legacy::LBEREC record;
+    for (const std::string_view raw : tender::filters::importLines(bytes)) {
+        const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);
+        for (const bool mainGroups : {false, true}) (void)record.READFROMSTRING(line, mainGroups);
+    }
+    return 0;
+}

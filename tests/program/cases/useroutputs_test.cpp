@@ -1,0 +1,174 @@
+// The workbooks a user takes away from the result manager, in each edition:
+// each output's button on the demo project, its dialogs answered, the output
+// dialog's entry picked and ">> Excel" pressed. Each workbook is read back
+// with openpyxl (its headings in the edition's language, numbers stored as
+// numbers, no header placeholder left, a file name of its own) and converted
+// by LibreOffice headless, its first page kept as a picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tests/workbook_readback.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Output {
+    std::string button;   // of the result manager, or "command NAME" for a main-window command
+    std::string before;   // the dialogs the button asks before the output dialog
+    std::string entry;    // of the output dialog's list
+    std::string file;     // written into the project
+    std::vector<std::string> facts;  // lines the read-back must hold
+};
+
+struct Edition {
+    std::string code;
+    std::vector<Output> outputs;
+    // Texts of the other language that must not stand in any cell, sheet name or header.
+    std::vector<std::string> foreign;
+};
+
+constexpr const char* kCableOptions = "dialog OXMKABZLDIALOG\n  press PBOK\n";
+constexpr const char* kRoomBook = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\n";
+constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n";
+// The energy analysis keeps its English name in every edition.
+constexpr const char* kEnergy = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
+const Output kEnergyAnalysis = {"PBEA", kEnergy, "Energy Analysis", "Energy Analysis.xlsx",
+                                {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|"}};
+// The drawing-number register's list: "-> Excel" in its dialog.
+constexpr const char* kRegister = "dialog DWGLISTDIALOG\n  press PBEXCEL\n  press PBCLOSE\n";
+constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
+
+Edition german() {
+    return {"DE",
+            {{"PBSTKL", kCables, "Stückliste", "Stueckliste.xlsx",
+              {"sheet Tabelle1", "cell A3|s|Bezeichnung|", "cell E3|s|Menge|"}},
+             {"PBSTKL", kCables, "Stückliste mit Produkt", "Stueckliste_Produkt.xlsx",
+              {"cell A1|s|Stückliste mit Produkt|", "cell G3|s|Produkt|"}},
+             {"PBKABZL", kCableOptions, "Kabelzugliste", "Kabelzugliste.xlsx",
+              {"sheet Kabeltypen", "cell M3|s|Länge|"}},
+             {"PBGL", kCableOptions, "Geräteliste", "Geraeteliste.xlsx",
+              {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|0.058|"}},
+             {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert|"}},
+             {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
+             kEnergyAnalysis,
+             {"command ZVEVENT", kRegister, "Zeichnungsnummern", "Zeichnungsliste.xlsx",
+              {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}}},
+            {"<<", "!L", "Bill of materials"}};
+}
+
+Edition english(const std::string& code) {
+    return {code,
+            {{"PBSTKL", kCables, "Bill of materials", "Bill of materials.xlsx",
+              {"cell A1|s|Bill of materials|", "cell A3|s|Description|", "cell E3|s|Quantity|"}},
+             {"PBKABZL", kCableOptions, "Cable run list", "Cable run list.xlsx",
+              {"sheet Cable types", "cell M3|s|Length|"}},
+             {"PBGL", kCableOptions, "Device list", "Device list.xlsx", {"sheet Circuits", "cell A3|s|Board|"}},
+             {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load|"}},
+             {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
+             kEnergyAnalysis,
+             {"command ZVEVENT", kRegister, "Drawing numbers", "Drawing list.xlsx",
+              {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}}},
+            {"<<", "!L", "Tabelle", "Stückliste", "Bezeichnung", "Menge", "Verteiler", "Linie", "Länge", "Gesamt", "Kabeltypen",
+             "Stromkreise", "Raumbuch", "Anschlusswert", "Steigetrassen", "Geräteliste", "Kabelzugliste"}};
+}
+
+// The faults a read-back shows, empty when the workbook is as a user should get it.
+std::vector<std::string> faultsOf(const std::string& readBack, const Output& o, const Edition& e) {
+    std::vector<std::string> faults;
+    for (const auto& fact : o.facts)
+        if (readBack.find(fact) == std::string::npos) faults.push_back("missing: " + fact);
+    // A decimal stored as text drops out of sums and ignores its format.
+    static const std::regex numberText(R"(^cell [A-Z]+\d+\|s\|-?\d+\.\d+\|)");
+    for (const auto& line : readback::lines(readBack, "cell "))
+        if (std::regex_search(line, numberText)) faults.push_back("a number stored as text: " + line);
+    for (const auto& line : readback::lines(readBack, "header "))
+        if (line.find('$') != std::string::npos) faults.push_back("placeholder left: " + line);
+    for (const auto& prefix : {"cell ", "sheet ", "header "})
+        for (const auto& line : readback::lines(readBack, prefix))
+            for (const auto& word : e.foreign)
+                if (line.find(word) != std::string::npos) faults.push_back("not in the edition's language: " + line);
+    return faults;
+}
+
+void runEdition(const Edition& e) {
+    Program p("useroutputs" + e.code, e.code);
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    std::set<std::string> names;
+    // An English project's data are English: its data language, as the user
+    // picks it under "Datensprache".
+    p.setScript(std::string(kChooseDemo) + "dialog OYLANGDIALOG\n  show LBLANG\n  set LBLANG English\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    if (e.code != "DE") {
+        ASSERT_TRUE(p.cad().command("OYLANGEVENT")) << dump(p);
+    }
+    for (const Output& o : e.outputs) {
+        SCOPED_TRACE(e.code + " " + o.entry);
+        ASSERT_TRUE(names.insert(o.file).second) << "two outputs share " << o.file;
+        stdfs::remove(demo + "/" + o.file);
+        const bool command = o.button.rfind("command ", 0) == 0;
+        p.setScript(o.before + "dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS \"" + o.entry +
+                    "\"\n  press PBOK\n" + "file " + demo + "/IN-0001.TDB\n" +
+                    "dialog OXMDIALOG\n  press PBADD\n  press " + o.button + "\n  press PBCLOSE\n");
+        stdfs::remove(demo + "/DEFAULT.OXM");
+        if (command) {
+            ASSERT_TRUE(p.cad().command(o.button.substr(8))) << dump(p);
+        } else {
+            ASSERT_TRUE(p.service(785, 60000)) << dump(p);
+        }
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        const std::string book = demo + "/" + o.file;
+        ASSERT_TRUE(stdfs::exists(book)) << dump(p);
+        const auto out = readback::openpyxl(book);
+        ASSERT_EQ(out.status, 0) << out.out;
+        EXPECT_EQ(faultsOf(out.out, o, e), std::vector<std::string>{}) << out.out;
+        // Beside the run's pictures, where a caller's picture folder keeps them.
+        const stdfs::path converted = stdfs::absolute(p.pictureDir()) / "converted";
+        const std::string pdf = readback::convertWithCalc(book, "pdf", converted);
+        ASSERT_FALSE(pdf.empty()) << book;
+        EXPECT_TRUE(readback::firstPagePicture(pdf, (converted / stdfs::path(o.file).stem()).string())) << pdf;
+    }
+    // No file was named by the translator's stand-in.
+    for (const auto& entry : stdfs::directory_iterator(demo))
+        EXPECT_EQ(entry.path().filename().string().find("<<"), std::string::npos) << entry.path();
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramUserOutputs, GermanWorkbooks) { runEdition(german()); }
+TEST(ProgramUserOutputs, UsWorkbooks) { runEdition(english("US")); }
+TEST(ProgramUserOutputs, UkWorkbooks) { runEdition(english("UK")); }
+
+// The read-back's checks themselves: each fault a user would meet is caught.
+TEST(ProgramUserOutputs, ReadBackCatchesWhatAUserWouldMeet) {
+    const Edition e = english("US");
+    const Output& o = e.outputs[0];
+    const std::string good = "sheet Sheet1\nheader Demo|Bill of materials|01.01.2027\n"
+                             "cell A1|s|Bill of materials|\ncell A3|s|Description|\ncell E3|s|Quantity|\n"
+                             "cell E5|n|141.77|\n";
+    EXPECT_TRUE(faultsOf(good, o, e).empty());
+    struct Case {
+        std::string from, to;
+    } cases[] = {{"cell E5|n|141.77|", "cell E5|s|141.76999999999998|"},
+                 {"header Demo|", "header $PB$|"},
+                 {"cell A3|s|Description|", "cell A3|s|Bezeichnung|"},
+                 {"cell E3|s|Quantity|", "cell E3|s|Qty|"}};
+    for (const auto& c : cases) {
+        std::string bad = good;
+        bad.replace(bad.find(c.from), c.from.size(), c.to);
+        EXPECT_FALSE(faultsOf(bad, o, e).empty()) << c.to;
+    }
+}
+
+}  // namespace
+}  // namespace tamo::harness
