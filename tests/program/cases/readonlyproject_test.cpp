@@ -59,6 +59,22 @@ std::map<std::string, std::string> contents(const std::string& dir) {
     return out;
 }
 
+// The boxes of a run on the read-only project: the one message that says so,
+// and neither a lock nor a retry nor advice to reorganise, since the project
+// cannot be written.
+void expectReadOnlyToldOnce(Program& p, const std::string& demo) {
+    int told = 0;
+    for (const auto& b : p.shown("box")) {
+        ASSERT_GT(b.size(), 2u);
+        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
+            ++told;
+        EXPECT_EQ(b.at(2).find("gesperrt"), std::string::npos) << dump(p);
+        EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
+        EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
+    }
+    EXPECT_EQ(told, 1) << dump(p);
+}
+
 TEST(ProgramReadOnlyProject, DrawingListShowsAndTheProjectIsToldReadOnlyOnceWithNothingChanged) {
     Program p("readonlyproject");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -86,16 +102,7 @@ TEST(ProgramReadOnlyProject, DrawingListShowsAndTheProjectIsToldReadOnlyOnceWith
             EXPECT_NE(c.at(3).find("IN-0001"), std::string::npos) << dump(p);
         }
     EXPECT_EQ(lists, 2) << dump(p);
-    int told = 0;
-    for (const auto& b : p.shown("box")) {
-        ASSERT_GT(b.size(), 2u);
-        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
-            ++told;
-        // No retry prompt a retry cannot help, no advice to reorganise.
-        EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
-        EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
-    }
-    EXPECT_EQ(told, 1) << dump(p);
+    expectReadOnlyToldOnce(p, demo);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem();
     EXPECT_EQ(contents(demo), before);
@@ -146,17 +153,7 @@ TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingC
     const auto classesShown = classes(p);
     EXPECT_NE(std::find(classesShown.begin(), classesShown.end(), "OXCMCABLEPROPSDIALOG"), classesShown.end())
         << dump(p);
-    int told = 0;
-    for (const auto& b : p.shown("box")) {
-        ASSERT_GT(b.size(), 2u);
-        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
-            ++told;
-        // Neither a lock nor a retry nor advice to reorganise: the project cannot be written.
-        EXPECT_EQ(b.at(2).find("gesperrt"), std::string::npos) << dump(p);
-        EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
-        EXPECT_EQ(b.at(2).find("reorganis"), std::string::npos) << dump(p);
-    }
-    EXPECT_EQ(told, 1) << dump(p);
+    expectReadOnlyToldOnce(p, demo);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem();
     EXPECT_EQ(contents(demo), before);
