@@ -10,9 +10,13 @@
 #include <sstream>
 #include <utility>
 
+#include "common/strings.h"
+#include "tender/legacy/gaeb90in.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::tour {
+
+extern const char* const kCheckDocumentsScript;
 
 namespace stdfs = std::filesystem;
 
@@ -646,10 +650,114 @@ private:
         expectDocument();
     }
 
+    // Every document read back as a user's tools see it (checkdocuments.py:
+    // openpyxl, python-docx, LibreOffice headless and the first page as a
+    // picture), the GAEB files by the program's own reader.
     void checkDocuments() {
-        begin("The documents the tour wrote", "");
-        for (const Document& d : result_.documents()) say(relative(d.path) + " from \"" + d.output + "\"");
+        begin("The documents read back: openpyxl, python-docx, the GAEB reader, LibreOffice headless", "");
+        const std::string dir = root_ + "/documents";
+        std::error_code ec;
+        stdfs::remove_all(dir, ec);
+        stdfs::create_directories(dir, ec);
+        std::ofstream manifest(dir + "/manifest.txt", std::ios::binary | std::ios::trunc);
+        std::map<std::string, std::string> last;  // path: the output that wrote it last
+        for (const Document& d : result_.documents()) last[d.path] = d.output;
+        std::size_t office = 0;
+        for (const auto& [path, output] : last) {
+            if (!stdfs::exists(path)) {
+                problem(relative(path) + " is gone");
+                continue;
+            }
+            const std::string ext = stdfs::path(path).extension().string();
+            if (ext == ".xlsx" || ext == ".docx") {
+                manifest << output << "\t" << path << "\n";
+                ++office;
+            } else {
+                checkGaeb(path);
+            }
+        }
+        manifest.close();
+        say(std::to_string(last.size()) + " documents, " + std::to_string(office) +
+            " of them workbooks and Word documents");
+        if (office > 0) {
+            const std::string script = dir + "/checkdocuments.py";
+            std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckDocumentsScript;
+            const std::string command = "/usr/bin/python3 '" + script + "' '" + p_.edition() + "' '" + dir + "' '" +
+                                        dir + "/manifest.txt' 2>&1";
+            FILE* f = ::popen(command.c_str(), "r");
+            std::string out;
+            if (f) {
+                char buf[4096];
+                for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+            }
+            const int status = f ? ::pclose(f) : -1;
+            if (status != 0) problem("the read-back did not run (status " + std::to_string(status) + "): " + out);
+            std::istringstream lines(out);
+            std::map<std::string, int> pictures;
+            for (std::string line; std::getline(lines, line);) {
+                const auto tab1 = line.find('\t');
+                const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+                if (tab2 == std::string::npos) continue;
+                const std::string kind = line.substr(0, tab1), file = line.substr(tab1 + 1, tab2 - tab1 - 1),
+                                  text = line.substr(tab2 + 1);
+                if (kind == "problem") problem(file + ": " + text);
+                else if (kind == "ok") say(file + ": " + text);
+                else if (kind == "picture") {
+                    ++pictures[file];
+                    say(file + ": LibreOffice converts it, first page " + relative(text));
+                }
+            }
+            for (const auto& [path, output] : last) {
+                const std::string file = stdfs::path(path).filename().string();
+                const std::string ext = stdfs::path(path).extension().string();
+                if ((ext == ".xlsx" || ext == ".docx") && !pictures.count(file) && status == 0)
+                    say(file + ": no first page to look at");
+            }
+        }
         end({});
+    }
+
+    // A GAEB 90 file as the program's import reads it: its phase, and the
+    // demo's positions with the quantities the take-off gave them.
+    void checkGaeb(const std::string& path) {
+        const std::string file = stdfs::path(path).filename().string();
+        std::istringstream in(readText(path));
+        std::string phase, kind, mask, version;
+        int positions = 0, lines = 0;
+        bool first = false, end = false;
+        std::string firstText;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ++lines;
+            if (line.size() != static_cast<std::size_t>(tender::legacy::kGaebLineWidth))
+                problem(file + ": line " + std::to_string(lines) + " has " + std::to_string(line.size()) +
+                        " characters, not 80");
+            const std::string sa = tender::legacy::GETGAEBSA(line);
+            if (sa == "00" && !tender::legacy::GETGAEBSA00(line, phase, kind, mask, version))
+                problem(file + ": record 00 does not read");
+            if (sa == "21") {
+                std::string oz, pa1, pa2, typ, zz, unit, marker, key;
+                double quantity = 0;
+                if (!tender::legacy::GETGAEBSA21(line, oz, pa1, pa2, typ, zz, quantity, unit, marker, key)) {
+                    problem(file + ": position record " + std::to_string(lines) + " does not read");
+                    continue;
+                }
+                ++positions;
+                if (positions == 1) first = quantity == 2 && common::trimSpaces(unit) == "St";
+            }
+            if (sa == "25" && positions == 1 && firstText.empty()) {
+                std::string text, key;
+                if (tender::legacy::GETGAEBSA25(line, text, key)) firstText = common::trimSpaces(text);
+            }
+            if (sa == "99") end = true;
+        }
+        if (phase != "83") problem(file + ": phase \"" + phase + "\", not 83");
+        if (positions != 5) problem(file + ": " + std::to_string(positions) + " positions, the demo has 5");
+        if (!first) problem(file + ": the first position does not carry the take-off's 2 St");
+        if (firstText != "Einbauleuchte LED 1x20W") problem(file + ": the first position's text is \"" + firstText + "\"");
+        if (!end) problem(file + ": no end record 99");
+        say(file + ": the GAEB reader reads phase " + phase + ", mask " + common::trimSpaces(mask) + ", " +
+            std::to_string(positions) + " positions, " + std::to_string(lines) + " records");
     }
 
     // ---- step frame
