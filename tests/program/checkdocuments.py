@@ -35,7 +35,8 @@ Zeichnungsliste Geschoss Raum Leuchte Büro Erdgeschoss Obergeschoss Untergescho
 Eingangshalle Besprechung Lager Technikraum Unterverteiler Deckenleuchte Einbauleuchte Langfeldleuchte Tabelle1
 Angebot Leistungsverzeichnis Stromkreise Kabelzugliste Kabelzugkarte Projekt Adresse Übergänge Daten Flur Halle
 Installationspläne Übersichtspläne Installation Lageplan allpolig Schacht Steigetrassen Titel Position Stück
-Einzelpreis Gesamtpreis Aufmaß Rechnung Kalkulation Zusammenstellung Umsatzsteuer ohne einschl. zzgl. keine Pläne'''.split())
+Einzelpreis Gesamtpreis Aufmaß Rechnung Kalkulation Zusammenstellung Umsatzsteuer ohne einschl. zzgl. keine Pläne
+Stueckliste Geraeteliste Aufmass Kalkulationsliste AuftragsLV Zeichnungsnummern Kabelzugkarten'''.split())
 UMLAUT = re.compile('[äöüÄÖÜß]')
 WORD = re.compile(r"[A-Za-zÄÖÜäöüß][\w.\-]*")
 PLACEHOLDER = re.compile(r'\$[A-Z][A-Z0-9_]*\$')
