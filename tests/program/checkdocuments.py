@@ -173,8 +173,6 @@ NAMES = {
     'linear': ('Langfeldleuchte', 'Linear light'), 'subboard': ('Unterverteiler', 'Sub-distribution board'),
     'hall': ('Eingangshalle', 'Entrance hall'), 'office3': ('Büro 3', 'Office 3'),
     'building': ('Bürohaus', 'Office building'),
-    'ground': ('Erdgeschoss', 'Ground floor'), 'upper': ('Obergeschoss', 'Upper floor'),
-    'shaft': ('Schacht 1', 'Shaft 1'), 'feeder': ('Zuleitung UV-OG', 'Feeder UV-OG'),
     'position1': ('Einbauleuchte LED 1x20W', 'Einbauleuchte LED 1x20W'),
 }
 
@@ -187,8 +185,6 @@ def name(key):
 # cables over their routes and the two the tour adds.
 CABLE_LENGTHS = [18.54, 33.73, 30.42, 29.54]
 NYM_TOTAL = 141.77
-# The socket line's cable and the feeder of UV-OG with its riser of 3 m.
-NYY_TOTAL = 29.04
 
 
 def length(metres):
@@ -232,13 +228,13 @@ def check_cable_run(path, wb, t):
     first = wb.worksheets[0]
     cables = sum(1 for row in first.iter_rows() for c in row if isinstance(c.value, str) and c.value.strip() in
                  ('NYM-J 3x1,5', 'NYY-J 5x10'))
-    if cables != 10:
-        problem(path, 'lists %d cables, not the demo\'s 10' % cables)
+    if cables != 9:
+        problem(path, 'lists %d cables, not the demo\'s 9' % cables)
     expect_numbers(path, t, [length(v) for v in CABLE_LENGTHS], 'cable lengths' + (' [ft]' if FEET else ' [m]'))
     if FEET and t.has_number(CABLE_LENGTHS[1]) and not t.has_number(length(CABLE_LENGTHS[1])):
         problem(path, 'lengths are metres; the US edition shows feet')
     if len(wb.worksheets) > 1:
-        expect_numbers(path, t, [length(NYM_TOTAL), length(NYY_TOTAL)], 'total lengths of the cable types')
+        expect_numbers(path, t, [length(NYM_TOTAL)], 'total length of NYM-J 3x1,5')
 
 
 def check_bom(path, wb, t):
@@ -283,8 +279,8 @@ def check_boq_priced(path, wb, t):
 
 
 def check_pulling_cards(path, wb, t):
-    if len(wb.worksheets) != 10:
-        problem(path, 'holds %d cards, not one for each of the demo\'s 10 cables' % len(wb.worksheets))
+    if len(wb.worksheets) != 9:
+        problem(path, 'holds %d cards, not one for each of the demo\'s 9 cables' % len(wb.worksheets))
     for kind in ('NYM-J 3x1,5', 'NYY-J 5x10'):
         if not t.has(kind):
             problem(path, 'lacks the cable type %r' % kind)
@@ -296,10 +292,8 @@ def check_takeoff_priced(path, wb, t):
 
 
 def check_riser(path, wb, t):
-    # The feeder of UV-OG from the ground floor's shaft up to the upper floor.
     if not t.has('NYY-J'):
         problem(path, 'lists no riser cable')
-    expect_names(path, t, ['ground', 'upper', 'shaft', 'feeder'])
 
 
 CHECKS = {

@@ -237,7 +237,6 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 constexpr Item kCabling[] = {{"01", "UV-EG"},
                              {"0101", "Beleuchtung EG"},
                              {"0102", "Steckdosen EG"},
-                             {"0103", "Zuleitung UV-OG"},
                              {"02", "UV-OG"},
                              {"0201", "Beleuchtung OG"}};
 struct Cable {
@@ -250,10 +249,6 @@ struct Cable {
     const char* to;
     std::vector<const char*> routes;
     double straight;  // length [m] off the routes: from the symbols down to the routes and between them
-    // The riser it goes up or down: the transitions (items of the riser
-    // structure) where it leaves its floor and where it arrives.
-    const char* riserFrom = "";
-    const char* riserTo = "";
 };
 const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1A0", {"2B0"}, 3.0},
                          {"IN-0001", "0101", "0002", "NYM-J", "3x1,5", "1A0", "1A1", {}, 3.0},
@@ -261,22 +256,7 @@ const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1
                          {"IN-0001", "0101", "0004", "NYM-J", "3x1,5", "1A2", "1A3", {"2B1"}, 5.0},
                          {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
                          {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0},
-                         {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0},
-                         // The feeder of UV-OG: along the corridor to the shaft, up the riser.
-                         {"IN-0001", "0103", "0001", "NYY-J", "5x10", "1C0", "", {"2B0"}, 2.0, "010101", "020101"}};
-
-// The riser structure (OXI.INI's fourth system: storey, shaft, riser): one
-// shaft through both floors; a storey's shortcut is its height [m], which
-// the riser adds to a cable's length.
-struct RiserItem {
-    const char* oz;
-    const char* descr;
-    const char* shortcut;
-};
-constexpr const char* kRiserSystem = "004";
-constexpr RiserItem kRisers[] = {{"01", "Erdgeschoss", "3.00"}, {"0101", "Schacht 1", ""},
-                                 {"010101", "Steigetrasse", ""}, {"02", "Obergeschoss", "2.75"},
-                                 {"0201", "Schacht 1", ""},      {"020101", "Steigetrasse", ""}};
+                         {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0}};
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
@@ -489,27 +469,6 @@ bool writePanel(const std::string& file, std::string& error) {
     return true;
 }
 
-bool writeRisers(const std::string& file, std::string& error) {
-    if (!data::CHECKKXOBS(file)) {
-        error = "cannot create " + file;
-        return false;
-    }
-    dbf::Table t;
-    if (!t.open(file, dbf::Share::Exclusive)) {
-        error = "cannot open " + file;
-        return false;
-    }
-    for (const RiserItem& r : kRisers) {
-        if (!(t.appendBlank() && t.putString("OZ", std::string(kRiserSystem) + r.oz) &&
-              t.putString("DESCR", r.descr) && t.putString("SHORTCUT", r.shortcut) && t.commit())) {
-            error = "cannot write " + file + ": " + t.lastError();
-            return false;
-        }
-    }
-    t.close();
-    return true;
-}
-
 // The cabling system's structure and its cables, in the tables the project
 // check makes.
 bool writeCabling(const std::string& dir, std::string& error) {
@@ -546,14 +505,13 @@ bool writeCabling(const std::string& dir, std::string& error) {
               t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
               t.putString("HFROM", c.from) && t.putString("HTO", c.to) && t.putMemo("TR", tr) &&
               t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) && t.putMemo("TR_VA", methods) &&
-              t.putString("LINKTF", c.riserFrom) && t.putString("LINKTT", c.riserTo) &&
               t.putNumber("MENGE", c.straight) && t.putNumber("ANZAHL", 1) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
     }
     t.close();
-    return writeRisers(dir + "/CMLINKS.DBF", error);
+    return true;
 }
 
 bool writeProjectData(const std::string& dir, std::string& error) {

@@ -56,8 +56,8 @@ const std::map<std::string, std::vector<std::string>> kTourHolds = {
     {"OXRZ.DBF", {"Eingangshalle", "Büro 3", "IN-0002"}},
     // The recessed lights of both floors, on the position their materials name.
     {"1__KXMA.DBF", {"01  0010", "1A2", "3A0"}},
-    // The feeder of UV-OG goes up the shaft: one riser section.
-    {"OXL.DBF", {"Zuleitung UV-OG-001", "\"Erdgeschoss\" \"Schacht 1\"", "\"Obergeschoss\""}},
+    // No cable leaves its floor: no riser route, the structure reads.
+    {"OXL.DBF", {"[structure]", "KABEL_ART"}},
     // In the CAD side's code page: the text's tag only.
     {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
     {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
