@@ -231,6 +231,7 @@ public:
         if (usable("PBGL_BSF")) panelSchedules();
         drawingNumbers();
         editorPrints();
+        navigator();
         checkDocuments();
         return result_;
     }
@@ -568,6 +569,23 @@ private:
             end({});
             expectDocument();
         }
+    }
+
+    // The navigator over the base revision: its ordering terms (the demo's
+    // storeys; after the take-off, the building it took the quantities from).
+    void navigator() {
+        begin("Navigator: the base revision's ordering terms",
+              "dialog RVNAVDIALOG\n"
+              "  show TVOBS\n"
+              "  press PBEND\n");
+        if (!p_.cad().command("RVNAVEVENT")) problem("the command RVNAVEVENT did not run");
+        expectDialogs({"RVNAVDIALOG"});
+        const std::string terms = shownControl("TVOBS");
+        say("ordering terms: " + terms);
+        const auto listed = splitItems(terms);
+        if (std::none_of(listed.begin(), listed.end(), [](const std::string& t) { return t != "<ohne>" && !t.empty(); }))
+            problem("the navigator lists no ordering term");
+        end({});
     }
 
     // The bill-of-quantities editor's prints: each report of "&Druckausgabe"
