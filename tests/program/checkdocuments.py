@@ -415,6 +415,12 @@ def main():
         if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
             problem(path, 'LibreOffice did not convert it to PDF (status %d): %s' % (r.returncode, log.strip()[-300:]))
             continue
+        # A number wider than its column shows as "###" in Calc and its PDF.
+        text = subprocess.run(['pdftotext', '-layout', pdf, '-'], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT).stdout.decode('utf-8', 'replace')
+        cut = [line.strip() for line in text.splitlines() if '###' in line]
+        if cut:
+            problem(path, 'LibreOffice shows "###" for a number wider than its column: %s' % '; '.join(cut[:2]))
         png = os.path.join(OUT, stem)
         p = subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', pdf, png],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
