@@ -76,6 +76,15 @@ bool isDocument(const std::string& name) {
            (ext.size() == 4 && ext.compare(0, 3, ".D8") == 0 && ext[3] >= '1' && ext[3] <= '6');
 }
 
+// A list entry in German: what an English edition must not show.
+bool germanText(const std::string& text) {
+    for (const char* mark : {"ä", "ö", "ü", "ß", "Ä", "Ö", "Ü", "Kabelzug", "Raumbuch", "Steigetrassen", "Zeichnungs",
+                             "Phasenbelegung", "Kostenermittlung", "Leistungsverzeichnis", "Rechnung", "Kalkulation",
+                             "Soll/Ist", "Auftrags", "Aufmaß", "mit "})
+        if (text.find(mark) != std::string::npos) return true;
+    return false;
+}
+
 std::vector<std::string> splitItems(const std::string& list) {
     std::vector<std::string> out;
     if (list.empty()) return out;
@@ -478,12 +487,24 @@ private:
             if (listed.empty()) problem("the output dialog lists no report");
             label_ = report.empty() ? (listed.empty() ? std::string() : listed.front()) : report;
             say("the output dialog lists: " + join(listed) + "; \"" + label_ + "\" goes out");
+            if (report.empty()) germanEntries("the output dialog", listed);
         }
         std::vector<std::string> wanted = tables;
         if (!tableOnlyReport(report).empty()) wanted.push_back(tableOnlyReport(report));
         end(wanted);
         if (reportDialog) expectDocument(tableOnlyReport(label_));
         return listed;
+    }
+
+    // An English edition lists its reports in English.
+    void germanEntries(const std::string& where, const std::vector<std::string>& entries) {
+        if (p_.edition() == "DE") return;
+        std::vector<std::string> german;
+        for (const auto& e : entries)
+            if (germanText(e)) german.push_back(e);
+        if (!german.empty())
+            problem(where + " lists " + std::to_string(german.size()) + " reports in German in the " + p_.edition() +
+                    " edition: " + join(german));
     }
 
     // The files a report asks for, as a user picks them: the pulling cards'
@@ -560,6 +581,7 @@ private:
             expectDialogs({"DWGLISTDIALOG", "OXREPORTSDIALOG"});
             const auto listed = splitItems(shownControl("LBREPS"));
             if (i == 0) {
+                germanEntries("the drawing numbers' output dialog", listed);
                 reports.insert(reports.end(), listed.size() > 1 ? listed.begin() + 1 : listed.end(), listed.end());
                 label_ = listed.empty() ? std::string() : listed.front();
             } else {
@@ -604,6 +626,7 @@ private:
         const auto reports = splitItems(shownControl("CBREPORTS"));
         say("reports: " + join(reports));
         if (reports.empty()) problem("the editor's print lists no report");
+        germanEntries("the editor's print", reports);
         bool word = false;
         for (const auto& f : stepShown())
             if (f.size() > 3 && f[0] == "control" && f[2] == "PBPRINTW") word = f.size() == 4;
