@@ -1019,6 +1019,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})
         if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
+    // The tendering module's ordering systems (the terms of each revision).
+    if (stdfs::exists(src / "OYOS.INI") && !copyIni(src / "OYOS.INI", dst / "OYOS.INI")) return false;
     // The print layout of the bill of quantities typed into Word.
     if (stdfs::exists(src / "ARIAL11.OYW") && !copyIni(src / "ARIAL11.OYW", dst / "ARIAL11.OYW")) return false;
     // Its document template: a page header with the title, section, date,
@@ -1362,6 +1364,10 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
                  t.putMemo("KURZTEXT", f[2]) && t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80)) &&
                  t.putString("EINHEIT", f[3]) && t.putNumber("MENGE", std::atof(f[4].c_str())) &&
                  t.putNumber("EP", std::atof(f[5].c_str()));
+        } else if (f[0] == "TERM" && revision > 0) {
+            // An ordering term of the revision, in the first ordering system.
+            if (!openForAppend(t, revisionFile("KXOBS.DBF"))) return false;
+            ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("DESCR", f[2]);
         } else if (f[0] == "MATCODE" && revision > 0) {
             // The code of a text source for the position written last.
             if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;

@@ -51,6 +51,7 @@ struct SettingsCase {
     const char* table;
     const char* other;
     const char* currency;
+    const char* project;  // the project's description, in the edition's language
 };
 
 class DemoProjectSettings : public ::testing::TestWithParam<SettingsCase> {};
@@ -66,7 +67,7 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
     ASSERT_EQ(t.lastRec(), 1u);
     t.goTo(1);
     EXPECT_EQ(t.getString("OZMASKE", true), "1122PPPPI");
-    EXPECT_EQ(t.getString("PBEZ", true), "Bürohaus");
+    EXPECT_EQ(t.getString("PBEZ", true), c.project);
     EXPECT_EQ(t.getString("CURBASE", true), c.currency);
     t.close();
     tamo::dbf::Table other;
@@ -77,9 +78,9 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
-                         ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR"},
-                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", ""},
-                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", ""}),
+                         ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus"},
+                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "", "Office building"},
+                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "", "Office building"}),
                          [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
