@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -18,6 +20,7 @@
 namespace tamo::tour {
 
 extern const char* const kCheckDocumentsScript;
+extern const char* const kOpenDocumentFaults;
 
 namespace stdfs = std::filesystem;
 
@@ -38,6 +41,27 @@ std::vector<Document> Result::documents() const {
 }
 
 namespace {
+
+// A problem as the open-fault list compares it: a date (the day the tour
+// runs) stands as "<date>".
+std::string faultKey(const std::string& text) {
+    static const std::regex date(R"(\b\d{1,2}[./]\d{1,2}[./]\d{2,4}\b)");
+    return std::regex_replace(text, date, "<date>");
+}
+
+// The faults still open for an edition (tests/program/document-faults-open.txt:
+// "<edition> TAB <problem as the tour prints it>", "#" comments).
+std::vector<std::string> openFaults(const std::string& edition) {
+    std::vector<std::string> out;
+    std::istringstream in(kOpenDocumentFaults);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos && line.substr(0, tab) == edition) out.push_back(faultKey(line.substr(tab + 1)));
+    }
+    return out;
+}
 
 // The boxes the tour answers, in the words of both editions: the questions
 // before an evaluation overwrites its results (Yes), and the notice of a
@@ -200,7 +224,7 @@ class Tour {
 public:
     Tour(harness::Program& p, std::ostream& out)
         : p_(p), out_(out), root_(p.layout().root), demo_(p.layout().projects() + "/Demo"),
-          temp_(p.layout().temp()), sync_{demo_, "in-0001", "IN"} {
+          temp_(p.layout().temp()), sync_{demo_, "in-0001", "IN"}, open_(openFaults(p.edition())) {
         // What the CAD side writes and the program answers in the exchange folder.
         for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p_.allowFile(f);
         stdfs::create_directories(root_ + "/pictures");
@@ -259,6 +283,7 @@ public:
         editorPrints();
         navigator();
         checkDocuments();
+        mendedFaults();
         return result_;
     }
 
@@ -843,9 +868,30 @@ private:
 
     void say(const std::string& text) { out_ << "   " << text << "\n"; }
 
+    // A problem on the open-fault list is known and still open: it is
+    // shown, and does not fail the tour.
     void problem(const std::string& text) {
+        const std::string key = faultKey(text);
+        if (std::find(open_.begin(), open_.end(), key) != open_.end()) {
+            seenOpen_.insert(key);
+            result_.open.push_back(text);
+            out_ << "   open: " << text << "\n";
+            return;
+        }
         step().problems.push_back(text);
         out_ << "   PROBLEM: " << text << "\n";
+    }
+
+    // A listed fault that did not occur is mended: the list must shrink.
+    void mendedFaults() {
+        begin("The faults still open (tests/program/document-faults-open.txt)", "");
+        say(std::to_string(open_.size()) + " listed for the " + p_.edition() + " edition, " +
+            std::to_string(seenOpen_.size()) + " of them seen");
+        for (const auto& f : open_)
+            if (!seenOpen_.count(f))
+                problem("the open fault \"" + f + "\" no longer occurs: strike it from "
+                        "tests/program/document-faults-open.txt");
+        end({});
     }
 
     void request(const std::vector<std::string>& parameters) {
@@ -1002,6 +1048,9 @@ private:
     std::map<std::string, bool> usable_;
     // Every document written so far, by path: the output that wrote it.
     std::map<std::string, std::string> written_;
+    // The edition's faults still open, and those the run met.
+    std::vector<std::string> open_;
+    std::set<std::string> seenOpen_;
 };
 
 }  // namespace

@@ -50,6 +50,8 @@ struct Step {
 
 struct Result {
     std::vector<Step> steps;
+    // Problems on the list of faults still open: shown, not failing.
+    std::vector<std::string> open;
     bool ok() const;
     // Every output of every step.
     std::vector<Output> outputs() const;

@@ -70,5 +70,10 @@ int main(int argc, char** argv) {
               << "/documents), " << pictures << " pictures of dialogs in " << root << "/pictures";
     if (problems) std::cout << ", " << problems << " problems";
     std::cout << "\n";
+    // Known faults not mended yet: shown, they do not fail the run.
+    if (!r.open.empty()) {
+        std::cout << r.open.size() << " faults still open (tests/program/document-faults-open.txt):\n";
+        for (const auto& f : r.open) std::cout << "open: " << f << "\n";
+    }
     return r.ok() && serving && ended ? 0 : 1;
 }
