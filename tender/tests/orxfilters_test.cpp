@@ -123,7 +123,8 @@ TEST_F(OrxFilterSupport, AnExistingLogIsReplaced) {
         EXPECT_TRUE(log.DESTROY());
     }
     const std::string text = testsupport::readAll(in("DATEN.ERR"));
-    EXPECT_EQ(text.find('q'), std::string::npos);
+    // None of the old content (the log names the temporary folder, which may hold a "q").
+    EXPECT_EQ(text.find("qqqq"), std::string::npos);
     EXPECT_NE(text.find("Warnungen: 0\r\nFehler: 0\r\n"), std::string::npos);
 }
 
