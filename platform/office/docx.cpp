@@ -147,7 +147,9 @@ Package wordTemplate(const std::vector<std::string>& headerLines) {
         for (;;) {
             const std::size_t at = line.find('\t', start);
             const std::string piece = line.substr(start, at == std::string::npos ? std::string::npos : at - start);
-            if (!piece.empty())
+            if (piece == "{PAGE}")
+                header += "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r></w:fldSimple>";
+            else if (!piece.empty())
                 header += "<w:r><w:t xml:space=\"preserve\">" + escape(piece) + "</w:t></w:r>";
             if (at == std::string::npos) break;
             header += "<w:r><w:tab/></w:r>";

@@ -39,7 +39,8 @@ std::vector<std::string> splitWords(const std::string& text);
 
 // A template (.dotx) of A4 pages whose page header holds these lines, one
 // paragraph each with a centre tab stop at 8 cm and a right one at 16 cm:
-// what the master-data tool writes for the shipped templates.
+// what the master-data tool writes for the shipped templates. A piece
+// "{PAGE}" between tabs is the page-number field.
 Package wordTemplate(const std::vector<std::string>& headerLines);
 
 class WordDocument {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -1016,6 +1018,38 @@ long Workbook::lastRow() const {
     return last;
 }
 
+namespace {
+
+// The characters a number takes as a format code shows it: its digits with
+// the code's decimals and thousands separators, the code's literals; a date
+// or time code, as long as the code.
+std::size_t shownNumberWidth(const std::string& stored, const std::string& code) {
+    if (code.find_first_of("yYdDhHsS") != std::string::npos && code.find_first_of("0#") == std::string::npos)
+        return code.size();
+    char* end = nullptr;
+    const double v = std::strtod(stored.c_str(), &end);
+    if (end == stored.c_str() || code.empty() || code == "General" || code == "@") return stored.size();
+    const auto point = code.find('.');
+    int decimals = 0;
+    if (point != std::string::npos)
+        for (std::size_t i = point + 1; i < code.size() && (code[i] == '0' || code[i] == '#'); ++i) ++decimals;
+    const bool grouping = code.find(',') != std::string::npos && code.find(',') < std::min(point, code.size());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
+    const std::string digits = buf;
+    const std::size_t whole = std::min(digits.find('.'), digits.size());
+    std::size_t width = digits.size() + (v < 0 ? 1 : 0) + (grouping && whole > 3 ? (whole - 1) / 3 : 0);
+    // Quoted literals and the percent sign.
+    bool quoted = false;
+    for (char ch : code) {
+        if (ch == '"') quoted = !quoted;
+        else if (quoted || ch == '%') ++width;
+    }
+    return std::max(width, stored.size());
+}
+
+}  // namespace
+
 void Workbook::autoFit(bool noRowFit) {
     if (!current_) return;
     pugi::xml_node ws = d->sheetRoot(current_);
@@ -1029,6 +1063,16 @@ void Workbook::autoFit(bool noRowFit) {
             long row = 0;
             if (!splitCellRef(c.attribute("r").value(), col, row)) continue;
             const std::string text = d->textOf(c);
+            // A number shows as its format writes it (decimals, thousands
+            // separators, literals), which may be wider than its stored text.
+            if (const char* t = c.attribute("t").value(); (*t == '\0' || std::string_view(t) == "n") && !text.empty()) {
+                const int id = d->hasStyles ? d->xfAt(c.attribute("s").as_int()).attribute("numFmtId").as_int() : 0;
+                std::string code = builtinCode(id);
+                if (d->hasStyles)
+                    for (auto f : d->styles.document_element().child("numFmts").children("numFmt"))
+                        if (f.attribute("numFmtId").as_int() == id) code = f.attribute("formatCode").value();
+                widest[col] = std::max(widest[col], shownNumberWidth(text, code.substr(0, code.find(';'))));
+            }
             std::size_t n = 1, start = 0;
             for (;;) {
                 const auto lf = text.find('\n', start);

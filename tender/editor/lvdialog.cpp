@@ -163,7 +163,9 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         setCaption(app::_T("Angebotspreise") + " <" + revisionDescription() + "> <" + app::_T("Bieter:") + " " +
                    bidder_->description + ">");
     else
-        setCaption(caption() + " <" + revisionDescription() + ">");
+        setCaption(translateText(caption(), "DIALOG_CAPTION") + " <" + revisionDescription() + ">");
+    // The revision's name is data: the caption is translated here, not whole when it shows.
+    setOwnCaption(true);
 
     auto& list = get<gui::ListView>("LVPOS");
     if (mask_->STUFIG() == 0) {

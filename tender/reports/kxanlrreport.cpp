@@ -396,6 +396,8 @@ bool KXANLRREPORT::REPANLR(bool positionGathering, bool withSubPositions) {
             }
         }
     }
+    // Each sheet's columns take their width from the content unless the report says not.
+    if (report_._XLAUTOFORM) xl().AUTOFORM();
     summarySheet(run);
     return WRITEWORKBOOK();
 }
@@ -659,6 +661,7 @@ void KXANLRREPORT::summarySheet(Run& run) {
         // Two amounts in cents: the gross total is one too.
         SPUT(28, row, anlrAmount(KXROUNDPREIS(net + vat), true));
     }
+    if (report_._XLAUTOFORM) xl().AUTOFORM();
     marks(breaks);
     FILLHEADER(options_._XCTITLE);
     if (!options_._XLSUMONLY) {

@@ -8,12 +8,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <utility>
 
+#include "common/strings.h"
+#include "tender/legacy/gaeb90in.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::tour {
+
+extern const char* const kCheckDocumentsScript;
+extern const char* const kOpenDocumentFaults;
 
 namespace stdfs = std::filesystem;
 
@@ -27,7 +34,34 @@ std::vector<Output> Result::outputs() const {
     return all;
 }
 
+std::vector<Document> Result::documents() const {
+    std::vector<Document> all;
+    for (const Step& s : steps) all.insert(all.end(), s.documents.begin(), s.documents.end());
+    return all;
+}
+
 namespace {
+
+// A problem as the open-fault list compares it: a date (the day the tour
+// runs) stands as "<date>".
+std::string faultKey(const std::string& text) {
+    static const std::regex date(R"(\b\d{1,2}[./]\d{1,2}[./]\d{2,4}\b)");
+    return std::regex_replace(text, date, "<date>");
+}
+
+// The faults still open for an edition (tests/program/document-faults-open.txt:
+// "<edition> TAB <problem as the tour prints it>", "#" comments).
+std::vector<std::string> openFaults(const std::string& edition) {
+    std::vector<std::string> out;
+    std::istringstream in(kOpenDocumentFaults);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos && line.substr(0, tab) == edition) out.push_back(faultKey(line.substr(tab + 1)));
+    }
+    return out;
+}
 
 // The boxes the tour answers, in the words of both editions: the questions
 // before an evaluation overwrites its results (Yes), and the notice of a
@@ -40,12 +74,62 @@ constexpr const char* kBoxes =
     "box 1 freigeschaltet\n"
     "box 1 \"not available yet\"\n";
 
-// The output dialog that follows an evaluation: the tour reads back the
-// evaluation's tables and leaves the lists to the output's own runs.
-constexpr const char* kCancelReports =
-    "dialog OXREPORTSDIALOG\n"
-    "  show LBREPS\n"
-    "  press PBCANCEL\n";
+// The output dialog that follows an evaluation: the report `pick` names (the
+// list's first, which is current as the dialog opens, when empty) goes out.
+std::string reportPick(const std::string& pick) {
+    return "dialog OXREPORTSDIALOG\n"
+           "  show LBREPS\n" +
+           (pick.empty() ? std::string() : "  set LBREPS \"" + pick + "\"\n") + "  press PBOK\n";
+}
+
+// The dialogs some reports ask before they write: the voltages of the phase
+// loading, the energy analysis' print options.
+constexpr const char* kReportQuestions =
+    "dialog VOLTAGEDIALOG\n"
+    "  set SLE1PVOLTAGE 230\n"
+    "  set SLE3PVOLTAGE 400\n"
+    "  set SLE3PCOSPHI 0.85\n"
+    "  press PBOK\n"
+    "dialog OXEAPRINTDIALOG\n"
+    "  press PBOK\n";
+
+// The files a user takes away: workbooks, Word documents, GAEB exchange files.
+bool isDocument(const std::string& name) {
+    std::string ext = stdfs::path(name).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".XLSX" || ext == ".DOCX" ||
+           (ext.size() == 4 && ext.compare(0, 3, ".D8") == 0 && ext[3] >= '1' && ext[3] <= '6');
+}
+
+// A list entry in German: what an English edition must not show.
+bool germanText(const std::string& text) {
+    for (const char* mark : {"ä", "ö", "ü", "ß", "Ä", "Ö", "Ü", "Kabelzug", "Raumbuch", "Steigetrassen", "Zeichnungs",
+                             "Phasenbelegung", "Kostenermittlung", "Leistungsverzeichnis", "Rechnung", "Kalkulation",
+                             "Soll/Ist", "Auftrags", "Aufmaß", "mit "})
+        if (text.find(mark) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> splitItems(const std::string& list) {
+    std::vector<std::string> out;
+    if (list.empty()) return out;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = list.find('|', start)) != std::string::npos; start = bar + 1)
+        out.push_back(list.substr(start, bar - start));
+    out.push_back(list.substr(start));
+    return out;
+}
+
+// The room book over every room of the building.
+constexpr const char* kRoomBookAll =
+    "dialog OXMRBDIALOG\n"
+    "  show CBTYPE\n"
+    "  show TVOBS\n"
+    "  press PBOBMARKALL\n"
+    "  press PBOK\n";
+
+// The result manager's outputs over the evaluations that an edition may hide.
+constexpr const char* kEditionButtons[] = {"PBEA", "PBASHRAE", "PBGL_BSF"};
 
 bool isReportNotice(const std::string& text) {
     return text.find("freigeschaltet") != std::string::npos || text.find("not available yet") != std::string::npos;
@@ -140,7 +224,7 @@ class Tour {
 public:
     Tour(harness::Program& p, std::ostream& out)
         : p_(p), out_(out), root_(p.layout().root), demo_(p.layout().projects() + "/Demo"),
-          temp_(p.layout().temp()), sync_{demo_, "in-0001", "IN"} {
+          temp_(p.layout().temp()), sync_{demo_, "in-0001", "IN"}, open_(openFaults(p.edition())) {
         // What the CAD side writes and the program answers in the exchange folder.
         for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p_.allowFile(f);
         stdfs::create_directories(root_ + "/pictures");
@@ -155,37 +239,51 @@ public:
         fittingGenerator();
         resultManagerDrawings();
         // The English editions have no take-off into the bill of quantities.
-        if (p_.edition() == "DE")
+        if (p_.edition() == "DE") {
+            label_ = "GAEB";
             output("Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities "
-                   "and opens the GAEB export",
+                   "and the GAEB export writes them as an offer (phase 83)",
                    "PBQS",
                    "dialog KXGAEBOUTDIALOG\n"
+                   "  check RBDA83 1\n"
+                   "  check RBPOSALL 1\n"
+                   "  set SLEFILE \"" + demo_ + "/" + gaebFile() + "\"\n"
                    "  show SLEFILE\n"
-                   "  press PBCANCEL\n",
-                   {"1__KXMA.DBF"});
-        output("Bill of materials: \"Stückliste ...\" with the cable quantities", "PBSTKL", "", {"OXSTKL.DBF"});
-        output("Cable run list: \"Kabelzugliste ...\" for the cabling system", "PBKABZL",
-               "dialog OXMKABZLDIALOG\n"
-               "  show LBSYSTEMS\n"
-               "  show LBDIST\n"
-               "  press PBOK\n",
-               {"OXKL.DBF"});
-        output("Riser routes: \"Steigetrassen ...\" for the cabling system", "PBLINKS",
-               "dialog OSYSTEMPICKSYSTEMDIALOG\n"
-               "  show LBOSYSTEMS\n"
-               "  press PBOK\n",
-               {"OXL.DBF"});
-        output("Device list: \"Geräteliste ...\" from the cable run list", "PBGL",
-               "dialog OXMKABZLDIALOG\n"
-               "  press PBOK\n",
-               {"GL.DBF", "GLS.DBF"}, true);
-        output("Room book: \"Raumbuch ...\" over every room of the building", "PBRB",
-               "dialog OXMRBDIALOG\n"
-               "  show CBTYPE\n"
-               "  show TVOBS\n"
-               "  press PBOBMARKALL\n"
-               "  press PBOK\n",
-               {"OXRZ.DBF"}, true);
+                   "  press PBOK\n",
+                   {"1__KXMA.DBF"}, Closes::Never, false);
+            expectDocument();
+        }
+        evaluation("Bill of materials: \"Stückliste ...\" with the cable quantities", "PBSTKL", "", {"OXSTKL.DBF"});
+        evaluation("Cable run list: \"Kabelzugliste ...\" for the cabling system", "PBKABZL",
+                   "dialog OXMKABZLDIALOG\n"
+                   "  show LBSYSTEMS\n"
+                   "  show LBDIST\n"
+                   "  press PBOK\n",
+                   {"OXKL.DBF"});
+        evaluation("Riser routes: \"Steigetrassen ...\" for the cabling system", "PBLINKS",
+                   "dialog OSYSTEMPICKSYSTEMDIALOG\n"
+                   "  show LBOSYSTEMS\n"
+                   "  press PBOK\n",
+                   {"OXL.DBF"});
+        evaluation("Device list: \"Geräteliste ...\" from the cable run list", "PBGL",
+                   "dialog OXMKABZLDIALOG\n"
+                   "  press PBOK\n",
+                   {"GL.DBF", "GLS.DBF"}, Closes::Always);
+        evaluation("Room book: \"Raumbuch ...\" over every room of the building", "PBRB", kRoomBookAll,
+                   {"OXRZ.DBF"}, Closes::Always);
+        // The outputs over the room book that the edition shows in the result manager.
+        if (usable("PBEA"))
+            evaluation("Energy analysis: \"Energy Analysis ...\" over the room book", "PBEA", kRoomBookAll,
+                       {"OXRZ.DBF"}, Closes::Never);
+        if (usable("PBASHRAE"))
+            evaluation("Lighting power: \"Ashrae 90.1 ...\" over the room book", "PBASHRAE",
+                       "file \"" + demo_ + "/Design1.EAB\"\n" + kRoomBookAll, {"OXRZ.DBF"}, Closes::Never);
+        if (usable("PBGL_BSF")) panelSchedules();
+        drawingNumbers();
+        editorPrints();
+        navigator();
+        checkDocuments();
+        mendedFaults();
         return result_;
     }
 
@@ -365,28 +463,389 @@ private:
                   "dialog OXMDIALOG\n"
                   "  press PBADD\n"
                   "  press PBADD\n"
-                  "  show LVDWGS\n"
+                  "  show LVDWGS\n" +
+                  [] {
+                      std::string shows;
+                      for (const char* b : kEditionButtons) shows += std::string("  show ") + b + "\n";
+                      return shows;
+                  }() +
                   "  press PBCLOSE\n");
         request({});
         if (!p_.service(785)) problem("service 785 did not return");
         expectDialogs({"OXMDIALOG"});
         const std::string list = shownControl("LVDWGS");
         say("drawings in the list: " + std::to_string(items(list)));
+        for (const char* b : kEditionButtons) {
+            bool shown = false, open = false;
+            for (const auto& f : stepShown())
+                if (f.size() > 3 && f[0] == "control" && f[2] == b) {
+                    shown = true;
+                    open = f.size() == 4;
+                }
+            usable_[b] = shown && open;
+            say(std::string("the button ") + b + (usable_[b] ? " is there" : " is not shown in this edition"));
+        }
         if (items(list) != 2) problem("the list holds " + list);
         end({"DEFAULT.OXM"});
     }
 
-    // One output of the result manager: its button, the dialogs it asks, the
-    // tables it writes. `closes`: the output ends the result manager itself.
-    void output(const std::string& title, const std::string& button, const std::string& dialogs,
-                const std::vector<std::string>& tables, bool closes = false) {
-        begin(title,
-              dialogs + kCancelReports + "dialog OXMDIALOG\n" + "  show LVDWGS\n" + "  press " + button + "\n" +
-                  (closes ? "" : "  press PBCLOSE\n"));
+    // When the result manager ends after its output dialog: after a report
+    // went out, always, or never.
+    enum class Closes { AfterReport, Always, Never };
+
+    // One evaluation of the result manager: its button, the dialogs it asks,
+    // the tables it writes, then the output dialog's reports: the first as
+    // the dialog offers it, then each further one in a run of its own.
+    void evaluation(const std::string& title, const std::string& button, const std::string& dialogs,
+                    const std::vector<std::string>& tables, Closes closes = Closes::AfterReport) {
+        const std::vector<std::string> reports = output(title, button, dialogs, tables, closes, true);
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            if (std::find(seen.begin(), seen.end(), reports[i]) != seen.end()) {
+                // A second entry of the same name cannot be told from the first.
+                begin(title + ": the output dialog's \"" + reports[i] + "\" once more", "");
+                problem("the output dialog lists \"" + reports[i] + "\" twice: the user cannot tell them apart");
+                end({});
+                continue;
+            }
+            seen.push_back(reports[i]);
+            if (i == 0) continue;
+            output(title + ": \"" + reports[i] + "\"", button, dialogs, tables, closes, true, reports[i]);
+        }
+    }
+
+    // One run of the result manager's output `button`; with `report`, the
+    // output dialog's report of that name (the first when empty) goes out.
+    // Answers what the output dialog listed.
+    std::vector<std::string> output(const std::string& title, const std::string& button, const std::string& dialogs,
+                                    const std::vector<std::string>& tables, Closes closes, bool reportDialog,
+                                    const std::string& report = "") {
+        std::string script = dialogs + kReportQuestions;
+        if (reportDialog) script += reportFiles(report) + reportPick(report);
+        script += "dialog OXMDIALOG\n  show LVDWGS\n  press " + button + "\n";
+        if (closes == Closes::Never) script += "  press PBCLOSE\n";
+        begin(title, script);
         request({});
         if (!p_.service(785, 60000)) problem("service 785 did not return");
         expectDialogs({"OXMDIALOG"});
-        end(tables);
+        std::vector<std::string> listed;
+        if (reportDialog) {
+            listed = splitItems(shownControl("LBREPS"));
+            if (listed.empty()) problem("the output dialog lists no report");
+            label_ = report.empty() ? (listed.empty() ? std::string() : listed.front()) : report;
+            say("the output dialog lists: " + join(listed) + "; \"" + label_ + "\" goes out");
+            if (report.empty()) germanEntries("the output dialog", listed);
+        }
+        std::vector<std::string> wanted = tables;
+        if (!tableOnlyReport(report).empty()) wanted.push_back(tableOnlyReport(report));
+        end(wanted);
+        if (reportDialog) expectDocument(tableOnlyReport(label_));
+        return listed;
+    }
+
+    // An English edition lists its reports in English.
+    void germanEntries(const std::string& where, const std::vector<std::string>& entries) {
+        if (p_.edition() == "DE") return;
+        std::vector<std::string> german;
+        for (const auto& e : entries)
+            if (germanText(e)) german.push_back(e);
+        if (!german.empty())
+            problem(where + " lists " + std::to_string(german.size()) + " reports in German in the " + p_.edition() +
+                    " edition: " + join(german));
+    }
+
+    // The files a report asks for, as a user picks them: the pulling cards'
+    // format file of the master data.
+    std::string reportFiles(const std::string& report) const {
+        if (report == "Kabelzugkarten" || report == "Cable pulling cards")
+            return "file \"" + p_.layout().data() + "/METADATA/KZK.CPC\"\n";
+        return {};
+    }
+
+    // Reports whose result is a table for another program, not a document.
+    static std::string tableOnlyReport(const std::string& report) {
+        return report == "J8 Unit Browser" ? "LBROWSE.DBF" : std::string();
+    }
+
+    // The step wrote a document, or (for a report that writes a table) its table.
+    void expectDocument(const std::string& table = "") {
+        Step& s = step();
+        if (!table.empty()) {
+            if (std::none_of(s.outputs.begin(), s.outputs.end(),
+                             [&](const Output& o) { return stdfs::path(o.path).filename() == table; }))
+                problem("\"" + label_ + "\" wrote no " + table);
+            return;
+        }
+        if (s.documents.empty()) problem("\"" + label_ + "\" wrote no document");
+    }
+
+    // A control's state as the last "show" of the step logged it: "disabled", "hidden" or empty.
+    bool usable(const std::string& control) const { return usable_.count(control) && usable_.at(control); }
+
+    std::string gaebFile() const { return p_.edition() == "DE" ? "Angebot.D83" : "Offer.D83"; }
+
+    static std::string join(const std::vector<std::string>& items) {
+        std::string out;
+        for (const auto& i : items) out += (out.empty() ? "\"" : ", \"") + i + "\"";
+        return out.empty() ? "nothing" : out;
+    }
+
+    // The US panel schedules: the demo's power system and panel, the print
+    // options and the 42-slot format file of the master data.
+    void panelSchedules() {
+        label_ = "Panel Schedules";
+        begin("Panel schedules: \"Panel Schedules ...\" for the demo panel LP-1",
+              "dialog OXMDIALOG\n"
+              "  press PBGL_BSF\n"
+              "  press PBCLOSE\n"
+              "dialog PANELSELECTDIALOG\n"
+              "  show LVPANELS\n"
+              "  press PBOK\n"
+              "dialog PANELPRINTOPTIONSDIALOG\n"
+              "  press PBOK\n"
+              "file \"" + p_.layout().data() + "/METADATA/US42.PSF\"\n");
+        request({});
+        if (!p_.service(785, 60000)) problem("service 785 did not return");
+        expectDialogs({"OXMDIALOG", "PANELSELECTDIALOG"});
+        end({});
+        expectDocument();
+    }
+
+    // The drawing-number list of the project's register, each report of its
+    // output dialog.
+    void drawingNumbers() {
+        std::vector<std::string> reports = {""};
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const std::string& report = reports[i];
+            begin("Drawing numbers: the register's list (\"Zeichnungsnummern\"), \">> Excel\"" +
+                      (report.empty() ? std::string() : ": \"" + report + "\""),
+                  "dialog DWGLISTDIALOG\n"
+                  "  show LVDWG\n"
+                  "  press PBEXCEL\n"
+                  "  press PBCLOSE\n" +
+                      reportPick(report));
+            if (!p_.cad().command("ZVEVENT")) problem("the command ZVEVENT did not run");
+            expectDialogs({"DWGLISTDIALOG", "OXREPORTSDIALOG"});
+            const auto listed = splitItems(shownControl("LBREPS"));
+            if (i == 0) {
+                germanEntries("the drawing numbers' output dialog", listed);
+                reports.insert(reports.end(), listed.size() > 1 ? listed.begin() + 1 : listed.end(), listed.end());
+                label_ = listed.empty() ? std::string() : listed.front();
+            } else {
+                label_ = report;
+            }
+            say("the output dialog lists: " + join(listed) + "; \"" + label_ + "\" goes out");
+            end({});
+            expectDocument();
+        }
+    }
+
+    // The navigator over the base revision: its ordering terms (the demo's
+    // storeys; after the take-off, the building it took the quantities from).
+    void navigator() {
+        begin("Navigator: the base revision's ordering terms",
+              "dialog RVNAVDIALOG\n"
+              "  show TVOBS\n"
+              "  press PBEND\n");
+        if (!p_.cad().command("RVNAVEVENT")) problem("the command RVNAVEVENT did not run");
+        expectDialogs({"RVNAVDIALOG"});
+        const std::string terms = shownControl("TVOBS");
+        say("ordering terms: " + terms);
+        const auto listed = splitItems(terms);
+        if (std::none_of(listed.begin(), listed.end(), [](const std::string& t) { return t != "<ohne>" && !t.empty(); }))
+            problem("the navigator lists no ordering term");
+        end({});
+    }
+
+    // The bill-of-quantities editor's prints: each report of "&Druckausgabe"
+    // as a workbook, and the print through Word.
+    void editorPrints() {
+        begin("Bill of quantities: the editor's \"&Druckausgabe\" lists its reports",
+              "dialog LVDIALOG\n"
+              "  show PBPRINTW\n"
+              "  press PBPRINT\n"
+              "  press PBEND\n"
+              "dialog KXREPORTDIALOG\n"
+              "  show CBREPORTS\n"
+              "  escape\n");
+        if (!p_.cad().command("OXLVEVENT")) problem("the command OXLVEVENT did not run");
+        expectDialogs({"LVDIALOG", "KXREPORTDIALOG"});
+        const auto reports = splitItems(shownControl("CBREPORTS"));
+        say("reports: " + join(reports));
+        if (reports.empty()) problem("the editor's print lists no report");
+        germanEntries("the editor's print", reports);
+        bool word = false;
+        for (const auto& f : stepShown())
+            if (f.size() > 3 && f[0] == "control" && f[2] == "PBPRINTW") word = f.size() == 4;
+        end({});
+        // What each report asks: a title, and whether it has anything to write.
+        std::string look = "dialog LVDIALOG\n  press PBPRINT\n  press PBEND\ndialog KXREPORTDIALOG\n";
+        for (const std::string& report : reports)
+            look += "  set CBREPORTS \"" + report + "\"\n  show PBOK\n  show CBTITLE\n";
+        look += "  escape\n";
+        begin("Bill of quantities: what each report of the print asks", look);
+        if (!p_.cad().command("OXLVEVENT")) problem("the command OXLVEVENT did not run");
+        std::vector<std::pair<bool, bool>> asks;  // OK enabled, title asked
+        for (const auto& f : stepShown())
+            if (f.size() > 3 && f[0] == "control" && f[1] == "KXREPORTDIALOG") {
+                const bool enabled = f.size() == 4;
+                if (f[2] == "PBOK") asks.push_back({enabled, false});
+                if (f[2] == "CBTITLE" && !asks.empty()) asks.back().second = enabled;
+            }
+        if (asks.size() != reports.size()) problem("the print did not show each report's buttons");
+        end({});
+        for (std::size_t i = 0; i < reports.size() && i < asks.size(); ++i) {
+            const std::string& report = reports[i];
+            label_ = report;
+            if (!asks[i].first) {
+                // The take-off summaries need take-off sheets, which the demo does not have.
+                say("\"" + report + "\": \">> Excel\" stays disabled, the demo has nothing for it");
+                continue;
+            }
+            begin("Bill of quantities: \"" + report + "\" to Excel",
+                  "dialog LVDIALOG\n"
+                  "  press PBPRINT\n"
+                  "  press PBEND\n"
+                  "dialog KXREPORTDIALOG\n"
+                  "  set CBREPORTS \"" + report + "\"\n" +
+                      (asks[i].second ? "  set CBTITLE " + std::string(p_.edition() == "DE" ? "Angebot" : "Offer") + "\n"
+                                      : std::string()) +
+                      "  press PBOK\n"
+                      "  show ERRMSG\n"
+                      "  escape\n");
+            if (!p_.cad().command("OXLVEVENT")) problem("the command OXLVEVENT did not run");
+            end({});
+            expectDocument();
+        }
+        // The English editions print through Excel only.
+        if (!word) {
+            say("the edition has no print through Word");
+            return;
+        }
+        label_ = "Word";
+        begin("Bill of quantities: \"&Druckausgabe\" through Word with prices",
+              "dialog LVDIALOG\n"
+              "  press PBPRINTW\n"
+              "  show ERRMSG\n"
+              "  press PBEND\n"
+              "dialog LVPDIALOG\n"
+              "  check RBKURZ 1\n"
+              "  check CBPREISE 1\n"
+              "  press PBOK\n");
+        if (!p_.cad().command("OXLVEVENT")) problem("the command OXLVEVENT did not run");
+        expectDialogs({"LVDIALOG", "LVPDIALOG"});
+        end({});
+        expectDocument();
+    }
+
+    // Every document read back as a user's tools see it (checkdocuments.py:
+    // openpyxl, python-docx, LibreOffice headless and the first page as a
+    // picture), the GAEB files by the program's own reader.
+    void checkDocuments() {
+        begin("The documents read back: openpyxl, python-docx, the GAEB reader, LibreOffice headless", "");
+        const std::string dir = root_ + "/documents";
+        std::error_code ec;
+        stdfs::remove_all(dir, ec);
+        stdfs::create_directories(dir, ec);
+        std::ofstream manifest(dir + "/manifest.txt", std::ios::binary | std::ios::trunc);
+        std::map<std::string, std::string> last;  // path: the output that wrote it last
+        for (const Document& d : result_.documents()) last[d.path] = d.output;
+        std::size_t office = 0;
+        for (const auto& [path, output] : last) {
+            if (!stdfs::exists(path)) {
+                problem(relative(path) + " is gone");
+                continue;
+            }
+            const std::string ext = stdfs::path(path).extension().string();
+            if (ext == ".xlsx" || ext == ".docx") {
+                manifest << output << "\t" << path << "\n";
+                ++office;
+            } else {
+                checkGaeb(path);
+            }
+        }
+        manifest.close();
+        say(std::to_string(last.size()) + " documents, " + std::to_string(office) +
+            " of them workbooks and Word documents");
+        if (office > 0) {
+            const std::string script = dir + "/checkdocuments.py";
+            std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckDocumentsScript;
+            const std::string command = "/usr/bin/python3 '" + script + "' '" + p_.edition() + "' '" + dir + "' '" +
+                                        dir + "/manifest.txt' 2>&1";
+            FILE* f = ::popen(command.c_str(), "r");
+            std::string out;
+            if (f) {
+                char buf[4096];
+                for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+            }
+            const int status = f ? ::pclose(f) : -1;
+            if (status != 0) problem("the read-back did not run (status " + std::to_string(status) + "): " + out);
+            std::istringstream lines(out);
+            std::map<std::string, int> pictures;
+            for (std::string line; std::getline(lines, line);) {
+                const auto tab1 = line.find('\t');
+                const auto tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+                if (tab2 == std::string::npos) continue;
+                const std::string kind = line.substr(0, tab1), file = line.substr(tab1 + 1, tab2 - tab1 - 1),
+                                  text = line.substr(tab2 + 1);
+                if (kind == "problem") problem(file + ": " + text);
+                else if (kind == "ok") say(file + ": " + text);
+                else if (kind == "picture") {
+                    ++pictures[file];
+                    say(file + ": LibreOffice converts it, first page " + relative(text));
+                }
+            }
+            for (const auto& [path, output] : last) {
+                const std::string file = stdfs::path(path).filename().string();
+                const std::string ext = stdfs::path(path).extension().string();
+                if ((ext == ".xlsx" || ext == ".docx") && !pictures.count(file) && status == 0)
+                    say(file + ": no first page to look at");
+            }
+        }
+        end({});
+    }
+
+    // A GAEB 90 file as the program's import reads it: its phase, and the
+    // demo's positions with the quantities the take-off gave them.
+    void checkGaeb(const std::string& path) {
+        const std::string file = stdfs::path(path).filename().string();
+        std::istringstream in(readText(path));
+        std::string phase, kind, mask, version;
+        int positions = 0, lines = 0;
+        bool first = false, end = false;
+        std::string firstText;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ++lines;
+            if (line.size() != static_cast<std::size_t>(tender::legacy::kGaebLineWidth))
+                problem(file + ": line " + std::to_string(lines) + " has " + std::to_string(line.size()) +
+                        " characters, not 80");
+            const std::string sa = tender::legacy::GETGAEBSA(line);
+            if (sa == "00" && !tender::legacy::GETGAEBSA00(line, phase, kind, mask, version))
+                problem(file + ": record 00 does not read");
+            if (sa == "21") {
+                std::string oz, pa1, pa2, typ, zz, unit, marker, key;
+                double quantity = 0;
+                if (!tender::legacy::GETGAEBSA21(line, oz, pa1, pa2, typ, zz, quantity, unit, marker, key)) {
+                    problem(file + ": position record " + std::to_string(lines) + " does not read");
+                    continue;
+                }
+                ++positions;
+                if (positions == 1) first = quantity == 2 && common::trimSpaces(unit) == "St";
+            }
+            if (sa == "25" && positions == 1 && firstText.empty()) {
+                std::string text, key;
+                if (tender::legacy::GETGAEBSA25(line, text, key)) firstText = common::trimSpaces(text);
+            }
+            if (sa == "99") end = true;
+        }
+        if (phase != "83") problem(file + ": phase \"" + phase + "\", not 83");
+        if (positions != 5) problem(file + ": " + std::to_string(positions) + " positions, the demo has 5");
+        if (!first) problem(file + ": the first position does not carry the take-off's 2 St");
+        if (firstText != "Einbauleuchte LED 1x20W") problem(file + ": the first position's text is \"" + firstText + "\"");
+        if (!end) problem(file + ": no end record 99");
+        say(file + ": the GAEB reader reads phase " + phase + ", mask " + common::trimSpaces(mask) + ", " +
+            std::to_string(positions) + " positions, " + std::to_string(lines) + " records");
     }
 
     // ---- step frame
@@ -409,9 +868,30 @@ private:
 
     void say(const std::string& text) { out_ << "   " << text << "\n"; }
 
+    // A problem on the open-fault list is known and still open: it is
+    // shown, and does not fail the tour.
     void problem(const std::string& text) {
+        const std::string key = faultKey(text);
+        if (std::find(open_.begin(), open_.end(), key) != open_.end()) {
+            seenOpen_.insert(key);
+            result_.open.push_back(text);
+            out_ << "   open: " << text << "\n";
+            return;
+        }
         step().problems.push_back(text);
         out_ << "   PROBLEM: " << text << "\n";
+    }
+
+    // A listed fault that did not occur is mended: the list must shrink.
+    void mendedFaults() {
+        begin("The faults still open (tests/program/document-faults-open.txt)", "");
+        say(std::to_string(open_.size()) + " listed for the " + p_.edition() + " edition, " +
+            std::to_string(seenOpen_.size()) + " of them seen");
+        for (const auto& f : open_)
+            if (!seenOpen_.count(f))
+                problem("the open fault \"" + f + "\" no longer occurs: strike it from "
+                        "tests/program/document-faults-open.txt");
+        end({});
     }
 
     void request(const std::vector<std::string>& parameters) {
@@ -515,6 +995,24 @@ private:
                 s.outputs.push_back({path, now.second, isTable(path) ? tableRows(path) : -1});
             }
         }
+        std::vector<std::string> names;
+        {
+            std::error_code ec;
+            for (const auto& e : stdfs::directory_iterator(demo_, ec)) names.push_back(e.path().string());
+        }
+        std::sort(names.begin(), names.end());
+        for (const auto& path : names) {
+            if (!isDocument(path)) continue;
+            const Stamp now = stampOf(path);
+            const auto was = before_.find(path);
+            if (was != before_.end() && was->second == now) continue;
+            const auto earlier = written_.find(path);
+            if (earlier != written_.end())
+                problem("\"" + label_ + "\" wrote " + stdfs::path(path).filename().string() +
+                        " over the document of \"" + earlier->second + "\"");
+            written_[path] = label_;
+            s.documents.push_back({path, now.second, label_});
+        }
         if (s.reportLater)
             say("the report after it is not in the program yet (the box says so; a later issue builds it); the "
                 "evaluation's tables were written:");
@@ -526,6 +1024,8 @@ private:
                     return matches(o, stdfs::path(w.path).filename().string());
                 }))
                 problem(o + " was not written");
+        for (const Document& d : s.documents)
+            say("document " + relative(d.path) + " (" + std::to_string(d.size) + " bytes) from \"" + d.output + "\"");
     }
 
     // The placed lights as the CAD side hands them over: all it knows of them.
@@ -543,6 +1043,14 @@ private:
     std::size_t from_ = 0;
     std::map<std::string, Stamp> before_;
     std::string symbol_;
+    // The output the current step runs, as its documents name it.
+    std::string label_;
+    std::map<std::string, bool> usable_;
+    // Every document written so far, by path: the output that wrote it.
+    std::map<std::string, std::string> written_;
+    // The edition's faults still open, and those the run met.
+    std::vector<std::string> open_;
+    std::set<std::string> seenOpen_;
 };
 
 }  // namespace

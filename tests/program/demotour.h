@@ -22,6 +22,15 @@ struct Output {
     long rows = -1;     // a table's record count from its header; -1 for other files
 };
 
+// A document a user takes away (workbook, Word document, exchange file),
+// the output that wrote it: the report's name as the output dialog lists it,
+// or the print or export that made it.
+struct Document {
+    std::string path;   // absolute
+    std::uintmax_t size = 0;
+    std::string output;
+};
+
 struct Shown {
     std::string kind;      // "dialog" or "box"
     std::string name;      // the dialog's class, the box's text
@@ -33,6 +42,7 @@ struct Step {
     std::string title;
     std::vector<Shown> shown;
     std::vector<Output> outputs;
+    std::vector<Document> documents;
     // Outputs whose report the program does not have yet: it says so in a box.
     bool reportLater = false;
     std::vector<std::string> problems;
@@ -40,9 +50,13 @@ struct Step {
 
 struct Result {
     std::vector<Step> steps;
+    // Problems on the list of faults still open: shown, not failing.
+    std::vector<std::string> open;
     bool ok() const;
     // Every output of every step.
     std::vector<Output> outputs() const;
+    // Every document of every step.
+    std::vector<Document> documents() const;
 };
 
 // Runs the tour on a program started with an answer script whose project is

@@ -2,7 +2,8 @@
 // (removed first), starts tamocad on a bus of its own under an answer
 // script, runs the demo tour (demotour.h) and ends the program with service
 // 790. Prints what each step did; the folder keeps the project, the outputs,
-// the pictures (pictures/) and the program's output (tamocad.out).
+// the pictures (pictures/), the documents' read-back with the first page of
+// each (documents/) and the program's output (tamocad.out).
 // Exit status: 0 every step did what it should, 1 otherwise, 2 bad arguments.
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,9 +65,15 @@ int main(int argc, char** argv) {
         for (const auto& d : s.shown)
             if (!d.picture.empty()) ++pictures;
     }
-    std::cout << "\n" << r.steps.size() << " steps, " << r.outputs().size() << " files written, " << pictures
-              << " pictures in " << root << "/pictures";
+    std::cout << "\n" << r.steps.size() << " steps, " << r.outputs().size() << " tables and exchange files and "
+              << r.documents().size() << " documents written (read back; their first pages in " << root
+              << "/documents), " << pictures << " pictures of dialogs in " << root << "/pictures";
     if (problems) std::cout << ", " << problems << " problems";
     std::cout << "\n";
+    // Known faults not mended yet: shown, they do not fail the run.
+    if (!r.open.empty()) {
+        std::cout << r.open.size() << " faults still open (tests/program/document-faults-open.txt):\n";
+        for (const auto& f : r.open) std::cout << "open: " << f << "\n";
+    }
     return r.ok() && serving && ended ? 0 : 1;
 }

@@ -1019,12 +1019,14 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})
         if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
+    // The tendering module's ordering systems (the terms of each revision).
+    if (stdfs::exists(src / "OYOS.INI") && !copyIni(src / "OYOS.INI", dst / "OYOS.INI")) return false;
     // The print layout of the bill of quantities typed into Word.
     if (stdfs::exists(src / "ARIAL11.OYW") && !copyIni(src / "ARIAL11.OYW", dst / "ARIAL11.OYW")) return false;
-    // Its document template: a page header with the title, section, date,
-    // client, contractor, project and currency placeholders.
+    // Its document template: a page header with the title, page number, date,
+    // section, client, contractor, project and currency placeholders.
     if (stdfs::exists(src / "ARIAL11.OYW") &&
-        !tamo::office::wordTemplate({"KXXAG\t\tKXXD", "KXXPN\tKXXPB\tKXXAN", "KXXT\tKXXS\tKXXC"})
+        !tamo::office::wordTemplate({"KXXAG\t{PAGE}\tKXXD", "KXXPN\tKXXPB\tKXXAN", "KXXT\tKXXS\tKXXC"})
              .save((dst / "LV_ARIAL11.dotx").string())) {
         std::fprintf(stderr, "mkmasterdata: LV_ARIAL11.dotx cannot be written\n");
         return false;
@@ -1130,6 +1132,33 @@ namespace {
 
 // The demo project's installation methods: an OEM-marked table as the
 // program creates it.
+// Stores the data language whose folder is `folder` (as "OYLANG.INI" of the
+// master data lists it) as the project's choice, tag "OYLANG" of its
+// defaults file; a choice the project already has stays.
+bool setDemoDataLanguage(const stdfs::path& source, const stdfs::path& dir, const std::string& folder) {
+    const stdfs::path languages = source / "OYLANG.INI";
+    int id = 0;
+    const int n = tamo::profile::getInt(languages, "LANGUAGES", "HowMany", 0);
+    for (int i = 1; i <= n && id == 0; ++i) {
+        const std::string lang = "LANG" + std::to_string(i);
+        if (tamo::profile::getString(languages, "LANGUAGES", lang + "DATAPATH", "") == folder)
+            id = tamo::profile::getInt(languages, "LANGUAGES", lang + "ID", 0);
+    }
+    if (id == 0) {
+        std::fprintf(stderr, "mkmasterdata: OYLANG.INI lists no data language in \"%s\"\n", folder.c_str());
+        return false;
+    }
+    const stdfs::path defaults = dir / "OXDEFAULTS.INI";
+    const int stored = tamo::profile::getInt(defaults, "General", "HowMany", 0);
+    for (int j = 1; j <= stored; ++j)
+        if (tamo::profile::getString(defaults, "Defaults", "DEFKEY" + std::to_string(j), "") == "OYLANG") return true;
+    const std::string k = std::to_string(stored + 1);
+    return tamo::profile::writeStrings(defaults, {{"Defaults", "DEFKEY" + k, "OYLANG"},
+                                                  {"Defaults", "DEFTYPE" + k, "INT"},
+                                                  {"Defaults", "DEFVAL" + k, std::to_string(id)},
+                                                  {"General", "HowMany", k}});
+}
+
 bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& dir) {
     std::vector<Row> rows;
     if (!readRows(source / "demo" / "itypes.tsv", 4, rows)) return false;
@@ -1299,6 +1328,9 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     if (tamo::profile::getString(settings, "SymLib", "Current", "").empty() &&
         !tamo::profile::writeString(settings, "SymLib", "Current", "002"))
         return false;
+    // The English demos write their outputs in English: the project's data
+    // language, as the defaults store keeps it, is the one of "ENGLISH\".
+    if ((edition == "US" || edition == "UK") && !setDemoDataLanguage(source, projectDir, "ENGLISH\\")) return false;
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir)) return false;
     // The address items, and the items the configuration manager checks.
@@ -1362,6 +1394,10 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
                  t.putMemo("KURZTEXT", f[2]) && t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80)) &&
                  t.putString("EINHEIT", f[3]) && t.putNumber("MENGE", std::atof(f[4].c_str())) &&
                  t.putNumber("EP", std::atof(f[5].c_str()));
+        } else if (f[0] == "TERM" && revision > 0) {
+            // An ordering term of the revision, in the first ordering system.
+            if (!openForAppend(t, revisionFile("KXOBS.DBF"))) return false;
+            ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("DESCR", f[2]);
         } else if (f[0] == "MATCODE" && revision > 0) {
             // The code of a text source for the position written last.
             if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;

@@ -173,6 +173,24 @@ TEST(OfficeWorkbook, UnreadableFilesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(tmp.file("nofolder")));
 }
 
+// A fitted column is as wide as its numbers show, not as their stored text:
+// decimals and thousands separators of the format count, else LibreOffice
+// shows "###".
+TEST(OfficeWorkbook, FitsColumnsToNumbersAsTheirFormatShowsThem) {
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("T")));
+    ASSERT_TRUE(wb.setCell("A", 1, "12", {"#,##0.000", std::nullopt, false}));       // shows "12.000"
+    ASSERT_TRUE(wb.setCell("B", 1, "1026", {"#,##0.00", std::nullopt, false}));      // shows "1,026.00"
+    ASSERT_TRUE(wb.setCell("C", 1, "1026", {"0", std::nullopt, false}));             // shows "1026"
+    ASSERT_TRUE(wb.setCell("D", 1, "0.4211", {"0.00 \"m\"", std::nullopt, false}));  // shows "0.42 m"
+    wb.autoFit();
+    auto chars = [&](const char* col) { return (*wb.columnWidth(col) - 2.0) / 1.15; };
+    EXPECT_NEAR(chars("A"), 6, 1e-6);
+    EXPECT_NEAR(chars("B"), 8, 1e-6);
+    EXPECT_NEAR(chars("C"), 4, 1e-6);
+    EXPECT_NEAR(chars("D"), 6, 1e-6);
+}
+
 TEST(OfficeSheetNames, FittedToWhatTheFormatTakes) {
     const std::vector<std::string> taken = {"Liste", "Karte (2)", std::string(31, 'K')};
     struct {

@@ -3,6 +3,8 @@
 // handheld export and import carry actual quantities back per group.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -83,6 +85,8 @@ bool adminHandheldRecords(const std::string& metadata, const std::string& demo) 
                           "OZMask=11\r\nDescr=Raumbuch\r\n");
     classification::OYOSYSTEMS systems(metadata + "/OYOS.INI");
     auto system = systems.GETOSYSTEMBYINDEX(1);
+    // The case's terms in place of the demo's.
+    std::filesystem::remove(demo + "/1__KXOBS.DBF");
     if (!system || !data::CHECKKXOBS(demo + "/1__KXOBS.DBF")) return false;
     {
         classification::OYOBS tree(demo + "/1__KXOBS.DBF", system);

@@ -66,7 +66,7 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     EXPECT_EQ(readback::lines(out.out, "sheet "), std::vector<std::string>{"sheet LP_1"}) << out.out;
     // Numbers arrive as numbers; the date in the edition's form.
     for (const char* cell : {"cell A1|s|Panel Schedule|", "cell B2|s|LP-1|", "cell B4|s|208, 3ph 120, 1ph|",
-                             "cell B5|n|80|", "cell B6|s|Bürohaus|", "cell B7|s|B|", "cell F2|n|0|",
+                             "cell B5|n|80|", "cell B6|s|Office building|", "cell B7|s|B|", "cell F2|n|0|",
                              "cell F7|s|03/05/26|",
                              // Slot 1: the 20 A breaker of the lighting circuit, no load yet.
                              "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|s|-|",

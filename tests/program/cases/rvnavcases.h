@@ -2,6 +2,7 @@
 // The navigator cases' demo data: ordering terms and quantity records of the
 // demo's base revision.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ inline bool rvNavigatorTerms(const std::string& metadata, const std::string& dem
                           "OZMask=11\r\nDescr=Raumbuch\r\n");
     classification::OYOSYSTEMS systems(metadata + "/OYOS.INI");
     auto system = systems.GETOSYSTEMBYINDEX(1);
+    // The case's terms in place of the demo's.
+    std::filesystem::remove(demo + "/1__KXOBS.DBF");
     if (!system || !data::CHECKKXOBS(demo + "/1__KXOBS.DBF")) return false;
     classification::OYOBS tree(demo + "/1__KXOBS.DBF", system);
     return tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00101", "Flur"), true) &&

@@ -51,6 +51,8 @@ struct SettingsCase {
     const char* table;
     const char* other;
     const char* currency;
+    const char* project;  // the project's description, in the edition's language
+    const char* dataLanguage;  // the project's stored data language ("" for none: the native one)
 };
 
 class DemoProjectSettings : public ::testing::TestWithParam<SettingsCase> {};
@@ -66,7 +68,7 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
     ASSERT_EQ(t.lastRec(), 1u);
     t.goTo(1);
     EXPECT_EQ(t.getString("OZMASKE", true), "1122PPPPI");
-    EXPECT_EQ(t.getString("PBEZ", true), "Bürohaus");
+    EXPECT_EQ(t.getString("PBEZ", true), c.project);
     EXPECT_EQ(t.getString("CURBASE", true), c.currency);
     t.close();
     tamo::dbf::Table other;
@@ -74,12 +76,24 @@ TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
         ASSERT_TRUE(other.open((project / c.other).string(), tamo::dbf::Share::Shared));
         EXPECT_EQ(other.lastRec(), 0u) << c.other;
     }
+    // The data language as the defaults store reads it back.
+    const stdfs::path defaults = project / "OXDEFAULTS.INI";
+    std::string language;
+    for (int j = 1, n = tamo::profile::getInt(defaults, "General", "HowMany", 0); j <= n; ++j)
+        if (tamo::profile::getString(defaults, "Defaults", "DEFKEY" + std::to_string(j), "") == "OYLANG") {
+            EXPECT_EQ(tamo::profile::getString(defaults, "Defaults", "DEFTYPE" + std::to_string(j), ""), "INT");
+            language = tamo::profile::getString(defaults, "Defaults", "DEFVAL" + std::to_string(j), "");
+        }
+    EXPECT_EQ(language, c.dataLanguage);
+    // Built again, the project keeps its one choice.
+    ASSERT_TRUE(tamo::masterdata::buildDemoProject(kDemoSource, project.string(), c.edition));
+    EXPECT_EQ(tamo::profile::getInt(defaults, "General", "HowMany", 0), *c.dataLanguage ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
-                         ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR"},
-                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", ""},
-                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", ""}),
+                         ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR", "Bürohaus", ""},
+                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", "", "Office building", "2"},
+                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", "", "Office building", "2"}),
                          [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace

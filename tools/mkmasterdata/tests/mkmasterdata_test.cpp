@@ -213,7 +213,8 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     EXPECT_TRUE(reps.byId(6)->autoForm());
     EXPECT_EQ(reps.byId(6)->GETCOL(26), "E");
     ASSERT_NE(reps.byId(40), nullptr);
-    EXPECT_FALSE(reps.byId(40)->autoForm());
+    // Its data sheet is fitted too: a user reads the symbol files' paths whole.
+    EXPECT_TRUE(reps.byId(40)->autoForm());
     tamo::office::Workbook sym;
     ASSERT_TRUE(sym.load((md / reps.byId(40)->_XCFNAME).string())) << sym.error();
     ASSERT_EQ(sym.sheetCount(), 2);

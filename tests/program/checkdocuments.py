@@ -1,0 +1,436 @@
+# Reads back every document the demo tour wrote, as a user's tools see it:
+# workbooks with openpyxl, Word documents with python-docx; then converts all
+# of them with LibreOffice headless in one call (a profile of its own) and
+# renders each PDF's first page as a PNG.
+#   checkdocuments.py <edition> <out folder> <manifest>
+# The manifest holds one document a line: <output name> TAB <path>.
+# Prints one line a finding, tab-separated: "ok" file facts, "problem" file
+# what is wrong, "picture" file png. Exit status 0 when it could run.
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+EDITION, OUT, MANIFEST = sys.argv[1], sys.argv[2], sys.argv[3]
+ENGLISH = EDITION in ('US', 'UK')
+FEET = EDITION == 'US'
+
+findings = []
+
+
+def problem(path, text):
+    findings.append(('problem', os.path.basename(path), text))
+
+
+def ok(path, text):
+    findings.append(('ok', os.path.basename(path), text))
+
+
+# German words the outputs' headings, sheet names and the demo's data hold;
+# an English edition shows none of them.
+GERMAN = set('''Verteiler Linie Kabel Von Nach Ort Bezeichnung Verlegeart Länge Trassen Trasse Kabeltypen Stückliste
+Artikel-Nr. Ausführung Typ Menge Anschlusswert Geräteliste Raumbuch Summe Gesamt Einheit Preis Datum Seite Zeichnung
+Zeichnungsliste Geschoss Raum Leuchte Büro Erdgeschoss Obergeschoss Untergeschoss Beleuchtung Steckdosen Bürohaus
+Eingangshalle Besprechung Lager Technikraum Unterverteiler Deckenleuchte Einbauleuchte Langfeldleuchte Tabelle1
+Angebot Leistungsverzeichnis Stromkreise Kabelzugliste Kabelzugkarte Projekt Adresse Übergänge Daten Flur Halle
+Installationspläne Übersichtspläne Installation Lageplan allpolig Schacht Steigetrassen Titel Position Stück
+Einzelpreis Gesamtpreis Aufmaß Rechnung Kalkulation Zusammenstellung Umsatzsteuer ohne einschl. zzgl. keine Pläne
+Stueckliste Geraeteliste Aufmass Kalkulationsliste AuftragsLV Zeichnungsnummern Kabelzugkarten'''.split())
+UMLAUT = re.compile('[äöüÄÖÜß]')
+WORD = re.compile(r"[A-Za-zÄÖÜäöüß][\w.\-]*")
+PLACEHOLDER = re.compile(r'\$[A-Z][A-Z0-9_]*\$')
+DECIMAL_TEXT = re.compile(r'^\s*-?(0|[1-9]\d*)[.,]\d+\s*$')
+LONG_NUMBER_TEXT = re.compile(r'^\s*-?\d[\d.,Ee+-]{15,}\s*$')
+DATE_TEXT = re.compile(r'^\s*(\d{1,2}[./]\d{1,2}[./]\d{2,4}|\d{4}-\d{2}-\d{2})\s*$')
+
+
+def german_in(text):
+    """The German words of a text (an English edition shows none)."""
+    if not isinstance(text, str):
+        return []
+    found = [w for w in WORD.findall(text) if w.rstrip('.') in GERMAN or w in GERMAN]
+    if not found and UMLAUT.search(text):
+        found = [text.strip()]
+    return found
+
+
+class Texts:
+    """What a document shows, kept for the checks: every text and number."""
+
+    def __init__(self):
+        self.texts = []     # (place, text)
+        self.numbers = []   # (place, value)
+
+    def has(self, text):
+        return any(text in t for _, t in self.texts)
+
+    def count(self, text):
+        return sum(1 for _, t in self.texts if t.strip() == text)
+
+    def has_number(self, value, tolerance=0.006):
+        return any(abs(v - value) <= tolerance for _, v in self.numbers)
+
+
+def common_checks(path, t, kind):
+    name = os.path.basename(path)
+    for bad in ('<<untranslated>>', '!L!'):
+        if bad in name:
+            problem(path, 'the file name holds ' + bad)
+        for place, text in t.texts:
+            if bad in text:
+                problem(path, '%s holds the untranslated marker: %r' % (place, text))
+                break
+    for place, text in t.texts:
+        m = PLACEHOLDER.search(text)
+        if m:
+            problem(path, '%s holds the placeholder %s unreplaced: %r' % (place, m.group(0), text))
+            break
+    if ENGLISH:
+        german = german_in(os.path.splitext(name)[0].replace('_', ' '))
+        if german:
+            problem(path, 'the file name is German in the %s edition: %s' % (EDITION, ' '.join(german)))
+        shown = []
+        for place, text in t.texts:
+            g = german_in(text)
+            if g:
+                shown.append('%s %r' % (place, text))
+        if shown:
+            problem(path, '%d texts in German in the %s edition, e.g. %s' % (len(shown), EDITION, '; '.join(shown[:4])))
+
+
+def read_workbook(path):
+    import openpyxl
+    t = Texts()
+    try:
+        wb = openpyxl.load_workbook(path)
+    except Exception as e:  # noqa: BLE001 - any failure to read is the finding
+        problem(path, 'openpyxl cannot read it: %s' % e)
+        return None, None
+    for ws in wb.worksheets:
+        t.texts.append(('sheet name', ws.title))
+        for h in (ws.oddHeader, ws.oddFooter, ws.firstHeader, ws.evenHeader):
+            for part in (h.left, h.center, h.right):
+                if part.text:
+                    t.texts.append(('%s page header/footer' % ws.title, part.text))
+        for row in ws.iter_rows():
+            for c in row:
+                v = c.value
+                if v is None:
+                    continue
+                place = '%s!%s' % (ws.title, c.coordinate)
+                if isinstance(v, (int, float)) and not isinstance(v, bool):
+                    t.numbers.append((place, float(v)))
+                elif isinstance(v, str):
+                    t.texts.append((place, v))
+    return wb, t
+
+
+def workbook_checks(path, wb, t):
+    numbers_as_text, dates_as_text, blanks = [], [], []
+    for ws in wb.worksheets:
+        widths = any(d.width and d.customWidth for d in ws.column_dimensions.values())
+        longest = 0
+        cells = 0
+        for row in ws.iter_rows():
+            for c in row:
+                v = c.value
+                if v is None:
+                    continue
+                cells += 1
+                if not isinstance(v, str):
+                    continue
+                if c.data_type == 'f' or v.startswith('='):
+                    continue
+                place = '%s!%s' % (ws.title, c.coordinate)
+                if DECIMAL_TEXT.match(v) or LONG_NUMBER_TEXT.match(v):
+                    numbers_as_text.append('%s %r' % (place, v))
+                elif DATE_TEXT.match(v) and c.row > 3:
+                    dates_as_text.append('%s %r' % (place, v))
+                if re.search(r'\S {5,}\S', v):
+                    blanks.append('%s %r' % (place, re.sub(r' {5,}', ' <%d blanks> ' % len(max(re.findall(r' {5,}', v), key=len)), v)))
+                longest = max(longest, len(v))
+        if cells <= 2 and ws is wb.worksheets[0]:
+            problem(path, 'the sheet %s holds only its title' % ws.title)
+        if not widths and longest > 15 and cells > 4:
+            problem(path, 'the sheet %s sets no column widths (texts up to %d characters)' % (ws.title, longest))
+    if numbers_as_text:
+        problem(path, '%d numbers stored as text, e.g. %s' % (len(numbers_as_text), '; '.join(numbers_as_text[:4])))
+    if dates_as_text:
+        problem(path, '%d dates stored as text, e.g. %s' % (len(dates_as_text), '; '.join(dates_as_text[:3])))
+    if blanks:
+        problem(path, 'texts padded with runs of blanks: %s' % '; '.join(blanks[:3]))
+    ok(path, 'openpyxl reads sheets %s' % ', '.join(repr(ws.title) for ws in wb.worksheets))
+
+
+# ---- what each output must show of the demo
+
+# Names of the demo's data in each language: the project's own texts and the
+# library's symbols as the data language gives them.
+NAMES = {
+    'board1': ('UV-EG', 'UV-EG'), 'board2': ('UV-OG', 'UV-OG'),
+    'ceiling': ('Deckenleuchte', 'Ceiling light'), 'recessed': ('Einbauleuchte', 'Recessed light'),
+    'linear': ('Langfeldleuchte', 'Linear light'), 'subboard': ('Unterverteiler', 'Sub-distribution board'),
+    'hall': ('Eingangshalle', 'Entrance hall'), 'office3': ('Büro 3', 'Office 3'),
+    'building': ('Bürohaus', 'Office building'),
+    'position1': ('Einbauleuchte LED 1x20W', 'Einbauleuchte LED 1x20W'),
+}
+
+
+def name(key):
+    return NAMES[key][1 if ENGLISH else 0]
+
+
+# The demo's cables as the cable run list measures them [m]: the lines'
+# cables over their routes and the two the tour adds.
+CABLE_LENGTHS = [18.54, 33.73, 30.42, 29.54]
+NYM_TOTAL = 141.77
+
+
+def length(metres):
+    return round(metres / 0.3048, 2) if FEET else metres
+
+
+def expect_names(path, t, keys):
+    missing = [name(k) for k in keys if not t.has(name(k))]
+    if missing:
+        problem(path, 'lacks the demo\'s %s' % ', '.join(repr(m) for m in missing))
+
+
+def expect_numbers(path, t, values, what):
+    missing = [v for v in values if not t.has_number(v)]
+    if missing:
+        problem(path, 'lacks the %s %s as numbers' % (what, ', '.join(str(v) for v in missing)))
+
+
+def quantity_of(wb, label):
+    """The sum of the numbers right of every row whose first text is `label`
+    (first numeric cell after it): a bill of materials' quantity per type."""
+    total, rows = 0.0, 0
+    for ws in wb.worksheets[:1]:
+        for row in ws.iter_rows():
+            texts = [c for c in row if isinstance(c.value, str)]
+            if not texts or texts[0].value.strip() != label:
+                continue
+            for c in row[texts[0].column:]:
+                if isinstance(c.value, (int, float)):
+                    total += c.value
+                    rows += 1
+                    break
+    return total if rows else None
+
+
+def check_cable_run(path, wb, t):
+    expect_names(path, t, ['board1', 'board2'])
+    for kind in ('NYM-J 3x1,5', 'NYY-J 5x10'):
+        if not t.has(kind):
+            problem(path, 'lacks the cable type %r' % kind)
+    first = wb.worksheets[0]
+    cables = sum(1 for row in first.iter_rows() for c in row if isinstance(c.value, str) and c.value.strip() in
+                 ('NYM-J 3x1,5', 'NYY-J 5x10'))
+    if cables != 9:
+        problem(path, 'lists %d cables, not the demo\'s 9' % cables)
+    expect_numbers(path, t, [length(v) for v in CABLE_LENGTHS], 'cable lengths' + (' [ft]' if FEET else ' [m]'))
+    if FEET and t.has_number(CABLE_LENGTHS[1]) and not t.has_number(length(CABLE_LENGTHS[1])):
+        problem(path, 'lengths are metres; the US edition shows feet')
+    if len(wb.worksheets) > 1:
+        expect_numbers(path, t, [length(NYM_TOTAL)], 'total length of NYM-J 3x1,5')
+
+
+def check_bom(path, wb, t):
+    want = {'ceiling': 5, 'recessed': 2, 'linear': 1}
+    for key, n in want.items():
+        got = quantity_of(wb, name(key))
+        if got is None:
+            problem(path, 'lists no %r' % name(key))
+        elif abs(got - n) > 1e-9:
+            problem(path, 'counts %g of %r, the demo has %d' % (got, name(key), n))
+
+
+def check_devices(path, wb, t):
+    expect_names(path, t, ['board1', 'ceiling'])
+    if len(wb.worksheets) < 2:
+        problem(path, 'has no second sheet of circuits')
+
+
+def check_room_book(path, wb, t):
+    expect_names(path, t, ['hall', 'office3'])
+
+
+def check_panel(path, wb, t):
+    if not t.has('LP-1'):
+        problem(path, 'lacks the demo panel LP-1')
+
+
+def check_drawing_numbers(path, wb, t):
+    if not t.has('IN-0001'):
+        problem(path, 'lacks the drawing IN-0001')
+
+
+def check_boq(path, wb, t):
+    # The demo's positions: quantities, and the net total of the bill.
+    expect_numbers(path, t, [12, 4, 36, 18, 420], 'quantities')
+
+
+def check_boq_priced(path, wb, t):
+    check_boq(path, wb, t)
+    expect_numbers(path, t, [1026, 480, 1506, 1289.7], 'position and title totals')
+    expect_numbers(path, t, [2795.7], 'net total')
+
+
+def check_pulling_cards(path, wb, t):
+    if len(wb.worksheets) != 9:
+        problem(path, 'holds %d cards, not one for each of the demo\'s 9 cables' % len(wb.worksheets))
+    for kind in ('NYM-J 3x1,5', 'NYY-J 5x10'):
+        if not t.has(kind):
+            problem(path, 'lacks the cable type %r' % kind)
+
+
+def check_takeoff_priced(path, wb, t):
+    # The take-off's quantities: the two recessed lights on the first position.
+    expect_numbers(path, t, [2, 85.5, 171], 'take-off quantity, unit price and total')
+
+
+def check_riser(path, wb, t):
+    if not t.has('NYY-J'):
+        problem(path, 'lists no riser cable')
+
+
+CHECKS = {
+    'Kabelzugliste': check_cable_run, 'Cable pull list': check_cable_run, 'Cable run list': check_cable_run,
+    'Kabelzugkarten': check_pulling_cards, 'Cable pulling cards': check_pulling_cards,
+    'Stückliste': check_bom, 'Stückliste mit Produkt': check_bom, 'Bill of materials': check_bom,
+    'Bill of materials with product': check_bom,
+    'Geräteliste': check_devices, 'Device list': check_devices,
+    'Raumbuch': check_room_book, 'Raumbuch kumuliert': check_room_book, 'Raumbuch nach Stromkreisen': check_room_book,
+    'Room book': check_room_book, 'Room book cumulated': check_room_book, 'Room book by circuit': check_room_book,
+    'Steigetrassen': check_riser, 'Riser routes': check_riser,
+    'Panel Schedules': check_panel,
+    'Zeichnungsnummern': check_drawing_numbers, 'Zeichnungsnummern mit Status': check_drawing_numbers,
+    'Drawing numbers': check_drawing_numbers, 'Drawing numbers with status': check_drawing_numbers,
+    'Leistungsverzeichnis': check_boq_priced, 'Auftrags-LV': check_boq_priced, 'Rechnung': check_boq_priced,
+    'Kalkulationsliste': check_boq, 'LV mit Aufmaß': check_takeoff_priced, 'Kostenermittlung': check_takeoff_priced,
+    'Bill of quantities': check_boq_priced, 'Order bill of quantities': check_boq_priced,
+    'Invoice': check_boq_priced,
+}
+
+
+# ---- Word documents
+
+def check_word(path, output):
+    import docx
+    from docx.shared import Emu
+    try:
+        d = docx.Document(path)
+    except Exception as e:  # noqa: BLE001
+        problem(path, 'python-docx cannot read it: %s' % e)
+        return
+    t = Texts()
+    for i, p in enumerate(d.paragraphs):
+        t.texts.append(('paragraph %d' % (i + 1), p.text))
+        for n in re.findall(r'(?<![\d.])\d+\.\d\d(?!\d)', p.text):
+            t.numbers.append(('paragraph %d' % (i + 1), float(n)))
+    headers = ''
+    for s in d.sections:
+        for p in s.header.paragraphs:
+            t.texts.append(('page header', p.text))
+        headers += s.header._element.xml
+    common_checks(path, t, output)
+    for text in ('Beleuchtung', 'Einbauleuchte LED 1x20W', 'Mantelleitung NYM-J 3x1,5'):
+        if not t.has(text):
+            problem(path, 'lacks the demo\'s %r' % text)
+    expect_numbers(path, t, [1026.0, 480.0, 511.2, 211.5, 567.0], 'position totals')
+    expect_numbers(path, t, [1506.0, 1289.7], 'title totals')
+    if not re.search(r'PAGE', headers):
+        problem(path, 'the page header has no page number')
+    # A position's line: each typed tab needs a tab stop of its own, else the
+    # total wraps to the next line.
+    width = None
+    for s in d.sections:
+        if s.page_width and s.left_margin is not None and s.right_margin is not None:
+            width = s.page_width - s.left_margin - s.right_margin
+    for p in d.paragraphs:
+        m = re.match(r'^\t?\s*(\d+\.\s*\d+\.\s*\d+)\t', p.text)
+        if not m:
+            continue
+        stops = []
+        for source in (p.paragraph_format, p.style.paragraph_format if p.style is not None else None):
+            if source is None:
+                continue
+            stops += [ts.position for ts in source.tab_stops if ts.position is not None]
+        usable = sorted(set(s for s in stops if s > 0 and (width is None or s <= Emu(width))))
+        tabs = p.text.count('\t')
+        if tabs > len(usable):
+            problem(path, 'the line of position %s has %d tabs for %d usable tab stops: its total wraps' %
+                    (m.group(1), tabs, len(usable)))
+            break
+    ok(path, 'python-docx reads %d paragraphs' % len(d.paragraphs))
+
+
+# ---- the run
+
+def main():
+    documents = []
+    with open(MANIFEST, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if not line:
+                continue
+            output, path = line.split('\t', 1)
+            documents.append((output, path))
+    office = []
+    for output, path in documents:
+        ext = os.path.splitext(path)[1].lower()
+        if ext == '.xlsx':
+            wb, t = read_workbook(path)
+            if wb is None:
+                continue
+            common_checks(path, t, output)
+            workbook_checks(path, wb, t)
+            check = CHECKS.get(output)
+            if check:
+                check(path, wb, t)
+            office.append(path)
+        elif ext == '.docx':
+            check_word(path, output)
+            office.append(path)
+    if not office:
+        return
+    pdfs = os.path.join(OUT, 'pdf')
+    profile = os.path.join(OUT, 'profile')
+    shutil.rmtree(pdfs, ignore_errors=True)
+    os.makedirs(pdfs, exist_ok=True)
+    env = dict(os.environ, HOME=profile)
+    soffice = shutil.which('soffice')
+    if not soffice:
+        for path in office:
+            problem(path, 'LibreOffice (soffice) is not installed: scripts/setup installs it')
+        return
+    r = subprocess.run([soffice, '-env:UserInstallation=file://' + profile, '--headless', '--norestore',
+                        '--convert-to', 'pdf', '--outdir', pdfs] + office,
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, timeout=600)
+    log = r.stdout.decode('utf-8', 'replace')
+    for path in office:
+        stem = os.path.splitext(os.path.basename(path))[0]
+        pdf = os.path.join(pdfs, stem + '.pdf')
+        if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
+            problem(path, 'LibreOffice did not convert it to PDF (status %d): %s' % (r.returncode, log.strip()[-300:]))
+            continue
+        # A number wider than its column shows as "###" in Calc and its PDF.
+        text = subprocess.run(['pdftotext', '-layout', pdf, '-'], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT).stdout.decode('utf-8', 'replace')
+        cut = [line.strip() for line in text.splitlines() if '###' in line]
+        if cut:
+            problem(path, 'LibreOffice shows "###" for a number wider than its column: %s' % '; '.join(cut[:2]))
+        png = os.path.join(OUT, stem)
+        p = subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', pdf, png],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if p.returncode != 0 or not os.path.exists(png + '.png'):
+            problem(path, 'pdftoppm cannot render its first page: %s' % p.stdout.decode('utf-8', 'replace'))
+            continue
+        findings.append(('picture', os.path.basename(path), png + '.png'))
+
+
+main()
+for kind, file, text in findings:
+    print('%s\t%s\t%s' % (kind, file, text.replace('\n', ' ').replace('\t', ' ')))
