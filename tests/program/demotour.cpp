@@ -555,10 +555,11 @@ private:
     }
 
     // The files a report asks for, as a user picks them: the pulling cards'
-    // format file of the master data.
+    // format file of the master data, the English form in an English edition.
     std::string reportFiles(const std::string& report) const {
         if (report == "Kabelzugkarten" || report == "Cable pulling cards")
-            return "file \"" + p_.layout().data() + "/METADATA/KZK.CPC\"\n";
+            return "file \"" + p_.layout().data() + "/METADATA/" +
+                   (p_.edition() == "DE" ? "KZK.CPC" : "CableCard.CPC") + "\"\n";
         return {};
     }
 

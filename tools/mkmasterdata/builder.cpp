@@ -1031,13 +1031,13 @@ bool build(const std::string& source, const std::string& target, const std::stri
         std::fprintf(stderr, "mkmasterdata: LV_ARIAL11.dotx cannot be written\n");
         return false;
     }
-    // The format file of the cable pulling cards' form (KZK.xlsx).
-    if (stdfs::exists(src / "KZK.CPC") && !copyIni(src / "KZK.CPC", dst / "KZK.CPC")) return false;
-    // Output-list definition files and the export templates of the ZEPT
-    // offer file, whatever the case of their extension.
+    // Output-list definition files, the export templates of the ZEPT offer
+    // file and the format files of the cable pulling cards' forms, whatever
+    // the case of their extension.
     for (const auto& f : stdfs::directory_iterator(src, ec)) {
         const std::string ext = common::upperAscii(f.path().extension().string());
-        if (f.is_regular_file() && (ext == ".REP" || ext == ".EXP") && !copyIni(f.path(), dst / f.path().filename()))
+        if (f.is_regular_file() && (ext == ".REP" || ext == ".EXP" || ext == ".CPC") &&
+            !copyIni(f.path(), dst / f.path().filename()))
             return false;
     }
     // Attribute definitions (main list and rooms).
