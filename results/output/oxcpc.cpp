@@ -190,6 +190,9 @@ bool OXCPC::PRINT(const std::string& target) {
         for (std::size_t k = 0; k < card._XALINKS.size() && k < kMaxCardEntries; ++k)
             put(_XACELL_LINKS[k], card._XALINKS[k]);
         put(_XCCELL_CREATIONDATE, today);
+        // The card form sets no widths of its own: the filled card is fitted
+        // so that numbers, addresses and raceways stay readable.
+        xl.AUTOFORM();
     }
     xl.SWITCH(1);
     const bool written = xl.DESTROY();

@@ -254,6 +254,8 @@ bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
     }
     // The register OXZL has no designation: its placeholder goes empty.
     xl->ZLHEADER(owner_.CPZL(), owner_.CPB(), owner_.CPN());
+    // The template dates its page like the other lists; an unfilled "$D$" would show as it stands.
+    (void)xl->WRITEHEADERITEM("$D$", dtoc(Date::today()));
     xl->AUTOFORM();
     const bool written = xl->DESTROY();
     _XILASTROW = row;

@@ -436,7 +436,8 @@ TEST_F(CustomerListEnv, RegisterEmptyListFillsTheHeaderOnly) {
     EXPECT_EQ(dlg._XILASTROW, 4);
     auto sheet = readBack("Zeichnungsliste.xlsx")["Zeichnungen"];
     EXPECT_EQ(cellCount(sheet), 0u);
-    EXPECT_EQ(sheet["header"].value, "Kundenregister|Neubau Halle|P-4711|$RV$D$");
+    // "$RV" is no placeholder of this list; "$D$" after it is the date.
+    EXPECT_EQ(sheet["header"].value, "Kundenregister|Neubau Halle|P-4711|$RV" + dtoc(Date::today()));
 
     const auto& oxzl = report(11, registerColumns());
     OXREPORTSDIALOG second(*owner, 3);
@@ -456,7 +457,7 @@ TEST_F(CustomerListEnv, RegisterListRowsHistoryAndStatusCrosses) {
     EXPECT_EQ(dlg._XILASTROW, 6);
     auto sheet = readBack("Zeichnungsliste.xlsx")["Zeichnungen"];
     // The register OXZL has no designation: its placeholder goes empty.
-    EXPECT_EQ(sheet["header"].value, "|Neubau Halle|P-4711|$RV$D$");
+    EXPECT_EQ(sheet["header"].value, "|Neubau Halle|P-4711|$RV" + dtoc(Date::today()));
     const std::map<std::string, std::string> first = {
         {"A4", "I-100"}, {"B4", "I-100"}, {"C4", "E-100"}, {"D4", "B"},   {"E4", "B"},  {"F4", "2"},
         // Dates are dates, shown in the program's date format.

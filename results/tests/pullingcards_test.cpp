@@ -217,6 +217,23 @@ TEST_F(PullingCardsEnv, RacewaysOnceAtTheirFirstPlaceTransitionsFromTheEndObject
     EXPECT_EQ(second["A15"], "Keine Trasse");
     EXPECT_EQ(second.count("A16"), 0u);
     EXPECT_EQ(second.count("C16"), 0u);
+
+    // Each card is fitted to what it holds.
+    office::Package package;
+    ASSERT_TRUE(package.load((proj / "CPC.xlsx").string())) << package.error();
+    office::Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(package)));
+    const struct {
+        const char* sheet;
+        const char* column;
+        std::string text;
+    } widths[] = {{"CPC1_K1", "C", "Ueb1-adr"}, {"CPC2_K2", "A", "Keine Trasse"}};
+    for (const auto& w : widths) {
+        ASSERT_TRUE(wb.selectSheet(std::string(w.sheet)));
+        const auto width = wb.columnWidth(w.column);
+        ASSERT_TRUE(width) << w.sheet;
+        EXPECT_GE(*width, w.text.size()) << w.sheet;
+    }
 }
 
 TEST_F(PullingCardsEnv, OnlyTheFirstHundredRacewaysAreWritten) {

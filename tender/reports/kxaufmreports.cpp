@@ -4,6 +4,7 @@
 #include "app/oopendbf.h"
 #include "app/oxxl.h"
 #include "app/oysetup.h"
+#include "app/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -257,7 +258,7 @@ double KXAUFMREPORTS::REPAUFMROW(long row, bool continuation, std::optional<doub
 
 void KXAUFMREPORTS::REPAUFMSUMME(long row, double sum) {
     PUT(kCode, row, app::OXXLCELL("*"));
-    PUT(kFormula, row, app::OXXLCELL("Summe"));
+    PUT(kFormula, row, app::OXXLCELL(app::_T("Summe")));
     PUT(kQty, row, app::OXXLCELL(sum, kQuantity, true, true));
 }
 
