@@ -21,6 +21,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
+#include "bench/benchsupport.h"
 #include "testsupport/growthinputs.h"
 #include "testsupport/growthroutes.h"
 #include "platform/profile/profile.h"
@@ -30,16 +31,8 @@ namespace growth = tamo::testsupport::growth;
 
 namespace {
 
-// Named before the cleanup below, so that it is still there when that runs.
-const std::filesystem::path kFolder =
-    std::filesystem::temp_directory_path() / ("growth-bench-" + std::to_string(::getpid()));
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(kFolder, ec);
-    }
-} cleanup;
+const bench::ScratchFolder kScratch("growth-bench");
+const std::filesystem::path& kFolder = kScratch.path();
 
 const std::filesystem::path& benchFolder() {
     static const bool ready = [] {
@@ -86,12 +79,7 @@ void perElement(benchmark::State& state, std::uint64_t digest, const char* servi
         const std::uint64_t pinned = pinnedDigest(service, static_cast<long>(state.range(0)), variant);
         if (pinned != 0 && pinned != digest) state.SkipWithError("output differs from the pinned digest");
     }
-    state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-    char b[20];
-    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(digest));
-    state.SetLabel(b);
+    bench::perElement(state, digest);
 }
 
 // Room outlines from boundary lines: chaining every segment (the flags of

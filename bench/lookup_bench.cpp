@@ -16,6 +16,7 @@
 #include "platform/office/xlsx.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
+#include "bench/benchsupport.h"
 #include "testsupport/growthinputs.h"
 
 using namespace tamo;
@@ -23,24 +24,10 @@ namespace growth = tamo::testsupport::growth;
 
 namespace {
 
-const std::filesystem::path kFolder =
-    std::filesystem::temp_directory_path() / ("lookup-bench-" + std::to_string(::getpid()));
+const bench::ScratchFolder kScratch("lookup-bench");
+const std::filesystem::path& kFolder = kScratch.path();
 
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(kFolder, ec);
-    }
-} cleanup;
-
-void perElement(benchmark::State& state, std::uint64_t digest) {
-    state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-    char b[20];
-    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(digest));
-    state.SetLabel(b);
-}
+using bench::perElement;
 
 // A workbook of n rows of six columns, every seventh row left out.
 std::string workbookOf(int n) {

@@ -31,6 +31,7 @@
 #include "platform/gui/testdriver.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
+#include "bench/benchsupport.h"
 #include "testsupport/growthinputs.h"
 #include "testsupport/testsupport.h"
 
@@ -40,14 +41,8 @@ namespace sfs = std::filesystem;
 
 namespace {
 
-const sfs::path kFolder = sfs::temp_directory_path() / ("schematic-bench-" + std::to_string(::getpid()));
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ec;
-        sfs::remove_all(kFolder, ec);
-    }
-} cleanup;
+const bench::ScratchFolder kScratch("schematic-bench");
+const sfs::path& kFolder = kScratch.path();
 
 // An installation under the bench folder: settings, master data and the
 // project folder current; a workstation name for the log.
@@ -150,14 +145,7 @@ std::uint64_t modelDigest(const boards::schematic::OXDIAG& g) {
     return d.value();
 }
 
-void perElement(benchmark::State& state, std::uint64_t digest) {
-    state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-    char b[20];
-    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(digest));
-    state.SetLabel(b);
-}
+using bench::perElement;
 
 // The schematic generator's analysis: n cables on a radial net, a main
 // board feeding one sub-board per 64 cables, each sub-board 16 lines of four

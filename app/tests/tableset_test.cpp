@@ -48,7 +48,7 @@ bool change(const stdfs::path& dir) {
         for (int i = 0; i < 40; ++i) {
             f.seekp(i * 100);
             f << std::string(100, 'A');
-            f.flush();
+            if (!f.flush()) return false;
             slow();
         }
     }
