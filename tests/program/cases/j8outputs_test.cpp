@@ -27,21 +27,18 @@ std::string j8Bytes(const std::string& file) {
 }
 
 std::string j8RoomBookScript(const std::string& demo, const std::string& report) {
-    // Appended in place: GCC 12 takes a + chain that starts with a
-    // temporary for an overrun (-Warray-bounds).
-    std::string script(kChooseDemo);
-    script.append("file ").append(demo);
-    return script.append("/IN-0001.TDB\n"
+    return std::string(kChooseDemo) + "file " + demo +
+           "/IN-0001.TDB\n"
            "dialog OXMRBDIALOG\n"
            "  press PBOBMARKALL\n"
            "  press PBOK\n"
            "dialog OXREPORTSDIALOG\n"
            "  show LBREPS\n"
-           "  set LBREPS \"").append(report).append("\"\n"
+           "  set LBREPS \"" + report + "\"\n"
            "  press PBOK\n"
            "dialog OXMDIALOG\n"
            "  press PBADD\n"
-           "  press PBRB\n");
+           "  press PBRB\n";
 }
 
 TEST(ProgramJ8Outputs, RoomBookGroupWritesUnitTableAndAfcList) {

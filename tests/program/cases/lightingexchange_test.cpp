@@ -183,7 +183,7 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
 TEST(LightingExchange, LitgTargetCalculationForTheCadRoom) {
     Program p("litgcalculation");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(std::string(kChooseDemo).append(
+    p.setScript(std::string(kChooseDemo) +
                 "dialog LITGDIALOG\n"
                 "  set SLE3 3.0\n"
                 "  set SLE4 0.0\n"
@@ -194,7 +194,7 @@ TEST(LightingExchange, LitgTargetCalculationForTheCadRoom) {
                 "  press PB3\n"
                 "  show INDEXK\n"
                 "  show LVSOLL\n"
-                "  press PB7\n"));
+                "  press PB7\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "5", "Büro 1"}));
@@ -230,12 +230,12 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
         ASSERT_TRUE(p.laidOut()) << p.problem();
         p.allowFile("OXICAD.IPC");
         const std::string demo = p.layout().projects() + "/Demo";
-        p.setScript(std::string(kChooseDemo).append(
+        p.setScript(std::string(kChooseDemo) +
                     "dialog DIALUXDIALOG\n"
                     "  show FTFILE\n"
                     "  press PBCANCEL\n"
                     "dialog LITGDIALOG\n"
-                    "  press PB7\n"));
+                    "  press PB7\n");
         ASSERT_TRUE(p.start()) << p.problem();
         auto& cad = p.cad();
         ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);

@@ -26,12 +26,12 @@ std::map<std::string, std::string> openingsShown(Program& p) {
 TEST(ProgramOpenings, CircuitLinesAnswerTheirValues) {
     Program p("circuitlines");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(std::string(kChooseDemo).append(
+    p.setScript(std::string(kChooseDemo) +
                 "dialog CIRCUITINGDIALOG\n"
                 "  show CBMODE\n"
                 "  show CBSTYLE\n"
                 "  set CBSTYLE \"Homerun gestrichelt\"\n"
-                "  press PBOK\n"));
+                "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
@@ -51,11 +51,11 @@ TEST(ProgramOpenings, CircuitLinesAnswerTheirValues) {
 TEST(ProgramOpenings, ClashEnvelopeAnswersItsValues) {
     Program p("clashenvelope");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(std::string(kChooseDemo).append(
+    p.setScript(std::string(kChooseDemo) +
                 "dialog RWENVDIALOG\n"
                 "  show SLEWIDTH\n"
                 "  set SLEHEIGHT 0.6\n"
-                "  press PBOK\n"));
+                "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));

@@ -372,11 +372,11 @@ TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
     Program p("hits", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
-    p.setScript(std::string(kChooseDemo).append(
+    p.setScript(std::string(kChooseDemo) +
                 "dialog OYTRANSTABLEDIALOG\n"
                 "  check RBHITS 1\n"
                 "  show LVTERMS\n"
-                "  press PBCLOSE\n"));
+                "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
     ASSERT_TRUE(p.cad().command("TRANSLATIONEVENT"));

@@ -25,8 +25,7 @@ namespace stdfs = std::filesystem;
 
 // The router's actions for its next modal turn.
 std::string routerStep(const std::string& actions, const std::string& more = {}) {
-    std::string step(kRacewayChooseDemo);
-    return step.append("dialog RWDIALOG\n").append(actions).append(more);
+    return std::string(kRacewayChooseDemo) + "dialog RWDIALOG\n" + actions + more;
 }
 
 // A part record: 41 fields and seven per info line.
