@@ -28,13 +28,14 @@ def ok(path, text):
 
 
 # German words the outputs' headings, sheet names and the demo's data hold;
-# an English edition shows none of them.
+# an English edition shows none of them (none is an English word as well:
+# "Installation" heads the English cable run list's column of methods).
 GERMAN = set('''Verteiler Linie Kabel Von Nach Ort Bezeichnung Verlegeart Länge Trassen Trasse Kabeltypen Stückliste
 Artikel-Nr. Ausführung Typ Menge Anschlusswert Geräteliste Raumbuch Summe Gesamt Einheit Preis Datum Seite Zeichnung
 Zeichnungsliste Geschoss Raum Leuchte Büro Erdgeschoss Obergeschoss Untergeschoss Beleuchtung Steckdosen Bürohaus
 Eingangshalle Besprechung Lager Technikraum Unterverteiler Deckenleuchte Einbauleuchte Langfeldleuchte Tabelle1
 Angebot Leistungsverzeichnis Stromkreise Kabelzugliste Kabelzugkarte Projekt Adresse Übergänge Daten Flur Halle
-Installationspläne Übersichtspläne Installation Lageplan allpolig Schacht Steigetrassen Titel Position Stück
+Installationspläne Übersichtspläne Lageplan allpolig Schacht Steigetrassen Titel Position Stück
 Einzelpreis Gesamtpreis Aufmaß Rechnung Kalkulation Zusammenstellung Umsatzsteuer ohne einschl. zzgl. keine Pläne
 Stueckliste Geraeteliste Aufmass Kalkulationsliste AuftragsLV Zeichnungsnummern Kabelzugkarten'''.split())
 UMLAUT = re.compile('[äöüÄÖÜß]')

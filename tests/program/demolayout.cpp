@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,44 @@ bool writeText(const std::string& path, const std::string& text) {
     out << text;
     return static_cast<bool>(out);
 }
+
+// The demo's own texts in the project's data language: an English demo holds
+// the English of each German text of the tables below, as the data
+// language's term table (ENGLISH/oylang.tsv of the master data's source)
+// gives it; the German demo holds the texts themselves.
+class DataLanguage {
+public:
+    bool load(const std::string& masterDataSource, const std::string& edition, std::string& error) {
+        terms_.clear();
+        english_ = edition == "US" || edition == "UK";
+        if (!english_) return true;
+        const std::string file = masterDataSource + "/ENGLISH/oylang.tsv";
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            error = "cannot read " + file;
+            return false;
+        }
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::size_t tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+            terms_[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+        return true;
+    }
+    bool english() const { return english_; }
+    bool has(const std::string& german) const { return !english_ || terms_.count(german); }
+    std::string operator()(const std::string& german) const {
+        if (!english_) return german;
+        const auto it = terms_.find(german);
+        return it == terms_.end() ? german : it->second;
+    }
+
+private:
+    bool english_ = false;
+    std::map<std::string, std::string> terms_;
+};
+DataLanguage demoText;
 
 // The sample project's data, as a user finds it: the drawing groups and the
 // drawing list with a CAD file beside every drawing (so a reorganisation
@@ -323,8 +362,8 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
         return false;
     }
     for (const Item* i = begin; i != end; ++i) {
-        if (!(t.appendBlank() && t.putString("OZ", std::string(system) + i->oz) && t.putString("DESCR", i->descr) &&
-              t.commit())) {
+        if (!(t.appendBlank() && t.putString("OZ", std::string(system) + i->oz) &&
+              t.putString("DESCR", demoText(i->descr)) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
@@ -388,7 +427,7 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
             objects::OXIOBJECT o;
             o.SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
             o.SETPROPVALUE(OXI::KPROPCADHANDLE, r.handle);
-            o.SETPROPVALUE(OXI::KPROPTRNAME, r.name);
+            o.SETPROPVALUE(OXI::KPROPTRNAME, demoText(r.name));
             o.SETPROPVALUE(OXI::KPROPTRVSTYPE, "1");
             o.SETPROPVALUE(OXI::KPROPTRVSPRODUCT, kRouteProduct);
             o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, kRouteHalfWidth);
@@ -496,7 +535,7 @@ bool writeCabling(const std::string& dir, std::string& error) {
                 return false;
             }
             tr += std::string(handle) + "\r\n";
-            names += std::string(r->name) + "\r\n";
+            names += demoText(r->name) + "\r\n";
             lengths += metres(routeLength(*r) / 1000.0) + "\r\n";
             methods += "\r\n";
         }
@@ -551,7 +590,7 @@ bool writeProjectData(const std::string& dir, std::string& error) {
     }
     for (const Drawing& d : kDrawings) {
         if (!(t.appendBlank() && t.putString("ART", d.kind) && t.putNumber("NR", d.number) &&
-              t.putString("OZ", d.group) && t.putString("ZVDESCR", d.title) && t.putNumber("IST", 1) &&
+              t.putString("OZ", d.group) && t.putString("ZVDESCR", demoText(d.title)) && t.putNumber("IST", 1) &&
               t.putNumber("VON", 1) &&
               (std::string(d.kind) != "IN" || d.number != 1 || t.putString("MAS_AUS", "X")) && t.commit())) {
             error = "cannot write " + list + ": " + t.lastError();
@@ -571,6 +610,24 @@ bool writeProjectData(const std::string& dir, std::string& error) {
         return false;
     }
     return writeTakeoffFiles(dir, error);
+}
+
+// Every text of the demo's tables has its term in an English demo, so none
+// stays German there.
+bool demoTextsComplete(std::string& error) {
+    std::vector<std::string> texts;
+    for (const Item& i : kDrawingGroups) texts.emplace_back(i.descr);
+    for (const Item& i : kBuilding) texts.emplace_back(i.descr);
+    for (const Item& i : kBoards) texts.emplace_back(i.descr);
+    for (const Item& i : kCabling) texts.emplace_back(i.descr);
+    for (const Drawing& d : kDrawings) texts.emplace_back(d.title);
+    for (const Route& r : kRoutes) texts.emplace_back(r.name);
+    for (const std::string& t : texts)
+        if (!demoText.has(t)) {
+            error = "the demo's text \"" + t + "\" has no English term in ENGLISH/oylang.tsv";
+            return false;
+        }
+    return true;
 }
 
 // Automatic labelling in the demo's cabling system (the first of OXCM.INI):
@@ -727,6 +784,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         t.close();
     }
 
+    if (!demoText.load(masterDataSource, edition, error) || !demoTextsComplete(error)) return false;
     if (!addProject(l, "Demo")) {
         error = "cannot create the sample project";
         return false;
@@ -745,7 +803,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
             return false;
         }
     }
-    if (!masterdata::buildDemoRegisters(masterDataSource, l.data() + "/METADATA", l.projects() + "/Demo")) {
+    if (!masterdata::buildDemoRegisters(masterDataSource, l.data() + "/METADATA", l.projects() + "/Demo",
+                                        edition)) {
         error = "cannot write the demo drawing-number registers";
         return false;
     }

@@ -142,7 +142,10 @@ struct Light {
     const char* room;
 };
 constexpr Light kLights[] = {{"1A4", "9500,1500,0", "010202"}, {"1A5", "15500,1500,0", "010203"}};
-constexpr const char* kLightText = "Leuchte Büro";
+// The text the user gives them and the light the user picks, in the demo's
+// data language.
+std::string lightTextOf(const std::string& edition) { return edition == "DE" ? "Leuchte Büro" : "Office light"; }
+std::string ceilingLight(const std::string& edition) { return edition == "DE" ? "Deckenleuchte" : "Ceiling light"; }
 
 // The route graph the CAD side writes for the fitting generator: the ground
 // floor's two raceway routes along the back wall (2B0 and 2B1 of drawing
@@ -324,7 +327,7 @@ private:
               "dialog OXSLPICKDIALOG\n"
               "  set TVOBS 0020101\n"
               "  show LVSYMS\n"
-              "  set LVSYMS Deckenleuchte\n"
+              "  set LVSYMS \"" + ceilingLight(p_.edition()) + "\"\n"
               "  press PBOK\n");
         request({});
         if (!p_.service(702)) problem("service 702 did not return");
@@ -364,11 +367,12 @@ private:
     }
 
     void lightText() {
+        const std::string text = lightTextOf(p_.edition());
         begin("Object properties (service 708) on the two selected lights: their text",
               std::string("dialog OXPROPDIALOG\n"
                           "  show LVSYM\n"
                           "  set SLETEXT \"") +
-                  kLightText +
+                  text +
                   "\"\n"
                   "  set SLESHORTTEXT LB\n"
                   "  press PBOK\n");
@@ -381,8 +385,8 @@ private:
         if (const auto written = cadsim::CadSim::readObjects("OXICAD.IPC"))
             for (const auto& o : *written)
                 for (const auto& [tag, value] : o)
-                    if (tag == 370 && value == kLightText) ++withText;
-        say("the CAD side gets the text \"" + std::string(kLightText) + "\" back on " + std::to_string(withText) +
+                    if (tag == 370 && value == text) ++withText;
+        say("the CAD side gets the text \"" + text + "\" back on " + std::to_string(withText) +
             " lights");
         if (withText != 2) problem("OXICAD.IPC does not carry the text on both lights");
         end({"OXICAD.IPC", "in-0001.TDB"});

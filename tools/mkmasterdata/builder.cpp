@@ -231,9 +231,22 @@ bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// German texts and their English, as the English data language's term table gives them.
+using Terms = std::map<std::string, std::string>;
+
+bool readEnglishTerms(const stdfs::path& src, Terms& terms) {
+    std::vector<Row> rows;
+    if (!readRows(src / "ENGLISH" / "oylang.tsv", 2, rows)) return false;
+    for (const Row& r : rows) terms[r.fields[0]] = r.fields[1];
+    return true;
+}
+
 // The symbol table OXSL.DBF with its index, written the way the program writes
-// a symbol, and the pictures of each cell in the symbol-file directory.
-bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir) {
+// a symbol, and the pictures of each cell in the symbol-file directory. With
+// `english` the short texts are the English ones: the English editions' library
+// speaks their language, and a symbol without its term is refused.
+bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir,
+                      const Terms* english) {
     std::vector<Row> rows;
     if (!readRows(src / "oxsl.tsv", 15, rows)) return false;
     const std::string dbf = (dst / "OXSL.DBF").string();
@@ -247,6 +260,15 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
         const auto& f = r.fields;
         tamo::symbols::OXSLSYM s(f[0], mask);
         s._XCDESCR = f[1];
+        if (english) {
+            const auto term = english->find(f[1]);
+            if (term == english->end()) {
+                std::fprintf(stderr, "mkmasterdata: oxsl.tsv:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n", r.line,
+                             f[1].c_str());
+                return false;
+            }
+            s._XCDESCR = term->second;
+        }
         s._XCDWG = f[2];
         s._XSIINSMODE = static_cast<std::int16_t>(std::atoi(f[3].c_str()));
         double* sizes[] = {&s._XFSX, &s._XFSY, &s._XFLX, &s._XFLY, &s._XFVX, &s._XFVY};
@@ -556,13 +578,14 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
-bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir) {
+bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir,
+                        const Terms* english) {
     for (const auto& entry : stdfs::directory_iterator(src)) {
         const std::string name = entry.path().filename().string();
         if (name.size() > 4 && name.rfind("OXSL", 0) == 0 && name.substr(name.size() - 4) == ".INI")
             if (!copyIni(entry.path(), dst / name)) return false;
     }
-    return buildSymbolTrees(src, dst) && buildSymbolTable(src, dst, symbolDir);
+    return buildSymbolTrees(src, dst) && buildSymbolTable(src, dst, symbolDir, english);
 }
 
 }  // namespace
@@ -1107,7 +1130,11 @@ bool build(const std::string& source, const std::string& target, const std::stri
             }
         }
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
-    return buildSymbolLibrary(src / "symbols", dst, symbolDir) && buildLuminaireAssignments(src, symbolDir);
+    Terms english;
+    const bool inEnglish = edition == "US" || edition == "UK";
+    if (inEnglish && !readEnglishTerms(src, english)) return false;
+    return buildSymbolLibrary(src / "symbols", dst, symbolDir, inEnglish ? &english : nullptr) &&
+           buildLuminaireAssignments(src, symbolDir);
 }
 
 namespace {
@@ -1251,10 +1278,26 @@ bool registerLineFailed(const char* file, const Row& r) {
 
 }  // namespace
 
-bool buildDemoRegisters(const std::string& source, const std::string& masterDir, const std::string& projectDir) {
+bool buildDemoRegisters(const std::string& source, const std::string& masterDir, const std::string& projectDir,
+                        const std::string& edition) {
     const stdfs::path src = stdfs::path(source) / "demo";
     std::vector<Row> rows;
     if (!readRows(src / "oxzl.tsv", 14, rows)) return false;
+    // The English demos' project register names project and drawings in English.
+    if (edition == "US" || edition == "UK") {
+        Terms english;
+        if (!readEnglishTerms(source, english)) return false;
+        for (Row& r : rows)
+            for (const std::size_t i : {std::size_t{3}, std::size_t{5}}) {
+                const auto term = english.find(r.fields[i]);
+                if (term == english.end()) {
+                    std::fprintf(stderr, "mkmasterdata: demo/oxzl.tsv:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n",
+                                 r.line, r.fields[i].c_str());
+                    return false;
+                }
+                r.fields[i] = term->second;
+            }
+    }
     {
         tamo::drawings::OXZL reg(masterDir);
         if (reg._XSIRC == -1) {

@@ -10,8 +10,9 @@ namespace tamo::masterdata {
 
 // False (with a message on stderr) on unreadable or malformed text.
 // The symbol-file directory defaults to SYMLIBS beside the master-data directory.
-// The edition ("DE", "US", "UK") decides the unit of the raceway devices:
-// inches in the US edition, millimetres elsewhere.
+// The edition ("DE", "US", "UK") decides the unit of the raceway devices
+// (inches in the US edition, millimetres elsewhere) and the language of the
+// symbols' short texts (English in the US and UK editions).
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles = {},
            const std::string& edition = "DE");
 
@@ -24,7 +25,9 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
 // Writes the demo installation's drawing-number registers (demo/oxzl.tsv and
 // demo/zl.tsv of the source) into the master-data directory, through the
 // registers themselves; the German register's entries name their drawings
-// in the project folder.
-bool buildDemoRegisters(const std::string& source, const std::string& masterDir, const std::string& projectDir);
+// in the project folder. The English editions ("US", "UK") name the project
+// register's project and titles in English.
+bool buildDemoRegisters(const std::string& source, const std::string& masterDir, const std::string& projectDir,
+                        const std::string& edition = "DE");
 
 }  // namespace tamo::masterdata

@@ -44,27 +44,32 @@ std::pair<int, std::string> runTool(const std::vector<std::string>& words) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-// What each file the tour writes must hold of the demo's data (the same in
-// both editions: data, not interface texts), by its name.
-const std::map<std::string, std::vector<std::string>> kTourHolds = {
-    {"in-0001.TDB", {"1A4", "1A5", "Leuchte Büro"}},
-    {"CMDATA.DBF", {"\"1A5\""}},
-    {"OXSTKL.DBF", {"00201010001", "NYM-J 3x1,5"}},
-    {"OXKL.DBF", {"Beleuchtung EG", "IN-0001"}},
-    {"GL.DBF", {"00201010001", "Eingangshalle"}},
-    {"GLS.DBF", {"Beleuchtung EG"}},
-    {"OXRZ.DBF", {"Eingangshalle", "Büro 3", "IN-0002"}},
-    // The recessed lights of both floors, on the position their materials name.
-    {"1__KXMA.DBF", {"01  0010", "1A2", "3A0"}},
-    // No cable leaves its floor: no riser route, the structure reads.
-    {"OXL.DBF", {"[structure]", "KABEL_ART"}},
-    // In the CAD side's code page: the text's tag only.
-    {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
-    {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
-    {"DEFAULT.OXM", {"IN-0001.TDB", "IN-0002.TDB"}},
-    // The J8 unit table of the room book's output dialog.
-    {"LBROWSE.DBF", {"[structure]"}},
-};
+// What each file the tour writes must hold of the demo's data, by its name:
+// the demo's own texts in its data language, English in the English editions.
+std::map<std::string, std::vector<std::string>> tourHolds(const std::string& edition) {
+    const bool de = edition == "DE";
+    const std::string light = de ? "Leuchte Büro" : "Office light", line = de ? "Beleuchtung EG" : "Lighting GF",
+                      hall = de ? "Eingangshalle" : "Entrance hall", office3 = de ? "Büro 3" : "Office 3";
+    return {
+        {"in-0001.TDB", {"1A4", "1A5", light}},
+        {"CMDATA.DBF", {"\"1A5\""}},
+        {"OXSTKL.DBF", {"00201010001", "NYM-J 3x1,5"}},
+        {"OXKL.DBF", {line, "IN-0001"}},
+        {"GL.DBF", {"00201010001", hall}},
+        {"GLS.DBF", {line}},
+        {"OXRZ.DBF", {hall, office3, "IN-0002"}},
+        // The recessed lights of both floors, on the position their materials name.
+        {"1__KXMA.DBF", {"01  0010", "1A2", "3A0"}},
+        // No cable leaves its floor: no riser route, the structure reads.
+        {"OXL.DBF", {"[structure]", "KABEL_ART"}},
+        // In the CAD side's code page: the text's tag only.
+        {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
+        {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
+        {"DEFAULT.OXM", {"IN-0001.TDB", "IN-0002.TDB"}},
+        // The J8 unit table of the room book's output dialog.
+        {"LBROWSE.DBF", {"[structure]"}},
+    };
+}
 
 // The fewest documents a user takes away from the tour, by edition.
 std::size_t fewestDocuments(const std::string& edition) { return edition == "DE" ? 15 : 12; }
@@ -122,10 +127,11 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
 
     // Read back, now that no program holds the tables.
     std::set<std::string> seen;
+    const auto holds = tourHolds(edition);
     for (const auto& o : r.outputs()) {
         const std::string name = stdfs::path(o.path).filename().string();
         const std::string key = name;
-        ASSERT_TRUE(kTourHolds.count(key)) << "an output the case does not know: " << o.path;
+        ASSERT_TRUE(holds.count(key)) << "an output the case does not know: " << o.path;
         seen.insert(key);
         std::string text;
         if (o.rows >= 0) {
@@ -137,10 +143,10 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
         } else {
             text = testsupport::readAll(o.path);
         }
-        for (const auto& want : kTourHolds.at(key))
+        for (const auto& want : holds.at(key))
             EXPECT_NE(text.find(want), std::string::npos) << o.path << " lacks " << want << "\n" << text;
     }
-    EXPECT_EQ(seen.size(), kTourHolds.size() - (edition == "DE" ? 0 : 1)) << printed.str();
+    EXPECT_EQ(seen.size(), holds.size() - (edition == "DE" ? 0 : 1)) << printed.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramDemoTour, ::testing::Values("DE", "US", "UK"),
