@@ -140,9 +140,9 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string target = demo + "/EXPORT.TQX";
     stdfs::remove(target);
-    ASSERT_TRUE(amtechLineNames(demo, {{"0100101", "Beleuchtung EG 1R"},
-                                       {"0100102", "Steckdosen EG 2RYB"},
-                                       {"0100201", "Beleuchtung OG 3L2"}}));
+    ASSERT_TRUE(amtechLineNames(demo, {{"0100101", "Lighting GF 1R"},
+                                       {"0100102", "Sockets GF 2RYB"},
+                                       {"0100201", "Lighting UF 3L2"}}));
     // The first light and the sub-board with a connected load of their own.
     ASSERT_TRUE(amtechSymbolProps(
         p.layout(), "in-0001",
@@ -197,12 +197,12 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
         got.push_back(row);
     }
     EXPECT_EQ(got, (std::vector<std::string>{
-                       "[BOARD] Id=1 Ref=01001 Ways=12 Phase=TP Location=Eingangshalle",
-                       "[BOARD] Id=3 Ref=DB-EG2 Ways=6 Phase=TP Location=Eingangshalle",
-                       "[BOARD] Id=2 Ref=01002 Ways=8 Phase=SP Location=Besprechung",
-                       "[CIRCUIT] Id=101 Ref=Beleuchtung EG 1R Phase=L1 IdFrom=1 IdTo=-1 Way=1 LoadRating=2.00",
-                       "[CIRCUIT] Id=102 Ref=Steckdosen EG 2RYB Phase=3Phase IdFrom=1 IdTo=3 Way=2 LoadRating=11.76",
-                       "[CIRCUIT] Id=201 Ref=Beleuchtung OG 3L2 Phase=L2 IdFrom=2 IdTo=-1 Way=3 LoadRating=0.00",
+                       "[BOARD] Id=1 Ref=01001 Ways=12 Phase=TP Location=Entrance hall",
+                       "[BOARD] Id=3 Ref=DB-EG2 Ways=6 Phase=TP Location=Entrance hall",
+                       "[BOARD] Id=2 Ref=01002 Ways=8 Phase=SP Location=Meeting room",
+                       "[CIRCUIT] Id=101 Ref=Lighting GF 1R Phase=L1 IdFrom=1 IdTo=-1 Way=1 LoadRating=2.00",
+                       "[CIRCUIT] Id=102 Ref=Sockets GF 2RYB Phase=3Phase IdFrom=1 IdTo=3 Way=2 LoadRating=11.76",
+                       "[CIRCUIT] Id=201 Ref=Lighting UF 3L2 Phase=L2 IdFrom=2 IdTo=-1 Way=3 LoadRating=0.00",
                    }))
         << text;
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -54,9 +54,10 @@ TEST(ProgramLightingBenchmark, ScheduleBenchmarkFileAndComparison) {
     ASSERT_TRUE(stdfs::exists(schedule)) << dump(p);
     const auto book = readback::openpyxl(schedule);
     ASSERT_EQ(book.status, 0) << book.out;
-    // The template's heading, the demo's rooms from row 5 on, TOTAL below.
+    // The template's heading, the demo's rooms (English, the US demo's data
+    // language) from row 5 on, TOTAL below.
     EXPECT_NE(book.out.find("cell A4|s|Room"), std::string::npos) << book.out;
-    EXPECT_NE(book.out.find("cell A5|s|Eingangshalle"), std::string::npos) << book.out;
+    EXPECT_NE(book.out.find("cell A5|s|Entrance hall"), std::string::npos) << book.out;
     EXPECT_NE(book.out.find("|TOTAL|"), std::string::npos) << book.out;
 
     // The benchmark file, read back as an INI file: one record per room.
@@ -108,7 +109,7 @@ TEST(ProgramLightingBenchmark, ScheduleBenchmarkFileAndComparison) {
     ASSERT_TRUE(stdfs::exists(comparison)) << dump(p);
     const auto compared = readback::openpyxl(comparison);
     ASSERT_EQ(compared.status, 0) << compared.out;
-    EXPECT_NE(compared.out.find("cell A5|s|Eingangshalle"), std::string::npos) << compared.out;
+    EXPECT_NE(compared.out.find("cell A5|s|Entrance hall"), std::string::npos) << compared.out;
     EXPECT_NE(compared.out.find("cell A9|s|TOTAL"), std::string::npos) << compared.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

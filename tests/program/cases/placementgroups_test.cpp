@@ -76,10 +76,11 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
     EXPECT_NE(boxes[0].at(2).find("Take the height over?"), std::string::npos) << dump(p);
 
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    // The US library names the symbol in English; its group keeps the library tree's name.
     EXPECT_EQ(a.parameters,
               (List{"1", "1", "3.500000", "4.250000", "4.000000", "6.000000", "-1", "-1", "0", "8.500000", "0",
                     p.layout().data() + "/SYMLIBS/002/DL1", "1", "E-LICHT", "2", "1", "1", "00201010001", "0", "0",
-                    "", "TYP", "0", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;NONE", "", "0", "3DSYMBOL", "NONE",
+                    "", "TYP", "0", "Deckenleuchten", "Ceiling light", "NONE;NONE;NONE", "", "0", "3DSYMBOL", "NONE",
                     "", "", "", "", "Electrical", "UDAs", "Lighting/Luminaire/@DESCRIPTION", "",
                     "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Luminaire/@IES", "",
                     "Lighting/Luminaire/@MOUNTING", "", "/@Circuits", "", "/@Phases", "", "/@Demand_Factor", "",

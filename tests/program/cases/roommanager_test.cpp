@@ -29,9 +29,11 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(roomManagerDrawing(p.layout()));
+    // The store room as the demo names it in its data language.
+    const std::string store = p.edition() == "DE" ? "Lager" : "Store room";
+    const std::string pickStore = "  set TVOBS \"" + store + "\"\n";
     p.setScript(std::string(kChooseDemo) +
-                "dialog BMDIALOG\n"
-                "  set TVOBS Lager\n"
+                "dialog BMDIALOG\n" + pickStore +
                 "  press PBCADREGION\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -59,8 +61,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     // "OB1/OB3": the explorer on the room, whose editor is the room attribute
     // editor; OK of the explorer refills the tree, "OK" ends with "TERMINATE".
     p.setScript(std::string(kChooseDemo) +
-                "dialog BMDIALOG\n"
-                "  set TVOBS Lager\n"
+                "dialog BMDIALOG\n" + pickStore +
                 "  press PBSTRUCT\n"
                 "  show TVOBS\n"
                 "  press PBCLOSE\n"
@@ -77,14 +78,13 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
 
     // 732: the room picked answers its OZ and description.
     p.setScript(std::string(kChooseDemo) +
-                "dialog OB3MANPICKDIALOG\n"
-                "  set TVOBS Lager\n"
+                "dialog OB3MANPICKDIALOG\n" + pickStore +
                 "  press PBOK\n");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(732)) << dump(p);
     answer = cad.readAnswer();
     EXPECT_EQ(answer.status, "JOB") << dump(p);
-    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"010102", "Lager"})) << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"010102", store})) << dump(p);
 
     // 705 and 736 open; Escape answers "CANCEL".
     for (const auto& [service, cls] : {std::pair<int, const char*>{705, "OB3MANSAVEREGIONDIALOG"},

@@ -100,6 +100,7 @@ const char* kRoomsScript =
     "box 6 Einrichten\n"
     "box 1\n";
 
+// The US demo names its rooms in English, its data language.
 TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     Program p("rooms", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -125,7 +126,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     // 704: the room at a point, a zone, none.
     auto answer = call(704, {"5000,5000,0", "1"});
     EXPECT_EQ(answer.status, "JOB") << dump(p);
-    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "", "010202", "Büro 1", "0.00", "0,0,0",
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "", "010202", "Office 1", "0.00", "0,0,0",
                                                            "10000,0,0", "10000,10000,0", "0,10000,0", "0,0,0"}));
     answer = call(704, {"15000,15000,0", "0"});
     EXPECT_EQ(answer.status, "JOB");
@@ -138,8 +139,8 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     // 728 rooms, 762 zones: the region file for the CAD side.
     EXPECT_EQ(call(728, {}).status, "JOB") << dump(p);
     std::string rp = roomsRead(temp + "/OXGM.RP");
-    EXPECT_EQ(rp.find("[OBJECT]\r\n010202\r\nBüro 1 | B1\r\n[REGION]\r\n0.00\r\n0,0,0\r\n"), 0u) << rp;
-    EXPECT_NE(rp.find("[OBJECT]\r\n010203\r\nBüro 2\r\n"), std::string::npos) << rp;
+    EXPECT_EQ(rp.find("[OBJECT]\r\n010202\r\nOffice 1 | B1\r\n[REGION]\r\n0.00\r\n0,0,0\r\n"), 0u) << rp;
+    EXPECT_NE(rp.find("[OBJECT]\r\n010203\r\nOffice 2\r\n"), std::string::npos) << rp;
     EXPECT_EQ(rp.find("0201"), std::string::npos) << rp;
     EXPECT_EQ(call(762, {}).status, "JOB");
     rp = roomsRead(temp + "/OXGM.RP");
@@ -180,7 +181,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
 
     // 729: an outline stored by code; the room keeps its attributes.
     roomsWrite(temp + "/OXRP.RP", cp::fromUtf8(
-               "[OBJECT]\r\n010203\r\nBüro 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
+               "[OBJECT]\r\n010203\r\nOffice 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
                "[ENDREGION]\r\n[ENDOBJECT]\r\n", cp::CodePage::CP1252));
     call(729, {});
     const objects::OXREGIONDATA stored(roomsItemData(table, "001010203"));

@@ -156,6 +156,46 @@ TEST(DemoRegisters, BothRegistersWithTheirHistory) {
     EXPECT_FALSE(stdfs::exists(master / "DEMOPV.TMP"));
 }
 
+// The English demos' project register names project and drawings in English;
+// a text of the register without its English term is refused.
+TEST(DemoRegisters, EnglishEditionsNameProjectAndDrawingsInEnglish) {
+    struct Case {
+        const char* edition;
+        const char* project;
+        const char* title;
+    };
+    for (const Case& c : {Case{"DE", "Bürohaus", "Erdgeschoss Installation"},
+                          Case{"US", "Office building", "Ground floor installation"},
+                          Case{"UK", "Office building", "Ground floor installation"}}) {
+        SCOPED_TRACE(c.edition);
+        tamo::testsupport::TempFolder dir(std::string("demoregisters") + c.edition);
+        const stdfs::path master = dir.path() / "METADATA";
+        stdfs::create_directories(master);
+        stdfs::create_directories(dir.path() / "Demo");
+        ASSERT_TRUE(
+            tamo::masterdata::buildDemoRegisters(kDemoSource, master.string(), (dir.path() / "Demo").string(), c.edition));
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open((master / "OXZL.DBF").string(), tamo::dbf::Share::Shared));
+        t.goTop();
+        EXPECT_EQ(t.getString("PROJEKT", true), c.project);
+        EXPECT_EQ(t.getString("TITEL", true), c.title);
+    }
+    tamo::testsupport::TempFolder dir("demoregistersmissing");
+    const stdfs::path src = dir.path() / "src";
+    stdfs::create_directories(src / "demo");
+    stdfs::create_directories(src / "ENGLISH");
+    stdfs::copy_file(stdfs::path(kDemoSource) / "demo" / "oxzl.tsv", src / "demo" / "oxzl.tsv");
+    stdfs::copy_file(stdfs::path(kDemoSource) / "demo" / "zl.tsv", src / "demo" / "zl.tsv");
+    {
+        std::ofstream(src / "ENGLISH" / "oylang.tsv") << "Bürohaus\tOffice building\n";
+    }
+    for (const char* edition : {"DE", "UK"}) stdfs::create_directories(dir.path() / edition);
+    EXPECT_TRUE(tamo::masterdata::buildDemoRegisters(src.string(), (dir.path() / "DE").string(), dir.path().string(),
+                                                     "DE"));
+    EXPECT_FALSE(tamo::masterdata::buildDemoRegisters(src.string(), (dir.path() / "UK").string(), dir.path().string(),
+                                                      "UK"));
+}
+
 namespace {
 
 // The legacy bill of quantities comes empty with the demo project, its import

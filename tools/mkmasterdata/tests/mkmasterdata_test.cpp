@@ -1,8 +1,12 @@
 #include "tools/mkmasterdata/builder.h"
 
+#include <fstream>
+#include <map>
+
 #include "app/datalang.h"
 #include "app/oydefaults.h"
 #include "app/tests/lang_testenv.h"
+#include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "data/oxreports.h"
@@ -149,6 +153,38 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
     lib.SAVE2OB();
     EXPECT_EQ(groups->SEEKOB("002")->_XUDATA.text(), memo);
     setSymbolSettings(nullptr);
+}
+
+// The English editions' library names its symbols in English, the data
+// language's terms; a symbol without its term is refused there, not left German.
+TEST_F(MasterData, EnglishEditionsLibraryNamesItsSymbolsInEnglish) {
+    auto descriptions = [](const stdfs::path& dir) {
+        std::map<std::string, std::string> out;
+        tamo::dbf::Table t;
+        EXPECT_TRUE(t.open((dir / "OXSL.DBF").string(), tamo::dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1)) out[t.getString("OZ", true)] = t.getString("DESCR", true);
+        return out;
+    };
+    const auto german = descriptions(md);
+    EXPECT_EQ(german.at("00201010001"), "Deckenleuchte");
+    for (const char* edition : {"US", "UK"}) {
+        SCOPED_TRACE(edition);
+        const auto out = root / edition / "METADATA";
+        ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", out.string(),
+                                            (root / edition / "SYMLIBS").string(), edition));
+        const auto english = descriptions(out);
+        ASSERT_EQ(english.size(), german.size());
+        EXPECT_EQ(english.at("00201010001"), "Ceiling light");
+        EXPECT_EQ(english.at("00201010002"), "Recessed light");
+        EXPECT_EQ(english.at("00201010003"), "Linear light");
+        EXPECT_EQ(english.at("00202010003"), "Socket outlet, UPS");
+        for (const auto& [oz, text] : english) EXPECT_NE(text, german.at(oz)) << oz;
+    }
+    const auto src = root / "src";
+    stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
+    std::ofstream(src / "symbols" / "oxsl.tsv", std::ios::app) << "00301010003\tStehleuchte\tPL1\t1\t1\t1\t\t\t\t\t0.058\t1\t\t0\tlamp\n";
+    EXPECT_TRUE(tamo::masterdata::build(src.string(), (root / "de").string(), (root / "de-sym").string(), "DE"));
+    EXPECT_FALSE(tamo::masterdata::build(src.string(), (root / "uk").string(), (root / "uk-sym").string(), "UK"));
 }
 
 // The report list of the result manager reads the shipped definitions, in
