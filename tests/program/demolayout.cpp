@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,35 +73,23 @@ bool writeText(const std::string& path, const std::string& text) {
 class DataLanguage {
 public:
     bool load(const std::string& masterDataSource, const std::string& edition, std::string& error) {
-        terms_.clear();
-        english_ = edition == "US" || edition == "UK";
-        if (!english_) return true;
-        const std::string file = masterDataSource + "/ENGLISH/oylang.tsv";
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "cannot read " + file;
-            return false;
-        }
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::size_t tab = line.find('\t');
-            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-            terms_[line.substr(0, tab)] = line.substr(tab + 1);
-        }
-        return true;
+        terms_.reset();
+        if (edition != "US" && edition != "UK") return true;
+        terms_ = masterdata::englishDataTerms(masterDataSource);
+        if (!terms_) error = "cannot read the English data terms of " + masterDataSource;
+        return terms_.has_value();
     }
-    bool english() const { return english_; }
-    bool has(const std::string& german) const { return !english_ || terms_.count(german); }
+    bool has(const std::string& german) const { return !terms_ || terms_->count(german); }
     std::string operator()(const std::string& german) const {
-        if (!english_) return german;
-        const auto it = terms_.find(german);
-        return it == terms_.end() ? german : it->second;
+        if (!terms_) return german;
+        const auto it = terms_->find(german);
+        return it == terms_->end() ? german : it->second;
     }
 
 private:
-    bool english_ = false;
-    std::map<std::string, std::string> terms_;
+    std::optional<std::map<std::string, std::string>> terms_;  // none: the German demo
 };
+// Loaded by each layout before it writes the project.
 DataLanguage demoText;
 
 // The sample project's data, as a user finds it: the drawing groups and the

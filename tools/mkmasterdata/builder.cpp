@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,13 +232,12 @@ bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
-// German texts and their English, as the English data language's term table gives them.
 using Terms = std::map<std::string, std::string>;
 
 bool readEnglishTerms(const stdfs::path& src, Terms& terms) {
-    std::vector<Row> rows;
-    if (!readRows(src / "ENGLISH" / "oylang.tsv", 2, rows)) return false;
-    for (const Row& r : rows) terms[r.fields[0]] = r.fields[1];
+    const auto read = tamo::masterdata::englishDataTerms(src.string());
+    if (!read) return false;
+    terms = *read;
     return true;
 }
 
@@ -591,6 +591,14 @@ bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const st
 }  // namespace
 
 namespace tamo::masterdata {
+
+std::optional<std::map<std::string, std::string>> englishDataTerms(const std::string& source) {
+    std::vector<Row> rows;
+    if (!readRows(stdfs::path(source) / "ENGLISH" / "oylang.tsv", 2, rows)) return std::nullopt;
+    std::map<std::string, std::string> terms;
+    for (const Row& r : rows) terms[r.fields[0]] = r.fields[1];
+    return terms;
+}
 
 // Characters of a UTF-8 text (field widths count characters).
 std::size_t utf8Length(const std::string& s) {

@@ -4,9 +4,16 @@
 // files) and the demo symbol library (OXSL.INI and the 3D position files,
 // OXSLGR.DBF, OXSL.DBF, the cell pictures in the symbol-file directory) from
 // the readable text under resources/masterdata.
+#include <map>
+#include <optional>
 #include <string>
 
 namespace tamo::masterdata {
+
+// The English data language's terms of the source (ENGLISH/oylang.tsv): each
+// German text with its English; none (with a message on stderr) when the
+// table cannot be read or is malformed.
+std::optional<std::map<std::string, std::string>> englishDataTerms(const std::string& source);
 
 // False (with a message on stderr) on unreadable or malformed text.
 // The symbol-file directory defaults to SYMLIBS beside the master-data directory.
