@@ -56,8 +56,9 @@ const std::map<std::string, std::vector<std::string>> kTourHolds = {
     {"OXRZ.DBF", {"Eingangshalle", "Büro 3", "IN-0002"}},
     // The recessed lights of both floors, on the position their materials name.
     {"1__KXMA.DBF", {"01  0010", "1A2", "3A0"}},
-    // No cable leaves its floor: no riser route, the structure reads.
-    {"OXL.DBF", {"[structure]", "KABEL_ART"}},
+    // The feeder of UV-OG goes up the shaft: one riser section, from the
+    // ground floor's raceway (the lower OZ first).
+    {"OXL.DBF", {"\"010101\"", "\"Zuleitung UV-OG-001\" \"NYY-J\" \"5x10\""}},
     // In the CAD side's code page: the text's tag only.
     {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
     {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
