@@ -188,8 +188,8 @@ Units unitsOf(const std::string& edition) { return Units{edition == "US"}; }
 // entrance hall with the board UV-EG and two ceiling lights, office 1 and
 // office 2 with a light each, two raceway routes along the back wall. The
 // upper floor: the board UV-OG, a light in the meeting room and one in
-// office 3 on one route. The feeder of UV-OG rises through the shaft in the
-// corner behind both boards: a drawing transition on each floor.
+// office 3 on one route. The feeder of UV-OG rises through the shaft beside
+// both boards: a drawing transition on each floor.
 struct Room {
     const char* oz;  // building item without the ordering system's number
     double x, y, w, h;
@@ -231,7 +231,7 @@ constexpr Placed kPlaced[] = {
     {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
     // The ground floor's sub-board beside UV-EG, fed by the socket line of UV-EG.
     {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
-    // The shaft's drawing transitions (a ceiling opening of the library):
+    // The shaft's drawing transitions (the library's wall and ceiling opening):
     // the riser's raceway on the ground floor and on the upper floor.
     {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
     {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
