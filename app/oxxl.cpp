@@ -1,6 +1,7 @@
 #include "app/oxxl.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -152,6 +153,13 @@ OXXLCELL::OXXLCELL(double value, std::string format, bool right, bool bold)
     // 15 significant digits, as a spreadsheet keeps them: a sum such as
     // 141.76999999999998 is 141.77, and stays a number.
     : _XCVALUE(fmt::format("{:.15g}", value)), _XCFORMAT(std::move(format)), _XLRIGHT(right), _XLBOLD(bold) {
+    // A small value in decimals (0.0000557..., not 5.57e-05): the workbook
+    // takes plain decimals as numbers only.
+    if (_XCVALUE.find('e') != std::string::npos && value != 0.0 && std::fabs(value) < 1.0) {
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        _XCVALUE = fmt::format("{:.{}f}", value, 14 - exponent);
+        while (_XCVALUE.back() == '0') _XCVALUE.pop_back();
+    }
     replaceAll(_XCVALUE, ",", ".");
 }
 

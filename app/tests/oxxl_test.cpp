@@ -158,6 +158,11 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
              OXXLCELL v(0.058 / 3.7, "?.??0,???");
              return v._XCVALUE.size() > 15 && x.CELL("B", 9, v);
          }, true, "B9", "0.0156756756756757", 'n', "#,##0.000"},
+        // A density per square foot: written out in decimals, no exponent.
+        {"small number", [](OXXL& x) {
+             OXXLCELL v(0.036 / 645.835, "?.??0,???");
+             return v._XCVALUE == "0.0000557417916340861" && x.CELL("E", 9, v);
+         }, true, "E9", "0.0000557417916340861", 'n', "#,##0.000"},
         {"16 digits stay text", cell("C", 9, "1234567890123456", "STANDARD"), true, "C9", "1234567890123456", 's',
          ""},
         {"untranslated mark goes", cell("D", 9, "!L!NYM-J 3x1,5 / !L!NYY"), true, "D9", "NYM-J 3x1,5 / NYY", 's', ""},

@@ -106,13 +106,21 @@ def text(v):
     if isinstance(v, float) and v.is_integer():
         v = int(v)
     return str(v)
+# A number Calc writes in another notation (0.0000557 for 5.57e-05).
+def same_number(v, got):
+    if not isinstance(v, (int, float)) or isinstance(v, bool):
+        return False
+    try:
+        return abs(float(got) - v) <= 1e-12 * max(1.0, abs(v))
+    except ValueError:
+        return False
 for row in ws.iter_rows():
     for c in row:
         r, k = c.row - 1, c.column - 1
         got = rows[r][k] if r < len(rows) and k < len(rows[r]) else ''
         if c.data_type == 'f':
             print('formula', c.coordinate, got)
-        elif text(c.value) != got:
+        elif text(c.value) != got and not same_number(c.value, got):
             print('differs at', c.coordinate, repr(text(c.value)), repr(got))
             sys.exit(1)
 print('same')

@@ -174,6 +174,8 @@ NAMES = {
     'linear': ('Langfeldleuchte', 'Linear light'), 'subboard': ('Unterverteiler', 'Sub-distribution board'),
     'hall': ('Eingangshalle', 'Entrance hall'), 'office3': ('Büro 3', 'Office 3'),
     'building': ('Bürohaus', 'Office building'),
+    'ground': ('Erdgeschoss', 'Ground floor'), 'upper': ('Obergeschoss', 'Upper floor'),
+    'shaft': ('Schacht 1', 'Shaft 1'), 'riser': ('Steigetrasse', 'Riser'),
     'position1': ('Einbauleuchte LED 1x20W', 'Einbauleuchte LED 1x20W'),
 }
 
@@ -182,14 +184,16 @@ def name(key):
     return NAMES[key][1 if ENGLISH else 0]
 
 
-# The demo's cables as the cable run list measures them [m]: the lines'
-# cables over their routes and the two the tour adds.
-CABLE_LENGTHS = [18.54, 33.73, 30.42, 29.54]
-NYM_TOTAL = 141.77
-
-
-def length(metres):
-    return round(metres / 0.3048, 2) if FEET else metres
+# The demo's cables as the cable run list measures them: the lines' cables
+# over their routes and the two the tour adds, in metres, and in the US
+# edition in feet (its geometry is in feet; each row is its parts in feet,
+# rounded as the list rounds them, so not the rounded metres converted).
+CABLE_LENGTHS = [60.85, 110.67, 99.79, 96.94] if FEET else [18.54, 33.73, 30.42, 29.54]
+NYM_TOTAL = 465.19 if FEET else 141.77
+# The feeder of UV-OG: the riser's section, the ground floor's height.
+RISER_LENGTH = 9.84 if FEET else 3.0
+# The lines' cables, the two the tour adds and the feeder of UV-OG.
+CABLES = 10
 
 
 def expect_names(path, t, keys):
@@ -229,13 +233,15 @@ def check_cable_run(path, wb, t):
     first = wb.worksheets[0]
     cables = sum(1 for row in first.iter_rows() for c in row if isinstance(c.value, str) and c.value.strip() in
                  ('NYM-J 3x1,5', 'NYY-J 5x10'))
-    if cables != 9:
-        problem(path, 'lists %d cables, not the demo\'s 9' % cables)
-    expect_numbers(path, t, [length(v) for v in CABLE_LENGTHS], 'cable lengths' + (' [ft]' if FEET else ' [m]'))
-    if FEET and t.has_number(CABLE_LENGTHS[1]) and not t.has_number(length(CABLE_LENGTHS[1])):
+    if cables != CABLES:
+        problem(path, 'lists %d cables, not the demo\'s %d' % (cables, CABLES))
+    expect_numbers(path, t, CABLE_LENGTHS, 'cable lengths' + (' [ft]' if FEET else ' [m]'))
+    if FEET and t.has_number(33.73) and not t.has_number(CABLE_LENGTHS[1]):
         problem(path, 'lengths are metres; the US edition shows feet')
+    expect_numbers(path, t, [RISER_LENGTH], 'riser section of the feeder of UV-OG')
+    expect_names(path, t, ['ground', 'upper', 'shaft', 'riser'])
     if len(wb.worksheets) > 1:
-        expect_numbers(path, t, [length(NYM_TOTAL)], 'total length of NYM-J 3x1,5')
+        expect_numbers(path, t, [NYM_TOTAL], 'total length of NYM-J 3x1,5')
 
 
 def check_bom(path, wb, t):
@@ -280,8 +286,8 @@ def check_boq_priced(path, wb, t):
 
 
 def check_pulling_cards(path, wb, t):
-    if len(wb.worksheets) != 9:
-        problem(path, 'holds %d cards, not one for each of the demo\'s 9 cables' % len(wb.worksheets))
+    if len(wb.worksheets) != CABLES:
+        problem(path, 'holds %d cards, not one for each of the demo\'s %d cables' % (len(wb.worksheets), CABLES))
     for kind in ('NYM-J 3x1,5', 'NYY-J 5x10'):
         if not t.has(kind):
             problem(path, 'lacks the cable type %r' % kind)
@@ -293,8 +299,19 @@ def check_takeoff_priced(path, wb, t):
 
 
 def check_riser(path, wb, t):
+    # The feeder of UV-OG, listed at the ground floor's end of the riser.
     if not t.has('NYY-J'):
         problem(path, 'lists no riser cable')
+        return
+    expect_names(path, t, ['ground', 'shaft', 'riser'])
+    counts = []
+    for row in wb.worksheets[0].iter_rows():
+        cells = [c.value for c in row]
+        if 'NYY-J 5x10' in cells:
+            after = cells[cells.index('NYY-J 5x10') + 1:]
+            counts += [v for v in after if isinstance(v, (int, float))][:1]
+    if counts != [1]:
+        problem(path, 'does not count the one feeder NYY-J 5x10 in the riser')
 
 
 CHECKS = {

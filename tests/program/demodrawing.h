@@ -32,12 +32,13 @@ private:
     std::string master_, program_;
 };
 
-// The demo drawings' settings record (demo::drawingSettings) with further
-// properties, for a case that needs a drawing set up otherwise.
-inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, std::string>>& extra) {
+// The demo drawings' settings record (demo::drawingSettings) of the edition
+// with further properties, for a case that needs a drawing set up otherwise.
+inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, std::string>>& extra,
+                                              const std::string& edition = "DE") {
     objects::OXIOBJECT settings;
     settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-    for (const auto& [id, value] : demo::drawingSettings()) settings.SETPROPVALUE(id, value);
+    for (const auto& [id, value] : demo::drawingSettings(edition)) settings.SETPROPVALUE(id, value);
     for (const auto& [id, value] : extra) settings.SETPROPVALUE(id, value);
     return settings;
 }

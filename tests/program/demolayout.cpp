@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -199,23 +200,36 @@ constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L
 
 constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
 
-// The installation drawings' contents, in drawing units (millimetres at the
-// scale 1:1). The ground floor: the entrance hall with the board UV-EG and two
-// ceiling lights, office 1 and office 2 with a light each, two raceway routes
-// along the back wall. The upper floor: the board UV-OG, a light in the
-// meeting room and one in office 3 on one route.
+// The demo's drawing unit: millimetres at the scale 1:1, or in the US
+// edition feet, the unit its lengths are held in (one drawing unit is one
+// length unit there). The tables below give places in millimetres and
+// lengths in metres; these turn them into the edition's units.
+struct Units {
+    bool feet = false;
+    double at(double mm) const { return feet ? mm / 304.8 : mm; }
+    double length(double m) const { return feet ? m / 0.3048 : m; }
+};
+
+Units unitsOf(const std::string& edition) { return Units{edition == "US"}; }
+
+// The installation drawings' contents, in millimetres. The ground floor: the
+// entrance hall with the board UV-EG and two ceiling lights, office 1 and
+// office 2 with a light each, two raceway routes along the back wall. The
+// upper floor: the board UV-OG, a light in the meeting room and one in
+// office 3 on one route. The feeder of UV-OG rises through the shaft beside
+// both boards: a drawing transition on each floor.
 struct Room {
     const char* oz;  // building item without the ordering system's number
     double x, y, w, h;
-    const char* height;  // room height [m]
+    double height;  // room height [m]
 };
-constexpr Room kRooms[] = {{"010201", 0, 0, 8000, 6000, "3.00"},     {"010202", 8000, 0, 6000, 6000, "3.00"},
-                           {"010203", 14000, 0, 6000, 6000, "3.00"}, {"010301", 0, 0, 10000, 6000, "2.75"},
-                           {"010302", 10000, 0, 10000, 6000, "2.75"}};
+constexpr Room kRooms[] = {{"010201", 0, 0, 8000, 6000, 3.0},     {"010202", 8000, 0, 6000, 6000, 3.0},
+                           {"010203", 14000, 0, 6000, 6000, 3.0}, {"010301", 0, 0, 10000, 6000, 2.75},
+                           {"010302", 10000, 0, 10000, 6000, 2.75}};
 
 // A placed symbol of the demo library: its room and place, for a board its
 // item of the cabling system, for a consumer the cable-manager line of its
-// cables.
+// cables, for a drawing transition the riser's raceway it stands for.
 struct Placed {
     const char* drawing;
     const char* handle;
@@ -225,6 +239,7 @@ struct Placed {
     double x, y;
     const char* line;  // cable-manager line (board and line) of its cables
     int uvType = 0;    // distribution type of a board: 1 main board, 2 sub-board
+    const char* riser = "";  // item of the riser structure, without the system's number
 };
 constexpr const char* kCablingSystem = "010";  // OXCM.INI
 // The recessed light and the position of the demo's bill of quantities
@@ -232,6 +247,7 @@ constexpr const char* kCablingSystem = "010";  // OXCM.INI
 constexpr const char* kRecessedLight = "00201010002";
 constexpr const char* kBoqMask = "1122PPPPI";
 constexpr const char* kRecessedLightPosition = "01  0010 ";
+constexpr const char* kTransitionSymbol = "00203010001";
 constexpr Placed kPlaced[] = {
     {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, "", 1},
     {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
@@ -242,7 +258,11 @@ constexpr Placed kPlaced[] = {
     {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
     {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
     // The ground floor's sub-board beside UV-EG, fed by the socket line of UV-EG.
-    {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2}};
+    {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
+    // The shaft's drawing transitions (the library's wall and ceiling opening):
+    // the riser's raceway on the ground floor and on the upper floor.
+    {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
+    {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
 
 // Raceway routes: a cable tray 300 mm wide (the route records hold the half
 // widths to either side in metres), from one point to another.
@@ -252,7 +272,7 @@ struct Route {
     const char* name;
     double x1, y1, x2, y2;
 };
-constexpr const char* kRouteHalfWidth = "0.15";
+constexpr double kRouteHalfWidth = 0.15;
 // The catalogue product (RACEWAY.INI): cable tray RKS 60.
 constexpr const char* kRouteProduct = "0001";
 constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 5500},
@@ -265,6 +285,7 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 constexpr Item kCabling[] = {{"01", "UV-EG"},
                              {"0101", "Beleuchtung EG"},
                              {"0102", "Steckdosen EG"},
+                             {"0103", "Zuleitung UV-OG"},
                              {"02", "UV-OG"},
                              {"0201", "Beleuchtung OG"}};
 struct Cable {
@@ -277,6 +298,13 @@ struct Cable {
     const char* to;
     std::vector<const char*> routes;
     double straight;  // length [m] off the routes: from the symbols down to the routes and between them
+    // Drawing transitions (items of the riser structure): where the cable
+    // comes from on the other floor, its from end, its to end, and where it
+    // goes on on the other floor.
+    const char* linkFF = "";
+    const char* linkFT = "";
+    const char* linkTF = "";
+    const char* linkTT = "";
 };
 const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1A0", {"2B0"}, 3.0},
                          {"IN-0001", "0101", "0002", "NYM-J", "3x1,5", "1A0", "1A1", {}, 3.0},
@@ -284,7 +312,22 @@ const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1
                          {"IN-0001", "0101", "0004", "NYM-J", "3x1,5", "1A2", "1A3", {"2B1"}, 5.0},
                          {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
                          {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0},
-                         {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0}};
+                         {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0},
+                         // The feeder of UV-OG: to the shaft, up the riser, on upstairs to UV-OG.
+                         {"IN-0001", "0103", "0001", "NYY-J", "5x10", "1C0", "1T0", {}, 0.5, "", "", "010101", "020101"},
+                         {"IN-0002", "0103", "0001", "NYY-J", "5x10", "3T0", "3C0", {}, 0.5, "010101", "020101"}};
+
+// The riser structure (OXI.INI's fourth system: storey, shaft, raceway): one
+// shaft through both floors. A storey's shortcut is its height [m], which the
+// riser adds to a cable that leaves the storey upwards.
+struct RiserItem {
+    const char* oz;
+    const char* descr;
+    double height;        // storeys only
+};
+constexpr const char* kRiserSystem = "004";
+constexpr RiserItem kRisers[] = {{"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0},  {"010101", "Steigetrasse", 0},
+                                 {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0},  {"020101", "Steigetrasse", 0}};
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
@@ -317,6 +360,8 @@ const Route* routeOf(const char* drawing, const char* handle) {
 }
 
 std::string point(double x, double y) { return common::OXGPOINT3D(x, y, 0).ASSTRING(); }
+// A place given in millimetres, in the edition's drawing unit.
+std::string point(const Units& u, double x, double y) { return point(u.at(x), u.at(y)); }
 
 // A length in metres as the cable table's memo lines hold it.
 std::string metres(double v) {
@@ -324,6 +369,15 @@ std::string metres(double v) {
     t.erase(t.find_last_not_of('0') + 1);
     if (!t.empty() && t.back() == '.') t.pop_back();
     return t;
+}
+
+// A room's or storey's height as its data hold it: metres with two
+// decimals, or decimal feet.
+std::string heightText(const Units& u, double m) {
+    if (u.feet) return metres(u.length(m));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", m);
+    return buf;
 }
 
 // The document manager's view of the installation while the layout writes.
@@ -363,7 +417,8 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
 
 // The object databases of the installation drawings, written by the document
 // manager: each drawing's settings record, its symbols and its routes.
-bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
+bool writeObjects(const Layout& l, const std::string& dir, const std::string& edition, std::string& error) {
+    const Units u = unitsOf(edition);
     LayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
     const std::string before = app::currentProjectDirectory();
@@ -380,7 +435,7 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
         objects::OXIDOC& doc = *manager._XODOC;
         objects::OXIOBJECT settings;
         settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-        for (const auto& [id, value] : drawingSettings()) settings.SETPROPVALUE(id, value);
+        for (const auto& [id, value] : drawingSettings(edition)) settings.SETPROPVALUE(id, value);
         ok = doc.SAVEOBJECT(settings);
         for (const Placed& p : kPlaced) {
             if (!ok) break;
@@ -392,7 +447,8 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
-            o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(p.x, p.y));
+            o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(u, p.x, p.y));
+            if (*p.riser) o.SETPROPVALUE(OXI::KPROPCMLINK, p.riser);
             if (*p.line) {
                 o.SETPROPVALUE(OXI::KPROPCMOSYSTEM1, kCablingSystem);
                 o.SETPROPVALUE(OXI::KPROPCMLINE1, p.line);
@@ -419,11 +475,11 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
             o.SETPROPVALUE(OXI::KPROPTRNAME, demoText(r.name));
             o.SETPROPVALUE(OXI::KPROPTRVSTYPE, "1");
             o.SETPROPVALUE(OXI::KPROPTRVSPRODUCT, kRouteProduct);
-            o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, kRouteHalfWidth);
-            o.SETPROPVALUE(OXI::KPROPTRVSOFFSET2, kRouteHalfWidth);
-            o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(r.x1, r.y1));
-            o.SETPROPVALUE(OXI::KPROPCADCOORD2, point(r.x2, r.y2));
-            o.SETPROPVALUE(OXI::KPROPCADLENGTH, metres(routeLength(r)));
+            o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, metres(u.length(kRouteHalfWidth)));
+            o.SETPROPVALUE(OXI::KPROPTRVSOFFSET2, metres(u.length(kRouteHalfWidth)));
+            o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(u, r.x1, r.y1));
+            o.SETPROPVALUE(OXI::KPROPCADCOORD2, point(u, r.x2, r.y2));
+            o.SETPROPVALUE(OXI::KPROPCADLENGTH, metres(u.at(routeLength(r))));
             ok = doc.SAVEOBJECT(o);
         }
         if (!ok) break;
@@ -437,7 +493,7 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
 }
 
 // The rooms' outlines and heights in the building table's data texts.
-bool writeRoomOutlines(const std::string& file, std::string& error) {
+bool writeRoomOutlines(const std::string& file, const Units& u, std::string& error) {
     dbf::Table t;
     if (!t.open(file, dbf::Share::Exclusive)) {
         error = "cannot open " + file;
@@ -450,13 +506,14 @@ bool writeRoomOutlines(const std::string& file, std::string& error) {
             if (oz != std::string(kBuildingSystem) + room.oz) continue;
             objects::OXREGIONDATA region;
             const double x2 = room.x + room.w, y2 = room.y + room.h;
-            if (!region.SETREGION(std::vector<std::string>{"0.00", point(room.x, room.y), point(x2, room.y),
-                                                           point(x2, y2), point(room.x, y2), point(room.x, room.y)})) {
+            if (!region.SETREGION(std::vector<std::string>{"0.00", point(u, room.x, room.y), point(u, x2, room.y),
+                                                           point(u, x2, y2), point(u, room.x, y2),
+                                                           point(u, room.x, room.y)})) {
                 error = "cannot describe the outline of room " + oz;
                 return false;
             }
             const std::string data =
-                region._XCDATA + "[UDA]\r\n3001|Room_Height\r\n3002|" + room.height + "\r\n[END_UDA]\r\n";
+                region._XCDATA + "[UDA]\r\n3001|Room_Height\r\n3002|" + heightText(u, room.height) + "\r\n[END_UDA]\r\n";
             if (!(t.putMemo("DATA", data) && t.commit())) {
                 error = "cannot write " + file + ": " + t.lastError();
                 return false;
@@ -499,7 +556,7 @@ bool writePanel(const std::string& file, std::string& error) {
 
 // The cabling system's structure and its cables, in the tables the project
 // check makes.
-bool writeCabling(const std::string& dir, std::string& error) {
+bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
     if (!writeItems(dir + "/CMSTRUCT.DBF", kCablingSystem, std::begin(kCabling), std::end(kCabling), error) ||
         !writePanel(dir + "/CMSTRUCT.DBF", error))
         return false;
@@ -525,7 +582,7 @@ bool writeCabling(const std::string& dir, std::string& error) {
             }
             tr += std::string(handle) + "\r\n";
             names += demoText(r->name) + "\r\n";
-            lengths += metres(routeLength(*r) / 1000.0) + "\r\n";
+            lengths += metres(u.length(routeLength(*r) / 1000.0)) + "\r\n";
             methods += "\r\n";
         }
         if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", kCablingSystem) &&
@@ -533,7 +590,9 @@ bool writeCabling(const std::string& dir, std::string& error) {
               t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
               t.putString("HFROM", c.from) && t.putString("HTO", c.to) && t.putMemo("TR", tr) &&
               t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) && t.putMemo("TR_VA", methods) &&
-              t.putNumber("MENGE", c.straight) && t.putNumber("ANZAHL", 1) && t.commit())) {
+              t.putString("LINKFF", c.linkFF) && t.putString("LINKFT", c.linkFT) &&
+              t.putString("LINKTF", c.linkTF) && t.putString("LINKTT", c.linkTT) &&
+              t.putNumber("MENGE", u.length(c.straight)) && t.putNumber("ANZAHL", 1) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
@@ -542,11 +601,37 @@ bool writeCabling(const std::string& dir, std::string& error) {
     return true;
 }
 
-bool writeProjectData(const std::string& dir, std::string& error) {
+// The riser structure in the project's CMLINKS.DBF, its names in the
+// edition's language, the storey heights in its length unit.
+bool writeRisers(const std::string& file, const Units& u, std::string& error) {
+    if (!data::CHECKKXOBS(file)) {
+        error = "cannot create " + file;
+        return false;
+    }
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    for (const RiserItem& r : kRisers) {
+        if (!(t.appendBlank() && t.putString("OZ", std::string(kRiserSystem) + r.oz) &&
+              t.putString("DESCR", demoText(r.descr)) &&
+              t.putString("SHORTCUT", r.height > 0 ? heightText(u, r.height) : "") && t.commit())) {
+            error = "cannot write " + file + ": " + t.lastError();
+            return false;
+        }
+    }
+    t.close();
+    return true;
+}
+
+bool writeProjectData(const std::string& dir, const std::string& edition, std::string& error) {
+    const Units u = unitsOf(edition);
     if (!writeItems(dir + "/DWGMAN.DBF", kGroupSystem, std::begin(kDrawingGroups), std::end(kDrawingGroups), error) ||
         !writeItems(dir + "/OXOBS.DBF", kBuildingSystem, std::begin(kBuilding), std::end(kBuilding), error) ||
         !writeItems(dir + "/UVSTRUCT1P.DBF", kBoardSystem, std::begin(kBoards), std::end(kBoards), error) ||
-        !writeRoomOutlines(dir + "/OXOBS.DBF", error) || !writeCabling(dir, error))
+        !writeRoomOutlines(dir + "/OXOBS.DBF", u, error) || !writeCabling(dir, u, error) ||
+        !writeRisers(dir + "/CMLINKS.DBF", u, error))
         return false;
     {
         const std::string circuits = dir + "/UVDATA1P.DBF";
@@ -611,6 +696,7 @@ bool demoTextsComplete(std::string& error) {
     for (const Item& i : kCabling) texts.emplace_back(i.descr);
     for (const Drawing& d : kDrawings) texts.emplace_back(d.title);
     for (const Route& r : kRoutes) texts.emplace_back(r.name);
+    for (const RiserItem& r : kRisers) texts.emplace_back(r.descr);
     for (const std::string& t : texts)
         if (!demoText.has(t)) {
             error = "the demo's text \"" + t + "\" has no English term in ENGLISH/oylang.tsv";
@@ -654,12 +740,17 @@ bool addLabelling(const std::string& metadata, std::string& error) {
 
 }  // namespace
 
-const std::vector<std::pair<int, std::string>>& drawingSettings() {
-    static const std::vector<std::pair<int, std::string>> props = {
+const std::vector<std::pair<int, std::string>>& drawingSettings(const std::string& edition) {
+    static const std::vector<std::pair<int, std::string>> millimetres = {
         {objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
         {objects::OXI::KPROPSETTINGSSCALE, "1"},
         {objects::OXI::KPROPSETTINGSSCALEFACTOR, "1"}};
-    return props;
+    // Feet: one drawing unit is one length unit, as the settings dialog sets it.
+    static const std::vector<std::pair<int, std::string>> feet = {
+        {objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
+        {objects::OXI::KPROPSETTINGSSCALE, "50"},
+        {objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05"}};
+    return unitsOf(edition).feet ? feet : millimetres;
 }
 
 bool addProject(const Layout& layout, const std::string& name) {
@@ -778,7 +869,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot create the sample project";
         return false;
     }
-    if (!writeProjectData(l.projects() + "/Demo", error) || !writeObjects(l, l.projects() + "/Demo", error))
+    if (!writeProjectData(l.projects() + "/Demo", edition, error) ||
+        !writeObjects(l, l.projects() + "/Demo", edition, error))
         return false;
     if (!masterdata::buildDemoProject(masterDataSource, l.projects() + "/Demo", edition)) {
         error = "cannot write the demo project's bill of quantities";

@@ -38,8 +38,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
 // The properties of the settings record every installation drawing of the
 // sample project holds (property ID, value): the building it belongs to and
-// its scale.
-const std::vector<std::pair<int, std::string>>& drawingSettings();
+// its scale (drawing units in millimetres, in the US edition in feet).
+const std::vector<std::pair<int, std::string>>& drawingSettings(const std::string& edition = "DE");
 
 // Adds a further project folder beside "Demo" with its settings file.
 bool addProject(const Layout& layout, const std::string& name);

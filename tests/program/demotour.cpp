@@ -135,13 +135,21 @@ bool isReportNotice(const std::string& text) {
     return text.find("freigeschaltet") != std::string::npos || text.find("not available yet") != std::string::npos;
 }
 
-// The lights the CAD side places in the offices of the ground floor.
+// The lights the CAD side places in the offices of the ground floor, at
+// places in millimetres (the drawing unit; in the US edition feet).
 struct Light {
     const char* handle;
-    const char* point;
+    double x, y;
     const char* room;
 };
-constexpr Light kLights[] = {{"1A4", "9500,1500,0", "010202"}, {"1A5", "15500,1500,0", "010203"}};
+constexpr Light kLights[] = {{"1A4", 9500, 1500, "010202"}, {"1A5", 15500, 1500, "010203"}};
+
+std::string lightPoint(const Light& l, bool us) {
+    const double k = us ? 1 / 304.8 : 1.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f,%.6f,0", l.x * k, l.y * k);
+    return buf;
+}
 // The text the user gives them and the light the user picks, in the demo's
 // data language.
 std::string lightTextOf(const std::string& edition) { return edition == "DE" ? "Leuchte Büro" : "Office light"; }
@@ -1036,7 +1044,9 @@ private:
     // The placed lights as the CAD side hands them over: all it knows of them.
     std::vector<cadsim::ObjectProperties> placedLights() const {
         std::vector<cadsim::ObjectProperties> out;
-        for (const Light& l : kLights) out.push_back({{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, l.point}, {8, l.room}});
+        for (const Light& l : kLights)
+            out.push_back(
+                {{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, lightPoint(l, p_.edition() == "US")}, {8, l.room}});
         return out;
     }
 

@@ -132,7 +132,8 @@ std::vector<AmtechBlock> amtechBlocks(const std::string& text) {
 // dialog answered with a file in the demo project, the board and circuit
 // file written and the end reported. The demo's boards get their board IDs,
 // ways and phases, the sub-board of the ground floor counts as a board of
-// its own, and the lines carry way and phase at the end of their names.
+// its own, the upper floor's board is fed up the shaft, and the lines carry
+// way and phase at the end of their names.
 TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsReported) {
     using objects::OXI;
     Program p("amtechexportrun", "UK");
@@ -142,6 +143,7 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     stdfs::remove(target);
     ASSERT_TRUE(amtechLineNames(demo, {{"0100101", "Lighting GF 1R"},
                                        {"0100102", "Sockets GF 2RYB"},
+                                       {"0100103", "Feeder UV-OG 4RYB"},
                                        {"0100201", "Lighting UF 3L2"}}));
     // The first light and the sub-board with a connected load of their own.
     ASSERT_TRUE(amtechSymbolProps(
@@ -202,6 +204,8 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                        "[BOARD] Id=2 Ref=01002 Ways=8 Phase=SP Location=Meeting room",
                        "[CIRCUIT] Id=101 Ref=Lighting GF 1R Phase=L1 IdFrom=1 IdTo=-1 Way=1 LoadRating=2.00",
                        "[CIRCUIT] Id=102 Ref=Sockets GF 2RYB Phase=3Phase IdFrom=1 IdTo=3 Way=2 LoadRating=11.76",
+                       // The feeder of the upper floor's board, up the shaft.
+                       "[CIRCUIT] Id=103 Ref=Feeder UV-OG 4RYB Phase=3Phase IdFrom=1 IdTo=2 Way=4 LoadRating=0.00",
                        "[CIRCUIT] Id=201 Ref=Lighting UF 3L2 Phase=L2 IdFrom=2 IdTo=-1 Way=3 LoadRating=0.00",
                    }))
         << text;

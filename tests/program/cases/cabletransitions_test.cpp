@@ -1,6 +1,6 @@
 // The cable manager's drawing transitions and address jobs in the
 // running program: service 506 on the demo's first installation drawing with
-// two transition symbols, the cable page's four transition buttons with the
+// its shaft's transition and one more, the cable page's four transition buttons with the
 // level dialog, the riser structure's explorer and the pick-link dialog,
 // whose choice goes to the CAD side as a highlight job.
 #include <gtest/gtest.h>
@@ -23,12 +23,13 @@ namespace {
 namespace stdfs = std::filesystem;
 using namespace cablecase;
 
-// Two transition symbols of the demo library's first symbol on the ground
-// floor: raceway 01 of shaft 01 without designation, raceway 02 named.
+// Beside the demo's transition 1T0 of the shaft's raceway (01 of shaft 01,
+// without designation), a transition of the demo library's first symbol on
+// the ground floor: raceway 02, named.
 std::vector<objects::OXIOBJECT> ctrTransitions() {
     std::vector<objects::OXIOBJECT> out;
     for (const auto& [handle, riser, name] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"3T2", "010102", "Steigepunkt Nord"}, {"3T1", "010101", ""}}) {
+             {"3T2", "010102", "Steigepunkt Nord"}}) {
         objects::OXIOBJECT o;
         o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
         o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
@@ -40,22 +41,19 @@ std::vector<objects::OXIOBJECT> ctrTransitions() {
     return out;
 }
 
-// The riser structure by the demo's definition (storey, shaft, raceway):
-// shaft 01 with two raceways on the ground floor, raceway 01 again upstairs.
-const std::vector<std::pair<std::string, std::string>> kCtrRisers = {
-    {"00401", "EG"},          {"0040101", "Schacht 1"}, {"004010101", "Steigepunkt 1"},
-    {"004010102", "Steigepunkt 2"}, {"00402", "OG"},    {"0040201", "Schacht 1"},
-    {"004020101", "Steigepunkt 1 OG"}};
+// The demo's riser structure (storey, shaft, raceway: shaft 01 with its
+// raceway 01 on both floors) gets a second raceway on the ground floor.
+const std::vector<std::pair<std::string, std::string>> kCtrRisers = {{"004010102", "Steigepunkt 2"}};
 
-// Line 0101 runs 1A1 -> 3T1 here; in drawing IN-0002 (upstairs) line 0102
-// leaves through raceway 01 and goes on at 3T1 here.
+// Line 0101 runs 1A1 -> 1T0 here; in drawing IN-0002 (upstairs) line 0102
+// leaves through raceway 01 and goes on at 1T0 here.
 bool ctrCables(const std::string& demo) {
     {
         dbf::Table t;
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
         for (const auto& [dwg, line, from, to, linktf, linktt] :
              std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>{
-                 {"IN-0001", "0101", "1A1", "3T1", "", ""}, {"IN-0002", "0102", "", "", "020101", "010101"}}) {
+                 {"IN-0001", "0101", "1A1", "1T0", "", ""}, {"IN-0002", "0102", "", "", "020101", "010101"}}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("DWG", dwg));
             EXPECT_TRUE(t.putString("SYSNR", "010"));
@@ -99,7 +97,7 @@ std::vector<std::string> ctrShown(Program& p) {
 }
 
 // The demo drawing with the two transitions, board 01 with its cables and
-// the two risers; service 506 opens the window on line 0101 and `button` is
+// the riser structure with its second raceway; service 506 opens the window on line 0101 and `button` is
 // pressed.
 void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
@@ -122,7 +120,7 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     Program p("cabletransitions");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The to end is chosen as the go-to job chooses it: the user picks 3T1.
+    // The to end is chosen as the go-to job chooses it: the user picks 1T0.
     ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBGOTO"));
     auto& cad = p.cad();
     auto answer = cad.readAnswer();
@@ -148,7 +146,7 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
                 "dialog OXCMLINKDIALOG\n"
                 "  show LBLEVELS\n"
                 "  show PBOK\n"
-                "  set LBLEVELS OG\n"
+                "  set LBLEVELS Obergeschoss\n"
                 "  press PBOK\n"
                 "dialog OSYSTEMDIALOG\n"
                 "  show TVOSYSTEM\n"
@@ -156,7 +154,7 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
                 "dialog PICKLINKDIALOG\n"
                 "  show LBLINKS\n"
                 "  set LBLINKS \"Steigepunkt Nord\"\n");
-    auto picked = cad.answerJob({"3T1"});
+    auto picked = cad.answerJob({"1T0"});
     ASSERT_TRUE(picked.wait(10000)) << dump(p);
     answer = cad.readAnswer();
     ASSERT_EQ(answer.status, "JOB") << dump(p);
@@ -166,16 +164,16 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     const std::string row = "Linie 2-001;;;ohne Verlegungsart;0.00;";
     EXPECT_EQ(ctrShown(p), (std::vector<std::string>{
                                // The picked to end is current: its transition, no continuation yet.
-                               "OXCMDIALOG.LVCL=;Deckenleuchte;Eingangshalle;;VON|;Deckenleuchte;;;NACH",
-                               "OXCMDIALOG.LVLINKS=Steigepunkt 1;",
+                               "OXCMDIALOG.LVCL=;Deckenleuchte;Eingangshalle;;VON|;Wanddurchbruch;Eingangshalle;;NACH",
+                               "OXCMDIALOG.LVLINKS=Steigetrasse;",
                                "OXCMDIALOG.PBLINKCONNECT=Verbinden ...",
                                // Raceway 01 of shaft 01 goes on upstairs only: the
-                               // other raceway and 3T1's own storey are not offered.
-                               "OXCMLINKDIALOG.LBLEVELS=OG",
+                               // other raceway and 1T0's own storey are not offered.
+                               "OXCMLINKDIALOG.LBLEVELS=Obergeschoss",
                                "OXCMLINKDIALOG.PBOK=OK",
                                // The chosen storey's raceway is the cable's target now.
-                               "OXCMDIALOG.LVLINKS=Steigepunkt 1;Steigepunkt 1 OG",
-                               "OSYSTEMDIALOG.TVOSYSTEM=Übergänge|[ 1]  EG|[ 2]  OG",
+                               "OXCMDIALOG.LVLINKS=Steigetrasse;Steigetrasse",
+                               "OSYSTEMDIALOG.TVOSYSTEM=Übergänge|[ 1]  Erdgeschoss|[ 2]  Obergeschoss",
                                // Line 0102 gets its continuation from the other drawing once.
                                "OXCMDIALOG.LVC=",
                                "OXCMDIALOG.LVC=" + row,
@@ -193,11 +191,11 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    // Line 0101 leaves at 3T1 for raceway 01 upstairs; the continuation of
-    // line 0102 starts at 3T1, coming from that raceway of the other drawing.
+    // Line 0101 leaves at 1T0 for raceway 01 upstairs; the continuation of
+    // line 0102 starts at 1T0, coming from that raceway of the other drawing.
     EXPECT_EQ(ctrRows(demo), (std::vector<std::string>{"IN-0001/0101/1A1///010101/020101",
                                                        "IN-0002/0102////020101/010101",
-                                                       "IN-0001/0102/3T1/020101/010101//"}));
+                                                       "IN-0001/0102/1T0/020101/010101//"}));
 }
 
 // The written symbols of the object exchange file: handle -> line (21) "/" address (22).
@@ -255,7 +253,7 @@ TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
                                                            {"1A2", "/"},
                                                            {"1A3", "/"}, {"1C0", "/"},
                                                            {"1C2", "/"},
-                                                           {"3T1", "/"},
+                                                           {"1T0", "/"},
                                                            {"3T2", "/"}}))
         << dump(p);
     // The first press, with the filter on, only showed the message.

@@ -54,9 +54,10 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     EXPECT_EQ(building.back(), "001010302 Büro 3");
 
     // Each installation drawing's object database holds its settings record,
-    // the symbols placed in it (lights and the boards) and its routes.
+    // the symbols placed in it (lights, the boards and the shaft's drawing
+    // transition) and its routes.
     for (const auto& [drawing, symbols, routes] :
-         {std::tuple{"in-0001", 6, 2}, std::tuple{"in-0002", 3, 1}}) {
+         {std::tuple{"in-0001", 7, 2}, std::tuple{"in-0002", 4, 1}}) {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/" + drawing + ".TDB", dbf::Share::Shared)) << drawing;
         std::map<std::string, int> kinds;
@@ -68,8 +69,12 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     // The cabling system's lines and the cables on them, each over its routes.
     EXPECT_EQ(items(demo + "/CMSTRUCT.DBF"),
               (std::vector<std::string>{"01001 UV-EG", "0100101 Beleuchtung EG", "0100102 Steckdosen EG",
-                                        "01002 UV-OG", "0100201 Beleuchtung OG", "02001 LP-1",
-                                        "02001001 Office lights"}));
+                                        "0100103 Zuleitung UV-OG", "01002 UV-OG", "0100201 Beleuchtung OG",
+                                        "02001 LP-1", "02001001 Office lights"}));
+    // The riser structure: one shaft through both floors.
+    EXPECT_EQ(items(demo + "/CMLINKS.DBF"),
+              (std::vector<std::string>{"00401 Erdgeschoss", "0040101 Schacht 1", "004010101 Steigetrasse",
+                                        "00402 Obergeschoss", "0040201 Schacht 1", "004020101 Steigetrasse"}));
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Shared));
@@ -77,11 +82,17 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
         for (t.goTop(); !t.eof(); t.skip(1))
             cables.push_back(t.getString("DWG", true) + " " + t.getString("LINENR", true) + "/" +
                              t.getString("KNR", true) + " " + t.getString("HFROM", true) + "-" +
-                             t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4));
-        EXPECT_EQ(cables, (std::vector<std::string>{"IN-0001 0101/0001 1C0-1A0 3.00", "IN-0001 0101/0002 1A0-1A1 3.00",
-                                                    "IN-0001 0101/0003 1A1-1A2 5.00", "IN-0001 0101/0004 1A2-1A3 5.00",
-                                                    "IN-0002 0201/0001 3C0-3A0 5.00", "IN-0002 0201/0002 3A0-3A1 5.00",
-                                                    "IN-0001 0102/0001 1C0-1C2 4.00"}));
+                             t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4) +
+                             " " + t.getString("LINKFF", true) + "/" + t.getString("LINKFT", true) + "/" +
+                             t.getString("LINKTF", true) + "/" + t.getString("LINKTT", true));
+        // The feeder of UV-OG leaves the ground floor at the riser's raceway
+        // and goes on upstairs from the same riser.
+        EXPECT_EQ(cables, (std::vector<std::string>{
+                              "IN-0001 0101/0001 1C0-1A0 3.00 ///", "IN-0001 0101/0002 1A0-1A1 3.00 ///",
+                              "IN-0001 0101/0003 1A1-1A2 5.00 ///", "IN-0001 0101/0004 1A2-1A3 5.00 ///",
+                              "IN-0002 0201/0001 3C0-3A0 5.00 ///", "IN-0002 0201/0002 3A0-3A1 5.00 ///",
+                              "IN-0001 0102/0001 1C0-1C2 4.00 ///", "IN-0001 0103/0001 1C0-1T0 0.50 //010101/020101",
+                              "IN-0002 0103/0001 3T0-3C0 0.50 010101/020101//"}));
     }
 
     p.setScript(

@@ -49,7 +49,8 @@ std::pair<int, std::string> runTool(const std::vector<std::string>& words) {
 std::map<std::string, std::vector<std::string>> tourHolds(const std::string& edition) {
     const bool de = edition == "DE";
     const std::string light = de ? "Leuchte Büro" : "Office light", line = de ? "Beleuchtung EG" : "Lighting GF",
-                      hall = de ? "Eingangshalle" : "Entrance hall", office3 = de ? "Büro 3" : "Office 3";
+                      hall = de ? "Eingangshalle" : "Entrance hall", office3 = de ? "Büro 3" : "Office 3",
+                      feeder = de ? "Zuleitung UV-OG-001" : "Feeder UV-OG-001";
     return {
         {"in-0001.TDB", {"1A4", "1A5", light}},
         {"CMDATA.DBF", {"\"1A5\""}},
@@ -60,8 +61,9 @@ std::map<std::string, std::vector<std::string>> tourHolds(const std::string& edi
         {"OXRZ.DBF", {hall, office3, "IN-0002"}},
         // The recessed lights of both floors, on the position their materials name.
         {"1__KXMA.DBF", {"01  0010", "1A2", "3A0"}},
-        // No cable leaves its floor: no riser route, the structure reads.
-        {"OXL.DBF", {"[structure]", "KABEL_ART"}},
+        // The feeder of UV-OG goes up the shaft: one riser section, from the
+        // ground floor's raceway (the lower OZ first).
+        {"OXL.DBF", {"\"010101\"", "\"" + feeder + "\" \"NYY-J\" \"5x10\""}},
         // In the CAD side's code page: the text's tag only.
         {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
         {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},

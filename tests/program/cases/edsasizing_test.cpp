@@ -53,7 +53,8 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
     for (const auto& b : p.shown("box"))
         if (b.size() > 2) boxes.push_back(unescape(b.at(2)));
     EXPECT_EQ(boxes, std::vector<std::string>{"Failed to initialize the EDSA COM interface."}) << dump(p);
-    // Both lines of the board, each as one equivalent cable from the board.
+    // The three lines of the board (the feeder of UV-OG up the shaft among
+    // them), each as one equivalent cable from the board.
     const auto file = edsaPxiRead(demo + "/MVLT.PXI");
     std::string all;
     for (const auto& l : file) all += l + "\n";
@@ -62,12 +63,16 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
               (std::vector<std::string>{"General.Version=3.0", "General.IssuedBy=CAD", "General.Metric=0",
                                         "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=UV-EG",
                                         "DISTRIBUTION.Voltage=110.00", "DISTRIBUTION.Rating=10.00",
-                                        "DISTRIBUTION.Circuits=2"}))
+                                        "DISTRIBUTION.Circuits=3"}))
         << all;
     for (const char* line : {"Circuit_1.ID=0100101", "Circuit_1.Cable_1_From=IN-0001_1C0",
                              "Circuit_1.Cable_1_To=IN-0001_1A0", "Circuit_1.Object_IN-0001_1C0_Distribution=1",
                              "Circuit_2.ID=0100102", "Circuit_2.Cable_1_Type=5x10",
-                             "Circuit_2.Cable_1_To=IN-0001_1C2"})
+                             "Circuit_2.Cable_1_To=IN-0001_1C2",
+                             // The feeder: its first cable ends at the shaft's transition; the
+                             // circuit's length is its riser, the ground floor's 9.84 ft.
+                             "Circuit_3.ID=0100103", "Circuit_3.Cable_1_From=IN-0001_1C0",
+                             "Circuit_3.Cable_1_To=IN-0001_1T0", "Circuit_3.Length=9.84252"})
         EXPECT_NE(std::find(file.begin(), file.end(), line), file.end()) << line << "\n" << all;
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

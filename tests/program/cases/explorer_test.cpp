@@ -77,6 +77,12 @@ TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
            "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
            "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
            "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
+    // The storey is the first of the riser table: the demo's risers go.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().projects() + "/Demo/CMLINKS.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.zap());
+    }
     // The first OK is refused by the structure's check (no storey), the second passes.
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"

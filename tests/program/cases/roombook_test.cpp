@@ -70,12 +70,14 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
                        t.getString("ROOMDESCR1", true) + "|" + t.getString("CMLINE", true) + "|" +
                        t.getString("CADDWG", true));
     // The board and two lights in the entrance hall, a light in each office,
-    // the sub-board in the entrance hall; the lights with their cable-manager line.
+    // the sub-board and the shaft's transition in the entrance hall; the
+    // lights with their cable-manager line.
     EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle||IN-0001",
                                               "active|010201|Eingangshalle|0101|IN-0001",
                                               "active|010201|Eingangshalle|0101|IN-0001",
                                               "active|010202|Büro 1|0101|IN-0001",
                                               "active|010203|Büro 2|0101|IN-0001",
+                                              "active|010201|Eingangshalle||IN-0001",
                                               "active|010201|Eingangshalle||IN-0001"}))
         << dump(p);
     p.keepPictures();
@@ -166,8 +168,9 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
     for (t.goTop(); !t.eof(); t.skip())
         rows.push_back(std::string(t.getLogical("ACTIVE") ? "active" : "-") + "|" + t.getString("OBOZ", true) + "|" +
                        t.getString("ROOMDESCR1", true) + "|" + t.getString("OB_R", true));
+    // The drawing's symbols, the shaft's transition the last one.
     EXPECT_EQ(rows, (std::vector<std::string>{"-|||010201", "-|||010201", "-|||010201", "-|||010202", "-|||010203",
-                                              "-|||010201"}))
+                                              "-|||010201", "-|||010201"}))
         << dump(p);
     const auto pictures = p.keepPictures();
     EXPECT_NE(std::find_if(pictures.begin(), pictures.end(),

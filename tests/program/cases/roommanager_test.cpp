@@ -16,8 +16,8 @@ namespace tamo::harness {
 namespace {
 
 // The first installation drawing belongs to building 01 with room automatic on.
-bool roomManagerDrawing(const demo::Layout& l) {
-    return saveIntoDemoDrawing(l, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}})});
+bool roomManagerDrawing(const demo::Layout& l, const std::string& edition) {
+    return saveIntoDemoDrawing(l, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}}, edition)});
 }
 
 std::string roomManagerItemData(const std::string& table, const std::string& oz) { return itemDataOf(table, oz); }
@@ -28,7 +28,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     Program p(std::string("roommanager-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(roomManagerDrawing(p.layout()));
+    ASSERT_TRUE(roomManagerDrawing(p.layout(), p.edition()));
     // The store room as the demo names it in its data language.
     const std::string store = p.edition() == "DE" ? "Lager" : "Store room";
     const std::string pickStore = "  set TVOBS \"" + store + "\"\n";

@@ -108,6 +108,9 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     const std::string table = demo + "/OXOBS.DBF";
     ASSERT_TRUE(roomsZoneLevels(p.layout()));
     ASSERT_TRUE(roomsAndZoneRows(table));
+    // The case's outlines are in millimetres, and its drawing with them (the
+    // US demo's drawings are in feet).
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({}, "DE")}));
     p.setScript(kRoomsScript);
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <iterator>
 
@@ -107,10 +108,13 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     EXPECT_EQ(answer.status, "JOB") << dump(p);
     EXPECT_TRUE(answer.parameters.empty()) << dump(p);
     // Lighting only is on at first: the socket counts for no room, the demo's
-    // lights count for theirs (two of 58 W in the 48 m² entrance hall).
+    // lights count for theirs (two of 58 W in the 48 m² entrance hall; the US
+    // demo is drawn in feet, so 516.67 ft² there).
     const std::string dat = testsupport::readAll(demo + "/OXEA.DAT");
     EXPECT_EQ(dat.find("[Mode]\r\nLoadPerArea=1\r\n[Regions]\r\n010201_Load_inst=0.116\r\n010201=3\r\n"), 0u) << dat;
-    EXPECT_NE(dat.find("010201_Area=48\r\n"), std::string::npos) << dat;
+    const std::size_t area = dat.find("010201_Area=");
+    ASSERT_NE(area, std::string::npos) << dat;
+    EXPECT_NEAR(std::stod(dat.substr(area + 12)), p.edition() == "US" ? 48 / (0.3048 * 0.3048) : 48.0, 1e-6) << dat;
     EXPECT_NE(dat.find("010203_Load_inst=0.058\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Devices]\r\nHowMany=0\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),

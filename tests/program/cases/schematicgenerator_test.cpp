@@ -56,7 +56,8 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
 
-    // The run list holds the lights' line and the sub-board's feed.
+    // The run list holds the lights' line, the sub-board's feed and the
+    // feeder of UV-OG (its ground-floor part, the riser, its upper-floor part).
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/OXKL.DBF", dbf::Share::Shared)) << dump(p);
@@ -64,7 +65,9 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
         for (t.goTop(); !t.eof(); t.skip())
             if (t.getLogical("KUM")) lines.push_back(t.getString("LINENR", true));
         EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG",
-                                             "Steckdosen EG"})) << dump(p);
+                                                   "Steckdosen EG", "Zuleitung UV-OG", "Zuleitung UV-OG",
+                                                   "Zuleitung UV-OG"}))
+            << dump(p);
     }
     // The analysis succeeded: no log dialog, the output dialog with the
     // ground floor's board as schematic root.
@@ -94,15 +97,15 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
     Program p("schematicfeedback");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The copy: a third line of UV-EG, which starts at the sub-board and
+    // The copy: a fourth line of UV-EG, which starts at the sub-board and
     // ends at UV-EG.
-    ASSERT_TRUE(cablecase::ccItemRows(demo + "/CMSTRUCT.DBF", {{"0100103", "Rückspeisung"}}, false));
+    ASSERT_TRUE(cablecase::ccItemRows(demo + "/CMSTRUCT.DBF", {{"0100104", "Rückspeisung"}}, false));
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
         for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-                 {"DWG", "IN-0001"}, {"SYSNR", "010"}, {"LINENR", "0103"}, {"KNR", "0001"}, {"SORTNR", "1"},
+                 {"DWG", "IN-0001"}, {"SYSNR", "010"}, {"LINENR", "0104"}, {"KNR", "0001"}, {"SORTNR", "1"},
                  {"HFROM", "1C2"}, {"HTO", "1C0"}, {"KABEL_ART", "NYY-J"}, {"KABEL_DIM", "5x10"}})
             EXPECT_TRUE(t.putString(field, value)) << field;
         EXPECT_TRUE(t.putNumber("ANZAHL", 1));

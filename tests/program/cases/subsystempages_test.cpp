@@ -23,7 +23,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string metadata = p.layout().data() + "/METADATA";
-    // The demo data lack the application "023" and riser items.
+    // The demo data lack the application "023"; its riser structure gets a
+    // second raceway in the ground floor's shaft.
     {
         classification::OYOSYSTEMS sl(metadata + "/OXSL.INI");
         classification::OYOBS apps(metadata + "/OXSLGR.DBF", sl.GETOSYSTEMBYINDEX(4));
@@ -38,9 +39,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
         auto system = oxi.GETOSYSTEMBYINDEX(4);
         ASSERT_NE(system, nullptr);
         classification::OYOBS links(demo + "/CMLINKS.DBF", system);
-        for (const auto& [oz, descr, shortcut] : std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"00401", "EG", "0.0"}, {"0040101", "Schacht 1", ""}, {"004010101", "Trasse Nord", "E"}})
-            links.INSERTOB(std::make_shared<classification::OYOB>(system, oz, descr, shortcut));
+        ASSERT_NE(links.SEEKOB("0101"), nullptr);
+        ASSERT_TRUE(links.INSERTOB(std::make_shared<classification::OYOB>(system, "004010102", "Trasse Nord", "E")));
         ASSERT_TRUE(links.SAVE2DB());
     }
     p.setScript(std::string(kChooseDemo) +
@@ -73,7 +73,7 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     ASSERT_EQ(written->size(), 2u) << dump(p);
     for (const auto& o : *written) {
         std::map<int, std::string> props(o.begin(), o.end());
-        EXPECT_EQ(props[52], "010101") << dump(p);
+        EXPECT_EQ(props[52], "010102") << dump(p);
         EXPECT_NE(props[50].find("Trasse Nord"), std::string::npos) << props[50] << dump(p);
     }
 
