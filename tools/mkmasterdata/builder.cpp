@@ -1010,8 +1010,11 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildStoredMasks(src, dst)) return false;
     if (!buildRevisionGroups(src, dst)) return false;
     if (!buildTenderReportTables(src, dst, edition)) return false;
-    // The titles the tendering report dialog offers.
-    if (stdfs::exists(src / "ZAZA.INI") && !copyIni(src / "ZAZA.INI", dst / "ZAZA.INI")) return false;
+    // The titles the tendering report dialog offers, in the edition's language.
+    const stdfs::path titles =
+        (edition == "US" || edition == "UK") && stdfs::exists(src / "ENGLISH" / "ZAZA.INI") ? src / "ENGLISH" / "ZAZA.INI"
+                                                                                         : src / "ZAZA.INI";
+    if (stdfs::exists(titles) && !copyIni(titles, dst / "ZAZA.INI")) return false;
     if (!buildFilterTable(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;

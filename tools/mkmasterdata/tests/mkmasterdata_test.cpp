@@ -306,7 +306,8 @@ TEST_F(MasterData, TenderReportTablesAndTitles) {
 // The English editions build the tendering report tables from their own
 // definitions: the same reports (ids, groups, types, rows, column maps) under
 // English names, each from an English template whose sheets, title and page
-// header hold no German; the German edition keeps its own.
+// header hold no German, and English report titles; the German edition keeps
+// its own.
 TEST_F(MasterData, EachEditionBuildsItsOwnTenderReportTables) {
     const auto german = [](const std::string& text) {
         for (const char* word : {"Aufma", "Tabelle", "Zusammenstellung", "Leistungsverzeichnis", "Rechnung",
@@ -354,6 +355,11 @@ TEST_F(MasterData, EachEditionBuildsItsOwnTenderReportTables) {
                 }
             }
         }
+        // The titles the report dialog offers.
+        tamo::app::OYINIFILE zaza((out / "ZAZA.INI").string());
+        const auto titles = zaza.GETCOLLECTION("Title");
+        ASSERT_EQ(titles.size(), 3u) << edition;
+        EXPECT_EQ(titles[1].textOr(), "Offer") << edition;
     }
     tamo::tender::reports::KXREPORTS de((md / "KXREPS.DBF").string());
     EXPECT_EQ(de._AREPORTS.at(0)->_XCRDESCR, "Aufmaßblätter");
