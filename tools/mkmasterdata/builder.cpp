@@ -1368,12 +1368,20 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     int revision = 0;
     std::string description;
     auto revisionFile = [&](const char* name) { return dir / tender::KXDBNAME(revision, name); };
-    // A line named for some editions only is left out of the others.
+    // A line named for some editions only is left out of the others; one
+    // that names editions with a "-" before them is left out of those only.
     auto forEdition = [&](const std::string& editions) {
         std::stringstream words(editions);
-        bool wanted = editions.empty();
-        for (std::string e; words >> e;) wanted = wanted || e == edition;
-        return wanted;
+        bool named = false, excluded = false, any = false;
+        for (std::string e; words >> e;) {
+            if (e[0] == '-') {
+                excluded = excluded || e.substr(1) == edition;
+            } else {
+                any = true;
+                named = named || e == edition;
+            }
+        }
+        return !excluded && (!any || named);
     };
     for (const Row& r : rows) {
         const auto& f = r.fields;

@@ -251,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BillCase{"US", "Offer", "Lighting", "Recessed light LED 1x20W", "pcs", "Ground floor",
                                {"01  0010|1|02", "01  0010|1|03"}},
                       BillCase{"UK", "Offer", "Lighting", "Recessed light LED 1x20W", "pcs", "Ground floor",
-                               {"01  0010|1|02", "01  0010|1|03"}}),
+                               {"01  0010|1|02", "01  0010|1|03"}},
+                      // A German-language edition of its own takes the German bill.
+                      BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}}),
     [](const ::testing::TestParamInfo<BillCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
