@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/appvalues.h"
 #include "app/oopendbf.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -67,6 +69,11 @@ constexpr DefaultWorkbook kWorkbooks[] = {
     {20, "Zeit.xls", false},              {21, "AP", false},
 };
 
+bool englishEdition() {
+    const app::OYSETUP* setup = app::appObject();
+    return setup && setup->_XLUK;
+}
+
 }  // namespace
 
 KXREPORTFIELD::KXREPORTFIELD(const std::string& entry) {
@@ -109,8 +116,9 @@ std::vector<KXREPORTTAB> KXREPORT::TABS() const {
     case 5:
     case 7:
     case 8:
-        // This caption is shown as it stands, in every language.
-        return {{"AUFMZ", "Aufmaß-Zusammenstellung", nullptr}};
+        // This caption is shown as it stands in the German edition; an
+        // English edition shows no German page.
+        return {{"AUFMZ", englishEdition() ? app::_T("Aufmaß-Zusammenstellung") : "Aufmaß-Zusammenstellung", nullptr}};
     case 6:
         return {{"ANLR", app::_T("Kostenermittlung"), nullptr}};
     case 15:
@@ -121,9 +129,13 @@ std::vector<KXREPORTTAB> KXREPORT::TABS() const {
 }
 
 std::string KXREPORT::XLSFILENAME() const {
+    // An English edition names every workbook in English: its users hand them
+    // on, and a German name among them reads as a fault.
+    const bool english = englishEdition();
     for (const auto& w : kWorkbooks) {
         if (w.id != _XIRID) continue;
-        return KXDBNAME(common::currentRevisionNumber(), w.translated ? app::_T(w.name) : std::string(w.name));
+        return KXDBNAME(common::currentRevisionNumber(),
+                        w.translated || english ? app::_T(w.name) : std::string(w.name));
     }
     return {};
 }

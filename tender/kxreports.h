@@ -62,7 +62,8 @@ public:
     // The extra option page of the report id, fresh on every call (no page
     // yet: the report dialog builds it).
     std::vector<KXREPORTTAB> TABS() const;
-    // The default workbook name for the current revision ("12__LV.xls");
+    // The default workbook name for the current revision ("12__LV.xls"; an
+    // English edition names every workbook in English, "12__BoQ.xls");
     // empty for an id without one.
     std::string XLSFILENAME() const;
     bool LPAGESKIP() const { return _XSIPAGESKIP != 0; }

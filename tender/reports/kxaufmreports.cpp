@@ -58,6 +58,13 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// A label the German edition writes as it stands; an English edition
+// writes it in English, as it does every other text of its workbooks.
+std::string inEdition(const char* label) {
+    const app::OYSETUP* setup = app::appObject();
+    return setup && setup->_XLUK ? app::_T(label) : std::string(label);
+}
+
 app::OXXLCELL memo(const std::string& text, bool right = false, bool bold = false) {
     app::OXXLCELL cell(text, kText, right, bold);
     cell.FORMATMEMO();
@@ -278,7 +285,7 @@ bool KXAUFMREPORTS::REPAUFMBL(bool sums) {
         double sheetSum = 0;
         double grandTotal = 0;
         auto sheetLine = [&] {
-            REPAUFMBLATTSUMME(row, "Summe Blatt " + common::trimSpaces(*previous), sheetSum);
+            REPAUFMBLATTSUMME(row, inEdition("Summe Blatt") + " " + common::trimSpaces(*previous), sheetSum);
             grandTotal += sheetSum;
             sheetSum = 0;
         };
@@ -302,7 +309,7 @@ bool KXAUFMREPORTS::REPAUFMBL(bool sums) {
         if (sums && previous) {
             sheetLine();
             row += 2;
-            REPAUFMBLATTSUMME(row, "GesamtSumme", grandTotal);
+            REPAUFMBLATTSUMME(row, inEdition("GesamtSumme"), grandTotal);
         }
     }
     return CLOSEWORKBOOK(true);
@@ -369,7 +376,7 @@ void KXAUFMREPORTS::REPAUFMZPOS(long row) {
 
 void KXAUFMREPORTS::REPAUFMZBISHER(long row, double sum, bool flag) {
     if (options_._XIAUFMMIN >= options_._XIAUFMVON) return;
-    PUT(kTakeOff, row, app::OXXLCELL("Summe bisher", kText, false, flag));
+    PUT(kTakeOff, row, app::OXXLCELL(inEdition("Summe bisher"), kText, false, flag));
     PUT(kQty, row, app::OXXLCELL(sum, kQuantity, true, flag));
 }
 
@@ -393,7 +400,7 @@ void KXAUFMREPORTS::REPAUFMZROW(long row, std::optional<double> quantity) {
 
 void KXAUFMREPORTS::REPAUFMZSUMME(long row, long takeOff, double sum, bool flag) {
     const std::string number = std::to_string(takeOff);
-    PUT(kTakeOff, row, app::OXXLCELL(flag ? "Summe " + number : number, kText, true, flag));
+    PUT(kTakeOff, row, app::OXXLCELL(flag ? inEdition("Summe") + " " + number : number, kText, true, flag));
     PUT(kQty, row, app::OXXLCELL(sum, kQuantity, true, flag));
 }
 

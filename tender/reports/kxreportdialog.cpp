@@ -57,6 +57,8 @@ KXREPORTDIALOG::KXREPORTDIALOG(std::shared_ptr<KXREPORTOWNER> owner, int reportG
     auto& tabs = get<gui::TabControl>("TABOPTIONS");
     tabs.addPage(kStdPage, app::_T("Standard-Optionen"));
     tabs.attachPage(kStdPage, *standard);
+    // A page is never shown on its own, so it takes the edition's language here.
+    standard->TRANSLATE();
     tabs.selectPage(kStdPage);
 
     auto& reports = get<gui::ComboBox>("CBREPORTS");
@@ -113,6 +115,7 @@ void KXREPORTDIALOG::TABSETUP() {
         if (!entry.page) continue;
         tabs.addPage(entry.name, entry.caption);
         tabs.attachPage(entry.name, entry.page->page());
+        entry.page->page().TRANSLATE();
     }
     _XATABS = std::move(next);
     gui::Control& ok = *control("PBOK");

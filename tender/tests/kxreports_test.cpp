@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "app/cadhost.h"
 #include "app/laterdialog.h"
 #include "app/oopendbf.h"
 #include "app/translator.h"
@@ -395,6 +396,38 @@ TEST_F(KxReportDlg, ExtraPagesAreKeptRemovedAndMadeAnew) {
     ASSERT_EQ(tabNames(*d), (std::vector<std::string>{"STDOPTIONS", "LVAUFM"}));
     EXPECT_NE(d->_XATABS.at(0).page, anlr);
     EXPECT_EQ(d->get<gui::TabControl>("TABOPTIONS").currentPage(), "STDOPTIONS");
+}
+
+// The pages are never shown on their own: they take the edition's language
+// when they join the dialog, each once.
+TEST_F(KxReportDlg, PagesTakeTheEditionsLanguage) {
+    // The base dialog translates for an application object with a CAD link.
+    struct Host : app::CadHost {
+        using CadHost::CadHost;
+        automation::Bus& bus() override { return bus_; }
+        bool NOTIFYCAD() override { return true; }
+        bool RESCUECADSYSTEM() override { return true; }
+        void updateCadWindow() override {}
+        void setErrorHandler(std::function<void(const std::exception&)>) override {}
+        void dialogClosed(app::_OXBASEDIALOG*) override {}
+        automation::Bus bus_;
+    } host("MVLT.INI", "NET");
+    host.SETUP();
+    host._XLTRANSLATE = true;
+    app::setAppObject(&host);
+    app::_OXBASEDIALOG::setTranslator([](const std::string& t, const std::string& cat) { return cat + ":" + t; });
+    auto d = open(allIds());
+    EXPECT_EQ(standard(*d).control("RBLANGTEXT")->caption(), "RADIOBUTTON:Ausgabe mit Langtext");
+    EXPECT_EQ(standard(*d).control("FIXEDTEXT1")->caption(), "FIXEDTEXT:Bearbeiter:");
+    pick(*d, 6);
+    EXPECT_EQ(extra(*d).control("CBSUMONLY")->caption(), "CHECKBOX:Nur Summen ausgeben");
+    pick(*d, 9);
+    pick(*d, 4);
+    EXPECT_EQ(extra(*d).control("RBUSED")->caption(),
+              "RADIOBUTTON:Nur LV-Positionen mit aufgemessener Menge ungleich 0");
+    d.reset();
+    app::_OXBASEDIALOG::setTranslator(nullptr);
+    app::setAppObject(setup.get());
 }
 
 TEST_F(KxReportDlg, EmptyTakeOffListKeepsExcelDisabled) {

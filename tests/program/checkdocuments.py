@@ -328,8 +328,9 @@ CHECKS = {
     'Drawing numbers': check_drawing_numbers, 'Drawing numbers with status': check_drawing_numbers,
     'Leistungsverzeichnis': check_boq_priced, 'Auftrags-LV': check_boq_priced, 'Rechnung': check_boq_priced,
     'Kalkulationsliste': check_boq, 'LV mit Aufmaß': check_takeoff_priced, 'Kostenermittlung': check_takeoff_priced,
-    'Bill of quantities': check_boq_priced, 'Order bill of quantities': check_boq_priced,
-    'Invoice': check_boq_priced,
+    'Bill of quantities': check_boq_priced, 'Contract bill of quantities': check_boq_priced,
+    'Invoice': check_boq_priced, 'Calculation list': check_boq,
+    'Bill of quantities with take-off': check_takeoff_priced, 'Cost calculation': check_takeoff_priced,
 }
 
 

@@ -328,11 +328,21 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
 }
 
 // The tendering report tables of the master data (KXREPS.DBF of the editor,
-// RVREPS.DBF of the navigator), from kxreps.tsv.
-bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst) {
-    if (!stdfs::exists(src / "kxreps.tsv")) return true;
+// RVREPS.DBF of the navigator), from kxreps.tsv. Both lie in the master-data
+// directory itself, not in a data-language folder, so the edition decides:
+// the English editions take ENGLISH/kxreps.tsv, their reports' names and
+// templates in English.
+bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst, const std::string& edition) {
+    const bool english = edition == "US" || edition == "UK";
+    const stdfs::path file = english ? src / "ENGLISH" / "kxreps.tsv" : src / "kxreps.tsv";
+    if (!stdfs::exists(file)) {
+        if (!english || !stdfs::exists(src / "kxreps.tsv")) return true;
+        std::fprintf(stderr, "mkmasterdata: %s is missing: the %s edition would list German reports\n",
+                     file.c_str(), edition.c_str());
+        return false;
+    }
     std::vector<Row> rows;
-    if (!readRows(src / "kxreps.tsv", 9, rows, 1)) return false;
+    if (!readRows(file, 9, rows, 1)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::tender::reports::tenderReportTableLayout())
         s.push_back({f.name, f.type, f.length, f.decimals});
@@ -1030,9 +1040,12 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     if (!buildStoredMasks(src, dst)) return false;
     if (!buildRevisionGroups(src, dst)) return false;
-    if (!buildTenderReportTables(src, dst)) return false;
-    // The titles the tendering report dialog offers.
-    if (stdfs::exists(src / "ZAZA.INI") && !copyIni(src / "ZAZA.INI", dst / "ZAZA.INI")) return false;
+    if (!buildTenderReportTables(src, dst, edition)) return false;
+    // The titles the tendering report dialog offers, in the edition's language.
+    const stdfs::path titles =
+        (edition == "US" || edition == "UK") && stdfs::exists(src / "ENGLISH" / "ZAZA.INI") ? src / "ENGLISH" / "ZAZA.INI"
+                                                                                         : src / "ZAZA.INI";
+    if (stdfs::exists(titles) && !copyIni(titles, dst / "ZAZA.INI")) return false;
     if (!buildFilterTable(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
@@ -1394,7 +1407,9 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
         return false;
     }
     std::vector<Row> rows;
-    if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
+    // A seventh field, optional, names the editions a revision, title or
+    // position line is for: the English demos' bill in English.
+    if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows, 1)) return false;
     const stdfs::path dir = projectDir;
     tender::KXCHECKDBS(projectDir);
     // The English editions keep the project settings in a table of their own.
@@ -1404,16 +1419,28 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
     int revision = 0;
     std::string description;
     auto revisionFile = [&](const char* name) { return dir / tender::KXDBNAME(revision, name); };
+    // A line named for some editions only is left out of the others; one
+    // that names editions with a "-" before them is left out of those only.
+    auto forEdition = [&](const std::string& editions) {
+        std::stringstream words(editions);
+        bool named = false, excluded = false, any = false;
+        for (std::string e; words >> e;) {
+            if (e[0] == '-') {
+                excluded = excluded || e.substr(1) == edition;
+            } else {
+                any = true;
+                named = named || e == edition;
+            }
+        }
+        return !excluded && (!any || named);
+    };
     for (const Row& r : rows) {
         const auto& f = r.fields;
         Table t;
         bool ok = true;
+        if (!forEdition(f[6])) continue;
         if (f[0] == "SETTING") {
-            // A setting named for some editions only is left out of the others.
-            std::stringstream editions(f[3]);
-            bool wanted = f[3].empty();
-            for (std::string e; editions >> e;) wanted = wanted || e == edition;
-            if (!wanted) continue;
+            if (!forEdition(f[3])) continue;
             if (!openForAppend(t, dir / settingsTable)) return false;
             if (t.lastRec() == 0) ok = t.appendBlank();
             t.goTo(1);
@@ -1449,6 +1476,19 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
             // An ordering term of the revision, in the first ordering system.
             if (!openForAppend(t, revisionFile("KXOBS.DBF"))) return false;
             ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("DESCR", f[2]);
+        } else if (f[0] == "QUANTITY" && revision > 0) {
+            // A take-off record of a position, filed as the Excel import of
+            // quantities files one: a quantity entered as a number.
+            // The ordering-term field, which the program adds when it first
+            // opens the quantities.
+            if (tamo::data::CHECKDBFSTRUCTURE(revisionFile("KXMA.DBF").string(), {{"OBOZ1", 'C', 20, 0}}) < 0) {
+                std::fprintf(stderr, "mkmasterdata: demo/lv.tsv:%d: the quantity table cannot be extended\n", r.line);
+                return false;
+            }
+            if (!openForAppend(t, revisionFile("KXMA.DBF"))) return false;
+            ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("LB_UB", "     ") &&
+                 t.putString("UPOS", "000") && t.putNumber("MENGE", std::atof(f[2].c_str())) &&
+                 t.putString("OBOZ1", f[3]) && t.putNumber("INPUTMODE", 2);
         } else if (f[0] == "MATCODE" && revision > 0) {
             // The code of a text source for the position written last.
             if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;

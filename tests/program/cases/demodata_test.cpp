@@ -38,7 +38,7 @@ TEST(ProgramDemoData, EnglishBoqEditorOpensOnTheDemoMaskWithoutAsking) {
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "LVDIALOG"})) << dump(p);
     const auto shown = demoShown(p);
     ASSERT_TRUE(shown.count("LVDIALOG.TVTITEL")) << dump(p);
-    EXPECT_NE(shown.at("LVDIALOG.TVTITEL").find("Beleuchtung"), std::string::npos) << dump(p);
+    EXPECT_NE(shown.at("LVDIALOG.TVTITEL").find("Lighting"), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

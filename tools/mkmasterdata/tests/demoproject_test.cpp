@@ -228,4 +228,72 @@ TEST(DemoLegacyTables, EmptyInTheProjectAndTheMasterData) {
     EXPECT_TRUE(stdfs::exists(project / "APSUMMEN.NTX"));
 }
 
+// The demo's bill of quantities in each edition's language. The English
+// editions take no quantities from the drawings, so their demo comes with the
+// take-off of the two recessed lights; the German one gets it from its drawings.
+struct BillCase {
+    const char* edition;
+    const char* revision;
+    const char* title;
+    const char* position;
+    const char* unit;
+    const char* term;
+    std::vector<std::string> takeOff;  // OZ|quantity|ordering term of each record
+};
+
+class DemoProjectBill : public ::testing::TestWithParam<BillCase> {};
+
+TEST_P(DemoProjectBill, IsInTheEditionsLanguage) {
+    const BillCase& c = GetParam();
+    tamo::testsupport::TempFolder dir("demoproject");
+    const stdfs::path project = dir.path() / "Demo";
+    stdfs::create_directories(project);
+    ASSERT_TRUE(tamo::masterdata::buildDemoProject(kDemoSource, project.string(), c.edition));
+    auto rows = [&](const char* table, const std::vector<std::string>& fields) {
+        std::vector<std::string> out;
+        tamo::dbf::Table t;
+        if (!t.open((project / table).string(), tamo::dbf::Share::Shared)) return out;
+        for (t.goTop(); !t.eof(); t.skip(1)) {
+            std::string row;
+            for (const auto& f : fields)
+                row += (row.empty() ? "" : "|") +
+                       (t.fieldPos(f) > 0 && t.field(t.fieldPos(f)).type == 'N'
+                            ? std::to_string(static_cast<int>(t.getNumber(f)))
+                            : t.getString(f, true));
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto revisions = rows("KXREVS.DBF", {"REVID", "DESCR"});
+    EXPECT_EQ(revisions, (std::vector<std::string>{std::string("1|") + c.revision}));
+    const auto titles = rows("1__KXLVTITEL.DBF", {"OZ", "TITELZ1"});
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], std::string("01|") + c.title);
+    const auto positions = rows("1__KXLVPOS.DBF", {"OZ", "EINHEIT", "MENGE", "MATCODE"});
+    ASSERT_EQ(positions.size(), 5u);
+    EXPECT_EQ(positions[0], std::string("01  0010|") + c.unit + "|12|");
+    // The text source stays with the last position.
+    EXPECT_EQ(positions[4], "02  0030|m|420|05310010");
+    tamo::dbf::Table pos;
+    ASSERT_TRUE(pos.open((project / "1__KXLVPOS.DBF").string(), tamo::dbf::Share::Shared));
+    pos.goTop();
+    EXPECT_EQ(pos.getMemo("KURZTEXT"), c.position);
+    pos.close();
+    const auto terms = rows("1__KXOBS.DBF", {"OZ", "DESCR"});
+    ASSERT_EQ(terms.size(), 3u);
+    EXPECT_EQ(terms[1], std::string("00102|") + c.term);
+    EXPECT_EQ(rows("1__KXMA.DBF", {"OZ", "MENGE", "OBOZ1"}), c.takeOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, DemoProjectBill,
+    ::testing::Values(BillCase{"DE", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}},
+                      BillCase{"US", "Offer", "Lighting", "Recessed light LED 1x20W", "pcs", "Ground floor",
+                               {"01  0010|1|02", "01  0010|1|03"}},
+                      BillCase{"UK", "Offer", "Lighting", "Recessed light LED 1x20W", "pcs", "Ground floor",
+                               {"01  0010|1|02", "01  0010|1|03"}},
+                      // A German-language edition of its own takes the German bill.
+                      BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}}),
+    [](const ::testing::TestParamInfo<BillCase>& i) { return std::string(i.param.edition); });
+
 }  // namespace

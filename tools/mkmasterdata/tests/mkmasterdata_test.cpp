@@ -12,6 +12,7 @@
 #include "data/oxreports.h"
 #include "app/oyinifile.h"
 #include "tender/kxreports.h"
+#include "common/tenderlink.h"
 #include "app/oopendbf.h"
 #include "tender/zvehcatalogue.h"
 
@@ -336,6 +337,120 @@ TEST_F(MasterData, TenderReportTablesAndTitles) {
     const auto titles = zaza.GETCOLLECTION("Title");
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[0].textOr(), "Kostenanschlag");
+}
+
+// The English editions build the tendering report tables from their own
+// definitions: the same reports (ids, groups, types, rows, column maps) under
+// English names, each from an English template whose sheets, title and page
+// header hold no German, and English report titles; the German edition keeps
+// its own.
+TEST_F(MasterData, EachEditionBuildsItsOwnTenderReportTables) {
+    const auto german = [](const std::string& text) {
+        for (const char* word : {"Aufma", "Tabelle", "Zusammenstellung", "Leistungsverzeichnis", "Rechnung",
+                                 "Kalkulation", "Kosten", "Soll", "ä", "ö", "ü", "ß"})
+            if (text.find(word) != std::string::npos) return true;
+        return false;
+    };
+    for (const char* edition : {"US", "UK"}) {
+        const auto out = root / (std::string("md-") + edition);
+        ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", out.string(), {},
+                                            edition));
+        for (const char* table : {"KXREPS.DBF", "RVREPS.DBF"}) {
+            tamo::tender::reports::KXREPORTS de((md / table).string()), en((out / table).string());
+            ASSERT_EQ(en._XSIRC, 0) << edition << " " << table;
+            ASSERT_EQ(en._AREPORTS.size(), de._AREPORTS.size()) << edition << " " << table;
+            for (std::size_t i = 0; i < en._AREPORTS.size(); ++i) {
+                const auto& e = *en._AREPORTS[i];
+                const auto& g = *de._AREPORTS[i];
+                const std::string what = std::string(edition) + " " + table + " " + std::to_string(e._XIRID);
+                EXPECT_EQ(e._XIRID, g._XIRID) << what;
+                EXPECT_EQ(e._XIRGROUP, g._XIRGROUP) << what;
+                EXPECT_EQ(e._XAGTYPES, g._XAGTYPES) << what;
+                EXPECT_EQ(e._XISTARTROW, g._XISTARTROW) << what;
+                EXPECT_EQ(e.LPAGESKIP(), g.LPAGESKIP()) << what;
+                for (long field : {1, 2, 3, 5, 6, 8, 16, 21, 28}) {
+                    EXPECT_EQ(e.GETCOL(field), g.GETCOL(field)) << what << " field " << field;
+                    EXPECT_EQ(e.GETSCOL(field), g.GETSCOL(field)) << what << " field " << field;
+                }
+                EXPECT_FALSE(german(e._XCRDESCR)) << what << ": " << e._XCRDESCR;
+                EXPECT_NE(e._XCFNAME, g._XCFNAME) << what;
+                tamo::office::Workbook en_wb, de_wb;
+                ASSERT_TRUE(en_wb.load((out / e._XCFNAME).string())) << what << ": " << en_wb.error();
+                ASSERT_TRUE(de_wb.load((md / g._XCFNAME).string())) << what << ": " << de_wb.error();
+                ASSERT_EQ(en_wb.sheetCount(), de_wb.sheetCount()) << what;
+                EXPECT_EQ(en_wb.sheetName(1), "Sheet1") << what;
+                if (en_wb.sheetCount() > 1) {
+                    EXPECT_EQ(en_wb.sheetName(2), "Summary") << what;
+                }
+                for (int sheet = 1; sheet <= en_wb.sheetCount(); ++sheet) {
+                    ASSERT_TRUE(en_wb.selectSheet(sheet));
+                    EXPECT_FALSE(en_wb.cellText("A1").empty()) << what;
+                    EXPECT_FALSE(german(en_wb.cellText("A1"))) << what << ": " << en_wb.cellText("A1");
+                    EXPECT_FALSE(german(en_wb.header())) << what << ": " << en_wb.header();
+                    EXPECT_NE(en_wb.header().find("$PB$"), std::string::npos) << what;
+                }
+            }
+        }
+        // The titles the report dialog offers.
+        tamo::app::OYINIFILE zaza((out / "ZAZA.INI").string());
+        const auto titles = zaza.GETCOLLECTION("Title");
+        ASSERT_EQ(titles.size(), 3u) << edition;
+        EXPECT_EQ(titles[1].textOr(), "Offer") << edition;
+    }
+    tamo::tender::reports::KXREPORTS de((md / "KXREPS.DBF").string());
+    EXPECT_EQ(de._AREPORTS.at(0)->_XCRDESCR, "Aufmaßblätter");
+    EXPECT_EQ(de._AREPORTS.at(0)->_XCFNAME, "Aufmass_bl.xlsx");
+}
+
+// An English edition whose English definitions are missing is refused, not
+// built with the German reports.
+TEST_F(MasterData, EnglishEditionWithoutItsTenderReportsIsRefused) {
+    const auto src = root / "src";
+    stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
+    stdfs::remove(src / "ENGLISH" / "kxreps.tsv");
+    EXPECT_TRUE(tamo::masterdata::build(src.string(), (root / "de").string(), {}, "DE"));
+    EXPECT_FALSE(tamo::masterdata::build(src.string(), (root / "us").string(), {}, "US"));
+}
+
+// The default workbook names: the German edition translates only the names
+// marked so (in translation mode too); an English edition names every
+// workbook in English.
+TEST_F(MasterData, EnglishEditionNamesEveryTenderWorkbookInEnglish) {
+    translationOn();
+    T t;
+    setTranslator(&t);
+    tamo::common::setCurrentRevisionNumber(3);
+    const struct {
+        int id;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {1, "3__Aufmass_bl.xls", "3__TakeOffSheets.xls"},      {2, "3__TakeOff_oz.xls", "3__TakeOff_oz.xls"},
+        {4, "3__AufmassZ_i.xls", "3__TakeOffSummary_int.xls"}, {6, "3__CostCalculation.xls", "3__CostCalculation.xls"},
+        {9, "3__LV.xls", "3__BoQ.xls"},                        {10, "3__AuftragsLV.xls", "3__ContractBoQ.xls"},
+        {11, "3__Rechnung.xls", "3__Invoice.xls"},             {13, "3__Soll_Ist_gesamt.xls", "3__TargetActual_total.xls"},
+        {16, "3__Aufmass_bl_pr.xls", "3__TakeOffSheets_priced.xls"},
+    };
+    for (bool english : {false, true}) {
+        setup->_XLUK = english;
+        for (const auto& c : cases) {
+            tamo::tender::reports::KXREPORT r;
+            r._XIRID = c.id;
+            EXPECT_EQ(r.XLSFILENAME(), english ? c.english : c.german) << c.id;
+        }
+        // Every id with a name has its term: no translator's stand-in as a file name.
+        for (int id = 1; id <= 21; ++id) {
+            tamo::tender::reports::KXREPORT r;
+            r._XIRID = id;
+            EXPECT_EQ(r.XLSFILENAME().find("untranslated"), std::string::npos) << id;
+        }
+    }
+    tamo::tender::reports::KXREPORT summary;
+    summary._XIRID = 4;
+    EXPECT_EQ(summary.TABS().at(0).caption, "Take-off summary");
+    setup->_XLUK = false;
+    EXPECT_EQ(summary.TABS().at(0).caption, "Aufmaß-Zusammenstellung");
+    tamo::common::setCurrentRevisionNumber(0);
 }
 
 // The demo ZVEH catalogue and material catalogue read through the editor's
