@@ -1,5 +1,6 @@
 #include "app/oxxl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -153,14 +154,30 @@ OXXLCELL::OXXLCELL(double value, std::string format, bool right, bool bold)
     // 15 significant digits, as a spreadsheet keeps them: a sum such as
     // 141.76999999999998 is 141.77, and stays a number.
     : _XCVALUE(fmt::format("{:.15g}", value)), _XCFORMAT(std::move(format)), _XLRIGHT(right), _XLBOLD(bold) {
-    // A small value in decimals (0.0000557..., not 5.57e-05): the workbook
-    // takes plain decimals as numbers only.
-    if (_XCVALUE.find('e') != std::string::npos && value != 0.0 && std::fabs(value) < 1.0) {
+    // Exponent notation of a small value ("6.1e-05") is no number to a
+    // workbook cell: the same digits written out, as many decimals as a
+    // cell's number holds.
+    if (_XCVALUE.find_first_of("eE") != std::string::npos && std::fabs(value) < 1 && value != 0) {
         const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-        _XCVALUE = fmt::format("{:.{}f}", value, 14 - exponent);
-        while (_XCVALUE.back() == '0') _XCVALUE.pop_back();
+        _XCVALUE = fmt::format("{:.{}f}", value, std::clamp(14 - exponent, 0, 21));
+        if (_XCVALUE.find('.') != std::string::npos) {
+            while (_XCVALUE.back() == '0') _XCVALUE.pop_back();
+            if (_XCVALUE.back() == '.') _XCVALUE.pop_back();
+        }
+        if (_XCVALUE == "-0") _XCVALUE = "0";
     }
     replaceAll(_XCVALUE, ",", ".");
+}
+
+OXXLCELL OXXLCELL::ofDate(const Date& date, bool right, bool bold) {
+    if (date.isEmpty()) return OXXLCELL(std::string(), "@", right, bold);
+    std::string format;
+    for (char c : dateFormat()) {
+        // Separators stand for themselves; the writer reads the code in its own notation.
+        if (c == '.' || c == '/') format += '\\';
+        format += c;
+    }
+    return OXXLCELL(static_cast<double>(date.julian() - Date::fromYmd(1899, 12, 30).julian()), format, right, bold);
 }
 
 void OXXLCELL::FIXASCII() { replaceAll(_XCVALUE, "\"", "''"); }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/date.h"
+
 namespace tamo::office {
 class Workbook;
 }
@@ -26,6 +28,9 @@ public:
         : OXXLCELL(std::string(value ? value : ""), std::move(format), right, bold) {}
     // Numbers are written with a decimal point whatever the locale.
     OXXLCELL(double value, std::string format, bool right = false, bool bold = false);
+    // A date as a spreadsheet date (days since 30.12.1899), shown in the
+    // program's date format; the empty date gives an empty cell.
+    static OXXLCELL ofDate(const Date& date, bool right = false, bool bold = false);
 
     // Double quotes become two apostrophes.
     void FIXASCII();

@@ -200,7 +200,8 @@ struct DefaultWorkbook {
 constexpr DefaultWorkbook kDefaultWorkbooks[] = {
     {1, "Kabelzugliste", true},
     {2, "Kabelaufmass", true},
-    {3, "Zeichnungsliste", true},
+    // The list with status has a name of its own: it would replace the plain list of id 11.
+    {3, "Zeichnungsliste-Status", true},
     {5, "AFL", true},
     {6, "Stueckliste", true},
     {7, "Steigetrassen", true},

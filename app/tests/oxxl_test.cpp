@@ -238,6 +238,27 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
               (std::vector<std::string>{"formula F2 3", "formula E3 2"}));
 }
 
+// A small value (a current in amperes of a few watts) is a number, not the
+// text of its exponent notation; one below a cell's decimals is 0.
+TEST_F(ExcelWriter, SmallValuesAreWrittenOutAsNumbers) {
+    struct Case {
+        double value;
+        std::string text;
+    } cases[] = {{0.014 / 230, "0.0000608695652173913"}, {-6.1e-5, "-0.000061"}, {1e-30, "0"}, {-1e-30, "0"},
+                 {0.25, "0.25"}};
+    OXXL xl(templ, target);
+    ASSERT_EQ(xl._XSIRC, 0);
+    long row = 1;
+    for (const auto& c : cases) {
+        OXXLCELL v(c.value, "STANDARD");
+        EXPECT_EQ(v._XCVALUE, c.text) << c.value;
+        EXPECT_TRUE(xl.CELL("A", row++, v)) << c.value;
+    }
+    ASSERT_TRUE(xl.DESTROY());
+    office::Workbook wb = readBack();
+    for (long r = 1; r < row; ++r) EXPECT_TRUE(wb.cellIsNumber("A" + std::to_string(r))) << r;
+}
+
 TEST_F(ExcelWriter, RowHeightsAtLeastTheMinimum) {
     OXXL xl(templ, target);
     ASSERT_EQ(xl._XSIRC, 0);

@@ -195,7 +195,13 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
         put(_XAHEADER[PROJECT], project._XCPROJEKTBEZ);
         put(_XAHEADER[PROJECTNO], project._XCPROJEKTNUMMER);
         put(_XAHEADER[REVISION], revision);
-        put(_XAHEADER[DATE], dtoc(date));
+        // A date a spreadsheet can sort and reformat, not its text.
+        if (const std::string& at = _XAHEADER[DATE]; !at.empty()) {
+            const std::string digits = app::OXXL::GETROW(at);
+            app::OXXLCELL day = app::OXXLCELL::ofDate(date);
+            if (!digits.empty() && digits.size() <= 7)
+                (void)xl.CELL(app::OXXL::GETCOL(at), std::stol(digits), day, true);
+        }
         put(_XAHEADER[LOCATION], panelLocation(panel));
 
         for (int j = 1; j <= panel.ISLOTS(); ++j) {
@@ -235,6 +241,9 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
             const std::string loadType = slot->CLOADTYPE();
             if (!loadType.empty()) write(TYPE, loadType, false);
         }
+        // The form's columns take the width of what the panel put in them;
+        // its rows keep the form's heights.
+        xl.AUTOFORM(true);
     }
     xl.SWITCH(1);
     const bool written = xl.DESTROY();

@@ -36,6 +36,11 @@ namespace tamo::results {
 namespace {
 
 constexpr const char* kQuantityFormat = "?.??0,???";
+// The printed sheet of the bill of materials with symbols: its first row
+// under the template's headings, and the pictures' size (points) when the
+// definition gives none.
+constexpr long kSymbolListFirstRow = 5;
+constexpr double kSymbolPictureSize = 30;
 
 std::string masterFile(const std::string& name) {
     const app::OYSETUP* setup = app::appObject();
@@ -367,8 +372,18 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKL", db);
     if (!xl) return false;
-    long row = report._XISTARTROW;
-    StklGroups groups;
+    // The data sheet holds the tagged rows the template's macro reads; no
+    // macro runs here, so the printed first sheet is filled as well: one row
+    // per record with its symbol's picture, text and quantity.
+    struct ListRow {
+        long row;
+        std::string picture, text;
+        double quantity;
+        bool bold;
+    };
+    std::vector<ListRow> list;
+    long row = report._XISTARTROW, listRow = kSymbolListFirstRow;
+    StklGroups groups, listGroups;
     const bool picture = !report.GETCOL(172).empty(), descr = !report.GETCOL(24).empty(),
                quantity = !report.GETCOL(26).empty();
     xl->SWITCH(2);
@@ -377,28 +392,46 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
         const std::string sortNr = db->getString("SORTNR"), material = db->getString("MATERIAL"),
                           descrSym = db->getString("DESCRSYM");
         const bool bold = groups.apply(sortNr, material, descrSym, row);
+        (void)listGroups.apply(sortNr, material, descrSym, listRow);
         const std::string bmp = common::trimSpaces(db->getString("BMP"));
+        const std::string text =
+            common::trimSpaces(descrSym).empty() ? common::trimSpaces(material) : common::trimSpaces(descrSym);
         auto tagRow = [&](const char* tag, app::OXXLCELL value) {
             reportCell(*xl, "A", row, app::OXXLCELL(tag));
             reportCell(*xl, "B", row, std::move(value));
             ++row;
         };
         if (picture && !bmp.empty()) tagRow("S", app::OXXLCELL(bmp));
-        if (descr)
-            tagRow("T", app::OXXLCELL(common::trimSpaces(descrSym).empty() ? common::trimSpaces(material)
-                                                                          : common::trimSpaces(descrSym),
-                                      "@", false, bold));
+        if (descr) tagRow("T", app::OXXLCELL(text, "@", false, bold));
         if (quantity) tagRow("Q", app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
-        groups.sortNr = sortNr;
-        groups.material = material;
+        list.push_back({listRow++, picture ? bmp : std::string(), text, db->getNumber("MENGE"), bold});
+        for (StklGroups* g : {&groups, &listGroups}) {
+            g->sortNr = sortNr;
+            g->material = material;
+        }
     }
     app::CLOSEDB(db.get());
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
     if (report.autoForm()) xl->AUTOFORM();
-    // The first sheet, the one that is printed, gets its header filled too;
-    // the data sheet stays the active one.
+
+    // The printed sheet, its pictures embedded: the data sheet's paths are
+    // the user's machine's, which the reader of the workbook does not have.
     xl->SWITCH(1);
+    const double size = report._XIIMAGESIZE > 0 ? static_cast<double>(report._XIIMAGESIZE) : kSymbolPictureSize;
+    const std::string picCol = report.GETCOL(172), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26);
+    for (const ListRow& r : list) {
+        if (!r.picture.empty() && !picCol.empty()) {
+            // A picture file that cannot be read leaves its row without one.
+            if (xl->INSERTPICTURE(picCol + std::to_string(r.row), r.picture, size))
+                xl->ROWHEIGHT(r.row, r.row, size + 3);
+        }
+        if (descr) reportCell(*xl, descrCol, r.row, app::OXXLCELL(r.text, "@", false, r.bold));
+        if (quantity) reportCell(*xl, qtyCol, r.row, app::OXXLCELL(r.quantity, kQuantityFormat, true, true));
+    }
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    // Rows with pictures keep their height: only the columns are fitted.
+    xl->AUTOFORM(true);
+    // The data sheet stays the active one, as the macro expects it.
     xl->SWITCH(2);
     const bool written = xl->DESTROY();
     _XILASTROW = row;

@@ -41,13 +41,7 @@ app::OXXLCELL customerDate(const std::string& text) {
     const std::string trimmed = common::trimSpaces(text);
     const Date date = ctod(trimmed);
     if (trimmed.empty() || date.isEmpty()) return customerText(trimmed);
-    std::string format;
-    for (char c : dateFormat()) {
-        // Separators stand for themselves; the writer reads the code in its own notation.
-        if (c == '.' || c == '/') format += '\\';
-        format += c;
-    }
-    return app::OXXLCELL(static_cast<double>(date.julian() - Date::fromYmd(1899, 12, 30).julian()), format);
+    return app::OXXLCELL::ofDate(date);
 }
 
 // A status code of digits is a number.

@@ -434,7 +434,7 @@ TEST_F(CustomerListEnv, RegisterEmptyListFillsTheHeaderOnly) {
     OXREPORTSDIALOG dlg(*owner, 3);
     ASSERT_TRUE(dlg.REPZL(zl));
     EXPECT_EQ(dlg._XILASTROW, 4);
-    auto sheet = readBack("Zeichnungsliste.xlsx")["Zeichnungen"];
+    auto sheet = readBack("Zeichnungsliste-Status.xlsx")["Zeichnungen"];
     EXPECT_EQ(cellCount(sheet), 0u);
     // "$RV" is no placeholder of this list; "$D$" after it is the date.
     EXPECT_EQ(sheet["header"].value, "Kundenregister|Neubau Halle|P-4711|$RV" + dtoc(Date::today()));
@@ -455,7 +455,7 @@ TEST_F(CustomerListEnv, RegisterListRowsHistoryAndStatusCrosses) {
     dlg.PBOK();
     EXPECT_EQ(dlg.endCode(), 0);
     EXPECT_EQ(dlg._XILASTROW, 6);
-    auto sheet = readBack("Zeichnungsliste.xlsx")["Zeichnungen"];
+    auto sheet = readBack("Zeichnungsliste-Status.xlsx")["Zeichnungen"];
     // The register OXZL has no designation: its placeholder goes empty.
     EXPECT_EQ(sheet["header"].value, "|Neubau Halle|P-4711|$RV" + dtoc(Date::today()));
     const std::map<std::string, std::string> first = {
@@ -491,7 +491,7 @@ TEST_F(CustomerListEnv, RegisterStatusMarksOnlyCodesOneToEight) {
         const auto& r = report(3, registerColumns());
         OXREPORTSDIALOG dlg(*owner, 3);
         ASSERT_TRUE(dlg.REPZL(r)) << status;
-        auto sheet = readBack("Zeichnungsliste.xlsx")["Zeichnungen"];
+        auto sheet = readBack("Zeichnungsliste-Status.xlsx")["Zeichnungen"];
         EXPECT_EQ(cellCount(sheet), 2u) << status;
         EXPECT_EQ(sheet["A4"].value, "I-1") << status;
     }
@@ -503,7 +503,7 @@ TEST_F(CustomerListEnv, RegisterExternalNumbersAndNoStatusColumns) {
     const auto& zl = report(3, registerColumns(false));
     OXREPORTSDIALOG dlg(*owner, 3);
     ASSERT_TRUE(dlg.REPZL(zl));
-    auto sheet = readBack("Zeichnungsliste.xlsx")["Zeichnungen"];
+    auto sheet = readBack("Zeichnungsliste-Status.xlsx")["Zeichnungen"];
     EXPECT_EQ(sheet["A4"].value, "E-100");
     for (const auto& [ref, cell] : sheet) EXPECT_NE(cell.value, "x") << ref;
 
@@ -681,7 +681,7 @@ TEST_F(CustomerListEnv, WorkbookThatCannotBeWrittenIsNoSuccess) {
         long id;
         std::string target;
     };
-    for (const Case& c : {Case{14, "Massenermittlung.xlsx"}, Case{5, "AFL.xlsx"}, Case{3, "Zeichnungsliste.xlsx"},
+    for (const Case& c : {Case{14, "Massenermittlung.xlsx"}, Case{5, "AFL.xlsx"}, Case{3, "Zeichnungsliste-Status.xlsx"},
                           Case{11, "Zeichnungsliste.xlsx"}, Case{1, "Kabelzugliste VT.xlsx"}}) {
         oxm_test::stdfs::create_directories(proj / c.target);
         const auto& r = report(c.id, {{101, "A"}, {200, "A"}, {11, "C"}}, {{301, "A"}});

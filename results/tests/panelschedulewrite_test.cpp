@@ -102,7 +102,12 @@ TEST_F(PanelScheduleWrite, OneSheetPerPanelWithItsHeader) {
     EXPECT_EQ(wb.cellText("B4"), "Demo Tower");
     EXPECT_EQ(wb.cellText("C4"), "P-17");
     EXPECT_EQ(wb.cellText("B5"), "B");
-    EXPECT_EQ(wb.cellText("C5"), tamo::dtoc(tamo::Date::fromYmd(2026, 3, 5)));
+    // The date is a date, shown in the program's format; the columns fit what was written.
+    const auto day = wb.cellValue("C5");
+    EXPECT_EQ(day.kind, tamo::office::CellValue::Kind::Date) << wb.cellText("C5");
+    EXPECT_EQ(day.number, tamo::Date::fromYmd(2026, 3, 5).julian() - tamo::Date::fromYmd(1899, 12, 30).julian());
+    ASSERT_TRUE(wb.columnWidth("B").has_value());
+    EXPECT_GE(*wb.columnWidth("B"), 10.0);
     ASSERT_TRUE(wb.selectSheet(2));
     EXPECT_EQ(wb.cellText("E1"), "208, 3ph 120, 1ph");
     ASSERT_TRUE(wb.selectSheet(3));

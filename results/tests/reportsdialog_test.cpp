@@ -615,8 +615,40 @@ TEST_F(ReportsDlgEnv, StklSymbolTagsOnSheetTwo) {
         EXPECT_EQ(got.count("B" + row) ? got.at("B" + row).value : "", expected[i].second) << row;
     }
     EXPECT_EQ(got.count("A8"), 0u);
-    EXPECT_TRUE(readback::lines(out.out, "picture").empty());
     EXPECT_EQ(dlg._XILASTROW, 8);
+    // No macro fills the printed sheet: the writer does, a row per record
+    // under the headings with its symbol's picture in the workbook, its text
+    // and its quantity.
+    const auto list = cells(out.out, "Liste");
+    EXPECT_EQ(list.at("B5").value, "Sym1");
+    EXPECT_EQ(list.at("C5").value, "2");
+    EXPECT_EQ(list.at("B6").value, "Leitung");
+    EXPECT_EQ(list.at("C6").value, "5");
+    EXPECT_EQ(list.count("A5"), 0u);
+    const auto pictures = readback::lines(out.out, "picture ");
+    ASSERT_EQ(pictures.size(), 1u) << out.out;
+    // Column A (0), row 5 (4), on the first sheet's drawing.
+    EXPECT_NE(pictures[0].find("drawing1.xml 0 4 "), std::string::npos) << pictures[0];
+    EXPECT_EQ(readback::lines(out.out, "media ").size(), 1u);
+    office::Workbook wb;
+    ASSERT_TRUE(wb.load(pfile("Stueckliste_Sym.xlsx")));
+    ASSERT_TRUE(wb.selectSheet(1));
+    ASSERT_TRUE(wb.rowHeight(5).has_value());
+    EXPECT_GE(*wb.rowHeight(5), 30.0);
+}
+
+// A symbol whose picture file is gone still gets its row, without a picture.
+TEST_F(ReportsDlgEnv, StklSymbolListWithoutItsPictureFile) {
+    owner->add(40, 6, {1}, "Stückliste Symbole", "172=A,24=B,26=C", "STKLSYM.xlsx");
+    writeStkl({{"A", "Kabel", "Sym1", 2, pfile("fehlt.bmp")}});
+    ReportsDlgProbe dlg(*owner, 6);
+    ASSERT_TRUE(dlg.REPSTKL_BMP(*owner->reports.reports[0]));
+    const auto out = readback::openpyxl(pfile("Stueckliste_Sym.xlsx"));
+    ASSERT_EQ(out.status, 0) << out.out;
+    const auto list = cells(out.out, "Liste");
+    EXPECT_EQ(list.at("B5").value, "Sym1");
+    EXPECT_EQ(list.at("C5").value, "2");
+    EXPECT_TRUE(readback::lines(out.out, "picture ").empty());
 }
 
 // ---- bill of materials by board

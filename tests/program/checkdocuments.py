@@ -43,6 +43,7 @@ WORD = re.compile(r"[A-Za-zÄÖÜäöüß][\w.\-]*")
 PLACEHOLDER = re.compile(r'\$[A-Z][A-Z0-9_]*\$')
 DECIMAL_TEXT = re.compile(r'^\s*-?(0|[1-9]\d*)[.,]\d+\s*$')
 LONG_NUMBER_TEXT = re.compile(r'^\s*-?\d[\d.,Ee+-]{15,}\s*$')
+EXPONENT_TEXT = re.compile(r'^\s*-?\d+([.,]\d+)?[Ee][+-]?\d+\s*$')
 DATE_TEXT = re.compile(r'^\s*(\d{1,2}[./]\d{1,2}[./]\d{2,4}|\d{4}-\d{2}-\d{2})\s*$')
 
 
@@ -144,7 +145,7 @@ def workbook_checks(path, wb, t):
                 if c.data_type == 'f' or v.startswith('='):
                     continue
                 place = '%s!%s' % (ws.title, c.coordinate)
-                if DECIMAL_TEXT.match(v) or LONG_NUMBER_TEXT.match(v):
+                if DECIMAL_TEXT.match(v) or LONG_NUMBER_TEXT.match(v) or EXPONENT_TEXT.match(v):
                     numbers_as_text.append('%s %r' % (place, v))
                 elif DATE_TEXT.match(v) and c.row > 3:
                     dates_as_text.append('%s %r' % (place, v))
@@ -254,6 +255,51 @@ def check_bom(path, wb, t):
             problem(path, 'counts %g of %r, the demo has %d' % (got, name(key), n))
 
 
+def first_sheet_pictures(path):
+    """The pictures embedded over the workbook's first sheet."""
+    import posixpath
+    import zipfile
+    z = zipfile.ZipFile(path)
+
+    def rels(part):
+        folder, name = posixpath.split(part)
+        try:
+            x = z.read(posixpath.join(folder, '_rels', name + '.rels')).decode('utf-8')
+        except KeyError:
+            return {}
+        out = {}
+        for tag in re.findall(r'<Relationship\b[^>]*>', x):
+            rid, target = re.search(r'Id="([^"]+)"', tag), re.search(r'Target="([^"]+)"', tag)
+            if rid and target:
+                # A target from the package's root, or relative to the part's folder.
+                to = target.group(1)
+                out[rid.group(1)] = to.lstrip('/') if to.startswith('/') else posixpath.normpath(posixpath.join(folder, to))
+        return out
+    book = z.read('xl/workbook.xml').decode('utf-8')
+    first = re.search(r'<sheet\b[^>]*r:id="([^"]+)"', book)
+    sheet = rels('xl/workbook.xml').get(first.group(1)) if first else None
+    if not sheet:
+        return 0
+    drawing = re.search(r'<drawing\b[^>]*r:id="([^"]+)"', z.read(sheet).decode('utf-8'))
+    target = rels(sheet).get(drawing.group(1)) if drawing else None
+    if not target:
+        return 0
+    media = rels(target)
+    return sum(1 for rid in re.findall(r'r:embed="([^"]+)"', z.read(target).decode('utf-8')) if rid in media)
+
+
+def check_bom_symbols(path, wb, t):
+    # No macro runs: the printed first sheet holds a row per symbol with its
+    # picture in the workbook, not only a path on the writer's machine.
+    check_bom(path, wb, t)
+    files = [c.value for ws in wb.worksheets[1:] for row in ws.iter_rows() for c in row
+             if isinstance(c.value, str) and re.search(r'\.(bmp|png|jpg)$', c.value.strip(), re.I)]
+    shown = first_sheet_pictures(path)
+    if files and shown < len(files):
+        problem(path, 'shows %d symbol pictures on its first sheet for the %d picture files it names, e.g. %s' %
+                (shown, len(files), files[0]))
+
+
 def check_devices(path, wb, t):
     expect_names(path, t, ['board1', 'ceiling'])
     if len(wb.worksheets) < 2:
@@ -298,6 +344,24 @@ def check_takeoff_priced(path, wb, t):
     expect_numbers(path, t, [2, 85.5, 171], 'take-off quantity, unit price and total')
 
 
+def check_phase_amperes(path, wb, t):
+    # The loads converted to amperes: the demo's lights draw tenths of an
+    # ampere; far less is a load in kW divided as if it were watts.
+    ws = wb.worksheets[0]
+    head = {c.column: c.value for row in ws.iter_rows(max_row=4) for c in row if isinstance(c.value, str)}
+    col = next((k for k, v in head.items() if '[A]' in v), None)
+    if col is None:
+        problem(path, 'has no column of currents [A]')
+        return
+    small = []
+    for row in ws.iter_rows(min_row=5):
+        for c in row:
+            if c.column == col and isinstance(c.value, (int, float)) and 0 < abs(c.value) < 0.01:
+                small.append('%s!%s %g' % (ws.title, c.coordinate, c.value))
+    if small:
+        problem(path, '%d currents below 10 mA, e.g. %s' % (len(small), '; '.join(small[:2])))
+
+
 def check_riser(path, wb, t):
     # The feeder of UV-OG, listed at the ground floor's end of the riser.
     if not t.has('NYY-J'):
@@ -319,7 +383,9 @@ CHECKS = {
     'Kabelzugkarten': check_pulling_cards, 'Cable pulling cards': check_pulling_cards,
     'Stückliste': check_bom, 'Stückliste mit Produkt': check_bom, 'Bill of materials': check_bom,
     'Bill of materials with product': check_bom,
+    'Stückliste mit Symbolen': check_bom_symbols, 'Bill of materials with symbols': check_bom_symbols,
     'Geräteliste': check_devices, 'Device list': check_devices,
+    'Phasenbelegung [A]': check_phase_amperes, 'Phase loading [A]': check_phase_amperes,
     'Raumbuch': check_room_book, 'Raumbuch kumuliert': check_room_book, 'Raumbuch nach Stromkreisen': check_room_book,
     'Room book': check_room_book, 'Room book cumulated': check_room_book, 'Room book by circuit': check_room_book,
     'Steigetrassen': check_riser, 'Riser routes': check_riser,

@@ -63,4 +63,7 @@ struct Result {
 // not chosen yet; prints each step to `out` as it goes.
 Result run(harness::Program& p, std::ostream& out);
 
+// The read-back of the documents (tests/program/checkdocuments.py) the tour runs.
+extern const char* const kCheckDocumentsScript;
+
 }  // namespace tamo::tour

@@ -1035,6 +1035,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
         const std::string rel = tamo::fs::normalizeSeparators(folder);
         if (!buildDataTerms(src / rel, dst / rel)) return false;
         if (!buildReportTable(src / rel, dst / rel)) return false;
+        // A definition file names its template in the data language's folder.
+        if (stdfs::exists(src / rel / "xlsxtemplates.tsv") && !buildWorkbookTemplates(src / rel, dst / rel))
+            return false;
     }
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
@@ -1084,6 +1087,13 @@ bool build(const std::string& source, const std::string& target, const std::stri
             !copyIni(f.path(), dst / f.path().filename()))
             return false;
     }
+    // The English editions list their definition files in English, under
+    // English file names.
+    if (edition == "US" || edition == "UK")
+        for (const auto& f : stdfs::directory_iterator(src / "ENGLISH", ec))
+            if (f.is_regular_file() && common::upperAscii(f.path().extension().string()) == ".REP" &&
+                !copyIni(f.path(), dst / f.path().filename()))
+                return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

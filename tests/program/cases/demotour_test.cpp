@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/office/xlsx.h"
 #include "tests/program/demotour.h"
 #include "tests/program/harness.h"
 #include "testsupport/testsupport.h"
@@ -149,6 +150,58 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
             EXPECT_NE(text.find(want), std::string::npos) << o.path << " lacks " << want << "\n" << text;
     }
     EXPECT_EQ(seen.size(), holds.size() - (edition == "DE" ? 0 : 1)) << printed.str();
+}
+
+// The tour's read-back itself, on small workbooks holding faults a user met:
+// a current in exponent notation stored as text, currents of a load in kW
+// divided as watts, a bill with symbols whose pictures are only paths.
+TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) {
+    testsupport::TempFolder dir("tourcheck");
+    {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
+        office::CellFormat number;
+        number.numberFormat = "0.00";
+        ASSERT_TRUE(wb.setCell("E", 3, "Current [A]"));
+        ASSERT_TRUE(wb.setCell("E", 5, "6.1e-05"));
+        ASSERT_TRUE(wb.setCell("E", 6, "0.000394", number));
+        ASSERT_TRUE(wb.setCell("E", 7, "0.16", number));
+        ASSERT_TRUE(wb.save(dir.file("Phase.xlsx")));
+    }
+    {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
+        office::CellFormat number;
+        number.numberFormat = "0.00";
+        ASSERT_TRUE(wb.setCell("A", 1, "Bill of materials with symbols"));
+        ASSERT_TRUE(wb.setCell("B", 5, "Ceiling light"));
+        ASSERT_TRUE(wb.setCell("C", 5, "5", number));
+        ASSERT_TRUE(wb.setCell("B", 6, "Recessed light"));
+        ASSERT_TRUE(wb.setCell("C", 6, "2", number));
+        ASSERT_TRUE(wb.setCell("B", 7, "Linear light"));
+        ASSERT_TRUE(wb.setCell("C", 7, "1", number));
+        ASSERT_GT(wb.copySheet(1, "Data"), 0);
+        ASSERT_TRUE(wb.selectSheet(2));
+        wb.clearRange(1, "Z", 10);
+        ASSERT_TRUE(wb.setCell("A", 2, "S"));
+        ASSERT_TRUE(wb.setCell("B", 2, "/home/user/SYMLIBS/002/DL1_40.BMP"));
+        ASSERT_TRUE(wb.save(dir.file("Symbols.xlsx")));
+    }
+    testsupport::writeAll(dir.file("manifest.txt"), "Phase loading [A]\t" + dir.file("Phase.xlsx") +
+                                                        "\nBill of materials with symbols\t" + dir.file("Symbols.xlsx") +
+                                                        "\n");
+    testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    const auto [status, out] =
+        runTool({"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    ASSERT_EQ(status, 0) << out;
+    for (const char* finding : {"problem\tPhase.xlsx\t1 numbers stored as text, e.g. Sheet1!E5 '6.1e-05'",
+                                "problem\tPhase.xlsx\t1 currents below 10 mA, e.g. Sheet1!E6 0.000394",
+                                "problem\tSymbols.xlsx\tshows 0 symbol pictures on its first sheet for the 1 "
+                                "picture files it names"})
+        EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
+    // The right current and the listed lights are no finding.
+    EXPECT_EQ(out.find("E7"), std::string::npos) << out;
+    EXPECT_EQ(out.find("lists no"), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramDemoTour, ::testing::Values("DE", "US", "UK"),

@@ -61,7 +61,14 @@ Edition german() {
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
              kEnergyAnalysis,
              {"command ZVEVENT", kRegister, "Zeichnungsnummern", "Zeichnungsliste.xlsx",
-              {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}}},
+              {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}},
+             // The list with status under a name of its own: it no longer replaces the one above.
+             {"command ZVEVENT", kRegister, "Zeichnungsnummern mit Status", "Zeichnungsliste-Status.xlsx",
+              {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell J4|s|x|"}},
+             // The printed sheet filled from the data sheet, the symbols' pictures in the workbook.
+             {"PBSTKL", kCables, "Stückliste mit Symbolen", "Stueckliste_Sym.xlsx",
+              {"sheet Tabelle1", "cell B3|s|Bezeichnung|", "cell B5|s|Deckenleuchte|", "cell C5|n|2|", "cell C6|n|1|",
+               "sheet Daten", "cell A2|s|S|", "picture xl/drawings/drawing1.xml 0 4 "}}},
             {"<<", "!L", "Bill of materials"}};
 }
 
@@ -76,9 +83,18 @@ Edition english(const std::string& code) {
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
              kEnergyAnalysis,
              {"command ZVEVENT", kRegister, "Drawing numbers", "Drawing list.xlsx",
-              {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}}},
+              {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}},
+             {"command ZVEVENT", kRegister, "Drawing numbers with status", "Drawing list with status.xlsx",
+              {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell J4|s|x|"}},
+             {"PBSTKL", kCables, "Bill of materials with product", "Bill of materials with product.xlsx",
+              {"sheet Sheet1", "cell A1|s|Bill of materials with product|", "cell G3|s|Product|", "cell E5|n|2|",
+               "cell E6|n|1|"}},
+             {"PBSTKL", kCables, "Bill of materials with symbols", "Bill of materials with symbols.xlsx",
+              {"sheet Sheet1", "cell B3|s|Description|", "cell C5|n|2|", "cell C6|n|1|", "sheet Data", "cell A1|s|Tag|",
+               "cell A2|s|S|", "picture xl/drawings/drawing1.xml 0 4 "}}},
             {"<<", "!L", "Tabelle", "Stückliste", "Bezeichnung", "Menge", "Verteiler", "Linie", "Länge", "Gesamt", "Kabeltypen",
-             "Stromkreise", "Raumbuch", "Anschlusswert", "Steigetrassen", "Geräteliste", "Kabelzugliste"}};
+             "Stromkreise", "Raumbuch", "Anschlusswert", "Steigetrassen", "Geräteliste", "Kabelzugliste", "Daten",
+             "Kennung", "Wert", "Produkt", "Symbolen"}};
 }
 
 // The faults a read-back shows, empty when the workbook is as a user should get it.
@@ -87,7 +103,7 @@ std::vector<std::string> faultsOf(const std::string& readBack, const Output& o, 
     for (const auto& fact : o.facts)
         if (readBack.find(fact) == std::string::npos) faults.push_back("missing: " + fact);
     // A decimal stored as text drops out of sums and ignores its format.
-    static const std::regex numberText(R"(^cell [A-Z]+\d+\|s\|-?\d+\.\d+\|)");
+    static const std::regex numberText(R"(^cell [A-Z]+\d+\|s\|-?(\d+\.\d+|\d+(\.\d+)?[eE][+-]?\d+)\|)");
     for (const auto& line : readback::lines(readBack, "cell "))
         if (std::regex_search(line, numberText)) faults.push_back("a number stored as text: " + line);
     for (const auto& line : readback::lines(readBack, "header "))
@@ -162,7 +178,8 @@ TEST(ProgramUserOutputs, ReadBackCatchesWhatAUserWouldMeet) {
     } cases[] = {{"cell E5|n|141.77|", "cell E5|s|141.76999999999998|"},
                  {"header Demo|", "header $PB$|"},
                  {"cell A3|s|Description|", "cell A3|s|Bezeichnung|"},
-                 {"cell E3|s|Quantity|", "cell E3|s|Qty|"}};
+                 {"cell E3|s|Quantity|", "cell E3|s|Qty|"},
+                 {"cell E5|n|141.77|", "cell E5|s|6.1e-05|"}};
     for (const auto& c : cases) {
         std::string bad = good;
         bad.replace(bad.find(c.from), c.from.size(), c.to);

@@ -220,6 +220,32 @@ TEST_F(MasterData, ShippedDefinitionFileFollowsTheTableReports) {
     EXPECT_TRUE(wb.load((md / file->_XCFNAME).string())) << wb.error();
 }
 
+// The English editions' definition file: an English entry under an English
+// file name, its template in the English data folder, where the definition
+// looks for it.
+TEST_F(MasterData, EnglishEditionsDefinitionFileIsEnglish) {
+    const auto us = md.parent_path() / "US";
+    ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", us.string(), {}, "US"));
+    tamo::data::OXREPORTS reports((us / "OXREPS.DBF").string(), us.string());
+    ASSERT_EQ(reports._XSIRC, 0);
+    const auto list = reports.ofGroup(6, 1);
+    ASSERT_FALSE(list.empty());
+    const auto& file = list.back();
+    EXPECT_TRUE(file->_XLUDA);
+    EXPECT_EQ(file->_XCRDESCR, "Bill of materials with product");
+    EXPECT_EQ(file->_XCFNAME, "Bill of materials with product.xlsx");
+    ASSERT_EQ(file->_XAUDAS.size(), 1u);
+    tamo::office::Workbook wb;
+    ASSERT_TRUE(wb.load((us / "ENGLISH" / file->_XCFNAME).string())) << wb.error();
+    EXPECT_EQ(wb.sheetName(1), "Sheet1");
+    EXPECT_EQ(wb.cellText("G3"), "Product");
+    // The German edition keeps its own; with English data its template is English.
+    tamo::data::OXREPORTS german((md / "OXREPS.DBF").string(), md.string());
+    EXPECT_EQ(german.ofGroup(6, 1).back()->_XCRDESCR, "Stückliste mit Produkt");
+    ASSERT_TRUE(wb.load((md / "ENGLISH" / "Stueckliste_Produkt.xlsx").string())) << wb.error();
+    EXPECT_EQ(wb.cellText("G3"), "Product");
+}
+
 TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     for (const auto& folder : {md, md / "ENGLISH"}) {
         tamo::data::OXREPORTS reps((folder / "OXREPS.DBF").string());
