@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tamo::bench {
@@ -36,6 +38,25 @@ inline void perElement(benchmark::State& state, std::uint64_t digest) {
     char b[20];
     std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(digest));
     state.SetLabel(b);
+}
+
+// The digest of a service's output as it was before the service was made to
+// grow linearly (service, elements, variant): a faster service must build the
+// same output byte for byte.
+struct Pin {
+    const char* service;
+    long n, variant;
+    std::uint64_t digest;
+};
+
+// As above, and the run fails when a pinned output differs (a size without
+// a pin is not checked).
+inline void perElement(benchmark::State& state, std::uint64_t digest, std::span<const Pin> pins,
+                       std::string_view service, long variant = 0) {
+    for (const Pin& p : pins)
+        if (p.service == service && p.n == state.range(0) && p.variant == variant && p.digest != digest)
+            state.SkipWithError("output differs from the pinned digest");
+    perElement(state, digest);
 }
 
 }  // namespace tamo::bench

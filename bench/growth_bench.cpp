@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
@@ -45,41 +44,26 @@ const std::filesystem::path& benchFolder() {
     return kFolder;
 }
 
-// The digests of the outputs as they were before the services were made to
-// grow linearly (service, elements, variant): a faster service must build
-// the same output byte for byte. Services without an entry are not pinned.
-std::uint64_t pinnedDigest(std::string_view service, long n, long variant) {
-    struct Pin {
-        const char* service;
-        long n, variant;
-        std::uint64_t digest;
-    };
-    static const Pin pins[] = {
-        {"RoomOutlines", 1024, 0, 0x239f1ce4c8781871}, {"RoomOutlines", 4096, 0, 0x294fdda45714ee3f},
-        {"RoomOutlines", 16384, 0, 0xfadf027433916aff}, {"RoomOutlines", 65536, 0, 0xb132390faa6f9ab1},
-        {"CableChain", 1024, 0, 0xf7cf8d8919156dbc},   {"CableChain", 4096, 0, 0x1df216a3cf15fe36},
-        {"CableChain", 16384, 0, 0x6599080c6ada2539},  {"CableChain", 65536, 0, 0x5100d0e5725c38e2},
-        {"LineAddresses", 1024, 0, 0x4d68b746d3ab03e3}, {"LineAddresses", 4096, 0, 0xadf0e39f1dd86880},
-        {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d}, {"FittingGenerator", 1024, 0, 0x38433d5ceef67b92},
-        {"FittingGenerator", 4096, 0, 0xb506a8cd01eacca6}, {"FittingGenerator", 16384, 0, 0x2b342b2ab988af91},
-        {"FittingGenerator", 65536, 0, 0x7fa8b4c69597c7bf}, {"FittingGenerator", 1024, 1, 0x616cd943fb5e97a2},
-        {"FittingGenerator", 4096, 1, 0x1650259ff6c3b781}, {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2},
-        {"FittingGenerator", 65536, 1, 0x81fb8ad5466395b4}, {"FireDetectorComb", 1024, 0, 0x4e7fe067406f79d3},
-        {"FireDetectorComb", 4096, 0, 0x20df6a5207174a4e}, {"FireDetectorComb", 16384, 0, 0x65ff5c3c6cdc3c45},
-        {"FireDetectorComb", 65536, 0, 0x75fee00e40eebfa8}, {"CableListCheck", 1024, 0, 0xeab7a5a80ec93560},
-        {"CableListCheck", 4096, 0, 0x118c1c5c7377bb9c}, {"CableListCheck", 16384, 0, 0xb98f6716e4c65905},
-    };
-    for (const Pin& p : pins)
-        if (p.service == service && p.n == n && p.variant == variant) return p.digest;
-    return 0;
-}
+// The outputs as they were before the services were made to grow linearly.
+const bench::Pin kPins[] = {
+    {"RoomOutlines", 1024, 0, 0x239f1ce4c8781871}, {"RoomOutlines", 4096, 0, 0x294fdda45714ee3f},
+    {"RoomOutlines", 16384, 0, 0xfadf027433916aff}, {"RoomOutlines", 65536, 0, 0xb132390faa6f9ab1},
+    {"CableChain", 1024, 0, 0xf7cf8d8919156dbc},   {"CableChain", 4096, 0, 0x1df216a3cf15fe36},
+    {"CableChain", 16384, 0, 0x6599080c6ada2539},  {"CableChain", 65536, 0, 0x5100d0e5725c38e2},
+    {"LineAddresses", 1024, 0, 0x4d68b746d3ab03e3}, {"LineAddresses", 4096, 0, 0xadf0e39f1dd86880},
+    {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d}, {"FittingGenerator", 1024, 0, 0x38433d5ceef67b92},
+    {"FittingGenerator", 4096, 0, 0xb506a8cd01eacca6}, {"FittingGenerator", 16384, 0, 0x2b342b2ab988af91},
+    {"FittingGenerator", 65536, 0, 0x7fa8b4c69597c7bf}, {"FittingGenerator", 1024, 1, 0x616cd943fb5e97a2},
+    {"FittingGenerator", 4096, 1, 0x1650259ff6c3b781}, {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2},
+    {"FittingGenerator", 65536, 1, 0x81fb8ad5466395b4}, {"FireDetectorComb", 1024, 0, 0x4e7fe067406f79d3},
+    {"FireDetectorComb", 4096, 0, 0x20df6a5207174a4e}, {"FireDetectorComb", 16384, 0, 0x65ff5c3c6cdc3c45},
+    {"FireDetectorComb", 65536, 0, 0x75fee00e40eebfa8}, {"CableListCheck", 1024, 0, 0xeab7a5a80ec93560},
+    {"CableListCheck", 4096, 0, 0x118c1c5c7377bb9c}, {"CableListCheck", 16384, 0, 0xb98f6716e4c65905},
+};
 
 void perElement(benchmark::State& state, std::uint64_t digest, const char* service = nullptr, long variant = 0) {
-    if (service) {
-        const std::uint64_t pinned = pinnedDigest(service, static_cast<long>(state.range(0)), variant);
-        if (pinned != 0 && pinned != digest) state.SkipWithError("output differs from the pinned digest");
-    }
-    bench::perElement(state, digest);
+    if (service) bench::perElement(state, digest, kPins, service, variant);
+    else bench::perElement(state, digest);
 }
 
 // Room outlines from boundary lines: chaining every segment (the flags of

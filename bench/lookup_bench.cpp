@@ -27,7 +27,16 @@ namespace {
 const bench::ScratchFolder kScratch("lookup-bench");
 const std::filesystem::path& kFolder = kScratch.path();
 
-using bench::perElement;
+// The outputs as they were before the look-ups were indexed.
+const bench::Pin kPins[] = {
+    {"WorkbookRead", 1024, 0, 0xce88d7f3f5f89571}, {"WorkbookRead", 4096, 0, 0xa3fc23bc50f016d9},
+    {"WorkbookRead", 16384, 0, 0x81b306b379fc5f1b}, {"TitlesAdded", 1024, 0, 0x1dbf34a72b929fd9},
+    {"TitlesAdded", 4096, 0, 0xe369acdb0ac6415d},  {"TitlesAdded", 16384, 0, 0xfaa9130f51d398dd},
+};
+
+void perElement(benchmark::State& state, std::uint64_t digest, const char* service) {
+    bench::perElement(state, digest, kPins, service);
+}
 
 // A workbook of n rows of six columns, every seventh row left out.
 std::string workbookOf(int n) {
@@ -64,7 +73,7 @@ void BM_WorkbookRead(benchmark::State& state) {
         }
         d = run;
     }
-    perElement(state, d.value());
+    perElement(state, d.value(), "WorkbookRead");
 }
 
 // n titles over two levels in a shuffled order, half of them already in the
@@ -93,7 +102,7 @@ void BM_TitlesAdded(benchmark::State& state) {
         for (const auto& t : titles.ATITEL()) run.add(t.OZ).add(t.Z1);
         d = run;
     }
-    perElement(state, d.value());
+    perElement(state, d.value(), "TitlesAdded");
 }
 
 }  // namespace

@@ -145,7 +145,18 @@ std::uint64_t modelDigest(const boards::schematic::OXDIAG& g) {
     return d.value();
 }
 
-using bench::perElement;
+// The outputs as they were before the services were made to grow linearly.
+const bench::Pin kPins[] = {
+    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe}, {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
+    {"SchematicAnalysis", 16384, 0, 0x900af5e88098a0dc}, {"SchematicOutput", 1024, 0, 0xdc699ae8bbe5159e},
+    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},   {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
+    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},     {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
+    {"CableEndCache", 16384, 0, 0xbc5c826d28c1d091},
+};
+
+void perElement(benchmark::State& state, std::uint64_t digest, const char* service) {
+    bench::perElement(state, digest, kPins, service);
+}
 
 // The schematic generator's analysis: n cables on a radial net, a main
 // board feeding one sub-board per 64 cables, each sub-board 16 lines of four
@@ -162,7 +173,7 @@ void BM_SchematicAnalysis(benchmark::State& state) {
         digest = modelDigest(g);
         state.ResumeTiming();
     }
-    perElement(state, digest);
+    perElement(state, digest, "SchematicAnalysis");
 }
 
 // The schematic generator's output for the whole net from the main board:
@@ -207,7 +218,7 @@ void BM_SchematicOutput(benchmark::State& state) {
     growth::Digest d;
     d.add(text);
     for (const auto& sheet : g.sheetNames) d.add(sheet);
-    perElement(state, d.value());
+    perElement(state, d.value(), "SchematicOutput");
     state.counters["pages"] = static_cast<double>(g.sheetNames.size());
     state.counters["bytes"] = static_cast<double>(text.size());
 }
@@ -266,7 +277,7 @@ void BM_CableEndCache(benchmark::State& state) {
     growth::Digest d;
     for (const auto& e : engine->_XANTFYCACHE) d.add(e._XCHANDLE);
     d.add(std::to_string(engine->SEEKNTFY("L0E1")));
-    perElement(state, d.value());
+    perElement(state, d.value(), "CableEndCache");
     engine->DESTROY();
 }
 

@@ -107,7 +107,7 @@ bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
     return true;
 }
 
-void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& walls, bool alongY, double margin) {
+void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& all, bool alongY, double margin) {
     auto lo = [&](const OXGLINE& w) {
         return alongY ? std::min(w._XOP1.Y(), w._XOP2.Y()) - margin : std::min(w._XOP1.X(), w._XOP2.X()) - margin;
     };
@@ -115,7 +115,7 @@ void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& walls, bool 
         return alongY ? std::max(w._XOP1.Y(), w._XOP2.Y()) + margin : std::max(w._XOP1.X(), w._XOP2.X()) + margin;
     };
     ends.clear();
-    for (const auto& w : walls) {
+    for (const auto& w : all) {
         ends.push_back(lo(w));
         ends.push_back(hi(w));
     }
@@ -123,25 +123,44 @@ void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& walls, bool 
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     // Slot 2k is the end k itself, slot 2k+1 the open gap after it.
     slotCount = ends.empty() ? 0 : static_cast<int>(2 * ends.size() - 1);
-    nodes.assign(static_cast<std::size_t>(slotCount > 0 ? 4 * slotCount : 0), {});
+    const std::size_t nodeCount = static_cast<std::size_t>(slotCount > 0 ? 4 * slotCount : 0);
     auto slotOf = [&](double v) {
         return static_cast<int>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
     };
-    for (std::size_t i = 0; i < walls.size(); ++i) {
-        const int from = slotOf(lo(walls[i])), to = slotOf(hi(walls[i]));
-        // Walls go in ascending order, so every node's list stays ascending.
-        auto insert = [&](auto&& self, int node, int l, int r) -> void {
-            if (to < l || r < from) return;
-            if (from <= l && r <= to) {
-                nodes[static_cast<std::size_t>(node)].push_back(static_cast<int>(i));
-                return;
+    // Twice over the walls: first counting each node's walls, then placing
+    // them, so that all lists lie in one array.
+    first.assign(nodeCount + 1, 0);
+    walls.clear();
+    for (const bool place : {false, true}) {
+        if (place) {
+            int sum = 0;
+            for (int& f : first) {
+                const int count = f;
+                f = sum;
+                sum += count;
             }
-            const int m = (l + r) / 2;
-            self(self, 2 * node, l, m);
-            self(self, 2 * node + 1, m + 1, r);
-        };
-        insert(insert, 1, 0, slotCount - 1);
+            walls.resize(static_cast<std::size_t>(sum));
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int from = slotOf(lo(all[i])), to = slotOf(hi(all[i]));
+            // Walls go in ascending order, so every node's list stays ascending.
+            auto insert = [&](auto&& self, int node, int l, int r) -> void {
+                if (to < l || r < from) return;
+                if (from <= l && r <= to) {
+                    if (place) walls[static_cast<std::size_t>(first[static_cast<std::size_t>(node)]++)] = static_cast<int>(i);
+                    else ++first[static_cast<std::size_t>(node)];
+                    return;
+                }
+                const int m = (l + r) / 2;
+                self(self, 2 * node, l, m);
+                self(self, 2 * node + 1, m + 1, r);
+            };
+            insert(insert, 1, 0, slotCount - 1);
+        }
     }
+    // Placing moved each start to the next node's: back by one node.
+    for (std::size_t k = nodeCount; k > 0; --k) first[k] = first[k - 1];
+    first[0] = 0;
 }
 
 void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found) const {
@@ -152,8 +171,8 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
     const int slot = *at == value ? 2 * k : 2 * k - 1;
     int node = 1, l = 0, r = slotCount - 1;
     for (;;) {
-        const auto& here = nodes[static_cast<std::size_t>(node)];
-        found.insert(found.end(), here.begin(), here.end());
+        found.insert(found.end(), walls.begin() + first[static_cast<std::size_t>(node)],
+                     walls.begin() + first[static_cast<std::size_t>(node) + 1]);
         if (l == r) break;
         const int m = (l + r) / 2;
         if (slot <= m) {
@@ -168,6 +187,19 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
 }
 
 void BMACHECKPOSITION::indexWalls() {
+    // The steps of one calculation ask for the same walls again: their
+    // indexes and the crossings found so far stay.
+    const std::vector<double> box{_XMINROOMEXT.X(), _XMINROOMEXT.Y(), _XMAXROOMEXT.X(), _XMAXROOMEXT.Y()};
+    const auto same = [](const OXGPOINT3D& a, const OXGPOINT3D& b) {
+        return std::memcmp(&a._XFX, &b._XFX, sizeof a._XFX) == 0 && std::memcmp(&a._XFY, &b._XFY, sizeof a._XFY) == 0 &&
+               std::memcmp(&a._XFZ, &b._XFZ, sizeof a._XFZ) == 0;
+    };
+    if (!indexedBox_.empty() && std::memcmp(box.data(), indexedBox_.data(), box.size() * sizeof(double)) == 0 &&
+        std::equal(_XAWAENDE.begin(), _XAWAENDE.end(), indexedWalls_.begin(), indexedWalls_.end(),
+                   [&](const OXGLINE& a, const OXGLINE& b) { return same(a._XOP1, b._XOP1) && same(a._XOP2, b._XOP2); }))
+        return;
+    indexedBox_ = box;
+    indexedWalls_ = _XAWAENDE;
     // A margin far above the rounding of a crossing's coordinate along the
     // wall, so that no wall a crossing could lie on is left out.
     double largest = 1.0;
@@ -200,24 +232,65 @@ void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY, std::vector<d
     out.assign(found_.begin(), found_.end());
 }
 
-const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
-    auto [it, added] = rowCrossings_.try_emplace(fdcKey(y));
-    if (added) {
-        const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
-        wallsByY_.stabbing(y, stabbed_);
-        crossings(line, false, it->second);
+std::size_t BMACHECKPOSITION::CrossingCache::mix(std::uint64_t k) {
+    // Round numbers differ only in their high bits.
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return static_cast<std::size_t>(k);
+}
+
+const std::vector<double>* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.value == 0) return nullptr;
+        if (s.key == key) return &values_[s.value - 1];
     }
-    return it->second;
+}
+
+std::vector<double>& BMACHECKPOSITION::CrossingCache::add(std::uint64_t key) {
+    if (2 * (values_.size() + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.value == 0) continue;
+            std::size_t i = mix(s.key) & mask;
+            while (slots_[i].value != 0) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = mix(key) & mask;
+    while (slots_[i].value != 0) i = (i + 1) & mask;
+    values_.emplace_back();
+    slots_[i] = Slot{key, static_cast<std::uint32_t>(values_.size())};
+    return values_.back();
+}
+
+void BMACHECKPOSITION::CrossingCache::clear() {
+    slots_.clear();
+    values_.clear();
+}
+
+const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
+    if (const auto* hit = rowCrossings_.find(fdcKey(y))) return *hit;
+    std::vector<double>& out = rowCrossings_.add(fdcKey(y));
+    const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
+    wallsByY_.stabbing(y, stabbed_);
+    crossings(line, false, out);
+    return out;
 }
 
 const std::vector<double>& BMACHECKPOSITION::crossingsY(double x) {
-    auto [it, added] = columnCrossings_.try_emplace(fdcKey(x));
-    if (added) {
-        const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-        wallsByX_.stabbing(x, stabbed_);
-        crossings(line, true, it->second);
-    }
-    return it->second;
+    if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
+    std::vector<double>& out = columnCrossings_.add(fdcKey(x));
+    const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
+    wallsByX_.stabbing(x, stabbed_);
+    crossings(line, true, out);
+    return out;
 }
 
 bool BMACHECKPOSITION::CALCHLINES() {
@@ -294,7 +367,8 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     _XAINSERTPOINTS.reserve(most);
     for (std::size_t ci = 0; ci < _XABMINSERTPOINTS.size(); ++ci) {
         if (_XABMINSERTPOINTS[ci]._XUCARGO.isLogical() && _XABMINSERTPOINTS[ci]._XUCARGO.logical()) continue;
-        const OXGPOINT3D cand = _XABMINSERTPOINTS[ci];
+        // Marking the neighbours below changes no coordinate of this one.
+        const OXGPOINT3D& cand = _XABMINSERTPOINTS[ci];
         const auto& ys = crossingsY(cand.X());
         double yLo = 0.0, yHi = 0.0;
         const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cand.Y(); });

@@ -4,8 +4,8 @@
 // that lays the grid into the real room outline. Lengths are metres except
 // the outline and the result points, which are drawing units.
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/geometry.h"
@@ -65,21 +65,46 @@ private:
     // The walls whose extent along one axis holds a value, found without
     // looking at every wall: a segment tree over the walls' end values.
     struct WallIndex {
-        std::vector<double> ends;              // sorted distinct ends (widened by a margin)
-        std::vector<std::vector<int>> nodes;   // walls covering each node's slotCount, ascending
+        std::vector<double> ends;   // sorted distinct ends (widened by a margin)
+        // The walls covering each node's slots, ascending: node k's are
+        // walls[first[k]] up to walls[first[k + 1]], all in one array.
+        std::vector<int> first, walls;
         int slotCount = 0;
         void build(const std::vector<OXGLINE>& walls, bool alongY, double margin);
         // Into found (emptied first), so that a caller can hold the buffer.
         void stabbing(double value, std::vector<int>& found) const;
     };
-    // Builds the wall indexes afresh and forgets the crossings found so far.
+    // Builds the wall indexes and forgets the crossings found so far, unless
+    // the walls and the room's box are those indexed last.
     void indexWalls();
     const std::vector<double>& crossingsX(double y);
     const std::vector<double>& crossingsY(double x);
     void crossings(const OXGLINE& line, bool alongY, std::vector<double>& out);
 
     WallIndex wallsByY_, wallsByX_;
-    std::unordered_map<std::uint64_t, std::vector<double>> rowCrossings_, columnCrossings_;
+    // What the indexes and crossings were built from (none yet: empty box).
+    std::vector<OXGLINE> indexedWalls_;
+    std::vector<double> indexedBox_;
+    // The crossings found so far by the bits of the line's coordinate, in
+    // one open table (a chained one costs a cache miss per node on large
+    // rooms); the lists stay where they are as more are added.
+    class CrossingCache {
+    public:
+        const std::vector<double>* find(std::uint64_t key) const;
+        // A new, empty list for a key not held yet.
+        std::vector<double>& add(std::uint64_t key);
+        void clear();
+
+    private:
+        struct Slot {
+            std::uint64_t key = 0;
+            std::uint32_t value = 0;  // list number + 1; 0: empty
+        };
+        static std::size_t mix(std::uint64_t k);
+        std::vector<Slot> slots_;
+        std::deque<std::vector<double>> values_;
+    };
+    CrossingCache rowCrossings_, columnCrossings_;
     // Working memory held across places: asking for it afresh per place
     // costs page faults on large rooms.
     std::vector<int> stabbed_;

@@ -60,25 +60,45 @@ public:
         while (size < 2 * lines.size()) size *= 2;
         slots_.assign(size, Slot{});
         mask_ = size - 1;
-        // Whether each segment was used before the run, read once in list
-        // order; a segment listed twice is read again when it is asked for.
+        // Each segment is read once, in list order: whether it was used
+        // before the run (a segment listed twice is read again when it is
+        // asked for) and its two points. The rest works on these copies.
         taken_.assign(lines.size(), 0);
         twice_.assign(lines.size(), 0);
-        for (std::size_t i = 0; i < lines.size(); ++i) taken_[i] = !lines[i] || lines[i]->_XLUSED;
+        std::vector<Ends> ends(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i]) {
+                taken_[i] = kUsedBefore;
+                continue;
+            }
+            const RPLINE& l = *lines[i];
+            taken_[i] = l._XLUSED ? kUsedBefore : kFree;
+            ends[i].start = keyOf(l._XOSTART);
+            ends[i].end = keyOf(l._XOEND);
+        }
         markListedTwice(lines);
         endPoint_.assign(lines.size(), kNone);
         std::vector<std::uint32_t> startPoint(lines.size(), kNone);
+        // The table is far larger than a cache for a large drawing: the
+        // slot of a point a few places ahead is asked for while this one is
+        // placed.
+        constexpr std::size_t kAhead = 16;
+        std::vector<std::size_t> homes(lines.size() + kAhead, 0);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (ends[i].start) homes[i] = home(*ends[i].start);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!lines[i]) continue;
-            const auto k = keyOf(lines[i]->_XOSTART);
-            if (!k) continue;
-            const std::uint32_t id = findOrAdd(*k);
+            __builtin_prefetch(slots_.data() + homes[i + kAhead]);
+            if (!ends[i].start) continue;
+            const std::uint32_t id = findOrAdd(*ends[i].start, homes[i]);
             ++runs_[id].end;
             startPoint[i] = id;
         }
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i])
-                if (const auto k = keyOf(lines[i]->_XOEND)) endPoint_[i] = find(*k);
+            if (ends[i].end) homes[i] = home(*ends[i].end);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            __builtin_prefetch(slots_.data() + homes[i + kAhead]);
+            if (ends[i].end) endPoint_[i] = find(*ends[i].end, homes[i]);
+        }
         slots_ = {};
         // Each point's segments go to one stretch of the array, in list order.
         std::uint32_t next = 0;
@@ -87,37 +107,65 @@ public:
             r.begin = r.end = next;
             next += count;
         }
+        // Each entry carries what following a chain asks of its segment, so
+        // that one step reads the point's stretch and nothing else.
         entries_.resize(next);
+        posOf_.assign(lines.size(), kNone);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (startPoint[i] != kNone) entries_[runs_[startPoint[i]].end++] = static_cast<std::uint32_t>(i);
+            if (startPoint[i] != kNone) {
+                const std::uint32_t at = runs_[startPoint[i]].end++;
+                entries_[at] = Entry{static_cast<std::uint32_t>(i), endPoint_[i], taken_[i], twice_[i]};
+                posOf_[i] = at;
+            }
     }
+
+    // A segment as its start point's stretch holds it: its place in the list,
+    // the number of its end point and its marks.
+    struct Entry {
+        std::uint32_t line, end;
+        char taken, twice;
+    };
 
     // The number of the point where the segment at that place ends; kNone
     // when no segment starts there.
     std::uint32_t endOf(std::size_t line) const { return endPoint_[line]; }
 
-    // The first segment not yet used that starts at the point; kNone if none.
-    std::uint32_t firstFree(std::uint32_t point) {
+    // The first segment not yet used that starts at the point; none if none.
+    Entry* firstFree(std::uint32_t point) {
         // Used segments stay used: the ones passed over are never looked at
         // again.
         Run& r = runs_[point];
         for (; r.begin < r.end; ++r.begin) {
-            const std::uint32_t line = entries_[r.begin];
-            if (!used(line)) return line;
+            Entry& e = entries_[r.begin];
+            if (e.taken == kFree && !(e.twice && lines_[e.line]->_XLUSED)) return &e;
         }
-        return kNone;
+        return nullptr;
     }
-    bool used(std::size_t line) const { return taken_[line] || (twice_[line] && lines_[line]->_XLUSED); }
-    // Marks the segment at that place of the list used.
+    bool used(std::size_t line) const { return taken_[line] != kFree || (twice_[line] && lines_[line]->_XLUSED); }
+    // Marks the segment at that place of the list used. Its own flag is set
+    // later, in list order (takenNow), unless another place shares the segment.
     void take(std::size_t line) {
-        taken_[line] = 1;
-        lines_[line]->_XLUSED = true;
+        taken_[line] = kTakenNow;
+        if (posOf_[line] != kNone) entries_[posOf_[line]].taken = kTakenNow;
+        if (twice_[line]) lines_[line]->_XLUSED = true;
     }
+    void take(Entry& e) {
+        e.taken = kTakenNow;
+        taken_[e.line] = kTakenNow;
+        if (e.twice) lines_[e.line]->_XLUSED = true;
+    }
+    bool takenNow(std::size_t line) const { return taken_[line] == kTakenNow; }
 
 private:
+    static constexpr char kFree = 0, kUsedBefore = 1, kTakenNow = 2;
+
     struct Key {
         std::uint64_t x, y, z;
         bool operator==(const Key&) const = default;
+    };
+    // A segment's points (none: null segment or a NaN coordinate).
+    struct Ends {
+        std::optional<Key> start, end;
     };
     // A point in the hash table while the index is built (id kNone: empty).
     struct Slot {
@@ -145,14 +193,14 @@ private:
         return h;
     }
     std::size_t home(const Key& k) const { return mix(k.x ^ mix(k.y ^ mix(k.z))) & mask_; }
-    std::uint32_t find(const Key& k) const {
-        for (std::size_t i = home(k);; i = (i + 1) & mask_) {
+    std::uint32_t find(const Key& k, std::size_t from) const {
+        for (std::size_t i = from;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (s.id == kNone || s.key == k) return s.id;
         }
     }
-    std::uint32_t findOrAdd(const Key& k) {
-        for (std::size_t i = home(k);; i = (i + 1) & mask_) {
+    std::uint32_t findOrAdd(const Key& k, std::size_t from) {
+        for (std::size_t i = from;; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.id == kNone) {
                 s.key = k;
@@ -189,29 +237,76 @@ private:
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::vector<Run> runs_;
-    std::vector<std::uint32_t> entries_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> posOf_;
     std::vector<std::uint32_t> endPoint_;
     std::vector<char> taken_, twice_;
 };
 
 }  // namespace
 
-bool RPLINES::BUILDPOLYS(bool startFilter) {
-    _XAPOLYS.clear();
-    StartIndex starts(_XALINES);
-    for (std::size_t i = 0; i < _XALINES.size(); ++i) {
-        const RPLINEPTR& first = _XALINES[i];
-        if (starts.used(i) || (startFilter && first->_XFANGLE != 0.0)) continue;
-        starts.take(i);
-        RPLINES chain;
-        chain.ADDLINE(first);
-        for (std::uint32_t at = starts.endOf(i); at != StartIndex::kNone;) {
-            const std::uint32_t line = starts.firstFree(at);
-            if (line == StartIndex::kNone) break;
-            starts.take(line);
-            chain.ADDLINE(_XALINES[line]);
-            at = starts.endOf(line);
+namespace {
+
+// Lets the chains of an earlier run go. In chain order the segments lie
+// scattered in memory and each release waits for its counts: those of a
+// segment a few places ahead are asked for first.
+void releaseChains(std::vector<RPLINES>& polys) {
+    constexpr std::size_t kAhead = 16;
+    std::size_t chain = 0, at = 0;  // the segment kAhead places ahead
+    auto step = [&] {
+        while (chain < polys.size() && at >= polys[chain]._XALINES.size()) {
+            ++chain;
+            at = 0;
         }
+        if (chain == polys.size()) return;
+        __builtin_prefetch(polys[chain]._XALINES[at].get(), 1);
+        ++at;
+    };
+    for (std::size_t k = 0; k < kAhead; ++k) step();
+    for (auto& p : polys)
+        for (auto& line : p._XALINES) {
+            step();
+            line.reset();
+        }
+    polys.clear();
+}
+
+}  // namespace
+
+bool RPLINES::BUILDPOLYS(bool startFilter) {
+    releaseChains(_XAPOLYS);
+    StartIndex starts(_XALINES);
+    // The chains as places in the list first, one after the other; the
+    // segments themselves are touched only afterwards and in list order:
+    // in chain order they lie scattered in memory, and every share of one
+    // is a locked increment that waits for its memory.
+    std::vector<std::uint32_t> places, chainEnds;
+    places.reserve(_XALINES.size());
+    for (std::size_t i = 0; i < _XALINES.size(); ++i) {
+        if (starts.used(i) || (startFilter && _XALINES[i]->_XFANGLE != 0.0)) continue;
+        starts.take(i);
+        places.push_back(static_cast<std::uint32_t>(i));
+        for (std::uint32_t at = starts.endOf(i); at != StartIndex::kNone;) {
+            StartIndex::Entry* next = starts.firstFree(at);
+            if (!next) break;
+            starts.take(*next);
+            places.push_back(next->line);
+            at = next->end;
+        }
+        chainEnds.push_back(static_cast<std::uint32_t>(places.size()));
+    }
+    std::vector<RPLINEPTR> shared(_XALINES.size());
+    for (std::size_t i = 0; i < _XALINES.size(); ++i)
+        if (starts.takenNow(i)) {
+            _XALINES[i]->_XLUSED = true;
+            shared[i] = _XALINES[i];
+        }
+    _XAPOLYS.reserve(chainEnds.size());
+    std::size_t from = 0;
+    for (const std::uint32_t end : chainEnds) {
+        RPLINES chain;
+        chain._XALINES.reserve(end - from);
+        for (; from < end; ++from) chain._XALINES.push_back(std::move(shared[places[from]]));
         _XAPOLYS.push_back(std::move(chain));
     }
     return true;

@@ -5,6 +5,7 @@
 #include "cables/oxcmcable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -65,16 +66,44 @@ std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string& system, const std
     return out;
 }
 
+namespace {
+
+// A cable end's handle as the chain compares it, held with the others in
+// one array: up to 15 bytes in place, a longer one by its text.
+class HandleKey {
+public:
+    HandleKey() = default;
+    explicit HandleKey(const std::string& text) {
+        if (text.size() < sizeof bytes_) {
+            std::memcpy(bytes_, text.data(), text.size());
+            size_ = static_cast<unsigned char>(text.size());
+        } else {
+            long_ = &text;
+        }
+    }
+    bool operator==(const HandleKey& other) const {
+        if (long_ || other.long_) return long_ && other.long_ && *long_ == *other.long_;
+        return size_ == other.size_ && std::memcmp(bytes_, other.bytes_, sizeof bytes_) == 0;
+    }
+
+private:
+    char bytes_[15] = {};
+    unsigned char size_ = 0;
+    const std::string* long_ = nullptr;
+};
+
+// What following the chain asks of a cable, read once in list order.
+struct ChainKeys {
+    HandleKey from, to;
+    bool linkFFEmpty = true, linkTTEmpty = true;
+};
+
+}  // namespace
+
 std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cables, const std::string& lineDescr,
                                           OXMKABZLERRORSINK* sink) const {
     const int n = static_cast<int>(cables.size());
     auto at = [&cables](int i) -> const OXCMCABLE& { return *cables[static_cast<std::size_t>(i - 1)]; };
-    // The cable objects are large and far apart: the passes below ask for
-    // the fields of cables a few places ahead while they work on this one.
-    constexpr int kAhead = 8;
-    auto ahead = [&cables, n](int i, const std::string OXCMCABLE::*field) {
-        if (i >= 1 && i <= n) __builtin_prefetch(&(cables[static_cast<std::size_t>(i - 1)].get()->*field));
-    };
     const std::string drawing = _XODWG ? _XODWG->_XCPHYSICALNAME : _XCDWG;
     int start = 0;
     for (int i = 1; i <= n && !start; ++i)
@@ -82,6 +111,33 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     if (!start) {
         if (sink) sink->_XAKABZLERRORS.emplace_back(lineDescr, drawing, app::_T("Kein Startkabel gefunden."));
         return {};
+    }
+    // The cable objects are large and far apart in memory: each is read
+    // once, in list order and asking for the ones a few places ahead, and
+    // its share for the answer taken then. The chain is followed on the
+    // copies of its keys; the answer is made of the shares in chain order.
+    constexpr int kAhead = 8;
+    std::vector<ChainKeys> keys(static_cast<std::size_t>(n) + 1);
+    std::vector<OXCMCABLEPTR> shares(cables.size());
+    // The positions of the cables by their drawing transition at the start,
+    // ascending. Most cables have none: their positions are gathered only
+    // when a transition without item asks for them.
+    std::unordered_map<std::string, std::vector<int>> byLinkFF;
+    for (int j = 1; j <= n; ++j) {
+        if (j + kAhead <= n) {
+            const OXCMCABLE* ahead = cables[static_cast<std::size_t>(j + kAhead - 1)].get();
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(&ahead->_XCHFROM);
+            __builtin_prefetch(&ahead->_XCLINKTT);
+        }
+        const OXCMCABLE& c = at(j);
+        ChainKeys& k = keys[static_cast<std::size_t>(j)];
+        k.from = HandleKey(c._XCHFROM);
+        k.to = HandleKey(c._XCHTO);
+        k.linkTTEmpty = c._XCLINKTT.empty();
+        k.linkFFEmpty = c._XCLINKFF.empty();
+        if (!k.linkFFEmpty) byLinkFF[c._XCLINKFF].push_back(j);
+        shares[static_cast<std::size_t>(j - 1)] = cables[static_cast<std::size_t>(j - 1)];
     }
     std::vector<int> chain;
     chain.reserve(static_cast<std::size_t>(n));
@@ -102,14 +158,6 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         }
         return root;
     };
-    // The positions of the cables by their drawing transition at the start,
-    // ascending. Most cables have none: their positions are gathered only
-    // when a transition without item asks for them.
-    std::unordered_map<std::string, std::vector<int>> byLinkFF;
-    for (int j = 1; j <= n; ++j) {
-        ahead(j + kAhead, &OXCMCABLE::_XCLINKFF);
-        if (const std::string& ff = at(j)._XCLINKFF; !ff.empty()) byLinkFF[ff].push_back(j);
-    }
     std::optional<std::vector<int>> withoutLinkFF;
     auto positionsOf = [&](const std::string& ff) -> const std::vector<int>* {
         if (!ff.empty()) {
@@ -119,7 +167,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         if (!withoutLinkFF) {
             withoutLinkFF.emplace();
             for (int j = 1; j <= n; ++j)
-                if (at(j)._XCLINKFF.empty()) withoutLinkFF->push_back(j);
+                if (keys[static_cast<std::size_t>(j)].linkFFEmpty) withoutLinkFF->push_back(j);
         }
         return withoutLinkFF->empty() ? nullptr : &*withoutLinkFF;
     };
@@ -135,17 +183,16 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         for (;;) {
             i = nextFree(i);
             if (i > n) break;
-            ahead(i + kAhead, &OXCMCABLE::_XCHFROM);
-            ahead(i + kAhead, &OXCMCABLE::_XCLINKTT);
-            if (added && at(chain.back())._XCHTO != at(i)._XCHFROM) break;
+            if (added && !(keys[static_cast<std::size_t>(chain.back())].to == keys[static_cast<std::size_t>(i)].from))
+                break;
             add(i);
             added = true;
-            const OXCMCABLE& c = at(i);
-            if (c._XCLINKTT.empty()) {
+            if (keys[static_cast<std::size_t>(i)].linkTTEmpty) {
                 ++i;
                 if (i <= n && inChain[static_cast<std::size_t>(i)]) break;
                 continue;
             }
+            const OXCMCABLE& c = at(i);
             int& searchFrom = transits.try_emplace(c._XCLINKTF, 1).first->second;
             int found = 0;
             if (const std::vector<int>* positions = positionsOf(c._XCLINKTF)) {
@@ -170,14 +217,9 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     }
     std::vector<OXCMCABLEPTR> out;
     out.reserve(cables.size());
-    for (std::size_t k = 0; k < chain.size(); ++k) {
-        // The copy counts in the shared pointer's block, just before the object.
-        if (k + kAhead < chain.size())
-            __builtin_prefetch(cables[static_cast<std::size_t>(chain[k + kAhead] - 1)].get(), 1);
-        out.push_back(cables[static_cast<std::size_t>(chain[k] - 1)]);
-    }
+    for (const int i : chain) out.push_back(std::move(shares[static_cast<std::size_t>(i - 1)]));
     for (int i = 1; i <= n; ++i)
-        if (!inChain[static_cast<std::size_t>(i)]) out.push_back(cables[static_cast<std::size_t>(i - 1)]);
+        if (!inChain[static_cast<std::size_t>(i)]) out.push_back(std::move(shares[static_cast<std::size_t>(i - 1)]));
     return out;
 }
 

@@ -309,5 +309,28 @@ TEST(FireDetectorCalc, PlacesInTheCombOfTheGrowthInputsStayAsTheyWere) {
     }
 }
 
+// One calculation used for several rooms, and its axes asked for after the
+// walls were changed from outside, gives what a fresh one gives: nothing of
+// the room before is kept.
+TEST(FireDetectorPosition, ACalculationUsedAgainForAnotherRoomForgetsTheFirst) {
+    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),        OXGPOINT3D(12000, 0),   OXGPOINT3D(12000, 4000),
+                                         OXGPOINT3D(4000, 4000),  OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
+                                         OXGPOINT3D(0, 0)};
+    auto text = [](const std::vector<OXGPOINT3D>& pts) {
+        std::string t;
+        for (const auto& p : pts) t += p.ASSTRING() + ";";
+        return t;
+    };
+    BMACHECKPOSITION reused;
+    for (const auto& room : {fdtRect(12000, 8000), ell, fdtRect(6000, 20000), fdtRect(12000, 8000)}) {
+        BMACHECKPOSITION fresh;
+        EXPECT_EQ(text(fdtRun(reused, room, 6, 6, 4000, 4000, 1, 12, 12, 500)),
+                  text(fdtRun(fresh, room, 6, 6, 4000, 4000, 1, 12, 12, 500)));
+    }
+    reused._XAWAENDE = {OXGLINE(OXGPOINT3D(1000, -5000), OXGPOINT3D(1000, 50000))};
+    ASSERT_TRUE(reused.GETAXISTOWALL(OXGPOINT3D(500, 3000)));
+    EXPECT_DOUBLE_EQ(reused._XOAXISX._XOP2.X(), 1000);
+}
+
 }  // namespace
 }  // namespace tamo::building

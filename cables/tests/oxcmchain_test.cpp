@@ -103,6 +103,29 @@ TEST_F(Chains, OrderOfTheLine) {
     }
 }
 
+// After a transition the chain goes on with the next cable only when its
+// start is the end before it: handles compare whole, long ones included, and
+// a handle never meets a longer one it begins.
+TEST_F(Chains, HandlesOfEveryLengthCompareWhole) {
+    const std::string p15 = "0123456789ABCDE", p17 = "0123456789ABCDEFG";
+    struct Case {
+        std::string end, start;
+        bool joined;
+    } cases[] = {
+        {"h", "h", true},         {p15, p15, true},       {p17, p17, true},          {p17, "0123456789ABCDEFH", false},
+        {p15, p15 + "F", false},  {p15.substr(0, 14), p15, false}, {p15, p15.substr(0, 14), false}, {"", "x", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.end + " / " + k.start);
+        const auto in = cables({{"1", "A", "0001", "", "h", "", "", "T1", "X"},
+                                {"2", "A", "0002", "q", "r"},
+                                {"3", "B", "0001", "t", k.end.c_str(), "T1"},
+                                {"4", "B", "0002", k.start.c_str(), "z"}});
+        EXPECT_EQ(names(bare->SORTCABLE(in, "HV1")),
+                  k.joined ? (std::vector<std::string>{"1", "3", "4", "2"}) : (std::vector<std::string>{"1", "3", "2", "4"}));
+    }
+}
+
 TEST_F(Chains, TwoCablesAtOneTransitionArePairedInOrder) {
     const auto in = cables({{"1", "A", "0001", "", "p"},
                             {"2", "A", "0002", "p", "t", "", "", "T1", "X"},

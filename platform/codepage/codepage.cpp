@@ -107,12 +107,12 @@ std::string fromUtf8(std::string_view utf8, CodePage page, char replacement) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++pos;
-            continue;
-        }
+        // A run of plain ASCII goes over in one piece: large files are mostly that.
+        std::size_t end = pos;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+        out.append(utf8.data() + pos, end - pos);
+        pos = end;
+        if (pos == utf8.size()) break;
         const char32_t c = utf8Next(utf8, pos);
         auto it = rev.map.find(c);
         out.push_back(it != rev.map.end() ? static_cast<char>(it->second) : replacement);

@@ -1,6 +1,8 @@
 #include "tender/model/lvtitel.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "app/appvalues.h"
@@ -39,6 +41,56 @@ bool titelBefore(const TITEL& a, const TITEL& b) {
     return nx < ny;
 }
 
+// Sorts into the list's order, stably and in linear time: the first eight
+// bytes of each padded OZ as one number, sorted byte by byte from the last
+// (bytes all titles share are passed over); titles alike in those bytes are
+// then put in order by the whole comparison. A comparing sort moved the
+// titles themselves about n log n times.
+void sortTitles(std::vector<TITEL>& titles) {
+    const std::size_t n = titles.size();
+    if (n < 64) {
+        std::stable_sort(titles.begin(), titles.end(), titelBefore);
+        return;
+    }
+    struct Item {
+        std::uint64_t key;
+        std::uint32_t at;
+    };
+    std::vector<Item> items(n), spare(n);
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& oz = titles[i].OZ;
+        std::uint64_t key = 0;
+        for (std::size_t b = 0; b < 8; ++b) key = key << 8 | (b < oz.size() ? static_cast<unsigned char>(oz[b]) : ' ');
+        items[i] = Item{key, static_cast<std::uint32_t>(i)};
+        for (std::size_t d = 0; d < 8; ++d) ++counts[d][key >> (8 * d) & 0xff];
+    }
+    for (std::size_t d = 0; d < 8; ++d) {
+        auto& count = counts[d];
+        if (count[items[0].key >> (8 * d) & 0xff] == n) continue;
+        std::uint32_t sum = 0;
+        for (auto& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const Item& item : items) spare[count[item.key >> (8 * d) & 0xff]++] = item;
+        items.swap(spare);
+    }
+    for (std::size_t b = 0; b < n;) {
+        std::size_t e = b + 1;
+        while (e < n && items[e].key == items[b].key) ++e;
+        if (e - b > 1)
+            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(b), items.begin() + static_cast<std::ptrdiff_t>(e),
+                             [&](const Item& x, const Item& y) { return titelBefore(titles[x.at], titles[y.at]); });
+        b = e;
+    }
+    std::vector<TITEL> sorted;
+    sorted.reserve(n);
+    for (const Item& item : items) sorted.push_back(std::move(titles[item.at]));
+    titles.swap(sorted);
+}
+
 }  // namespace
 
 LVTITEL::LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst) : mask_(mask), table_(table) {
@@ -69,7 +121,7 @@ bool LVTITEL::load(bool emptyFirst) {
 }
 
 LVTITEL& LVTITEL::SORTTITEL() {
-    std::stable_sort(titles_.begin(), titles_.end(), titelBefore);
+    sortTitles(titles_);
     return *this;
 }
 
@@ -79,7 +131,7 @@ LVTITEL& LVTITEL::ADDTITELS(std::vector<TITEL> titles) {
         titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
         return SORTTITEL();
     }
-    std::stable_sort(titles.begin(), titles.end(), titelBefore);
+    sortTitles(titles);
     const auto middle = static_cast<std::ptrdiff_t>(titles_.size());
     titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
     std::inplace_merge(titles_.begin(), titles_.begin() + middle, titles_.end(), titelBefore);

@@ -344,3 +344,42 @@ TEST_F(Titles, TitlesAddedInOrderAsAFullSortPutsThem) {
     for (const TITEL& x : t.ATITEL()) fours += x.OZ.rfind("04", 0) == 0;
     EXPECT_EQ(fours, 2);
 }
+
+// Many titles at once (the large-list sort): OZs alike in their first eight
+// places, equal OZs in the order they came, bytes above 127, shorter and
+// longer than 20 places, a list loaded out of order.
+TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 150; ++i) rows.push_back({std::to_string(900 - i * 5), "row " + std::to_string(i)});
+    write(rows);
+    LVTITEL t(table(), mask);
+    ASSERT_EQ(t._XSIRC, 0);
+    auto oracle = [](std::vector<TITEL> list) {
+        std::stable_sort(list.begin(), list.end(), [](const TITEL& a, const TITEL& b) {
+            std::string x = a.OZ, y = b.OZ;
+            if (x.size() < 20) x.resize(20, ' ');
+            if (y.size() < 20) y.resize(20, ' ');
+            return x < y;
+        });
+        return list;
+    };
+    std::vector<TITEL> loaded;
+    for (const auto& [oz, text] : rows) loaded.push_back({oz, text, ""});
+    EXPECT_EQ(t.ATITEL(), oracle(loaded));
+
+    std::vector<TITEL> batch;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string((i * 37) % 101);
+        switch (i % 5) {
+            case 0: batch.push_back({"0102030" + n, "alike " + std::to_string(i), ""}); break;
+            case 1: batch.push_back({"01", "equal " + std::to_string(i), ""}); break;
+            case 2: batch.push_back({"01\xE4" + n, "high", ""}); break;
+            case 3: batch.push_back({std::string(21, '9') + n, "long", ""}); break;
+            default: batch.push_back({n, "short", ""}); break;
+        }
+    }
+    std::vector<TITEL> expected = t.ATITEL();
+    expected.insert(expected.end(), batch.begin(), batch.end());
+    t.ADDTITELS(batch);
+    EXPECT_EQ(t.ATITEL(), oracle(expected));
+}
