@@ -158,8 +158,14 @@ bool Program::start(bool withScript) {
     ::setenv("TEMP", layout_.temp().c_str(), 1);
     // Shared blocks (the lighting program's command block) are named per run,
     // so cases running side by side in other processes never meet in one.
+    // The program gets the name in its environment too: without it every
+    // run's converter would join whichever stand-in of the user's is up. The
+    // run folder's name keeps a reused process id from meeting a stand-in
+    // that an ended run left for its last seconds.
     static int runNumber = 0;
-    ::setenv("TAMO_SHM_NAMESPACE", ("prog" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber)).c_str(), 1);
+    std::string shmNamespace = "prog" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber);
+    if (!runDir_.empty()) shmNamespace += "-" + stdfs::path(runDir_).filename().string();
+    ::setenv("TAMO_SHM_NAMESPACE", shmNamespace.c_str(), 1);
     auto bus = automation::Bus::connect(bus_->address(), "cadsim-" + name_);
     cad_ = cadTitle_.empty() ? std::make_unique<cadsim::CadSim>(bus)
                              : std::make_unique<cadsim::CadSim>(bus, cadsim::CadSim::kDefaultWindow, cadTitle_);
@@ -186,6 +192,7 @@ bool Program::start(bool withScript) {
         "QT_QPA_PLATFORM=offscreen",
         "DBUS_SESSION_BUS_ADDRESS=" + bus_->address(),
         "TAMO_GUI_PNG_DIR=" + pngDir_,
+        "TAMO_SHM_NAMESPACE=" + shmNamespace,
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
     std::vector<char*> envp;

@@ -8,7 +8,8 @@
 // "<code>|<text>|<status>"; the arguments as "args|...".
 // FAKELUXOMA_MODE: "fail" (status 3), "die" (ends while the status is 1),
 // "removexml" (deletes the XML file, status 2), "noblock" (never creates
-// the block).
+// the block), "once" (ends after its answer to the first command, as a user
+// closing Luxoma after the import).
 #include <unistd.h>
 
 #include <chrono>
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
         }
         logLine(std::to_string(code) + "|" + text + "|" + std::to_string(status));
         block.WriteLong(status, 4);
-        if (code == 4) return 0;
+        if (code == 4 || mode == "once") return 0;
     }
     return 0;
 }

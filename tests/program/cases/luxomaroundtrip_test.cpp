@@ -74,9 +74,12 @@ bool roundTripRoomOutline(const std::string& table) {
     return false;
 }
 
-// Luxoma installed in a folder of the run: the stand-in behind a starter
-// that ends it after a while (Luxoma stays open after an import; killed when
-// it does not end on the request) and notes when it has gone.
+// Luxoma installed in a folder of the run: the stand-in, ending after its
+// answer to the import as a user closing Luxoma would, behind a starter
+// that notes when it has gone. The starter's limit only ends a stand-in that
+// hangs (killed when it does not end on the request); a timer that ended it
+// a while after its start would, on a loaded machine, end it before the
+// converter's import had reached it.
 bool roundTripLuxoma(const demo::Layout& l) {
     const std::string fake = std::string(TAMO_BINARY_DIR) + "/tools/fakeluxoma/fakeluxoma";
     if (!lrfs::is_regular_file(fake)) {
@@ -86,7 +89,8 @@ bool roundTripLuxoma(const demo::Layout& l) {
     const std::string install = l.root + "/Luxoma";
     lrfs::create_directories(install + "/Program");
     const std::string starter = install + "/Program/LuxomaMain.exe";
-    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root << "/fake.log' timeout -k 2 8 '" << fake
+    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root << "/fake.log' FAKELUXOMA_MODE=once timeout -k 2 120 '"
+                           << fake
                            << "' \"$@\"\n: > '" << l.root << "/fake.done'\n";
     lrfs::permissions(starter, lrfs::perms::owner_all);
     // The registry store the program and the converter read.
@@ -179,9 +183,13 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     EXPECT_NE(request.find("Lums=1\r\nLum1ID=LUMTYPE_1\r\nLum1Coordinate=1000,1000,2500"), std::string::npos)
         << request;
 
-    // The converter's answer, written after Luxoma's.
+    // The converter's answer, written after Luxoma's: that of this run's
+    // Luxoma, which the converter started.
     ASSERT_TRUE(roundTripWaitFor(temp + "/CAD-IMPORT.LXI", 40))
         << testsupport::readAll(p.layout().root + "/fake.log") << dump(p);
+    const std::string imported = "\n5|" + temp + "/CAD-EXPORT.lvx|2\n";
+    EXPECT_NE(testsupport::readAll(p.layout().root + "/fake.log").find(imported), std::string::npos)
+        << testsupport::readAll(p.layout().root + "/fake.log");
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
                 "  press PBIMPORT\n" +
@@ -215,8 +223,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     // Again, without deleting: the match dialog knows the luminaire type now.
     // The stand-in of the first run has gone; the export starts it anew.
     const std::string fakeDone = p.layout().root + "/fake.done";
-    // The stand-in ends itself after a few seconds; a loaded machine can take much longer.
-    ASSERT_TRUE(roundTripWaitFor(fakeDone, 60));
+    ASSERT_TRUE(roundTripWaitFor(fakeDone, 60)) << testsupport::readAll(p.layout().root + "/fake.log");
     lrfs::remove(fakeDone);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
@@ -249,8 +256,11 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_EQ(shown.size(), 2u) << dump(p);
     EXPECT_EQ(shown[1].find("Nicht zugeordnet."), std::string::npos) << shown[1];
 
-    // The stand-in is gone before the program is asked to end.
+    // The stand-in is gone before the program is asked to end; the second
+    // import went to the one started anew.
     EXPECT_TRUE(roundTripWaitFor(fakeDone, 60));
+    const std::string fakeLog = testsupport::readAll(p.layout().root + "/fake.log");
+    EXPECT_EQ(fakeLog, "args|/t" + imported + "args|/t" + imported) << fakeLog;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
