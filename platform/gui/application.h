@@ -21,6 +21,13 @@ void ensureResources();
 // desktop's locale (called by ensureApplication).
 void keepNumbersNeutral();
 
+// Reads the font configuration and loads the image-format plugins on a
+// thread of their own while the caller goes on starting up; the first font
+// or picture the caller needs waits for them (Qt's font database and plugin
+// loader hold a lock). After ensureApplication; joined by runEventLoop() and
+// at exit.
+void prepareFontsAndImages();
+
 // Runs the event loop until quitEventLoop(); returns the code given there.
 // The exit routine has run when this returns.
 int runEventLoop();
