@@ -43,14 +43,9 @@ bool g_inLoop = false;
 
 std::thread g_preparing;
 
-void joinPreparing()
-{
-    if (g_preparing.joinable()) g_preparing.join();
-}
-
 void atexitHandler()
 {
-    joinPreparing();
+    awaitPreparation();
     try {
         runExitRoutine();
     } catch (const std::exception& e) {
@@ -116,10 +111,15 @@ void prepareFontsAndImages()
     });
 }
 
+void awaitPreparation()
+{
+    if (g_preparing.joinable()) g_preparing.join();
+}
+
 int runEventLoop()
 {
     ensureApplication();
-    joinPreparing();
+    awaitPreparation();
     if (!g_quitRequested) {
         g_inLoop = true;
         g_quitCode = QApplication::exec();
