@@ -65,6 +65,7 @@ void endProgram() {
         return;
     }
     gui::runExitRoutine();
+    gui::awaitPreparation();
     std::exit(0);
 }
 

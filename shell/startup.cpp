@@ -426,6 +426,11 @@ int APP_START(int argc, char** argv) {
     gui::endOnTerminationSignals();
     // The program answers its dialogs itself only under an answer script.
     if (!gui::test::programMode()) return 1;
+    gui::prepareFontsAndImages();
+    // Every way out of here waits for it (see awaitPreparation).
+    struct Prepared {
+        ~Prepared() { gui::awaitPreparation(); }
+    } prepared;
     ProgramRun::Options o;
     for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
     ProgramRun run(std::move(o));

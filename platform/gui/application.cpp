@@ -7,6 +7,8 @@
 #include <clocale>
 #include <QCursor>
 #include <QFont>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires. The resources live in a
 // static library, so they must be referenced to be linked in at all.
@@ -38,8 +41,11 @@ int g_quitCode = 0;
 bool g_atexitRegistered = false;
 bool g_inLoop = false;
 
+std::thread g_preparing;
+
 void atexitHandler()
 {
+    awaitPreparation();
     try {
         runExitRoutine();
     } catch (const std::exception& e) {
@@ -90,9 +96,30 @@ QApplication* ensureApplication(int argc, char** argv)
     return app;
 }
 
+void prepareFontsAndImages()
+{
+    if (g_preparing.joinable() || !QCoreApplication::instance()) return;
+    if (!g_atexitRegistered) {
+        g_atexitRegistered = true;
+        std::atexit(atexitHandler);
+    }
+    // The first window measures its text and loads the style's pictures:
+    // reading the font configuration is the longest single step of a start.
+    g_preparing = std::thread([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
+}
+
+void awaitPreparation()
+{
+    if (g_preparing.joinable()) g_preparing.join();
+}
+
 int runEventLoop()
 {
     ensureApplication();
+    awaitPreparation();
     if (!g_quitRequested) {
         g_inLoop = true;
         g_quitCode = QApplication::exec();

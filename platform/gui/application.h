@@ -21,6 +21,16 @@ void ensureResources();
 // desktop's locale (called by ensureApplication).
 void keepNumbersNeutral();
 
+// Reads the font configuration and loads the image-format plugins on a
+// thread of their own while the caller goes on starting up; the first font
+// or picture the caller needs waits for them (Qt's font database and plugin
+// loader hold a lock). After ensureApplication; runEventLoop() waits for it.
+void prepareFontsAndImages();
+// Waits for that preparation. A program that ends without the event loop
+// calls it before it returns: the thread must not run on while Qt's own
+// objects are destroyed at exit.
+void awaitPreparation();
+
 // Runs the event loop until quitEventLoop(); returns the code given there.
 // The exit routine has run when this returns.
 int runEventLoop();

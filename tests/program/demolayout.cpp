@@ -793,7 +793,13 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     ::chmod(l.runtime().c_str(), 0700);
 
     // Program folder: the program file and, beside it, the main settings file.
-    stdfs::copy_file(programFile, l.programFile(), stdfs::copy_options::overwrite_existing, ec);
+    // The program holds the whole core, so it is linked where it can be rather
+    // than copied for every run; it is never written to.
+    stdfs::create_hard_link(programFile, l.programFile(), ec);
+    if (ec) {
+        ec.clear();
+        stdfs::copy_file(programFile, l.programFile(), stdfs::copy_options::overwrite_existing, ec);
+    }
     if (ec) {
         error = "cannot copy " + programFile + ": " + ec.message();
         return false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,15 @@ std::string groupMembers(pid_t group) {
         if (pgrp == group && state != "Z") out += " " + stat.substr(0, close + 1) + " " + state;
     }
     return out;
+}
+
+// CPU time a process has used, in milliseconds: all its threads, ended
+// ones included (the process's CPU clock).
+double cpuMsOf(pid_t pid) {
+    clockid_t clock;
+    timespec t{};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &t) != 0) return 0;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -238,6 +248,7 @@ bool Program::start(bool withScript) {
         auto c = cad_->client().property("cApplicationName");
         if (c.wait(200) && !c.isError()) {
             startMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            startCpuMs_ = cpuMsOf(pid_);
             return true;
         }
         // Asked often, so that the start-up benchmark's figure is the program's, not the wait's.

@@ -41,6 +41,9 @@ public:
     // Milliseconds from starting the program to the automation server's
     // first answer, of the last start() that came up.
     double startMs() const { return startMs_; }
+    // The program's CPU time (all its threads) up to that answer, in
+    // milliseconds: on a loaded machine the wall time is mostly waiting.
+    double startCpuMs() const { return startCpuMs_; }
     bool running();
     pid_t pid() const { return pid_; }
     // The run's private bus (after start()): a second program joins it there.
@@ -99,6 +102,7 @@ private:
     pid_t pid_ = -1;   // negative once ended: its process group
     int lastStatus_ = 0;
     double startMs_ = 0;
+    double startCpuMs_ = 0;
     std::set<std::string> before_, allowed_;
     std::string problem_;
 };
