@@ -300,10 +300,27 @@ def check_bom_symbols(path, wb, t):
                 (shown, len(files), files[0]))
 
 
+# Connected loads [W] of the demo's symbols: a ceiling light, a recessed light,
+# the four ceiling lights of the ground floor's lighting line.
+LOADS = [58, 36, 232]
+# Those 232 W on a three-phase line at 400 V and cos phi 0.85, the voltages
+# the tour answers, as a current [A].
+LIGHTS_CURRENT = 0.394
+# The hall's lighting density: 116 W on 48 m² (516.67 ft² in the US demo).
+HALL_DENSITY = 0.225 if FEET else 2.417
+
+
 def check_devices(path, wb, t):
     expect_names(path, t, ['board1', 'ceiling'])
     if len(wb.worksheets) < 2:
         problem(path, 'has no second sheet of circuits')
+    expect_numbers(path, t, LOADS, 'connected loads [W]')
+
+
+def check_energy(path, wb, t):
+    expect_names(path, t, ['hall'])
+    expect_numbers(path, t, [116], 'lighting load [W] of the hall')
+    expect_numbers(path, t, [HALL_DENSITY], 'lighting load per area of the hall')
 
 
 def check_room_book(path, wb, t):
@@ -360,6 +377,7 @@ def check_phase_amperes(path, wb, t):
                 small.append('%s!%s %g' % (ws.title, c.coordinate, c.value))
     if small:
         problem(path, '%d currents below 10 mA, e.g. %s' % (len(small), '; '.join(small[:2])))
+    expect_numbers(path, t, [LIGHTS_CURRENT], 'current [A] of the ground floor\'s ceiling lights')
 
 
 def check_riser(path, wb, t):
@@ -390,6 +408,7 @@ CHECKS = {
     'Room book': check_room_book, 'Room book cumulated': check_room_book, 'Room book by circuit': check_room_book,
     'Steigetrassen': check_riser, 'Riser routes': check_riser,
     'Panel Schedules': check_panel,
+    'Energy Analysis': check_energy, 'Ashrae 90.1': check_energy,
     'Zeichnungsnummern': check_drawing_numbers, 'Zeichnungsnummern mit Status': check_drawing_numbers,
     'Drawing numbers': check_drawing_numbers, 'Drawing numbers with status': check_drawing_numbers,
     'Leistungsverzeichnis': check_boq_priced, 'Auftrags-LV': check_boq_priced, 'Rechnung': check_boq_priced,

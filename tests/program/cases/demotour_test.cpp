@@ -154,7 +154,8 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
 
 // The tour's read-back itself, on small workbooks holding faults a user met:
 // a current in exponent notation stored as text, currents of a load in kW
-// divided as watts, a bill with symbols whose pictures are only paths.
+// divided as watts, loads in kW where watts belong, a bill with symbols whose
+// pictures are only paths.
 TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) {
     testsupport::TempFolder dir("tourcheck");
     {
@@ -165,8 +166,21 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
         ASSERT_TRUE(wb.setCell("E", 3, "Current [A]"));
         ASSERT_TRUE(wb.setCell("E", 5, "6.1e-05"));
         ASSERT_TRUE(wb.setCell("E", 6, "0.000394", number));
-        ASSERT_TRUE(wb.setCell("E", 7, "0.16", number));
+        ASSERT_TRUE(wb.setCell("E", 7, "0.394", number));
         ASSERT_TRUE(wb.save(dir.file("Phase.xlsx")));
+    }
+    {
+        // A device list whose loads are kilowatts.
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
+        office::CellFormat number;
+        number.numberFormat = "0.000";
+        ASSERT_TRUE(wb.setCell("A", 5, "UV-EG"));
+        ASSERT_TRUE(wb.setCell("G", 5, "Ceiling light"));
+        for (const auto& [row, load] : {std::pair{5L, "0.058"}, {6L, "0.036"}, {7L, "0.232"}})
+            ASSERT_TRUE(wb.setCell("H", row, load, number));
+        ASSERT_GT(wb.copySheet(1, "Circuits"), 0);
+        ASSERT_TRUE(wb.save(dir.file("Devices.xlsx")));
     }
     {
         office::Workbook wb;
@@ -189,7 +203,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
     }
     testsupport::writeAll(dir.file("manifest.txt"), "Phase loading [A]\t" + dir.file("Phase.xlsx") +
                                                         "\nBill of materials with symbols\t" + dir.file("Symbols.xlsx") +
-                                                        "\n");
+                                                        "\nDevice list\t" + dir.file("Devices.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     const auto [status, out] =
         runTool({"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
@@ -197,10 +211,12 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
     for (const char* finding : {"problem\tPhase.xlsx\t1 numbers stored as text, e.g. Sheet1!E5 '6.1e-05'",
                                 "problem\tPhase.xlsx\t1 currents below 10 mA, e.g. Sheet1!E6 0.000394",
                                 "problem\tSymbols.xlsx\tshows 0 symbol pictures on its first sheet for the 1 "
-                                "picture files it names"})
+                                "picture files it names",
+                                "problem\tDevices.xlsx\tlacks the connected loads [W] 58, 36, 232 as numbers"})
         EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
     // The right current and the listed lights are no finding.
     EXPECT_EQ(out.find("E7"), std::string::npos) << out;
+    EXPECT_EQ(out.find("current [A] of the ground floor"), std::string::npos) << out;
     EXPECT_EQ(out.find("lists no"), std::string::npos) << out;
 }
 

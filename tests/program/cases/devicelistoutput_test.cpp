@@ -59,9 +59,9 @@ TEST(ProgramDeviceListOutput, DeviceListAndPhaseLoadingFromTheResultManager) {
     // Devices from the first data row on, and the summary's totals.
     EXPECT_LT(out.out.find("cell A5|s|UV-EG|"), sheet2) << out.out;
     EXPECT_LT(out.out.find("cell G5|s|Deckenleuchte|"), sheet2) << out.out;
-    EXPECT_LT(out.out.find("cell H5|n|0.058|"), sheet2) << out.out;
-    // The summary holds the demo's two ceiling lights of 0.058 in one row.
-    EXPECT_NE(out.out.find("cell E5|n|0.116|", sheet2), std::string::npos) << out.out;
+    EXPECT_LT(out.out.find("cell H5|n|58|"), sheet2) << out.out;
+    // The summary holds the demo's two ceiling lights of 58 W in one row.
+    EXPECT_NE(out.out.find("cell E5|n|116|", sheet2), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("|Gesamt|", sheet2), std::string::npos) << out.out;
 
     // The phase loading in amperes: the voltage dialog first.
@@ -87,10 +87,12 @@ TEST(ProgramDeviceListOutput, DeviceListAndPhaseLoadingFromTheResultManager) {
     ASSERT_EQ(out.status, 0) << out.out;
     EXPECT_EQ(readback::lines(out.out, "sheet ").size(), 1u) << out.out;
     EXPECT_NE(out.out.find("|Phasenbelegung [%]|"), std::string::npos) << out.out;
-    // The same lights as a current: 0.116 / (sqrt 3 x 400 x 0.85), the
-    // demo's lighting line has no phase of its own and goes in thirds.
-    EXPECT_NE(out.out.find("cell E5|n|0.000197|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell J8|n|0.000119|"), std::string::npos) << out.out;
+    // The same lights as a current: 116 W / (sqrt 3 x 400 V x 0.85) = 0.197 A;
+    // the demo's lighting line (116 + 36 + 58 W) has no phase of its own and
+    // goes in thirds: 0.357 A / 3 on each phase.
+    EXPECT_NE(out.out.find("cell E5|n|0.196978|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell E8|n|0.356599|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell J8|n|0.118866|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell J13|f|=SUM(J5:J12)|"), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -111,11 +111,20 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     // lights count for theirs (two of 58 W in the 48 m² entrance hall; the US
     // demo is drawn in feet, so 516.67 ft² there).
     const std::string dat = testsupport::readAll(demo + "/OXEA.DAT");
-    EXPECT_EQ(dat.find("[Mode]\r\nLoadPerArea=1\r\n[Regions]\r\n010201_Load_inst=0.116\r\n010201=3\r\n"), 0u) << dat;
+    // 116 W on 48 m² are 2.42 W/m², level 3 (from 2) and its orange; on 516.67 ft²
+    // they are 0.22, level 1 and its green.
+    const bool us = p.edition() == "US";
+    EXPECT_EQ(dat.find(std::string("[Mode]\r\nLoadPerArea=1\r\n[Regions]\r\n010201_Load_inst=116\r\n010201=") +
+                       (us ? "3" : "30") + "\r\n"),
+              0u)
+        << dat;
+    const std::size_t density = dat.find("010201_Load=");
+    ASSERT_NE(density, std::string::npos) << dat;
+    EXPECT_NEAR(std::stod(dat.substr(density + 12)), us ? 116 / (48 / (0.3048 * 0.3048)) : 116 / 48.0, 1e-6) << dat;
     const std::size_t area = dat.find("010201_Area=");
     ASSERT_NE(area, std::string::npos) << dat;
-    EXPECT_NEAR(std::stod(dat.substr(area + 12)), p.edition() == "US" ? 48 / (0.3048 * 0.3048) : 48.0, 1e-6) << dat;
-    EXPECT_NE(dat.find("010203_Load_inst=0.058\r\n"), std::string::npos) << dat;
+    EXPECT_NEAR(std::stod(dat.substr(area + 12)), us ? 48 / (0.3048 * 0.3048) : 48.0, 1e-6) << dat;
+    EXPECT_NE(dat.find("010203_Load_inst=58\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Devices]\r\nHowMany=0\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),
               std::string::npos)

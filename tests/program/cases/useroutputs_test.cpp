@@ -42,7 +42,7 @@ constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n"
 // The energy analysis keeps its English name in every edition.
 constexpr const char* kEnergy = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
 const Output kEnergyAnalysis = {"PBEA", kEnergy, "Energy Analysis", "Energy Analysis.xlsx",
-                                {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|"}};
+                                {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|", "cell F5|n|116|"}};
 // The drawing-number register's list: "-> Excel" in its dialog.
 constexpr const char* kRegister = "dialog DWGLISTDIALOG\n  press PBEXCEL\n  press PBCLOSE\n";
 constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
@@ -56,7 +56,7 @@ Edition german() {
              {"PBKABZL", kCableOptions, "Kabelzugliste", "Kabelzugliste.xlsx",
               {"sheet Kabeltypen", "cell M3|s|Länge|"}},
              {"PBGL", kCableOptions, "Geräteliste", "Geraeteliste.xlsx",
-              {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|0.058|"}},
+              {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert|"}},
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
              kEnergyAnalysis,
@@ -78,7 +78,8 @@ Edition english(const std::string& code) {
               {"cell A1|s|Bill of materials|", "cell A3|s|Description|", "cell E3|s|Quantity|"}},
              {"PBKABZL", kCableOptions, "Cable run list", "Cable run list.xlsx",
               {"sheet Cable types", "cell M3|s|Length|"}},
-             {"PBGL", kCableOptions, "Device list", "Device list.xlsx", {"sheet Circuits", "cell A3|s|Board|"}},
+             {"PBGL", kCableOptions, "Device list", "Device list.xlsx",
+              {"sheet Circuits", "cell A3|s|Board|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load|"}},
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
              kEnergyAnalysis,
