@@ -21,6 +21,19 @@ set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")
 mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAGS_CHECK
   CMAKE_SHARED_LINKER_FLAGS_CHECK CMAKE_MODULE_LINKER_FLAGS_CHECK)
+# Units that only the tests compile (test sources, the program cases and
+# their harness, the tests' stand-ins) are built at TAMO_CHECK_TEST_OPT in
+# the Check build; every program source, and so every library the tests
+# link, keeps -O1. Side by side on the largest test unit: -O1 94 CPU-s,
+# -Og 60, -O0 49; optimisation is most of a test unit's time and the tests
+# test the program's code, not their own.
+set(TAMO_CHECK_TEST_OPT "-O0" CACHE STRING "Optimisation of the test-only units in the Check build")
+function(tamo_test_only target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:${TAMO_CHECK_TEST_OPT}>)
+  # Its precompiled header is made with the same level (see tamo_pch).
+  set_target_properties(${target} PROPERTIES TAMO_TEST_ONLY ON)
+endfunction()
+
 # A write, save or lock whose result is dropped fails the build that CI runs:
 # such results are marked nodiscard.
 add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
