@@ -34,6 +34,16 @@ function(tamo_test_only target)
   set_target_properties(${target} PROPERTIES TAMO_TEST_ONLY ON)
 endfunction()
 
+# GCC collects its garbage from a heap of 128 MB on; a large unit (a test
+# batch needs ~2 GB) spends a tenth of its time there. From 1 GB on it
+# collects less often: side by side 8-13 % less CPU for a test batch, ~5 %
+# for a library batch, ~0.5 GB more memory at the peak. Generated code is
+# the same.
+option(TAMO_GCC_LARGE_HEAP "Let GCC collect garbage less often" ON)
+if(TAMO_GCC_LARGE_HEAP)
+  add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=1048576>")
+endif()
+
 # A write, save or lock whose result is dropped fails the build that CI runs:
 # such results are marked nodiscard.
 add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
