@@ -21,6 +21,29 @@ set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")
 mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAGS_CHECK
   CMAKE_SHARED_LINKER_FLAGS_CHECK CMAKE_MODULE_LINKER_FLAGS_CHECK)
+# Units that only the tests compile (test sources, the program cases and
+# their harness, the tests' stand-ins) are built at TAMO_CHECK_TEST_OPT in
+# the Check build; every program source, and so every library the tests
+# link, keeps -O1. Side by side on the largest test unit: -O1 94 CPU-s,
+# -Og 60, -O0 49; optimisation is most of a test unit's time and the tests
+# test the program's code, not their own.
+set(TAMO_CHECK_TEST_OPT "-O0" CACHE STRING "Optimisation of the test-only units in the Check build")
+function(tamo_test_only target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:${TAMO_CHECK_TEST_OPT}>)
+  # Its precompiled header is made with the same level (see tamo_pch).
+  set_target_properties(${target} PROPERTIES TAMO_TEST_ONLY ON)
+endfunction()
+
+# GCC collects its garbage from a heap of 128 MB on; a large unit (a test
+# batch needs ~2 GB) spends a tenth of its time there. From 1 GB on it
+# collects less often: side by side 8-13 % less CPU for a test batch, ~5 %
+# for a library batch, ~0.5 GB more memory at the peak. Generated code is
+# the same.
+option(TAMO_GCC_LARGE_HEAP "Let GCC collect garbage less often" ON)
+if(TAMO_GCC_LARGE_HEAP)
+  add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,GNU>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=1048576>")
+endif()
+
 # A write, save or lock whose result is dropped fails the build that CI runs:
 # such results are marked nodiscard.
 add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)

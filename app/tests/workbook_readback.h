@@ -144,20 +144,33 @@ inline std::vector<std::string> lines(const std::string& out, const std::string&
     return found;
 }
 
-// LibreOffice Calc headless converts the workbook into the folder ("csv" or
-// "pdf"); its own profile in the folder keeps parallel runs apart. The
-// converted file's path, empty when the conversion failed.
-inline std::string convertWithCalc(const std::string& workbook, const std::string& format,
-                                   const std::filesystem::path& folder) {
+// LibreOffice Calc headless converts the workbooks into the folder ("csv" or
+// "pdf"), all in one start (a start costs more than a conversion); its own
+// profile in the folder keeps parallel runs apart. The converted files' paths
+// in the workbooks' order, an empty one where a conversion failed.
+inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string>& workbooks,
+                                                   const std::string& format,
+                                                   const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "profile");
     // CSV in UTF-8, whatever the locale.
     const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false" : format;
-    const Result r = runTool({"soffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
-                              "--headless", "--norestore", "--convert-to", filter, "--outdir", folder.string(),
-                              workbook});
-    const auto out = folder / (std::filesystem::path(workbook).stem().string() + "." + format);
-    if (r.status != 0 || !std::filesystem::exists(out)) return {};
-    return out.string();
+    std::vector<std::string> args{"soffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
+                                  "--headless", "--norestore", "--convert-to", filter, "--outdir", folder.string()};
+    for (const auto& w : workbooks) std::filesystem::remove(folder / (std::filesystem::path(w).stem().string() + "." + format));
+    args.insert(args.end(), workbooks.begin(), workbooks.end());
+    const Result r = runTool(args);
+    std::vector<std::string> converted;
+    for (const auto& w : workbooks) {
+        const auto out = folder / (std::filesystem::path(w).stem().string() + "." + format);
+        converted.push_back(r.status == 0 && std::filesystem::exists(out) ? out.string() : std::string());
+    }
+    return converted;
+}
+
+// The same for one workbook: its converted path, empty when it failed.
+inline std::string convertWithCalc(const std::string& workbook, const std::string& format,
+                                   const std::filesystem::path& folder) {
+    return convertAllWithCalc({workbook}, format, folder).front();
 }
 
 // The first page of a PDF as a PNG at the given path (without ".png").

@@ -121,6 +121,7 @@ void runEdition(const Edition& e) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     std::set<std::string> names;
+    std::vector<std::string> books;
     // An English project's data are English: its data language, as the user
     // picks it under "Datensprache".
     p.setScript(std::string(kChooseDemo) + "dialog OYLANGDIALOG\n  show LBLANG\n  set LBLANG English\n  press PBOK\n");
@@ -149,11 +150,15 @@ void runEdition(const Edition& e) {
         const auto out = readback::openpyxl(book);
         ASSERT_EQ(out.status, 0) << out.out;
         EXPECT_EQ(faultsOf(out.out, o, e), std::vector<std::string>{}) << out.out;
-        // Beside the run's pictures, where a caller's picture folder keeps them.
-        const stdfs::path converted = stdfs::absolute(p.pictureDir()) / "converted";
-        const std::string pdf = readback::convertWithCalc(book, "pdf", converted);
-        ASSERT_FALSE(pdf.empty()) << book;
-        EXPECT_TRUE(readback::firstPagePicture(pdf, (converted / stdfs::path(o.file).stem()).string())) << pdf;
+        books.push_back(book);
+    }
+    // Each workbook as LibreOffice shows it, all in one start, beside the
+    // run's pictures, where a caller's picture folder keeps them.
+    const stdfs::path converted = stdfs::absolute(p.pictureDir()) / "converted";
+    const auto pdfs = readback::convertAllWithCalc(books, "pdf", converted);
+    for (std::size_t i = 0; i < books.size(); ++i) {
+        ASSERT_FALSE(pdfs[i].empty()) << books[i];
+        EXPECT_TRUE(readback::firstPagePicture(pdfs[i], (converted / stdfs::path(books[i]).stem()).string())) << pdfs[i];
     }
     // No file was named by the translator's stand-in.
     for (const auto& entry : stdfs::directory_iterator(demo))
