@@ -10,7 +10,8 @@ namespace tamo::dbf::detail {
 
 namespace {
 
-std::size_t gLimit = std::size_t{64} << 20;  // bytes per table
+// Bytes per table: a table of a million records of a hundred bytes or so fits.
+std::size_t gLimit = std::size_t{128} << 20;
 
 std::size_t maxBlocks() { return std::max<std::size_t>(gLimit / BlockCache::kBlock, 4); }
 
@@ -22,21 +23,21 @@ std::size_t BlockCache::setLimit(std::size_t bytes) {
     return old;
 }
 
-BlockCache::Block* BlockCache::find(std::size_t number) {
-    if (number >= slotOf_.size() || slotOf_[number] == 0) return nullptr;
-    return &slots_[slotOf_[number] - 1];
+BlockCache::Ref* BlockCache::find(std::size_t number) {
+    if (number >= refs_.size() || !refs_[number].bytes) return nullptr;
+    return &refs_[number];
 }
 
 void BlockCache::drop(std::size_t slot) {
     Block& b = slots_[slot];
-    slotOf_[b.number] = 0;
+    refs_[b.number] = Ref{};
     b.inUse = b.used = false;
     freeSlots_.push_back(static_cast<std::uint32_t>(slot));
 }
 
 // Reads the block into a free slot; when none is left, a block not read
 // since the sweep last passed makes room.
-BlockCache::Block* BlockCache::load(int fd, std::size_t number) {
+BlockCache::Ref* BlockCache::load(int fd, std::size_t number) {
     std::size_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -71,12 +72,11 @@ BlockCache::Block* BlockCache::load(int fd, std::size_t number) {
         got += static_cast<std::size_t>(r);
     }
     b.number = number;
-    b.valid = got;
     b.inUse = true;
     b.used = true;
-    if (number >= slotOf_.size()) slotOf_.resize(std::max(number + 1, slotOf_.size() * 2), 0);
-    slotOf_[number] = static_cast<std::uint32_t>(slot + 1);
-    return &b;
+    if (number >= refs_.size()) refs_.resize(std::max(number + 1, refs_.size() * 2));
+    refs_[number] = Ref{b.bytes.get(), static_cast<std::uint32_t>(got), static_cast<std::uint32_t>(slot)};
+    return &refs_[number];
 }
 
 bool BlockCache::read(int fd, off_t off, void* out, std::size_t n) {
@@ -86,16 +86,16 @@ bool BlockCache::read(int fd, off_t off, void* out, std::size_t n) {
     while (n > 0) {
         const std::size_t number = pos / kBlock, in = pos % kBlock;
         const std::size_t part = std::min(n, kBlock - in);
-        Block* b = find(number);
+        Ref* b = find(number);
         // A block read at the end of the file is read again when asked for more.
         if (b && b->valid < in + part) {
-            drop(static_cast<std::size_t>(b - slots_.data()));
+            drop(b->slot);
             b = nullptr;
         }
         if (!b) b = load(fd, number);
         if (!b || b->valid < in + part) return false;
-        b->used = true;
-        std::memcpy(dst, b->bytes.get() + in, part);
+        slots_[b->slot].used = true;
+        std::memcpy(dst, b->bytes + in, part);
         dst += part;
         pos += part;
         n -= part;
@@ -110,12 +110,12 @@ void BlockCache::wrote(off_t off, const void* data, std::size_t n) {
     while (n > 0) {
         const std::size_t number = pos / kBlock, in = pos % kBlock;
         const std::size_t part = std::min(n, kBlock - in);
-        if (Block* b = find(number)) {
+        if (Ref* b = find(number)) {
             if (in <= b->valid) {
-                std::memcpy(b->bytes.get() + in, src, part);
-                b->valid = std::max(b->valid, in + part);
+                std::memcpy(b->bytes + in, src, part);
+                b->valid = static_cast<std::uint32_t>(std::max<std::size_t>(b->valid, in + part));
             } else {
-                drop(static_cast<std::size_t>(b - slots_.data()));  // a gap we do not know
+                drop(b->slot);  // a gap we do not know
             }
         }
         src += part;
@@ -127,7 +127,7 @@ void BlockCache::wrote(off_t off, const void* data, std::size_t n) {
 void BlockCache::clear() {
     slots_.clear();
     freeSlots_.clear();
-    slotOf_.clear();
+    refs_.clear();
     hand_ = 0;
 }
 

@@ -31,18 +31,23 @@ public:
 private:
     struct Block {
         std::size_t number = 0;
-        std::size_t valid = 0;  // bytes the file had there when read (or we wrote since)
         bool inUse = false;
         bool used = false;      // read since the sweep last passed
         std::unique_ptr<char[]> bytes;
     };
+    // What a read needs of a cached block, found in one step from its number.
+    struct Ref {
+        char* bytes = nullptr;  // null: not cached
+        std::uint32_t valid = 0;  // bytes the file had there when read (or we wrote since)
+        std::uint32_t slot = 0;
+    };
     std::vector<Block> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<std::uint32_t> slotOf_;  // block number -> slot + 1; 0 = not cached
+    std::vector<Ref> refs_;  // by block number
     std::size_t hand_ = 0;
 
-    Block* find(std::size_t number);
-    Block* load(int fd, std::size_t number);
+    Ref* find(std::size_t number);
+    Ref* load(int fd, std::size_t number);
     void drop(std::size_t slot);
 };
 

@@ -88,6 +88,7 @@ public:
 private:
     struct Page {
         std::uint32_t off = 0;  // 0: the slot holds no page
+        std::uint32_t slot = 0;
         bool dirty = false;
         bool used = false;      // visited since the eviction sweep last passed
         unsigned char b[kPage];
@@ -122,7 +123,7 @@ private:
     // last passed stays one more round).
     std::vector<std::unique_ptr<Page>> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<std::uint32_t> slotOf_;  // page number -> slot + 1; 0 = not cached
+    std::vector<Page*> pageOf_;          // page number -> its slot's page; null = not cached
     std::size_t hand_ = 0;               // where the sweep goes on
     std::vector<Page*> dirty_;           // pages to write, each once
     Level stack_[64];

@@ -38,6 +38,10 @@ constexpr off_t kOpenMark = 2100000000;
 
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
+// A memo file grows by this much at a time, so that most texts are written
+// over bytes the file already has: a write that lengthens the file costs
+// twice as much. The padding is cut off again on close.
+constexpr off_t kMemoGrow = off_t{kMemoReserve} * kMemoBlock;
 
 using detail::Ntx;
 using detail::preadAll;
@@ -225,6 +229,9 @@ struct Table::Impl {
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
+    off_t memoEnd = -1;    // exclusive use: size of the memo file with our padding (-1: not looked at yet)
+    off_t memoTail = -1;   // where the memo file ends without our padding (shared use: our last text)
+    bool memoPadded = false;
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
 
@@ -561,13 +568,40 @@ struct Table::Impl {
         return setLock(memoFd, lock ? F_WRLCK : F_UNLCK, 0, kLockBase + 1, lock);
     }
 
-    bool writeMemoText(std::string_view bytes, std::uint32_t block) {
+    // The text and its end mark at the block; padTo > 0: zeros after it up
+    // to there (blocks of ours nobody else writes).
+    bool writeMemoText(std::string_view bytes, std::uint32_t block, off_t padTo = 0) {
+        static const char zeros[kMemoGrow] = {};
         const off_t at = static_cast<off_t>(block) * kMemoBlock;
-        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
-        if (::pwritev(memoFd, iov, 2, at) == static_cast<ssize_t>(bytes.size() + 2)) return true;
-        std::string data(bytes);
-        data.append("\x1A\x1A", 2);
-        return pwriteAll(memoFd, data.data(), data.size(), at);
+        const off_t end = at + static_cast<off_t>(bytes.size()) + 2;
+        if (!shared) {
+            if (memoEnd < 0) {
+                struct stat st {};
+                if (::fstat(memoFd, &st) != 0) return false;
+                memoEnd = memoTail = st.st_size;
+            }
+            if (end > memoEnd) padTo = (end + kMemoGrow - 1) / kMemoGrow * kMemoGrow;
+        }
+        iovec iov[8] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
+        int parts = 2;
+        off_t pad = std::max<off_t>(0, padTo - end);
+        for (; pad > 0 && parts < 8; ++parts) {
+            const std::size_t n = static_cast<std::size_t>(std::min<off_t>(pad, kMemoGrow));
+            iov[parts] = {const_cast<char*>(zeros), n};
+            pad -= static_cast<off_t>(n);
+        }
+        const off_t padded = std::max<off_t>(0, padTo - end) - pad;
+        if (padded > 0) memoPadded = true;  // cut off on close even when only a part got written
+        if (::pwritev(memoFd, iov, parts, at) == static_cast<ssize_t>(end - at + padded)) {
+            memoEnd = std::max(memoEnd, end + padded);
+        } else {
+            std::string data(bytes);
+            data.append("\x1A\x1A", 2);
+            if (!pwriteAll(memoFd, data.data(), data.size(), at)) return false;
+            memoEnd = std::max(memoEnd, end);
+        }
+        memoTail = std::max(memoTail, end);
+        return true;
     }
 
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
@@ -593,7 +627,9 @@ struct Table::Impl {
         std::uint32_t next = block + need;
         const std::uint32_t reservedEnd = next + kMemoReserve;
         // The text first, then the header: a crash loses at most these blocks.
-        good = good && writeMemoText(bytes, block);
+        // A shared run is ours alone once the header names its end: the
+        // file is lengthened to that end with the first text.
+        good = good && writeMemoText(bytes, block, shared ? off_t{reservedEnd} * kMemoBlock : 0);
         if (shared) {
             wr32(h, reservedEnd);
             good = good && pwriteAll(memoFd, h, 4, 0);
@@ -609,19 +645,29 @@ struct Table::Impl {
         return true;
     }
 
-    // Shared use, on close: the blocks of our run left unused go back when
-    // nobody took blocks after it. Nothing is lost if this fails: the blocks
-    // stay unused, as after a crash.
+    // Shared use, on close: the blocks of our run left unused go back, and
+    // the file ends after our last text again, when nobody took blocks
+    // after the run. Nothing is lost if this fails: the blocks stay unused,
+    // as after a crash.
     void returnMemoBlocks() {
-        if (memoFd < 0 || !shared || readOnly || memoReservedEnd == 0 || memoNext >= memoReservedEnd) return;
+        if (memoFd < 0 || !shared || readOnly || memoReservedEnd == 0) return;
+        if (memoNext >= memoReservedEnd && !memoPadded) return;
         if (!memoLock(true)) return;
         unsigned char h[4];
         if (preadAll(memoFd, h, 4, 0) && rd32(h) == memoReservedEnd) {
             wr32(h, memoNext);
-            (void)pwriteAll(memoFd, h, 4, 0);
+            bool good = memoNext == memoReservedEnd || pwriteAll(memoFd, h, 4, 0);
+            if (good && memoPadded && memoTail > 0) (void)::ftruncate(memoFd, memoTail);
         }
         memoLock(false);
         memoReservedEnd = 0;
+    }
+
+    // Exclusive use, on close: the file ends where its last text ends.
+    void cutMemoPadding() {
+        if (memoFd < 0 || shared || readOnly || !memoPadded || memoTail < 0) return;
+        if (::ftruncate(memoFd, memoTail) == 0) memoEnd = memoTail;
+        memoPadded = false;
     }
 
     // Exclusive use: the header's next free block runs a few blocks ahead of
@@ -777,6 +823,7 @@ struct Table::Impl {
         order = 0;
         writeMemoHeader(true);
         returnMemoBlocks();
+        cutMemoPadding();
         if (written && !readOnly && !shared) writeHeaderCount();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
@@ -788,6 +835,8 @@ struct Table::Impl {
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
         memoOnDisk = memoReservedEnd = 0;
+        memoEnd = memoTail = -1;
+        memoPadded = false;
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1382,6 +1431,8 @@ bool Table::zap() {
         m.memoNext = 0;
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;
+        m.memoEnd = m.memoTail = -1;
+        m.memoPadded = false;
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);
