@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace tamo::dbf::detail {
 
@@ -201,7 +202,7 @@ void Ntx::dropCache() {
     dirty_.clear();
     freeSlots_.clear();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        Page* p = slots_[i].get();
+        Page* p = slots_[i];
         if (p->off != 0 && p->off / kPage < pageOf_.size()) pageOf_[p->off / kPage] = nullptr;
         p->off = 0;
         p->dirty = p->used = false;
@@ -223,12 +224,12 @@ Ntx::Page* Ntx::take(std::uint32_t off) {
         freeSlots_.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::make_unique<Page>());
+        slots_.push_back(new (arena_.take()) Page());
         slots_.back()->slot = slot;
     }
     const std::size_t n = off / kPage;
     if (n >= pageOf_.size()) pageOf_.resize(std::max<std::size_t>(n + 1, pageOf_.size() * 2), nullptr);
-    Page* p = slots_[slot].get();
+    Page* p = slots_[slot];
     pageOf_[n] = p;
     p->off = off;
     p->dirty = false;
@@ -260,7 +261,7 @@ void Ntx::trimCache() {
     for (std::size_t steps = 3 * slots_.size(); steps > 0 && cachedPages() > keep; --steps) {
         if (hand_ >= slots_.size()) hand_ = 0;
         const std::size_t slot = hand_++;
-        Page* p = slots_[slot].get();
+        Page* p = slots_[slot];
         if (p->off == 0 || p->dirty || underCursor(p->off)) continue;
         if (p->used) {
             p->used = false;
@@ -280,6 +281,7 @@ void Ntx::close() {
     busy_ = busyLater_ = false;
     dirty_.clear();
     slots_.clear();
+    arena_.clear();
     freeSlots_.clear();
     pageOf_.clear();
     hand_ = 0;
