@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -38,10 +39,6 @@ constexpr off_t kOpenMark = 2100000000;
 
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
-// A memo file grows by this much at a time, so that most texts are written
-// over bytes the file already has: a write that lengthens the file costs
-// twice as much. The padding is cut off again on close.
-constexpr off_t kMemoGrow = off_t{kMemoReserve} * kMemoBlock;
 
 using detail::Ntx;
 using detail::preadAll;
@@ -190,6 +187,28 @@ std::string strNumber(double value, int width, int decimals) {
     return out;
 }
 
+namespace {
+
+// The date of the last change as the table header holds it (years since
+// 1900, month, day). Every append writes it: the local date is worked out
+// anew once a minute, not for every record.
+void todayInHeader(unsigned char* b) {
+    thread_local std::time_t until = 0;
+    thread_local unsigned char ymd[3];
+    const std::time_t t = std::time(nullptr);
+    if (t >= until || t < until - 60) {
+        std::tm tm {};
+        localtime_r(&t, &tm);
+        ymd[0] = static_cast<unsigned char>(tm.tm_year);
+        ymd[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+        ymd[2] = static_cast<unsigned char>(tm.tm_mday);
+        until = t + 60 - tm.tm_sec;  // the next minute: a new day starts with one
+    }
+    std::memcpy(b, ymd, 3);
+}
+
+}  // namespace
+
 // ====================================================================== Impl
 
 namespace detail {
@@ -229,9 +248,6 @@ struct Table::Impl {
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
-    off_t memoEnd = -1;    // exclusive use: size of the memo file with our padding (-1: not looked at yet)
-    off_t memoTail = -1;   // where the memo file ends without our padding (shared use: our last text)
-    bool memoPadded = false;
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
 
@@ -297,12 +313,7 @@ struct Table::Impl {
 
     bool writeHeaderCount(int to = -1) {
         unsigned char b[8];
-        std::time_t t = std::time(nullptr);
-        std::tm tm {};
-        localtime_r(&t, &tm);
-        b[0] = static_cast<unsigned char>(tm.tm_year);
-        b[1] = static_cast<unsigned char>(tm.tm_mon + 1);
-        b[2] = static_cast<unsigned char>(tm.tm_mday);
+        todayInHeader(b);
         wr32(b + 3, count);
         return to < 0 ? writeAt(b, 7, 1) : pwriteAll(to, b, 7, 1);
     }
@@ -338,7 +349,10 @@ struct Table::Impl {
         OpenIndex* ix;
         std::string from, to;
     };
+    // The first changeCount entries are this commit's; the others keep
+    // their texts' memory for the next one.
     std::vector<KeyChange> changes;
+    std::size_t changeCount = 0;
 
     // Ends the index brackets of a commit that wrote nothing.
     bool abandon(std::size_t begun, Status s, std::string msg) {
@@ -353,24 +367,28 @@ struct Table::Impl {
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
-        changes.clear();
+        changeCount = 0;
         for (auto& ixp : indexes) {
             makeKey(*ixp, rec.data(), key1);
             if (!isNew) {
                 makeKey(*ixp, orig.data(), key2);
                 if (key1 == key2) continue;
             }
-            changes.push_back({ixp.get(), isNew ? std::string() : key2, key1});
+            if (changeCount == changes.size()) changes.emplace_back();
+            KeyChange& c = changes[changeCount++];
+            c.ix = ixp.get();
+            if (isNew) c.from.clear();
+            else c.from = key2;
+            c.to = key1;
         }
         // Every index whose key changes is marked unfinished on disk before
         // the record is written, and stays marked until its keys are: a crash
         // in between leaves an index the next open rebuilds. Shared files are
         // held for writing meanwhile, taken in one order by every process.
-        if (shared && changes.size() > 1)
-            std::sort(changes.begin(), changes.end(), [](const KeyChange& a, const KeyChange& b) {
-                return a.ix->ntx.fileId() < b.ix->ntx.fileId();
-            });
-        for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (shared && changeCount > 1)
+            std::sort(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(changeCount),
+                      [](const KeyChange& a, const KeyChange& b) { return a.ix->ntx.fileId() < b.ix->ntx.fileId(); });
+        for (std::size_t i = 0; i < changeCount; ++i) {
             Ntx& n = changes[i].ix->ntx;
             const bool begun = n.beginWrite();
             // The keys of a record appended to a shared table: the check of
@@ -394,15 +412,16 @@ struct Table::Impl {
                 pendingAppend = false;
                 dirty = isNew = false;
                 ghost();
-                return abandon(changes.size(), Status::IoError, "cannot append to " + path);
+                return abandon(changeCount, Status::IoError, "cannot append to " + path);
             }
             pendingAppend = false;
         } else if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
-            return abandon(changes.size(), Status::IoError, "cannot write record: " + path);
+            return abandon(changeCount, Status::IoError, "cannot write record: " + path);
         }
         written = true;
         bool good = true;
-        for (KeyChange& c : changes) {
+        for (std::size_t i = 0; i < changeCount; ++i) {
+            KeyChange& c = changes[i];
             Ntx& n = c.ix->ntx;
             bool r = (isNew || n.remove(c.from.data(), recno)) && n.insert(c.to.data(), recno);
             if (!n.endWrite() || !r) good = indexError(*c.ix);
@@ -568,40 +587,17 @@ struct Table::Impl {
         return setLock(memoFd, lock ? F_WRLCK : F_UNLCK, 0, kLockBase + 1, lock);
     }
 
-    // The text and its end mark at the block; padTo > 0: zeros after it up
-    // to there (blocks of ours nobody else writes).
-    bool writeMemoText(std::string_view bytes, std::uint32_t block, off_t padTo = 0) {
-        static const char zeros[kMemoGrow] = {};
+    // The text and its end mark 1A 1A. A text of 511 bytes (and 1023 ...)
+    // fills its blocks with the text and one 1A, the second lands in the
+    // next block; where that block is not ours, only the first is written.
+    bool writeMemoText(std::string_view bytes, std::uint32_t block, bool nextBlockOurs = true) {
         const off_t at = static_cast<off_t>(block) * kMemoBlock;
-        const off_t end = at + static_cast<off_t>(bytes.size()) + 2;
-        if (!shared) {
-            if (memoEnd < 0) {
-                struct stat st {};
-                if (::fstat(memoFd, &st) != 0) return false;
-                memoEnd = memoTail = st.st_size;
-            }
-            if (end > memoEnd) padTo = (end + kMemoGrow - 1) / kMemoGrow * kMemoGrow;
-        }
-        iovec iov[8] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
-        int parts = 2;
-        off_t pad = std::max<off_t>(0, padTo - end);
-        for (; pad > 0 && parts < 8; ++parts) {
-            const std::size_t n = static_cast<std::size_t>(std::min<off_t>(pad, kMemoGrow));
-            iov[parts] = {const_cast<char*>(zeros), n};
-            pad -= static_cast<off_t>(n);
-        }
-        const off_t padded = std::max<off_t>(0, padTo - end) - pad;
-        if (padded > 0) memoPadded = true;  // cut off on close even when only a part got written
-        if (::pwritev(memoFd, iov, parts, at) == static_cast<ssize_t>(end - at + padded)) {
-            memoEnd = std::max(memoEnd, end + padded);
-        } else {
-            std::string data(bytes);
-            data.append("\x1A\x1A", 2);
-            if (!pwriteAll(memoFd, data.data(), data.size(), at)) return false;
-            memoEnd = std::max(memoEnd, end);
-        }
-        memoTail = std::max(memoTail, end);
-        return true;
+        const std::size_t marks = !nextBlockOurs && bytes.size() % kMemoBlock == kMemoBlock - 1 ? 1 : 2;
+        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), marks}};
+        if (::pwritev(memoFd, iov, 2, at) == static_cast<ssize_t>(bytes.size() + marks)) return true;
+        std::string data(bytes);
+        data.append("\x1A\x1A", marks);
+        return pwriteAll(memoFd, data.data(), data.size(), at);
     }
 
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
@@ -610,7 +606,9 @@ struct Table::Impl {
         // Shared use: a run of blocks taken under one lock is ours alone, so
         // the texts that fit in it are written without locking the file.
         if (shared && memoReservedEnd != 0 && memoNext + need <= memoReservedEnd) {
-            if (!writeMemoText(bytes, memoNext)) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+            // Past the run's end the blocks are another writer's, written already perhaps.
+            if (!writeMemoText(bytes, memoNext, memoNext + need < memoReservedEnd))
+                return fail(Status::IoError, "cannot write memo file: " + memoPath);
             block = memoNext;
             memoNext += need;
             return true;
@@ -627,9 +625,7 @@ struct Table::Impl {
         std::uint32_t next = block + need;
         const std::uint32_t reservedEnd = next + kMemoReserve;
         // The text first, then the header: a crash loses at most these blocks.
-        // A shared run is ours alone once the header names its end: the
-        // file is lengthened to that end with the first text.
-        good = good && writeMemoText(bytes, block, shared ? off_t{reservedEnd} * kMemoBlock : 0);
+        good = good && writeMemoText(bytes, block);
         if (shared) {
             wr32(h, reservedEnd);
             good = good && pwriteAll(memoFd, h, 4, 0);
@@ -645,29 +641,19 @@ struct Table::Impl {
         return true;
     }
 
-    // Shared use, on close: the blocks of our run left unused go back, and
-    // the file ends after our last text again, when nobody took blocks
-    // after the run. Nothing is lost if this fails: the blocks stay unused,
-    // as after a crash.
+    // Shared use, on close: the blocks of our run left unused go back when
+    // nobody took blocks after it. Nothing is lost if this fails: the blocks
+    // stay unused, as after a crash.
     void returnMemoBlocks() {
-        if (memoFd < 0 || !shared || readOnly || memoReservedEnd == 0) return;
-        if (memoNext >= memoReservedEnd && !memoPadded) return;
+        if (memoFd < 0 || !shared || readOnly || memoReservedEnd == 0 || memoNext >= memoReservedEnd) return;
         if (!memoLock(true)) return;
         unsigned char h[4];
         if (preadAll(memoFd, h, 4, 0) && rd32(h) == memoReservedEnd) {
             wr32(h, memoNext);
-            bool good = memoNext == memoReservedEnd || pwriteAll(memoFd, h, 4, 0);
-            if (good && memoPadded && memoTail > 0) (void)::ftruncate(memoFd, memoTail);
+            (void)pwriteAll(memoFd, h, 4, 0);
         }
         memoLock(false);
         memoReservedEnd = 0;
-    }
-
-    // Exclusive use, on close: the file ends where its last text ends.
-    void cutMemoPadding() {
-        if (memoFd < 0 || shared || readOnly || !memoPadded || memoTail < 0) return;
-        if (::ftruncate(memoFd, memoTail) == 0) memoEnd = memoTail;
-        memoPadded = false;
     }
 
     // Exclusive use: the header's next free block runs a few blocks ahead of
@@ -823,7 +809,6 @@ struct Table::Impl {
         order = 0;
         writeMemoHeader(true);
         returnMemoBlocks();
-        cutMemoPadding();
         if (written && !readOnly && !shared) writeHeaderCount();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
@@ -835,8 +820,6 @@ struct Table::Impl {
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
         memoOnDisk = memoReservedEnd = 0;
-        memoEnd = memoTail = -1;
-        memoPadded = false;
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1208,8 +1191,8 @@ bool Table::putMemo(int pos, std::string_view utf8) {
     bool good = asciiOnly(utf8) ? d->writeMemo(utf8, block) : d->writeMemo(cp::fromUtf8(utf8, d->page), block);
     if (!good) return false;
     char buf[16];
-    int n = std::snprintf(buf, sizeof buf, "%u", block);
-    d->store(*f, std::string_view(buf, static_cast<std::size_t>(n)), true);
+    const auto end = std::to_chars(buf, buf + sizeof buf, block).ptr;
+    d->store(*f, std::string_view(buf, static_cast<std::size_t>(end - buf)), true);
     return true;
 }
 bool Table::putMemo(std::string_view name, std::string_view utf8) { return putMemo(fieldPos(name), utf8); }
@@ -1431,8 +1414,6 @@ bool Table::zap() {
         m.memoNext = 0;
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;
-        m.memoEnd = m.memoTail = -1;
-        m.memoPadded = false;
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);
