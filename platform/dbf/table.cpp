@@ -248,6 +248,9 @@ struct Table::Impl {
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
+    // Where the memo file ends as far as we know (exclusive use), or where
+    // our last text in the run ends (shared use); -1: not known.
+    off_t memoEnd = -1;
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
 
@@ -590,14 +593,31 @@ struct Table::Impl {
     // The text and its end mark 1A 1A. A text of 511 bytes (and 1023 ...)
     // fills its blocks with the text and one 1A, the second lands in the
     // next block; where that block is not ours, only the first is written.
+    // The bytes between the end of the file (memoEnd) and the block, known
+    // to be zeros there, are written with the text: a write that leaves a
+    // gap behind the end of the file costs the file system almost twice as
+    // much. The file's bytes are the same either way.
     bool writeMemoText(std::string_view bytes, std::uint32_t block, bool nextBlockOurs = true) {
+        static const char zeros[kMemoBlock] = {};
         const off_t at = static_cast<off_t>(block) * kMemoBlock;
         const std::size_t marks = !nextBlockOurs && bytes.size() % kMemoBlock == kMemoBlock - 1 ? 1 : 2;
-        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), marks}};
-        if (::pwritev(memoFd, iov, 2, at) == static_cast<ssize_t>(bytes.size() + marks)) return true;
-        std::string data(bytes);
-        data.append("\x1A\x1A", marks);
-        return pwriteAll(memoFd, data.data(), data.size(), at);
+        const std::size_t gap = memoEnd >= 0 && memoEnd < at && at - memoEnd < kMemoBlock
+                                    ? static_cast<std::size_t>(at - memoEnd) : 0;
+        iovec iov[3] = {{const_cast<char*>(zeros), gap},
+                        {const_cast<char*>(bytes.data()), bytes.size()},
+                        {const_cast<char*>("\x1A\x1A"), marks}};
+        const off_t from = at - static_cast<off_t>(gap);
+        bool good = ::pwritev(memoFd, iov, 3, from) == static_cast<ssize_t>(gap + bytes.size() + marks);
+        if (!good) {
+            std::string data(gap, '\0');
+            data.append(bytes);
+            data.append("\x1A\x1A", marks);
+            good = pwriteAll(memoFd, data.data(), data.size(), from);
+        }
+        const off_t end = at + static_cast<off_t>(bytes.size() + marks);
+        if (good) memoEnd = shared ? end : std::max(memoEnd, end);
+        else memoEnd = -1;
+        return good;
     }
 
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
@@ -622,6 +642,12 @@ struct Table::Impl {
             if (memoNext == 0) memoNext = 1;
         }
         block = memoNext;
+        if (!shared && memoEnd < 0) {
+            struct stat st {};
+            if (::fstat(memoFd, &st) == 0) memoEnd = st.st_size;
+        }
+        // Shared use: a new run, and nothing known of the file's end before it.
+        if (shared) memoEnd = -1;
         std::uint32_t next = block + need;
         const std::uint32_t reservedEnd = next + kMemoReserve;
         // The text first, then the header: a crash loses at most these blocks.
@@ -820,6 +846,7 @@ struct Table::Impl {
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
         memoOnDisk = memoReservedEnd = 0;
+        memoEnd = -1;
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1414,6 +1441,7 @@ bool Table::zap() {
         m.memoNext = 0;
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;
+        m.memoEnd = -1;
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);
