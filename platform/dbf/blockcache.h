@@ -14,8 +14,8 @@ namespace tamo::dbf::detail {
 
 // Memory for the items of a cache (pages, blocks), taken in chunks that grow
 // with it: a small table costs little, and a large one's chunks lie in huge
-// pages, so that its items are not each a separate entry of the processor's
-// address cache. Items go back all at once.
+// pages (one address translation for hundreds of items, not one each).
+// Items go back all at once.
 class ChunkArena {
 public:
     explicit ChunkArena(std::size_t itemSize) : item_(itemSize) {}
