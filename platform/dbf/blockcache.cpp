@@ -1,20 +1,61 @@
 #include "platform/dbf/blockcache.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace tamo::dbf::detail {
 
 namespace {
 
-std::size_t gLimit = std::size_t{64} << 20;  // bytes per table
+// Bytes per table: a table of a million records of a hundred bytes or so fits.
+std::size_t gLimit = std::size_t{128} << 20;
 
 std::size_t maxBlocks() { return std::max<std::size_t>(gLimit / BlockCache::kBlock, 4); }
 
 }  // namespace
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}  // namespace
+
+void* ChunkArena::take() {
+    if (left_ == 0) {
+        const std::size_t bytes = grow_ * item_;
+        void* chunk;
+        if (bytes >= kHugePage) {
+            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            chunk = std::aligned_alloc(kHugePage, rounded);
+            if (!chunk) throw std::bad_alloc();
+            (void)::madvise(chunk, rounded, MADV_HUGEPAGE);  // a hint: without it the chunk still works
+            left_ = rounded / item_;
+        } else {
+            chunk = std::aligned_alloc(64, (bytes + 63) / 64 * 64);
+            if (!chunk) throw std::bad_alloc();
+            left_ = grow_;
+            grow_ *= 2;
+        }
+        chunks_.push_back(chunk);
+        next_ = static_cast<char*>(chunk);
+    }
+    void* p = next_;
+    next_ += item_;
+    --left_;
+    return p;
+}
+
+void ChunkArena::clear() {
+    for (void* c : chunks_) std::free(c);
+    chunks_.clear();
+    left_ = 0;
+    next_ = nullptr;
+    grow_ = 8;
+}
 
 std::size_t BlockCache::setLimit(std::size_t bytes) {
     const std::size_t old = gLimit;
@@ -22,21 +63,17 @@ std::size_t BlockCache::setLimit(std::size_t bytes) {
     return old;
 }
 
-BlockCache::Block* BlockCache::find(std::size_t number) {
-    if (number >= slotOf_.size() || slotOf_[number] == 0) return nullptr;
-    return &slots_[slotOf_[number] - 1];
-}
-
 void BlockCache::drop(std::size_t slot) {
     Block& b = slots_[slot];
-    slotOf_[b.number] = 0;
-    b.inUse = b.used = false;
+    refs_[b.number] = nullptr;
+    b.inUse = false;
+    meta(b.bytes).used = false;
     freeSlots_.push_back(static_cast<std::uint32_t>(slot));
 }
 
 // Reads the block into a free slot; when none is left, a block not read
 // since the sweep last passed makes room.
-BlockCache::Block* BlockCache::load(int fd, std::size_t number) {
+char* BlockCache::load(int fd, std::size_t number) {
     std::size_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -44,13 +81,13 @@ BlockCache::Block* BlockCache::load(int fd, std::size_t number) {
     } else if (slots_.size() < maxBlocks()) {
         slot = slots_.size();
         slots_.emplace_back();
-        slots_.back().bytes = std::make_unique<char[]>(kBlock);
+        slots_.back().bytes = static_cast<char*>(arena_.take());
     } else {
         while (true) {
             if (hand_ >= slots_.size()) hand_ = 0;
             Block& b = slots_[hand_];
-            if (b.inUse && !b.used) break;
-            b.used = false;
+            if (b.inUse && !meta(b.bytes).used) break;
+            meta(b.bytes).used = false;
             ++hand_;
         }
         slot = hand_++;
@@ -61,7 +98,7 @@ BlockCache::Block* BlockCache::load(int fd, std::size_t number) {
     std::size_t got = 0;
     const off_t start = static_cast<off_t>(number * kBlock);
     while (got < kBlock) {
-        const ssize_t r = ::pread(fd, b.bytes.get() + got, kBlock - got, start + static_cast<off_t>(got));
+        const ssize_t r = ::pread(fd, b.bytes + got, kBlock - got, start + static_cast<off_t>(got));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             freeSlots_.push_back(static_cast<std::uint32_t>(slot));
@@ -71,12 +108,11 @@ BlockCache::Block* BlockCache::load(int fd, std::size_t number) {
         got += static_cast<std::size_t>(r);
     }
     b.number = number;
-    b.valid = got;
     b.inUse = true;
-    b.used = true;
-    if (number >= slotOf_.size()) slotOf_.resize(std::max(number + 1, slotOf_.size() * 2), 0);
-    slotOf_[number] = static_cast<std::uint32_t>(slot + 1);
-    return &b;
+    meta(b.bytes) = Meta{static_cast<std::uint32_t>(got), static_cast<std::uint32_t>(slot), true};
+    if (number >= refs_.size()) refs_.resize(std::max(number + 1, refs_.size() * 2), nullptr);
+    refs_[number] = b.bytes;
+    return b.bytes;
 }
 
 bool BlockCache::read(int fd, off_t off, void* out, std::size_t n) {
@@ -86,16 +122,16 @@ bool BlockCache::read(int fd, off_t off, void* out, std::size_t n) {
     while (n > 0) {
         const std::size_t number = pos / kBlock, in = pos % kBlock;
         const std::size_t part = std::min(n, kBlock - in);
-        Block* b = find(number);
+        char* b = find(number);
         // A block read at the end of the file is read again when asked for more.
-        if (b && b->valid < in + part) {
-            drop(static_cast<std::size_t>(b - slots_.data()));
+        if (b && meta(b).valid < in + part) {
+            drop(meta(b).slot);
             b = nullptr;
         }
         if (!b) b = load(fd, number);
-        if (!b || b->valid < in + part) return false;
-        b->used = true;
-        std::memcpy(dst, b->bytes.get() + in, part);
+        if (!b || meta(b).valid < in + part) return false;
+        meta(b).used = true;
+        std::memcpy(dst, b + in, part);
         dst += part;
         pos += part;
         n -= part;
@@ -110,12 +146,13 @@ void BlockCache::wrote(off_t off, const void* data, std::size_t n) {
     while (n > 0) {
         const std::size_t number = pos / kBlock, in = pos % kBlock;
         const std::size_t part = std::min(n, kBlock - in);
-        if (Block* b = find(number)) {
-            if (in <= b->valid) {
-                std::memcpy(b->bytes.get() + in, src, part);
-                b->valid = std::max(b->valid, in + part);
+        if (char* b = find(number)) {
+            Meta& m = meta(b);
+            if (in <= m.valid) {
+                std::memcpy(b + in, src, part);
+                m.valid = static_cast<std::uint32_t>(std::max<std::size_t>(m.valid, in + part));
             } else {
-                drop(static_cast<std::size_t>(b - slots_.data()));  // a gap we do not know
+                drop(m.slot);  // a gap we do not know
             }
         }
         src += part;
@@ -126,8 +163,9 @@ void BlockCache::wrote(off_t off, const void* data, std::size_t n) {
 
 void BlockCache::clear() {
     slots_.clear();
+    arena_.clear();
     freeSlots_.clear();
-    slotOf_.clear();
+    refs_.clear();
     hand_ = 0;
 }
 

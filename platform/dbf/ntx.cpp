@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace tamo::dbf::detail {
 
 namespace {
 
 constexpr off_t kLockOffset = 1000000000;
-std::size_t gCacheLimit = 32768;  // pages per index (32 MB at most)
+// Pages per index (128 MB at most): an index of a million records of a
+// 30-byte key fits, so appends to it do not write and read pages again.
+std::size_t gCacheLimit = 131072;
 constexpr int kBusyMark = 1023;              // header byte, unused by the format
 
 // Why a header cannot be used; empty when it can.
@@ -31,6 +34,26 @@ std::string headerProblem(const unsigned char* h, off_t fileSize) {
     if (root < 1024 || root % 1024 != 0 || static_cast<off_t>(root) + 1024 > fileSize)
         return "damaged index header (root page)";
     return {};
+}
+
+// Key order (bytes compared unsigned, as memcmp does). Most keys differ in
+// their first eight bytes: those are compared as one big-endian word, which
+// the binary searches of every descent do many times.
+inline int compareKeys(const unsigned char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+        return n == 8 ? 0 : std::memcmp(a + 8, b + 8, n - 8);
+    }
+    return std::memcmp(a, b, n);
+}
+
+// A page's binary search reads a few of its lines in an order nobody can
+// guess: asked for all at once, the misses of a large tree overlap.
+inline void prefetchPage(const unsigned char* b) {
+    for (int i = 0; i < Ntx::kPage; i += 64) __builtin_prefetch(b + i);
 }
 
 int maxKeysFor(int keyLen) {
@@ -179,8 +202,8 @@ void Ntx::dropCache() {
     dirty_.clear();
     freeSlots_.clear();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        Page* p = slots_[i].get();
-        if (p->off != 0 && p->off / kPage < slotOf_.size()) slotOf_[p->off / kPage] = 0;
+        Page* p = slots_[i];
+        if (p->off != 0 && p->off / kPage < pageOf_.size()) pageOf_[p->off / kPage] = nullptr;
         p->off = 0;
         p->dirty = p->used = false;
         freeSlots_.push_back(static_cast<std::uint32_t>(i));
@@ -190,8 +213,7 @@ void Ntx::dropCache() {
 
 Ntx::Page* Ntx::cached(std::uint32_t off) const {
     const std::size_t n = off / kPage;
-    if (n >= slotOf_.size() || slotOf_[n] == 0) return nullptr;
-    return slots_[slotOf_[n] - 1].get();
+    return n < pageOf_.size() ? pageOf_[n] : nullptr;
 }
 
 // A slot for the page at off (not cached yet), its buffer as it was.
@@ -202,12 +224,13 @@ Ntx::Page* Ntx::take(std::uint32_t off) {
         freeSlots_.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::make_unique<Page>());
+        slots_.push_back(new (arena_.take()) Page());
+        slots_.back()->slot = slot;
     }
     const std::size_t n = off / kPage;
-    if (n >= slotOf_.size()) slotOf_.resize(std::max<std::size_t>(n + 1, slotOf_.size() * 2), 0);
-    slotOf_[n] = slot + 1;
-    Page* p = slots_[slot].get();
+    if (n >= pageOf_.size()) pageOf_.resize(std::max<std::size_t>(n + 1, pageOf_.size() * 2), nullptr);
+    Page* p = slots_[slot];
+    pageOf_[n] = p;
     p->off = off;
     p->dirty = false;
     p->used = true;
@@ -215,7 +238,7 @@ Ntx::Page* Ntx::take(std::uint32_t off) {
 }
 
 void Ntx::evict(Page* p, std::size_t slot) {
-    slotOf_[p->off / kPage] = 0;
+    pageOf_[p->off / kPage] = nullptr;
     p->off = 0;
     p->used = false;
     freeSlots_.push_back(static_cast<std::uint32_t>(slot));
@@ -238,7 +261,7 @@ void Ntx::trimCache() {
     for (std::size_t steps = 3 * slots_.size(); steps > 0 && cachedPages() > keep; --steps) {
         if (hand_ >= slots_.size()) hand_ = 0;
         const std::size_t slot = hand_++;
-        Page* p = slots_[slot].get();
+        Page* p = slots_[slot];
         if (p->off == 0 || p->dirty || underCursor(p->off)) continue;
         if (p->used) {
             p->used = false;
@@ -258,8 +281,9 @@ void Ntx::close() {
     busy_ = busyLater_ = false;
     dirty_.clear();
     slots_.clear();
+    arena_.clear();
     freeSlots_.clear();
-    slotOf_.clear();
+    pageOf_.clear();
     hand_ = 0;
     corrupt_ = false;
     depth_ = 0;
@@ -337,6 +361,7 @@ bool Ntx::endWrite() {
 
 Ntx::Page* Ntx::load(std::uint32_t off) {
     if (Page* hit = cached(off)) {
+        prefetchPage(hit->b);
         hit->used = true;
         return hit;
     }
@@ -345,7 +370,7 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
         return nullptr;
     }
     Page* p = take(off);
-    const std::size_t slot = slotOf_[off / kPage] - 1;
+    const std::size_t slot = p->slot;
     auto refuse = [&](bool corrupt, const char* msg) -> Page* {
         evict(p, slot);
         if (corrupt) damage(msg);
@@ -546,7 +571,7 @@ bool Ntx::seek(const char* key, int len) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (std::memcmp(keyAt(p, mid), key, static_cast<std::size_t>(len)) < 0) lo = mid + 1;
+            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(len)) < 0) lo = mid + 1;
             else hi = mid;
         }
         if (!push(page, lo)) return false;
@@ -558,7 +583,7 @@ bool Ntx::seek(const char* key, int len) {
 }
 
 int Ntx::compareEntry(const Page* p, int i, const char* key, std::uint32_t recno) const {
-    int c = std::memcmp(keyAt(p, i), key, static_cast<std::size_t>(keyLen_));
+    int c = compareKeys(keyAt(p, i), key, static_cast<std::size_t>(keyLen_));
     if (c != 0) return c;
     std::uint32_t r = rec(p, i);
     return r < recno ? -1 : (r > recno ? 1 : 0);
@@ -628,7 +653,7 @@ bool Ntx::insert(const char* key, std::uint32_t recno) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (std::memcmp(keyAt(p, mid), key, static_cast<std::size_t>(keyLen_)) <= 0) lo = mid + 1;
+            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(keyLen_)) <= 0) lo = mid + 1;
             else hi = mid;
         }
         if (!push(page, lo)) return false;

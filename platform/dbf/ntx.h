@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbf/blockcache.h"
+
 namespace tamo::dbf::detail {
 
 class Ntx {
@@ -86,11 +88,12 @@ public:
     }
 
 private:
-    struct Page {
-        std::uint32_t off = 0;  // 0: the slot holds no page
+    struct alignas(64) Page {
+        unsigned char b[kPage];  // first: a page's bytes fill whole cache lines
+        std::uint32_t off = 0;   // 0: the slot holds no page
+        std::uint32_t slot = 0;
         bool dirty = false;
-        bool used = false;      // visited since the eviction sweep last passed
-        unsigned char b[kPage];
+        bool used = false;       // visited since the eviction sweep last passed
     };
     struct Ent {
         std::uint32_t child;
@@ -120,9 +123,10 @@ private:
     // Page cache: slots that keep their buffers, found through the page
     // number; pages leave by second chance (a page visited since the sweep
     // last passed stays one more round).
-    std::vector<std::unique_ptr<Page>> slots_;
+    std::vector<Page*> slots_;  // in arena_
+    ChunkArena arena_{sizeof(Page)};
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<std::uint32_t> slotOf_;  // page number -> slot + 1; 0 = not cached
+    std::vector<Page*> pageOf_;          // page number -> its slot's page; null = not cached
     std::size_t hand_ = 0;               // where the sweep goes on
     std::vector<Page*> dirty_;           // pages to write, each once
     Level stack_[64];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -186,6 +187,28 @@ std::string strNumber(double value, int width, int decimals) {
     return out;
 }
 
+namespace {
+
+// The date of the last change as the table header holds it (years since
+// 1900, month, day). Every append writes it: the local date is worked out
+// anew once a minute, not for every record.
+void todayInHeader(unsigned char* b) {
+    thread_local std::time_t until = 0;
+    thread_local unsigned char ymd[3];
+    const std::time_t t = std::time(nullptr);
+    if (t >= until || t < until - 60) {
+        std::tm tm {};
+        localtime_r(&t, &tm);
+        ymd[0] = static_cast<unsigned char>(tm.tm_year);
+        ymd[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+        ymd[2] = static_cast<unsigned char>(tm.tm_mday);
+        until = t + 60 - tm.tm_sec;  // the next minute: a new day starts with one
+    }
+    std::memcpy(b, ymd, 3);
+}
+
+}  // namespace
+
 // ====================================================================== Impl
 
 namespace detail {
@@ -225,6 +248,9 @@ struct Table::Impl {
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
+    // Where the memo file ends as far as we know (exclusive use), or where
+    // our last text in the run ends (shared use); -1: not known.
+    off_t memoEnd = -1;
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
 
@@ -290,12 +316,7 @@ struct Table::Impl {
 
     bool writeHeaderCount(int to = -1) {
         unsigned char b[8];
-        std::time_t t = std::time(nullptr);
-        std::tm tm {};
-        localtime_r(&t, &tm);
-        b[0] = static_cast<unsigned char>(tm.tm_year);
-        b[1] = static_cast<unsigned char>(tm.tm_mon + 1);
-        b[2] = static_cast<unsigned char>(tm.tm_mday);
+        todayInHeader(b);
         wr32(b + 3, count);
         return to < 0 ? writeAt(b, 7, 1) : pwriteAll(to, b, 7, 1);
     }
@@ -331,7 +352,10 @@ struct Table::Impl {
         OpenIndex* ix;
         std::string from, to;
     };
+    // The first changeCount entries are this commit's; the others keep
+    // their texts' memory for the next one.
     std::vector<KeyChange> changes;
+    std::size_t changeCount = 0;
 
     // Ends the index brackets of a commit that wrote nothing.
     bool abandon(std::size_t begun, Status s, std::string msg) {
@@ -346,24 +370,28 @@ struct Table::Impl {
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
-        changes.clear();
+        changeCount = 0;
         for (auto& ixp : indexes) {
             makeKey(*ixp, rec.data(), key1);
             if (!isNew) {
                 makeKey(*ixp, orig.data(), key2);
                 if (key1 == key2) continue;
             }
-            changes.push_back({ixp.get(), isNew ? std::string() : key2, key1});
+            if (changeCount == changes.size()) changes.emplace_back();
+            KeyChange& c = changes[changeCount++];
+            c.ix = ixp.get();
+            if (isNew) c.from.clear();
+            else c.from = key2;
+            c.to = key1;
         }
         // Every index whose key changes is marked unfinished on disk before
         // the record is written, and stays marked until its keys are: a crash
         // in between leaves an index the next open rebuilds. Shared files are
         // held for writing meanwhile, taken in one order by every process.
-        if (shared && changes.size() > 1)
-            std::sort(changes.begin(), changes.end(), [](const KeyChange& a, const KeyChange& b) {
-                return a.ix->ntx.fileId() < b.ix->ntx.fileId();
-            });
-        for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (shared && changeCount > 1)
+            std::sort(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(changeCount),
+                      [](const KeyChange& a, const KeyChange& b) { return a.ix->ntx.fileId() < b.ix->ntx.fileId(); });
+        for (std::size_t i = 0; i < changeCount; ++i) {
             Ntx& n = changes[i].ix->ntx;
             const bool begun = n.beginWrite();
             // The keys of a record appended to a shared table: the check of
@@ -387,15 +415,16 @@ struct Table::Impl {
                 pendingAppend = false;
                 dirty = isNew = false;
                 ghost();
-                return abandon(changes.size(), Status::IoError, "cannot append to " + path);
+                return abandon(changeCount, Status::IoError, "cannot append to " + path);
             }
             pendingAppend = false;
         } else if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
-            return abandon(changes.size(), Status::IoError, "cannot write record: " + path);
+            return abandon(changeCount, Status::IoError, "cannot write record: " + path);
         }
         written = true;
         bool good = true;
-        for (KeyChange& c : changes) {
+        for (std::size_t i = 0; i < changeCount; ++i) {
+            KeyChange& c = changes[i];
             Ntx& n = c.ix->ntx;
             bool r = (isNew || n.remove(c.from.data(), recno)) && n.insert(c.to.data(), recno);
             if (!n.endWrite() || !r) good = indexError(*c.ix);
@@ -561,13 +590,34 @@ struct Table::Impl {
         return setLock(memoFd, lock ? F_WRLCK : F_UNLCK, 0, kLockBase + 1, lock);
     }
 
-    bool writeMemoText(std::string_view bytes, std::uint32_t block) {
+    // The text and its end mark 1A 1A. A text of 511 bytes (and 1023 ...)
+    // fills its blocks with the text and one 1A, the second lands in the
+    // next block; where that block is not ours, only the first is written.
+    // The bytes between the end of the file (memoEnd) and the block, known
+    // to be zeros there, are written with the text: a write that leaves a
+    // gap behind the end of the file costs the file system almost twice as
+    // much. The file's bytes are the same either way.
+    bool writeMemoText(std::string_view bytes, std::uint32_t block, bool nextBlockOurs = true) {
+        static const char zeros[kMemoBlock] = {};
         const off_t at = static_cast<off_t>(block) * kMemoBlock;
-        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
-        if (::pwritev(memoFd, iov, 2, at) == static_cast<ssize_t>(bytes.size() + 2)) return true;
-        std::string data(bytes);
-        data.append("\x1A\x1A", 2);
-        return pwriteAll(memoFd, data.data(), data.size(), at);
+        const std::size_t marks = !nextBlockOurs && bytes.size() % kMemoBlock == kMemoBlock - 1 ? 1 : 2;
+        const std::size_t gap = memoEnd >= 0 && memoEnd < at && at - memoEnd < kMemoBlock
+                                    ? static_cast<std::size_t>(at - memoEnd) : 0;
+        iovec iov[3] = {{const_cast<char*>(zeros), gap},
+                        {const_cast<char*>(bytes.data()), bytes.size()},
+                        {const_cast<char*>("\x1A\x1A"), marks}};
+        const off_t from = at - static_cast<off_t>(gap);
+        bool good = ::pwritev(memoFd, iov, 3, from) == static_cast<ssize_t>(gap + bytes.size() + marks);
+        if (!good) {
+            std::string data(gap, '\0');
+            data.append(bytes);
+            data.append("\x1A\x1A", marks);
+            good = pwriteAll(memoFd, data.data(), data.size(), from);
+        }
+        const off_t end = at + static_cast<off_t>(bytes.size() + marks);
+        if (good) memoEnd = shared ? end : std::max(memoEnd, end);
+        else memoEnd = -1;
+        return good;
     }
 
     bool writeMemo(std::string_view bytes, std::uint32_t& block) {
@@ -576,7 +626,9 @@ struct Table::Impl {
         // Shared use: a run of blocks taken under one lock is ours alone, so
         // the texts that fit in it are written without locking the file.
         if (shared && memoReservedEnd != 0 && memoNext + need <= memoReservedEnd) {
-            if (!writeMemoText(bytes, memoNext)) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+            // Past the run's end the blocks are another writer's, written already perhaps.
+            if (!writeMemoText(bytes, memoNext, memoNext + need < memoReservedEnd))
+                return fail(Status::IoError, "cannot write memo file: " + memoPath);
             block = memoNext;
             memoNext += need;
             return true;
@@ -590,6 +642,12 @@ struct Table::Impl {
             if (memoNext == 0) memoNext = 1;
         }
         block = memoNext;
+        if (!shared && memoEnd < 0) {
+            struct stat st {};
+            if (::fstat(memoFd, &st) == 0) memoEnd = st.st_size;
+        }
+        // Shared use: a new run, and nothing known of the file's end before it.
+        if (shared) memoEnd = -1;
         std::uint32_t next = block + need;
         const std::uint32_t reservedEnd = next + kMemoReserve;
         // The text first, then the header: a crash loses at most these blocks.
@@ -788,6 +846,7 @@ struct Table::Impl {
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
         memoOnDisk = memoReservedEnd = 0;
+        memoEnd = -1;
         uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
@@ -1159,8 +1218,8 @@ bool Table::putMemo(int pos, std::string_view utf8) {
     bool good = asciiOnly(utf8) ? d->writeMemo(utf8, block) : d->writeMemo(cp::fromUtf8(utf8, d->page), block);
     if (!good) return false;
     char buf[16];
-    int n = std::snprintf(buf, sizeof buf, "%u", block);
-    d->store(*f, std::string_view(buf, static_cast<std::size_t>(n)), true);
+    const auto end = std::to_chars(buf, buf + sizeof buf, block).ptr;
+    d->store(*f, std::string_view(buf, static_cast<std::size_t>(end - buf)), true);
     return true;
 }
 bool Table::putMemo(std::string_view name, std::string_view utf8) { return putMemo(fieldPos(name), utf8); }
@@ -1382,6 +1441,7 @@ bool Table::zap() {
         m.memoNext = 0;
         m.memoHeaderDirty = false;
         m.memoOnDisk = m.memoReservedEnd = 0;
+        m.memoEnd = -1;
     }
     m.written = true;
     if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);

@@ -368,6 +368,32 @@ TEST(Locks, MemoBlocksOfTwoSharedHandlesNeverOverlap) {
     EXPECT_EQ(next, 1u + 5u * 2u);
 }
 
+// A text of 511 bytes fills its block with the text and one end mark, the
+// second would land in the next block. At the end of a handle's run of
+// blocks that is the first byte of the text another writer put after it.
+TEST(Locks, TextAtTheEndOfARunLeavesTheNextWritersTextWhole) {
+    TempDir dir;
+    makeItems(dir, 0);
+    Table a, b;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(a.appendBlank() && a.putString(1, "A") && a.putMemo(3, "takes the run") && a.commit());
+    ASSERT_TRUE(b.appendBlank() && b.putString(1, "B") && b.putMemo(3, "right after the run") && b.commit());
+    const unsigned long after = std::stoul(b.rawField(3));
+    for (unsigned long block = std::stoul(a.rawField(3)) + 1; block + 1 < after; ++block)
+        ASSERT_TRUE(a.appendBlank() && a.putString(1, "A") && a.putMemo(3, std::string(100, 'a')) && a.commit());
+    ASSERT_TRUE(a.appendBlank() && a.putString(1, "A") && a.putMemo(3, std::string(511, 'z')) && a.commit());
+    ASSERT_EQ(std::stoul(a.rawField(3)), after - 1);  // the run's last block
+    a.close();
+    b.close();
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(t.goTo(2));
+    EXPECT_EQ(t.getMemo(3), "right after the run");
+    ASSERT_TRUE(t.goBottom());
+    EXPECT_EQ(t.getMemo(3), std::string(511, 'z'));
+}
+
 // Another handle's changes: the count, the records and the index pages are
 // read anew (caches dropped when the index's update counter moved).
 TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {
