@@ -14,3 +14,16 @@ function(tamo_defined_symbols library out)
   list(SORT names)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
+
+# The dynamic section of a file, refused when it needs the core library
+# (what: how the message names the file).
+function(tamo_dynamic_without_core file what out)
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${file}")
+  endif()
+  if(dynamic MATCHES "tamocore")
+    message(FATAL_ERROR "${what} needs tamocore:\n${dynamic}")
+  endif()
+  set(${out} "${dynamic}" PARENT_SCOPE)
+endfunction()

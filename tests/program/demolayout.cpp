@@ -394,16 +394,22 @@ private:
     std::string master_, program_;
 };
 
-bool writeItems(const std::string& file, const char* system, const Item* begin, const Item* end, std::string& error) {
-    if (!data::CHECKKXOBS(file)) {
+// Opens a table of the demo for writing; made: whether its check could make it.
+bool openDemoTable(dbf::Table& t, const std::string& file, bool made, std::string& error) {
+    if (!made) {
         error = "cannot create " + file;
         return false;
     }
-    dbf::Table t;
     if (!t.open(file, dbf::Share::Exclusive)) {
         error = "cannot open " + file;
         return false;
     }
+    return true;
+}
+
+bool writeItems(const std::string& file, const char* system, const Item* begin, const Item* end, std::string& error) {
+    dbf::Table t;
+    if (!openDemoTable(t, file, data::CHECKKXOBS(file), error)) return false;
     for (const Item* i = begin; i != end; ++i) {
         if (!(t.appendBlank() && t.putString("OZ", std::string(system) + i->oz) &&
               t.putString("DESCR", demoText(i->descr)) && t.commit())) {
@@ -495,10 +501,7 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
 // The rooms' outlines and heights in the building table's data texts.
 bool writeRoomOutlines(const std::string& file, const Units& u, std::string& error) {
     dbf::Table t;
-    if (!t.open(file, dbf::Share::Exclusive)) {
-        error = "cannot open " + file;
-        return false;
-    }
+    if (!openDemoTable(t, file, true, error)) return false;
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         t.goTo(r);
         const std::string oz = t.getString("OZ", true);
@@ -538,10 +541,7 @@ std::string attributeText(const std::vector<std::pair<std::string, std::string>>
 // system's items.
 bool writePanel(const std::string& file, std::string& error) {
     dbf::Table t;
-    if (!t.open(file, dbf::Share::Exclusive)) {
-        error = "cannot open " + file;
-        return false;
-    }
+    if (!openDemoTable(t, file, true, error)) return false;
     const std::string system = kPowerSystem;
     if (!(t.appendBlank() && t.putString("OZ", system + kPanelOz) && t.putString("DESCR", kPanelDescr) &&
           t.putMemo("DATA", attributeText(kPanelAttributes)) && t.commit() && t.appendBlank() &&
@@ -561,15 +561,9 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
         !writePanel(dir + "/CMSTRUCT.DBF", error))
         return false;
     const std::string file = dir + "/CMDATA.DBF";
-    if (!data::CHECKCMDATA(file) || data::CHECKDBFSTRUCTURE(file, data::layouts::cmdataWanted()) < 0) {
-        error = "cannot create " + file;
-        return false;
-    }
     dbf::Table t;
-    if (!t.open(file, dbf::Share::Exclusive)) {
-        error = "cannot open " + file;
-        return false;
-    }
+    const bool made = data::CHECKCMDATA(file) && data::CHECKDBFSTRUCTURE(file, data::layouts::cmdataWanted()) >= 0;
+    if (!openDemoTable(t, file, made, error)) return false;
     for (const Cable& c : kCables) {
         // The row's own length is the part off the routes; each route's part
         // stands in the route lists beside the route's handle.
@@ -604,15 +598,8 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
 // The riser structure in the project's CMLINKS.DBF, its names in the
 // edition's language, the storey heights in its length unit.
 bool writeRisers(const std::string& file, const Units& u, std::string& error) {
-    if (!data::CHECKKXOBS(file)) {
-        error = "cannot create " + file;
-        return false;
-    }
     dbf::Table t;
-    if (!t.open(file, dbf::Share::Exclusive)) {
-        error = "cannot open " + file;
-        return false;
-    }
+    if (!openDemoTable(t, file, data::CHECKKXOBS(file), error)) return false;
     for (const RiserItem& r : kRisers) {
         if (!(t.appendBlank() && t.putString("OZ", std::string(kRiserSystem) + r.oz) &&
               t.putString("DESCR", demoText(r.descr)) &&
@@ -653,15 +640,9 @@ bool writeProjectData(const std::string& dir, const std::string& edition, std::s
         c.close();
     }
     const std::string list = dir + "/PLAN_LIS.DBF";
-    if (!data::CHECK_PLAN_LIS(dir) || data::CHECKDBFSTRUCTURE(list, data::layouts::planLisWanted()) < 0) {
-        error = "cannot create " + list;
-        return false;
-    }
     dbf::Table t;
-    if (!t.open(list, dbf::Share::Exclusive)) {
-        error = "cannot open " + list;
-        return false;
-    }
+    const bool made = data::CHECK_PLAN_LIS(dir) && data::CHECKDBFSTRUCTURE(list, data::layouts::planLisWanted()) >= 0;
+    if (!openDemoTable(t, list, made, error)) return false;
     for (const Drawing& d : kDrawings) {
         if (!(t.appendBlank() && t.putString("ART", d.kind) && t.putNumber("NR", d.number) &&
               t.putString("OZ", d.group) && t.putString("ZVDESCR", demoText(d.title)) && t.putNumber("IST", 1) &&
