@@ -359,6 +359,13 @@ TEST(FireDetectorPosition, ACalculationUsedAgainForAnotherRoomForgetsTheFirst) {
         EXPECT_EQ(text(fdtRun(reused, room, 6, 6, 4000, 4000, 1, 12, 12, 500)),
                   text(fdtRun(fresh, room, 6, 6, 4000, 4000, 1, 12, 12, 500)));
     }
+    // The next room asks first for the very column the one before asked
+    // for last.
+    for (const auto& room : {fdtRect(12000, 8000), fdtRect(12000, 20000)}) {
+        BMACHECKPOSITION fresh;
+        EXPECT_EQ(text(fdtRun(reused, room, 2, 1, 100000, 100000, 1, 12, 20, 0)),
+                  text(fdtRun(fresh, room, 2, 1, 100000, 100000, 1, 12, 20, 0)));
+    }
     // Large rooms between small ones: the working memory the large room
     // leaves behind (crossing lists, tables) carries nothing into the next.
     namespace growth = testsupport::growth;
