@@ -366,14 +366,38 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     byX.resize(_XABMINSERTPOINTS.size());
     for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
     const auto xOf = [&](std::size_t i) { return _XABMINSERTPOINTS[i].X(); };
-    // Equal x in candidate order, as a stable sort leaves them; a plain sort
-    // needs no buffer of its own per room. A coordinate that is no number
-    // orders nothing, so there the stable sort stays.
-    if (std::all_of(byX.begin(), byX.end(), [&](std::size_t i) { return std::isfinite(xOf(i)); }))
-        std::sort(byX.begin(), byX.end(),
-                  [&](std::size_t a, std::size_t b) { return xOf(a) < xOf(b) || (xOf(a) == xOf(b) && a < b); });
-    else
-        std::stable_sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) { return xOf(a) < xOf(b); });
+    const auto byXLess = [&](std::size_t a, std::size_t b) { return xOf(a) < xOf(b); };
+    // Equal x in candidate order, as a stable sort leaves them. The rows
+    // come ascending: their runs are merged pairwise through a held buffer,
+    // in a few passes and without memory of its own per room. A coordinate
+    // that is no number orders nothing, so there the stable sort stays.
+    if (std::all_of(byX.begin(), byX.end(), [&](std::size_t i) { return std::isfinite(xOf(i)); })) {
+        runEnds_.clear();
+        for (std::size_t i = 1; i < byX.size(); ++i)
+            if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
+        runEnds_.push_back(byX.size());
+        mergeBuffer_.resize(byX.size());
+        std::vector<std::size_t>*from = &byX, *to = &mergeBuffer_;
+        while (runEnds_.size() > 1) {
+            std::size_t start = 0, kept = 0;
+            for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
+                const std::size_t mid = runEnds_[k], end = k + 1 < runEnds_.size() ? runEnds_[k + 1] : mid;
+                // Ties from the left run: its candidates come first.
+                std::merge(from->begin() + static_cast<std::ptrdiff_t>(start),
+                           from->begin() + static_cast<std::ptrdiff_t>(mid),
+                           from->begin() + static_cast<std::ptrdiff_t>(mid),
+                           from->begin() + static_cast<std::ptrdiff_t>(end),
+                           to->begin() + static_cast<std::ptrdiff_t>(start), byXLess);
+                runEnds_[kept++] = end;
+                start = end;
+            }
+            runEnds_.resize(kept);
+            std::swap(from, to);
+        }
+        if (from != &byX) byX.swap(mergeBuffer_);
+    } else {
+        std::stable_sort(byX.begin(), byX.end(), byXLess);
+    }
     // At most every candidate's column of places: reserved once, so that the
     // places are not moved to fresh memory as the list grows (the pages past
     // what is used are never touched). Taken by x, so that the candidates

@@ -117,7 +117,7 @@ private:
     // large blocks back to the system as soon as they are freed).
     std::vector<int> stabbed_;
     std::vector<double> found_;
-    std::vector<std::size_t> byX_;
+    std::vector<std::size_t> byX_, mergeBuffer_, runEnds_;
 };
 
 struct BMACALCAREA {
