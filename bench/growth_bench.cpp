@@ -190,15 +190,17 @@ void BM_FittingGenerator(benchmark::State& state) {
     perElement(state, growth::routeGraphDigest(f), "FittingGenerator", static_cast<long>(state.range(1)));
 }
 
-// Detector places laid into a comb-shaped room for about n places.
+// Detector places laid into a comb-shaped room for about n places, by one
+// calculation held across the runs as the calculation service holds it
+// across rooms; the places are copied out into a list held as well.
 void BM_FireDetectorComb(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto room = growth::combRoom(n);
+    building::BMACHECKPOSITION check;
     std::vector<common::OXGPOINT3D> places;
     for (auto _ : state) {
-        bool ok = false;
-        places = growth::combDetectorPlaces(room, n, &ok);
-        if (!ok) state.SkipWithError("no places");
+        if (!growth::layCombDetectorPlaces(check, room, n)) state.SkipWithError("no places");
+        places.assign(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
     }
     perElement(state, growth::pointsDigest(places), "FireDetectorComb");
 }

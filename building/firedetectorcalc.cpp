@@ -240,22 +240,28 @@ std::size_t BMACHECKPOSITION::CrossingCache::mix(std::uint64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-const std::vector<double>* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) const {
+const std::vector<double>* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) {
+    if (last_ && key == lastKey_) return last_;
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (s.value == 0) return nullptr;
-        if (s.key == key) return &values_[s.value - 1];
+        if (s.key == key) {
+            lastKey_ = key;
+            last_ = &values_[s.value - 1];
+            return last_;
+        }
     }
 }
 
 std::vector<double>& BMACHECKPOSITION::CrossingCache::add(std::uint64_t key) {
-    if (2 * (values_.size() + 1) > slots_.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
-        old.swap(slots_);
+    if (2 * (used_ + 1) > slots_.size()) {
+        // Rehashed through a second table that is kept as well.
+        grown_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
+        grown_.swap(slots_);
         const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : old) {
+        for (const Slot& s : grown_) {
             if (s.value == 0) continue;
             std::size_t i = mix(s.key) & mask;
             while (slots_[i].value != 0) i = (i + 1) & mask;
@@ -265,14 +271,20 @@ std::vector<double>& BMACHECKPOSITION::CrossingCache::add(std::uint64_t key) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = mix(key) & mask;
     while (slots_[i].value != 0) i = (i + 1) & mask;
-    values_.emplace_back();
-    slots_[i] = Slot{key, static_cast<std::uint32_t>(values_.size())};
-    return values_.back();
+    // A list of an earlier room is emptied and used again with its memory.
+    if (used_ == values_.size()) values_.emplace_back();
+    std::vector<double>& list = values_[used_++];
+    list.clear();
+    slots_[i] = Slot{key, static_cast<std::uint32_t>(used_)};
+    lastKey_ = key;
+    last_ = &list;
+    return list;
 }
 
 void BMACHECKPOSITION::CrossingCache::clear() {
-    slots_.clear();
-    values_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    used_ = 0;
+    last_ = nullptr;
 }
 
 const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
@@ -350,16 +362,49 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column
     // are found without passing over all of them.
-    std::vector<std::size_t> byX(_XABMINSERTPOINTS.size());
+    std::vector<std::size_t>& byX = byX_;
+    byX.resize(_XABMINSERTPOINTS.size());
     for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
-    std::stable_sort(byX.begin(), byX.end(),
-                     [&](std::size_t a, std::size_t b) { return _XABMINSERTPOINTS[a].X() < _XABMINSERTPOINTS[b].X(); });
+    const auto xOf = [&](std::size_t i) { return _XABMINSERTPOINTS[i].X(); };
+    const auto byXLess = [&](std::size_t a, std::size_t b) { return xOf(a) < xOf(b); };
+    // Equal x in candidate order, as a stable sort leaves them. The rows
+    // come ascending: their runs are merged pairwise through a held buffer,
+    // in a few passes and without memory of its own per room. A coordinate
+    // that is no number orders nothing, so there the stable sort stays.
+    if (std::all_of(byX.begin(), byX.end(), [&](std::size_t i) { return std::isfinite(xOf(i)); })) {
+        runEnds_.clear();
+        for (std::size_t i = 1; i < byX.size(); ++i)
+            if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
+        runEnds_.push_back(byX.size());
+        mergeBuffer_.resize(byX.size());
+        std::vector<std::size_t>*from = &byX, *to = &mergeBuffer_;
+        while (runEnds_.size() > 1) {
+            std::size_t start = 0, kept = 0;
+            for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
+                const std::size_t mid = runEnds_[k], end = k + 1 < runEnds_.size() ? runEnds_[k + 1] : mid;
+                // Ties from the left run: its candidates come first.
+                std::merge(from->begin() + static_cast<std::ptrdiff_t>(start),
+                           from->begin() + static_cast<std::ptrdiff_t>(mid),
+                           from->begin() + static_cast<std::ptrdiff_t>(mid),
+                           from->begin() + static_cast<std::ptrdiff_t>(end),
+                           to->begin() + static_cast<std::ptrdiff_t>(start), byXLess);
+                runEnds_[kept++] = end;
+                start = end;
+            }
+            runEnds_.resize(kept);
+            std::swap(from, to);
+        }
+        if (from != &byX) byX.swap(mergeBuffer_);
+    } else {
+        std::stable_sort(byX.begin(), byX.end(), byXLess);
+    }
     // At most every candidate's column of places: reserved once, so that the
     // places are not moved to fresh memory as the list grows (the pages past
-    // what is used are never touched).
+    // what is used are never touched). Taken by x, so that the candidates
+    // of one column ask for its crossings one after the other.
     std::size_t most = 0;
-    for (const auto& cand : _XABMINSERTPOINTS) {
-        const auto& ys = crossingsY(cand.X());
+    for (const std::size_t ci : byX) {
+        const auto& ys = crossingsY(xOf(ci));
         double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
         for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
         most += static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
@@ -743,7 +788,7 @@ bool BMACALC::CALC(bool corridor, bool optimised) {
     if (corridor) return CALCITEMSSMALL();
     if (!GETAREA() || !GETREDUCTION() || !GETMAXDISTANCE() || !CALCITEMS()) return false;
     const long minItems = (_XLMODE22 || _XLMODETRIGGER) ? 2 : 1;
-    BMACHECKPOSITION check;
+    BMACHECKPOSITION& check = check_;
     if (optimised)
         check.INIT(_XAROOMPOINTS, _XIITEMSXOPTIMIZED, _XIITEMSYOPTIMIZED, toSystem(_XFSIZEXOPTIMIZED),
                    toSystem(_XFSIZEYOPTIMIZED), toSystem(1.0), minItems, _XFROOMX, _XFROOMY);

@@ -90,9 +90,13 @@ private:
     // rooms); the lists stay where they are as more are added.
     class CrossingCache {
     public:
-        const std::vector<double>* find(std::uint64_t key) const;
+        // The key asked for last is answered without a probe: places in one
+        // column ask for the same line one after the other.
+        const std::vector<double>* find(std::uint64_t key);
         // A new, empty list for a key not held yet.
         std::vector<double>& add(std::uint64_t key);
+        // Forgets every key but keeps the table and the lists' memory for
+        // the next room.
         void clear();
 
     private:
@@ -101,14 +105,19 @@ private:
             std::uint32_t value = 0;  // list number + 1; 0: empty
         };
         static std::size_t mix(std::uint64_t k);
-        std::vector<Slot> slots_;
+        std::vector<Slot> slots_, grown_;
         std::deque<std::vector<double>> values_;
+        std::size_t used_ = 0;  // lists of values_ in use
+        std::uint64_t lastKey_ = 0;
+        const std::vector<double>* last_ = nullptr;
     };
     CrossingCache rowCrossings_, columnCrossings_;
-    // Working memory held across places: asking for it afresh per place
-    // costs page faults on large rooms.
+    // Working memory held across places and across calculations: asking
+    // for it afresh costs page faults on large rooms (the allocator gives
+    // large blocks back to the system as soon as they are freed).
     std::vector<int> stabbed_;
     std::vector<double> found_;
+    std::vector<std::size_t> byX_, mergeBuffer_, runEnds_;
 };
 
 struct BMACALCAREA {
@@ -178,6 +187,9 @@ public:
 
 private:
     bool fail(const std::string& message);
+    // Held across rooms, so that its working memory is not asked for afresh
+    // on every calculation.
+    BMACHECKPOSITION check_;
     // Drawing settings conversions; without settings a millimetre drawing at 1:1.
     double toSystem(double metres) const;
     double toMetric2(double area) const;

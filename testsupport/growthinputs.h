@@ -438,13 +438,19 @@ inline std::vector<common::OXGPOINT3D> combRoom(int places) {
 }
 
 // The detector places laid into the comb for about n places: eight rows,
-// two columns per tooth, fields of 700 x 900, 300 to the walls.
+// two columns per tooth, fields of 700 x 900, 300 to the walls. Into the
+// places of the given calculation, which may have laid out rooms before.
+inline bool layCombDetectorPlaces(building::BMACHECKPOSITION& check, const std::vector<common::OXGPOINT3D>& room,
+                                  int places) {
+    const int n = std::max(1, places / 16);
+    check.INIT(room, 8, 2L * n, 700.0, 900.0, 300.0, 1, 2.0 * n, 9.0);
+    return check.CALC();
+}
+
 inline std::vector<common::OXGPOINT3D> combDetectorPlaces(const std::vector<common::OXGPOINT3D>& room, int places,
                                                            bool* ok = nullptr) {
-    const int n = std::max(1, places / 16);
     building::BMACHECKPOSITION check;
-    check.INIT(room, 8, 2L * n, 700.0, 900.0, 300.0, 1, 2.0 * n, 9.0);
-    const bool done = check.CALC();
+    const bool done = layCombDetectorPlaces(check, room, places);
     if (ok) *ok = done;
     return check._XAINSERTPOINTS;
 }

@@ -106,8 +106,9 @@ TEST(FireDetectorCalc, NoOutlineTakesFirstBand) {
     EXPECT_DOUBLE_EQ(calc._XFAREA, 80);
 }
 
-BMACALC fdtRoom(double x, double y) {
-    BMACALC calc;
+// The room's outline and parameters into a calculation that may have
+// calculated other rooms before.
+void fdtSetRoom(BMACALC& calc, double x, double y) {
     calc.INIT();
     std::vector<std::string> p = {"", "", ""};
     for (const auto& pt : fdtRect(x * 1000, y * 1000)) p.push_back(pt.ASSTRING());
@@ -118,6 +119,11 @@ BMACALC fdtRoom(double x, double y) {
     calc._XSIITEMTYPE = 1;
     calc._XSIITEMCLASS = 1;
     calc._XLROOFBELOW20 = true;
+}
+
+BMACALC fdtRoom(double x, double y) {
+    BMACALC calc;
+    fdtSetRoom(calc, x, y);
     return calc;
 }
 
@@ -191,6 +197,32 @@ TEST(FireDetectorCalc, TurnedGridSwapsResultSides) {
     ASSERT_NE(calc._XFSIZEXOPTIMIZED, calc._XFSIZEYOPTIMIZED);
     EXPECT_EQ(calc._XARESULTS[1], common::trimSpaces(num::str(calc._XFSIZEYOPTIMIZED, 20, 2)));
     EXPECT_EQ(calc._XARESULTS[2], common::trimSpaces(num::str(calc._XFSIZEXOPTIMIZED, 20, 2)));
+}
+
+// The calculation holds its position check across rooms: each room gives
+// what a fresh calculation gives, large after small and small after large,
+// and after a room that placed nothing.
+TEST(FireDetectorCalc, OneCalculationOverSeveralRoomsGivesWhatFreshOnesGive) {
+    num::setDefaultDecimals(2);
+    struct Room {
+        double x, y;
+        bool optimised;
+    };
+    const Room rooms[] = {{12, 8, false}, {60, 40, false}, {3, 4, true}, {0, 0, false}, {60, 40, true}, {12, 8, false}};
+    BMACALC reused;
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(std::to_string(r.x) + " x " + std::to_string(r.y));
+        BMACALC fresh = fdtRoom(r.x, r.y);
+        fdtSetRoom(reused, r.x, r.y);
+        const bool ok = fresh.CALC(false, r.optimised);
+        EXPECT_EQ(reused.CALC(false, r.optimised), ok);
+        EXPECT_EQ(ok, r.x > 0) << fresh._XCERRMSG;
+        if (ok) {
+            EXPECT_EQ(reused._XARESULTS, fresh._XARESULTS);
+        } else {
+            EXPECT_EQ(reused._XCERRMSG, fresh._XCERRMSG);
+        }
+    }
 }
 
 TEST(FireDetectorCalc, DegenerateOutlineFailsWithMessage) {
@@ -326,6 +358,25 @@ TEST(FireDetectorPosition, ACalculationUsedAgainForAnotherRoomForgetsTheFirst) {
         BMACHECKPOSITION fresh;
         EXPECT_EQ(text(fdtRun(reused, room, 6, 6, 4000, 4000, 1, 12, 12, 500)),
                   text(fdtRun(fresh, room, 6, 6, 4000, 4000, 1, 12, 12, 500)));
+    }
+    // The next room asks first for the very column the one before asked
+    // for last.
+    for (const auto& room : {fdtRect(12000, 8000), fdtRect(12000, 20000)}) {
+        BMACHECKPOSITION fresh;
+        EXPECT_EQ(text(fdtRun(reused, room, 2, 1, 100000, 100000, 1, 12, 20, 0)),
+                  text(fdtRun(fresh, room, 2, 1, 100000, 100000, 1, 12, 20, 0)));
+    }
+    // Large rooms between small ones: the working memory the large room
+    // leaves behind (crossing lists, tables) carries nothing into the next.
+    namespace growth = testsupport::growth;
+    for (const int n : {4096, 1024, 4096}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(growth::layCombDetectorPlaces(reused, growth::combRoom(n), n));
+        EXPECT_EQ(growth::pointsDigest(reused._XAINSERTPOINTS),
+                  growth::pointsDigest(growth::combDetectorPlaces(growth::combRoom(n), n)));
+        BMACHECKPOSITION fresh;
+        EXPECT_EQ(text(fdtRun(reused, ell, 6, 6, 4000, 4000, 1, 12, 12, 500)),
+                  text(fdtRun(fresh, ell, 6, 6, 4000, 4000, 1, 12, 12, 500)));
     }
     reused._XAWAENDE = {OXGLINE(OXGPOINT3D(1000, -5000), OXGPOINT3D(1000, 50000))};
     ASSERT_TRUE(reused.GETAXISTOWALL(OXGPOINT3D(500, 3000)));
