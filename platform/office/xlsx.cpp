@@ -1454,6 +1454,24 @@ bool Workbook::setFirstPageNumber(int sheet, long number) {
     return true;
 }
 
+bool Workbook::setFitToPageWidth(int sheet) {
+    if (sheet < 1 || sheet > sheetCount()) return false;
+    pugi::xml_node root = d->sheetRoot(sheet);
+    // pageSetUpPr is the last child sheetPr may have.
+    pugi::xml_node props = placedChild(root, "sheetPr", kSheetOrder);
+    pugi::xml_node fit = props.child("pageSetUpPr");
+    if (!fit) fit = props.append_child("pageSetUpPr");
+    if (!fit.attribute("fitToPage")) fit.append_attribute("fitToPage");
+    fit.attribute("fitToPage").set_value(1);
+    pugi::xml_node setup = placedChild(root, "pageSetup", kSheetOrder);
+    for (const char* a : {"fitToWidth", "fitToHeight"})
+        if (!setup.attribute(a)) setup.append_attribute(a);
+    setup.attribute("fitToWidth").set_value(1);
+    setup.attribute("fitToHeight").set_value(0);
+    d->touch(sheet);
+    return true;
+}
+
 namespace {
 
 // A sheet name as a formula writes it: in apostrophes, its own doubled.

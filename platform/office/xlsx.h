@@ -164,6 +164,8 @@ public:
     int rowBreakCount(int sheet) const;
     // The page number the printout of a sheet starts with.
     bool setFirstPageNumber(int sheet, long number);
+    // The printout of a sheet shrunk to one page wide (as many pages down as it needs).
+    bool setFitToPageWidth(int sheet);
     // The print area of the current sheet ("A1:F20").
     bool setPrintArea(const std::string& range);
     // Copies a sheet after the last one with its merges, print settings and

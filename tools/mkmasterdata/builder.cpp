@@ -547,6 +547,14 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
                 wb.setHeader(r.fields[2]);
                 continue;
             }
+            // The current sheet prints one page wide.
+            if (r.fields[1] == "FIT") {
+                if (!wb.setFitToPageWidth(wb.currentSheet())) {
+                    std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: cannot fit the sheet\n", r.line);
+                    return false;
+                }
+                continue;
+            }
             // The current sheet's own name (the first sheet is "Tabelle1" otherwise).
             if (r.fields[1] == "NAME") {
                 if (wb.renameSheet(wb.currentSheet(), r.fields[2]) != r.fields[2]) {

@@ -153,6 +153,42 @@ TEST(OfficeWorkbook, TemplateTextsFormatsAndHeadersKept) {
     EXPECT_NE(pkg.part("xl/styles.xml")->find("vertical=\"top\""), std::string::npos);
 }
 
+TEST(OfficeWorkbook, SheetFittedToOnePageWideKeepsItsOtherSetup) {
+    TempFolder tmp("office");
+    Package p = emptyWorkbook("Liste");
+    const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    p.setPart("xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + ns + "\"><sheetPr><tabColor rgb=\"FF00FF00\"/>"
+              "</sheetPr><sheetData/><pageSetup paperSize=\"9\" orientation=\"landscape\"/></worksheet>");
+    ASSERT_TRUE(p.save(tmp.file("t.xlsx")));
+    Workbook wb;
+    ASSERT_TRUE(wb.load(tmp.file("t.xlsx"))) << wb.error();
+    EXPECT_FALSE(wb.setFitToPageWidth(2));
+    ASSERT_TRUE(wb.setFitToPageWidth(1));
+    ASSERT_TRUE(wb.setFitToPageWidth(1));  // twice is once
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Package back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    const std::string sheet = *back.part("xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<sheetPr><tabColor rgb=\"FF00FF00\"/><pageSetUpPr fitToPage=\"1\"/></sheetPr>"),
+              std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/>"),
+              std::string::npos)
+        << sheet;
+    EXPECT_LT(sheet.find("<sheetPr>"), sheet.find("<sheetData"));
+
+    // A sheet without either gets both, each in its place.
+    Workbook plain;
+    ASSERT_TRUE(plain.open(emptyWorkbook("Sheet1")));
+    ASSERT_TRUE(plain.setFitToPageWidth(1));
+    ASSERT_TRUE(plain.save(tmp.file("plain.xlsx")));
+    Package fitted;
+    ASSERT_TRUE(fitted.load(tmp.file("plain.xlsx")));
+    const std::string text = *fitted.part("xl/worksheets/sheet1.xml");
+    EXPECT_LT(text.find("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>"), text.find("<sheetData"));
+    EXPECT_GT(text.find("fitToWidth=\"1\""), text.find("<sheetData"));
+}
+
 TEST(OfficeWorkbook, UnreadableFilesAreRefused) {
     TempFolder tmp("office");
     Workbook wb;
