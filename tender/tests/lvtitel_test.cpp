@@ -305,6 +305,22 @@ TEST_F(Titles, TreeListAndListBox) {
     EXPECT_EQ(box.itemCount(), 4);
 }
 
+namespace {
+
+// What appending titles one by one and sorting the whole list gives: OZs
+// padded to 20 places, equal ones in the order they came.
+std::vector<TITEL> oracle(std::vector<TITEL> list) {
+    std::stable_sort(list.begin(), list.end(), [](const TITEL& a, const TITEL& b) {
+        std::string x = a.OZ, y = b.OZ;
+        if (x.size() < 20) x.resize(20, ' ');
+        if (y.size() < 20) y.resize(20, ' ');
+        return x < y;
+    });
+    return list;
+}
+
+}  // namespace
+
 // Titles added in order land where appending them one by one and sorting
 // the whole list (OZs padded to 20 places, equal ones in the order they
 // came) puts them: also OZs of more than 20 places, bytes above 127, a list
@@ -313,15 +329,6 @@ TEST_F(Titles, TitlesAddedInOrderAsAFullSortPutsThem) {
     write({{"02", "b"}, {"01", "a"}});
     LVTITEL t(table(), mask);
     ASSERT_EQ(t._XSIRC, 0);
-    auto oracle = [](std::vector<TITEL> list) {
-        std::stable_sort(list.begin(), list.end(), [](const TITEL& a, const TITEL& b) {
-            std::string x = a.OZ, y = b.OZ;
-            if (x.size() < 20) x.resize(20, ' ');
-            if (y.size() < 20) y.resize(20, ' ');
-            return x < y;
-        });
-        return list;
-    };
     const std::vector<TITEL> batch = {{"0201", "x", ""},   {"01", "again", ""}, {"0102", "y", ""},
                                       {"01\xE4", "z", ""}, {"01 ", "pad", ""},   {"0101", "w", ""},
                                       {std::string(24, '9'), "long", ""}, {std::string(20, '9'), "twenty", ""}};
@@ -354,15 +361,6 @@ TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
     write(rows);
     LVTITEL t(table(), mask);
     ASSERT_EQ(t._XSIRC, 0);
-    auto oracle = [](std::vector<TITEL> list) {
-        std::stable_sort(list.begin(), list.end(), [](const TITEL& a, const TITEL& b) {
-            std::string x = a.OZ, y = b.OZ;
-            if (x.size() < 20) x.resize(20, ' ');
-            if (y.size() < 20) y.resize(20, ' ');
-            return x < y;
-        });
-        return list;
-    };
     std::vector<TITEL> loaded;
     for (const auto& [oz, text] : rows) loaded.push_back({oz, text, ""});
     EXPECT_EQ(t.ATITEL(), oracle(loaded));
