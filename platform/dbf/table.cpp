@@ -1340,8 +1340,8 @@ bool Table::appendBlank() {
     const bool heldRecords = m.shared && !m.locks.empty() && !m.flocked;
     const off_t heldLen = heldRecords ? 1 + kFileLockLen : 1;
     if (m.shared) {
-        m.locks.clear();
         if (!merge && !setLock(m.fd, F_WRLCK, kLockBase, 1, true)) {
+            m.locks.clear();
             if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
         }
@@ -1349,8 +1349,10 @@ bool Table::appendBlank() {
         // The new record is ours before anything is written: another
         // station holding the whole table stops the append here.
         if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
+            // A record of ours that cannot be written keeps its lock.
             const bool kept = !merge || (m.commitRecord() && m.commitKeys());
-            setLock(m.fd, F_UNLCK, kLockBase, heldLen, false);
+            if (kept) m.locks.clear();
+            setLock(m.fd, F_UNLCK, kLockBase, kept ? heldLen : 1, false);
             return kept ? m.fail(Status::Locked, "cannot lock the new record: " + m.path) : false;
         }
     }
@@ -1371,15 +1373,20 @@ bool Table::appendBlank() {
                 if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
             }
         }
-        // A record that could not be written stays in the buffer; its
-        // indexes were let go with the error.
-        if (!recordOut) merge = false;
+        // A record that could not be written stays in the buffer, locked;
+        // its indexes were let go with the error.
+        if (!recordOut) {
+            if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
+            setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+            return false;
+        }
         if (good) {
             m.count = n;
             good = m.writeHeaderCount();
             if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
         }
         if (merge) keys = m.commitKeys();
+        m.locks.clear();
         if (good && !m.flocked) {
             m.locks.push_back(n);
             // Every record we held lies before the new one.
