@@ -319,7 +319,9 @@ bool Ntx::lockIndex(short type) {
     return true;
 }
 
-void Ntx::unlockIndex() { setLock(fd_, F_UNLCK, kLockOffset, 1, false); }
+// The index lock is the only lock held through this file description:
+// releasing the whole file is the same and the cheaper call.
+void Ntx::unlockIndex() { setLock(fd_, F_UNLCK, 0, 0, false); }
 
 bool Ntx::beginRead() {
     if (fd_ < 0) return fail("index not open");

@@ -253,6 +253,7 @@ struct Table::Impl {
     off_t memoEnd = -1;
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
+    std::vector<char> appendBuf;   // shared use: a record and the blank one appended behind it
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
         st = s;
@@ -366,6 +367,13 @@ struct Table::Impl {
     // Writes the record buffer and keeps every index current.
     bool commit() {
         if (!dirty || fd < 0) return true;
+        return commitBegin() && commitRecord() && commitKeys();
+    }
+
+    // The steps of a commit. The first takes every index whose key changes;
+    // after it, commitRecord or writeAppended writes the record, and
+    // commitKeys writes the keys and lets the indexes go.
+    bool commitBegin() {
         if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
@@ -406,6 +414,10 @@ struct Table::Impl {
             for (std::size_t j = 0; j < i + (begun ? 1 : 0); ++j) changes[j].ix->ntx.endWrite();
             return false;
         }
+        return true;
+    }
+
+    bool commitRecord() {
         if (pendingAppend) {
             rec.push_back(0x1A);
             bool good = writeAt(rec.data(), rec.size(), recOffset(recno));
@@ -422,6 +434,25 @@ struct Table::Impl {
             return abandon(changeCount, Status::IoError, "cannot write record: " + path);
         }
         written = true;
+        return true;
+    }
+
+    // Shared use, under the append lock: the record in the buffer, the last
+    // of the table, and behind it a new blank record and the end mark, in
+    // one write. False (the error set, the indexes let go) when it failed.
+    bool writeAppended() {
+        const std::size_t len = static_cast<std::size_t>(recLen);
+        appendBuf.resize(2 * len + 1);
+        std::memcpy(appendBuf.data(), rec.data(), len);
+        std::memset(appendBuf.data() + len, ' ', len);
+        appendBuf[2 * len] = 0x1A;
+        if (!pwriteAll(fd, appendBuf.data(), appendBuf.size(), recOffset(recno)))
+            return abandon(changeCount, Status::IoError, "cannot write record: " + path);
+        written = true;
+        return true;
+    }
+
+    bool commitKeys() {
         bool good = true;
         for (std::size_t i = 0; i < changeCount; ++i) {
             KeyChange& c = changes[i];
@@ -1290,13 +1321,27 @@ bool Table::found() const { return d->found; }
 
 bool Table::appendBlank() {
     Impl& m = *d;
-    if (!m.needWrite() || !m.commit()) return false;
+    if (!m.needWrite()) return false;
+    // The record this shared handle appended last, not written yet, goes to
+    // the file under the append lock, in one write with the blank record
+    // behind it when nobody appended in between; its keys go in after the
+    // new count. Its indexes are held from before that write, so the append
+    // lock is only tried then: who waits for it holds no index.
+    bool merge = false;
+    if (m.shared && m.dirty && m.isNew) {
+        if (!m.commitBegin()) return false;
+        merge = setLock(m.fd, F_WRLCK, kLockBase, 1, false);
+        if (!merge && !(m.commitRecord() && m.commitKeys())) return false;
+    } else if (!m.commit()) {
+        return false;
+    }
     // Record locks end with the next append (a file lock stays); they go
     // with the append lock, in the same call.
     const bool heldRecords = m.shared && !m.locks.empty() && !m.flocked;
+    const off_t heldLen = heldRecords ? 1 + kFileLockLen : 1;
     if (m.shared) {
-        m.locks.clear();
-        if (!setLock(m.fd, F_WRLCK, kLockBase, 1, true)) {
+        if (!merge && !setLock(m.fd, F_WRLCK, kLockBase, 1, true)) {
+            m.locks.clear();
             if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
         }
@@ -1304,41 +1349,60 @@ bool Table::appendBlank() {
         // The new record is ours before anything is written: another
         // station holding the whole table stops the append here.
         if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
-            setLock(m.fd, F_UNLCK, kLockBase, heldRecords ? 1 + kFileLockLen : 1, false);
-            return m.fail(Status::Locked, "cannot lock the new record: " + m.path);
+            // A record of ours that cannot be written keeps its lock.
+            const bool kept = !merge || (m.commitRecord() && m.commitKeys());
+            if (kept) m.locks.clear();
+            setLock(m.fd, F_UNLCK, kLockBase, kept ? heldLen : 1, false);
+            return kept ? m.fail(Status::Locked, "cannot lock the new record: " + m.path) : false;
         }
     }
     const std::uint32_t n = m.count + 1;
-    std::fill(m.rec.begin(), m.rec.end(), ' ');
-    bool good = true;
+    bool good = true, keys = true;
     if (m.shared) {
         // Others see the record at once: the record (and end mark) first,
         // the count after, so a crash before the count leaves the old table.
-        std::vector<char>& r = m.rec;
-        r.push_back(0x1A);
-        good = pwriteAll(m.fd, r.data(), r.size(), m.recOffset(n));
-        r.pop_back();
+        bool recordOut;  // the record in the buffer is on disk (or there was none)
+        if (merge && m.recno == m.count) {
+            good = recordOut = m.writeAppended();
+        } else {
+            good = recordOut = !merge || m.commitRecord();
+            if (good) {
+                m.appendBuf.assign(static_cast<std::size_t>(m.recLen), ' ');
+                m.appendBuf.push_back(0x1A);
+                good = pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n));
+                if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
+            }
+        }
+        // A record that could not be written stays in the buffer, locked;
+        // its indexes were let go with the error.
+        if (!recordOut) {
+            if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
+            setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+            return false;
+        }
         if (good) {
             m.count = n;
             good = m.writeHeaderCount();
+            if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
         }
-    } else {
-        // Nobody else can look: the record goes to disk when it is written.
-        m.count = n;
-        m.pendingAppend = true;
-    }
-    if (m.shared) {
+        if (merge) keys = m.commitKeys();
+        m.locks.clear();
         if (good && !m.flocked) {
             m.locks.push_back(n);
             // Every record we held lies before the new one.
             setLock(m.fd, F_UNLCK, kLockBase, static_cast<off_t>(n), false);
         } else {
             if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
-            setLock(m.fd, F_UNLCK, kLockBase, heldRecords ? 1 + kFileLockLen : 1, false);
+            setLock(m.fd, F_UNLCK, kLockBase, heldLen, false);
         }
+        if (!good) return false;
+    } else {
+        // Nobody else can look: the record goes to disk when it is written.
+        m.count = n;
+        m.pendingAppend = true;
     }
-    if (!good) return m.fail(Status::IoError, "cannot append to " + m.path);
     m.written = true;
+    std::fill(m.rec.begin(), m.rec.end(), ' ');
     std::memcpy(m.orig.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
     m.recno = n;
     m.eof = m.bof = false;
@@ -1346,7 +1410,8 @@ bool Table::appendBlank() {
     m.isNew = true;
     m.dirty = true;  // the keys go in when the record is written
     if (OpenIndex* ix = m.ctl()) ix->ntx.invalidateCursor();
-    return true;
+    // The keys of the record before may have failed: the append stands.
+    return keys;
 }
 
 bool Table::deleteRecord() {

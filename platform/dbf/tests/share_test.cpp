@@ -320,6 +320,107 @@ TEST(Locks, ConcurrentAppendsKeepTableAndIndexesWhole) {
     EXPECT_EQ(memos, 2 * kEach / 10);
 }
 
+// A shared handle writes the record it appended last together with its
+// next one when nobody appended in between, else on its own: appends of two
+// handles in turn, and of one handle alone, leave every record with its own
+// values and keys, the first 1A after the last record, and the handle
+// holding only its newest record.
+TEST(Locks, AppendsInTurnWriteEachRecordWhereItBelongs) {
+    TempDir dir;
+    makeItems(dir, 0);
+    Table a, b;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(a.openIndex(dir / "ITEMKEY.NTX") && a.openIndex(dir / "ITEMNUM.NTX"));
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(b.openIndex(dir / "ITEMKEY.NTX") && b.openIndex(dir / "ITEMNUM.NTX"));
+    // Who appends each record: runs of one handle and strict turns.
+    const std::string order = "aaabababbbaab";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Table& t = order[i] == 'a' ? a : b;
+        ASSERT_TRUE(t.appendBlank()) << t.lastError();
+        EXPECT_EQ(t.recNo(), i + 1);
+        ASSERT_TRUE(t.putString(1, std::string(1, order[i]) + std::to_string(i + 1)));
+        ASSERT_TRUE(t.putNumber(2, static_cast<double>(100 - i)));
+        ASSERT_TRUE(t.putMemo(3, "text " + std::to_string(i + 1)));
+    }
+    // a's last record (12) is still in its buffer, b's (13) in b's.
+    EXPECT_TRUE(a.isLocked(12));
+    EXPECT_FALSE(a.isLocked(9));
+    ASSERT_TRUE(a.appendBlank());  // behind b's record 13: 12 is written on its own
+    EXPECT_EQ(a.recNo(), 14u);
+    ASSERT_TRUE(a.putString(1, "a14") && a.putNumber(2, 87));
+    ASSERT_TRUE(b.commit() && a.commit());
+    a.unlock();
+    b.unlock();
+    a.close();
+    b.close();
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive));
+    ASSERT_TRUE(t.openIndex(dir / "ITEMKEY.NTX") && t.openIndex(dir / "ITEMNUM.NTX"));
+    ASSERT_EQ(t.lastRec(), 14u);
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(2)) << t.lastError();
+    const std::string who = order + "a";
+    for (std::uint32_t r = 1; r <= 14; ++r) {
+        ASSERT_TRUE(t.goTo(r));
+        EXPECT_EQ(t.getString(1, true), std::string(1, who[r - 1]) + std::to_string(r)) << r;
+        EXPECT_EQ(t.getNumber(2), 101.0 - r) << r;
+        EXPECT_EQ(t.getMemo(3), r == 14 ? "" : "text " + std::to_string(r)) << r;
+    }
+    t.setOrder(1);
+    EXPECT_TRUE(t.seek("b13"));
+    EXPECT_EQ(t.recNo(), 13u);
+    EXPECT_TRUE(t.seek("a12"));
+    EXPECT_EQ(t.recNo(), 12u);
+    const std::string bytes = readFile(dir / "ITEMS.DBF");
+    const std::size_t end = static_cast<std::size_t>(t.headerLength() + 14 * t.recordLength());
+    ASSERT_EQ(bytes.size(), end + 1);
+    EXPECT_EQ(bytes[end], '\x1A');
+}
+
+// While another station holds the append lock, a handle with a record of
+// its own append still in its buffer writes it (keys and all) before it
+// waits, so the other station never waits for the indexes it holds.
+TEST(Locks, AppendWaitingForAnotherStationWritesItsRecordFirst) {
+    TempDir dir;
+    makeItems(dir, 1);
+    Table a;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(a.openIndex(dir / "ITEMKEY.NTX"));
+    ASSERT_TRUE(a.appendBlank());
+    ASSERT_TRUE(a.putString(1, "PENDING"));
+    const int other = ::open((dir / "ITEMS.DBF").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 1000000000;
+    fl.l_len = 1;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &fl), 0);
+    std::thread station([&] {
+        // The record and its key are on disk while the append waits.
+        // (Read from the files: a handle's open would wait for the lock held here.)
+        bool seen = false;
+        for (int i = 0; i < 500 && !seen; ++i) {
+            const std::string table = readFile(dir / "ITEMS.DBF");
+            seen = table.find("PENDING") != std::string::npos &&
+                   readFile(dir / "ITEMKEY.NTX").find("PENDING") != std::string::npos;
+            if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(seen);
+        fl.l_type = F_UNLCK;
+        ::fcntl(other, F_OFD_SETLK, &fl);
+    });
+    EXPECT_TRUE(a.appendBlank()) << a.lastError();
+    station.join();
+    ::close(other);
+    EXPECT_EQ(a.recNo(), 3u);
+    EXPECT_TRUE(a.isLocked(3));
+    EXPECT_TRUE(a.commit());
+    EXPECT_EQ(a.lastRec(), 3u);
+    EXPECT_TRUE(a.verifyIndex(1)) << a.lastError();
+}
+
 // Shared handles take runs of memo blocks and fill them without locking the
 // memo file: texts of two handles written in turn (some longer than a run)
 // never overlap, and blocks left unused go back when the last one closes.
