@@ -214,6 +214,40 @@ void BMACHECKPOSITION::indexWalls() {
 }
 
 namespace {
+// The first position in the ascending values whose value is not below v,
+// as std::lower_bound finds it, searched outwards from a guess: about the
+// logarithm of the distance to the guess instead of the whole length.
+std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t guess) {
+    const std::size_t n = a.size();
+    std::size_t lo = std::min(guess, n), hi = lo;
+    if (lo < n && a[lo] < v) {
+        // Past the guess: the answer lies above lo.
+        ++lo;
+        hi = lo;
+        for (std::size_t step = 1; hi < n && a[hi] < v; step *= 2) {
+            lo = hi + 1;
+            hi = std::min(n, lo + step);
+        }
+    } else {
+        // At or before the guess: the answer is at most hi.
+        for (std::size_t step = 1; lo > 0 && !(a[lo - 1] < v); step *= 2) {
+            hi = lo - 1;
+            lo = hi >= step ? hi - step : 0;
+        }
+    }
+    return static_cast<std::size_t>(std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
+                                    a.begin());
+}
+
+// A point of an earlier room written over in place, as OXGPOINT3D(x, y)
+// would make it (the cargo is the caller's).
+void fdcPut(OXGPOINT3D& p, double x, double y) {
+    p._XFX = x;
+    p._XFY = y;
+    p._XFZ = 0.0;
+}
+
 std::uint64_t fdcKey(double v) {
     std::uint64_t k = 0;
     std::memcpy(&k, &v, sizeof k);
@@ -223,13 +257,12 @@ std::uint64_t fdcKey(double v) {
 
 // The crossings of the line with the given walls, taken in wall order
 // before sorting, as a scan of every wall would find them.
-// The walls are those stabbed_ holds; the crossings go into out, sized once.
-void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY, std::vector<double>& out) {
+// The walls are those stabbed_ holds; the crossings go into found_.
+void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY) {
     found_.clear();
     for (int i : stabbed_)
         if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found_.push_back(alongY ? p->Y() : p->X());
     std::sort(found_.begin(), found_.end());
-    out.assign(found_.begin(), found_.end());
 }
 
 std::size_t BMACHECKPOSITION::CrossingCache::mix(std::uint64_t k) {
@@ -240,70 +273,78 @@ std::size_t BMACHECKPOSITION::CrossingCache::mix(std::uint64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-const std::vector<double>* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) {
-    if (last_ && key == lastKey_) return last_;
+const BMACHECKPOSITION::CrossingCache::Place* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) {
+    if (hasLast_ && key == lastKey_) return &last_;
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
-        if (s.value == 0) return nullptr;
+        if (s.list == 0) return nullptr;
         if (s.key == key) {
             lastKey_ = key;
-            last_ = &values_[s.value - 1];
-            return last_;
+            last_ = Place{starts_[s.list - 1], starts_[s.list] - starts_[s.list - 1]};
+            hasLast_ = true;
+            return &last_;
         }
     }
 }
 
-std::vector<double>& BMACHECKPOSITION::CrossingCache::add(std::uint64_t key) {
-    if (2 * (used_ + 1) > slots_.size()) {
+BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std::uint64_t key,
+                                                                            const std::vector<double>& list) {
+    if (starts_.empty()) starts_.push_back(0);
+    const std::size_t held = starts_.size() - 1;
+    if (2 * (held + 1) > slots_.size()) {
         // Rehashed through a second table that is kept as well.
         grown_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
         grown_.swap(slots_);
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : grown_) {
-            if (s.value == 0) continue;
+            if (s.list == 0) continue;
             std::size_t i = mix(s.key) & mask;
-            while (slots_[i].value != 0) i = (i + 1) & mask;
+            while (slots_[i].list != 0) i = (i + 1) & mask;
             slots_[i] = s;
         }
     }
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = mix(key) & mask;
-    while (slots_[i].value != 0) i = (i + 1) & mask;
-    // A list of an earlier room is emptied and used again with its memory.
-    if (used_ == values_.size()) values_.emplace_back();
-    std::vector<double>& list = values_[used_++];
-    list.clear();
-    slots_[i] = Slot{key, static_cast<std::uint32_t>(used_)};
+    while (slots_[i].list != 0) i = (i + 1) & mask;
+    const Place p{values_.size(), list.size()};
+    values_.insert(values_.end(), list.begin(), list.end());
+    starts_.push_back(values_.size());
+    allFinite_ = allFinite_ && std::all_of(list.begin(), list.end(), [](double v) { return std::isfinite(v); });
+    slots_[i] = Slot{key, static_cast<std::uint32_t>(held + 1)};
     lastKey_ = key;
-    last_ = &list;
-    return list;
+    last_ = p;
+    hasLast_ = true;
+    return p;
 }
 
 void BMACHECKPOSITION::CrossingCache::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
-    used_ = 0;
-    last_ = nullptr;
+    values_.clear();
+    starts_.clear();
+    allFinite_ = true;
+    ++room_;
+    hasLast_ = false;
 }
 
-const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
-    if (const auto* hit = rowCrossings_.find(fdcKey(y))) return *hit;
-    std::vector<double>& out = rowCrossings_.add(fdcKey(y));
+BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
+    if (const auto* hit = rowCrossings_.find(fdcKey(y))) return rowCrossings_.at(*hit);
     const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
     wallsByY_.stabbing(y, stabbed_);
-    crossings(line, false, out);
-    return out;
+    crossings(line, false);
+    return rowCrossings_.at(rowCrossings_.add(fdcKey(y), found_));
 }
 
-const std::vector<double>& BMACHECKPOSITION::crossingsY(double x) {
+BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x) {
     if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
-    std::vector<double>& out = columnCrossings_.add(fdcKey(x));
     const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
     wallsByX_.stabbing(x, stabbed_);
-    crossings(line, true, out);
-    return out;
+    crossings(line, true);
+    return columnCrossings_.add(fdcKey(x), found_);
 }
+
+BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsY(double x) { return columnCrossings_.at(columnPlace(x)); }
 
 bool BMACHECKPOSITION::CALCHLINES() {
     indexWalls();
@@ -318,13 +359,13 @@ bool BMACHECKPOSITION::CALCHLINES() {
     _XALINESY.reserve(runsY);
     for (const auto& h : _XAHLINESX) {
         const double y = h._XOP1.Y();
-        const auto& xs = crossingsX(y);
+        const auto xs = crossingsX(y);
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
             _XALINESX.emplace_back(OXGPOINT3D(xs[i], y), OXGPOINT3D(xs[i + 1], y));
     }
     for (const auto& v : _XAHLINESY) {
         const double x = v._XOP1.X();
-        const auto& ys = crossingsY(x);
+        const auto ys = crossingsY(x);
         for (std::size_t i = 0; i + 1 < ys.size(); i += 2)
             _XALINESY.emplace_back(OXGPOINT3D(x, ys[i]), OXGPOINT3D(x, ys[i + 1]));
     }
@@ -339,25 +380,27 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         q = _XFAREAY;
         r = _XFAREAX;
     }
-    _XABMINSERTPOINTS.clear();
     // Sized once: growing these lists step by step asks the system for fresh
-    // pages on every step once they are large.
+    // pages on every step once they are large. The points an earlier room
+    // left are written over in place (destroying and building them anew
+    // costs a call per point).
     std::size_t candidates = 0;
     for (const auto& run : _XALINESX)
         candidates += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
-    _XABMINSERTPOINTS.reserve(candidates);
+    _XABMINSERTPOINTS.resize(candidates);
+    std::size_t made = 0;
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
         if (j < 1) continue;  // a run too short for one field gets no candidate
         const double part = len / static_cast<double>(j);
         for (long k = 0; k < j; ++k) {
-            OXGPOINT3D c(run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part, run._XOP1.Y());
-            c._XUCARGO = tamo::Value(false);
-            _XABMINSERTPOINTS.push_back(c);
+            OXGPOINT3D& c = _XABMINSERTPOINTS[made++];
+            fdcPut(c, run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part, run._XOP1.Y());
+            if (!c._XUCARGO.isLogical() || c._XUCARGO.logical()) c._XUCARGO = tamo::Value(false);
         }
     }
-    _XAINSERTPOINTS.clear();
+    std::size_t placed = 0;
     indexWalls();
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column
@@ -398,23 +441,40 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     } else {
         std::stable_sort(byX.begin(), byX.end(), byXLess);
     }
+    // The candidates' coordinates in x order side by side, so that the
+    // search for a column's neighbours reads no whole points.
+    const std::size_t count = byX.size();
+    sortedX_.resize(count);
+    sortedY_.resize(count);
+    rankOf_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        sortedX_[k] = xOf(byX[k]);
+        sortedY_[k] = _XABMINSERTPOINTS[byX[k]].Y();
+        rankOf_[byX[k]] = k;
+    }
+    const bool ordered = std::all_of(sortedX_.begin(), sortedX_.end(), [](double x) { return std::isfinite(x); });
     // At most every candidate's column of places: reserved once, so that the
     // places are not moved to fresh memory as the list grows (the pages past
     // what is used are never touched). Taken by x, so that the candidates
-    // of one column ask for its crossings one after the other.
+    // of one column ask for its crossings one after the other; where each
+    // column's crossings lie is kept per candidate for the pass below.
+    columnOf_.resize(count);
+    covered_.assign(count, 0);
     std::size_t most = 0;
     for (const std::size_t ci : byX) {
-        const auto& ys = crossingsY(xOf(ci));
+        columnOf_[ci] = columnPlace(xOf(ci));
+        const auto ys = columnCrossings_.at(columnOf_[ci]);
         double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
         for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
         most += static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
     }
     _XAINSERTPOINTS.reserve(most);
-    for (std::size_t ci = 0; ci < _XABMINSERTPOINTS.size(); ++ci) {
-        if (_XABMINSERTPOINTS[ci]._XUCARGO.isLogical() && _XABMINSERTPOINTS[ci]._XUCARGO.logical()) continue;
-        // Marking the neighbours below changes no coordinate of this one.
+    placeColumns_.clear();
+    placeColumns_.reserve(most);
+    for (std::size_t ci = 0; ci < count; ++ci) {
+        if (covered_[ci]) continue;
         const OXGPOINT3D& cand = _XABMINSERTPOINTS[ci];
-        const auto& ys = crossingsY(cand.X());
+        const auto ys = columnCrossings_.at(columnOf_[ci]);
         double yLo = 0.0, yHi = 0.0;
         const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cand.Y(); });
         if (above == ys.end()) {
@@ -429,26 +489,42 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         const long m = fdcParts(v, r);
         if (m < 1) continue;
         const double part = v / static_cast<double>(m);
-        for (long k = 0; k < m; ++k)
-            _XAINSERTPOINTS.emplace_back(cand.X(), yLo + part / 2.0 + static_cast<double>(k) * part);
+        for (long k = 0; k < m; ++k) {
+            const double y = yLo + part / 2.0 + static_cast<double>(k) * part;
+            if (placed < _XAINSERTPOINTS.size()) {
+                OXGPOINT3D& p = _XAINSERTPOINTS[placed];
+                fdcPut(p, cand.X(), y);
+                if (p._XUCARGO.type() != tamo::Value::Type::Nil) p._XUCARGO = tamo::Value();
+            } else {
+                _XAINSERTPOINTS.emplace_back(cand.X(), y);
+            }
+            placeColumns_.push_back(PlaceColumn{fdcKey(cand.X()), columnOf_[ci]});
+            ++placed;
+        }
         // A slack above the rounding of the difference; the test itself decides.
         const double slack = (std::fabs(cand.X()) + std::fabs(half) + 1.0) * 1e-9;
-        auto first = std::lower_bound(byX.begin(), byX.end(), cand.X() - half - slack, [&](std::size_t i, double v) {
-            return _XABMINSERTPOINTS[i].X() < v;
-        });
-        for (auto it = first; it != byX.end() && _XABMINSERTPOINTS[*it].X() <= cand.X() + half + slack; ++it) {
-            auto& other = _XABMINSERTPOINTS[*it];
-            if (std::fabs(other.X() - cand.X()) <= half && other.Y() >= yLo && other.Y() <= yHi)
-                other._XUCARGO = tamo::Value(true);
-        }
+        const double from = cand.X() - half - slack, to = cand.X() + half + slack;
+        // The neighbours lie about the candidate itself in x order.
+        const std::size_t first =
+            ordered ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
+                    : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) -
+                                               sortedX_.begin());
+        for (std::size_t k = first; k < count && sortedX_[k] <= to; ++k)
+            if (std::fabs(sortedX_[k] - cand.X()) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi)
+                covered_[byX[k]] = 1;
     }
+    _XAINSERTPOINTS.resize(placed);
+    placeColumnsRoom_ = columnCrossings_.room();
+    // The marks in the candidates themselves, as they were set one by one.
+    for (std::size_t ci = 0; ci < count; ++ci)
+        if (covered_[ci]) _XABMINSERTPOINTS[ci]._XUCARGO = tamo::Value(true);
     return true;
 }
 
 bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
     // A point with no wall beyond it takes the box edge on that side.
     indexWalls();
-    const auto& xs = crossingsX(point.Y());
+    const auto xs = crossingsX(point.Y());
     double x1 = _XMINROOMEXT.X(), x2 = _XMAXROOMEXT.X();
     auto right = std::find_if(xs.begin(), xs.end(), [&](double x) { return x > point.X(); });
     if (right != xs.end()) {
@@ -456,7 +532,7 @@ bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
         if (right != xs.begin()) x1 = *(right - 1);
     }
     _XOAXISX = OXGLINE(OXGPOINT3D(x1, point.Y()), OXGPOINT3D(x2, point.Y()));
-    const auto& ys = crossingsY(point.X());
+    const auto ys = crossingsY(point.X());
     double y1 = _XMINROOMEXT.Y(), y2 = _XMAXROOMEXT.Y();
     auto up = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > point.Y(); });
     if (up != ys.end()) {
@@ -487,14 +563,14 @@ bool BMACHECKPOSITION::SETMINITEMS() {
 }
 
 namespace {
-// Shift that keeps `d` to both walls of the interval [lo, hi] around `at`.
-double fdcWallShift(const std::vector<double>& cross, double at, double d) {
+// Shift that keeps `d` to both walls of the interval [lo, hi] around `at`;
+// next is the first crossing not below `at` (its position in cross).
+double fdcWallShift(std::span<const double> cross, double at, double d, std::size_t next) {
     // The first interval holding `at`: the one ending at the first crossing
     // not below it, or the first one when `at` is the first crossing itself.
     if (cross.size() < 2) return 0.0;
-    const auto next = std::lower_bound(cross.begin(), cross.end(), at);
-    if (next == cross.end()) return 0.0;
-    std::size_t k = static_cast<std::size_t>(next - cross.begin());
+    if (next == cross.size()) return 0.0;
+    std::size_t k = next;
     if (k == 0) {
         if (!(cross[0] == at)) return 0.0;
     } else {
@@ -506,17 +582,38 @@ double fdcWallShift(const std::vector<double>& cross, double at, double d) {
     if (e < d) return -(d - e);
     return 0.0;
 }
+
+std::size_t fdcLowerBound(std::span<const double> cross, double at) {
+    return static_cast<std::size_t>(std::lower_bound(cross.begin(), cross.end(), at) - cross.begin());
+}
 }  // namespace
 
 bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
     const double d = _XFMINWALLDISTANCE;
     indexWalls();
+    // Along the rows: places of neighbouring columns ask for the same rows
+    // at growing x, so each row's search starts where its last one ended.
+    rowFingers_.assign(64, RowFinger{});
     for (auto& p : _XAINSERTPOINTS) {
-        const double h = fdcWallShift(crossingsX(p.Y()), p.X(), d);
+        const std::uint64_t key = fdcKey(p.Y());
+        RowFinger& f = rowFingers_[(key ^ (key >> 29) ^ (key >> 41)) & 63];
+        if (!f.held || f.key != key) {
+            crossingsX(p.Y());
+            f = RowFinger{key, *rowCrossings_.find(key), 0, true};
+        }
+        const auto cross = rowCrossings_.at(f.place);
+        // Unordered values (no numbers among them) are searched as a whole.
+        f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(cross, p.X(), f.at) : fdcLowerBound(cross, p.X());
+        const double h = fdcWallShift(cross, p.X(), d, f.at);
         if (h != 0.0) p = OXGPOINT3D(p.X() + h, p.Y());
     }
-    for (auto& p : _XAINSERTPOINTS) {
-        const double h = fdcWallShift(crossingsY(p.X()), p.Y(), d);
+    const bool laid =
+        placeColumnsRoom_ == columnCrossings_.room() && placeColumns_.size() == _XAINSERTPOINTS.size();
+    for (std::size_t i = 0; i < _XAINSERTPOINTS.size(); ++i) {
+        OXGPOINT3D& p = _XAINSERTPOINTS[i];
+        const auto cross = laid && placeColumns_[i].key == fdcKey(p.X()) ? columnCrossings_.at(placeColumns_[i].place)
+                                                                          : crossingsY(p.X());
+        const double h = fdcWallShift(cross, p.Y(), d, fdcLowerBound(cross, p.Y()));
         if (h != 0.0) p = OXGPOINT3D(p.X(), p.Y() + h);
     }
     return true;
