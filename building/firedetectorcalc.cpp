@@ -30,6 +30,47 @@ std::string fdcNumText(double value) {
     return common::trimSpaces(s);
 }
 
+// A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
+// would make it, but for the cargo (the caller's).
+void fdcPut(OXGPOINT3D& p, double x, double y, double z = 0.0) {
+    p._XFX = x;
+    p._XFY = y;
+    p._XFZ = z;
+}
+
+void fdcNoCargo(OXGPOINT3D& p) {
+    if (p._XUCARGO.type() != tamo::Value::Type::Nil) p._XUCARGO = tamo::Value();
+}
+
+// Writes a list of lines over the one an earlier room left, from the first
+// line on, as OXGLINE(a, b) makes them: destroying the lines and building
+// them anew costs calls per point on large rooms. finish() drops the rest.
+class FdcLineWriter {
+public:
+    explicit FdcLineWriter(std::vector<OXGLINE>& lines) : lines_(lines) {}
+    void put(const OXGPOINT3D& a, const OXGPOINT3D& b) {
+        put(a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ);
+    }
+    void put(double x1, double y1, double z1, double x2, double y2, double z2) {
+        if (used_ < lines_.size()) {
+            OXGLINE& l = lines_[used_];
+            fdcPut(l._XOP1, x1, y1, z1);
+            fdcPut(l._XOP2, x2, y2, z2);
+            fdcNoCargo(l._XOP1);
+            fdcNoCargo(l._XOP2);
+            l.GETHN();
+        } else {
+            lines_.emplace_back(OXGPOINT3D(x1, y1, z1), OXGPOINT3D(x2, y2, z2));
+        }
+        ++used_;
+    }
+    void finish() { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(used_), lines_.end()); }
+
+private:
+    std::vector<OXGLINE>& lines_;
+    std::size_t used_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- position check
@@ -50,6 +91,14 @@ void BMACHECKPOSITION::INIT(const std::vector<OXGPOINT3D>& region, long linesX, 
 }
 
 bool BMACHECKPOSITION::CALC() {
+    // The steps below change neither the walls nor the room's box: their
+    // indexes are checked against them once, by the first step that asks.
+    struct Calculating {
+        BMACHECKPOSITION& check;
+        explicit Calculating(BMACHECKPOSITION& c) : check(c) { check.calculating_ = true; }
+        ~Calculating() { check.calculating_ = check.wallsChecked_ = false; }
+    } calculating(*this);
+    wallsChecked_ = false;
     // An outline needs three distinct corners to enclose anything.
     std::vector<OXGPOINT3D> distinct;
     for (const auto& p : _XAREGION) {
@@ -70,8 +119,9 @@ bool BMACHECKPOSITION::CALC() {
 }
 
 bool BMACHECKPOSITION::POINTSTOWALLS() {
-    _XAWAENDE.clear();
-    for (std::size_t i = 0; i + 1 < _XAREGION.size(); ++i) _XAWAENDE.emplace_back(_XAREGION[i], _XAREGION[i + 1]);
+    FdcLineWriter walls(_XAWAENDE);
+    for (std::size_t i = 0; i + 1 < _XAREGION.size(); ++i) walls.put(_XAREGION[i], _XAREGION[i + 1]);
+    walls.finish();
     return true;
 }
 
@@ -92,18 +142,19 @@ bool BMACHECKPOSITION::GETMAXROOMEXT() {
 }
 
 bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
-    _XAHLINESX.clear();
-    _XAHLINESY.clear();
+    FdcLineWriter rows(_XAHLINESX), columns(_XAHLINESY);
     const double stepY = _XFEXTENTY / static_cast<double>(_XILINESX);
     for (long k = 0; k < _XILINESX; ++k) {
         const double y = _XMINROOMEXT.Y() + stepY / 2.0 + static_cast<double>(k) * stepY;
-        _XAHLINESX.emplace_back(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
+        rows.put(_XMINROOMEXT.X(), y, 0.0, _XMAXROOMEXT.X(), y, 0.0);
     }
     const double stepX = _XFEXTENTX / static_cast<double>(_XILINESY);
     for (long k = 0; k < _XILINESY; ++k) {
         const double x = _XMINROOMEXT.X() + stepX / 2.0 + static_cast<double>(k) * stepX;
-        _XAHLINESY.emplace_back(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
+        columns.put(x, _XMINROOMEXT.Y(), 0.0, x, _XMAXROOMEXT.Y(), 0.0);
     }
+    rows.finish();
+    columns.finish();
     return true;
 }
 
@@ -189,17 +240,27 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
 void BMACHECKPOSITION::indexWalls() {
     // The steps of one calculation ask for the same walls again: their
     // indexes and the crossings found so far stay.
-    const std::vector<double> box{_XMINROOMEXT.X(), _XMINROOMEXT.Y(), _XMAXROOMEXT.X(), _XMAXROOMEXT.Y()};
-    const auto same = [](const OXGPOINT3D& a, const OXGPOINT3D& b) {
-        return std::memcmp(&a._XFX, &b._XFX, sizeof a._XFX) == 0 && std::memcmp(&a._XFY, &b._XFY, sizeof a._XFY) == 0 &&
-               std::memcmp(&a._XFZ, &b._XFZ, sizeof a._XFZ) == 0;
+    if (wallsChecked_) return;
+    wallsChecked_ = calculating_;
+    // Compared by their bits: the walls' coordinates, side by side.
+    const double box[] = {_XMINROOMEXT.X(), _XMINROOMEXT.Y(), _XMAXROOMEXT.X(), _XMAXROOMEXT.Y()};
+    constexpr std::size_t kPerWall = 6;
+    const auto wallAt = [&](std::size_t i, double* to) {
+        const OXGLINE& w = _XAWAENDE[i];
+        const double c[kPerWall] = {w._XOP1._XFX, w._XOP1._XFY, w._XOP1._XFZ, w._XOP2._XFX, w._XOP2._XFY, w._XOP2._XFZ};
+        std::memcpy(to, c, sizeof c);
     };
-    if (!indexedBox_.empty() && std::memcmp(box.data(), indexedBox_.data(), box.size() * sizeof(double)) == 0 &&
-        std::equal(_XAWAENDE.begin(), _XAWAENDE.end(), indexedWalls_.begin(), indexedWalls_.end(),
-                   [&](const OXGLINE& a, const OXGLINE& b) { return same(a._XOP1, b._XOP1) && same(a._XOP2, b._XOP2); }))
-        return;
-    indexedBox_ = box;
-    indexedWalls_ = _XAWAENDE;
+    bool same = !indexedBox_.empty() && std::memcmp(box, indexedBox_.data(), sizeof box) == 0 &&
+                indexedWalls_.size() == kPerWall * _XAWAENDE.size();
+    for (std::size_t i = 0; same && i < _XAWAENDE.size(); ++i) {
+        double c[kPerWall];
+        wallAt(i, c);
+        same = std::memcmp(c, indexedWalls_.data() + kPerWall * i, sizeof c) == 0;
+    }
+    if (same) return;
+    indexedBox_.assign(std::begin(box), std::end(box));
+    indexedWalls_.resize(kPerWall * _XAWAENDE.size());
+    for (std::size_t i = 0; i < _XAWAENDE.size(); ++i) wallAt(i, indexedWalls_.data() + kPerWall * i);
     // A margin far above the rounding of a crossing's coordinate along the
     // wall, so that no wall a crossing could lie on is left out.
     double largest = 1.0;
@@ -240,13 +301,8 @@ std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t g
                                     a.begin());
 }
 
-// A point of an earlier room written over in place, as OXGPOINT3D(x, y)
-// would make it (the cargo is the caller's).
-void fdcPut(OXGPOINT3D& p, double x, double y) {
-    p._XFX = x;
-    p._XFY = y;
-    p._XFZ = 0.0;
-}
+// How many look-ups ahead a slot is fetched.
+constexpr std::size_t kFdcAhead = 8;
 
 std::uint64_t fdcKey(double v) {
     std::uint64_t k = 0;
@@ -287,6 +343,10 @@ const BMACHECKPOSITION::CrossingCache::Place* BMACHECKPOSITION::CrossingCache::f
             return &last_;
         }
     }
+}
+
+void BMACHECKPOSITION::CrossingCache::prefetch(std::uint64_t key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[mix(key) & (slots_.size() - 1)]);
 }
 
 BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std::uint64_t key,
@@ -348,27 +408,32 @@ BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsY(double x) { return colu
 
 bool BMACHECKPOSITION::CALCHLINES() {
     indexWalls();
-    _XALINESX.clear();
-    _XALINESY.clear();
     // Sized once from the crossings (kept for the fill below), so that the
-    // runs are not moved to fresh memory as the lists grow.
+    // runs are not moved to fresh memory as the lists grow; the columns in
+    // x order, looked up a few ahead so that their slots are at hand.
     std::size_t runsX = 0, runsY = 0;
     for (const auto& h : _XAHLINESX) runsX += crossingsX(h._XOP1.Y()).size() / 2;
-    for (const auto& v : _XAHLINESY) runsY += crossingsY(v._XOP1.X()).size() / 2;
+    lineColumns_.resize(_XAHLINESY.size());
+    for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
+        if (k + kFdcAhead < _XAHLINESY.size()) columnCrossings_.prefetch(fdcKey(_XAHLINESY[k + kFdcAhead]._XOP1.X()));
+        lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X());
+        runsY += lineColumns_[k].count / 2;
+    }
     _XALINESX.reserve(runsX);
     _XALINESY.reserve(runsY);
+    FdcLineWriter runsAlongX(_XALINESX), runsAlongY(_XALINESY);
     for (const auto& h : _XAHLINESX) {
         const double y = h._XOP1.Y();
         const auto xs = crossingsX(y);
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-            _XALINESX.emplace_back(OXGPOINT3D(xs[i], y), OXGPOINT3D(xs[i + 1], y));
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) runsAlongX.put(xs[i], y, 0.0, xs[i + 1], y, 0.0);
     }
-    for (const auto& v : _XAHLINESY) {
-        const double x = v._XOP1.X();
-        const auto ys = crossingsY(x);
-        for (std::size_t i = 0; i + 1 < ys.size(); i += 2)
-            _XALINESY.emplace_back(OXGPOINT3D(x, ys[i]), OXGPOINT3D(x, ys[i + 1]));
+    for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
+        const double x = _XAHLINESY[k]._XOP1.X();
+        const auto ys = columnCrossings_.at(lineColumns_[k]);
+        for (std::size_t i = 0; i + 1 < ys.size(); i += 2) runsAlongY.put(x, ys[i], 0.0, x, ys[i + 1], 0.0);
     }
+    runsAlongX.finish();
+    runsAlongY.finish();
     return true;
 }
 
@@ -461,7 +526,9 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     columnOf_.resize(count);
     covered_.assign(count, 0);
     std::size_t most = 0;
-    for (const std::size_t ci : byX) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kFdcAhead < count) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
+        const std::size_t ci = byX[k];
         columnOf_[ci] = columnPlace(xOf(ci));
         const auto ys = columnCrossings_.at(columnOf_[ci]);
         double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
@@ -494,7 +561,7 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
             if (placed < _XAINSERTPOINTS.size()) {
                 OXGPOINT3D& p = _XAINSERTPOINTS[placed];
                 fdcPut(p, cand.X(), y);
-                if (p._XUCARGO.type() != tamo::Value::Type::Nil) p._XUCARGO = tamo::Value();
+                fdcNoCargo(p);
             } else {
                 _XAINSERTPOINTS.emplace_back(cand.X(), y);
             }
@@ -605,16 +672,27 @@ bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
         // Unordered values (no numbers among them) are searched as a whole.
         f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(cross, p.X(), f.at) : fdcLowerBound(cross, p.X());
         const double h = fdcWallShift(cross, p.X(), d, f.at);
-        if (h != 0.0) p = OXGPOINT3D(p.X() + h, p.Y());
+        if (h != 0.0) {
+            fdcPut(p, p.X() + h, p.Y());
+            fdcNoCargo(p);
+        }
     }
     const bool laid =
         placeColumnsRoom_ == columnCrossings_.room() && placeColumns_.size() == _XAINSERTPOINTS.size();
+    const auto laidColumn = [&](std::size_t i) {
+        return laid && placeColumns_[i].key == fdcKey(_XAINSERTPOINTS[i].X());
+    };
     for (std::size_t i = 0; i < _XAINSERTPOINTS.size(); ++i) {
+        // A place moved off its column is looked up: its slot a few ahead.
+        if (const std::size_t j = i + kFdcAhead; j < _XAINSERTPOINTS.size() && !laidColumn(j))
+            columnCrossings_.prefetch(fdcKey(_XAINSERTPOINTS[j].X()));
         OXGPOINT3D& p = _XAINSERTPOINTS[i];
-        const auto cross = laid && placeColumns_[i].key == fdcKey(p.X()) ? columnCrossings_.at(placeColumns_[i].place)
-                                                                          : crossingsY(p.X());
+        const auto cross = laidColumn(i) ? columnCrossings_.at(placeColumns_[i].place) : crossingsY(p.X());
         const double h = fdcWallShift(cross, p.Y(), d, fdcLowerBound(cross, p.Y()));
-        if (h != 0.0) p = OXGPOINT3D(p.X(), p.Y() + h);
+        if (h != 0.0) {
+            fdcPut(p, p.X(), p.Y() + h);
+            fdcNoCargo(p);
+        }
     }
     return true;
 }

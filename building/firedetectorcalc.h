@@ -85,9 +85,13 @@ private:
     void crossings(const OXGLINE& line, bool alongY);
 
     WallIndex wallsByY_, wallsByX_;
-    // What the indexes and crossings were built from (none yet: empty box).
-    std::vector<OXGLINE> indexedWalls_;
+    // What the indexes and crossings were built from (none yet: empty box):
+    // the walls' coordinates, six per wall.
+    std::vector<double> indexedWalls_;
     std::vector<double> indexedBox_;
+    // Set while CALC runs; then the walls are checked against the indexes
+    // only once.
+    bool calculating_ = false, wallsChecked_ = false;
     // The crossings found so far by the bits of the line's coordinate, in
     // one open table whose slots point into one array of all the lists, in
     // the order they were found: a lookup costs one slot and the list's
@@ -101,6 +105,8 @@ private:
         // The key asked for last is answered without a probe: places in one
         // column ask for the same line one after the other.
         const Place* find(std::uint64_t key);
+        // Asks the memory for the key's first slot ahead of its look-up.
+        void prefetch(std::uint64_t key) const;
         // Holds the given list for a key not held yet.
         Place add(std::uint64_t key, const std::vector<double>& list);
         Crossings at(Place p) const { return Crossings(values_.data() + p.first, p.count); }
@@ -146,6 +152,8 @@ private:
     std::vector<std::size_t> rankOf_;
     // Per candidate: its column's crossings, and whether a neighbour covered it.
     std::vector<CrossingCache::Place> columnOf_;
+    // Per column line of the grid: its crossings.
+    std::vector<CrossingCache::Place> lineColumns_;
     std::vector<unsigned char> covered_;
     // The rows asked for last by the wall-distance check, with where the
     // last look-up in each ended: the places of neighbouring columns ask
