@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -445,47 +446,49 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         q = _XFAREAY;
         r = _XFAREAX;
     }
-    // Sized once: growing these lists step by step asks the system for fresh
-    // pages on every step once they are large. The points an earlier room
-    // left are written over in place (destroying and building them anew
-    // costs a call per point).
-    std::size_t candidates = 0;
-    for (const auto& run : _XALINESX)
-        candidates += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
-    _XABMINSERTPOINTS.resize(candidates);
-    std::size_t made = 0;
+    // The candidates' coordinates first, side by side, in one pass over the
+    // runs (held lists: no fresh pages on large rooms): ordering and laying
+    // them reads no whole points.
+    candX_.clear();
+    candY_.clear();
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
         if (j < 1) continue;  // a run too short for one field gets no candidate
         const double part = len / static_cast<double>(j);
         for (long k = 0; k < j; ++k) {
-            OXGPOINT3D& c = _XABMINSERTPOINTS[made++];
-            fdcPut(c, run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part, run._XOP1.Y());
-            if (!c._XUCARGO.isLogical() || c._XUCARGO.logical()) c._XUCARGO = tamo::Value(false);
+            candX_.push_back(run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part);
+            candY_.push_back(run._XOP1.Y());
         }
     }
+    const std::size_t candidates = candX_.size();
+    // Candidates are counted in 32 bits below (a room's never come near).
+    if (candidates > std::numeric_limits<Index>::max()) return false;
+    // Sized once; the points an earlier room left are written over in place
+    // at the end, with their marks (destroying and building them anew costs
+    // a call per point).
+    _XABMINSERTPOINTS.resize(candidates);
     std::size_t placed = 0;
     indexWalls();
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column
     // are found without passing over all of them.
-    std::vector<std::size_t>& byX = byX_;
-    byX.resize(_XABMINSERTPOINTS.size());
-    for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
-    const auto xOf = [&](std::size_t i) { return _XABMINSERTPOINTS[i].X(); };
-    const auto byXLess = [&](std::size_t a, std::size_t b) { return xOf(a) < xOf(b); };
+    std::vector<Index>& byX = byX_;
+    byX.resize(candidates);
+    for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<Index>(i);
+    const auto xOf = [&](std::size_t i) { return candX_[i]; };
+    const auto byXLess = [&](Index a, Index b) { return xOf(a) < xOf(b); };
     // Equal x in candidate order, as a stable sort leaves them. The rows
     // come ascending: their runs are merged pairwise through a held buffer,
     // in a few passes and without memory of its own per room. A coordinate
     // that is no number orders nothing, so there the stable sort stays.
-    if (std::all_of(byX.begin(), byX.end(), [&](std::size_t i) { return std::isfinite(xOf(i)); })) {
+    if (std::all_of(candX_.begin(), candX_.end(), [](double x) { return std::isfinite(x); })) {
         runEnds_.clear();
         for (std::size_t i = 1; i < byX.size(); ++i)
             if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
         runEnds_.push_back(byX.size());
         mergeBuffer_.resize(byX.size());
-        std::vector<std::size_t>*from = &byX, *to = &mergeBuffer_;
+        std::vector<Index>*from = &byX, *to = &mergeBuffer_;
         while (runEnds_.size() > 1) {
             std::size_t start = 0, kept = 0;
             for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
@@ -513,9 +516,9 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     sortedY_.resize(count);
     rankOf_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        sortedX_[k] = xOf(byX[k]);
-        sortedY_[k] = _XABMINSERTPOINTS[byX[k]].Y();
-        rankOf_[byX[k]] = k;
+        sortedX_[k] = candX_[byX[k]];
+        sortedY_[k] = candY_[byX[k]];
+        rankOf_[byX[k]] = static_cast<Index>(k);
     }
     const bool ordered = std::all_of(sortedX_.begin(), sortedX_.end(), [](double x) { return std::isfinite(x); });
     // At most every candidate's column of places: reserved once, so that the
@@ -523,27 +526,38 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     // what is used are never touched). Taken by x, so that the candidates
     // of one column ask for its crossings one after the other; where each
     // column's crossings lie is kept per candidate for the pass below.
-    columnOf_.resize(count);
+    // Kept in x order for the next calculation: while the crossings stay,
+    // a candidate at the same place in that order with the same x needs no
+    // look-up.
+    const bool heldColumns = sortedColumnsRoom_ == columnCrossings_.room();
+    const std::size_t held = heldColumns ? std::min(sortedColumns_.size(), count) : 0;
+    sortedColumns_.resize(count);
     covered_.assign(count, 0);
-    std::size_t most = 0;
+    const auto known = [&](std::size_t k) { return k < held && sortedColumns_[k].key == fdcKey(sortedX_[k]); };
+    std::size_t most = 0, parts = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + kFdcAhead < count) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
-        const std::size_t ci = byX[k];
-        columnOf_[ci] = columnPlace(xOf(ci));
-        const auto ys = columnCrossings_.at(columnOf_[ci]);
-        double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
-        for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
-        most += static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
+        if (k + kFdcAhead < count && !known(k + kFdcAhead))
+            columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
+        if (!known(k)) sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), columnPlace(sortedX_[k])};
+        // Candidates of one column follow each other: counted once.
+        if (k == 0 || sortedColumns_[k].key != sortedColumns_[k - 1].key) {
+            const auto ys = columnCrossings_.at(sortedColumns_[k].place);
+            double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
+            for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
+            parts = static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
+        }
+        most += parts;
     }
     _XAINSERTPOINTS.reserve(most);
-    placeColumns_.clear();
-    placeColumns_.reserve(most);
+    placeRanks_.clear();
+    placeRanks_.reserve(most);
     for (std::size_t ci = 0; ci < count; ++ci) {
         if (covered_[ci]) continue;
-        const OXGPOINT3D& cand = _XABMINSERTPOINTS[ci];
-        const auto ys = columnCrossings_.at(columnOf_[ci]);
+        const double cx = candX_[ci], cy = candY_[ci];
+        const PlaceColumn& column = sortedColumns_[rankOf_[ci]];
+        const auto ys = columnCrossings_.at(column.place);
         double yLo = 0.0, yHi = 0.0;
-        const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cand.Y(); });
+        const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cy; });
         if (above == ys.end()) {
             yLo = _XMINROOMEXT.Y();
             yHi = _XMAXROOMEXT.Y();
@@ -560,31 +574,36 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
             const double y = yLo + part / 2.0 + static_cast<double>(k) * part;
             if (placed < _XAINSERTPOINTS.size()) {
                 OXGPOINT3D& p = _XAINSERTPOINTS[placed];
-                fdcPut(p, cand.X(), y);
+                fdcPut(p, cx, y);
                 fdcNoCargo(p);
             } else {
-                _XAINSERTPOINTS.emplace_back(cand.X(), y);
+                _XAINSERTPOINTS.emplace_back(cx, y);
             }
-            placeColumns_.push_back(PlaceColumn{fdcKey(cand.X()), columnOf_[ci]});
+            placeRanks_.push_back(rankOf_[ci]);
             ++placed;
         }
         // A slack above the rounding of the difference; the test itself decides.
-        const double slack = (std::fabs(cand.X()) + std::fabs(half) + 1.0) * 1e-9;
-        const double from = cand.X() - half - slack, to = cand.X() + half + slack;
+        const double slack = (std::fabs(cx) + std::fabs(half) + 1.0) * 1e-9;
+        const double from = cx - half - slack, to = cx + half + slack;
         // The neighbours lie about the candidate itself in x order.
         const std::size_t first =
             ordered ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
                     : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) -
                                                sortedX_.begin());
         for (std::size_t k = first; k < count && sortedX_[k] <= to; ++k)
-            if (std::fabs(sortedX_[k] - cand.X()) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi)
+            if (std::fabs(sortedX_[k] - cx) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi)
                 covered_[byX[k]] = 1;
     }
     _XAINSERTPOINTS.resize(placed);
-    placeColumnsRoom_ = columnCrossings_.room();
-    // The marks in the candidates themselves, as they were set one by one.
-    for (std::size_t ci = 0; ci < count; ++ci)
-        if (covered_[ci]) _XABMINSERTPOINTS[ci]._XUCARGO = tamo::Value(true);
+    placeColumnsRoom_ = sortedColumnsRoom_ = columnCrossings_.room();
+    // The candidates as points, each marked whether a neighbour covered it,
+    // in one pass.
+    for (std::size_t ci = 0; ci < count; ++ci) {
+        OXGPOINT3D& c = _XABMINSERTPOINTS[ci];
+        fdcPut(c, candX_[ci], candY_[ci]);
+        const bool covered = covered_[ci] != 0;
+        if (!c._XUCARGO.isLogical() || c._XUCARGO.logical() != covered) c._XUCARGO = tamo::Value(covered);
+    }
     return true;
 }
 
@@ -658,38 +677,48 @@ std::size_t fdcLowerBound(std::span<const double> cross, double at) {
 bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
     const double d = _XFMINWALLDISTANCE;
     indexWalls();
+    // Each place along its row, then along its column: a place's moves
+    // depend on itself alone, so both are made in one pass over them.
     // Along the rows: places of neighbouring columns ask for the same rows
     // at growing x, so each row's search starts where its last one ended.
     rowFingers_.assign(64, RowFinger{});
-    for (auto& p : _XAINSERTPOINTS) {
-        const std::uint64_t key = fdcKey(p.Y());
-        RowFinger& f = rowFingers_[(key ^ (key >> 29) ^ (key >> 41)) & 63];
-        if (!f.held || f.key != key) {
+    // Along the columns: the column a place was laid in is known; where the
+    // row moved it, the column it was moved to is kept for the next
+    // calculation of the same walls.
+    const std::size_t count = _XAINSERTPOINTS.size();
+    const bool laid = placeColumnsRoom_ == columnCrossings_.room() && placeRanks_.size() == count;
+    if (movedColumnsRoom_ != columnCrossings_.room()) movedHeld_.assign(count, 0);
+    movedHeld_.resize(count, 0);
+    movedColumns_.resize(count);
+    movedColumnsRoom_ = columnCrossings_.room();
+    for (std::size_t i = 0; i < count; ++i) {
+        OXGPOINT3D& p = _XAINSERTPOINTS[i];
+        const std::uint64_t rowKey = fdcKey(p.Y());
+        RowFinger& f = rowFingers_[(rowKey ^ (rowKey >> 29) ^ (rowKey >> 41)) & 63];
+        if (!f.held || f.key != rowKey) {
             crossingsX(p.Y());
-            f = RowFinger{key, *rowCrossings_.find(key), 0, true};
+            f = RowFinger{rowKey, *rowCrossings_.find(rowKey), 0, true};
         }
-        const auto cross = rowCrossings_.at(f.place);
+        const auto row = rowCrossings_.at(f.place);
         // Unordered values (no numbers among them) are searched as a whole.
-        f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(cross, p.X(), f.at) : fdcLowerBound(cross, p.X());
-        const double h = fdcWallShift(cross, p.X(), d, f.at);
-        if (h != 0.0) {
+        f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(row, p.X(), f.at) : fdcLowerBound(row, p.X());
+        if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) {
             fdcPut(p, p.X() + h, p.Y());
             fdcNoCargo(p);
         }
-    }
-    const bool laid =
-        placeColumnsRoom_ == columnCrossings_.room() && placeColumns_.size() == _XAINSERTPOINTS.size();
-    const auto laidColumn = [&](std::size_t i) {
-        return laid && placeColumns_[i].key == fdcKey(_XAINSERTPOINTS[i].X());
-    };
-    for (std::size_t i = 0; i < _XAINSERTPOINTS.size(); ++i) {
-        // A place moved off its column is looked up: its slot a few ahead.
-        if (const std::size_t j = i + kFdcAhead; j < _XAINSERTPOINTS.size() && !laidColumn(j))
-            columnCrossings_.prefetch(fdcKey(_XAINSERTPOINTS[j].X()));
-        OXGPOINT3D& p = _XAINSERTPOINTS[i];
-        const auto cross = laidColumn(i) ? columnCrossings_.at(placeColumns_[i].place) : crossingsY(p.X());
-        const double h = fdcWallShift(cross, p.Y(), d, fdcLowerBound(cross, p.Y()));
-        if (h != 0.0) {
+        const std::uint64_t columnKey = fdcKey(p.X());
+        CrossingCache::Place place;
+        if (laid && sortedColumns_[placeRanks_[i]].key == columnKey) {
+            place = sortedColumns_[placeRanks_[i]].place;
+        } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
+            place = movedColumns_[i].place;
+        } else {
+            place = columnPlace(p.X());
+            movedColumns_[i] = PlaceColumn{columnKey, place};
+            movedHeld_[i] = 1;
+        }
+        const auto column = columnCrossings_.at(place);
+        if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) {
             fdcPut(p, p.X(), p.Y() + h);
             fdcNoCargo(p);
         }

@@ -145,13 +145,16 @@ private:
     // large blocks back to the system as soon as they are freed).
     std::vector<int> stabbed_;
     std::vector<double> found_;
-    std::vector<std::size_t> byX_, mergeBuffer_, runEnds_;
+    // Candidates and places counted in 32 bits (a room's never come near).
+    using Index = std::uint32_t;
+    std::vector<Index> byX_, mergeBuffer_, runEnds_;
+    // The candidates' coordinates side by side, in candidate order.
+    std::vector<double> candX_, candY_;
     // The candidates in x order: their coordinates side by side, and where
     // each candidate stands in that order.
     std::vector<double> sortedX_, sortedY_;
-    std::vector<std::size_t> rankOf_;
-    // Per candidate: its column's crossings, and whether a neighbour covered it.
-    std::vector<CrossingCache::Place> columnOf_;
+    std::vector<Index> rankOf_;
+    // Per candidate: whether a neighbour covered it.
     // Per column line of the grid: its crossings.
     std::vector<CrossingCache::Place> lineColumns_;
     std::vector<unsigned char> covered_;
@@ -165,15 +168,26 @@ private:
         bool held = false;
     };
     std::vector<RowFinger> rowFingers_;
-    // The column of each place as laid (its candidate's, by the bits of its
-    // x), so that the wall-distance check does not look for it again where
-    // the place kept its x; for the column crossings of one room.
+    // A column's crossings by the bits of its x.
     struct PlaceColumn {
         std::uint64_t key = 0;
         CrossingCache::Place place;
     };
-    std::vector<PlaceColumn> placeColumns_;
+    // The candidates' columns in x order, kept for the next calculation of
+    // the same walls: a candidate at the same place in that order with the
+    // same x needs no look-up.
+    std::vector<PlaceColumn> sortedColumns_;
+    std::uint64_t sortedColumnsRoom_ = 0;
+    // Per place: its candidate's place in x order, so that the wall-distance
+    // check does not look for the column again where the place kept its x;
+    // for the column crossings of one room.
+    std::vector<Index> placeRanks_;
     std::uint64_t placeColumnsRoom_ = 0;
+    // Per place: the column the wall-distance check moved it to (where
+    // movedHeld_ is set), kept for the next calculation of the same walls.
+    std::vector<PlaceColumn> movedColumns_;
+    std::vector<unsigned char> movedHeld_;
+    std::uint64_t movedColumnsRoom_ = 0;
 };
 
 struct BMACALCAREA {
