@@ -31,6 +31,9 @@ std::string fdcNumText(double value) {
     return common::trimSpaces(s);
 }
 
+// The coordinates of a wall as they are compared with those indexed.
+constexpr std::size_t kFdcPerWall = 6;
+
 // A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
 // would make it, but for the cargo (the caller's).
 void fdcPut(OXGPOINT3D& p, double x, double y, double z = 0.0) {
@@ -110,18 +113,34 @@ bool BMACHECKPOSITION::CALC() {
     if (distinct.size() < 3) return false;
     if (!POINTSTOWALLS() || !GETMAXROOMEXT()) return false;
     if (!(_XFEXTENTX > 0.0) || !(_XFEXTENTY > 0.0) || _XILINESX < 1 || _XILINESY < 1) return false;
-    if (!CALCHLINESMAXROOMEXT() || !CALCHLINES() || !CALCNEWBMAINSERTPOINTS()) return false;
+    // The places are kept off the walls as they are laid, in one pass over
+    // them; only when too few came out are they spread anew and checked.
+    if (!CALCHLINESMAXROOMEXT() || !CALCHLINES() || !layPlaces(true)) return false;
     if (static_cast<long>(_XAINSERTPOINTS.size()) < _XIMININSERTPOINTS) {
         if (_XAINSERTPOINTS.empty()) return false;  // nothing to spread over the room
+        _XAINSERTPOINTS.front() = firstLaid_;
         if (!SETMINITEMS()) return false;
+        if (_XAINSERTPOINTS.empty()) return false;
+        return CHECKWALLDISTANCE();
     }
-    if (_XAINSERTPOINTS.empty()) return false;
-    return CHECKWALLDISTANCE();
+    return !_XAINSERTPOINTS.empty();
 }
 
 bool BMACHECKPOSITION::POINTSTOWALLS() {
+    // Whether the walls come out as those indexed last is noted on the way
+    // (from the corners, read anyway), so that a calculation need not read
+    // the walls again to find out.
+    const std::size_t count = _XAREGION.size() > 0 ? _XAREGION.size() - 1 : 0;
+    wallsAsIndexed_ = indexedWalls_.size() == kFdcPerWall * count;
     FdcLineWriter walls(_XAWAENDE);
-    for (std::size_t i = 0; i + 1 < _XAREGION.size(); ++i) walls.put(_XAREGION[i], _XAREGION[i + 1]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const OXGPOINT3D &a = _XAREGION[i], &b = _XAREGION[i + 1];
+        if (wallsAsIndexed_) {
+            const double c[kFdcPerWall] = {a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ};
+            wallsAsIndexed_ = std::memcmp(c, indexedWalls_.data() + kFdcPerWall * i, sizeof c) == 0;
+        }
+        walls.put(a, b);
+    }
     walls.finish();
     return true;
 }
@@ -245,7 +264,7 @@ void BMACHECKPOSITION::indexWalls() {
     wallsChecked_ = calculating_;
     // Compared by their bits: the walls' coordinates, side by side.
     const double box[] = {_XMINROOMEXT.X(), _XMINROOMEXT.Y(), _XMAXROOMEXT.X(), _XMAXROOMEXT.Y()};
-    constexpr std::size_t kPerWall = 6;
+    constexpr std::size_t kPerWall = kFdcPerWall;
     const auto wallAt = [&](std::size_t i, double* to) {
         const OXGLINE& w = _XAWAENDE[i];
         const double c[kPerWall] = {w._XOP1._XFX, w._XOP1._XFY, w._XOP1._XFZ, w._XOP2._XFX, w._XOP2._XFY, w._XOP2._XFZ};
@@ -253,7 +272,10 @@ void BMACHECKPOSITION::indexWalls() {
     };
     bool same = !indexedBox_.empty() && std::memcmp(box, indexedBox_.data(), sizeof box) == 0 &&
                 indexedWalls_.size() == kPerWall * _XAWAENDE.size();
-    for (std::size_t i = 0; same && i < _XAWAENDE.size(); ++i) {
+    // A calculation wrote the walls itself just before and noted whether
+    // they are those indexed.
+    if (calculating_ && same) same = wallsAsIndexed_;
+    for (std::size_t i = 0; same && !calculating_ && i < _XAWAENDE.size(); ++i) {
         double c[kPerWall];
         wallAt(i, c);
         same = std::memcmp(c, indexedWalls_.data() + kPerWall * i, sizeof c) == 0;
@@ -301,6 +323,10 @@ std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t g
                                                      a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
                                     a.begin());
 }
+
+// The rows the wall-distance check holds at once: a room's places lie in a
+// few dozen rows (the table's index is the top byte of a mixed key).
+constexpr std::size_t kFdcRowFingers = 256;
 
 // How many look-ups ahead a slot is fetched.
 constexpr std::size_t kFdcAhead = 8;
@@ -438,7 +464,9 @@ bool BMACHECKPOSITION::CALCHLINES() {
     return true;
 }
 
-bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
+bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() { return layPlaces(false); }
+
+bool BMACHECKPOSITION::layPlaces(bool shifted) {
     double q = _XFAREAX, r = _XFAREAY;
     if ((_XFEXTENTX > _XFEXTENTY && _XFROOMDIMX < _XFROOMDIMY) ||
         (_XFEXTENTY > _XFEXTENTX && _XFROOMDIMX > _XFROOMDIMY)) {
@@ -549,8 +577,7 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         most += parts;
     }
     _XAINSERTPOINTS.reserve(most);
-    placeRanks_.clear();
-    placeRanks_.reserve(most);
+    if (shifted) beginWallShifts(most);
     for (std::size_t ci = 0; ci < count; ++ci) {
         if (covered_[ci]) continue;
         const double cx = candX_[ci], cy = candY_[ci];
@@ -579,7 +606,12 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
             } else {
                 _XAINSERTPOINTS.emplace_back(cx, y);
             }
-            placeRanks_.push_back(rankOf_[ci]);
+            if (shifted) {
+                // The first place as laid, should the room need the fewest
+                // places spread instead (they start from it).
+                if (placed == 0) firstLaid_ = _XAINSERTPOINTS[0];
+                shiftFromWalls(_XAINSERTPOINTS[placed], placed, &column);
+            }
             ++placed;
         }
         // A slack above the rounding of the difference; the test itself decides.
@@ -595,7 +627,7 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
                 covered_[byX[k]] = 1;
     }
     _XAINSERTPOINTS.resize(placed);
-    placeColumnsRoom_ = sortedColumnsRoom_ = columnCrossings_.room();
+    sortedColumnsRoom_ = columnCrossings_.room();
     // The candidates as points, each marked whether a neighbour covered it,
     // in one pass.
     for (std::size_t ci = 0; ci < count; ++ci) {
@@ -674,55 +706,61 @@ std::size_t fdcLowerBound(std::span<const double> cross, double at) {
 }
 }  // namespace
 
-bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
-    const double d = _XFMINWALLDISTANCE;
-    indexWalls();
-    // Each place along its row, then along its column: a place's moves
-    // depend on itself alone, so both are made in one pass over them.
+void BMACHECKPOSITION::beginWallShifts(std::size_t places) {
     // Along the rows: places of neighbouring columns ask for the same rows
     // at growing x, so each row's search starts where its last one ended.
-    rowFingers_.assign(64, RowFinger{});
-    // Along the columns: the column a place was laid in is known; where the
-    // row moved it, the column it was moved to is kept for the next
-    // calculation of the same walls.
-    const std::size_t count = _XAINSERTPOINTS.size();
-    const bool laid = placeColumnsRoom_ == columnCrossings_.room() && placeRanks_.size() == count;
-    if (movedColumnsRoom_ != columnCrossings_.room()) movedHeld_.assign(count, 0);
-    movedHeld_.resize(count, 0);
-    movedColumns_.resize(count);
+    rowFingers_.assign(kFdcRowFingers, RowFinger{});
+    // Along the columns: where the row moved a place, the column it was
+    // moved to is kept for the next calculation of the same walls.
+    if (movedColumnsRoom_ != columnCrossings_.room()) movedHeld_.assign(places, 0);
+    movedHeld_.resize(std::max(movedHeld_.size(), places), 0);
+    movedColumns_.resize(movedHeld_.size());
     movedColumnsRoom_ = columnCrossings_.room();
-    for (std::size_t i = 0; i < count; ++i) {
-        OXGPOINT3D& p = _XAINSERTPOINTS[i];
-        const std::uint64_t rowKey = fdcKey(p.Y());
-        RowFinger& f = rowFingers_[(rowKey ^ (rowKey >> 29) ^ (rowKey >> 41)) & 63];
-        if (!f.held || f.key != rowKey) {
-            crossingsX(p.Y());
-            f = RowFinger{rowKey, *rowCrossings_.find(rowKey), 0, true};
-        }
-        const auto row = rowCrossings_.at(f.place);
-        // Unordered values (no numbers among them) are searched as a whole.
-        f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(row, p.X(), f.at) : fdcLowerBound(row, p.X());
-        if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) {
-            fdcPut(p, p.X() + h, p.Y());
-            fdcNoCargo(p);
-        }
-        const std::uint64_t columnKey = fdcKey(p.X());
-        CrossingCache::Place place;
-        if (laid && sortedColumns_[placeRanks_[i]].key == columnKey) {
-            place = sortedColumns_[placeRanks_[i]].place;
-        } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
-            place = movedColumns_[i].place;
-        } else {
-            place = columnPlace(p.X());
-            movedColumns_[i] = PlaceColumn{columnKey, place};
-            movedHeld_[i] = 1;
-        }
-        const auto column = columnCrossings_.at(place);
-        if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) {
-            fdcPut(p, p.X(), p.Y() + h);
-            fdcNoCargo(p);
-        }
+}
+
+void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceColumn* laid) {
+    // Along its row, then along its column: a place's moves depend on
+    // itself alone.
+    const double d = _XFMINWALLDISTANCE;
+    if (i >= movedHeld_.size()) {
+        movedHeld_.resize(i + 1, 0);
+        movedColumns_.resize(i + 1);
     }
+    const std::uint64_t rowKey = fdcKey(p.Y());
+    RowFinger& f = rowFingers_[(rowKey * 0x9e3779b97f4a7c15ull) >> 56];
+    if (!f.held || f.key != rowKey) {
+        crossingsX(p.Y());
+        f = RowFinger{rowKey, *rowCrossings_.find(rowKey), 0, true};
+    }
+    const auto row = rowCrossings_.at(f.place);
+    // Unordered values (no numbers among them) are searched as a whole.
+    f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(row, p.X(), f.at) : fdcLowerBound(row, p.X());
+    if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) {
+        fdcPut(p, p.X() + h, p.Y());
+        fdcNoCargo(p);
+    }
+    const std::uint64_t columnKey = fdcKey(p.X());
+    CrossingCache::Place place;
+    if (laid && laid->key == columnKey) {
+        place = laid->place;
+    } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
+        place = movedColumns_[i].place;
+    } else {
+        place = columnPlace(p.X());
+        movedColumns_[i] = PlaceColumn{columnKey, place};
+        movedHeld_[i] = 1;
+    }
+    const auto column = columnCrossings_.at(place);
+    if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) {
+        fdcPut(p, p.X(), p.Y() + h);
+        fdcNoCargo(p);
+    }
+}
+
+bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
+    indexWalls();
+    beginWallShifts(_XAINSERTPOINTS.size());
+    for (std::size_t i = 0; i < _XAINSERTPOINTS.size(); ++i) shiftFromWalls(_XAINSERTPOINTS[i], i, nullptr);
     return true;
 }
 

@@ -92,6 +92,8 @@ private:
     // Set while CALC runs; then the walls are checked against the indexes
     // only once.
     bool calculating_ = false, wallsChecked_ = false;
+    // Whether the walls POINTSTOWALLS wrote last are those indexed.
+    bool wallsAsIndexed_ = false;
     // The crossings found so far by the bits of the line's coordinate, in
     // one open table whose slots point into one array of all the lists, in
     // the order they were found: a lookup costs one slot and the list's
@@ -178,11 +180,15 @@ private:
     // same x needs no look-up.
     std::vector<PlaceColumn> sortedColumns_;
     std::uint64_t sortedColumnsRoom_ = 0;
-    // Per place: its candidate's place in x order, so that the wall-distance
-    // check does not look for the column again where the place kept its x;
-    // for the column crossings of one room.
-    std::vector<Index> placeRanks_;
-    std::uint64_t placeColumnsRoom_ = 0;
+    // The candidates' places, kept off the walls as they are laid when
+    // shifted is set (the step that checks the wall distance, done there).
+    bool layPlaces(bool shifted);
+    // The wall-distance check of place i, prepared for so many places; laid
+    // is the column the place was laid in, if known.
+    void beginWallShifts(std::size_t places);
+    void shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceColumn* laid);
+    // The first place as laid, before its check.
+    OXGPOINT3D firstLaid_;
     // Per place: the column the wall-distance check moved it to (where
     // movedHeld_ is set), kept for the next calculation of the same walls.
     std::vector<PlaceColumn> movedColumns_;
