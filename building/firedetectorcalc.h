@@ -156,9 +156,9 @@ private:
     // each candidate stands in that order.
     std::vector<double> sortedX_, sortedY_;
     std::vector<Index> rankOf_;
-    // Per candidate: whether a neighbour covered it.
     // Per column line of the grid: its crossings.
     std::vector<CrossingCache::Place> lineColumns_;
+    // Per candidate: whether a neighbour covered it.
     std::vector<unsigned char> covered_;
     // The rows asked for last by the wall-distance check, with where the
     // last look-up in each ended: the places of neighbouring columns ask
