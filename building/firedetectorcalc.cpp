@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -30,6 +31,50 @@ std::string fdcNumText(double value) {
     return common::trimSpaces(s);
 }
 
+// The coordinates of a wall as they are compared with those indexed.
+constexpr std::size_t kFdcPerWall = 6;
+
+// A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
+// would make it, but for the cargo (the caller's).
+void fdcPut(OXGPOINT3D& p, double x, double y, double z = 0.0) {
+    p._XFX = x;
+    p._XFY = y;
+    p._XFZ = z;
+}
+
+void fdcNoCargo(OXGPOINT3D& p) {
+    if (p._XUCARGO.type() != tamo::Value::Type::Nil) p._XUCARGO = tamo::Value();
+}
+
+// Writes a list of lines over the one an earlier room left, from the first
+// line on, as OXGLINE(a, b) makes them: destroying the lines and building
+// them anew costs calls per point on large rooms. finish() drops the rest.
+class FdcLineWriter {
+public:
+    explicit FdcLineWriter(std::vector<OXGLINE>& lines) : lines_(lines) {}
+    void put(const OXGPOINT3D& a, const OXGPOINT3D& b) {
+        put(a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ);
+    }
+    void put(double x1, double y1, double z1, double x2, double y2, double z2) {
+        if (used_ < lines_.size()) {
+            OXGLINE& l = lines_[used_];
+            fdcPut(l._XOP1, x1, y1, z1);
+            fdcPut(l._XOP2, x2, y2, z2);
+            fdcNoCargo(l._XOP1);
+            fdcNoCargo(l._XOP2);
+            l.GETHN();
+        } else {
+            lines_.emplace_back(OXGPOINT3D(x1, y1, z1), OXGPOINT3D(x2, y2, z2));
+        }
+        ++used_;
+    }
+    void finish() { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(used_), lines_.end()); }
+
+private:
+    std::vector<OXGLINE>& lines_;
+    std::size_t used_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- position check
@@ -50,6 +95,14 @@ void BMACHECKPOSITION::INIT(const std::vector<OXGPOINT3D>& region, long linesX, 
 }
 
 bool BMACHECKPOSITION::CALC() {
+    // The steps below change neither the walls nor the room's box: their
+    // indexes are checked against them once, by the first step that asks.
+    struct Calculating {
+        BMACHECKPOSITION& check;
+        explicit Calculating(BMACHECKPOSITION& c) : check(c) { check.calculating_ = true; }
+        ~Calculating() { check.calculating_ = check.wallsChecked_ = false; }
+    } calculating(*this);
+    wallsChecked_ = false;
     // An outline needs three distinct corners to enclose anything.
     std::vector<OXGPOINT3D> distinct;
     for (const auto& p : _XAREGION) {
@@ -60,18 +113,35 @@ bool BMACHECKPOSITION::CALC() {
     if (distinct.size() < 3) return false;
     if (!POINTSTOWALLS() || !GETMAXROOMEXT()) return false;
     if (!(_XFEXTENTX > 0.0) || !(_XFEXTENTY > 0.0) || _XILINESX < 1 || _XILINESY < 1) return false;
-    if (!CALCHLINESMAXROOMEXT() || !CALCHLINES() || !CALCNEWBMAINSERTPOINTS()) return false;
+    // The places are kept off the walls as they are laid, in one pass over
+    // them; only when too few came out are they spread anew and checked.
+    if (!CALCHLINESMAXROOMEXT() || !CALCHLINES() || !layPlaces(true)) return false;
     if (static_cast<long>(_XAINSERTPOINTS.size()) < _XIMININSERTPOINTS) {
         if (_XAINSERTPOINTS.empty()) return false;  // nothing to spread over the room
+        _XAINSERTPOINTS.front() = firstLaid_;
         if (!SETMINITEMS()) return false;
+        if (_XAINSERTPOINTS.empty()) return false;
+        return CHECKWALLDISTANCE();
     }
-    if (_XAINSERTPOINTS.empty()) return false;
-    return CHECKWALLDISTANCE();
+    return !_XAINSERTPOINTS.empty();
 }
 
 bool BMACHECKPOSITION::POINTSTOWALLS() {
-    _XAWAENDE.clear();
-    for (std::size_t i = 0; i + 1 < _XAREGION.size(); ++i) _XAWAENDE.emplace_back(_XAREGION[i], _XAREGION[i + 1]);
+    // Whether the walls come out as those indexed last is noted on the way
+    // (from the corners, read anyway), so that a calculation need not read
+    // the walls again to find out.
+    const std::size_t count = _XAREGION.size() > 0 ? _XAREGION.size() - 1 : 0;
+    wallsAsIndexed_ = indexedWalls_.size() == kFdcPerWall * count;
+    FdcLineWriter walls(_XAWAENDE);
+    for (std::size_t i = 0; i < count; ++i) {
+        const OXGPOINT3D &a = _XAREGION[i], &b = _XAREGION[i + 1];
+        if (wallsAsIndexed_) {
+            const double c[kFdcPerWall] = {a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ};
+            wallsAsIndexed_ = std::memcmp(c, indexedWalls_.data() + kFdcPerWall * i, sizeof c) == 0;
+        }
+        walls.put(a, b);
+    }
+    walls.finish();
     return true;
 }
 
@@ -92,18 +162,19 @@ bool BMACHECKPOSITION::GETMAXROOMEXT() {
 }
 
 bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
-    _XAHLINESX.clear();
-    _XAHLINESY.clear();
+    FdcLineWriter rows(_XAHLINESX), columns(_XAHLINESY);
     const double stepY = _XFEXTENTY / static_cast<double>(_XILINESX);
     for (long k = 0; k < _XILINESX; ++k) {
         const double y = _XMINROOMEXT.Y() + stepY / 2.0 + static_cast<double>(k) * stepY;
-        _XAHLINESX.emplace_back(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
+        rows.put(_XMINROOMEXT.X(), y, 0.0, _XMAXROOMEXT.X(), y, 0.0);
     }
     const double stepX = _XFEXTENTX / static_cast<double>(_XILINESY);
     for (long k = 0; k < _XILINESY; ++k) {
         const double x = _XMINROOMEXT.X() + stepX / 2.0 + static_cast<double>(k) * stepX;
-        _XAHLINESY.emplace_back(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
+        columns.put(x, _XMINROOMEXT.Y(), 0.0, x, _XMAXROOMEXT.Y(), 0.0);
     }
+    rows.finish();
+    columns.finish();
     return true;
 }
 
@@ -189,17 +260,30 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
 void BMACHECKPOSITION::indexWalls() {
     // The steps of one calculation ask for the same walls again: their
     // indexes and the crossings found so far stay.
-    const std::vector<double> box{_XMINROOMEXT.X(), _XMINROOMEXT.Y(), _XMAXROOMEXT.X(), _XMAXROOMEXT.Y()};
-    const auto same = [](const OXGPOINT3D& a, const OXGPOINT3D& b) {
-        return std::memcmp(&a._XFX, &b._XFX, sizeof a._XFX) == 0 && std::memcmp(&a._XFY, &b._XFY, sizeof a._XFY) == 0 &&
-               std::memcmp(&a._XFZ, &b._XFZ, sizeof a._XFZ) == 0;
+    if (wallsChecked_) return;
+    wallsChecked_ = calculating_;
+    // Compared by their bits: the walls' coordinates, side by side.
+    const double box[] = {_XMINROOMEXT.X(), _XMINROOMEXT.Y(), _XMAXROOMEXT.X(), _XMAXROOMEXT.Y()};
+    constexpr std::size_t kPerWall = kFdcPerWall;
+    const auto wallAt = [&](std::size_t i, double* to) {
+        const OXGLINE& w = _XAWAENDE[i];
+        const double c[kPerWall] = {w._XOP1._XFX, w._XOP1._XFY, w._XOP1._XFZ, w._XOP2._XFX, w._XOP2._XFY, w._XOP2._XFZ};
+        std::memcpy(to, c, sizeof c);
     };
-    if (!indexedBox_.empty() && std::memcmp(box.data(), indexedBox_.data(), box.size() * sizeof(double)) == 0 &&
-        std::equal(_XAWAENDE.begin(), _XAWAENDE.end(), indexedWalls_.begin(), indexedWalls_.end(),
-                   [&](const OXGLINE& a, const OXGLINE& b) { return same(a._XOP1, b._XOP1) && same(a._XOP2, b._XOP2); }))
-        return;
-    indexedBox_ = box;
-    indexedWalls_ = _XAWAENDE;
+    bool same = !indexedBox_.empty() && std::memcmp(box, indexedBox_.data(), sizeof box) == 0 &&
+                indexedWalls_.size() == kPerWall * _XAWAENDE.size();
+    // A calculation wrote the walls itself just before and noted whether
+    // they are those indexed.
+    if (calculating_ && same) same = wallsAsIndexed_;
+    for (std::size_t i = 0; same && !calculating_ && i < _XAWAENDE.size(); ++i) {
+        double c[kPerWall];
+        wallAt(i, c);
+        same = std::memcmp(c, indexedWalls_.data() + kPerWall * i, sizeof c) == 0;
+    }
+    if (same) return;
+    indexedBox_.assign(std::begin(box), std::end(box));
+    indexedWalls_.resize(kPerWall * _XAWAENDE.size());
+    for (std::size_t i = 0; i < _XAWAENDE.size(); ++i) wallAt(i, indexedWalls_.data() + kPerWall * i);
     // A margin far above the rounding of a crossing's coordinate along the
     // wall, so that no wall a crossing could lie on is left out.
     double largest = 1.0;
@@ -214,6 +298,39 @@ void BMACHECKPOSITION::indexWalls() {
 }
 
 namespace {
+// The first position in the ascending values whose value is not below v,
+// as std::lower_bound finds it, searched outwards from a guess: about the
+// logarithm of the distance to the guess instead of the whole length.
+std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t guess) {
+    const std::size_t n = a.size();
+    std::size_t lo = std::min(guess, n), hi = lo;
+    if (lo < n && a[lo] < v) {
+        // Past the guess: the answer lies above lo.
+        ++lo;
+        hi = lo;
+        for (std::size_t step = 1; hi < n && a[hi] < v; step *= 2) {
+            lo = hi + 1;
+            hi = std::min(n, lo + step);
+        }
+    } else {
+        // At or before the guess: the answer is at most hi.
+        for (std::size_t step = 1; lo > 0 && !(a[lo - 1] < v); step *= 2) {
+            hi = lo - 1;
+            lo = hi >= step ? hi - step : 0;
+        }
+    }
+    return static_cast<std::size_t>(std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
+                                    a.begin());
+}
+
+// The rows the wall-distance check holds at once: a room's places lie in a
+// few dozen rows (the table's index is the top byte of a mixed key).
+constexpr std::size_t kFdcRowFingers = 256;
+
+// How many look-ups ahead a slot is fetched.
+constexpr std::size_t kFdcAhead = 8;
+
 std::uint64_t fdcKey(double v) {
     std::uint64_t k = 0;
     std::memcpy(&k, &v, sizeof k);
@@ -223,13 +340,12 @@ std::uint64_t fdcKey(double v) {
 
 // The crossings of the line with the given walls, taken in wall order
 // before sorting, as a scan of every wall would find them.
-// The walls are those stabbed_ holds; the crossings go into out, sized once.
-void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY, std::vector<double>& out) {
+// The walls are those stabbed_ holds; the crossings go into found_.
+void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY) {
     found_.clear();
     for (int i : stabbed_)
         if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found_.push_back(alongY ? p->Y() : p->X());
     std::sort(found_.begin(), found_.end());
-    out.assign(found_.begin(), found_.end());
 }
 
 std::size_t BMACHECKPOSITION::CrossingCache::mix(std::uint64_t k) {
@@ -240,98 +356,117 @@ std::size_t BMACHECKPOSITION::CrossingCache::mix(std::uint64_t k) {
     return static_cast<std::size_t>(k);
 }
 
-const std::vector<double>* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) {
-    if (last_ && key == lastKey_) return last_;
+const BMACHECKPOSITION::CrossingCache::Place* BMACHECKPOSITION::CrossingCache::find(std::uint64_t key) {
+    if (hasLast_ && key == lastKey_) return &last_;
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mix(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
-        if (s.value == 0) return nullptr;
+        if (s.list == 0) return nullptr;
         if (s.key == key) {
             lastKey_ = key;
-            last_ = &values_[s.value - 1];
-            return last_;
+            last_ = Place{starts_[s.list - 1], starts_[s.list] - starts_[s.list - 1]};
+            hasLast_ = true;
+            return &last_;
         }
     }
 }
 
-std::vector<double>& BMACHECKPOSITION::CrossingCache::add(std::uint64_t key) {
-    if (2 * (used_ + 1) > slots_.size()) {
+void BMACHECKPOSITION::CrossingCache::prefetch(std::uint64_t key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[mix(key) & (slots_.size() - 1)]);
+}
+
+BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::CrossingCache::add(std::uint64_t key,
+                                                                            const std::vector<double>& list) {
+    if (starts_.empty()) starts_.push_back(0);
+    const std::size_t held = starts_.size() - 1;
+    if (2 * (held + 1) > slots_.size()) {
         // Rehashed through a second table that is kept as well.
         grown_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
         grown_.swap(slots_);
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : grown_) {
-            if (s.value == 0) continue;
+            if (s.list == 0) continue;
             std::size_t i = mix(s.key) & mask;
-            while (slots_[i].value != 0) i = (i + 1) & mask;
+            while (slots_[i].list != 0) i = (i + 1) & mask;
             slots_[i] = s;
         }
     }
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = mix(key) & mask;
-    while (slots_[i].value != 0) i = (i + 1) & mask;
-    // A list of an earlier room is emptied and used again with its memory.
-    if (used_ == values_.size()) values_.emplace_back();
-    std::vector<double>& list = values_[used_++];
-    list.clear();
-    slots_[i] = Slot{key, static_cast<std::uint32_t>(used_)};
+    while (slots_[i].list != 0) i = (i + 1) & mask;
+    const Place p{values_.size(), list.size()};
+    values_.insert(values_.end(), list.begin(), list.end());
+    starts_.push_back(values_.size());
+    allFinite_ = allFinite_ && std::all_of(list.begin(), list.end(), [](double v) { return std::isfinite(v); });
+    slots_[i] = Slot{key, static_cast<std::uint32_t>(held + 1)};
     lastKey_ = key;
-    last_ = &list;
-    return list;
+    last_ = p;
+    hasLast_ = true;
+    return p;
 }
 
 void BMACHECKPOSITION::CrossingCache::clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
-    used_ = 0;
-    last_ = nullptr;
+    values_.clear();
+    starts_.clear();
+    allFinite_ = true;
+    ++room_;
+    hasLast_ = false;
 }
 
-const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
-    if (const auto* hit = rowCrossings_.find(fdcKey(y))) return *hit;
-    std::vector<double>& out = rowCrossings_.add(fdcKey(y));
+BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
+    if (const auto* hit = rowCrossings_.find(fdcKey(y))) return rowCrossings_.at(*hit);
     const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
     wallsByY_.stabbing(y, stabbed_);
-    crossings(line, false, out);
-    return out;
+    crossings(line, false);
+    return rowCrossings_.at(rowCrossings_.add(fdcKey(y), found_));
 }
 
-const std::vector<double>& BMACHECKPOSITION::crossingsY(double x) {
+BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x) {
     if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
-    std::vector<double>& out = columnCrossings_.add(fdcKey(x));
     const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
     wallsByX_.stabbing(x, stabbed_);
-    crossings(line, true, out);
-    return out;
+    crossings(line, true);
+    return columnCrossings_.add(fdcKey(x), found_);
 }
+
+BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsY(double x) { return columnCrossings_.at(columnPlace(x)); }
 
 bool BMACHECKPOSITION::CALCHLINES() {
     indexWalls();
-    _XALINESX.clear();
-    _XALINESY.clear();
     // Sized once from the crossings (kept for the fill below), so that the
-    // runs are not moved to fresh memory as the lists grow.
+    // runs are not moved to fresh memory as the lists grow; the columns in
+    // x order, looked up a few ahead so that their slots are at hand.
     std::size_t runsX = 0, runsY = 0;
     for (const auto& h : _XAHLINESX) runsX += crossingsX(h._XOP1.Y()).size() / 2;
-    for (const auto& v : _XAHLINESY) runsY += crossingsY(v._XOP1.X()).size() / 2;
+    lineColumns_.resize(_XAHLINESY.size());
+    for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
+        if (k + kFdcAhead < _XAHLINESY.size()) columnCrossings_.prefetch(fdcKey(_XAHLINESY[k + kFdcAhead]._XOP1.X()));
+        lineColumns_[k] = columnPlace(_XAHLINESY[k]._XOP1.X());
+        runsY += lineColumns_[k].count / 2;
+    }
     _XALINESX.reserve(runsX);
     _XALINESY.reserve(runsY);
+    FdcLineWriter runsAlongX(_XALINESX), runsAlongY(_XALINESY);
     for (const auto& h : _XAHLINESX) {
         const double y = h._XOP1.Y();
-        const auto& xs = crossingsX(y);
-        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-            _XALINESX.emplace_back(OXGPOINT3D(xs[i], y), OXGPOINT3D(xs[i + 1], y));
+        const auto xs = crossingsX(y);
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) runsAlongX.put(xs[i], y, 0.0, xs[i + 1], y, 0.0);
     }
-    for (const auto& v : _XAHLINESY) {
-        const double x = v._XOP1.X();
-        const auto& ys = crossingsY(x);
-        for (std::size_t i = 0; i + 1 < ys.size(); i += 2)
-            _XALINESY.emplace_back(OXGPOINT3D(x, ys[i]), OXGPOINT3D(x, ys[i + 1]));
+    for (std::size_t k = 0; k < _XAHLINESY.size(); ++k) {
+        const double x = _XAHLINESY[k]._XOP1.X();
+        const auto ys = columnCrossings_.at(lineColumns_[k]);
+        for (std::size_t i = 0; i + 1 < ys.size(); i += 2) runsAlongY.put(x, ys[i], 0.0, x, ys[i + 1], 0.0);
     }
+    runsAlongX.finish();
+    runsAlongY.finish();
     return true;
 }
 
-bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
+bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() { return layPlaces(false); }
+
+bool BMACHECKPOSITION::layPlaces(bool shifted) {
     double q = _XFAREAX, r = _XFAREAY;
     if ((_XFEXTENTX > _XFEXTENTY && _XFROOMDIMX < _XFROOMDIMY) ||
         (_XFEXTENTY > _XFEXTENTX && _XFROOMDIMX > _XFROOMDIMY)) {
@@ -339,45 +474,49 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         q = _XFAREAY;
         r = _XFAREAX;
     }
-    _XABMINSERTPOINTS.clear();
-    // Sized once: growing these lists step by step asks the system for fresh
-    // pages on every step once they are large.
-    std::size_t candidates = 0;
-    for (const auto& run : _XALINESX)
-        candidates += static_cast<std::size_t>(std::max(0L, fdcParts(run._XOP2.X() - run._XOP1.X(), q)));
-    _XABMINSERTPOINTS.reserve(candidates);
+    // The candidates' coordinates first, side by side, in one pass over the
+    // runs (held lists: no fresh pages on large rooms): ordering and laying
+    // them reads no whole points.
+    candX_.clear();
+    candY_.clear();
     for (const auto& run : _XALINESX) {
         const double len = run._XOP2.X() - run._XOP1.X();
         const long j = fdcParts(len, q);
         if (j < 1) continue;  // a run too short for one field gets no candidate
         const double part = len / static_cast<double>(j);
         for (long k = 0; k < j; ++k) {
-            OXGPOINT3D c(run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part, run._XOP1.Y());
-            c._XUCARGO = tamo::Value(false);
-            _XABMINSERTPOINTS.push_back(c);
+            candX_.push_back(run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part);
+            candY_.push_back(run._XOP1.Y());
         }
     }
-    _XAINSERTPOINTS.clear();
+    const std::size_t candidates = candX_.size();
+    // Candidates are counted in 32 bits below (a room's never come near).
+    if (candidates > std::numeric_limits<Index>::max()) return false;
+    // Sized once; the points an earlier room left are written over in place
+    // at the end, with their marks (destroying and building them anew costs
+    // a call per point).
+    _XABMINSERTPOINTS.resize(candidates);
+    std::size_t placed = 0;
     indexWalls();
     const double half = q / 2.0;
     // The candidates by x, so that those within half a field of a column
     // are found without passing over all of them.
-    std::vector<std::size_t>& byX = byX_;
-    byX.resize(_XABMINSERTPOINTS.size());
-    for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
-    const auto xOf = [&](std::size_t i) { return _XABMINSERTPOINTS[i].X(); };
-    const auto byXLess = [&](std::size_t a, std::size_t b) { return xOf(a) < xOf(b); };
+    std::vector<Index>& byX = byX_;
+    byX.resize(candidates);
+    for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = static_cast<Index>(i);
+    const auto xOf = [&](std::size_t i) { return candX_[i]; };
+    const auto byXLess = [&](Index a, Index b) { return xOf(a) < xOf(b); };
     // Equal x in candidate order, as a stable sort leaves them. The rows
     // come ascending: their runs are merged pairwise through a held buffer,
     // in a few passes and without memory of its own per room. A coordinate
     // that is no number orders nothing, so there the stable sort stays.
-    if (std::all_of(byX.begin(), byX.end(), [&](std::size_t i) { return std::isfinite(xOf(i)); })) {
+    if (std::all_of(candX_.begin(), candX_.end(), [](double x) { return std::isfinite(x); })) {
         runEnds_.clear();
         for (std::size_t i = 1; i < byX.size(); ++i)
             if (xOf(i) < xOf(i - 1)) runEnds_.push_back(i);
         runEnds_.push_back(byX.size());
         mergeBuffer_.resize(byX.size());
-        std::vector<std::size_t>*from = &byX, *to = &mergeBuffer_;
+        std::vector<Index>*from = &byX, *to = &mergeBuffer_;
         while (runEnds_.size() > 1) {
             std::size_t start = 0, kept = 0;
             for (std::size_t k = 0; k < runEnds_.size(); k += 2) {
@@ -398,25 +537,54 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
     } else {
         std::stable_sort(byX.begin(), byX.end(), byXLess);
     }
+    // The candidates' coordinates in x order side by side, so that the
+    // search for a column's neighbours reads no whole points.
+    const std::size_t count = byX.size();
+    sortedX_.resize(count);
+    sortedY_.resize(count);
+    rankOf_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        sortedX_[k] = candX_[byX[k]];
+        sortedY_[k] = candY_[byX[k]];
+        rankOf_[byX[k]] = static_cast<Index>(k);
+    }
+    const bool ordered = std::all_of(sortedX_.begin(), sortedX_.end(), [](double x) { return std::isfinite(x); });
     // At most every candidate's column of places: reserved once, so that the
     // places are not moved to fresh memory as the list grows (the pages past
     // what is used are never touched). Taken by x, so that the candidates
-    // of one column ask for its crossings one after the other.
-    std::size_t most = 0;
-    for (const std::size_t ci : byX) {
-        const auto& ys = crossingsY(xOf(ci));
-        double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
-        for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
-        most += static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
+    // of one column ask for its crossings one after the other; where each
+    // column's crossings lie is kept per candidate for the pass below.
+    // Kept in x order for the next calculation: while the crossings stay,
+    // a candidate at the same place in that order with the same x needs no
+    // look-up.
+    const bool heldColumns = sortedColumnsRoom_ == columnCrossings_.room();
+    const std::size_t held = heldColumns ? std::min(sortedColumns_.size(), count) : 0;
+    sortedColumns_.resize(count);
+    covered_.assign(count, 0);
+    const auto known = [&](std::size_t k) { return k < held && sortedColumns_[k].key == fdcKey(sortedX_[k]); };
+    std::size_t most = 0, parts = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kFdcAhead < count && !known(k + kFdcAhead))
+            columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
+        if (!known(k)) sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), columnPlace(sortedX_[k])};
+        // Candidates of one column follow each other: counted once.
+        if (k == 0 || sortedColumns_[k].key != sortedColumns_[k - 1].key) {
+            const auto ys = columnCrossings_.at(sortedColumns_[k].place);
+            double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
+            for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
+            parts = static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
+        }
+        most += parts;
     }
     _XAINSERTPOINTS.reserve(most);
-    for (std::size_t ci = 0; ci < _XABMINSERTPOINTS.size(); ++ci) {
-        if (_XABMINSERTPOINTS[ci]._XUCARGO.isLogical() && _XABMINSERTPOINTS[ci]._XUCARGO.logical()) continue;
-        // Marking the neighbours below changes no coordinate of this one.
-        const OXGPOINT3D& cand = _XABMINSERTPOINTS[ci];
-        const auto& ys = crossingsY(cand.X());
+    if (shifted) beginWallShifts(most);
+    for (std::size_t ci = 0; ci < count; ++ci) {
+        if (covered_[ci]) continue;
+        const double cx = candX_[ci], cy = candY_[ci];
+        const PlaceColumn& column = sortedColumns_[rankOf_[ci]];
+        const auto ys = columnCrossings_.at(column.place);
         double yLo = 0.0, yHi = 0.0;
-        const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cand.Y(); });
+        const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cy; });
         if (above == ys.end()) {
             yLo = _XMINROOMEXT.Y();
             yHi = _XMAXROOMEXT.Y();
@@ -429,18 +597,44 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         const long m = fdcParts(v, r);
         if (m < 1) continue;
         const double part = v / static_cast<double>(m);
-        for (long k = 0; k < m; ++k)
-            _XAINSERTPOINTS.emplace_back(cand.X(), yLo + part / 2.0 + static_cast<double>(k) * part);
-        // A slack above the rounding of the difference; the test itself decides.
-        const double slack = (std::fabs(cand.X()) + std::fabs(half) + 1.0) * 1e-9;
-        auto first = std::lower_bound(byX.begin(), byX.end(), cand.X() - half - slack, [&](std::size_t i, double v) {
-            return _XABMINSERTPOINTS[i].X() < v;
-        });
-        for (auto it = first; it != byX.end() && _XABMINSERTPOINTS[*it].X() <= cand.X() + half + slack; ++it) {
-            auto& other = _XABMINSERTPOINTS[*it];
-            if (std::fabs(other.X() - cand.X()) <= half && other.Y() >= yLo && other.Y() <= yHi)
-                other._XUCARGO = tamo::Value(true);
+        for (long k = 0; k < m; ++k) {
+            const double y = yLo + part / 2.0 + static_cast<double>(k) * part;
+            if (placed < _XAINSERTPOINTS.size()) {
+                OXGPOINT3D& p = _XAINSERTPOINTS[placed];
+                fdcPut(p, cx, y);
+                fdcNoCargo(p);
+            } else {
+                _XAINSERTPOINTS.emplace_back(cx, y);
+            }
+            if (shifted) {
+                // The first place as laid, should the room need the fewest
+                // places spread instead (they start from it).
+                if (placed == 0) firstLaid_ = _XAINSERTPOINTS[0];
+                shiftFromWalls(_XAINSERTPOINTS[placed], placed, &column);
+            }
+            ++placed;
         }
+        // A slack above the rounding of the difference; the test itself decides.
+        const double slack = (std::fabs(cx) + std::fabs(half) + 1.0) * 1e-9;
+        const double from = cx - half - slack, to = cx + half + slack;
+        // The neighbours lie about the candidate itself in x order.
+        const std::size_t first =
+            ordered ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
+                    : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) -
+                                               sortedX_.begin());
+        for (std::size_t k = first; k < count && sortedX_[k] <= to; ++k)
+            if (std::fabs(sortedX_[k] - cx) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi)
+                covered_[byX[k]] = 1;
+    }
+    _XAINSERTPOINTS.resize(placed);
+    sortedColumnsRoom_ = columnCrossings_.room();
+    // The candidates as points, each marked whether a neighbour covered it,
+    // in one pass.
+    for (std::size_t ci = 0; ci < count; ++ci) {
+        OXGPOINT3D& c = _XABMINSERTPOINTS[ci];
+        fdcPut(c, candX_[ci], candY_[ci]);
+        const bool covered = covered_[ci] != 0;
+        if (!c._XUCARGO.isLogical() || c._XUCARGO.logical() != covered) c._XUCARGO = tamo::Value(covered);
     }
     return true;
 }
@@ -448,7 +642,7 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
 bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
     // A point with no wall beyond it takes the box edge on that side.
     indexWalls();
-    const auto& xs = crossingsX(point.Y());
+    const auto xs = crossingsX(point.Y());
     double x1 = _XMINROOMEXT.X(), x2 = _XMAXROOMEXT.X();
     auto right = std::find_if(xs.begin(), xs.end(), [&](double x) { return x > point.X(); });
     if (right != xs.end()) {
@@ -456,7 +650,7 @@ bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
         if (right != xs.begin()) x1 = *(right - 1);
     }
     _XOAXISX = OXGLINE(OXGPOINT3D(x1, point.Y()), OXGPOINT3D(x2, point.Y()));
-    const auto& ys = crossingsY(point.X());
+    const auto ys = crossingsY(point.X());
     double y1 = _XMINROOMEXT.Y(), y2 = _XMAXROOMEXT.Y();
     auto up = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > point.Y(); });
     if (up != ys.end()) {
@@ -487,14 +681,14 @@ bool BMACHECKPOSITION::SETMINITEMS() {
 }
 
 namespace {
-// Shift that keeps `d` to both walls of the interval [lo, hi] around `at`.
-double fdcWallShift(const std::vector<double>& cross, double at, double d) {
+// Shift that keeps `d` to both walls of the interval [lo, hi] around `at`;
+// next is the first crossing not below `at` (its position in cross).
+double fdcWallShift(std::span<const double> cross, double at, double d, std::size_t next) {
     // The first interval holding `at`: the one ending at the first crossing
     // not below it, or the first one when `at` is the first crossing itself.
     if (cross.size() < 2) return 0.0;
-    const auto next = std::lower_bound(cross.begin(), cross.end(), at);
-    if (next == cross.end()) return 0.0;
-    std::size_t k = static_cast<std::size_t>(next - cross.begin());
+    if (next == cross.size()) return 0.0;
+    std::size_t k = next;
     if (k == 0) {
         if (!(cross[0] == at)) return 0.0;
     } else {
@@ -506,19 +700,67 @@ double fdcWallShift(const std::vector<double>& cross, double at, double d) {
     if (e < d) return -(d - e);
     return 0.0;
 }
+
+std::size_t fdcLowerBound(std::span<const double> cross, double at) {
+    return static_cast<std::size_t>(std::lower_bound(cross.begin(), cross.end(), at) - cross.begin());
+}
 }  // namespace
 
-bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
+void BMACHECKPOSITION::beginWallShifts(std::size_t places) {
+    // Along the rows: places of neighbouring columns ask for the same rows
+    // at growing x, so each row's search starts where its last one ended.
+    rowFingers_.assign(kFdcRowFingers, RowFinger{});
+    // Along the columns: where the row moved a place, the column it was
+    // moved to is kept for the next calculation of the same walls.
+    if (movedColumnsRoom_ != columnCrossings_.room()) movedHeld_.assign(places, 0);
+    movedHeld_.resize(std::max(movedHeld_.size(), places), 0);
+    movedColumns_.resize(movedHeld_.size());
+    movedColumnsRoom_ = columnCrossings_.room();
+}
+
+void BMACHECKPOSITION::shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceColumn* laid) {
+    // Along its row, then along its column: a place's moves depend on
+    // itself alone.
     const double d = _XFMINWALLDISTANCE;
+    if (i >= movedHeld_.size()) {
+        movedHeld_.resize(i + 1, 0);
+        movedColumns_.resize(i + 1);
+    }
+    const std::uint64_t rowKey = fdcKey(p.Y());
+    RowFinger& f = rowFingers_[(rowKey * 0x9e3779b97f4a7c15ull) >> 56];
+    if (!f.held || f.key != rowKey) {
+        crossingsX(p.Y());
+        f = RowFinger{rowKey, *rowCrossings_.find(rowKey), 0, true};
+    }
+    const auto row = rowCrossings_.at(f.place);
+    // Unordered values (no numbers among them) are searched as a whole.
+    f.at = rowCrossings_.allFinite() ? fdcLowerBoundFrom(row, p.X(), f.at) : fdcLowerBound(row, p.X());
+    if (const double h = fdcWallShift(row, p.X(), d, f.at); h != 0.0) {
+        fdcPut(p, p.X() + h, p.Y());
+        fdcNoCargo(p);
+    }
+    const std::uint64_t columnKey = fdcKey(p.X());
+    CrossingCache::Place place;
+    if (laid && laid->key == columnKey) {
+        place = laid->place;
+    } else if (movedHeld_[i] && movedColumns_[i].key == columnKey) {
+        place = movedColumns_[i].place;
+    } else {
+        place = columnPlace(p.X());
+        movedColumns_[i] = PlaceColumn{columnKey, place};
+        movedHeld_[i] = 1;
+    }
+    const auto column = columnCrossings_.at(place);
+    if (const double h = fdcWallShift(column, p.Y(), d, fdcLowerBound(column, p.Y())); h != 0.0) {
+        fdcPut(p, p.X(), p.Y() + h);
+        fdcNoCargo(p);
+    }
+}
+
+bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
     indexWalls();
-    for (auto& p : _XAINSERTPOINTS) {
-        const double h = fdcWallShift(crossingsX(p.Y()), p.X(), d);
-        if (h != 0.0) p = OXGPOINT3D(p.X() + h, p.Y());
-    }
-    for (auto& p : _XAINSERTPOINTS) {
-        const double h = fdcWallShift(crossingsY(p.X()), p.Y(), d);
-        if (h != 0.0) p = OXGPOINT3D(p.X(), p.Y() + h);
-    }
+    beginWallShifts(_XAINSERTPOINTS.size());
+    for (std::size_t i = 0; i < _XAINSERTPOINTS.size(); ++i) shiftFromWalls(_XAINSERTPOINTS[i], i, nullptr);
     return true;
 }
 

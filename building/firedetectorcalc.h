@@ -4,7 +4,7 @@
 // that lays the grid into the real room outline. Lengths are metres except
 // the outline and the result points, which are drawing units.
 #include <cstdint>
-#include <deque>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,47 +77,123 @@ private:
     // Builds the wall indexes and forgets the crossings found so far, unless
     // the walls and the room's box are those indexed last.
     void indexWalls();
-    const std::vector<double>& crossingsX(double y);
-    const std::vector<double>& crossingsY(double x);
-    void crossings(const OXGLINE& line, bool alongY, std::vector<double>& out);
+    // The crossings of a row or column, ascending; valid until the next row
+    // (column) not asked for yet in this room.
+    using Crossings = std::span<const double>;
+    Crossings crossingsX(double y);
+    Crossings crossingsY(double x);
+    void crossings(const OXGLINE& line, bool alongY);
 
     WallIndex wallsByY_, wallsByX_;
-    // What the indexes and crossings were built from (none yet: empty box).
-    std::vector<OXGLINE> indexedWalls_;
+    // What the indexes and crossings were built from (none yet: empty box):
+    // the walls' coordinates, six per wall.
+    std::vector<double> indexedWalls_;
     std::vector<double> indexedBox_;
+    // Set while CALC runs; then the walls are checked against the indexes
+    // only once.
+    bool calculating_ = false, wallsChecked_ = false;
+    // Whether the walls POINTSTOWALLS wrote last are those indexed.
+    bool wallsAsIndexed_ = false;
     // The crossings found so far by the bits of the line's coordinate, in
-    // one open table (a chained one costs a cache miss per node on large
-    // rooms); the lists stay where they are as more are added.
+    // one open table whose slots point into one array of all the lists, in
+    // the order they were found: a lookup costs one slot and the list's
+    // values, and lines found one after the other lie side by side.
     class CrossingCache {
     public:
+        // Where a list lies among the values held.
+        struct Place {
+            std::size_t first = 0, count = 0;
+        };
         // The key asked for last is answered without a probe: places in one
         // column ask for the same line one after the other.
-        const std::vector<double>* find(std::uint64_t key);
-        // A new, empty list for a key not held yet.
-        std::vector<double>& add(std::uint64_t key);
-        // Forgets every key but keeps the table and the lists' memory for
+        const Place* find(std::uint64_t key);
+        // Asks the memory for the key's first slot ahead of its look-up.
+        void prefetch(std::uint64_t key) const;
+        // Holds the given list for a key not held yet.
+        Place add(std::uint64_t key, const std::vector<double>& list);
+        Crossings at(Place p) const { return Crossings(values_.data() + p.first, p.count); }
+        // Every value held is a number (ordered throughout).
+        bool allFinite() const { return allFinite_; }
+        // Changes whenever the keys are forgotten: a place found before
+        // holds while it stays the same.
+        std::uint64_t room() const { return room_; }
+        // Forgets every key but keeps the table and the values' memory for
         // the next room.
         void clear();
 
     private:
         struct Slot {
             std::uint64_t key = 0;
-            std::uint32_t value = 0;  // list number + 1; 0: empty
+            // List number + 1; 0: empty. The table holds at most half its
+            // slots, so the number fits wherever the table fits in memory.
+            std::uint32_t list = 0;
         };
         static std::size_t mix(std::uint64_t k);
         std::vector<Slot> slots_, grown_;
-        std::deque<std::vector<double>> values_;
-        std::size_t used_ = 0;  // lists of values_ in use
+        // List k is values_[starts_[k]] up to values_[starts_[k + 1]].
+        std::vector<double> values_;
+        std::vector<std::size_t> starts_;
+        bool allFinite_ = true;
+        std::uint64_t room_ = 1;
         std::uint64_t lastKey_ = 0;
-        const std::vector<double>* last_ = nullptr;
+        Place last_;
+        bool hasLast_ = false;
     };
     CrossingCache rowCrossings_, columnCrossings_;
+    // Where the column's crossings lie among those held.
+    CrossingCache::Place columnPlace(double x);
     // Working memory held across places and across calculations: asking
     // for it afresh costs page faults on large rooms (the allocator gives
     // large blocks back to the system as soon as they are freed).
     std::vector<int> stabbed_;
     std::vector<double> found_;
-    std::vector<std::size_t> byX_, mergeBuffer_, runEnds_;
+    // Candidates and places counted in 32 bits (a room's never come near).
+    using Index = std::uint32_t;
+    std::vector<Index> byX_, mergeBuffer_, runEnds_;
+    // The candidates' coordinates side by side, in candidate order.
+    std::vector<double> candX_, candY_;
+    // The candidates in x order: their coordinates side by side, and where
+    // each candidate stands in that order.
+    std::vector<double> sortedX_, sortedY_;
+    std::vector<Index> rankOf_;
+    // Per column line of the grid: its crossings.
+    std::vector<CrossingCache::Place> lineColumns_;
+    // Per candidate: whether a neighbour covered it.
+    std::vector<unsigned char> covered_;
+    // The rows asked for last by the wall-distance check, with where the
+    // last look-up in each ended: the places of neighbouring columns ask
+    // for the same rows at growing x.
+    struct RowFinger {
+        std::uint64_t key = 0;
+        CrossingCache::Place place;
+        std::size_t at = 0;
+        bool held = false;
+    };
+    std::vector<RowFinger> rowFingers_;
+    // A column's crossings by the bits of its x.
+    struct PlaceColumn {
+        std::uint64_t key = 0;
+        CrossingCache::Place place;
+    };
+    // The candidates' columns in x order, kept for the next calculation of
+    // the same walls: a candidate at the same place in that order with the
+    // same x needs no look-up.
+    std::vector<PlaceColumn> sortedColumns_;
+    std::uint64_t sortedColumnsRoom_ = 0;
+    // The candidates' places, kept off the walls as they are laid when
+    // shifted is set (the step that checks the wall distance, done there).
+    bool layPlaces(bool shifted);
+    // The wall-distance check of place i, prepared for so many places; laid
+    // is the column the place was laid in, if known.
+    void beginWallShifts(std::size_t places);
+    void shiftFromWalls(OXGPOINT3D& p, std::size_t i, const PlaceColumn* laid);
+    // The first place as laid, before its check.
+    OXGPOINT3D firstLaid_;
+    // Per place: the column the wall-distance check moved it to (where
+    // movedHeld_ is set), kept for the next calculation of the same walls.
+    std::vector<PlaceColumn> movedColumns_;
+    std::vector<unsigned char> movedHeld_;
+    std::uint64_t movedColumnsRoom_ = 0;
 };
 
 struct BMACALCAREA {

@@ -297,6 +297,84 @@ TEST(FireDetectorPosition, SinglePointBecomesTwo) {
     EXPECT_DOUBLE_EQ(pts[0].Y(), 2000);
 }
 
+// The calculation keeps each place off the walls as it lays it; it must
+// give what the steps give one after the other, also where too few places
+// come out and the fewest are spread from the first one as laid.
+TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
+    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),       OXGPOINT3D(12000, 0),  OXGPOINT3D(12000, 4000),
+                                         OXGPOINT3D(4000, 4000), OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
+                                         OXGPOINT3D(0, 0)};
+    struct Case {
+        const char* name;
+        std::vector<OXGPOINT3D> region;
+        long lx, ly;
+        double ax, ay;
+        long minPoints;
+        double rx, ry, wall;
+    };
+    const Case cases[] = {
+        {"rectangle", fdtRect(12000, 8000), 8, 8, 7483, 7483, 1, 12, 8, 3500},
+        {"ell, places moved off the walls", ell, 6, 6, 4000, 4000, 1, 12, 12, 2500},
+        // The first place, at 3000 in the arm, would be moved out of it
+        // to 4500, where its column is the short one.
+        {"ell, too few: spread from the first as laid", ell, 3, 3, 7000, 4000, 5, 12, 12, 4500},
+        {"rectangle, too few", fdtRect(8000, 4000), 1, 1, 100000, 100000, 3, 8, 4, 1500},
+        {"comb", testsupport::growth::combRoom(256), 8, 32, 700, 900, 1, 32, 9, 300},
+    };
+    auto text = [](const std::vector<OXGPOINT3D>& pts) {
+        std::string t;
+        for (const auto& p : pts) t += p.ASSTRING() + ";";
+        return t;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BMACHECKPOSITION whole;
+        whole.INIT(c.region, c.lx, c.ly, c.ax, c.ay, c.wall, c.minPoints, c.rx, c.ry);
+        ASSERT_TRUE(whole.CALC());
+        BMACHECKPOSITION steps;
+        steps.INIT(c.region, c.lx, c.ly, c.ax, c.ay, c.wall, c.minPoints, c.rx, c.ry);
+        ASSERT_TRUE(steps.POINTSTOWALLS() && steps.GETMAXROOMEXT() && steps.CALCHLINESMAXROOMEXT() &&
+                    steps.CALCHLINES() && steps.CALCNEWBMAINSERTPOINTS());
+        const std::string laid = text(steps._XAINSERTPOINTS);
+        if (static_cast<long>(steps._XAINSERTPOINTS.size()) < c.minPoints) {
+            ASSERT_TRUE(steps.SETMINITEMS());
+        }
+        ASSERT_TRUE(steps.CHECKWALLDISTANCE());
+        EXPECT_EQ(text(whole._XAINSERTPOINTS), text(steps._XAINSERTPOINTS));
+        EXPECT_NE(text(whole._XAINSERTPOINTS), laid) << "no place was moved or spread: the case shows nothing";
+        // The candidates and their marks as well.
+        ASSERT_EQ(whole._XABMINSERTPOINTS.size(), steps._XABMINSERTPOINTS.size());
+        for (std::size_t i = 0; i < whole._XABMINSERTPOINTS.size(); ++i) {
+            EXPECT_EQ(whole._XABMINSERTPOINTS[i].ASSTRING(), steps._XABMINSERTPOINTS[i].ASSTRING());
+            EXPECT_EQ(whole._XABMINSERTPOINTS[i]._XUCARGO, steps._XABMINSERTPOINTS[i]._XUCARGO);
+        }
+    }
+}
+
+// The same walls calculated again with another grid: what the calculation
+// keeps for the next one of the same walls (columns by candidate, columns
+// places were moved to) must not carry over where the places differ.
+TEST(FireDetectorPosition, TheSameWallsWithAnotherGridGiveWhatAFreshCalculationGives) {
+    namespace growth = testsupport::growth;
+    const auto comb = growth::combRoom(1024);
+    struct Grid {
+        long lx, ly;
+        double ax, ay, wall;
+    };
+    const Grid grids[] = {{8, 128, 700, 900, 300}, {8, 128, 650, 900, 300}, {8, 128, 700, 900, 200},
+                          {6, 100, 700, 800, 300}, {8, 128, 700, 900, 300}};
+    BMACHECKPOSITION reused;
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.ax + g.wall);
+        BMACHECKPOSITION fresh;
+        reused.INIT(comb, g.lx, g.ly, g.ax, g.ay, g.wall, 1, 128, 9);
+        fresh.INIT(comb, g.lx, g.ly, g.ax, g.ay, g.wall, 1, 128, 9);
+        ASSERT_TRUE(reused.CALC());
+        ASSERT_TRUE(fresh.CALC());
+        EXPECT_EQ(growth::pointsDigest(reused._XAINSERTPOINTS), growth::pointsDigest(fresh._XAINSERTPOINTS));
+    }
+}
+
 TEST(FireDetectorPosition, WallDistanceShifts) {
     BMACHECKPOSITION check;
     check.INIT(fdtRect(5000, 5000), 1, 1, 1, 1, 1000, 0, 5, 5);
