@@ -116,7 +116,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     // once, in list order and asking for the ones a few places ahead, and
     // its share for the answer taken then. The chain is followed on the
     // copies of its keys; the answer is made of the shares in chain order.
-    constexpr int kAhead = 8;
+    constexpr int kAhead = 16;
     std::vector<ChainKeys> keys(static_cast<std::size_t>(n) + 1);
     std::vector<OXCMCABLEPTR> shares(cables.size());
     // The positions of the cables by their drawing transition at the start,
@@ -125,10 +125,11 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     std::unordered_map<std::string, std::vector<int>> byLinkFF;
     for (int j = 1; j <= n; ++j) {
         if (j + kAhead <= n) {
+            // The fields read here lead the cable, beside its counts.
             const OXCMCABLE* ahead = cables[static_cast<std::size_t>(j + kAhead - 1)].get();
-            __builtin_prefetch(ahead, 1);
-            __builtin_prefetch(&ahead->_XCHFROM);
+            __builtin_prefetch(&ahead->_XCHFROM, 1);
             __builtin_prefetch(&ahead->_XCLINKTT);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->_XCLINKFF + 1) - 1);
         }
         const OXCMCABLE& c = at(j);
         ChainKeys& k = keys[static_cast<std::size_t>(j)];
