@@ -144,6 +144,11 @@ public:
     }
     OXCMCABLE& LINKS2LV(gui::ListView& listView, bool fromEnd);
 
+    // First, beside the shared pointer's counts: ordering a line's cables
+    // into their chain reads these of every cable, and a line's cables lie
+    // far apart in memory, so they share the fewest cache lines this way.
+    std::string _XCHFROM, _XCHTO;
+    std::string _XCLINKTT, _XCLINKFF, _XCLINKFT, _XCLINKTF;
     std::int16_t _XSIRC = 0;
     std::string _XCDWG, _XCSYSNR, _XCLINENR, _XCKNR, _XCSORTNR, _XCKABELART, _XCKABELDIM, _XCVA;
     std::string _XCOZ, _XCLBUB, _XCUPOS;
@@ -151,8 +156,6 @@ public:
     std::vector<OXCMTRPTR> _XATROBJECTS;
     std::shared_ptr<classification::OYOBS> _XOOBS;
     OXCMPTR _XOCM;
-    std::string _XCHFROM, _XCHTO;
-    std::string _XCLINKFF, _XCLINKFT, _XCLINKTF, _XCLINKTT;
     OXCMSYMBOLPTR _XOSYMBOLFROM, _XOSYMBOLTO;
     std::string _XCHFROMSTATUS, _XCHTOSTATUS;
     bool _XLLENGTHP = false, _XLLENGTHT = false, _XLLENGTHG = false;

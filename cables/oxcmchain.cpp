@@ -69,7 +69,8 @@ std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string& system, const std
 namespace {
 
 // A cable end's handle as the chain compares it, held with the others in
-// one array: up to 15 bytes in place, a longer one by its text.
+// one array of 16 bytes each: up to 14 bytes in place, a longer one by the
+// address of its text (never equal to one in place: the lengths differ).
 class HandleKey {
 public:
     HandleKey() = default;
@@ -78,25 +79,34 @@ public:
             std::memcpy(bytes_, text.data(), text.size());
             size_ = static_cast<unsigned char>(text.size());
         } else {
-            long_ = &text;
+            const std::string* at = &text;
+            std::memcpy(bytes_, &at, sizeof at);
+            size_ = kLong;
         }
     }
     bool operator==(const HandleKey& other) const {
-        if (long_ || other.long_) return long_ && other.long_ && *long_ == *other.long_;
+        if (size_ == kLong && other.size_ == kLong) return longText() == other.longText();
         return size_ == other.size_ && std::memcmp(bytes_, other.bytes_, sizeof bytes_) == 0;
     }
 
 private:
+    static constexpr unsigned char kLong = 0xff;
+    const std::string& longText() const {
+        const std::string* at = nullptr;
+        std::memcpy(&at, bytes_, sizeof at);
+        return *at;
+    }
     char bytes_[15] = {};
     unsigned char size_ = 0;
-    const std::string* long_ = nullptr;
 };
+static_assert(sizeof(HandleKey) == 16);
 
-// What following the chain asks of a cable, read once in list order.
+// What following the chain asks of a cable's ends, read once in list order.
 struct ChainKeys {
     HandleKey from, to;
-    bool linkFFEmpty = true, linkTTEmpty = true;
 };
+// Whether a cable has no drawing transition at its start, at its end.
+constexpr unsigned char kNoLinkFF = 1, kNoLinkTT = 2;
 
 }  // namespace
 
@@ -116,8 +126,9 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     // once, in list order and asking for the ones a few places ahead, and
     // its share for the answer taken then. The chain is followed on the
     // copies of its keys; the answer is made of the shares in chain order.
-    constexpr int kAhead = 8;
+    constexpr int kAhead = 16;
     std::vector<ChainKeys> keys(static_cast<std::size_t>(n) + 1);
+    std::vector<unsigned char> links(static_cast<std::size_t>(n) + 1, 0);
     std::vector<OXCMCABLEPTR> shares(cables.size());
     // The positions of the cables by their drawing transition at the start,
     // ascending. Most cables have none: their positions are gathered only
@@ -125,18 +136,20 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     std::unordered_map<std::string, std::vector<int>> byLinkFF;
     for (int j = 1; j <= n; ++j) {
         if (j + kAhead <= n) {
+            // The fields read here lead the cable, beside its counts.
             const OXCMCABLE* ahead = cables[static_cast<std::size_t>(j + kAhead - 1)].get();
-            __builtin_prefetch(ahead, 1);
-            __builtin_prefetch(&ahead->_XCHFROM);
+            __builtin_prefetch(&ahead->_XCHFROM, 1);
             __builtin_prefetch(&ahead->_XCLINKTT);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead->_XCLINKFF + 1) - 1);
         }
         const OXCMCABLE& c = at(j);
         ChainKeys& k = keys[static_cast<std::size_t>(j)];
         k.from = HandleKey(c._XCHFROM);
         k.to = HandleKey(c._XCHTO);
-        k.linkTTEmpty = c._XCLINKTT.empty();
-        k.linkFFEmpty = c._XCLINKFF.empty();
-        if (!k.linkFFEmpty) byLinkFF[c._XCLINKFF].push_back(j);
+        const bool noLinkFF = c._XCLINKFF.empty();
+        links[static_cast<std::size_t>(j)] = static_cast<unsigned char>((noLinkFF ? kNoLinkFF : 0) |
+                                                                        (c._XCLINKTT.empty() ? kNoLinkTT : 0));
+        if (!noLinkFF) byLinkFF[c._XCLINKFF].push_back(j);
         shares[static_cast<std::size_t>(j - 1)] = cables[static_cast<std::size_t>(j - 1)];
     }
     std::vector<int> chain;
@@ -167,7 +180,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         if (!withoutLinkFF) {
             withoutLinkFF.emplace();
             for (int j = 1; j <= n; ++j)
-                if (keys[static_cast<std::size_t>(j)].linkFFEmpty) withoutLinkFF->push_back(j);
+                if (links[static_cast<std::size_t>(j)] & kNoLinkFF) withoutLinkFF->push_back(j);
         }
         return withoutLinkFF->empty() ? nullptr : &*withoutLinkFF;
     };
@@ -187,7 +200,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
                 break;
             add(i);
             added = true;
-            if (keys[static_cast<std::size_t>(i)].linkTTEmpty) {
+            if (links[static_cast<std::size_t>(i)] & kNoLinkTT) {
                 ++i;
                 if (i <= n && inChain[static_cast<std::size_t>(i)]) break;
                 continue;
