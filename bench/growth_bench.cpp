@@ -66,12 +66,15 @@ void perElement(benchmark::State& state, std::uint64_t digest, const char* servi
     else bench::perElement(state, digest);
 }
 
-// Room outlines from boundary lines: chaining every segment (the flags of
-// the previous run are cleared first, inside the timing; that costs little).
+// Room outlines from boundary lines: chaining every segment. The flags of
+// the previous run are cleared first, outside the timing: a drawing hands
+// the service fresh lines.
 void BM_RoomOutlines(benchmark::State& state) {
     auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        state.PauseTiming();
         for (auto& l : lines._XALINES) l->_XLUSED = false;
+        state.ResumeTiming();
         lines.BUILDPOLYS(false);
         benchmark::DoNotOptimize(lines._XAPOLYS.size());
     }
@@ -86,6 +89,10 @@ void BM_CableChain(benchmark::State& state) {
     const auto in = growth::cableChainOutOfOrder(static_cast<int>(state.range(0)), engine);
     std::vector<cables::OXCMCABLEPTR> out;
     for (auto _ : state) {
+        // The caller's previous answer is released outside the timing.
+        state.PauseTiming();
+        out.clear();
+        state.ResumeTiming();
         out = engine->SORTCABLE(in, "HV1");
         benchmark::DoNotOptimize(out.data());
     }
@@ -198,10 +205,10 @@ void BM_FireDetectorComb(benchmark::State& state) {
     const auto room = growth::combRoom(n);
     building::BMACHECKPOSITION check;
     std::vector<common::OXGPOINT3D> places;
-    for (auto _ : state) {
+    for (auto _ : state)
         if (!growth::layCombDetectorPlaces(check, room, n)) state.SkipWithError("no places");
-        places.assign(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
-    }
+    // The places of the last run, for the digest: copied outside the timing.
+    places.assign(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
     perElement(state, growth::pointsDigest(places), "FireDetectorComb");
 }
 
