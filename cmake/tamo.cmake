@@ -65,7 +65,8 @@ endfunction()
 
 # Precompiled headers for every compiled target below dir: pass 1 the targets
 # with several units (they own a group's header), pass 2 the rest (reuse),
-# pass 3 the test paths header where no precompiled header brings it.
+# pass 3 the test paths header where no precompiled header brings it. A
+# target visited twice keeps what the first visit gave it.
 function(tamo_pch_all dir pass)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
@@ -147,7 +148,8 @@ function(tamo_pch target pass)
     return()
   endif()
   get_target_property(no_pch ${target} TAMO_NO_PCH)
-  if(no_pch)
+  get_target_property(done ${target} TAMO_PCH_DONE)
+  if(no_pch OR done)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
@@ -172,26 +174,29 @@ function(tamo_pch target pass)
   if(gtest MATCHES "GTest::")
     set(kind test_${kind})
   endif()
-  if(type STREQUAL "EXECUTABLE")
+  # Qt asks every user for position-independent code (-fPIC after the
+  # -fPIE of a program), so a Qt program and a Qt library compile alike.
+  if(type STREQUAL "EXECUTABLE" AND NOT qt)
     set(pic exe)
   else()
     set(pic lib)
   endif()
   get_target_property(vis ${target} CXX_VISIBILITY_PRESET)
-  # The platform layer lies below every other user of a group: its own group,
-  # as a reuse would make it depend on a layer above.
-  get_target_property(tdir ${target} SOURCE_DIR)
-  set(layer)
-  if(tdir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
-    set(layer _platform)
-  endif()
   get_target_property(test_only ${target} TAMO_TEST_ONLY)
   set(opt)
   if(test_only)
     set(opt _testopt)
   endif()
-  set(group TAMO_PCH_${kind}_${pic}_${vis}${layer}${opt})
+  set(group TAMO_PCH_${kind}_${pic}_${vis}${opt})
   get_property(owner GLOBAL PROPERTY ${group})
+  # A platform target reuses only another platform target's header.
+  get_target_property(tdir ${target} SOURCE_DIR)
+  if(owner AND tdir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
+    get_target_property(odir ${owner} SOURCE_DIR)
+    if(NOT odir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
+      return()
+    endif()
+  endif()
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
     set_target_properties(${target} PROPERTIES TAMO_PCH_DONE ON)
