@@ -48,17 +48,20 @@ endif()
 # such results are marked nodiscard.
 add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 
-# Unity builds: the files of one folder are compiled together in batches of
-# TAMO_UNITY_BATCH (see tamo_unity in tamo.cmake). A name that two files of a
-# folder define alike in an anonymous namespace then fails with
-# "redefinition of ..." naming both files: give one of them a distinct name or
-# move the shared helper into one file. -DTAMO_UNITY_BATCH=1000 (one batch per
-# folder) shows every clash a later batch boundary could bring;
-# -DTAMO_UNITY=OFF builds file by file. Batches of 48 in place of 16 took
-# 13-14 % less CPU (a folder's library and its tests alike: each instance of
-# a template or inline function is compiled once per batch); larger batches
-# only lengthen the longest unit.
-option(TAMO_UNITY "Compile the files of a folder in batches" ON)
+# Unity builds: the files of one target, its subfolders included, are
+# compiled together in batches of at most TAMO_UNITY_BATCH (see tamo_unity in
+# tamo.cmake). A name that two files of a target define alike in an anonymous
+# namespace then fails with "redefinition of ..." naming both files: give one
+# of them a distinct name or move the shared helper into one file.
+# -DTAMO_UNITY_BATCH=1000 (one batch per target) shows every clash a later
+# batch boundary could bring; -DTAMO_UNITY=OFF builds file by file. Batches of
+# 48 in place of 16 took 13-14 % less CPU (a folder's library and its tests
+# alike: each instance of a template or inline function is compiled once per
+# batch); larger batches only lengthen the longest unit. Batching a target's
+# subfolders together in place of each folder on its own took 45 fewer
+# units and about 5 % less CPU (the small folders of the editions, the
+# platform layers, the classification).
+option(TAMO_UNITY "Compile the files of a target in batches" ON)
 set(TAMO_UNITY_BATCH 48 CACHE STRING "Files per unity batch")
 
 # Linker: mold, else lld, else the compiler's default.

@@ -8,65 +8,65 @@ function(tamo_folder_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# Unity batches: the .cpp files of each folder of a target, in name order,
-# are compiled TAMO_UNITY_BATCH at a time through a generated file that
-# includes them by their path below the source root. Relative includes keep
-# the compiler cache valid for another clone of the tree.
+# Unity batches: the .cpp files of a target, subfolders included, in path
+# order, are compiled in batches of about TAMO_UNITY_BATCH through generated
+# files that include them by their path below the source root; a target's
+# files are spread evenly over as few batches as that allows. Relative
+# includes keep the compiler cache valid for another clone of the tree.
 function(tamo_unity target)
   if(NOT TAMO_UNITY)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
   get_target_property(tdir ${target} SOURCE_DIR)
-  set(dirs)
+  set(files)
   foreach(src ${srcs})
     cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${tdir} NORMALIZE)
-    if(src MATCHES "\\.cpp$" AND src MATCHES "^${CMAKE_SOURCE_DIR}/")
-      cmake_path(GET src PARENT_PATH d)
-      string(MD5 key ${d})
-      list(APPEND dirs ${key})
-      list(APPEND files_${key} ${src})
-      set(dir_${key} ${d})
+    # Generated files (in a build folder below the source root) stay apart.
+    if(src MATCHES "\\.cpp$" AND src MATCHES "^${CMAKE_SOURCE_DIR}/"
+        AND NOT src MATCHES "^${CMAKE_BINARY_DIR}/")
+      list(APPEND files ${src})
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES dirs)
-  foreach(key ${dirs})
-    list(SORT files_${key})
-    list(LENGTH files_${key} n)
-    if(n LESS 2)
-      continue()
+  list(REMOVE_DUPLICATES files)
+  list(SORT files)
+  list(LENGTH files n)
+  if(n LESS 2)
+    return()
+  endif()
+  # As few batches as TAMO_UNITY_BATCH allows, of sizes that differ by one
+  # at most.
+  math(EXPR batches "(${n} + ${TAMO_UNITY_BATCH} - 1) / ${TAMO_UNITY_BATCH}")
+  set(i 0)
+  set(batch)
+  set(k 0)
+  math(EXPR limit "(${n} * (${i} + 1) + ${batches} - 1) / ${batches}")
+  foreach(f ${files})
+    list(APPEND batch ${f})
+    math(EXPR k "${k} + 1")
+    if(k EQUAL limit)
+      # GCC takes an included file for a header and warns about fixtures
+      # in anonymous namespaces; in a batch each file is still its own unit.
+      set(content "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
+      foreach(b ${batch})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${b})
+        string(APPEND content "#include \"${rel}\"\n")
+      endforeach()
+      set(out ${CMAKE_BINARY_DIR}/unity/${target}/${target}_${i}.cpp)
+      file(CONFIGURE OUTPUT ${out} CONTENT "${content}")
+      target_sources(${target} PRIVATE ${out})
+      set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR i "${i} + 1")
+      math(EXPR limit "(${n} * (${i} + 1) + ${batches} - 1) / ${batches}")
+      set(batch)
     endif()
-    file(RELATIVE_PATH reldir ${CMAKE_SOURCE_DIR} ${dir_${key}})
-    string(REPLACE "/" "_" stem ${reldir})
-    set(i 0)
-    set(batch)
-    set(k 0)
-    foreach(f ${files_${key}})
-      list(APPEND batch ${f})
-      math(EXPR k "${k} + 1")
-      list(LENGTH batch bn)
-      if(bn EQUAL TAMO_UNITY_BATCH OR k EQUAL n)
-        # GCC takes an included file for a header and warns about fixtures
-        # in anonymous namespaces; in a batch each file is still its own unit.
-        set(content "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
-        foreach(b ${batch})
-          file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${b})
-          string(APPEND content "#include \"${rel}\"\n")
-        endforeach()
-        set(out ${CMAKE_BINARY_DIR}/unity/${target}/${stem}_${i}.cpp)
-        file(CONFIGURE OUTPUT ${out} CONTENT "${content}")
-        target_sources(${target} PRIVATE ${out})
-        set_source_files_properties(${batch} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
-        math(EXPR i "${i} + 1")
-        set(batch)
-      endif()
-    endforeach()
   endforeach()
 endfunction()
 
 # Precompiled headers for every compiled target below dir: pass 1 the targets
 # with several units (they own a group's header), pass 2 the rest (reuse),
-# pass 3 the test paths header where no precompiled header brings it.
+# pass 3 the test paths header where no precompiled header brings it. A
+# target visited twice keeps what the first visit gave it.
 function(tamo_pch_all dir pass)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
@@ -148,7 +148,8 @@ function(tamo_pch target pass)
     return()
   endif()
   get_target_property(no_pch ${target} TAMO_NO_PCH)
-  if(no_pch)
+  get_target_property(done ${target} TAMO_PCH_DONE)
+  if(no_pch OR done)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
@@ -173,26 +174,29 @@ function(tamo_pch target pass)
   if(gtest MATCHES "GTest::")
     set(kind test_${kind})
   endif()
-  if(type STREQUAL "EXECUTABLE")
+  # Qt asks every user for position-independent code (-fPIC after the
+  # -fPIE of a program), so a Qt program and a Qt library compile alike.
+  if(type STREQUAL "EXECUTABLE" AND NOT qt)
     set(pic exe)
   else()
     set(pic lib)
   endif()
   get_target_property(vis ${target} CXX_VISIBILITY_PRESET)
-  # The platform layer lies below every other user of a group: its own group,
-  # as a reuse would make it depend on a layer above.
-  get_target_property(tdir ${target} SOURCE_DIR)
-  set(layer)
-  if(tdir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
-    set(layer _platform)
-  endif()
   get_target_property(test_only ${target} TAMO_TEST_ONLY)
   set(opt)
   if(test_only)
     set(opt _testopt)
   endif()
-  set(group TAMO_PCH_${kind}_${pic}_${vis}${layer}${opt})
+  set(group TAMO_PCH_${kind}_${pic}_${vis}${opt})
   get_property(owner GLOBAL PROPERTY ${group})
+  # A platform target reuses only another platform target's header.
+  get_target_property(tdir ${target} SOURCE_DIR)
+  if(owner AND tdir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
+    get_target_property(odir ${owner} SOURCE_DIR)
+    if(NOT odir MATCHES "^${CMAKE_SOURCE_DIR}/platform")
+      return()
+    endif()
+  endif()
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
     set_target_properties(${target} PROPERTIES TAMO_PCH_DONE ON)
@@ -247,6 +251,10 @@ extern const char* const binaryDir = "@CMAKE_BINARY_DIR@";
 }
 ]] @ONLY)
   target_sources(${name} PRIVATE ${CMAKE_BINARY_DIR}/testpaths/${name}.cpp)
+  # Three definitions: loading a precompiled header would cost it far more
+  # than it saves.
+  set_source_files_properties(${CMAKE_BINARY_DIR}/testpaths/${name}.cpp TARGET_DIRECTORY ${name}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # cmake/testpaths.h is forced into each unit (see tamo_pch).
   set_target_properties(${name} PROPERTIES TAMO_TESTPATHS ON)
   add_test(NAME ${name} COMMAND ${name})

@@ -24,3 +24,7 @@ target_sources(tamo_platform_qt PRIVATE ${TAMO_GUI_RCC_SRC})
 # The desktop's printer setup dialog (gui/printersetup).
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(tamo_platform_qt PRIVATE Qt6::PrintSupport)
+# The printer support's define (QT_PRINTSUPPORT_LIB) would make a precompiled
+# header of this library invalid for every other Qt library, and one of its
+# own costs more than its two units save: it compiles without one.
+set_target_properties(tamo_platform_qt PROPERTIES TAMO_NO_PCH ON)
