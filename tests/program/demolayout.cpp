@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ namespace {
 
 // The preview picture of a demo drawing: a floor outline, the walls of the
 // drawing's kind in its own colour (lines only: the layout runs without fonts).
-std::string demoPreviewPng(const std::string& kind) {
+std::string drawPreviewPng(const std::string& kind) {
     QImage img(160, 120, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
@@ -59,6 +61,18 @@ std::string demoPreviewPng(const std::string& kind) {
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return std::string(png.constData(), static_cast<std::size_t>(png.size()));
+}
+
+// The same picture, encoded once per kind: a process that lays out many
+// installations (the program cases) would otherwise spend more on encoding
+// the same few pictures than on writing the tables.
+const std::string& demoPreviewPng(const std::string& kind) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = made.find(kind);
+    if (it == made.end()) it = made.emplace(kind, drawPreviewPng(kind)).first;
+    return it->second;
 }
 
 bool writeText(const std::string& path, const std::string& text) {
