@@ -73,21 +73,23 @@ std::string scratchRoot() {
     return root;
 }
 
-// The program file and the files the layout takes from beside it, copied
-// once per process into the scratch folder when that is another file
-// system: each run's layout then links the program instead of copying it.
-// An installed tree's libraries stay where they are, linked from beside the
-// copy as they lie beside the installed program.
-class StagedProgram {
+// A folder of this process in the scratch folder, removed when it ends: the
+// master data each edition's layouts copy (built once), and the program
+// file with the files the layout takes from beside it, copied once when the
+// scratch folder is on another file system than the build, so that each
+// run's layout links the program instead of copying it. An installed tree's
+// libraries stay where they are, linked from beside the copy as they lie
+// beside the installed program.
+class ProcessScratch {
 public:
-    explicit StagedProgram(const std::string& programFile) : file_(programFile) {
-        struct stat from{}, to{};
-        const std::string scratch = scratchRoot();
-        if (::stat(programFile.c_str(), &from) != 0 || ::stat(scratch.c_str(), &to) != 0 || from.st_dev == to.st_dev)
-            return;
-        std::string made = (stdfs::path(scratch) / "tp-XXXXXX").string();
+    explicit ProcessScratch(const std::string& programFile) : file_(programFile) {
+        std::string made = (stdfs::path(scratchRoot()) / "tp-XXXXXX").string();
         if (::mkdtemp(made.data()) == nullptr) return;
         dir_ = made;
+        demo::cacheMasterData(dir_ + "/masterdata");
+        struct stat from{}, to{};
+        if (::stat(programFile.c_str(), &from) != 0 || ::stat(dir_.c_str(), &to) != 0 || from.st_dev == to.st_dev)
+            return;
         const stdfs::path built = stdfs::path(programFile).parent_path();
         const stdfs::path bin = stdfs::path(dir_) / "bin";
         std::error_code ec;
@@ -106,22 +108,24 @@ public:
         if (!ec) stdfs::copy_file(programFile, copy, ec);
         if (!ec) file_ = copy.string();
     }
-    ~StagedProgram() {
+    ~ProcessScratch() {
+        demo::cacheMasterData("");
         std::error_code ec;
         if (!dir_.empty()) stdfs::remove_all(dir_, ec);
     }
-    StagedProgram(const StagedProgram&) = delete;
-    StagedProgram& operator=(const StagedProgram&) = delete;
-    const std::string& file() const { return file_; }
+    ProcessScratch(const ProcessScratch&) = delete;
+    ProcessScratch& operator=(const ProcessScratch&) = delete;
+    // The program file the layouts link: the copy, or the program file itself.
+    const std::string& programFile() const { return file_; }
 
 private:
-    std::string file_;   // the copy, or the program file itself when none was made
+    std::string file_;
     std::string dir_;
 };
 
-const std::string& stagedProgram(const std::string& programFile) {
-    static const StagedProgram staged(programFile);
-    return staged.file();
+const ProcessScratch& processScratch(const std::string& programFile) {
+    static const ProcessScratch scratch(programFile);
+    return scratch;
 }
 
 // "pid (name) state" of every live process in the group, from /proc.
@@ -200,7 +204,7 @@ Program::Program(const std::string& name, const std::string& edition, const std:
     }
     std::string error;
     const demo::Sources from = demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
-    laidOut_ = demo::layOut(layout_.root, stagedProgram(from.programFile), from.masterData, error, edition);
+    laidOut_ = demo::layOut(layout_.root, processScratch(from.programFile).programFile(), from.masterData, error, edition);
     if (!laidOut_) problem_ = error;
     // The desktop's opener, recorded: nothing outside the run is opened.
     if (laidOut_) {
