@@ -296,9 +296,13 @@ private:
     std::string in_;
 };
 
-inline Result openpyxl(const std::string& workbook) {
-    return ScriptServer::instance().run(kReadScript, {workbook});
+// A python3 script with its arguments, as "/usr/bin/python3 -c <script>
+// <arguments>" runs it (stdout and stderr together, the exit status).
+inline Result python(const std::string& script, const std::vector<std::string>& args) {
+    return ScriptServer::instance().run(script, args);
 }
+
+inline Result openpyxl(const std::string& workbook) { return python(kReadScript, {workbook}); }
 
 // The lines of a read-back that start with the prefix.
 inline std::vector<std::string> lines(const std::string& out, const std::string& prefix) {
