@@ -2,12 +2,16 @@
 // Reading a written workbook back with the tools a user has: openpyxl (run by
 // the system python3) and LibreOffice Calc headless (CSV and PDF), with the
 // first PDF page as a picture for the reviewer.
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,9 +130,179 @@ for row in ws.iter_rows():
 print('same')
 )PY";
 
-inline Result openpyxl(const std::string& workbook) {
-    return runTool({"/usr/bin/python3", "-c", kReadScript, workbook});
+// One python3 per test process runs the read-backs: starting python and
+// importing openpyxl costs more than reading a workbook, and a test process
+// reads many. A script runs there as "python3 -c <script> <arguments>" runs
+// it, in the caller's current folder, its output (stdout and stderr
+// together) and exit status sent back. A forked child of the test, which
+// does not own the connection, and a server that went away run a python3 of
+// their own.
+constexpr const char* kServeScripts = R"PY(
+import io, os, sys, traceback
+channel = sys.stdin.buffer
+answer = sys.stdout.buffer
+def field():
+    n = int(channel.readline())
+    return channel.read(n).decode('utf-8', 'surrogateescape')
+while True:
+    line = channel.readline()
+    if not line or int(line) == 0:
+        break
+    fields = [field() for _ in range(int(line))]
+    buf = io.StringIO()
+    status = 0
+    saved = sys.stdout, sys.stderr, sys.argv
+    sys.stdout = sys.stderr = buf
+    sys.argv = ['-c'] + fields[2:]
+    try:
+        os.chdir(fields[0])
+        exec(compile(fields[1], '<string>', 'exec'), {'__name__': '__main__', '__builtins__': __builtins__})
+    except SystemExit as e:
+        if isinstance(e.code, int):
+            status = e.code
+        elif e.code is not None:
+            print(e.code, file=buf)
+            status = 1
+    except BaseException:
+        kind, value, tb = sys.exc_info()
+        traceback.print_exception(kind, value, tb.tb_next, file=buf)
+        status = 1
+    finally:
+        sys.stdout, sys.stderr, sys.argv = saved
+    data = buf.getvalue().encode('utf-8', 'surrogateescape')
+    answer.write(b'%d %d\n' % (status & 0xff, len(data)))
+    answer.write(data)
+    answer.flush()
+)PY";
+
+class ScriptServer {
+public:
+    static ScriptServer& instance() {
+        static ScriptServer server;
+        return server;
+    }
+    ~ScriptServer() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (owner_ == ::getpid()) stop(true);
+    }
+    ScriptServer(const ScriptServer&) = delete;
+    ScriptServer& operator=(const ScriptServer&) = delete;
+
+    Result run(const std::string& script, const std::vector<std::string>& args) {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            Result r;
+            if (::getpid() == owner_ && (fd_ >= 0 || start()) && ask(script, args, r)) return r;
+            if (::getpid() == owner_) stop(false);
+        }
+        std::vector<std::string> command{"/usr/bin/python3", "-c", script};
+        command.insert(command.end(), args.begin(), args.end());
+        return runTool(command);
+    }
+
+private:
+    ScriptServer() : owner_(::getpid()) {}
+
+    bool start() {
+        if (failed_) return false;
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return failed_ = true, false;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 0);
+            ::dup2(fds[1], 1);
+            ::execl("/usr/bin/python3", "/usr/bin/python3", "-c", kServeScripts, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return failed_ = true, false;
+        }
+        pid_ = pid;
+        fd_ = fds[0];
+        return true;
+    }
+
+    // Ends the server: asked to (it may have forked children holding its
+    // connection) and waited for, so that its time counts as the test's.
+    void stop(bool polite) {
+        if (fd_ >= 0) {
+            if (polite) (void)sendAll("0\n");
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (pid_ > 0) {
+            if (!polite) ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+        if (!polite) failed_ = true;
+    }
+
+    bool sendAll(const std::string& data) {
+        std::size_t sent = 0;
+        while (sent < data.size()) {
+            const ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool readSome() {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            in_.append(buf, static_cast<std::size_t>(n));
+            return true;
+        }
+    }
+
+    bool ask(const std::string& script, const std::vector<std::string>& args, Result& r) {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        if (ec) return false;
+        std::string request = std::to_string(2 + args.size()) + "\n";
+        for (const std::string* f : {&cwd, &script}) request += std::to_string(f->size()) + "\n" + *f;
+        for (const auto& a : args) request += std::to_string(a.size()) + "\n" + a;
+        if (!sendAll(request)) return false;
+        in_.clear();
+        std::size_t eol;
+        while ((eol = in_.find('\n')) == std::string::npos)
+            if (!readSome()) return false;
+        int status = 0;
+        std::size_t length = 0;
+        if (std::sscanf(in_.c_str(), "%d %zu", &status, &length) != 2) return false;
+        in_.erase(0, eol + 1);
+        while (in_.size() < length)
+            if (!readSome()) return false;
+        if (in_.size() != length) return false;
+        r.status = status;
+        r.out = std::move(in_);
+        in_.clear();
+        return true;
+    }
+
+    std::mutex lock_;
+    pid_t owner_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string in_;
+};
+
+// A python3 script with its arguments, as "/usr/bin/python3 -c <script>
+// <arguments>" runs it (stdout and stderr together, the exit status).
+inline Result python(const std::string& script, const std::vector<std::string>& args) {
+    return ScriptServer::instance().run(script, args);
 }
+
+inline Result openpyxl(const std::string& workbook) { return python(kReadScript, {workbook}); }
 
 // The lines of a read-back that start with the prefix.
 inline std::vector<std::string> lines(const std::string& out, const std::string& prefix) {

@@ -98,12 +98,11 @@ protected:
     }
     // Every field as a Python literal, joined by "|".
     std::vector<std::string> kabAfmRows(const std::string& table, const std::string& fields) {
-        const auto r = readback::runTool(
-            {"/usr/bin/python3", "-c",
-             "import sys, dbfread\n"
-             "for rec in dbfread.DBF(sys.argv[1], char_decode_errors='replace'):\n"
-             "  print('|'.join(repr(rec[f]) for f in sys.argv[2].split(',')))\n",
-             table, fields});
+        const auto r = readback::python(
+            "import sys, dbfread\n"
+            "for rec in dbfread.DBF(sys.argv[1], char_decode_errors='replace'):\n"
+            "  print('|'.join(repr(rec[f]) for f in sys.argv[2].split(',')))\n",
+            {table, fields});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }

@@ -50,13 +50,12 @@ protected:
         return p.string();
     }
     std::vector<std::string> rows(const std::string& table, const std::string& fields) {
-        const auto r = readback::runTool(
-            {"/usr/bin/python3", "-c",
-             "import sys, dbfread\n"
-             "for rec in dbfread.DBF(sys.argv[1], char_decode_errors='replace'):\n"
-             "  print('|'.join(repr(rec[f]) if isinstance(rec[f], str) else ('%.2f' % rec[f] if rec[f] is not None "
-             "else '-') for f in sys.argv[2].split(',')))\n",
-             table, fields});
+        const auto r = readback::python(
+            "import sys, dbfread\n"
+            "for rec in dbfread.DBF(sys.argv[1], char_decode_errors='replace'):\n"
+            "  print('|'.join(repr(rec[f]) if isinstance(rec[f], str) else ('%.2f' % rec[f] if rec[f] is not None "
+            "else '-') for f in sys.argv[2].split(',')))\n",
+            {table, fields});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }

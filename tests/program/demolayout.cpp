@@ -1,14 +1,18 @@
 #include "tests/program/demolayout.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,7 +46,7 @@ namespace {
 
 // The preview picture of a demo drawing: a floor outline, the walls of the
 // drawing's kind in its own colour (lines only: the layout runs without fonts).
-std::string demoPreviewPng(const std::string& kind) {
+std::string drawPreviewPng(const std::string& kind) {
     QImage img(160, 120, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
@@ -59,6 +63,18 @@ std::string demoPreviewPng(const std::string& kind) {
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return std::string(png.constData(), static_cast<std::size_t>(png.size()));
+}
+
+// The same picture, encoded once per kind: a process that lays out many
+// installations (the program cases) would otherwise spend more on encoding
+// the same few pictures than on writing the tables.
+const std::string& demoPreviewPng(const std::string& kind) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = made.find(kind);
+    if (it == made.end()) it = made.emplace(kind, drawPreviewPng(kind)).first;
+    return it->second;
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -719,7 +735,91 @@ bool addLabelling(const std::string& metadata, std::string& error) {
     return true;
 }
 
+// Master data from its readable text into <data>/METADATA (the symbol
+// libraries and schematic folders beside it), and the master tables start-up
+// checks (it adds the fields they lack).
+bool buildMasterData(const std::string& source, const std::string& data, const std::string& edition,
+                     std::string& error) {
+    if (!masterdata::build(source, data + "/METADATA", {}, edition)) {
+        error = "cannot build the master data from " + source;
+        return false;
+    }
+    if (!addLabelling(data + "/METADATA", error)) return false;
+    for (const char* name : {"CABLE"}) {
+        if (stdfs::exists(data + "/METADATA/" + name + ".DBF")) continue;  // shipped with the master data
+        dbf::Table t;
+        if (!t.create(data + "/METADATA/" + name + ".DBF", {{"NAME", 'C', 20, 0}})) {
+            error = std::string("cannot create ") + name + ".DBF";
+            return false;
+        }
+        t.close();
+    }
+    return true;
+}
+
+// Copies the tree `from` into `to` (folders merged), each file with its
+// modification time, so that the copies stand in the order they were written.
+bool copyTree(const stdfs::path& from, const stdfs::path& to, std::string& error) {
+    std::error_code ec;
+    for (auto it = stdfs::recursive_directory_iterator(from, ec); !ec && it != stdfs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const stdfs::path target = to / stdfs::relative(it->path(), from, ec);
+        if (ec) break;
+        if (it->is_directory(ec)) {
+            stdfs::create_directories(target, ec);
+            continue;
+        }
+        stdfs::copy_file(it->path(), target, stdfs::copy_options::overwrite_existing, ec);
+        if (ec) break;
+        struct stat st{};
+        if (::stat(it->path().c_str(), &st) != 0) {
+            ec = std::error_code(errno, std::generic_category());
+            break;
+        }
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::utimensat(AT_FDCWD, target.c_str(), times, 0) != 0) {
+            ec = std::error_code(errno, std::generic_category());
+            break;
+        }
+    }
+    if (ec) error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+    return !ec;
+}
+
+std::mutex g_cacheLock;
+std::string g_cacheFolder;
+std::map<std::string, std::string> g_cached;   // source and edition: the folder holding its master data
+
+// The master data, built once per source and edition when a cache folder is
+// set, copied from there for every further layout.
+bool writeMasterData(const std::string& source, const std::string& data, const std::string& edition,
+                     std::string& error) {
+    const std::lock_guard<std::mutex> hold(g_cacheLock);
+    if (g_cacheFolder.empty()) return buildMasterData(source, data, edition, error);
+    const std::string key = edition + "\t" + source;
+    auto it = g_cached.find(key);
+    if (it == g_cached.end()) {
+        const std::string built = g_cacheFolder + "/" + std::to_string(g_cached.size()) + "-" + edition;
+        std::error_code ec;
+        stdfs::remove_all(built, ec);
+        stdfs::create_directories(built + "/METADATA", ec);
+        if (ec) {
+            error = "cannot create " + built + ": " + ec.message();
+            return false;
+        }
+        if (!buildMasterData(source, built, edition, error)) return false;
+        it = g_cached.emplace(key, built).first;
+    }
+    return copyTree(it->second, data, error);
+}
+
 }  // namespace
+
+void cacheMasterData(const std::string& folder) {
+    const std::lock_guard<std::mutex> hold(g_cacheLock);
+    g_cacheFolder = folder;
+    g_cached.clear();
+}
 
 const std::vector<std::pair<int, std::string>>& drawingSettings(const std::string& edition) {
     static const std::vector<std::pair<int, std::string>> millimetres = {
@@ -834,22 +934,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         break;
     }
 
-    // Master data from its readable text, and the master tables start-up checks
-    // (it adds the fields they lack).
-    if (!masterdata::build(masterDataSource, l.data() + "/METADATA", {}, edition)) {
-        error = "cannot build the master data from " + masterDataSource;
-        return false;
-    }
-    if (!addLabelling(l.data() + "/METADATA", error)) return false;
-    for (const char* name : {"CABLE"}) {
-        if (stdfs::exists(l.data() + "/METADATA/" + name + ".DBF")) continue;  // shipped with the master data
-        dbf::Table t;
-        if (!t.create(l.data() + "/METADATA/" + name + ".DBF", {{"NAME", 'C', 20, 0}})) {
-            error = std::string("cannot create ") + name + ".DBF";
-            return false;
-        }
-        t.close();
-    }
+    if (!writeMasterData(masterDataSource, l.data(), edition, error)) return false;
 
     if (!demoText.load(masterDataSource, edition, error) || !demoTextsComplete(error)) return false;
     if (!addProject(l, "Demo")) {

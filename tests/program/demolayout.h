@@ -36,6 +36,11 @@ Sources sources(const std::string& builtProgram, const std::string& builtMasterD
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
             std::string& error, const std::string& edition = "DE");
 
+// A process that lays out many installations builds the master data of each
+// edition once into a folder under `folder` (kept there; the caller removes
+// it) and copies it from there; empty: built into every layout.
+void cacheMasterData(const std::string& folder);
+
 // The properties of the settings record every installation drawing of the
 // sample project holds (property ID, value): the building it belongs to and
 // its scale (drawing units in millimetres, in the US edition in feet).

@@ -233,8 +233,8 @@ std::string readText(const std::string& path) {
 
 class Tour {
 public:
-    Tour(harness::Program& p, std::ostream& out)
-        : p_(p), out_(out), root_(p.layout().root), demo_(p.layout().projects() + "/Demo"),
+    Tour(harness::Program& p, std::ostream& out, ReadBack readBack)
+        : p_(p), out_(out), readBack_(readBack), root_(p.layout().root), demo_(p.layout().projects() + "/Demo"),
           temp_(p.layout().temp()), sync_{demo_, "in-0001", "IN"}, open_(openFaults(p.edition())) {
         // What the CAD side writes and the program answers in the exchange folder.
         for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p_.allowFile(f);
@@ -293,8 +293,10 @@ public:
         drawingNumbers();
         editorPrints();
         navigator();
-        checkDocuments();
-        mendedFaults();
+        if (readBack_ == ReadBack::Documents) {
+            checkDocuments();
+            mendedFaults();
+        }
         return result_;
     }
 
@@ -1052,6 +1054,7 @@ private:
 
     harness::Program& p_;
     std::ostream& out_;
+    ReadBack readBack_;
     std::string root_, demo_, temp_;
     cadsim::ProjectSync sync_;
     Result result_;
@@ -1070,6 +1073,6 @@ private:
 
 }  // namespace
 
-Result run(harness::Program& p, std::ostream& out) { return Tour(p, out).run(); }
+Result run(harness::Program& p, std::ostream& out, ReadBack readBack) { return Tour(p, out, readBack).run(); }
 
 }  // namespace tamo::tour

@@ -59,9 +59,15 @@ struct Result {
     std::vector<Document> documents() const;
 };
 
+// Whether the tour ends by reading every document back (and checking the
+// list of faults still open against what the read-back found), or stops
+// after the program's steps: a check of what the steps show needs no
+// read-back.
+enum class ReadBack { Documents, None };
+
 // Runs the tour on a program started with an answer script whose project is
 // not chosen yet; prints each step to `out` as it goes.
-Result run(harness::Program& p, std::ostream& out);
+Result run(harness::Program& p, std::ostream& out, ReadBack readBack = ReadBack::Documents);
 
 // The read-back of the documents (tests/program/checkdocuments.py) the tour runs.
 extern const char* const kCheckDocumentsScript;

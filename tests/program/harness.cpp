@@ -1,8 +1,11 @@
 #include "tests/program/harness.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,81 @@ std::string readText(const std::string& path) {
 std::string envOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v && *v ? v : fallback;
+}
+
+// Where the runs' folders go. Each case lays out a few hundred files and
+// removes them again; on a disk file system creating and deleting that many
+// inodes costs more than the case's own work, so a memory file system is
+// taken when there is one with room to spare (TAMO_PROGRAM_TMPDIR names
+// another folder, TMPDIR is the fallback).
+std::string scratchRoot() {
+    static const std::string root = [] {
+        const std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
+        if (!own.empty()) return own;
+        struct statfs s{};
+        const char* shm = "/dev/shm";
+        if (::statfs(shm, &s) == 0 && static_cast<unsigned long>(s.f_type) == TMPFS_MAGIC &&
+            static_cast<double>(s.f_bavail) * static_cast<double>(s.f_bsize) >= 2.0 * 1024 * 1024 * 1024 &&
+            ::access(shm, W_OK | X_OK) == 0)
+            return std::string(shm);
+        return envOr("TMPDIR", "/tmp");
+    }();
+    return root;
+}
+
+// A folder of this process in the scratch folder, removed when it ends: the
+// master data each edition's layouts copy (built once), and the program
+// file with the files the layout takes from beside it, copied once when the
+// scratch folder is on another file system than the build, so that each
+// run's layout links the program instead of copying it. An installed tree's
+// libraries stay where they are, linked from beside the copy as they lie
+// beside the installed program.
+class ProcessScratch {
+public:
+    explicit ProcessScratch(const std::string& programFile) : file_(programFile) {
+        std::string made = (stdfs::path(scratchRoot()) / "tp-XXXXXX").string();
+        if (::mkdtemp(made.data()) == nullptr) return;
+        dir_ = made;
+        demo::cacheMasterData(dir_ + "/masterdata");
+        struct stat from{}, to{};
+        if (::stat(programFile.c_str(), &from) != 0 || ::stat(dir_.c_str(), &to) != 0 || from.st_dev == to.st_dev)
+            return;
+        const stdfs::path built = stdfs::path(programFile).parent_path();
+        const stdfs::path bin = stdfs::path(dir_) / "bin";
+        std::error_code ec;
+        for (const char* beside : {"langdlg/liboxuc.so", "liboxuc.so", "converter/LuxomaVLT", "LuxomaVLT"}) {
+            if (!stdfs::is_regular_file(built / beside, ec)) continue;
+            stdfs::create_directories((bin / beside).parent_path(), ec);
+            if (!ec) stdfs::copy_file(built / beside, bin / beside, ec);
+            if (ec) return;
+        }
+        if (stdfs::is_directory(built.parent_path() / "lib", ec)) {
+            stdfs::create_directory_symlink(stdfs::absolute(built.parent_path() / "lib", ec), stdfs::path(dir_) / "lib", ec);
+            if (ec) return;
+        }
+        stdfs::create_directories(bin, ec);
+        const stdfs::path copy = bin / stdfs::path(programFile).filename();
+        if (!ec) stdfs::copy_file(programFile, copy, ec);
+        if (!ec) file_ = copy.string();
+    }
+    ~ProcessScratch() {
+        demo::cacheMasterData("");
+        std::error_code ec;
+        if (!dir_.empty()) stdfs::remove_all(dir_, ec);
+    }
+    ProcessScratch(const ProcessScratch&) = delete;
+    ProcessScratch& operator=(const ProcessScratch&) = delete;
+    // The program file the layouts link: the copy, or the program file itself.
+    const std::string& programFile() const { return file_; }
+
+private:
+    std::string file_;
+    std::string dir_;
+};
+
+const ProcessScratch& processScratch(const std::string& programFile) {
+    static const ProcessScratch scratch(programFile);
+    return scratch;
 }
 
 // "pid (name) state" of every live process in the group, from /proc.
@@ -111,7 +189,7 @@ Program::Program(const std::string& name, const std::string& edition, const std:
         static char* argv[] = {arg0, nullptr};
         static QCoreApplication app(argc, argv);
     }
-    std::string made = (stdfs::path(envOr("TMPDIR", "/tmp")) / "tp-XXXXXX").string();
+    std::string made = (stdfs::path(scratchRoot()) / "tp-XXXXXX").string();
     if (keep_) {
         std::error_code ec;
         layout_.root = stdfs::absolute(root, ec).lexically_normal().string();
@@ -120,13 +198,13 @@ Program::Program(const std::string& name, const std::string& edition, const std:
         runDir_ = made;
         layout_.root = made + "/" + name;
     } else {
-        layout_.root = (stdfs::path(envOr("TMPDIR", "/tmp")) /
+        layout_.root = (stdfs::path(scratchRoot()) /
                         ("tamo-program-" + std::to_string(::getpid()) + "-" + name))
                            .string();
     }
     std::string error;
     const demo::Sources from = demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
-    laidOut_ = demo::layOut(layout_.root, from.programFile, from.masterData, error, edition);
+    laidOut_ = demo::layOut(layout_.root, processScratch(from.programFile).programFile(), from.masterData, error, edition);
     if (!laidOut_) problem_ = error;
     // The desktop's opener, recorded: nothing outside the run is opened.
     if (laidOut_) {

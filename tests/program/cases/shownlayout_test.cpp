@@ -62,9 +62,9 @@ TEST_P(ProgramShownLayout, DemoTourShowsNothingCut) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(p.start()) << p.problem();
     std::ostringstream printed;
-    const tour::Result r = tour::run(p, printed);
+    const tour::Result r = tour::run(p, printed, tour::ReadBack::None);
     // Every step reached its dialogs as scripted; what the documents hold
-    // is the demo tour case's.
+    // is the demo tour case's (it reads them back).
     for (const auto& s : r.steps)
         for (const auto& problem : s.problems)
             EXPECT_EQ(problem.find("answer script"), std::string::npos) << s.title << ": " << problem;
