@@ -236,9 +236,11 @@ function(tamo_test_binary name testdir)
   if(NOT srcs)
     return()
   endif()
-  # The tests' scratch folders on a memory file system (testsupport/scratchfolder.cpp).
+  # The tests' scratch folders on a memory file system (testsupport/scratch/scratchfolder.cpp:
+  # a folder of its own, so that the shared test headers beside it are checked alone with
+  # the flags of the tests that use them, not with this file's bare ones).
   if(NOT TARGET tamo_test_scratch)
-    add_library(tamo_test_scratch OBJECT ${CMAKE_SOURCE_DIR}/testsupport/scratchfolder.cpp)
+    add_library(tamo_test_scratch OBJECT ${CMAKE_SOURCE_DIR}/testsupport/scratch/scratchfolder.cpp)
     tamo_test_only(tamo_test_scratch)
   endif()
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:tamo_test_scratch>)
