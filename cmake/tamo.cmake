@@ -241,6 +241,7 @@ function(tamo_test_binary name testdir)
   # the flags of the tests that use them, not with this file's bare ones).
   if(NOT TARGET tamo_test_scratch)
     add_library(tamo_test_scratch OBJECT ${CMAKE_SOURCE_DIR}/testsupport/scratch/scratchfolder.cpp)
+    target_include_directories(tamo_test_scratch PRIVATE ${CMAKE_SOURCE_DIR})
     tamo_test_only(tamo_test_scratch)
   endif()
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:tamo_test_scratch>)

@@ -1,11 +1,9 @@
 #include "tests/program/harness.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 #include "common/strings.h"
 #include "platform/automation/bus.h"
 #include "platform/dbf/dbf.h"
+#include "testsupport/scratch/memoryfs.h"
 
 extern char** environ;
 
@@ -62,12 +61,7 @@ std::string scratchRoot() {
     static const std::string root = [] {
         const std::string own = envOr("TAMO_PROGRAM_TMPDIR", "");
         if (!own.empty()) return own;
-        struct statfs s{};
-        const char* shm = "/dev/shm";
-        if (::statfs(shm, &s) == 0 && static_cast<unsigned long>(s.f_type) == TMPFS_MAGIC &&
-            static_cast<double>(s.f_bavail) * static_cast<double>(s.f_bsize) >= 2.0 * 1024 * 1024 * 1024 &&
-            ::access(shm, W_OK | X_OK) == 0)
-            return std::string(shm);
+        if (testsupport::roomyMemoryFolder("/dev/shm")) return std::string("/dev/shm");
         return envOr("TMPDIR", "/tmp");
     }();
     return root;
