@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dbf/blockcache.h"
+#include "platform/dbf/io.h"
 
 namespace tamo::dbf::detail {
 
@@ -80,6 +81,9 @@ public:
     bool damaged() const { return !error_.empty(); }
     // Pages held in the cache now (between operations at most the limit).
     std::size_t cachedPages() const { return slots_.size() - freeSlots_.size(); }
+    // Shared files on a local file system: the header page is mapped, its
+    // fields read and written without a system call.
+    bool headerMapped() const { return map_.mapped(); }
     // True when the last error came from the file's contents, not from the system.
     bool corrupt() const { return corrupt_; }
     void clearError() {
@@ -120,6 +124,7 @@ private:
     bool busy_ = false;
     bool busyLater_ = false;
     unsigned char header_[kPage];
+    HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page
     // number; pages leave by second chance (a page visited since the sweep
     // last passed stays one more round).
@@ -140,6 +145,7 @@ private:
     Page* take(std::uint32_t off);
     void evict(Page* p, std::size_t slot);
     bool readHeader();
+    void mapHeader();
     bool refreshHeader();
     bool writeHeader();
     void dropCache();
