@@ -83,6 +83,7 @@ bool HeaderMap::map(int fd, unsigned long fsType, std::size_t len, bool writable
     if (p == MAP_FAILED) return false;
     p_ = static_cast<unsigned char*>(p);
     len_ = len;
+    writable_ = writable;
     gLiveMaps.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -92,6 +93,7 @@ void HeaderMap::unmap() {
     ::munmap(p_, len_);
     p_ = nullptr;
     len_ = 0;
+    writable_ = false;
     gLiveMaps.fetch_sub(1, std::memory_order_relaxed);
 }
 

@@ -68,12 +68,16 @@ public:
     void unmap();
     unsigned char* bytes() const { return p_; }
     bool mapped() const { return p_ != nullptr; }
+    // Where stores may go: null when not mapped or mapped for reading only
+    // (a write then takes the pwrite path, which reports the error).
+    unsigned char* writable() const { return writable_ ? p_ : nullptr; }
     // Mappings alive in this process.
     static std::size_t live();
 
 private:
     unsigned char* p_ = nullptr;
     std::size_t len_ = 0;
+    bool writable_ = false;
 };
 
 }  // namespace tamo::dbf::detail

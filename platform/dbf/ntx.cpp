@@ -172,7 +172,7 @@ bool Ntx::writeHeader() {
     // Without the mark on disk only the counter, root and free list differ.
     const std::size_t len = busy_ ? kPage : 12;
     header_[kBusyMark] = 0;
-    if (map_.mapped()) std::memcpy(map_.bytes(), header_, len);
+    if (unsigned char* m = map_.writable()) std::memcpy(m, header_, len);
     else if (!pwriteAll(fd_, header_, len, 0)) return fail("cannot write index header");
     headerDirty_ = false;
     busy_ = false;
@@ -186,7 +186,7 @@ bool Ntx::markBusy() {
     changed_ = true;
     if (busy_ || busyLater_) return true;
     const unsigned char one = 1;
-    if (map_.mapped()) map_.bytes()[kBusyMark] = one;
+    if (unsigned char* m = map_.writable()) m[kBusyMark] = one;
     else if (!pwriteAll(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
     header_[kBusyMark] = 1;
     busy_ = true;

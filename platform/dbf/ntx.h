@@ -81,9 +81,6 @@ public:
     bool damaged() const { return !error_.empty(); }
     // Pages held in the cache now (between operations at most the limit).
     std::size_t cachedPages() const { return slots_.size() - freeSlots_.size(); }
-    // Shared files on a local file system: the header page is mapped, its
-    // fields read and written without a system call.
-    bool headerMapped() const { return map_.mapped(); }
     // True when the last error came from the file's contents, not from the system.
     bool corrupt() const { return corrupt_; }
     void clearError() {

@@ -339,8 +339,9 @@ struct Table::Impl {
         todayInHeader(b);
         wr32(b + 3, count);
         if (to >= 0) return pwriteAll(to, b, 7, 1);
-        if (!header.mapped()) return writeAt(b, 7, 1);
-        std::memcpy(header.bytes() + 1, b, 3);
+        unsigned char* h = header.writable();
+        if (!h) return writeAt(b, 7, 1);
+        std::memcpy(h + 1, b, 3);
         std::uint32_t word;
         std::memcpy(&word, b + 3, 4);
         std::atomic_ref<std::uint32_t>(*mappedCount()).store(word, std::memory_order_release);
@@ -947,7 +948,8 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         return m.fail(s, msg, c);
     };
     const unsigned long fsType = fileSystemType(fd);
-    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, m.shared, fsType))
+    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) ||
+        !wholeFileLock(fd, m.shared, fsType))
         return bail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
                                              : "table is in use elsewhere: " + path, Cause::InUse);
     // The count first, the size after it: appends write the record before
