@@ -4,10 +4,13 @@
 // which files map, and handles and processes on either path seeing each
 // other's changes at once.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/dbf/io.h"
 #include "platform/dbf/tests/test_util.h"
@@ -213,6 +216,42 @@ TEST(HeaderMapping, ProcessesOnEitherPathSeeEachOthersAppends) {
         for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
         EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
     }
+}
+
+// A rebuild stopped half way (here the rebuilding process may not write
+// past the header page) leaves that page in place, cleared: a handle of
+// another process with the index mapped gets an error, never a fault, and
+// the index reads as one without a header until it is made again.
+TEST(HeaderMapping, RebuildStoppedHalfWayKeepsTheHeaderPage) {
+    TempDir dir;
+    makeRows(dir, 500);
+    Table watcher;
+    ASSERT_TRUE(openRows(watcher, dir, true)) << watcher.lastError();
+    ASSERT_TRUE(watcher.seek("R250"));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        Table t;
+        const bool opened = openRows(t, dir, true) && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        _exit(opened && !t.rebuildIndex(1) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(std::filesystem::file_size(dir / "ROWKEY.NTX"), 1024u);
+    EXPECT_FALSE(watcher.seek("R250"));
+    EXPECT_EQ(watcher.status(), Status::IndexMismatch);
+    EXPECT_EQ(watcher.cause(), Cause::IndexDamaged) << watcher.lastError();
+    watcher.close();
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Shared));
+    EXPECT_FALSE(t.openIndex(dir / "ROWKEY.NTX"));
+    EXPECT_EQ(t.cause(), Cause::IndexNoHeader) << t.lastError();
+    ASSERT_TRUE(t.createIndex(dir / "ROWKEY.NTX", "KEY")) << t.lastError();
+    EXPECT_TRUE(t.seek("R250"));
+    EXPECT_EQ(t.recNo(), 250u);
 }
 
 // PACK writes the table anew and swaps it in: the handle maps the new file
