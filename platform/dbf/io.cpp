@@ -1,13 +1,19 @@
 #include "platform/dbf/io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace tamo::dbf::detail {
 
 namespace {
+
+std::atomic<bool> gHeaderMapping{true};
+std::atomic<std::size_t> gLiveMaps{0};
 
 // Repeats a positional read or write until all n bytes are done.
 template <class Byte, class Op>
@@ -44,5 +50,53 @@ bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
     }
     return true;
 }
+
+unsigned long fileSystemType(int fd) {
+    struct statfs sf {};
+    return ::fstatfs(fd, &sf) == 0 ? static_cast<unsigned long>(sf.f_type) : 0;
+}
+
+bool mapsSharePageCache(unsigned long fsType, bool writable) {
+    switch (fsType) {
+        case 0xEF53UL:      // ext2, ext3, ext4
+        case 0x58465342UL:  // xfs
+        case 0x9123683EUL:  // btrfs
+        case 0x01021994UL:  // tmpfs
+        case 0xF2F52010UL:  // f2fs
+            return true;
+        case 0x794C7630UL:  // overlayfs
+            return writable;
+        default:
+            return false;
+    }
+}
+
+void setHeaderMapping(bool on) { gHeaderMapping = on; }
+bool headerMapping() { return gHeaderMapping; }
+
+bool HeaderMap::map(int fd, unsigned long fsType, std::size_t len, bool writable) {
+    unmap();
+    if (!gHeaderMapping.load(std::memory_order_relaxed) || !mapsSharePageCache(fsType, writable)) return false;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (len == 0 || page <= 0 || len > static_cast<std::size_t>(page)) return false;
+    void* p = ::mmap(nullptr, len, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) return false;
+    p_ = static_cast<unsigned char*>(p);
+    len_ = len;
+    writable_ = writable;
+    gLiveMaps.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+void HeaderMap::unmap() {
+    if (!p_) return;
+    ::munmap(p_, len_);
+    p_ = nullptr;
+    len_ = 0;
+    writable_ = false;
+    gLiveMaps.fetch_sub(1, std::memory_order_relaxed);
+}
+
+std::size_t HeaderMap::live() { return gLiveMaps.load(std::memory_order_relaxed); }
 
 }  // namespace tamo::dbf::detail

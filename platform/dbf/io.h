@@ -1,7 +1,8 @@
 #pragma once
 // Internal: low-level file access shared by the table and index code:
-// little-endian fields, whole-buffer positional reads and writes, and
-// byte-range locks (open file description locks, so threads count as holders).
+// little-endian fields, whole-buffer positional reads and writes, byte-range
+// locks (open file description locks, so threads count as holders), and
+// header pages mapped into memory.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -29,5 +30,54 @@ bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off);
 // type: F_RDLCK, F_WRLCK or F_UNLCK. wait blocks until the range is free;
 // on failure errno tells why.
 bool setLock(int fd, short type, off_t start, off_t len, bool wait);
+
+// The file system type of an open file (statfs f_type); 0 when unknown.
+unsigned long fileSystemType(int fd);
+
+// True where a shared mapping of a file and the reads and writes of every
+// process on this machine go through one page cache, so that bytes stored
+// through the mapping are what any pread sees at once, and the other way
+// round: local file systems. Not network shares or FUSE, where other
+// machines write too. On overlayfs only a handle open for writing qualifies
+// (its file is the upper one; a read-only handle may map a lower file that a
+// writer has since copied up).
+bool mapsSharePageCache(unsigned long fsType, bool writable);
+
+// Program-wide: off, every file opened from then on keeps its header fields
+// with pread/pwrite (tests use it for the path of file systems that do not qualify).
+void setHeaderMapping(bool on);
+bool headerMapping();
+
+// The first page of a file, mapped shared, so that header fields read and
+// written under the file's lock cost no system call. Only the first len
+// bytes are used, and the file always holds them while it is open (nothing
+// cuts a table or an index below its header page while a handle has it
+// open; a rebuild that empties an index does so under its lock, and our
+// handle unmaps first), so no access can fault.
+class HeaderMap {
+public:
+    HeaderMap() = default;
+    ~HeaderMap() { unmap(); }
+    HeaderMap(const HeaderMap&) = delete;
+    HeaderMap& operator=(const HeaderMap&) = delete;
+
+    // Maps the first len bytes of fd (len at most one page) where the file
+    // system qualifies; false, with nothing mapped, where it does not or the
+    // mapping fails: the caller keeps to pread/pwrite then.
+    bool map(int fd, unsigned long fsType, std::size_t len, bool writable);
+    void unmap();
+    unsigned char* bytes() const { return p_; }
+    bool mapped() const { return p_ != nullptr; }
+    // Where stores may go: null when not mapped or mapped for reading only
+    // (a write then takes the pwrite path, which reports the error).
+    unsigned char* writable() const { return writable_ ? p_ : nullptr; }
+    // Mappings alive in this process.
+    static std::size_t live();
+
+private:
+    unsigned char* p_ = nullptr;
+    std::size_t len_ = 0;
+    bool writable_ = false;
+};
 
 }  // namespace tamo::dbf::detail

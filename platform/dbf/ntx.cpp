@@ -112,13 +112,22 @@ bool Ntx::open(const std::string& path, bool readOnly, bool shared) {
         fd_ = -1;
         return false;
     }
+    mapHeader();
     return true;
+}
+
+// Shared use only: an exclusive handle reads and writes the header seldom.
+// Where the file cannot be mapped the header is read and written with
+// pread/pwrite, as every process may do; both see the same bytes.
+void Ntx::mapHeader() {
+    if (shared_) map_.map(fd_, fileSystemType(fd_), kPage, !readOnly_);
 }
 
 bool Ntx::readHeader() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail("cannot stat index");
-    if (!preadAll(fd_, header_, kPage, 0)) return damage("index file too short for its header");
+    if (map_.mapped()) std::memcpy(header_, map_.bytes(), kPage);
+    else if (!preadAll(fd_, header_, kPage, 0)) return damage("index file too short for its header");
     fileEnd_ = static_cast<std::uint32_t>(st.st_size);
     dev_ = st.st_dev;
     ino_ = st.st_ino;
@@ -148,7 +157,8 @@ bool Ntx::readHeader() {
 // changed the index (its update counter, root or free list moved).
 bool Ntx::refreshHeader() {
     unsigned char h[12];
-    if (!preadAll(fd_, h, sizeof h, 0)) return fail("cannot read index header");
+    if (map_.mapped()) std::memcpy(h, map_.bytes(), sizeof h);
+    else if (!preadAll(fd_, h, sizeof h, 0)) return fail("cannot read index header");
     if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_) return true;
     return readHeader();
 }
@@ -162,7 +172,8 @@ bool Ntx::writeHeader() {
     // Without the mark on disk only the counter, root and free list differ.
     const std::size_t len = busy_ ? kPage : 12;
     header_[kBusyMark] = 0;
-    if (!pwriteAll(fd_, header_, len, 0)) return fail("cannot write index header");
+    if (unsigned char* m = map_.writable()) std::memcpy(m, header_, len);
+    else if (!pwriteAll(fd_, header_, len, 0)) return fail("cannot write index header");
     headerDirty_ = false;
     busy_ = false;
     return true;
@@ -175,7 +186,8 @@ bool Ntx::markBusy() {
     changed_ = true;
     if (busy_ || busyLater_) return true;
     const unsigned char one = 1;
-    if (!pwriteAll(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    if (unsigned char* m = map_.writable()) m[kBusyMark] = one;
+    else if (!pwriteAll(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
     header_[kBusyMark] = 1;
     busy_ = true;
     return true;
@@ -187,6 +199,7 @@ void Ntx::markBusyLater() {
 }
 
 bool Ntx::interrupted() {
+    if (map_.mapped()) return map_.bytes()[kBusyMark] != 0;
     unsigned char b = 0;
     return fd_ >= 0 && preadAll(fd_, &b, 1, kBusyMark) && b != 0;
 }
@@ -275,6 +288,7 @@ void Ntx::close() {
     if (fd_ >= 0) {
         // A failed write is kept as the index's error for the table to report.
         (void)flush();
+        map_.unmap();
         ::close(fd_);
     }
     fd_ = -1;
@@ -935,11 +949,17 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     wr16(image.data() + 20, static_cast<unsigned>(half_));
     std::memcpy(image.data() + 22, expr.data(), std::min<std::size_t>(expr.size(), 255));
     image[278] = unique ? 1 : 0;
-    bool ok = ::ftruncate(fd_, 0) == 0 && pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
+    // Other handles keep the header page mapped: it is cleared, never cut
+    // off, and the old pages behind it go. A rebuild stopped half way leaves
+    // a file without a usable header, which is rebuilt, not trusted.
+    static const unsigned char cleared[kPage] = {};
+    bool ok = pwriteAll(fd_, cleared, kPage, 0) && ::ftruncate(fd_, kPage) == 0 &&
+              pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
               pwriteAll(fd_, image.data(), kPage, 0);
     dropCache();
     version_ = 0;
     if (ok) ok = readHeader();
+    if (ok) mapHeader();
     if (shared) unlockIndex();
     if (!ok) return fail("cannot write index file");
     return true;

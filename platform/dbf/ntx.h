@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dbf/blockcache.h"
+#include "platform/dbf/io.h"
 
 namespace tamo::dbf::detail {
 
@@ -120,6 +121,7 @@ private:
     bool busy_ = false;
     bool busyLater_ = false;
     unsigned char header_[kPage];
+    HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page
     // number; pages leave by second chance (a page visited since the sweep
     // last passed stays one more round).
@@ -140,6 +142,7 @@ private:
     Page* take(std::uint32_t off);
     void evict(Page* p, std::size_t slot);
     bool readHeader();
+    void mapHeader();
     bool refreshHeader();
     bool writeHeader();
     void dropCache();

@@ -3,7 +3,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +39,8 @@ constexpr off_t kOpenMark = 2100000000;
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
 
+using detail::fileSystemType;
+using detail::HeaderMap;
 using detail::Ntx;
 using detail::preadAll;
 using detail::pwriteAll;
@@ -115,17 +116,14 @@ Cause openCause(int err) {
 // keeps their exclusive opens and ours apart. Network file systems turn
 // flock() into a byte-range lock over the whole file, which would collide
 // with the record locks: there only the byte locks count.
-bool wholeFileLock(int fd, bool shared) {
-    struct statfs sf {};
-    if (::fstatfs(fd, &sf) == 0) {
-        switch (static_cast<unsigned long>(sf.f_type)) {
-            case 0x6969UL:      // NFS
-            case 0xFF534D42UL:  // CIFS
-            case 0xFE534D42UL:  // SMB2
-            case 0x517BUL:      // SMB
-                return true;
-            default: break;
-        }
+bool wholeFileLock(int fd, bool shared, unsigned long fsType) {
+    switch (fsType) {
+        case 0x6969UL:      // NFS
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x517BUL:      // SMB
+            return true;
+        default: break;
     }
     while (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
@@ -253,6 +251,14 @@ struct Table::Impl {
     off_t memoEnd = -1;
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
     detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
+    // The first bytes of the table file, mapped where the file system lets
+    // every process see them through one page cache: the record count and
+    // the date of the last change are read and written there, else with
+    // pread/pwrite. Page 0 is never cut while the table is open anywhere
+    // (only an exclusive ZAP shortens the file, to its header), so even
+    // reads without a lock cannot fault.
+    HeaderMap header;
+    static constexpr std::size_t kMappedHeader = 32;
     std::vector<char> appendBuf;   // shared use: a record and the blank one appended behind it
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
@@ -282,10 +288,20 @@ struct Table::Impl {
     bool hidden() const { return gDeletedHidden.load(std::memory_order_relaxed) && rec[0] == '*'; }
     off_t recOffset(std::uint32_t n) const { return hdrLen + static_cast<off_t>(n - 1) * recLen; }
 
+    // The count is one aligned word of the mapping, stored and loaded whole:
+    // a reader without the append lock never sees half of a new count.
+    std::uint32_t* mappedCount() const { return reinterpret_cast<std::uint32_t*>(header.bytes() + 4); }
+
     void refreshCount() {
         if (!shared || fd < 0) return;
         unsigned char b[4];
-        if (preadAll(fd, b, 4, 4)) count = rd32(b);
+        if (header.mapped()) {
+            const std::uint32_t word = std::atomic_ref<std::uint32_t>(*mappedCount()).load(std::memory_order_acquire);
+            std::memcpy(b, &word, 4);
+            count = rd32(b);
+        } else if (preadAll(fd, b, 4, 4)) {
+            count = rd32(b);
+        }
     }
 
     void ghost() {
@@ -315,11 +331,22 @@ struct Table::Impl {
         return true;
     }
 
+    // The date and the count (7 bytes at 1), to the table or to the file `to`.
+    // Through the mapping the count is stored last, after the record that
+    // it counts was written, as the one write did it.
     bool writeHeaderCount(int to = -1) {
         unsigned char b[8];
         todayInHeader(b);
         wr32(b + 3, count);
-        return to < 0 ? writeAt(b, 7, 1) : pwriteAll(to, b, 7, 1);
+        if (to >= 0) return pwriteAll(to, b, 7, 1);
+        unsigned char* h = header.writable();
+        if (!h) return writeAt(b, 7, 1);
+        std::memcpy(h + 1, b, 3);
+        std::uint32_t word;
+        std::memcpy(&word, b + 3, 4);
+        std::atomic_ref<std::uint32_t>(*mappedCount()).store(word, std::memory_order_release);
+        if (!shared) blocks.wrote(1, b, 7);
+        return true;
     }
 
     // Writes to the table file; under exclusive use the cached blocks follow.
@@ -867,6 +894,7 @@ struct Table::Impl {
         writeMemoHeader(true);
         returnMemoBlocks();
         if (written && !readOnly && !shared) writeHeaderCount();
+        header.unmap();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
         blocks.clear();
@@ -919,7 +947,9 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         ::close(fd);  // drops every lock of this handle
         return m.fail(s, msg, c);
     };
-    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, m.shared))
+    const unsigned long fsType = fileSystemType(fd);
+    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) ||
+        !wholeFileLock(fd, m.shared, fsType))
         return bail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
                                              : "table is in use elsewhere: " + path, Cause::InUse);
     // The count first, the size after it: appends write the record before
@@ -1007,6 +1037,8 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
             return bail(Status::OpenFailed, msg, e == ENOENT ? Cause::MemoMissing : openCause(e));
         }
     }
+    // Falls back to pread/pwrite where the file cannot be mapped.
+    m.header.map(fd, fsType, Impl::kMappedHeader, !readOnly);
     m.ok();
     if (m.uncounted > 0 && !readOnly) {
         // Taken into the count, so that no append writes over them and a
@@ -1087,7 +1119,7 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
         return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), c);
     }
     // Only a table nobody else has open may be replaced.
-    if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false)) {
+    if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false, fileSystemType(fd))) {
         ::close(fd);
         return m.fail(Status::Locked, "table is in use elsewhere: " + path, Cause::InUse);
     }
@@ -1450,7 +1482,8 @@ bool Table::pack() {
         ::unlink(tmp.c_str());
         return m.fail(Status::IoError, msg);
     };
-    if (!setLock(nfd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(nfd, false))
+    const unsigned long fsType = fileSystemType(nfd);
+    if (!setLock(nfd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(nfd, false, fsType))
         return drop("PACK cannot lock its new table: " + tmp);
     std::vector<char> head(static_cast<std::size_t>(m.hdrLen));
     if (!preadAll(m.fd, head.data(), head.size(), 0) || !pwriteAll(nfd, head.data(), head.size(), 0))
@@ -1480,8 +1513,11 @@ bool Table::pack() {
         m.count = before;
         return drop("PACK failed writing " + m.path);
     }
+    // The old file is gone: its mapping goes with it, the new one is mapped.
+    m.header.unmap();
     ::close(m.fd);
     m.fd = nfd;
+    m.header.map(nfd, fsType, Impl::kMappedHeader, true);
     m.blocks.clear();
     m.written = true;
     return reindex();
