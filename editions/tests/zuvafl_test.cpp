@@ -22,6 +22,7 @@
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
 #include "app/laterdialog.h"
+#include "app/tests/workbook_readback.h"
 #include "cadlink/dispatchtable.h"
 #include "common/date.h"
 #include "data/pv.h"
@@ -107,20 +108,14 @@ protected:
         return azuv::OXZUVAFLMASS();
     }
     std::string dbfread(const std::string& fields) const {
-        const std::string cmd = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+        return readback::python("import sys, dbfread\n"
                                 "t = dbfread.DBF(sys.argv[1])\n"
                                 "print(','.join(f.name + ':' + f.type + str(f.length) + '.' + str(f.decimal_count) "
                                 "for f in t.fields))\n"
                                 "for r in t:\n"
-                                "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n\" '" +
-                                file("AFLMASS.DBF") + "' '" + fields + "' 2>&1";
-        std::string out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return "<no python>";
-        char buf[1024];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-        return out;
+                                "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
+                                {file("AFLMASS.DBF"), fields})
+            .out;
     }
 
     AflOutputCall output;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "data/projnav.h"
 #include "data/pv.h"
 #include "editions/tests/zuvproject_fixture.h"
@@ -85,12 +86,11 @@ protected:
     }
     // The register's rows as dbfread reads them, in table order.
     std::vector<std::string> registerRows() const {
-        const std::string cmd = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-                                "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-                                "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
-                                "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n\" '" +
-                                (master / "PV.DBF").string() + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+        return readback::pythonLines("import sys, dbfread\n"
+                                     "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+                                     "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
+                                     "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n",
+                                     {(master / "PV.DBF").string()});
     }
 
     ZuvProjectTestOwner owner_;
