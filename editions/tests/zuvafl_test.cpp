@@ -31,6 +31,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
@@ -227,7 +228,7 @@ TEST_F(ZuvAflTest, DialogLooksAsDesignedAndTheRoutineIsRegistered) {
     gui::test::onDialog("ZUVAFLDIALOG", [](gui::Dialog& d) {
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
-        d.window()->grab().save(QString::fromStdString(dir + "/ZUVAFLWIN.png"));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/ZUVAFLWIN.png"));
         EXPECT_TRUE(d.window()->windowFlags() & Qt::WindowStaysOnTopHint);
         d.get<gui::Button>("PBCANCEL").press();
     });

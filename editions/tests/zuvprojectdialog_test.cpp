@@ -24,6 +24,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -443,9 +444,9 @@ TEST_F(ZuvProjectDialogTest, ScreenshotsOfTheProjectAndRelinkDialogs) {
     QDir().mkpath(QString::fromStdString(dir));
     auto d = open(false, "4711 Neubau/001 Halle");
     d->show();
-    d->window()->grab().save(QString::fromStdString(dir + "/zuvProjectWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(d->window()->grab().toImage(), dir + "/zuvProjectWIN.png"));
     ZUVPROJECTLINKNEWDIALOG link(nullptr, *owner_.pv);
     EXPECT_EQ(link.get<gui::ListBox>("LBPATH").itemCount(), 12);
     link.show();
-    link.window()->grab().save(QString::fromStdString(dir + "/zuvProjectLinkNewWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(link.window()->grab().toImage(), dir + "/zuvProjectLinkNewWIN.png"));
 }

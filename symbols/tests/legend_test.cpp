@@ -22,6 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/oxlegdialog.h"
@@ -142,7 +143,7 @@ protected:
         const lgfs::path dir = lgfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
         lgfs::create_directories(dir);
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (dir / (name + ".png")).string()));
     }
 
     const Strings kAllRows = {"Pendel/", "Deckenleuchte/AB", "Deckenleuchte/EB", "Lichtband/AB", "Ohne Modus/"};
