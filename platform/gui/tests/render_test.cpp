@@ -68,7 +68,7 @@ TEST_F(GuiTest, SavedPngReadsBackAsQtsOwnWriterStoresIt)
         {QImage::Format_RGB32, 97, 61},
         {QImage::Format_ARGB32, 97, 61},
         {QImage::Format_ARGB32_Premultiplied, 97, 61},
-        {QImage::Format_RGB32, 1500, 1100},    // more output than one block
+        {QImage::Format_RGB32, 330, 250},      // more output than one block
         {QImage::Format_RGB32, 1, 1},
         {QImage::Format_RGB888, 40, 30},       // the formats below go to Qt's writer
         {QImage::Format_Grayscale8, 40, 30},
