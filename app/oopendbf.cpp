@@ -427,7 +427,7 @@ namespace {
 
 // How long a shared open waits for another workstation that holds the table
 // exclusively (building its missing indexes) before it asks.
-constexpr auto kIndexBuildWait = std::chrono::seconds(20);
+std::chrono::milliseconds g_indexBuildWait = std::chrono::seconds(20);
 
 bool allIndexesUsable(const std::vector<IndexSpec>& indexes) {
     return std::all_of(indexes.begin(), indexes.end(), [](const IndexSpec& i) { return indexUsable(i.first); });
@@ -440,7 +440,7 @@ bool allIndexesUsable(const std::vector<IndexSpec>& indexes) {
 bool openWaitingForBuilder(const std::string& table, bool shared, const std::vector<IndexSpec>* whileMissing,
                            OXDBSERVERPTR& db, bool& built) {
     built = false;
-    const auto until = std::chrono::steady_clock::now() + kIndexBuildWait;
+    const auto until = std::chrono::steady_clock::now() + g_indexBuildWait;
     for (;;) {
         if (whileMissing && allIndexesUsable(*whileMissing)) {
             built = true;
@@ -454,6 +454,10 @@ bool openWaitingForBuilder(const std::string& table, bool shared, const std::vec
 }
 
 }  // namespace
+
+std::chrono::milliseconds setIndexBuildWait(std::chrono::milliseconds wait) {
+    return std::exchange(g_indexBuildWait, wait);
+}
 
 bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
                   OXDBSERVERPTR& out, bool exclusive) {

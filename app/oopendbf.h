@@ -1,6 +1,7 @@
 #pragma once
 // The thin layer through which the program opens, locks, writes and closes
 // its tables: retry prompts for missing or locked tables and records.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,6 +109,11 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
 // stale or damaged on opening is rebuilt too.
 bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
                   OXDBSERVERPTR& out, bool exclusive = false);
+// How long OPENDBSHARED waits quietly, where indexes are missing, for another
+// workstation that holds the table exclusively while it builds them, before
+// it asks as every open does: 20 s. A test whose table stays held to the end
+// shortens it; returns the wait before.
+std::chrono::milliseconds setIndexBuildWait(std::chrono::milliseconds wait);
 
 bool CLOSEDB(OXDBSERVER* table);
 // Record count of a table (deleted records included), -1 when it cannot be opened.

@@ -232,7 +232,7 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
     const sfs::path out = tmp.path() / "calc";
     const std::string csv = readback::convertWithCalc(target, "csv", out);
     ASSERT_FALSE(csv.empty());
-    const auto same = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, target, csv});
+    const auto same = readback::python(readback::kCompareCsv, {target, csv});
     EXPECT_EQ(same.status, 0) << same.out;
     EXPECT_EQ(readback::lines(same.out, "formula "),
               (std::vector<std::string>{"formula F2 3", "formula E3 2"}));
@@ -423,7 +423,7 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     const sfs::path out = tmp.path() / "calc";
     const std::string csv = readback::convertWithCalc(target, "csv", out);
     ASSERT_FALSE(csv.empty());
-    const auto same = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, target, csv});
+    const auto same = readback::python(readback::kCompareCsv, {target, csv});
     EXPECT_EQ(same.status, 0) << same.out;
     EXPECT_NE(same.out.find("formula B10 44\n"), std::string::npos) << same.out;   // 2 + ... + 9
     const std::string pdf = readback::convertWithCalc(target, "pdf", out);

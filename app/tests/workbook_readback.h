@@ -23,15 +23,17 @@ struct Result {
     std::string out;
 };
 
-// Runs a program with its arguments (no shell), stdout and stderr captured.
-inline Result runTool(const std::vector<std::string>& args) {
+// Runs a program with its arguments (no shell), stdout captured and stderr
+// with it (as "2>&1" does) unless `withErrors` is false: then stderr stays the
+// test's own.
+inline Result runTool(const std::vector<std::string>& args, bool withErrors = true) {
     Result r;
     int fds[2];
     if (args.empty() || ::pipe(fds) != 0) return r;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
+        if (withErrors) ::dup2(fds[1], 2);
         ::close(fds[0]);
         ::close(fds[1]);
         std::vector<char*> argv;
@@ -131,12 +133,16 @@ print('same')
 )PY";
 
 // One python3 per test process runs the read-backs: starting python and
-// importing openpyxl costs more than reading a workbook, and a test process
-// reads many. A script runs there as "python3 -c <script> <arguments>" runs
-// it, in the caller's current folder, its output (stdout and stderr
-// together) and exit status sent back. A forked child of the test, which
-// does not own the connection, and a server that went away run a python3 of
-// their own.
+// importing openpyxl or dbfread costs more than reading a workbook or a
+// table, and a test process reads many. A script runs there as "python3 -c
+// <script> <arguments>" runs it, in the caller's current folder and
+// environment (a test's own TMPDIR, say: the folder for temporary files is
+// looked up again), its output
+// (stdout, with stderr when the request says "merged", else stderr goes to
+// the test's) and exit status sent back; what it left open (a zip archive
+// being written) is closed before the answer, as at the end of a python3 of
+// its own. A forked child of the test, which does not own the connection, and
+// a server that went away run a python3 of their own.
 constexpr const char* kServeScripts = R"PY(
 import io, os, sys, traceback
 channel = sys.stdin.buffer
@@ -150,25 +156,35 @@ while True:
         break
     fields = [field() for _ in range(int(line))]
     buf = io.StringIO()
+    err = buf if fields[0] == 'merged' else sys.__stderr__
     status = 0
+    scope = {'__name__': '__main__', '__builtins__': __builtins__}
     saved = sys.stdout, sys.stderr, sys.argv
-    sys.stdout = sys.stderr = buf
-    sys.argv = ['-c'] + fields[2:]
+    sys.stdout, sys.stderr = buf, err
+    sys.argv = ['-c'] + fields[4:]
+    env = dict(e.split('=', 1) for e in fields[2].split('\0') if '=' in e)
+    if env != os.environ:
+        os.environ.clear()
+        os.environ.update(env)
+    if 'tempfile' in sys.modules:
+        sys.modules['tempfile'].tempdir = None
     try:
-        os.chdir(fields[0])
-        exec(compile(fields[1], '<string>', 'exec'), {'__name__': '__main__', '__builtins__': __builtins__})
+        os.chdir(fields[1])
+        exec(compile(fields[3], '<string>', 'exec'), scope)
     except SystemExit as e:
         if isinstance(e.code, int):
             status = e.code
         elif e.code is not None:
-            print(e.code, file=buf)
+            print(e.code, file=err)
             status = 1
     except BaseException:
         kind, value, tb = sys.exc_info()
-        traceback.print_exception(kind, value, tb.tb_next, file=buf)
+        traceback.print_exception(kind, value, tb.tb_next, file=err)
         status = 1
     finally:
+        scope.clear()
         sys.stdout, sys.stderr, sys.argv = saved
+        sys.__stderr__.flush()
     data = buf.getvalue().encode('utf-8', 'surrogateescape')
     answer.write(b'%d %d\n' % (status & 0xff, len(data)))
     answer.write(data)
@@ -188,16 +204,16 @@ public:
     ScriptServer(const ScriptServer&) = delete;
     ScriptServer& operator=(const ScriptServer&) = delete;
 
-    Result run(const std::string& script, const std::vector<std::string>& args) {
+    Result run(const std::string& script, const std::vector<std::string>& args, bool withErrors = true) {
         {
             const std::lock_guard<std::mutex> hold(lock_);
             Result r;
-            if (::getpid() == owner_ && (fd_ >= 0 || start()) && ask(script, args, r)) return r;
+            if (::getpid() == owner_ && (fd_ >= 0 || start()) && ask(script, args, withErrors, r)) return r;
             if (::getpid() == owner_) stop(false);
         }
         std::vector<std::string> command{"/usr/bin/python3", "-c", script};
         command.insert(command.end(), args.begin(), args.end());
-        return runTool(command);
+        return runTool(command, withErrors);
     }
 
 private:
@@ -263,12 +279,24 @@ private:
         }
     }
 
-    bool ask(const std::string& script, const std::vector<std::string>& args, Result& r) {
+    // The caller's environment, its entries joined by NULs.
+    static std::string environment() {
+        std::string env;
+        for (char** e = environ; e && *e; ++e) {
+            if (!env.empty()) env += '\0';
+            env += *e;
+        }
+        return env;
+    }
+
+    bool ask(const std::string& script, const std::vector<std::string>& args, bool withErrors, Result& r) {
         std::error_code ec;
         const std::string cwd = std::filesystem::current_path(ec).string();
         if (ec) return false;
-        std::string request = std::to_string(2 + args.size()) + "\n";
-        for (const std::string* f : {&cwd, &script}) request += std::to_string(f->size()) + "\n" + *f;
+        const std::string mode = withErrors ? "merged" : "apart";
+        const std::string env = environment();
+        std::string request = std::to_string(4 + args.size()) + "\n";
+        for (const std::string* f : {&mode, &cwd, &env, &script}) request += std::to_string(f->size()) + "\n" + *f;
         for (const auto& a : args) request += std::to_string(a.size()) + "\n" + a;
         if (!sendAll(request)) return false;
         in_.clear();
@@ -297,9 +325,29 @@ private:
 };
 
 // A python3 script with its arguments, as "/usr/bin/python3 -c <script>
-// <arguments>" runs it (stdout and stderr together, the exit status).
-inline Result python(const std::string& script, const std::vector<std::string>& args) {
-    return ScriptServer::instance().run(script, args);
+// <arguments>" runs it: the exit status and stdout, with stderr among it
+// (as "2>&1" puts it) unless `withErrors` is false.
+inline Result python(const std::string& script, const std::vector<std::string>& args, bool withErrors = true) {
+    return ScriptServer::instance().run(script, args, withErrors);
+}
+
+// The lines of that output as a shell command's are read line by line: each
+// without its line end (CRs before it too), a last line without one kept.
+inline std::vector<std::string> pythonLines(const std::string& script, const std::vector<std::string>& args,
+                                            bool withErrors = true) {
+    const std::string out = python(script, args, withErrors).out;
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        const std::size_t next = end == std::string::npos ? out.size() : end + 1;
+        if (end == std::string::npos) end = out.size();
+        else
+            while (end > start && out[end - 1] == '\r') --end;
+        found.push_back(out.substr(start, end - start));
+        start = next;
+    }
+    return found;
 }
 
 inline Result openpyxl(const std::string& workbook) { return python(kReadScript, {workbook}); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -38,16 +39,6 @@ std::vector<std::string> historyRows(const std::string& file) {
     for (t.goTop(); !t.eof(); t.skip(1))
         out.push_back(std::to_string(static_cast<int>(t.getNumber("ATTCODE"))) + "|" + t.getString("ATTVAL", true) +
                       "|" + (t.getLogical("LASTVAL") ? "T" : "F"));
-    return out;
-}
-
-std::string pipeText(const std::string& cmd) {
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
     return out;
 }
 
@@ -158,13 +149,13 @@ TEST_F(History, DefaultsIntoTheAttributes) {
 TEST_F(History, CreatedTablesAsOtherProgramsReadThem) {
     { OXATTVALS vals(md.string(), proj); }
     const std::string script =
-        "/usr/bin/python3 -c \"import sys, dbfread\n"
+        "import sys, dbfread\n"
         "t = dbfread.DBF(sys.argv[1], load=False)\n"
         "print(t.header.language_driver, ' '.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) "
-        "for f in t.fields))\n\" ";
+        "for f in t.fields))\n";
     for (const std::string& file : {projectTable(), (md / "OXATTV.DBF").string()}) {
         EXPECT_TRUE(stdfs::exists(stdfs::path(file).replace_extension(".NTX"))) << file;
-        EXPECT_EQ(pipeText(script + "'" + file + "'"),
+        EXPECT_EQ(readback::python(script, {file}, false).out,
                   std::to_string(dbf::languageByte(cp::CodePage::CP850)) +
                       " ATTCODE N 4 0 ATTVAL C 40 0 LASTVAL L 1 0\n")
             << file;

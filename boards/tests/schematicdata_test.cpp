@@ -12,6 +12,7 @@
 #include "app/oysetup.h"
 #include "app/oxlv.h"
 #include "app/oopendbf.h"
+#include "app/tests/workbook_readback.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -377,21 +378,12 @@ TEST_F(Settings, MissingDefinitionTableAsksAndGivesUp) {
 
 // Rows of a table through python3-dbfread: "SORTNR|MATERIAL|PCODE|AUSF|MENGE".
 std::vector<std::string> readRows(const std::string& table) {
-    const std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                            "for r in dbfread.DBF(sys.argv[1]):\n"
-                            "  print('%s|%s|%s|%s|%g' % (r['SORTNR'], r['MATERIAL'], r['PCODE'] or '', r['AUSF'], "
-                            "r['MENGE']))\n\" '" +
-                            table + "'";
-    std::vector<std::string> out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line(buf);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        out.push_back(line);
-    }
-    ::pclose(p);
+    std::vector<std::string> out =
+        readback::pythonLines("import sys, dbfread\n"
+                              "for r in dbfread.DBF(sys.argv[1]):\n"
+                              "  print('%s|%s|%s|%s|%g' % (r['SORTNR'], r['MATERIAL'], r['PCODE'] or '', r['AUSF'], "
+                              "r['MENGE']))\n",
+                              {table}, false);
     return out;
 }
 

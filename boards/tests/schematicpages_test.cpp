@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "boards/tests/schematic_fixture.h"
 #include "testsupport/testsupport.h"
 
@@ -465,16 +466,14 @@ protected:
     }
     // Keys of the file as Python's configparser reads them.
     std::vector<std::string> readBack() const {
-        const std::string cmd =
-            "/usr/bin/python3 -c \"import sys, configparser\n"
-            "c = configparser.ConfigParser(interpolation=None)\n"
-            "c.optionxform = str\n"
-            "c.read(sys.argv[1], encoding='cp1252')\n"
-            "for s in c.sections():\n"
-            "  print('[' + s + ']')\n"
-            "  for k, v in c.items(s): print(k + '=' + v)\n\" '" +
-            file() + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+        return readback::pythonLines("import sys, configparser\n"
+                                     "c = configparser.ConfigParser(interpolation=None)\n"
+                                     "c.optionxform = str\n"
+                                     "c.read(sys.argv[1], encoding='cp1252')\n"
+                                     "for s in c.sections():\n"
+                                     "  print('[' + s + ']')\n"
+                                     "  for k, v in c.items(s): print(k + '=' + v)\n",
+                                     {file()});
     }
     std::vector<sch::OXDIAGLINEPTR> lines;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/oydefaults.h"
+#include "app/tests/workbook_readback.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
@@ -66,15 +67,14 @@ protected:
     // "ART-NR|FNAME|IST/VON|OZ|ZVDESCR|ZVNRI" of every visible row, read by
     // a dBASE reader that is not ours (python3-dbfread).
     std::vector<std::string> plan() {
-        const std::string cmd =
-            "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+        return readback::pythonLines(
+            "import sys, dbfread\n"
             "s = lambda v: (v or '').strip()\n"
             "n = lambda v: int(v or 0)\n"
             "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
             "  print('%s-%d|%s|%d/%d|%s|%s|%s' % (s(r['ART']), n(r['NR']), s(r['FNAME']), n(r['IST']), n(r['VON']),"
-            " s(r['OZ']), s(r['ZVDESCR']), s(r['ZVNRI'])))\n\" '" +
-            proj + "/PLAN_LIS.DBF' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+            " s(r['OZ']), s(r['ZVDESCR']), s(r['ZVNRI'])))\n",
+            {proj + "/PLAN_LIS.DBF"});
     }
     std::vector<std::string> groups() {
         std::vector<std::string> out;

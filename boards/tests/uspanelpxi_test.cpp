@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/tests/workbook_readback.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -26,16 +27,14 @@ protected:
     // Sections and keys as Python's configparser reads them: "[section]"
     // lines and "key=value" lines in file order.
     std::vector<std::string> readBack() const {
-        const std::string cmd =
-            "/usr/bin/python3 -c \"import sys, configparser\n"
-            "c = configparser.ConfigParser(interpolation=None)\n"
-            "c.optionxform = str\n"
-            "c.read(sys.argv[1], encoding='cp1252')\n"
-            "for s in c.sections():\n"
-            "  print('[' + s + ']')\n"
-            "  for k, v in c.items(s): print(k + '=' + v)\n\" '" +
-            pxi() + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+        return readback::pythonLines("import sys, configparser\n"
+                                     "c = configparser.ConfigParser(interpolation=None)\n"
+                                     "c.optionxform = str\n"
+                                     "c.read(sys.argv[1], encoding='cp1252')\n"
+                                     "for s in c.sections():\n"
+                                     "  print('[' + s + ']')\n"
+                                     "  for k, v in c.items(s): print(k + '=' + v)\n",
+                                     {pxi()});
     }
 
     static std::vector<std::string> sectionOf(const std::vector<std::string>& lines, const std::string& name) {

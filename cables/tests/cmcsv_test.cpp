@@ -17,6 +17,7 @@
 #include "app/oopendbf.h"
 #include "app/oydefaults.h"
 #include "app/oxlv.h"
+#include "app/tests/workbook_readback.h"
 #include "cables/exchange/cmcsv.h"
 #include "cables/exchange/cmcsvdialog.h"
 #include "cables/exchange/csvlastpath.h"
@@ -324,12 +325,10 @@ std::ostream& operator<<(std::ostream& os, const CmCsvCableRow& r) {
 
 // The master data's rows as a reader that is not ours sees them: "TYPE|DIM".
 std::vector<std::string> cmCsvDbfreadRows(const std::string& file) {
-    const std::string cmd =
-        "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-        "for r in dbfread.DBF(sys.argv[1]):\n"
-        "  print((r['KABEL_ART'] or '').strip() + '|' + (r['KABEL_DIM'] or '').strip())\n\" '" +
-        file + "' 2>&1";
-    return tamo::testsupport::outputLines(cmd);
+    return readback::pythonLines("import sys, dbfread\n"
+                                 "for r in dbfread.DBF(sys.argv[1]):\n"
+                                 "  print((r['KABEL_ART'] or '').strip() + '|' + (r['KABEL_DIM'] or '').strip())\n",
+                                 {file});
 }
 
 }  // namespace

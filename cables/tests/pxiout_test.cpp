@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "cables/exchange/pxiout.h"
 
 using namespace cables_test;
@@ -44,18 +45,13 @@ protected:
     }
     // The file as python's configparser reads it: "section.key=value" lines.
     std::string configparserRead() const {
-        const std::string cmd =
-            "/usr/bin/python3 -c \"import configparser,sys\n"
-            "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
-            "c.read(sys.argv[1],encoding='cp1252')\n"
-            "print(';'.join(s+'.'+k+'='+v for s in c.sections() for k,v in c[s].items()))\" '" +
-            path("MVLT.PXI") + "' 2>&1";
-        std::string out;
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            char buf[512];
-            while (std::fgets(buf, sizeof buf, p)) out += buf;
-            ::pclose(p);
-        }
+        std::string out =
+            readback::python("import configparser,sys\n"
+                             "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
+                             "c.read(sys.argv[1],encoding='cp1252')\n"
+                             "print(';'.join(s+'.'+k+'='+v for s in c.sections() for k,v in c[s].items()))",
+                             {path("MVLT.PXI")})
+                .out;
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }

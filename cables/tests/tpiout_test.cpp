@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpiout.h"
 #include "cables/oxcmcable.h"
@@ -176,17 +177,12 @@ protected:
     // Sections as python's configparser reads the request (strict: a key
     // written twice fails), or the error it gives.
     std::string configparserSections() const {
-        const std::string cmd =
-            "/usr/bin/python3 -c \"import configparser,sys\n"
-            "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
-            "c.read(sys.argv[1],encoding='cp1252')\nprint(','.join(c.sections()))\" '" +
-            path("TAMOCAD.TPI") + "' 2>&1";
-        std::string out;
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            char buf[512];
-            while (std::fgets(buf, sizeof buf, p)) out += buf;
-            ::pclose(p);
-        }
+        std::string out = readback::python("import configparser,sys\n"
+                                           "c=configparser.ConfigParser(strict=True,interpolation=None)\n"
+                                           "c.optionxform=str\n"
+                                           "c.read(sys.argv[1],encoding='cp1252')\nprint(','.join(c.sections()))",
+                                           {path("TAMOCAD.TPI")})
+                              .out;
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }

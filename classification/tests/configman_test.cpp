@@ -3,6 +3,7 @@
 // systems against the stored items, the error log and the dialogs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -471,6 +472,12 @@ TEST_F(CfgManTest, LockedCheckTableEndsTheCheck) {
     static tamo::dbf::Table held;
     tamo::testsupport::HoldingChild holder([&path] { return held.open(path, tamo::dbf::Share::Exclusive) ? 'y' : 'n'; });
     ASSERT_EQ(holder.answer(), 'y');
+    // The table's index is missing: the open waits for the holder to build
+    // it, which it never does; a moment of that wait is enough here.
+    struct ShortWait {
+        std::chrono::milliseconds before = tamo::app::setIndexBuildWait(std::chrono::milliseconds(100));
+        ~ShortWait() { tamo::app::setIndexBuildWait(before); }
+    } shortWait;
     OXCONFIGMAN engine(0);
     ASSERT_TRUE(engine.GETINIFILEDATA());
     for (int i = 0; i < 4; ++i) tamo::gui::test::queueAnswer(tamo::gui::IDNO);

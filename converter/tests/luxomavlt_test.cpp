@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "converter/core/luxomaconnection.h"
 #include "converter/core/mcommon.h"
 #include "converter/core/scfilemapping.h"
@@ -212,12 +213,12 @@ TEST_F(ConverterProcess, LuxomaFailingOrRemovingTheXml) {
     EXPECT_EQ(readAll(dir / "Proj" / "CAD-IMPORT.LXI"), "earlier answer");  // a failed run leaves it
     // The failed import left the export form as the converter wrote it: the
     // same elements as the golden file, checked by an independent XML reader.
-    const std::string check = "python3 -c \"import sys, xml.etree.ElementTree as E; "
-                              "c = lambda p: E.canonicalize(from_file=p); "
-                              "sys.exit(c(sys.argv[1]) != c(sys.argv[2]))\" '" +
-                              (dir / "Proj" / "CAD-EXPORT.lvx").string() + "' '" + tamo::testpaths::fixturesDir +
-                              "/request32.lvx'";
-    EXPECT_EQ(std::system(check.c_str()), 0);
+    const auto same = readback::python("import sys, xml.etree.ElementTree as E; "
+                                       "c = lambda p: E.canonicalize(from_file=p); "
+                                       "sys.exit(c(sys.argv[1]) != c(sys.argv[2]))",
+                                       {(dir / "Proj" / "CAD-EXPORT.lvx").string(),
+                                        tamo::testpaths::fixturesDir + std::string("/request32.lvx")});
+    EXPECT_EQ(same.status, 0) << same.out;
     TearDown();
     SetUp();
 

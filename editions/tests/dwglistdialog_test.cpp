@@ -26,6 +26,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
@@ -268,7 +269,7 @@ TEST_F(DwgListDialogTest, WindowAndIconLookAsDesigned) {
     QDir().mkpath(QString::fromStdString(dir));
     pick(d, 1);
     d.show();
-    d.window()->grab().save(QString::fromStdString(dir + "/dwgListWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/dwgListWIN.png"));
     icon.pixmap().scaled(64, 64).save(QString::fromStdString(dir + "/dwgIcon.png"));
 }
 

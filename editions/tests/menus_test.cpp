@@ -9,6 +9,7 @@
 #include "app/menus.h"
 #include "editions/menus.h"
 #include "platform/gui/application.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 
 using namespace tamo;
@@ -142,7 +143,7 @@ TEST(MenuScreenshot, StandardMenuWithToolbar) {
     w.window()->resize(640, 120);
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    EXPECT_TRUE(w.window()->grab().save(QString::fromStdString(dir + "/TAMOCADMENU.png")));
+    EXPECT_TRUE(tamo::gui::savePng(w.window()->grab().toImage(), dir + "/TAMOCADMENU.png"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/menus.h"
 #include "editions/menus.h"
 #include "platform/gui/application.h"
+#include "platform/gui/render.h"
 #include "platform/gui/shellwindow.h"
 #include "platform/gui/testdriver.h"
 
@@ -467,7 +468,7 @@ TEST_F(EditionMenuTables, CustomerMenuPictures) {
         auto menu = table.make(&w);
         menu->show();
         w.window()->resize(720, 110);
-        EXPECT_TRUE(w.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"))) << name;
+        EXPECT_TRUE(tamo::gui::savePng(w.window()->grab().toImage(), dir + "/" + name + ".png")) << name;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "editions/tests/rvnav_fixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "tender/kxreports.h"
 #include "tender/model/kxtables.h"
@@ -66,7 +67,7 @@ protected:
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/" + name)));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name));
     }
 };
 

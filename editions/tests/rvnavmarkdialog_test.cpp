@@ -27,6 +27,7 @@
 #include "editions/tests/rvnav_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -68,7 +69,7 @@ protected:
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/" + name)));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name));
     }
 };
 

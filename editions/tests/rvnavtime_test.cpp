@@ -26,6 +26,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "results/output/exportmsp.h"
@@ -170,7 +171,7 @@ TEST_F(RvNavTimeTest, ShowsHoursMinutesAndWorkingDaysOfTheChosenQuantities) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
     d.show();
-    EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/rvnavtimewin.png")));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/rvnavtimewin.png"));
 }
 
 TEST_F(RvNavTimeTest, ParametersOutsideTheirRangeAreRefusedWithTheErrorLine) {

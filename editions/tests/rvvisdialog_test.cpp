@@ -19,6 +19,7 @@
 #include "boards/schematic/rvvislinks.h"
 #include "common/value.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "results/tests/oxm_fixture.h"
 
@@ -186,5 +187,5 @@ TEST_F(RvVisDialogTest, WindowLooksAsDesigned) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
     d.show();
-    EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/RVVISWIN.png")));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/RVVISWIN.png"));
 }

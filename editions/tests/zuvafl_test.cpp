@@ -22,6 +22,7 @@
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
 #include "app/laterdialog.h"
+#include "app/tests/workbook_readback.h"
 #include "cadlink/dispatchtable.h"
 #include "common/date.h"
 #include "data/pv.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
@@ -107,20 +109,14 @@ protected:
         return azuv::OXZUVAFLMASS();
     }
     std::string dbfread(const std::string& fields) const {
-        const std::string cmd = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+        return readback::python("import sys, dbfread\n"
                                 "t = dbfread.DBF(sys.argv[1])\n"
                                 "print(','.join(f.name + ':' + f.type + str(f.length) + '.' + str(f.decimal_count) "
                                 "for f in t.fields))\n"
                                 "for r in t:\n"
-                                "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n\" '" +
-                                file("AFLMASS.DBF") + "' '" + fields + "' 2>&1";
-        std::string out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return "<no python>";
-        char buf[1024];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-        return out;
+                                "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
+                                {file("AFLMASS.DBF"), fields})
+            .out;
     }
 
     AflOutputCall output;
@@ -232,7 +228,7 @@ TEST_F(ZuvAflTest, DialogLooksAsDesignedAndTheRoutineIsRegistered) {
     gui::test::onDialog("ZUVAFLDIALOG", [](gui::Dialog& d) {
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
-        d.window()->grab().save(QString::fromStdString(dir + "/ZUVAFLWIN.png"));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/ZUVAFLWIN.png"));
         EXPECT_TRUE(d.window()->windowFlags() & Qt::WindowStaysOnTopHint);
         d.get<gui::Button>("PBCANCEL").press();
     });

@@ -19,6 +19,7 @@
 #include "editions/tests/zuvproject_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 
 using namespace tamo;
@@ -176,8 +177,8 @@ TEST_F(ZuvBatchPlotTest, ScreenshotsOfTheBatchPlotAndNewNumberDialogs) {
     zbdrv::queueFileAnswer({in(project, "B.DWG"), in(project, "A.DWG")});
     plot.PBADD();
     plot.show();
-    plot.window()->grab().save(QString::fromStdString(dir + "/zuvBatchPlotWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(plot.window()->grab().toImage(), dir + "/zuvBatchPlotWIN.png"));
     ZUVZLNEWDIALOG number(nullptr);
     number.show();
-    number.window()->grab().save(QString::fromStdString(dir + "/zuvZlNewWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(number.window()->grab().toImage(), dir + "/zuvZlNewWIN.png"));
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "data/tests/projects_testenv.h"
 #include "editions/zuv/igl.h"
 #include "editions/zuv/iglsettings.h"
@@ -47,19 +48,13 @@ inline std::string iglRecord(const std::string& group, const std::string& list, 
 // The records of a table as "FIELD|FIELD" lines, read by dbfread, with the
 // code page the table is flagged for first.
 inline std::string iglDbfRead(const std::string& table, const std::string& fields) {
-    const std::string cmd = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+    return readback::python("import sys, dbfread\n"
                             "t = dbfread.DBF(sys.argv[1])\n"
                             "print(t.encoding)\n"
                             "for r in t:\n"
-                            "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n\" '" +
-                            table + "' '" + fields + "' 2>&1";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return "<no python>";
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-    return out;
+                            "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
+                            {table, fields})
+        .out;
 }
 
 class ZuvIglTest : public projects_test::ProjectsEnv {

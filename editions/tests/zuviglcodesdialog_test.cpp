@@ -22,6 +22,7 @@
 #include "editions/tests/zuvigl_fixture.h"
 #include "editions/zuv/iglsettings.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 
@@ -108,7 +109,7 @@ TEST_F(ZuvIglDialogTest, OkAndDoubleClickSendTheOneCode) {
     QDir().mkpath(QString::fromStdString(dir));
     auto shown = open(" abc ", "b3");
     shown->show();
-    shown->window()->grab().save(QString::fromStdString(dir + "/ZUVIGLCODESWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(shown->window()->grab().toImage(), dir + "/ZUVIGLCODESWIN.png"));
 }
 
 TEST_F(ZuvIglDialogTest, WithoutALinkOnlyLinkingAndCancelWork) {

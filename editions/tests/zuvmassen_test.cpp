@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/oopendbf.h"
+#include "app/tests/workbook_readback.h"
 #include "data/dbstruct.h"
 #include "drawings/oxdwgs.h"
 #include "drawings/tests/dwg_fixture.h"
@@ -259,17 +260,12 @@ TEST_F(ZuvTakeoffTest, MaterialListReadsBackWithAnotherReader) {
     writeIgl({zuvIglHead("SAL5", "C1"), zuvIglRecord("01", "Schalter für Außen")});
     ZUVMASSEN m(menuFile());
     ASSERT_TRUE(m.GETCADDATA());
-    const std::string cmd = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-                            "for r in dbfread.DBF(sys.argv[1]):\n"
-                            "  print('|'.join(r[k].strip() for k in ('SORTKEY', 'BLOCK', 'MENGE', 'EINHEIT', "
-                            "'KURZTEXT')))\n\" '" +
-                            proj() + "/OXZUVMK.DBF' 2>&1";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
+    const std::string out = readback::python("import sys, dbfread\n"
+                                             "for r in dbfread.DBF(sys.argv[1]):\n"
+                                             "  print('|'.join(r[k].strip() for k in ('SORTKEY', 'BLOCK', 'MENGE', "
+                                             "'EINHEIT', 'KURZTEXT')))\n",
+                                             {proj() + "/OXZUVMK.DBF"})
+                                .out;
     EXPECT_EQ(out, "SAL005|SAL5|1.00|St|Schalter für Außen\n");
 }
 

@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "data/projnav.h"
 #include "data/pv.h"
 #include "editions/tests/zuvproject_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -85,12 +87,11 @@ protected:
     }
     // The register's rows as dbfread reads them, in table order.
     std::vector<std::string> registerRows() const {
-        const std::string cmd = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-                                "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-                                "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
-                                "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n\" '" +
-                                (master / "PV.DBF").string() + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+        return readback::pythonLines("import sys, dbfread\n"
+                                     "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+                                     "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
+                                     "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n",
+                                     {(master / "PV.DBF").string()});
     }
 
     ZuvProjectTestOwner owner_;
@@ -443,9 +444,9 @@ TEST_F(ZuvProjectDialogTest, ScreenshotsOfTheProjectAndRelinkDialogs) {
     QDir().mkpath(QString::fromStdString(dir));
     auto d = open(false, "4711 Neubau/001 Halle");
     d->show();
-    d->window()->grab().save(QString::fromStdString(dir + "/zuvProjectWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(d->window()->grab().toImage(), dir + "/zuvProjectWIN.png"));
     ZUVPROJECTLINKNEWDIALOG link(nullptr, *owner_.pv);
     EXPECT_EQ(link.get<gui::ListBox>("LBPATH").itemCount(), 12);
     link.show();
-    link.window()->grab().save(QString::fromStdString(dir + "/zuvProjectLinkNewWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(link.window()->grab().toImage(), dir + "/zuvProjectLinkNewWIN.png"));
 }

@@ -18,6 +18,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/tests/lang_testenv.h"
+#include "app/tests/workbook_readback.h"
 #include "exchange/tests/tpx_testenv.h"
 #include "common/date.h"
 #include "exchange/tpx.h"
@@ -48,8 +49,8 @@ struct TpxPackageView {
 };
 
 TpxPackageView tpxReadPackage(const std::string& package) {
-    const std::string cmd =
-        "/usr/bin/python3 -c \"import zipfile,configparser,sys,io\n"
+    const auto lines = readback::pythonLines(
+        "import zipfile,configparser,sys,io\n"
         "z=zipfile.ZipFile(sys.argv[1])\n"
         "for n in z.namelist(): print('E:'+n)\n"
         "c=configparser.ConfigParser(interpolation=None,strict=True)\nc.optionxform=str\n"
@@ -58,10 +59,10 @@ TpxPackageView tpxReadPackage(const std::string& package) {
         "[print('K:'+s+'.'+k+'='+v) for s in c.sections() for k,v in c[s].items()]\n"
         "print('T:'+repr(z.read('TPXDATA.TXT').decode('cp1252')))\n"
         "[print('D:'+n+':'+m) for n in z.namelist() if n.endswith('.DTA') "
-        "for m in zipfile.ZipFile(io.BytesIO(z.read(n))).namelist()]\" '" +
-        package + "' 2>&1";
+        "for m in zipfile.ZipFile(io.BytesIO(z.read(n))).namelist()]",
+        {package});
     TpxPackageView v;
-    for (const std::string& line : outputLines(cmd)) {
+    for (const std::string& line : lines) {
         v.raw.push_back(line);
         if (line.rfind("E:", 0) == 0) {
             v.entries.push_back(line.substr(2));
@@ -213,10 +214,11 @@ TEST_F(TpxExportTest, LibraryTablesAreReducedToTheCurrentLibrary) {
     ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
     EXPECT_EQ(tpx.libraryNumber(), "002");
     const xfs::path out = root / "ILIB";
-    const auto lines = outputLines("/usr/bin/python3 -c \"import zipfile,io,sys\n"
-                                   "z=zipfile.ZipFile(sys.argv[1])\n"
-                                   "zipfile.ZipFile(io.BytesIO(z.read('ILIB.DTA'))).extractall(sys.argv[2])\" '" +
-                                   package() + "' '" + out.string() + "' 2>&1");
+    const auto lines =
+        readback::pythonLines("import zipfile,io,sys\n"
+                              "z=zipfile.ZipFile(sys.argv[1])\n"
+                              "zipfile.ZipFile(io.BytesIO(z.read('ILIB.DTA'))).extractall(sys.argv[2])",
+                              {package(), out.string()});
     ASSERT_TRUE(lines.empty()) << testing::PrintToString(lines);
     // Groups: every group outside "001", and below "001" only those of library 002.
     EXPECT_EQ(ozsOf(out / "OXSLGR.DBF"), (std::vector<std::string>{"001002", "001002001", "002", "003001"}));

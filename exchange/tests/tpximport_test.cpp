@@ -20,6 +20,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/tests/lang_testenv.h"
+#include "app/tests/workbook_readback.h"
 #include "common/date.h"
 #include "exchange/tpx.h"
 #include "exchange/tpxtask.h"
@@ -130,13 +131,17 @@ std::vector<std::string> tpxColumn(const xfs::path& file, const std::string& fie
 
 // A zip archive with exactly these entry names (written as given).
 void tpxZip(const xfs::path& archive, const std::vector<std::pair<std::string, xfs::path>>& entries) {
-    std::string cmd = "/usr/bin/python3 -c \"import zipfile,sys\n"
-                      "z=zipfile.ZipFile(sys.argv[1],'w')\n"
-                      "a=sys.argv[2:]\n"
-                      "[z.writestr(zipfile.ZipInfo(a[i]),open(a[i+1],'rb').read()) for i in range(0,len(a),2)]\" '" +
-                      archive.string() + "'";
-    for (const auto& [name, source] : entries) cmd += " '" + name + "' '" + source.string() + "'";
-    const auto lines = outputLines(cmd + " 2>&1");
+    std::vector<std::string> args{archive.string()};
+    for (const auto& [name, source] : entries) {
+        args.push_back(name);
+        args.push_back(source.string());
+    }
+    const auto lines = readback::pythonLines(
+        "import zipfile,sys\n"
+        "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+        "a=sys.argv[2:]\n"
+        "[z.writestr(zipfile.ZipInfo(a[i]),open(a[i+1],'rb').read()) for i in range(0,len(a),2)]",
+        args);
     ASSERT_TRUE(lines.empty()) << testing::PrintToString(lines);
 }
 
@@ -478,12 +483,12 @@ TEST_F(TpxImportTest, StandardInstallationAppendsOnlyNewRecords) {
     EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_NR"), (std::vector<std::string>{"    1", "    2", "    2"}));
     EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_DIM"), (std::vector<std::string>{"3x1,5", "3x2,5", "5x2,5"}));
     // What another reader sees of the appended attribute.
-    const auto lines = outputLines("/usr/bin/python3 -c \"import sys\n"
-                                   "d=open(sys.argv[1],'rb').read()\n"
-                                   "n=int.from_bytes(d[4:8],'little');h=int.from_bytes(d[8:10],'little')\n"
-                                   "r=int.from_bytes(d[10:12],'little')\n"
-                                   "print(n, d[h+2*r+1:h+2*r+5].decode())\" '" +
-                                   (md / "OXATTS.DBF").string() + "' 2>&1");
+    const auto lines = readback::pythonLines("import sys\n"
+                                             "d=open(sys.argv[1],'rb').read()\n"
+                                             "n=int.from_bytes(d[4:8],'little');h=int.from_bytes(d[8:10],'little')\n"
+                                             "r=int.from_bytes(d[10:12],'little')\n"
+                                             "print(n, d[h+2*r+1:h+2*r+5].decode())",
+                                             {(md / "OXATTS.DBF").string()});
     EXPECT_EQ(lines, (std::vector<std::string>{"3    3"}));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -84,7 +85,7 @@ TEST_F(OxucDialogTest, OpensOnTheFirstOfThreeEntries) {
                   const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
                   QDir().mkpath(QString::fromStdString(shots));
                   d.window()->show();
-                  EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(shots + "/CoxucDlg.png")));
+                  EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), shots + "/CoxucDlg.png"));
                   d.press("PBCANCEL");
               }),
               2);

@@ -23,6 +23,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 
 namespace exchange_test {
@@ -144,7 +145,7 @@ TEST_F(DialuxDialogTest, ModesReplaceTheProgramNameAndHideTheirButtons) {
         d->TRANSLATE();
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         xfs::create_directories(dir);
-        d->window()->grab().save(QString::fromStdString(dir + "/DIALuxWIN-" + std::to_string(c.mode) + ".png"));
+        EXPECT_TRUE(tamo::gui::savePng(d->window()->grab().toImage(), dir + "/DIALuxWIN-" + std::to_string(c.mode) + ".png"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "lighting/tests/lightingfixture.h"
 #include "cadlink/dispatchtable.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "symbols/oxslpick.h"
 
 namespace lighting_test {
@@ -29,7 +30,7 @@ public:
 void saveShot(gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name + ".png"));
 }
 
 // "name=value" of the attribute pairs ("3001|name", "3002|value", ...) in an item's data text.

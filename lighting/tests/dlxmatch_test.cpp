@@ -15,6 +15,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -185,7 +186,7 @@ TEST_F(OldAssignments, OkStoresAndCancelLeavesTheTable) {
             if (!shot) {
                 const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
                 QDir().mkpath(QString::fromStdString(dir));
-                d.window()->grab().save(QString::fromStdString(dir + "/DIALUXMATCHWIN.png"));
+                EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/DIALUXMATCHWIN.png"));
                 shot = true;
             }
             d.press(button);

@@ -16,6 +16,7 @@
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/tests/workbook_readback.h"
 #include "lighting/dlxmatchsym.h"
 #include "objects/tests/docman_fixture.h"
 #include "symbols/docmanlibrary.h"
@@ -147,14 +148,13 @@ protected:
     // A table as a reader that is not ours sees it: the code page, then the
     // rows "MANUFACT|ORDERNR|SYMOZ|TYPEOZ".
     static std::vector<std::string> dbfreadRows(const std::string& file) {
-        const std::string cmd =
-            "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+        return readback::pythonLines(
+            "import sys, dbfread\n"
             "t = dbfread.DBF(sys.argv[1])\n"
             "print(t.encoding)\n"
             "for r in t:\n"
-            "  print('|'.join((r[k] or '').strip() for k in ('MANUFACT', 'ORDERNR', 'SYMOZ', 'TYPEOZ')))\n\" '" +
-            file + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+            "  print('|'.join((r[k] or '').strip() for k in ('MANUFACT', 'ORDERNR', 'SYMOZ', 'TYPEOZ')))\n",
+            {file});
     }
 
     LightingLibraryBuilder builder_;

@@ -23,6 +23,7 @@
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 
 namespace exchange_test {
@@ -255,7 +256,7 @@ TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
     EXPECT_EQ(d->_XAPROPOSALS.size(), 2u);
     const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
     xfs::create_directories(shots);
-    d->window()->grab().save(QString::fromStdString(shots + "/LiTGWin.png"));
+    EXPECT_TRUE(tamo::gui::savePng(d->window()->grab().toImage(), shots + "/LiTGWin.png"));
 
     set(*d, "SLE7", "10000");
     EXPECT_FALSE(d->PB3());
@@ -311,7 +312,7 @@ TEST_F(LitgDialogTest, UsEditionLengthsFollowTheEditionsUnits) {
         if (!c.usMetric) {
             const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
             xfs::create_directories(shots);
-            d->window()->grab().save(QString::fromStdString(shots + "/LiTGWin-US.png"));
+            EXPECT_TRUE(tamo::gui::savePng(d->window()->grab().toImage(), shots + "/LiTGWin-US.png"));
         }
         // Kept as decimal feet, shown again as it was.
         d->CLEANUP();

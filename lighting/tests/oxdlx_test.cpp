@@ -14,6 +14,7 @@
 #include "lighting/oxdlx.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 
 namespace exchange_test {
@@ -25,7 +26,7 @@ using Lines = std::vector<std::string>;
 void saveDlxShot(gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name + ".png"));
 }
 
 void typeInto(gui::Control& c, const std::string& text) {

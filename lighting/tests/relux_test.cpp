@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/tests/workbook_readback.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "lighting/relux.h"
@@ -40,12 +41,11 @@ protected:
     }
     // Rows of RLUM.DBF as another reader sees them: tag|short text|first data line.
     static Lines dbfreadRows(const std::string& file) {
-        const std::string cmd =
-            "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+        return readback::pythonLines(
+            "import sys, dbfread\n"
             "for r in dbfread.DBF(sys.argv[1]):\n"
-            "  print('|'.join([r['LTAG'].strip(), r['LDESCR'].strip(), (r['LDATA'] or '').split('\\r\\n')[0]]))\n\" '" +
-            file + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+            "  print('|'.join([r['LTAG'].strip(), r['LDESCR'].strip(), (r['LDATA'] or '').split('\\r\\n')[0]]))\n",
+            {file});
     }
     void learn(const std::string& tag, const std::string& data) {
         OXLUMDATA table(master());

@@ -25,6 +25,7 @@
 
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
+#include "platform/gui/render.h"
 #include "platform/gui/resource.h"
 #include "platform/profile/profile.h"
 #include "testsupport/programcad.h"
@@ -171,7 +172,7 @@ protected:
     void savePicture(gui::Dialog& d, const std::string& name) {
         const sfs::path png = sfs::path(TAMO_BINARY_DIR) / "gui-png";
         sfs::create_directories(png);
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / name).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (png / name).string()));
     }
 
     bool noLibrary = false;

@@ -18,6 +18,7 @@
 #include "objects/oxprop.h"
 #include "objects/oxproptabs.h"
 #include "objects/uda.h"
+#include "platform/gui/render.h"
 #include "platform/profile/profile.h"
 #include "objects/proplinks.h"
 #include "symbols/docmanlibrary.h"
@@ -58,7 +59,7 @@ std::vector<std::vector<std::string>> propTabTrees() {
 void propTabPicture(gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name + ".png"));
 }
 
 class PropTabs : public testsupport::InstalledProgramCadTest {

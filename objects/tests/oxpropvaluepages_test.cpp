@@ -19,6 +19,7 @@
 #include "objects/oxprop.h"
 #include "objects/oxpropvaluepages.h"
 #include "objects/tests/docman_fixture.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/symproptabs.h"
@@ -127,7 +128,7 @@ protected:
     void savePicture(gui::Dialog& d, const std::string& name) {
         const sfs::path png = sfs::path(TAMO_BINARY_DIR) / "gui-png";
         sfs::create_directories(png);
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / name).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (png / name).string()));
     }
     static void typeInto(OXPROPGLOBALTAB& page, const char* name, const std::string& text) {
         page.get<gui::Edit>(name).setText(text);

@@ -1,11 +1,14 @@
 #include "platform/gui/messagebox.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <cstdio>
@@ -120,7 +123,7 @@ void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& 
     buildBox(box, text, caption, flags);
     box.adjustSize();
     const std::string path = std::string(dir) + "/MBOX-" + std::to_string(++n) + ".png";
-    if (box.grab().save(QString::fromStdString(path), "PNG")) test::record({"png", path});
+    if (savePng(box.grab().toImage(), path)) test::record({"png", path});
 }
 
 } // namespace

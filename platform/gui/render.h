@@ -9,5 +9,9 @@ namespace tamo::gui {
 
 QImage renderWidget(QWidget* w);
 bool saveWidgetPng(QWidget* w, const std::string& path);
+// Writes the image as a PNG file: the pixels Qt's own writer would store, at
+// a fraction of its time (a run writes a picture of every window it shows).
+// False when the image is empty or the file cannot be written.
+[[nodiscard]] bool savePng(const QImage& image, const std::string& path);
 
 } // namespace tamo::gui

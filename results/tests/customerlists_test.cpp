@@ -373,17 +373,14 @@ TEST_F(CustomerListEnv, AflRowsInTheOwnersOrderWithValueFormat) {
     EXPECT_EQ(sheet.count("H4"), 0u);
     EXPECT_EQ(sheet["A4"].bold, "False");
     // The template's column widths stay: the sheet is not fitted.
-    const auto widths = readback::runTool(
-        {"/usr/bin/python3", "-c",
-         "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-         "print(sorted(k for k, d in ws.column_dimensions.items() if d.customWidth))",
-         (proj / "AFL.xlsx").string()});
+    const auto widths = readback::python("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+         "print(sorted(k for k, d in ws.column_dimensions.items() if d.customWidth))", {(proj / "AFL.xlsx").string()});
     EXPECT_EQ(widths.out, "[]\n");
     // LibreOffice Calc opens the list and reads the same cells.
     const std::string written = (proj / "AFL.xlsx").string();
     const std::string csv = readback::convertWithCalc(written, "csv", proj / "calc");
     ASSERT_FALSE(csv.empty());
-    const auto same = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, written, csv});
+    const auto same = readback::python(readback::kCompareCsv, {written, csv});
     EXPECT_EQ(same.status, 0) << same.out;
 }
 

@@ -223,9 +223,7 @@ protected:
         return found;
     }
     static std::string activeSheet(const std::string& file) {
-        const auto out = readback::runTool(
-            {"/usr/bin/python3", "-c", "import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).active.title)",
-             file});
+        const auto out = readback::python("import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).active.title)", {file});
         return out.out.substr(0, out.out.find('\n'));
     }
     static double number(const GlOutSheet& s, const std::string& ref) {
@@ -413,7 +411,7 @@ TEST_F(GlOutEnv, TotalsAreLocalFormulasInTheirCells) {
     // Computed by LibreOffice: the whole board lies on phase 1.
     const std::string csv = readback::convertWithCalc(book, "csv", proj / "calc");
     if (csv.empty()) GTEST_SKIP() << "LibreOffice Calc did not convert the workbook";
-    const auto calc = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, book, csv});
+    const auto calc = readback::python(readback::kCompareCsv, {book, csv});
     const auto computed = readback::lines(calc.out, "formula ");
     for (const char* expected : {"formula Q14 700", "formula R14 0", "formula S14 0", "formula Q16 100",
                                  "formula R16 0", "formula S16 0"})

@@ -263,7 +263,7 @@ protected:
             "print('lang', t.header.language_driver)\n"
             "for f in t.fields: print('field', f.name, f.type, f.length, f.decimal_count)\n"
             "for r in t: print('rec', '|'.join(str(v) for v in r.values()))\n";
-        const auto out = readback::runTool({"/usr/bin/python3", "-c", script, table});
+        const auto out = readback::python(script, {table});
         EXPECT_EQ(out.status, 0) << out.out;
         J8Dbf d;
         for (const auto& l : readback::lines(out.out, "lang ")) d.languageByte = std::stoi(l.substr(5));

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "app/tests/workbook_readback.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -348,17 +349,12 @@ TEST_F(LabellingEngine, ResultTableIsCreatedAsOemTableWithItsIndex) {
     const std::string table = oxlabelTable(proj.string());
     ASSERT_TRUE(stdfs::exists(table));
     EXPECT_TRUE(stdfs::exists(oxlabelIndex(proj.string())));
-    const std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                            "t = dbfread.DBF(sys.argv[1])\n"
-                            "print(t.header.language_driver, ' '.join('%s:%s%d' % (f.name, f.type, f.length) "
-                            "for f in t.fields))\" '" +
-                            table + "' 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[1024];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-    }
+    const std::string out = readback::python("import sys, dbfread\n"
+                                             "t = dbfread.DBF(sys.argv[1])\n"
+                                             "print(t.header.language_driver, ' '.join('%s:%s%d' % (f.name, f.type, "
+                                             "f.length) for f in t.fields))",
+                                             {table})
+                                .out;
     EXPECT_EQ(out,
               std::to_string(dbf::languageByte(dbf::CodePage::CP850)) +
                   " LRULE:C3 LINDEX:C5 LSTATUS:C1 LVALUE:C30 CADDWG:C8 CADHANDLE:C10 OZ_SYM:C20\n");

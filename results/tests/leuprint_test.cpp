@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/oopendbf.h"
+#include "app/tests/workbook_readback.h"
 #include "common/date.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
@@ -172,24 +173,13 @@ TEST_F(TextPrintTest, PrintTableIsAnOemTableOtherReadersRead) {
     v.kind = 1;
     v.room = "Küche", v.height = "2.5";
     ASSERT_TRUE(LEUPRINT(v));
-    const std::string cmd =
-        "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-        "t = dbfread.DBF(sys.argv[1])\n"
-        "print(t.encoding)\n"
-        "print(' '.join(f.name + f.type + str(f.length) for f in t.fields))\n"
-        "for r in t:\n"
-        "  print(str(int(r['SATZART'])) + '|' + r['ZEILE'].rstrip())\n\" '" +
-        (proj / "PRINT.TMP").string() + "' 2>&1";
-    Lines out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        out.push_back(line);
-    }
-    ::pclose(p);
+    const Lines out = readback::pythonLines("import sys, dbfread\n"
+                                            "t = dbfread.DBF(sys.argv[1])\n"
+                                            "print(t.encoding)\n"
+                                            "print(' '.join(f.name + f.type + str(f.length) for f in t.fields))\n"
+                                            "for r in t:\n"
+                                            "  print(str(int(r['SATZART'])) + '|' + r['ZEILE'].rstrip())\n",
+                                            {(proj / "PRINT.TMP").string()});
     ASSERT_GE(out.size(), 12u);
     EXPECT_EQ(out[0], "cp850");
     EXPECT_EQ(out[1], "SATZARTN2 ZEILEC80");

@@ -20,6 +20,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "results/oxstkl.h"
@@ -301,7 +302,7 @@ TEST_F(ReportsDlgEnv, ListsTheGroupsTypeOneDefinitionsFirstSelected) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
     dlg.show();
-    dlg.window()->grab().save(QString::fromStdString(dir + "/oxReportsWIN.png"));
+    EXPECT_TRUE(tamo::gui::savePng(dlg.window()->grab().toImage(), dir + "/oxReportsWIN.png"));
 }
 
 TEST_F(ReportsDlgEnv, EmptyListDisablesExcel) {

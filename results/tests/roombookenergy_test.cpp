@@ -269,15 +269,12 @@ protected:
     // Every section of a settings file with its keys in file order, as
     // Python's configparser reads it: "section:key=value,...".
     static std::vector<std::string> sections(const std::string& path) {
-        const auto out = readback::runTool(
-            {"python3", "-c",
-             "import configparser,sys\n"
+        const auto out = readback::python("import configparser,sys\n"
              "c=configparser.ConfigParser(interpolation=None)\n"
              "c.optionxform=str\n"
              "c.read(sys.argv[1],encoding='cp1252')\n"
              "for s in c.sections():\n"
-             "  print(s+':'+','.join(k+'='+v for k,v in c[s].items()))\n",
-             path});
+             "  print(s+':'+','.join(k+'='+v for k,v in c[s].items()))\n", {path});
         EXPECT_EQ(out.status, 0) << out.out;
         std::vector<std::string> lines;
         std::size_t start = 0;

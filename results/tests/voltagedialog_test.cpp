@@ -14,6 +14,7 @@
 #include "app/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "results/output/voltagedialog.h"
 #include "results/tests/oxm_fixture.h"
@@ -67,7 +68,7 @@ TEST_F(VoltageDialogEnv, FreshProjectShowsAndStoresTheDefaults) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
     d.show();
-    EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/VoltageWIN.png")));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/VoltageWIN.png"));
 }
 
 TEST_F(VoltageDialogEnv, StoredValuesAreWhatGetVoltageReads) {

@@ -33,6 +33,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/resource.h"
 #include "classification/classlinks.h"
 #include "classification/obimages.h"
@@ -518,14 +519,14 @@ TEST_F(StartupTest, AboutBoxFromTheMenuAndScreenshots) {
     stdfs::create_directories(shots);
     w->window()->resize(420, 160);
     gui::processEvents();
-    EXPECT_TRUE(w->window()->grab().save(QString::fromStdString((shots / "TAMOCADWINDOW.png").string())));
+    EXPECT_TRUE(tamo::gui::savePng(w->window()->grab().toImage(), (shots / "TAMOCADWINDOW.png").string()));
 
     std::vector<std::string> lines;
     std::string caption;
     gui::test::onDialog("OYABOUTDIALOG", [&](gui::Dialog& dlg) {
         caption = dlg.caption();
         for (const char* n : {"FTVERSION", "FTENV", "FTINI", "FTBIN", "FTDATA"}) lines.push_back(dlg.control(n)->caption());
-        dlg.window()->grab().save(QString::fromStdString((shots / "OYABOUTDIALOG.png").string()));
+        EXPECT_TRUE(tamo::gui::savePng(dlg.window()->grab().toImage(), (shots / "OYABOUTDIALOG.png").string()));
         dlg.control("PUSHBUTTON1")->widget()->setFocus();
         dynamic_cast<gui::Button&>(*dlg.control("PUSHBUTTON1")).press();
     });

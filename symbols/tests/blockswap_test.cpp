@@ -14,6 +14,7 @@
 #include "app/oxlv.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/blockswapdialog.h"
@@ -78,7 +79,7 @@ protected:
         const bsfs::path dir = bsfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
         bsfs::create_directories(dir);
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (dir / (name + ".png")).string()));
     }
 };
 

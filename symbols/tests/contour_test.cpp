@@ -25,6 +25,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/oxca.h"
@@ -121,7 +122,7 @@ protected:
         const cfs::path dir = cfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
         cfs::create_directories(dir);
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (dir / (name + ".png")).string()));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/tests/libfixture.h"
@@ -176,7 +177,7 @@ protected:
     void savePng(gui::Dialog& d, const std::string& name) {
         const stdfs::path png = stdfs::path(TAMO_BINARY_DIR) / "gui-png";
         stdfs::create_directories(png);
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / (name + ".png")).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (png / (name + ".png")).string()));
     }
 
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;

@@ -3,6 +3,7 @@
 // the attribute block, and the data-group update of placed objects.
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
+#include "platform/gui/render.h"
 #include "symbols/oxsldimdialog.h"
 #include "symbols/oxsymvis.h"
 #include "symbols/tests/libfixture.h"
@@ -87,7 +88,7 @@ TEST_F(Insertion, ModeThreeAsksTheSizeOrTakesTheGivenOne) {
         d.get<gui::Edit>("SLEWIDTH").setCaption("1");
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
-        d.window()->grab().save(QString::fromStdString(dir + "/OXSLDIMDIALOG.png"));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/OXSLDIMDIALOG.png"));
         d.press("PBOK");
     });
     auto s = symbol("00201010002");

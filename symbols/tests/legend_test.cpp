@@ -16,11 +16,13 @@
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/tests/workbook_readback.h"
 #include "data/dbstruct.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/oxlegdialog.h"
@@ -130,20 +132,18 @@ protected:
     }
     // Records as another reader sees them: OZ|ATYPE|DEL.
     static Strings dbfreadRecords(const std::string& file) {
-        const std::string cmd =
-            "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-            "t = dbfread.DBF(sys.argv[1])\n"
-            "print(','.join(f.name + f.type + str(f.length) for f in t.fields))\n"
-            "for r in t:\n"
-            "  print('|'.join([r['OZ'].strip(), r['ATYPE'].strip(), str(r['DEL'])]))\n\" '" +
-            file + "' 2>&1";
-        return tamo::testsupport::outputLines(cmd);
+        return readback::pythonLines("import sys, dbfread\n"
+                                     "t = dbfread.DBF(sys.argv[1])\n"
+                                     "print(','.join(f.name + f.type + str(f.length) for f in t.fields))\n"
+                                     "for r in t:\n"
+                                     "  print('|'.join([r['OZ'].strip(), r['ATYPE'].strip(), str(r['DEL'])]))\n",
+                                     {file});
     }
     void legendScreenshot(gui::Dialog& d, const std::string& name) {
         const lgfs::path dir = lgfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
         lgfs::create_directories(dir);
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((dir / (name + ".png")).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (dir / (name + ".png")).string()));
     }
 
     const Strings kAllRows = {"Pendel/", "Deckenleuchte/AB", "Deckenleuchte/EB", "Lichtband/AB", "Ohne Modus/"};

@@ -26,6 +26,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
@@ -166,7 +167,7 @@ protected:
         const std::filesystem::path png = std::filesystem::path(TAMO_BINARY_DIR) / "gui-png";
         std::filesystem::create_directories(png);
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / (name + ".png")).string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (png / (name + ".png")).string()));
     }
 
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;

@@ -9,6 +9,7 @@
 #include "symbols/oxslsymgroup.h"
 #include "symbols/oxslsymlib.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/render.h"
 
 #include <any>
 
@@ -279,7 +280,7 @@ TEST_F(Records, ChoiceDialogOpensOnAValidEntryAndAnswersTheCadSide) {
         EXPECT_EQ(lb.itemText(2), "L002");
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
-        d.window()->grab().save(QString::fromStdString(dir + "/OXSLPICKLAYERDIALOG.png"));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/OXSLPICKLAYERDIALOG.png"));
         lb.setCurrentItemNo(2);
         d.press("PBOK");
     });

@@ -5,6 +5,7 @@
 
 #include "classification/obitemdialog.h"
 #include "common/strings.h"
+#include "platform/gui/render.h"
 #include "platform/profile/profile.h"
 #include "symbols/oxtagstyles.h"
 #include "symbols/tests/itemdialogfake.h"
@@ -174,7 +175,7 @@ TEST_F(TagStyles, DialogChecksTheNameAndFillsTheList) {
             if (!error.empty()) {
                 const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
                 QDir().mkpath(QString::fromStdString(dir));
-                d.window()->grab().save(QString::fromStdString(dir + "/OXTAGSTYLEDIALOG.png"));
+                EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/OXTAGSTYLEDIALOG.png"));
                 d.press("PBCANCEL");
             }
         });

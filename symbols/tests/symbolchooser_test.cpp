@@ -11,6 +11,7 @@
 #include "classification/osystempick.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsldimdialog.h"
@@ -45,7 +46,7 @@ std::vector<std::vector<std::string>> chooserTrees() {
 void savePng(gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name + ".png"));
 }
 
 OXSLPICKDIALOG& chooser(gui::Dialog& d) { return dynamic_cast<OXSLPICKDIALOG&>(d); }

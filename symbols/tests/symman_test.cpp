@@ -13,6 +13,7 @@
 #include "classification/osystemlater.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsymvis.h"
@@ -55,7 +56,7 @@ const ManagerSym kOwnSymbols[] = {{"00401010002", "Zwei", "CELL2"},
 void savePngOf(gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    d.window()->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/" + name + ".png"));
 }
 
 class SymbolManager : public testsupport::InstalledProgramCadTest {

@@ -15,6 +15,7 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "symbols/oxsl.h"
 #include "symbols/symman.h"
 #include "symbols/symmanattedit.h"
@@ -31,7 +32,7 @@ using List = std::vector<std::string>;
 void pagesSavePng(QWidget* w, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
-    w->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_TRUE(tamo::gui::savePng(w->grab().toImage(), dir + "/" + name + ".png"));
 }
 
 std::string pagesJoin(const List& parts, const char* sep) {

@@ -16,6 +16,7 @@
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "symbols/symswapdialog.h"
 #include "symbols/tests/placefixture.h"
@@ -86,7 +87,7 @@ protected:
         const std::filesystem::path dir = std::filesystem::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
         std::filesystem::create_directories(dir);
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((dir / "oxsymswap.png").string())));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (dir / "oxsymswap.png").string()));
     }
 };
 

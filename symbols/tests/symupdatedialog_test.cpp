@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "symbols/symupdatedialog.h"
 #include "symbols/tests/libfixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(UpdateDialog, ErrorLineForMissingFileAndMissingSymbolData) {
     EXPECT_FALSE(dlg.isEnded());
     const stdfs::path png = stdfs::path(TAMO_BINARY_DIR) / "gui-png";
     stdfs::create_directories(png);
-    EXPECT_TRUE(dlg.window()->grab().save(QString::fromStdString((png / "SymUpdateWin.png").string())));
+    EXPECT_TRUE(tamo::gui::savePng(dlg.window()->grab().toImage(), (png / "SymUpdateWin.png").string()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/translator.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsymvis.h"
@@ -296,7 +297,7 @@ TEST_F(SymVisDialogTest, OpenedByNameAnswersTheTexts) {
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         QDir().mkpath(QString::fromStdString(dir));
         d.show();
-        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/OXSYMVISWIN.png")));
+        EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/OXSYMVISWIN.png"));
         d.press("PBOK");
     });
     const auto out = app::showLaterDialog("OXSYMVISDIALOG", {},

@@ -18,6 +18,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
@@ -38,7 +39,7 @@ namespace tbgt = gui::test;
 void saveToolboxPng(gui::Dialog& d, const std::string& name) {
     const tbfs::path dir = tbfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
     QDir().mkpath(QString::fromStdString(dir.string()));
-    d.window()->grab().save(QString::fromStdString((dir / (name + ".png")).string()));
+    EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), (dir / (name + ".png")).string()));
 }
 
 class ToolboxDialogTest : public testsupport::InstalledProgramCadTest {

@@ -133,12 +133,10 @@ TEST_F(ExcelImportDlgTest, ReadingNamesTheWorkbookInTheCaption) {
     EXPECT_EQ(d.caption(), "Excel-Import <>");
     EXPECT_FALSE(enabled(d, "PBIMPORT"));
     const std::string book = in("Leistungen.xlsx");
-    const auto written = readback::runTool({"/usr/bin/python3", "-c",
-                                            "import sys, openpyxl\n"
+    const auto written = readback::python("import sys, openpyxl\n"
                                             "wb = openpyxl.Workbook(); ws = wb.active\n"
                                             "ws.append(['1.1.10']); ws.append(['1.1.20'])\n"
-                                            "wb.save(sys.argv[1])\n",
-                                            book});
+                                            "wb.save(sys.argv[1])\n", {book});
     ASSERT_EQ(written.status, 0) << written.out;
     gt::queueFileAnswer({book});
     d.press("PBGETDATA");

@@ -241,14 +241,11 @@ TEST_F(KxxlimpTest, ReadingMarksTheRowsWithoutError) {
     fullRevision();
     views_test::registerViewsDialog();
     const std::string book = in("aufmass.xlsx");
-    const auto written = readback::runTool(
-        {"/usr/bin/python3", "-c",
-         "import sys, openpyxl\n"
+    const auto written = readback::python("import sys, openpyxl\n"
          "wb = openpyxl.Workbook(); ws = wb.active\n"
          "for row in [['1.2', None, None], ['1.2.10', 'Kabel', None], ['1.x', 'Rohr', None], "
          "['1.2.20', None, None]]: ws.append(row)\n"
-         "wb.save(sys.argv[1])\n",
-         book});
+         "wb.save(sys.argv[1])\n", {book});
     ASSERT_EQ(written.status, 0) << written.out;
     KxxlTestImport imp;
     imp.INIT();
@@ -285,14 +282,11 @@ TEST_F(KxxlimpTest, ReadingTellsNumberCellsFromTextCells) {
     fullRevision();
     views_test::registerViewsDialog();
     const std::string book = in("preise.xlsx");
-    const auto written = readback::runTool(
-        {"/usr/bin/python3", "-c",
-         "import sys, openpyxl\n"
+    const auto written = readback::python("import sys, openpyxl\n"
          "wb = openpyxl.Workbook(); ws = wb.active\n"
          "for row in [['1.2.10', 1.234], ['1.2.20', '1.250,00'], ['1.2.10', '1.250'], ['1.2.20', 1250]]: "
          "ws.append(row)\n"
-         "wb.save(sys.argv[1])\n",
-         book});
+         "wb.save(sys.argv[1])\n", {book});
     ASSERT_EQ(written.status, 0) << written.out;
     KxxlTestImport imp;
     imp.INIT();

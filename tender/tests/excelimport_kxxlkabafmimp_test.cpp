@@ -239,15 +239,13 @@ TEST_F(KabAfmImportTest, ImportWindowReadsAndImportsATakeOffSheet) {
     field->_XCCOL = "E";
     imp->ADDFIELD(field);
     const std::string book = in("Aufmass.xlsx");
-    const auto written = readback::runTool({"/usr/bin/python3", "-c",
-                                            "import sys, openpyxl\n"
+    const auto written = readback::python("import sys, openpyxl\n"
                                             "wb = openpyxl.Workbook(); ws = wb.active\n"
                                             "ws.append(['UV 1', 'L1', '1.1.10', 12.5])\n"
                                             "ws.append(['UV 1', 'L2', '1.1.10', 0])\n"
                                             "ws.append(['UV 2', 'L1', '1.1.20', '3,5'])\n"
                                             "ws.append(['UV 2', 'L9', '1.1.20', 7, 'x'])\n"
-                                            "wb.save(sys.argv[1])\n",
-                                            book});
+                                            "wb.save(sys.argv[1])\n", {book});
     ASSERT_EQ(written.status, 0) << written.out;
     tamo::tender::EXCELIMPORTDIALOG d(nullptr, imp);
     gt::queueFileAnswer({book});
@@ -268,11 +266,9 @@ TEST_F(KabAfmImportTest, ImportWindowReadsAndImportsATakeOffSheet) {
     EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010010", "12.5", "12.50"),
                                                          "'01010020'|''|'000'|'10201'|3|3.5|'3.50'|None"}));
     // Rows 1 and 3 carry today's date in the done column, row 2 none.
-    const auto cells = readback::runTool({"/usr/bin/python3", "-c",
-                                          "import sys, openpyxl\n"
+    const auto cells = readback::python("import sys, openpyxl\n"
                                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                          "print(''.join('1' if ws.cell(r, 5).value else '0' for r in range(1, 5)))\n",
-                                          book});
+                                          "print(''.join('1' if ws.cell(r, 5).value else '0' for r in range(1, 5)))\n", {book});
     EXPECT_EQ(cells.out, "1011\n");
 }
 

@@ -193,14 +193,12 @@ TEST_F(MaImportTest, ImportWindowReadsAndImportsAQuantitySheet) {
         imp->ADDFIELD(field);
     }
     const std::string book = in("Massen.xlsx");
-    const auto written = readback::runTool({"/usr/bin/python3", "-c",
-                                            "import sys, openpyxl\n"
+    const auto written = readback::python("import sys, openpyxl\n"
                                             "wb = openpyxl.Workbook(); ws = wb.active\n"
                                             "ws.append(['1.1.10', '2,5', 'Kabel'])\n"
                                             "ws.append(['1.1.10', 4, 'KABEL'])\n"
                                             "ws.append(['1.1.20', 1, 'Kabel'])\n"
-                                            "wb.save(sys.argv[1])\n",
-                                            book});
+                                            "wb.save(sys.argv[1])\n", {book});
     ASSERT_EQ(written.status, 0) << written.out;
     tamo::tender::EXCELIMPORTDIALOG d(nullptr, imp);
     gt::queueFileAnswer({book});

@@ -92,7 +92,7 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         book = (std::filesystem::path(folder.path()) / "daten.xlsx").string();
-        const auto r = readback::runTool({"/usr/bin/python3", "-c", kXlimpWriteScript, book});
+        const auto r = readback::python(kXlimpWriteScript, {book});
         ASSERT_EQ(r.status, 0) << r.out;
         imp.INIT();
         imp._XSISTARTROW = 2;

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 
+#include "app/tests/workbook_readback.h"
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 
@@ -496,15 +497,12 @@ TEST_F(PositionTab, LongTextIsWrappedWithLineEnds) {
         ASSERT_TRUE(e.SAVE()) << errLine(d);
     }
     // Read back by a reader that is not ours.
-    const std::string cmd = "/usr/bin/python3 -c \"import dbfread,sys\n"
-                            "for r in dbfread.DBF(sys.argv[1]):\n"
-                            "  print(repr(r['LANGTEXT']))\" '" + posTable() + "'";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::vector<std::string> rows;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) rows.emplace_back(buf);
-    ::pclose(p);
+    for (const auto& line : readback::pythonLines("import dbfread,sys\n"
+                                                  "for r in dbfread.DBF(sys.argv[1]):\n"
+                                                  "  print(repr(r['LANGTEXT']))",
+                                                  {posTable()}, false))
+        rows.push_back(line + "\n");
     ASSERT_GE(rows.size(), 5u);
     const common::StringArray l55 = common::MEMO2ARRAY(words, 55);
     const common::StringArray l70 = common::MEMO2ARRAY(words, 70);

@@ -37,14 +37,11 @@ protected:
     std::string lvIni() const { return in("LV.INI"); }
     // Code, title lines and description as dbfread reads them in cp850.
     std::vector<std::string> rows(const char* name) {
-        const auto r = readback::runTool(
-            {"/usr/bin/python3", "-c",
-             "import sys, dbfread\n"
+        const auto r = readback::python("import sys, dbfread\n"
              "t = dbfread.DBF(sys.argv[1], encoding='cp850')\n"
              "for rec in t:\n"
              "  print(repr([rec['KGR'], rec['TITELZ1'], rec['TITELZ2'], rec['DESCR']]))\n"
-             "print('codepage', t.encoding)\n",
-             kgTable(name)});
+             "print('codepage', t.encoding)\n", {kgTable(name)});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }

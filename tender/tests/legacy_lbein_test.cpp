@@ -2,6 +2,7 @@
 // input checks, and the import into the material catalogue of the profile
 // folder with its completion pass (also over a second file). The catalogue
 // is read back with dbfread.
+#include "app/tests/workbook_readback.h"
 #include "tender/legacy/lbein.h"
 
 #include <gtest/gtest.h>
@@ -35,23 +36,17 @@ namespace {
 using LbeInRecord = std::map<std::string, std::string>;
 
 std::vector<LbeInRecord> lbeInStored(const std::string& table, const std::string& fields) {
-    const std::string cmd =
-        "/usr/bin/python3 -c \"import dbfread,sys\n"
-        "def show(v):\n"
-        "  if isinstance(v, bool): return 'T' if v else 'F'\n"
-        "  if v is None: return ''\n"
-        "  return str(v).replace(chr(13), chr(92) + 'r').replace(chr(10), chr(92) + 'n')\n"
-        "for r in dbfread.DBF(sys.argv[1]):\n"
-        "  for f in sys.argv[2].split(','): print(f + '=' + show(r.get(f)))\n"
-        "  print('--')\" '" +
-        table + "' '" + fields + "'";
     std::vector<LbeInRecord> rows(1);
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {};
-    char buf[8192];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
+    for (const std::string& line :
+         readback::pythonLines("import dbfread,sys\n"
+                               "def show(v):\n"
+                               "  if isinstance(v, bool): return 'T' if v else 'F'\n"
+                               "  if v is None: return ''\n"
+                               "  return str(v).replace(chr(13), chr(92) + 'r').replace(chr(10), chr(92) + 'n')\n"
+                               "for r in dbfread.DBF(sys.argv[1]):\n"
+                               "  for f in sys.argv[2].split(','): print(f + '=' + show(r.get(f)))\n"
+                               "  print('--')",
+                               {table, fields}, false)) {
         if (line == "--") {
             rows.emplace_back();
             continue;
@@ -59,7 +54,6 @@ std::vector<LbeInRecord> lbeInStored(const std::string& table, const std::string
         const auto eq = line.find('=');
         rows.back()[line.substr(0, eq)] = line.substr(eq + 1);
     }
-    ::pclose(p);
     rows.pop_back();
     return rows;
 }

@@ -66,12 +66,9 @@ protected:
     }
     // "s1/s2 z1|z2" per record as dbfread reads it.
     std::vector<std::string> tableRows(const char* file = "LVGR.DBF") {
-        const auto r = readback::runTool(
-            {"/usr/bin/python3", "-c",
-             "import sys, dbfread\n"
+        const auto r = readback::python("import sys, dbfread\n"
              "for rec in dbfread.DBF(sys.argv[1]):\n"
-             "  print('%s/%s %s|%s' % (rec['STUFE1'], rec['STUFE2'], rec['TITELZ1'], rec['TITELZ2']))\n",
-             in(file)});
+             "  print('%s/%s %s|%s' % (rec['STUFE1'], rec['STUFE2'], rec['TITELZ1'], rec['TITELZ2']))\n", {in(file)});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }

@@ -2,6 +2,7 @@
 // as its creator opens it (tables of the profile folder or of the import
 // database, driven through the GUI test driver), with the entry dialog and
 // the import-database group picker. Tables are read back with dbfread.
+#include "app/tests/workbook_readback.h"
 #include "tender/legacy/oxmatgredit.h"
 
 #include <gtest/gtest.h>
@@ -34,21 +35,10 @@ namespace {
 
 // The rows of a table as dbfread reads them: the fields' values joined by "|".
 std::vector<std::string> mgStored(const std::string& table, const std::string& fields) {
-    const std::string cmd = "/usr/bin/python3 -c \"import dbfread,sys\n"
-                            "for r in dbfread.DBF(sys.argv[1]):\n"
-                            "  print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))\" '" +
-                            table + "' '" + fields + "'";
-    std::vector<std::string> rows;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return rows;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        rows.push_back(line);
-    }
-    ::pclose(p);
-    return rows;
+    return readback::pythonLines("import dbfread,sys\n"
+                                 "for r in dbfread.DBF(sys.argv[1]):\n"
+                                 "  print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))",
+                                 {table, fields}, false);
 }
 
 std::string mgPng(const std::string& name) {

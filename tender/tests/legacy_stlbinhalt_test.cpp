@@ -2,6 +2,7 @@
 // master-data directory: the root entry of a book without entries, new,
 // changed and deleted entries read back by dbfread, the checks of the edit
 // dialog, no book at all, and the contiguity check of a T1 selection.
+#include "app/tests/workbook_readback.h"
 #include "tender/legacy/stlbinhalt.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +71,12 @@ protected:
     }
     // The rows as a reader that is not ours sees them (deleted ones left out).
     std::vector<std::string> contentsRows() const {
-        return testsupport::outputLines(
-            "/usr/bin/python3 -c \"import sys, dbfread\n"
+        return readback::pythonLines(
+            "import sys, dbfread\n"
             "for r in dbfread.DBF(sys.argv[1]):\n"
             "  print('|'.join(str(r[f]) for f in ['LB','LEVEL1','LEVEL2','LEVEL3','LEVEL4','LEVEL5','DESCR',"
-            "'T1VON','T1BIS']))\" '" +
-            file("STLB_INH.DBF") + "'");
+            "'T1VON','T1BIS']))",
+            {file("STLB_INH.DBF")}, false);
     }
     static std::string png(const std::string& name) {
         const stdfs::path d = stdfs::path(TAMO_BINARY_DIR) / "screenshots" / "legacy";

@@ -44,14 +44,12 @@ protected:
     // CODE|FELD per record in physical order, as dbfread reads them; records
     // marked deleted follow with "deleted ".
     std::vector<std::string> catalogue() {
-        const auto r = readback::runTool({"/usr/bin/python3", "-c",
-                                          "import sys, dbfread\n"
+        const auto r = readback::python("import sys, dbfread\n"
                                           "t = dbfread.DBF(sys.argv[1])\n"
                                           "for rec in t:\n"
                                           "  print(rec['CODE'] + '|' + rec['FELD'])\n"
                                           "for rec in t.deleted:\n"
-                                          "  print('deleted ' + rec['CODE'] + '|' + rec['FELD'])\n",
-                                          (master / "ZVEH2.DBF").string()});
+                                          "  print('deleted ' + rec['CODE'] + '|' + rec['FELD'])\n", {(master / "ZVEH2.DBF").string()});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }

@@ -1,6 +1,7 @@
 // Own text books: the book line, rewriting a book from lines (records,
 // chains, index, backup, a book held elsewhere), reading it as editor text,
 // the exchange file and its read-back, and the publisher file conversion.
+#include "app/tests/workbook_readback.h"
 #include "tender/legacy/textbook.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,10 @@ protected:
     std::string mfile(const std::string& name) const { return (stdfs::path(dir) / name).string(); }
     // Rows of the table as dbfread (cp850) reads them: the fields joined by "|".
     std::vector<std::string> dbfRows(const std::string& table) const {
-        const std::string cmd =
-            "/usr/bin/python3 -c \"import sys, dbfread\n"
-            "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-            "  print('|'.join('0' if v is None else str(v) for v in r.values()))\" '" + table + "'";
-        return testsupport::outputLines(cmd);
+        return readback::pythonLines("import sys, dbfread\n"
+                                     "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+                                     "  print('|'.join('0' if v is None else str(v) for v in r.values()))",
+                                     {table}, false);
     }
     std::string dir;
 };

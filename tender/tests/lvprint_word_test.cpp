@@ -152,7 +152,7 @@ protected:
         return file;
     }
     std::string readBack(const std::string& file) {
-        const auto r = readback::runTool({"/usr/bin/python3", "-c", kLvpWordReadScript, file});
+        const auto r = readback::python(kLvpWordReadScript, {file});
         EXPECT_EQ(r.status, 0) << r.out;
         return r.out;
     }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "app/tests/workbook_readback.h"
 #include "app/laterdialog.h"
 #include "app/oopendbf.h"
 #include "common/strings.h"
@@ -217,15 +218,12 @@ TEST_F(OxmatEditor, LongTextIsStoredAsWrappedLinesWithoutTabs) {
     EXPECT_EQ(oxmatStored()["0102K1"], "St|Kasten||");
     d.EDITFOCUSCHANGE("THEMULTILINEEDIT1", false);
     EXPECT_EQ(d.control("THEMULTILINEEDIT1")->caption().substr(0, 7), "a   b\r\n");
-    const std::string cmd = "/usr/bin/python3 -c \"import dbfread,sys\n"
-                            "for r in dbfread.DBF(sys.argv[1]):\n"
-                            "  print(repr(r['LANGTEXT']))\" '" + table + "'";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::vector<std::string> rows;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) rows.emplace_back(buf);
-    ::pclose(p);
+    for (const auto& line : readback::pythonLines("import dbfread,sys\n"
+                                                  "for r in dbfread.DBF(sys.argv[1]):\n"
+                                                  "  print(repr(r['LANGTEXT']))",
+                                                  {table}, false))
+        rows.push_back(line + "\n");
     ASSERT_GE(rows.size(), 2u);
     std::string want = "'a   b";
     for (const auto& l : common::MEMO2ARRAY(words, 55)) want += "\\r\\n" + common::trimSpaces(l);

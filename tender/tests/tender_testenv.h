@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "app/tests/workbook_readback.h"
 #include "common/tenderlink.h"
 #include "data/tests/projects_testenv.h"
 #include "testsupport/testsupport.h"
@@ -55,28 +56,28 @@ private:
 // from the header, e.g. "OZ C20.0, STUFE1 N2.0 | cp850"; "error ..." when it
 // cannot read it.
 inline std::vector<std::string> readStructures(const std::vector<std::string>& tables) {
-    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                      "for p in sys.argv[1:]:\n"
-                      "  try:\n"
-                      "    t = dbfread.DBF(p, load=False)\n"
-                      "    print(', '.join('%s %s%d.%d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields)"
-                      " + ' | ' + t.encoding)\n"
-                      "  except Exception as e:\n"
-                      "    print('error', e)\n\"";
-    for (const auto& t : tables) cmd += " '" + t + "'";
-    return tamo::testsupport::outputLines(cmd);
+    return readback::pythonLines(
+        "import sys, dbfread\n"
+        "for p in sys.argv[1:]:\n"
+        "  try:\n"
+        "    t = dbfread.DBF(p, load=False)\n"
+        "    print(', '.join('%s %s%d.%d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields)"
+        " + ' | ' + t.encoding)\n"
+        "  except Exception as e:\n"
+        "    print('error', e)\n",
+        tables, false);
 }
 
 // Rows of a table as dbfread reads them: the fields joined by "|", CR LF
 // shown as "/".
 inline std::vector<std::string> dbfreadRows(const stdfs::path& table, const std::vector<std::string>& fields) {
-    std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread\n"
-                      "for r in dbfread.DBF(sys.argv[1]):\n"
-                      "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') for f in "
-                      "sys.argv[2:]))\n\" '" +
-                      table.string() + "'";
-    for (const auto& f : fields) cmd += " " + f;
-    return tamo::testsupport::outputLines(cmd);
+    std::vector<std::string> args{table.string()};
+    args.insert(args.end(), fields.begin(), fields.end());
+    return readback::pythonLines("import sys, dbfread\n"
+                                 "for r in dbfread.DBF(sys.argv[1]):\n"
+                                 "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') "
+                                 "for f in sys.argv[2:]))\n",
+                                 args, false);
 }
 
 // A fixed-column line: the kind, then each text at its column (from 1).

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
 
@@ -19,13 +20,11 @@ namespace {
 
 // The file as python's configparser reads it: "section.key=value" lines.
 std::vector<std::string> edsaPxiRead(const std::string& file) {
-    const std::string cmd =
-        "/usr/bin/python3 -c \"import configparser,sys\n"
-        "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
-        "c.read(sys.argv[1],encoding='cp1252')\n"
-        "[print(s+'.'+k+'='+v) for s in c.sections() for k,v in c[s].items()]\" '" +
-        file + "' 2>&1";
-    return tamo::testsupport::outputLines(cmd);
+    return readback::pythonLines("import configparser,sys\n"
+                                 "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
+                                 "c.read(sys.argv[1],encoding='cp1252')\n"
+                                 "[print(s+'.'+k+'='+v) for s in c.sections() for k,v in c[s].items()]",
+                                 {file});
 }
 
 TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProgramIsReported) {

@@ -22,14 +22,11 @@ TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string book = p.layout().home() + "/Leistungen.xlsx";
-    const auto written = readback::runTool(
-        {"/usr/bin/python3", "-c",
-         "import sys, openpyxl\n"
+    const auto written = readback::python("import sys, openpyxl\n"
          "wb = openpyxl.Workbook(); ws = wb.active\n"
          "for row in [['3', 'Außenanlagen', None, None], ['3.1.10', 'Mastleuchte', 6, 'St'], "
          "['3.1.20', 'Erdkabel', 120.5, 'm'], ['3.1.30', None, 2, 'St']]: ws.append(row)\n"
-         "wb.save(sys.argv[1])\n",
-         book});
+         "wb.save(sys.argv[1])\n", {book});
     ASSERT_EQ(written.status, 0) << written.out;
     p.allowFile("IMPLOG.DAT");
     p.setScript(std::string(kChooseDemo) +
@@ -98,14 +95,11 @@ TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
 
     // The positions in the base revision's table: the demo's five and the
     // two rows without warnings; the warning row stays out.
-    const auto rows = readback::runTool(
-        {"/usr/bin/python3", "-c",
-         "import sys, dbfread\n"
+    const auto rows = readback::python("import sys, dbfread\n"
          "for r in dbfread.DBF(sys.argv[1]):\n"
          "  print('pos', r['OZ'], r['KURZTEXT'], r['MENGE'], r['EINHEIT'], sep='|')\n"
          "for r in dbfread.DBF(sys.argv[2]):\n"
-         "  print('title', r['OZ'], r['TITELZ1'], sep='|')\n",
-         demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF"});
+         "  print('title', r['OZ'], r['TITELZ1'], sep='|')\n", {demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF"});
     ASSERT_EQ(rows.status, 0) << rows.out;
     const auto positions = readback::lines(rows.out, "pos|");
     EXPECT_EQ(positions.size(), 7u) << rows.out;

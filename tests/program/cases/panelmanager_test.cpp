@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
@@ -22,12 +23,10 @@ namespace {
 
 // "OZ|DESCR" of every row, as a reader that is not ours sees the table.
 std::vector<std::string> panelManagerRows(const std::string& file) {
-    const std::string cmd =
-        "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
-        "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
-        "  print((r['OZ'] or '').strip() + '|' + (r['DESCR'] or '').strip())\n\" '" +
-        file + "' 2>&1";
-    return tamo::testsupport::outputLines(cmd);
+    return readback::pythonLines("import sys, dbfread\n"
+                                 "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
+                                 "  print((r['OZ'] or '').strip() + '|' + (r['DESCR'] or '').strip())\n",
+                                 {file});
 }
 
 // The value of one property in the answer file and in the drawing's object database, for one handle.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "testsupport/testsupport.h"
@@ -20,9 +21,9 @@ namespace stdfs = std::filesystem;
 
 // The entry names of a zip archive as python's zipfile reads them.
 std::vector<std::string> tpxWizardEntries(const std::string& archive) {
-    return testsupport::outputLines("/usr/bin/python3 -c \"import zipfile,sys\n"
-                                    "[print(n) for n in zipfile.ZipFile(sys.argv[1]).namelist()]\" '" +
-                                    archive + "' 2>&1");
+    return readback::pythonLines("import zipfile,sys\n"
+                                 "[print(n) for n in zipfile.ZipFile(sys.argv[1]).namelist()]",
+                                 {archive});
 }
 
 // The files a package must carry that the demo installation has no use for

@@ -97,7 +97,7 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
     EXPECT_EQ(line[0].at(3), "") << dump(p);
 
     ASSERT_TRUE(stdfs::exists(document)) << dump(p);
-    const auto read = readback::runTool({"/usr/bin/python3", "-c", kWordPrintReadScript, document});
+    const auto read = readback::python(kWordPrintReadScript, {document});
     ASSERT_EQ(read.status, 0) << read.out;
     for (const char* text : {"Beleuchtung", "Steckdosen und Schalter", "Einbauleuchte LED 1x20W",
                              "Notleuchte mit Piktogramm", "Schutzkontaktsteckdose 2fach", "Serienschalter",
