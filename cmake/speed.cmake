@@ -52,12 +52,14 @@ endfunction()
 
 # The test-only units of the Check build compile with clang, the rest with
 # GCC: on the largest test batch at -O0 clang took 25 CPU-s where GCC took
-# 41 (a library batch at -O1: GCC 31, clang 36). Both use GCC's C++ library
-# and its ABI, so the objects link into one binary. Only where the project's
-# compiler is GCC and no sanitizer is asked for (its runtime is the
-# compiler's own), and only with the clang whose C++ library is GCC's own
-# version; otherwise GCC compiles everything. A target's precompiled header
-# is made by the compiler of the units that use it (see tamo_pch).
+# 41 (a library batch at -O1: GCC 31, clang 36); the test-only units of a
+# cold build together took 323 CPU-s in place of 549, the whole build 751 in
+# place of 982. Both use GCC's C++ library and its ABI, so the objects link
+# into one binary. Only where the project's compiler is GCC and no sanitizer
+# is asked for (its runtime is the compiler's own), and only with the clang
+# whose C++ library is GCC's own version; otherwise GCC compiles everything.
+# A target's precompiled header is made by the compiler of the units that
+# use it (see tamo_pch).
 option(TAMO_TEST_CLANG "Compile the test-only units of the Check build with clang" ON)
 set(TAMO_TEST_CLANG_ACTIVE OFF)
 if(TAMO_TEST_CLANG AND CMAKE_BUILD_TYPE STREQUAL "Check" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
