@@ -29,10 +29,61 @@ mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAG
 # test the program's code, not their own.
 set(TAMO_CHECK_TEST_OPT "-O0" CACHE STRING "Optimisation of the test-only units in the Check build")
 function(tamo_test_only target)
+  get_target_property(done ${target} TAMO_TEST_ONLY)
+  if(done)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:${TAMO_CHECK_TEST_OPT}>)
-  # Its precompiled header is made with the same level (see tamo_pch).
+  # Its precompiled header is made with the same level and by the same
+  # compiler (see tamo_pch).
   set_target_properties(${target} PROPERTIES TAMO_TEST_ONLY ON)
+  if(TAMO_TEST_CLANG_ACTIVE)
+    # scripts/clang-launcher runs clang through the launcher the target
+    # had (the compiler cache, or the timer of scripts/build-stats).
+    get_target_property(chain ${target} CXX_COMPILER_LAUNCHER)
+    if(NOT chain)
+      set(chain)
+    endif()
+    list(LENGTH chain n)
+    set_target_properties(${target} PROPERTIES TAMO_COMPILER clang
+      CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/scripts/clang-launcher;${TAMO_TEST_CLANG_COMPILER};${n};${chain}")
+  endif()
 endfunction()
+
+# The test-only units of the Check build compile with clang, the rest with
+# GCC: on the largest test batch at -O0 clang took 25 CPU-s where GCC took
+# 41 (a library batch at -O1: GCC 31, clang 36); the test-only units of a
+# cold build together took 323 CPU-s in place of 549, the whole build 751 in
+# place of 982. Both use GCC's C++ library and its ABI, so the objects link
+# into one binary. Only where the project's compiler is GCC and no sanitizer
+# is asked for (its runtime is the compiler's own), and only with the clang
+# whose C++ library is GCC's own version; otherwise GCC compiles everything.
+# A target's precompiled header is made by the compiler of the units that
+# use it (see tamo_pch).
+option(TAMO_TEST_CLANG "Compile the test-only units of the Check build with clang" ON)
+set(TAMO_TEST_CLANG_ACTIVE OFF)
+if(TAMO_TEST_CLANG AND CMAKE_BUILD_TYPE STREQUAL "Check" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+    AND NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_CHECK}" MATCHES "-fsanitize")
+  find_program(TAMO_TEST_CLANG_COMPILER clang++-14)
+  if(TAMO_TEST_CLANG_COMPILER)
+    # "Selected GCC installation: .../gcc/x86_64-linux-gnu/12"
+    execute_process(COMMAND ${TAMO_TEST_CLANG_COMPILER} -v
+      ERROR_VARIABLE clang_v OUTPUT_QUIET RESULT_VARIABLE clang_rc)
+    string(REGEX MATCH "Selected GCC installation: [^\n]*/([0-9]+)\n" _ "${clang_v}")
+    set(clang_gcc "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "^[0-9]+" gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+    if(NOT clang_rc EQUAL 0)
+      message(STATUS "Test-only units: GCC (${TAMO_TEST_CLANG_COMPILER} does not run)")
+    elseif(clang_gcc STREQUAL gcc_major)
+      set(TAMO_TEST_CLANG_ACTIVE ON)
+      message(STATUS "Test-only units: ${TAMO_TEST_CLANG_COMPILER}")
+    else()
+      message(STATUS "Test-only units: GCC (${TAMO_TEST_CLANG_COMPILER} uses the C++ library of GCC ${clang_gcc})")
+    endif()
+  else()
+    message(STATUS "Test-only units: GCC (no clang++-14)")
+  endif()
+endif()
 
 # GCC collects its garbage from a heap of 128 MB on; a large unit (a test
 # batch needs ~2 GB) spends a tenth of its time there. From 1 GB on it

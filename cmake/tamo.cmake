@@ -47,7 +47,8 @@ function(tamo_unity target)
     if(k EQUAL limit)
       # GCC takes an included file for a header and warns about fixtures
       # in anonymous namespaces; in a batch each file is still its own unit.
-      set(content "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
+      # Clang has no such warning (test-only units, see speed.cmake).
+      set(content "#if defined(__GNUC__) && !defined(__clang__)\n#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n#endif\n")
       foreach(b ${batch})
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${b})
         string(APPEND content "#include \"${rel}\"\n")
@@ -186,6 +187,11 @@ function(tamo_pch target pass)
   set(opt)
   if(test_only)
     set(opt _testopt)
+  endif()
+  # Clang and GCC cannot read each other's precompiled headers.
+  get_target_property(compiler ${target} TAMO_COMPILER)
+  if(compiler)
+    string(APPEND opt _${compiler})
   endif()
   set(group TAMO_PCH_${kind}_${pic}_${vis}${opt})
   get_property(owner GLOBAL PROPERTY ${group})

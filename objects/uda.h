@@ -190,6 +190,7 @@ public:
     bool READFROMOBJECT(const OXIOBJECTRAW& object, bool reset = false, UDAS* fallback = nullptr,
                         bool noDefaults = false);
     bool SAVE2OBJECT(OXIOBJECTRAW& object);
+    using UDAS::READFROMOBJECT;
     using UDAS::SAVE2OBJECT;
 };
 

@@ -43,7 +43,10 @@ public:
     // The two index dates; FALSE with the owner's error line set.
     bool CHECKINPUT();
     void SELECTFILE(const std::string& baseName);
+    // The page follows its list on a change of the selection; a click on it
+    // reaches the base's DISPATCHLVS(name), which does nothing here.
     void DISPATCHLVS();
+    using TABDWGMANWIN::DISPATCHLVS;
     // 1 Plan-Nr., 2 name, 3 creation date; ascending.
     void SORT(int mode);
     int sortMode() const { return sortMode_; }

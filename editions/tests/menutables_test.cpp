@@ -420,7 +420,8 @@ TEST_F(EditionMenuTables, AcceleratorClassesLoadTheirMenusKeys) {
     for (const auto& [name, acc] : cases) {
         SCOPED_TRACE(name);
         const auto& table = *std::find_if(editionMenuTables().begin(), editionMenuTables().end(),
-                                          [&](const MenuTable& t) { return t.name == name; });
+                                          // Clang 14 cannot capture a structured binding.
+                                          [&name = name](const MenuTable& t) { return t.name == name; });
         std::set<std::pair<std::string, int>> keys(acc.resource().keys.begin(), acc.resource().keys.end());
         EXPECT_EQ(keys, table.keys);
     }

@@ -126,7 +126,7 @@ TEST_F(SymHangerDialog, SlotsShownEmptyAreClearedOnEveryObject) {
     // Hanger 3 is a raceway hanger: no entry of the slot's list.
     selection({symbol("S1", {{411, "3;3;0.200;0.000;1;2.5"}, {412, "2;1;0;0;1;2.5"}, {413, "1;1;0;0;1;2.5"}}),
                symbol("S2", {{412, "1;2;0;0;1;1"}, {414, "2;2;0;0;1;1"}}), raceway("A1", {{411, "4;0;0;0;1;3"}})});
-    open([this](OXHANGERSYMDIALOG& d) {
+    open([](OXHANGERSYMDIALOG& d) {
         EXPECT_EQ(shownSlot(d, 1), (Strings{"<ohne>", "Ende", "0.200", "0.000"}));
         EXPECT_FALSE(enabled(d, "LBALIGNMENT1"));
         EXPECT_EQ(text(d, "SLEHEIGHT"), "2.5");
@@ -144,7 +144,7 @@ TEST_F(SymHangerDialog, StylesFillTheSlotsButNotTheHeight) {
     moreStyles({{"Fuenf Stangen", {{"1", "1", "0.1"}, {"1", "3", "0.2"}, {"2", "1", "0.3"}, {"2", "3", "0.4", "1"}, {"1", "2"}}},
                 {"Verlegesystem", {{"3", "3", "0.5", "0.25"}, {"42", "1", "9"}}}});
     selection({symbol("S1", {{411, "1;2;0;0;1;2.5"}, {413, "2;2;0;0;1;2.5"}, {414, "2;2;0;0;1;2.5"}})});
-    open([this](OXHANGERSYMDIALOG& d) {
+    open([](OXHANGERSYMDIALOG& d) {
         const auto& styles = d.styles()._XASTYLES;
         ASSERT_EQ(styles.size(), 4u);
         d.applyStyle(styles[0]);  // two references

@@ -521,7 +521,7 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              EXPECT_TRUE(d.control("PBNEWRULE")->isEnabled());
              // "Neu" then appends an empty rule after the last.
              f.answerEditor("Fünf");
-             lbt::onDialog("AUTOADREDITRULEDIALOG", [&f](gui::Dialog& dlg) {
+             lbt::onDialog("AUTOADREDITRULEDIALOG", [](gui::Dialog& dlg) {
                  auto& e = static_cast<AUTOADREDITRULEDIALOG&>(dlg);
                  EXPECT_EQ(e.get<gui::Edit>("EDESCRIPTION").text(), "");
                  e.get<gui::Edit>("EDESCRIPTION").setText("Fünf");

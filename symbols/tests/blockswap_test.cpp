@@ -261,7 +261,7 @@ using BlockSwapDialog = BlockSwapFixture;
 TEST_F(BlockSwapDialog, WithoutRulesOnlyNewAndTheClosingButtons) {
     for (int service : {770, 824}) {
         SCOPED_TRACE(service);
-        const auto a = open("OXBLOCKSWAPDIALOG", service, {}, [this](gui::Dialog& d) {
+        const auto a = open("OXBLOCKSWAPDIALOG", service, {}, [](gui::Dialog& d) {
             EXPECT_EQ(d.get<app::OXLV>("LVSWAP").itemCount(), 0);
             EXPECT_EQ(pickButtons(d), (std::vector<bool>{false, false, false, false}));
             for (const char* b : {"PBNEW", "PBOK", "PBCANCEL"}) EXPECT_TRUE(enabled(d, b)) << b;
@@ -280,7 +280,7 @@ TEST_F(BlockSwapDialog, WithoutRulesOnlyNewAndTheClosingButtons) {
 
 TEST_F(BlockSwapDialog, SelectingDeletingAndAddingRows) {
     writeRuleList(4);
-    open("OXBLOCKSWAPDIALOG", 770, {}, [this](gui::Dialog& d) {
+    open("OXBLOCKSWAPDIALOG", 770, {}, [](gui::Dialog& d) {
         auto& lv = d.get<app::OXLV>("LVSWAP");
         EXPECT_EQ(lv.selectedItems(), std::vector<int>{4});
         selectRows(d, {2, 3});
@@ -305,7 +305,7 @@ TEST_F(BlockSwapDialog, SelectingDeletingAndAddingRows) {
 
 TEST_F(BlockSwapDialog, NewOnThreeRowsAddsTheFourthCurrent) {
     writeRuleList(3);
-    open("OXBLOCKSWAPDIALOG", 824, {}, [this](gui::Dialog& d) {
+    open("OXBLOCKSWAPDIALOG", 824, {}, [](gui::Dialog& d) {
         d.press("PBNEW");
         auto& lv = d.get<app::OXLV>("LVSWAP");
         EXPECT_EQ(lv.itemCount(), 4);

@@ -292,7 +292,7 @@ TEST_F(ToolboxDialogTest, OkThroughTheServiceWritesTheFileAndAnswersJob) {
         d.press("PBOK");
     });
     bool shown = false;
-    tbgt::onDialog("TBDIALOG", [this, &shown](gui::Dialog& g) {
+    tbgt::onDialog("TBDIALOG", [&shown](gui::Dialog& g) {
         shown = true;
         auto& d = dynamic_cast<TBDIALOG&>(g);
         d.PBNEW();

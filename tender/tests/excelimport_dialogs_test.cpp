@@ -310,7 +310,8 @@ TEST_F(ExcelImportDlgTest, NewFieldAndColumnChecks) {
     // Add "Einheit" in B, then "Kurztext" in C.
     for (const auto& [header, column] : std::vector<std::pair<std::string, std::string>>{{"Einheit", "B"},
                                                                                         {"Kurztext", "C"}}) {
-        gt::onDialog("XLIMPNEWDIALOG", [header, column](tamo::gui::Dialog& n) {
+        // Clang 14 cannot capture a structured binding; the copies are named alike.
+        gt::onDialog("XLIMPNEWDIALOG", [header = header, column = column](tamo::gui::Dialog& n) {
             auto& lb = n.get<tamo::gui::ListBox>("LBFIELDS");
             for (int i = 1; i <= lb.itemCount(); ++i)
                 if (lb.itemText(i) == header) lb.setCurrentItemNo(i);

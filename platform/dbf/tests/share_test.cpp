@@ -545,11 +545,14 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
             bool good = t.open(dir / "ITEMS.DBF", round % 2 ? Share::Shared : Share::Exclusive) &&
                         t.openIndex(dir / "ITEMKEY.NTX");
             started.send(good ? 's' : 'e');
-            for (int i = 0; good; ++i) {
-                EXPECT_TRUE(t.appendBlank());
-                EXPECT_TRUE(t.putString(1, "K" + std::to_string(i)));
-                EXPECT_TRUE(t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm')));
-                if (i % 500 == 0) { EXPECT_TRUE(t.flush()); }
+            // Appends until the parent kills it.
+            if (good) {
+                for (int i = 0;; ++i) {
+                    EXPECT_TRUE(t.appendBlank());
+                    EXPECT_TRUE(t.putString(1, "K" + std::to_string(i)));
+                    EXPECT_TRUE(t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm')));
+                    if (i % 500 == 0) { EXPECT_TRUE(t.flush()); }
+                }
             }
             _exit(1);
         }
