@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,15 +62,22 @@ public:
     static constexpr std::size_t room(std::size_t count) {
         return (count * sizeof(T) + kAlign - 1) / kAlign * kAlign;
     }
+    // A piece whose values the caller writes before it reads them.
     template <class T>
-    std::span<T> take(std::size_t count, const T& fill) {
+    std::span<T> take(std::size_t count) {
         static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= kAlign);
         const std::size_t bytes = room<T>(count);
         if (bytes > size_ - used_) throw std::logic_error("room outlines: working memory too small");
         T* at = reinterpret_cast<T*>(block_.get() + used_);
         used_ += bytes;
-        std::uninitialized_fill_n(at, count, fill);
+        std::uninitialized_default_construct_n(at, count);
         return {at, count};
+    }
+    template <class T>
+    std::span<T> take(std::size_t count, const T& fill) {
+        const std::span<T> piece = take<T>(count);
+        std::fill(piece.begin(), piece.end(), fill);
+        return piece;
     }
 
 private:
@@ -98,89 +106,115 @@ public:
     static std::size_t room(std::size_t lines) {
         const std::size_t n = lines, size = tableSize(lines);
         return Scratch::room<Slot>(size) + Scratch::room<std::uint32_t>(size) + 2 * Scratch::room<char>(n) +
-               Scratch::room<Ends>(n) + Scratch::room<std::size_t>(n + kAhead) +
-               5 * Scratch::room<std::uint32_t>(n) + Scratch::room<Entry>(2 * n);
+               Scratch::room<Key>(n) + 6 * Scratch::room<std::uint32_t>(n) + Scratch::room<Entry>(2 * n);
     }
 
     StartIndex(const std::vector<RPLINEPTR>& lines, std::vector<RPLINEPTR>* shares, Scratch& scratch)
         : lines_(lines) {
         const std::size_t n = lines.size(), size = tableSize(n);
-        slots_ = scratch.take(size, Slot{});
+        // A slot is empty by its number alone: every byte of it 0xff.
+        slots_ = scratch.take<Slot>(size);
+        std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
         mask_ = size - 1;
+        // The pieces below are written, every value, before they are read.
+        taken_ = scratch.take<char>(n);
+        twice_ = scratch.take<char>(n);
+        endPoint_ = scratch.take<std::uint32_t>(n);
+        const std::span<std::uint32_t> startPoint = scratch.take<std::uint32_t>(n);
+        counts_ = scratch.take<std::uint32_t>(n);
+        // The end points, looked up once every start point is in the table.
+        const std::span<Key> endKeys = scratch.take<Key>(n);
+        const std::span<std::uint32_t> endHomes = scratch.take<std::uint32_t>(n);
         // Each segment is read once, in list order: whether it was used
         // before the run (a segment listed twice is read again when it is
-        // asked for) and its two points. The rest works on these copies.
-        taken_ = scratch.take(n, char{0});
-        twice_ = scratch.take(n, char{0});
-        markListedTwice(lines, scratch.take(size, kNone));
-        const std::span<Ends> ends = scratch.take(n, Ends{});
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        // asked for), whether anything else holds it, and its two points.
+        // Its start point goes into the table at once. The table is far
+        // larger than a cache for a large drawing: the start point of the
+        // segment a few places ahead is read and its slot asked for while
+        // this one is placed.
+        struct Start {
+            Key key;
+            std::size_t home;
+        };
+        const auto startOf = [&](std::size_t i) {
+            const Key k = lines[i] ? keyOf(lines[i]->_XOSTART) : kNoKey;
+            return Start{k, k == kNoKey ? 0 : home(k)};
+        };
+        Start ahead[kAhead];
+        for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = startOf(i);
+        bool heldElsewhere = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Start start = ahead[i % kAhead];
+            if (i + kAhead < n) {
+                ahead[i % kAhead] = startOf(i + kAhead);
+                __builtin_prefetch(slots_.data() + ahead[i % kAhead].home);
+            }
+            twice_[i] = 0;
+            startPoint[i] = kNone;
+            endKeys[i] = kNoKey;
+            endHomes[i] = 0;
             if (!lines[i]) {
                 taken_[i] = kUsedBefore;
                 continue;
             }
             RPLINE& l = *lines[i];
             taken_[i] = l._XLUSED ? kUsedBefore : kFree;
-            if (shares && taken_[i] == kFree && !twice_[i]) {
+            // A segment nothing else holds is listed once; whether the
+            // others are is found out below.
+            if (lines[i].use_count() > 1) {
+                twice_[i] = kHeld;
+                heldElsewhere = true;
+            } else if (shares && taken_[i] == kFree) {
                 l._XLUSED = true;
                 (*shares)[i] = lines[i];
             }
-            ends[i].start = keyOf(l._XOSTART);
-            ends[i].end = keyOf(l._XOEND);
+            if (start.key != kNoKey) {
+                const std::uint32_t id = findOrAdd(start.key, start.home);
+                ++counts_[id];
+                startPoint[i] = id;
+            }
+            endKeys[i] = keyOf(l._XOEND);
+            if (endKeys[i] != kNoKey) endHomes[i] = static_cast<std::uint32_t>(home(endKeys[i]));
         }
-        endPoint_ = scratch.take(n, kNone);
-        const std::span<std::uint32_t> startPoint = scratch.take(n, kNone);
-        // The table is far larger than a cache for a large drawing: the
-        // slot of a point a few places ahead is asked for while this one is
-        // placed.
-        const std::span<std::size_t> homes = scratch.take(n + kAhead, std::size_t{0});
-        counts_ = scratch.take(n, std::uint32_t{0});
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (ends[i].start) homes[i] = home(*ends[i].start);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            __builtin_prefetch(slots_.data() + homes[i + kAhead]);
-            if (!ends[i].start) continue;
-            const std::uint32_t id = findOrAdd(*ends[i].start, homes[i]);
-            ++counts_[id];
-            startPoint[i] = id;
-        }
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (ends[i].end) homes[i] = home(*ends[i].end);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            __builtin_prefetch(slots_.data() + homes[i + kAhead]);
-            if (ends[i].end) endPoint_[i] = find(*ends[i].end, homes[i]);
+        deferred_ = heldElsewhere || !shares;
+        if (heldElsewhere) markListedTwice(lines, scratch.take(size, kNone));
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(slots_.data() + endHomes[i + kAhead]);
+            endPoint_[i] = endKeys[i] != kNoKey ? find(endKeys[i], endHomes[i]) : kNone;
         }
         // Each point's head goes to one array, its segments' cells right
         // after it in list order: one step along a chain reads the head and
         // the cells behind it, mostly one cache line. At most one head and
         // one cell a segment.
-        const std::span<std::uint32_t> head = scratch.take(points_, std::uint32_t{0});
+        const std::span<std::uint32_t> head = scratch.take<std::uint32_t>(points_);
         std::uint32_t next = 0;
         for (std::size_t p = 0; p < points_; ++p) {
             head[p] = next;
             next += 1 + counts_[p];
         }
-        cells_ = scratch.take(next, Entry{});
+        cells_ = scratch.take<Entry>(next);
         for (const std::uint32_t h : head) cells_[h].line = cells_[h].end = h + 1;
         for (std::uint32_t& e : endPoint_)
             if (e != kNone) e = head[e];
         // Each cell carries what following a chain asks of its segment, so
         // that one step reads the point's cells and nothing else.
-        posOf_ = scratch.take(n, kNone);
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        posOf_ = scratch.take<std::uint32_t>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            posOf_[i] = kNone;
             if (startPoint[i] != kNone) {
                 const std::uint32_t at = cells_[head[startPoint[i]]].end++;
                 cells_[at] = Entry{static_cast<std::uint32_t>(i), endPoint_[i], taken_[i], twice_[i]};
                 posOf_[i] = at;
             }
+        }
     }
 
     // A segment's cell behind its start point's head: its place in the
     // list, the head of its end point and its marks. A point's head holds
     // in line and end the cells of its segments not passed over yet.
     struct Entry {
-        std::uint32_t line = 0, end = 0;
-        char taken = 0, twice = 0;
+        std::uint32_t line, end;
+        char taken, twice;
     };
 
     // The head of the point where the segment at that place ends; kNone
@@ -213,7 +247,8 @@ public:
         if (e.twice) lines_[e.line]->_XLUSED = true;
     }
     bool takenNow(std::size_t line) const { return taken_[line] == kTakenNow; }
-    bool anyListedTwice() const { return anyTwice_; }
+    // Whether segments taken are left to be marked and shared afterwards.
+    bool deferred() const { return deferred_; }
 
 private:
     static constexpr char kFree = 0, kUsedBefore = 1, kTakenNow = 2;
@@ -226,22 +261,24 @@ private:
         return size;
     }
 
+    // The bits of a point's coordinates; kNoKey for none (a null segment or
+    // a NaN coordinate: the bits of a NaN are no key's).
     struct Key {
         std::uint64_t x, y, z;
         bool operator==(const Key&) const = default;
     };
-    // A segment's points (none: null segment or a NaN coordinate).
-    struct Ends {
-        std::optional<Key> start, end;
-    };
+    static constexpr Key kNoKey{0x7ff8000000000001ull, 0, 0};
+    // A segment that something besides this place in the list holds, until
+    // the list is asked whether it is listed twice.
+    static constexpr char kHeld = 2;
     // A point in the hash table while the index is built (id kNone: empty).
     struct Slot {
-        Key key{};
-        std::uint32_t id = kNone;
+        Key key;
+        std::uint32_t id;
     };
 
-    static std::optional<Key> keyOf(const common::OXGPOINT3D& p) {
-        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return std::nullopt;
+    static Key keyOf(const common::OXGPOINT3D& p) {
+        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return kNoKey;
         // + 0.0 turns -0 into 0; without -0 and NaN equal bits are equal numbers.
         return Key{std::bit_cast<std::uint64_t>(p._XFX + 0.0), std::bit_cast<std::uint64_t>(p._XFY + 0.0),
                    std::bit_cast<std::uint64_t>(p._XFZ + 0.0)};
@@ -254,7 +291,11 @@ private:
         h ^= h >> 33;
         return h;
     }
-    std::size_t home(const Key& k) const { return mix(k.x ^ mix(k.y ^ mix(k.z))) & mask_; }
+    // The coordinates turned apart first: the bits of round numbers differ
+    // in their high bits alone.
+    std::size_t home(const Key& k) const {
+        return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)) & mask_;
+    }
     std::uint32_t find(const Key& k, std::size_t from) const {
         for (std::size_t i = from;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
@@ -267,17 +308,20 @@ private:
             if (s.id == kNone) {
                 s.key = k;
                 s.id = static_cast<std::uint32_t>(points_++);
+                counts_[s.id] = 0;
                 return s.id;
             }
             if (s.key == k) return s.id;
         }
     }
 
-    // The places of segments that are listed more than once.
+    // Which of the segments held elsewhere are listed more than once (a
+    // segment listed twice is held by both places).
     void markListedTwice(const std::vector<RPLINEPTR>& lines, std::span<std::uint32_t> seen) {
         const std::size_t size = seen.size();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!lines[i]) continue;
+            if (twice_[i] != kHeld) continue;
+            twice_[i] = 0;
             const auto p = reinterpret_cast<std::uintptr_t>(lines[i].get());
             for (std::size_t h = mix(p) & (size - 1);; h = (h + 1) & (size - 1)) {
                 if (seen[h] == kNone) {
@@ -286,7 +330,6 @@ private:
                 }
                 if (lines[seen[h]].get() == lines[i].get()) {
                     twice_[i] = twice_[seen[h]] = 1;
-                    anyTwice_ = true;
                     break;
                 }
             }
@@ -304,7 +347,7 @@ private:
     std::span<std::uint32_t> posOf_;
     std::span<std::uint32_t> endPoint_;
     std::span<char> taken_, twice_;
-    bool anyTwice_ = false;
+    bool deferred_ = false;
 };
 
 }  // namespace
@@ -349,8 +392,8 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
     // memory, and every share of one is a locked increment that waits for
     // its memory.
     // Each segment is taken once at most, so a place each is room enough.
-    const std::span<std::uint32_t> places = scratch.take(n, std::uint32_t{0});
-    const std::span<std::uint32_t> chainEnds = scratch.take(n, std::uint32_t{0});
+    const std::span<std::uint32_t> places = scratch.take<std::uint32_t>(n);
+    const std::span<std::uint32_t> chainEnds = scratch.take<std::uint32_t>(n);
     std::size_t placed = 0, chains = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (starts.used(i) || (startFilter && _XALINES[i]->_XFANGLE != 0.0)) continue;
@@ -366,7 +409,7 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
         chainEnds[chains++] = static_cast<std::uint32_t>(placed);
     }
     // The segments taken that were not marked while the index read them.
-    if (startFilter || starts.anyListedTwice())
+    if (starts.deferred())
         for (std::size_t i = 0; i < n; ++i)
             if (starts.takenNow(i) && !shared[i]) {
                 _XALINES[i]->_XLUSED = true;
