@@ -145,6 +145,13 @@ public:
         bool heldElsewhere = false;
         for (std::size_t i = 0; i < n; ++i) {
             const Start start = ahead[i % kAhead];
+            // The segment read for its start point next is asked for a few
+            // places before that.
+            if (i + 3 * kAhead < n && lines[i + 3 * kAhead]) {
+                const RPLINE* later = lines[i + 3 * kAhead].get();
+                __builtin_prefetch(&later->_XOSTART, 1);
+                __builtin_prefetch(&later->_XOEND);
+            }
             if (i + kAhead < n) {
                 ahead[i % kAhead] = startOf(i + kAhead);
                 __builtin_prefetch(slots_.data() + ahead[i % kAhead].home);
