@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -99,6 +100,36 @@ void BM_CableChain(benchmark::State& state) {
     growth::Digest d;
     for (const auto& c : out) d.add(c->_XCKNR);
     perElement(state, d.value(), "CableChain");
+}
+
+// The floor the machine sets under the cable chain's growth, on the same
+// cables: the fields the chain reads of every cable (its two ends and its
+// transitions), read in list order with the cables a few places ahead
+// asked for first, and a share of each taken, as the chain does; nothing
+// else.
+void BM_CableChainReadFloor(benchmark::State& state) {
+    auto engine = std::make_shared<cables::OXCM>();
+    const auto in = growth::cableChainOutOfOrder(static_cast<int>(state.range(0)), engine);
+    std::vector<cables::OXCMCABLEPTR> out(in.size());
+    std::size_t sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(out.begin(), out.end(), nullptr);
+        state.ResumeTiming();
+        for (std::size_t j = 0; j < in.size(); ++j) {
+            if (j + 16 < in.size()) {
+                const cables::OXCMCABLE* ahead = in[j + 16].get();
+                __builtin_prefetch(&ahead->_XCHFROM, 1);
+                __builtin_prefetch(&ahead->_XCLINKTT);
+                __builtin_prefetch(reinterpret_cast<const char*>(&ahead->_XCLINKFF + 1) - 1);
+            }
+            const cables::OXCMCABLE& c = *in[j];
+            sum += c._XCHFROM.size() + c._XCHTO.size() + c._XCLINKTT.size() + c._XCLINKFF.size();
+            out[j] = in[j];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    perElement(state, static_cast<std::uint64_t>(in.size()));
 }
 
 // The accumulation of the quantity records of a take-off without ordering
@@ -212,6 +243,28 @@ void BM_FireDetectorComb(benchmark::State& state) {
     perElement(state, growth::pointsDigest(places), "FireDetectorComb");
 }
 
+// The floor the machine sets under the detector layout's growth: a plain
+// copy of as many bytes as the lists the calculation writes hold (places,
+// candidates, runs, grid lines and walls), between two buffers held across
+// the runs as the calculation holds its lists.
+void BM_FireDetectorCombOutputCopy(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    building::BMACHECKPOSITION check;
+    if (!growth::layCombDetectorPlaces(check, growth::combRoom(n), n)) return state.SkipWithError("no places");
+    const std::size_t bytes =
+        sizeof(common::OXGPOINT3D) * (check._XAINSERTPOINTS.size() + check._XABMINSERTPOINTS.size()) +
+        sizeof(common::OXGLINE) * (check._XALINESX.size() + check._XALINESY.size() + check._XAHLINESX.size() +
+                                   check._XAHLINESY.size() + check._XAWAENDE.size());
+    std::vector<char> from(bytes, 1), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    perElement(state, static_cast<std::uint64_t>(bytes));
+}
+
 // The cable manager's line check over every row of a line's cable list:
 // the cables not yet connected are connected and their rows rewritten.
 void BM_CableListCheck(benchmark::State& state) {
@@ -229,6 +282,7 @@ void BM_CableListCheck(benchmark::State& state) {
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
@@ -237,4 +291,5 @@ BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kM
 BENCHMARK(BM_FittingGenerator)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireDetectorCombOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

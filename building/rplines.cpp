@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
 
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -43,6 +48,44 @@ RPLINEPTR RPLINES::SEEKCONNECTION(const RPLINE& line) const {
 
 namespace {
 
+// The working memory of one run in one block. Asked for piece by piece, the
+// large pieces go back to the system as they are freed (the allocator trims
+// its heap once the free memory on top passes a threshold set by the largest
+// piece it has seen), and every run on a large drawing faults all their pages
+// in anew; a block the size of all of them stays with the process after the
+// first run. The pieces are taken in order and live as long as the block.
+class Scratch {
+public:
+    explicit Scratch(std::size_t bytes) : block_(new std::byte[bytes]), size_(bytes) {}
+    // So much room for a piece of count values, aligned for any of them.
+    template <class T>
+    static constexpr std::size_t room(std::size_t count) {
+        return (count * sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    }
+    // A piece whose values the caller writes before it reads them.
+    template <class T>
+    std::span<T> take(std::size_t count) {
+        static_assert(std::is_trivially_destructible_v<T> && alignof(T) <= kAlign);
+        const std::size_t bytes = room<T>(count);
+        if (bytes > size_ - used_) throw std::logic_error("room outlines: working memory too small");
+        T* at = reinterpret_cast<T*>(block_.get() + used_);
+        used_ += bytes;
+        std::uninitialized_default_construct_n(at, count);
+        return {at, count};
+    }
+    template <class T>
+    std::span<T> take(std::size_t count, const T& fill) {
+        const std::span<T> piece = take<T>(count);
+        std::fill(piece.begin(), piece.end(), fill);
+        return piece;
+    }
+
+private:
+    static constexpr std::size_t kAlign = 64;
+    std::unique_ptr<std::byte[]> block_;
+    std::size_t size_ = 0, used_ = 0;
+};
+
 // The segments by start point, each point's in list order, so that the first
 // free one that starts where a chain ends is found without looking at the
 // others. Points compare as POINTEQUAL does: exactly, 0 and -0 alike, and a
@@ -55,88 +98,144 @@ class StartIndex {
 public:
     static constexpr std::uint32_t kNone = 0xffffffffu;
 
-    explicit StartIndex(const std::vector<RPLINEPTR>& lines) : lines_(lines) {
-        std::size_t size = 16;
-        while (size < 2 * lines.size()) size *= 2;
-        slots_.assign(size, Slot{});
+    // With shares, every free segment listed once is marked used and its
+    // share taken into shares at its place while it is read: without a
+    // filter on the starts each free segment ends up in a chain, and its
+    // flag is asked for again only when it is listed twice.
+    // The working memory the index takes from the block, for so many segments.
+    static std::size_t room(std::size_t lines) {
+        const std::size_t n = lines, size = tableSize(lines);
+        return Scratch::room<Slot>(size) + Scratch::room<std::uint32_t>(size) + 2 * Scratch::room<char>(n) +
+               Scratch::room<Key>(n) + 6 * Scratch::room<std::uint32_t>(n) + Scratch::room<Entry>(2 * n);
+    }
+
+    StartIndex(const std::vector<RPLINEPTR>& lines, std::vector<RPLINEPTR>* shares, Scratch& scratch)
+        : lines_(lines) {
+        const std::size_t n = lines.size(), size = tableSize(n);
+        // A slot is empty by its number alone: every byte of it 0xff.
+        slots_ = scratch.take<Slot>(size);
+        std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
         mask_ = size - 1;
+        // The pieces below are written, every value, before they are read.
+        taken_ = scratch.take<char>(n);
+        twice_ = scratch.take<char>(n);
+        endPoint_ = scratch.take<std::uint32_t>(n);
+        const std::span<std::uint32_t> startPoint = scratch.take<std::uint32_t>(n);
+        counts_ = scratch.take<std::uint32_t>(n);
+        // The end points, looked up once every start point is in the table.
+        const std::span<Key> endKeys = scratch.take<Key>(n);
+        const std::span<std::uint32_t> endHomes = scratch.take<std::uint32_t>(n);
         // Each segment is read once, in list order: whether it was used
         // before the run (a segment listed twice is read again when it is
-        // asked for) and its two points. The rest works on these copies.
-        taken_.assign(lines.size(), 0);
-        twice_.assign(lines.size(), 0);
-        std::vector<Ends> ends(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        // asked for), whether anything else holds it, and its two points.
+        // Its start point goes into the table at once. The table is far
+        // larger than a cache for a large drawing: the start point of the
+        // segment a few places ahead is read and its slot asked for while
+        // this one is placed.
+        struct Start {
+            Key key;
+            std::size_t home;
+        };
+        const auto startOf = [&](std::size_t i) {
+            const Key k = lines[i] ? keyOf(lines[i]->_XOSTART) : kNoKey;
+            return Start{k, k == kNoKey ? 0 : home(k)};
+        };
+        Start ahead[kAhead];
+        for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = startOf(i);
+        bool heldElsewhere = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Start start = ahead[i % kAhead];
+            // The segment read for its start point next is asked for a few
+            // places before that.
+            if (i + 3 * kAhead < n && lines[i + 3 * kAhead]) {
+                const RPLINE* later = lines[i + 3 * kAhead].get();
+                __builtin_prefetch(&later->_XOSTART, 1);
+                __builtin_prefetch(&later->_XOEND);
+            }
+            if (i + kAhead < n) {
+                ahead[i % kAhead] = startOf(i + kAhead);
+                __builtin_prefetch(slots_.data() + ahead[i % kAhead].home);
+            }
+            twice_[i] = 0;
+            startPoint[i] = kNone;
+            endKeys[i] = kNoKey;
+            endHomes[i] = 0;
             if (!lines[i]) {
                 taken_[i] = kUsedBefore;
                 continue;
             }
-            const RPLINE& l = *lines[i];
+            RPLINE& l = *lines[i];
             taken_[i] = l._XLUSED ? kUsedBefore : kFree;
-            ends[i].start = keyOf(l._XOSTART);
-            ends[i].end = keyOf(l._XOEND);
+            // A segment nothing else holds is listed once; whether the
+            // others are is found out below.
+            if (lines[i].use_count() > 1) {
+                twice_[i] = kHeld;
+                heldElsewhere = true;
+            } else if (shares && taken_[i] == kFree) {
+                l._XLUSED = true;
+                (*shares)[i] = lines[i];
+            }
+            if (start.key != kNoKey) {
+                const std::uint32_t id = findOrAdd(start.key, start.home);
+                ++counts_[id];
+                startPoint[i] = id;
+            }
+            endKeys[i] = keyOf(l._XOEND);
+            if (endKeys[i] != kNoKey) endHomes[i] = static_cast<std::uint32_t>(home(endKeys[i]));
         }
-        markListedTwice(lines);
-        endPoint_.assign(lines.size(), kNone);
-        std::vector<std::uint32_t> startPoint(lines.size(), kNone);
-        // The table is far larger than a cache for a large drawing: the
-        // slot of a point a few places ahead is asked for while this one is
-        // placed.
-        constexpr std::size_t kAhead = 16;
-        std::vector<std::size_t> homes(lines.size() + kAhead, 0);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (ends[i].start) homes[i] = home(*ends[i].start);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            __builtin_prefetch(slots_.data() + homes[i + kAhead]);
-            if (!ends[i].start) continue;
-            const std::uint32_t id = findOrAdd(*ends[i].start, homes[i]);
-            ++runs_[id].end;
-            startPoint[i] = id;
+        deferred_ = heldElsewhere || !shares;
+        if (heldElsewhere) markListedTwice(lines, scratch.take(size, kNone));
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(slots_.data() + endHomes[i + kAhead]);
+            endPoint_[i] = endKeys[i] != kNoKey ? find(endKeys[i], endHomes[i]) : kNone;
         }
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (ends[i].end) homes[i] = home(*ends[i].end);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            __builtin_prefetch(slots_.data() + homes[i + kAhead]);
-            if (ends[i].end) endPoint_[i] = find(*ends[i].end, homes[i]);
-        }
-        slots_ = {};
-        // Each point's segments go to one stretch of the array, in list order.
+        // Each point's head goes to one array, its segments' cells right
+        // after it in list order: one step along a chain reads the head and
+        // the cells behind it, mostly one cache line. At most one head and
+        // one cell a segment.
+        const std::span<std::uint32_t> head = scratch.take<std::uint32_t>(points_);
         std::uint32_t next = 0;
-        for (Run& r : runs_) {
-            const std::uint32_t count = r.end;
-            r.begin = r.end = next;
-            next += count;
+        for (std::size_t p = 0; p < points_; ++p) {
+            head[p] = next;
+            next += 1 + counts_[p];
         }
-        // Each entry carries what following a chain asks of its segment, so
-        // that one step reads the point's stretch and nothing else.
-        entries_.resize(next);
-        posOf_.assign(lines.size(), kNone);
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        cells_ = scratch.take<Entry>(next);
+        for (const std::uint32_t h : head) cells_[h].line = cells_[h].end = h + 1;
+        for (std::uint32_t& e : endPoint_)
+            if (e != kNone) e = head[e];
+        // Each cell carries what following a chain asks of its segment, so
+        // that one step reads the point's cells and nothing else.
+        posOf_ = scratch.take<std::uint32_t>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            posOf_[i] = kNone;
             if (startPoint[i] != kNone) {
-                const std::uint32_t at = runs_[startPoint[i]].end++;
-                entries_[at] = Entry{static_cast<std::uint32_t>(i), endPoint_[i], taken_[i], twice_[i]};
+                const std::uint32_t at = cells_[head[startPoint[i]]].end++;
+                cells_[at] = Entry{static_cast<std::uint32_t>(i), endPoint_[i], taken_[i], twice_[i]};
                 posOf_[i] = at;
             }
+        }
     }
 
-    // A segment as its start point's stretch holds it: its place in the list,
-    // the number of its end point and its marks.
+    // A segment's cell behind its start point's head: its place in the
+    // list, the head of its end point and its marks. A point's head holds
+    // in line and end the cells of its segments not passed over yet.
     struct Entry {
         std::uint32_t line, end;
         char taken, twice;
     };
 
-    // The number of the point where the segment at that place ends; kNone
+    // The head of the point where the segment at that place ends; kNone
     // when no segment starts there.
     std::uint32_t endOf(std::size_t line) const { return endPoint_[line]; }
 
-    // The first segment not yet used that starts at the point; none if none.
+    // The first segment not yet used that starts at the point of the head;
+    // none if none.
     Entry* firstFree(std::uint32_t point) {
         // Used segments stay used: the ones passed over are never looked at
         // again.
-        Run& r = runs_[point];
-        for (; r.begin < r.end; ++r.begin) {
-            Entry& e = entries_[r.begin];
+        Entry& h = cells_[point];
+        for (; h.line < h.end; ++h.line) {
+            Entry& e = cells_[h.line];
             if (e.taken == kFree && !(e.twice && lines_[e.line]->_XLUSED)) return &e;
         }
         return nullptr;
@@ -146,7 +245,7 @@ public:
     // later, in list order (takenNow), unless another place shares the segment.
     void take(std::size_t line) {
         taken_[line] = kTakenNow;
-        if (posOf_[line] != kNone) entries_[posOf_[line]].taken = kTakenNow;
+        if (posOf_[line] != kNone) cells_[posOf_[line]].taken = kTakenNow;
         if (twice_[line]) lines_[line]->_XLUSED = true;
     }
     void take(Entry& e) {
@@ -155,31 +254,38 @@ public:
         if (e.twice) lines_[e.line]->_XLUSED = true;
     }
     bool takenNow(std::size_t line) const { return taken_[line] == kTakenNow; }
+    // Whether segments taken are left to be marked and shared afterwards.
+    bool deferred() const { return deferred_; }
 
 private:
     static constexpr char kFree = 0, kUsedBefore = 1, kTakenNow = 2;
+    static constexpr std::size_t kAhead = 16;
 
+    // Twice the segments at least, a power of two: a table at most half full.
+    static std::size_t tableSize(std::size_t lines) {
+        std::size_t size = 16;
+        while (size < 2 * lines) size *= 2;
+        return size;
+    }
+
+    // The bits of a point's coordinates; kNoKey for none (a null segment or
+    // a NaN coordinate: the bits of a NaN are no key's).
     struct Key {
         std::uint64_t x, y, z;
         bool operator==(const Key&) const = default;
     };
-    // A segment's points (none: null segment or a NaN coordinate).
-    struct Ends {
-        std::optional<Key> start, end;
-    };
+    static constexpr Key kNoKey{0x7ff8000000000001ull, 0, 0};
+    // A segment that something besides this place in the list holds, until
+    // the list is asked whether it is listed twice.
+    static constexpr char kHeld = 2;
     // A point in the hash table while the index is built (id kNone: empty).
     struct Slot {
-        Key key{};
-        std::uint32_t id = kNone;
-    };
-    // A point's segments not passed over yet; while the index is built, end
-    // counts them.
-    struct Run {
-        std::uint32_t begin = 0, end = 0;
+        Key key;
+        std::uint32_t id;
     };
 
-    static std::optional<Key> keyOf(const common::OXGPOINT3D& p) {
-        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return std::nullopt;
+    static Key keyOf(const common::OXGPOINT3D& p) {
+        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return kNoKey;
         // + 0.0 turns -0 into 0; without -0 and NaN equal bits are equal numbers.
         return Key{std::bit_cast<std::uint64_t>(p._XFX + 0.0), std::bit_cast<std::uint64_t>(p._XFY + 0.0),
                    std::bit_cast<std::uint64_t>(p._XFZ + 0.0)};
@@ -192,7 +298,11 @@ private:
         h ^= h >> 33;
         return h;
     }
-    std::size_t home(const Key& k) const { return mix(k.x ^ mix(k.y ^ mix(k.z))) & mask_; }
+    // The coordinates turned apart first: the bits of round numbers differ
+    // in their high bits alone.
+    std::size_t home(const Key& k) const {
+        return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)) & mask_;
+    }
     std::uint32_t find(const Key& k, std::size_t from) const {
         for (std::size_t i = from;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
@@ -204,21 +314,21 @@ private:
             Slot& s = slots_[i];
             if (s.id == kNone) {
                 s.key = k;
-                s.id = static_cast<std::uint32_t>(runs_.size());
-                runs_.push_back(Run{});
+                s.id = static_cast<std::uint32_t>(points_++);
+                counts_[s.id] = 0;
                 return s.id;
             }
             if (s.key == k) return s.id;
         }
     }
 
-    // The places of segments that are listed more than once.
-    void markListedTwice(const std::vector<RPLINEPTR>& lines) {
-        std::size_t size = 16;
-        while (size < 2 * lines.size()) size *= 2;
-        std::vector<std::uint32_t> seen(size, kNone);
+    // Which of the segments held elsewhere are listed more than once (a
+    // segment listed twice is held by both places).
+    void markListedTwice(const std::vector<RPLINEPTR>& lines, std::span<std::uint32_t> seen) {
+        const std::size_t size = seen.size();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!lines[i]) continue;
+            if (twice_[i] != kHeld) continue;
+            twice_[i] = 0;
             const auto p = reinterpret_cast<std::uintptr_t>(lines[i].get());
             for (std::size_t h = mix(p) & (size - 1);; h = (h + 1) & (size - 1)) {
                 if (seen[h] == kNone) {
@@ -234,13 +344,17 @@ private:
     }
 
     const std::vector<RPLINEPTR>& lines_;
-    std::vector<Slot> slots_;
+    std::span<Slot> slots_;
     std::size_t mask_ = 0;
-    std::vector<Run> runs_;
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> posOf_;
-    std::vector<std::uint32_t> endPoint_;
-    std::vector<char> taken_, twice_;
+    // While the index is built: the points numbered so far and the segments
+    // starting at each.
+    std::size_t points_ = 0;
+    std::span<std::uint32_t> counts_;
+    std::span<Entry> cells_;
+    std::span<std::uint32_t> posOf_;
+    std::span<std::uint32_t> endPoint_;
+    std::span<char> taken_, twice_;
+    bool deferred_ = false;
 };
 
 }  // namespace
@@ -275,35 +389,42 @@ void releaseChains(std::vector<RPLINES>& polys) {
 
 bool RPLINES::BUILDPOLYS(bool startFilter) {
     releaseChains(_XAPOLYS);
-    StartIndex starts(_XALINES);
+    const std::size_t n = _XALINES.size();
+    Scratch scratch(StartIndex::room(n) + 2 * Scratch::room<std::uint32_t>(n));
+    std::vector<RPLINEPTR> shared(n);
+    StartIndex starts(_XALINES, startFilter ? nullptr : &shared, scratch);
     // The chains as places in the list first, one after the other; the
-    // segments themselves are touched only afterwards and in list order:
-    // in chain order they lie scattered in memory, and every share of one
-    // is a locked increment that waits for its memory.
-    std::vector<std::uint32_t> places, chainEnds;
-    places.reserve(_XALINES.size());
-    for (std::size_t i = 0; i < _XALINES.size(); ++i) {
+    // segments themselves are touched only in list order, while the index
+    // reads them or afterwards: in chain order they lie scattered in
+    // memory, and every share of one is a locked increment that waits for
+    // its memory.
+    // Each segment is taken once at most, so a place each is room enough.
+    const std::span<std::uint32_t> places = scratch.take<std::uint32_t>(n);
+    const std::span<std::uint32_t> chainEnds = scratch.take<std::uint32_t>(n);
+    std::size_t placed = 0, chains = 0;
+    for (std::size_t i = 0; i < n; ++i) {
         if (starts.used(i) || (startFilter && _XALINES[i]->_XFANGLE != 0.0)) continue;
         starts.take(i);
-        places.push_back(static_cast<std::uint32_t>(i));
+        places[placed++] = static_cast<std::uint32_t>(i);
         for (std::uint32_t at = starts.endOf(i); at != StartIndex::kNone;) {
             StartIndex::Entry* next = starts.firstFree(at);
             if (!next) break;
             starts.take(*next);
-            places.push_back(next->line);
+            places[placed++] = next->line;
             at = next->end;
         }
-        chainEnds.push_back(static_cast<std::uint32_t>(places.size()));
+        chainEnds[chains++] = static_cast<std::uint32_t>(placed);
     }
-    std::vector<RPLINEPTR> shared(_XALINES.size());
-    for (std::size_t i = 0; i < _XALINES.size(); ++i)
-        if (starts.takenNow(i)) {
-            _XALINES[i]->_XLUSED = true;
-            shared[i] = _XALINES[i];
-        }
-    _XAPOLYS.reserve(chainEnds.size());
+    // The segments taken that were not marked while the index read them.
+    if (starts.deferred())
+        for (std::size_t i = 0; i < n; ++i)
+            if (starts.takenNow(i) && !shared[i]) {
+                _XALINES[i]->_XLUSED = true;
+                shared[i] = _XALINES[i];
+            }
+    _XAPOLYS.reserve(chains);
     std::size_t from = 0;
-    for (const std::uint32_t end : chainEnds) {
+    for (const std::uint32_t end : chainEnds.first(chains)) {
         RPLINES chain;
         chain._XALINES.reserve(end - from);
         for (; from < end; ++from) chain._XALINES.push_back(std::move(shared[places[from]]));

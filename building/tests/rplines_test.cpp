@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -132,6 +133,51 @@ TEST_F(BoundaryLines, APointWithoutANumberMeetsNoOtherAndASegmentListedTwiceChai
     EXPECT_EQ(lines._XAPOLYS[0]._XALINES, (std::vector<RPLINEPTR>{l[0], l[1]}));
     EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[2]}));
     EXPECT_EQ(lines._XAPOLYS[2]._XALINES, (std::vector<RPLINEPTR>{l[3], l[4]}));
+}
+
+TEST_F(BoundaryLines, SegmentsHeldOutsideTheListChainAsTheOthers) {
+    // The chains and flags of a run, by places in the list.
+    using Chains = std::vector<std::vector<std::size_t>>;
+    auto places = [](const RPLINES& lines) {
+        Chains out;
+        for (const auto& chain : lines._XAPOLYS) {
+            out.emplace_back();
+            for (const auto& seg : chain._XALINES)
+                out.back().push_back(static_cast<std::size_t>(
+                    std::find(lines._XALINES.begin(), lines._XALINES.end(), seg) - lines._XALINES.begin()));
+        }
+        return out;
+    };
+    auto flags = [](const RPLINES& lines) {
+        std::vector<bool> out;
+        for (const auto& seg : lines._XALINES) out.push_back(seg->_XLUSED);
+        return out;
+    };
+    // A square with an open run; the last segment is not of angle 0.
+    const std::vector<std::pair<const char*, const char*>> segs{
+        {"0,0,0", "10,0,0"}, {"10,0,0", "10,10,0"}, {"10,10,0", "0,10,0"}, {"0,10,0", "0,0,0"}, {"20,0,0", "20,5,0"}};
+    for (const bool filter : {false, true}) {
+        RPLINES plain, held;
+        for (const auto& [from, to] : segs) {
+            plain.ADDLINE(std::make_shared<RPLINE>(from, to));
+            held.ADDLINE(std::make_shared<RPLINE>(from, to));
+        }
+        // The caller keeps its own shares of two segments; a second run
+        // (flags cleared) lets the chains of the first go.
+        const std::vector<RPLINEPTR> kept{held._XALINES[1], held._XALINES[4]};
+        for (int run = 0; run < 2; ++run) {
+            for (RPLINES* lines : {&plain, &held}) {
+                for (auto& seg : lines->_XALINES) seg->_XLUSED = false;
+                ASSERT_TRUE(lines->BUILDPOLYS(filter));
+            }
+            EXPECT_EQ(places(held), places(plain)) << filter << run;
+            EXPECT_EQ(flags(held), flags(plain)) << filter << run;
+            EXPECT_EQ(kept[0].use_count(), 3) << filter << run;  // the caller, the list, a chain
+        }
+        const Chains want = filter ? Chains{{0, 1, 2, 3}} : Chains{{0, 1, 2, 3}, {4}};
+        EXPECT_EQ(places(plain), want) << filter;
+        EXPECT_EQ(flags(plain), (std::vector<bool>{true, true, true, true, !filter})) << filter;
+    }
 }
 
 TEST_F(BoundaryLines, OutlinesOfTheGrowthInputsStayAsTheyWere) {
