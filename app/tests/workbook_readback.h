@@ -352,6 +352,19 @@ inline std::vector<std::string> pythonLines(const std::string& script, const std
 
 inline Result openpyxl(const std::string& workbook) { return python(kReadScript, {workbook}); }
 
+// A settings file (cp1252) as Python's configparser reads it: a "[section]"
+// line for each section, then its "key=value" lines, in file order.
+inline std::vector<std::string> configparserLines(const std::string& file) {
+    return pythonLines("import sys, configparser\n"
+                       "c = configparser.ConfigParser(interpolation=None)\n"
+                       "c.optionxform = str\n"
+                       "c.read(sys.argv[1], encoding='cp1252')\n"
+                       "for s in c.sections():\n"
+                       "  print('[' + s + ']')\n"
+                       "  for k, v in c.items(s): print(k + '=' + v)\n",
+                       {file});
+}
+
 // The lines of a read-back that start with the prefix.
 inline std::vector<std::string> lines(const std::string& out, const std::string& prefix) {
     std::vector<std::string> found;

@@ -466,14 +466,7 @@ protected:
     }
     // Keys of the file as Python's configparser reads them.
     std::vector<std::string> readBack() const {
-        return readback::pythonLines("import sys, configparser\n"
-                                     "c = configparser.ConfigParser(interpolation=None)\n"
-                                     "c.optionxform = str\n"
-                                     "c.read(sys.argv[1], encoding='cp1252')\n"
-                                     "for s in c.sections():\n"
-                                     "  print('[' + s + ']')\n"
-                                     "  for k, v in c.items(s): print(k + '=' + v)\n",
-                                     {file()});
+        return readback::configparserLines(file());
     }
     std::vector<sch::OXDIAGLINEPTR> lines;
 };

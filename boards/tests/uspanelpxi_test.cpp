@@ -27,14 +27,7 @@ protected:
     // Sections and keys as Python's configparser reads them: "[section]"
     // lines and "key=value" lines in file order.
     std::vector<std::string> readBack() const {
-        return readback::pythonLines("import sys, configparser\n"
-                                     "c = configparser.ConfigParser(interpolation=None)\n"
-                                     "c.optionxform = str\n"
-                                     "c.read(sys.argv[1], encoding='cp1252')\n"
-                                     "for s in c.sections():\n"
-                                     "  print('[' + s + ']')\n"
-                                     "  for k, v in c.items(s): print(k + '=' + v)\n",
-                                     {pxi()});
+        return readback::configparserLines(pxi());
     }
 
     static std::vector<std::string> sectionOf(const std::vector<std::string>& lines, const std::string& name) {
