@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 namespace tamo::dbf::detail {
 
@@ -95,6 +96,18 @@ void HeaderMap::unmap() {
     len_ = 0;
     writable_ = false;
     gLiveMaps.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool HeaderMap::read(int fd, void* to, std::size_t n, off_t off) const {
+    if (!p_ || off < 0 || static_cast<std::size_t>(off) + n > len_) return preadAll(fd, to, n, off);
+    std::memcpy(to, p_ + off, n);
+    return true;
+}
+
+bool HeaderMap::write(int fd, const void* from, std::size_t n, off_t off) {
+    if (!writable_ || off < 0 || static_cast<std::size_t>(off) + n > len_) return pwriteAll(fd, from, n, off);
+    std::memcpy(p_ + off, from, n);
+    return true;
 }
 
 std::size_t HeaderMap::live() { return gLiveMaps.load(std::memory_order_relaxed); }

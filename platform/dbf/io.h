@@ -71,6 +71,11 @@ public:
     // Where stores may go: null when not mapped or mapped for reading only
     // (a write then takes the pwrite path, which reports the error).
     unsigned char* writable() const { return writable_ ? p_ : nullptr; }
+    // n bytes at off of the mapped page, or of fd with pread/pwrite where
+    // they are not mapped (or, for a write, mapped for reading only): false
+    // when that read or write fails.
+    [[nodiscard]] bool read(int fd, void* to, std::size_t n, off_t off) const;
+    [[nodiscard]] bool write(int fd, const void* from, std::size_t n, off_t off);
     // Mappings alive in this process.
     static std::size_t live();
 

@@ -126,8 +126,7 @@ void Ntx::mapHeader() {
 bool Ntx::readHeader() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail("cannot stat index");
-    if (map_.mapped()) std::memcpy(header_, map_.bytes(), kPage);
-    else if (!preadAll(fd_, header_, kPage, 0)) return damage("index file too short for its header");
+    if (!map_.read(fd_, header_, kPage, 0)) return damage("index file too short for its header");
     fileEnd_ = static_cast<std::uint32_t>(st.st_size);
     dev_ = st.st_dev;
     ino_ = st.st_ino;
@@ -157,8 +156,7 @@ bool Ntx::readHeader() {
 // changed the index (its update counter, root or free list moved).
 bool Ntx::refreshHeader() {
     unsigned char h[12];
-    if (map_.mapped()) std::memcpy(h, map_.bytes(), sizeof h);
-    else if (!preadAll(fd_, h, sizeof h, 0)) return fail("cannot read index header");
+    if (!map_.read(fd_, h, sizeof h, 0)) return fail("cannot read index header");
     if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_) return true;
     return readHeader();
 }
@@ -172,8 +170,7 @@ bool Ntx::writeHeader() {
     // Without the mark on disk only the counter, root and free list differ.
     const std::size_t len = busy_ ? kPage : 12;
     header_[kBusyMark] = 0;
-    if (unsigned char* m = map_.writable()) std::memcpy(m, header_, len);
-    else if (!pwriteAll(fd_, header_, len, 0)) return fail("cannot write index header");
+    if (!map_.write(fd_, header_, len, 0)) return fail("cannot write index header");
     headerDirty_ = false;
     busy_ = false;
     return true;
@@ -186,8 +183,7 @@ bool Ntx::markBusy() {
     changed_ = true;
     if (busy_ || busyLater_) return true;
     const unsigned char one = 1;
-    if (unsigned char* m = map_.writable()) m[kBusyMark] = one;
-    else if (!pwriteAll(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    if (!map_.write(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
     header_[kBusyMark] = 1;
     busy_ = true;
     return true;
@@ -199,9 +195,8 @@ void Ntx::markBusyLater() {
 }
 
 bool Ntx::interrupted() {
-    if (map_.mapped()) return map_.bytes()[kBusyMark] != 0;
     unsigned char b = 0;
-    return fd_ >= 0 && preadAll(fd_, &b, 1, kBusyMark) && b != 0;
+    return fd_ >= 0 && map_.read(fd_, &b, 1, kBusyMark) && b != 0;
 }
 
 void Ntx::touch(Page* p) {
