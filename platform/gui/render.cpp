@@ -1,5 +1,6 @@
 #include "platform/gui/render.h"
 
+#include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 
 #include <zlib.h>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace tamo::gui {
@@ -132,10 +132,8 @@ bool savePng(const QImage& image, const std::string& path)
     std::string png;
     if (!encodePng(f == QImage::Format_ARGB32_Premultiplied ? image.convertToFormat(QImage::Format_ARGB32) : image, png))
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    // Beside and renamed into place: a failed write leaves no half picture.
+    return fs::writeFileAtomic(path, png, false);
 }
 
 } // namespace tamo::gui
