@@ -214,8 +214,9 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
                                 "picture files it names",
                                 "problem\tDevices.xlsx\tlacks the connected loads [W] 58, 36, 232 as numbers"})
         EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
-    // The right current and the listed lights are no finding.
-    EXPECT_EQ(out.find("E7"), std::string::npos) << out;
+    // The right current and the listed lights are no finding (a finding names
+    // its cell as "Sheet1!E7"; the scratch folder's random name may hold "E7").
+    EXPECT_EQ(out.find("!E7"), std::string::npos) << out;
     EXPECT_EQ(out.find("current [A] of the ground floor"), std::string::npos) << out;
     EXPECT_EQ(out.find("lists no"), std::string::npos) << out;
 }
