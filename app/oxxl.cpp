@@ -20,6 +20,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "app/usunits.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -462,6 +463,41 @@ OXXL& OXXL::CONTINUEPAGE(const SheetRef& sheetA, const SheetRef& sheetB) {
 bool OXXL::PRINTAREA(const std::string& range) {
     if (!ready() || !wb_->setPrintArea(range)) return failed();
     return true;
+}
+
+bool OXXL::HIDEHELPERCOLUMN(const std::string& column) {
+    if (!ready()) return failed();
+    const int helper = office::columnNumber(column);
+    if (helper < 2 || !wb_->hideColumn(column)) return failed();
+    const long last = wb_->lastRow();
+    int widest = 1;
+    for (long row = 1; row <= last; ++row)
+        for (int col = helper - 1; col > widest; --col)
+            if (!wb_->cellText(office::columnLetters(col) + std::to_string(row)).empty() ||
+                !wb_->cellFormula(office::columnLetters(col) + std::to_string(row)).empty()) {
+                widest = col;
+                break;
+            }
+    return PRINTAREA("A1:" + office::columnLetters(widest) + std::to_string(std::max(last, 1L)));
+}
+
+OXXL& OXXL::LENGTHUNITHEADINGS(long lastRow) {
+    if (!ready() || USUNITS::mode() != USUNITS::Mode::Imperial) return *this;
+    const int current = wb_->currentSheet();
+    for (int sheet = 1; sheet <= wb_->sheetCount(); ++sheet) {
+        if (!wb_->selectSheet(sheet)) continue;
+        for (long row = 1; row <= lastRow; ++row)
+            for (int col = 1; col <= 40; ++col) {
+                const std::string column = office::columnLetters(col);
+                std::string text = wb_->cellText(column + std::to_string(row));
+                if (text.find("m]") == std::string::npos || wb_->cellIsNumber(column + std::to_string(row))) continue;
+                replaceAll(text, "[m]", "[ft]");
+                replaceAll(text, "/m]", "/ft]");
+                if (!wb_->setCell(column, row, text)) failed();
+            }
+    }
+    if (current > 0) (void)wb_->selectSheet(current);
+    return *this;
 }
 
 bool OXXL::picture(const std::string& address, const std::string& file, double size, double offset) {

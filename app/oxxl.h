@@ -107,6 +107,14 @@ public:
     OXXL& SKIP(long row);
     OXXL& CONTINUEPAGE(const SheetRef& sheetA, const SheetRef& sheetB);
     bool PRINTAREA(const std::string& range);
+    // The helper cells a template's macro would consume (a column of marks):
+    // the column hidden and the print area the sheet's cells left of it, so
+    // the marks neither show nor print a page of their own.
+    bool HIDEHELPERCOLUMN(const std::string& column);
+    // The length unit of the headings (rows 1 to lastRow of every sheet) as
+    // the lengths are shown: "[m]" and "/m]" become "[ft]" and "/ft]" where a
+    // US edition works in feet.
+    OXXL& LENGTHUNITHEADINGS(long lastRow = 4);
     // No spreadsheet program is shown or hidden, no macro is run.
     OXXL& SETVISIBLE(bool) { return *this; }
     OXXL& RUN(const std::string&) { return *this; }

@@ -475,7 +475,8 @@ bool KABZLRUN::KABLINKS(app::OXDBSERVER& t) {
                           t.putString("NACHOZ", swap ? s._XCFROMOZ : s._XCTOOZ) &&
                           t.putString("NACHLEVEL", swap ? s._XCFROMLEVEL : s._XCTOLEVEL) &&
                           t.putString("NACHSCH", swap ? s._XCFROMSCHACHT : s._XCTOSCHACHT) &&
-                          t.putString("NACHTR", swap ? s._XCFROMTRASSE : s._XCTOTRASSE) && t.commit();
+                          t.putString("NACHTR", swap ? s._XCFROMTRASSE : s._XCTOTRASSE) &&
+                          (t.fieldPos("LAENGE") < 0 || t.putNumber("LAENGE", std::abs(s._XFLENGTH))) && t.commit();
                 if (!ok) return notWritten(t);
                 const data::RecordArray row = data::DBF2ARRAY(t);
                 for (const auto& add : c._XAADDCABLE) {

@@ -1386,6 +1386,20 @@ bool Workbook::merge(const std::string& range) {
     return true;
 }
 
+bool Workbook::centreVertically(const std::string& ref) {
+    int col = 0;
+    long row = 0;
+    if (!current_ || !splitCellRef(ref, col, row)) return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node r = d->rowNode(d->sheetData(ws, true), row, true);
+    pugi::xml_node c = Impl::cellNode(r, col, row, true);
+    StyleChange ch;
+    ch.vcenter = true;
+    d->restyle(ws, r, c, col, ch);
+    d->touch(current_);
+    return true;
+}
+
 void Workbook::clearRange(long firstRow, const std::string& lastColumn, long lastRow) {
     const int last = columnNumber(lastColumn);
     if (!current_ || last == 0) return;
@@ -1520,6 +1534,112 @@ bool Workbook::setPrintArea(const std::string& range) {
         n.text().set(text.c_str());
         return true;
     });
+}
+
+namespace {
+
+// The column element of exactly one column of a sheet, split out of a range
+// that holds it or made in order.
+pugi::xml_node singleColumn(pugi::xml_node ws, pugi::xml_node sd, int col) {
+    pugi::xml_node cols = ws.child("cols");
+    if (!cols) cols = sd ? ws.insert_child_before("cols", sd) : placedChild(ws, "cols", kSheetOrder);
+    for (auto c : cols.children("col")) {
+        const int lo = c.attribute("min").as_int(), hi = c.attribute("max").as_int();
+        if (lo > col || col > hi) continue;
+        if (lo < col) cols.insert_copy_before(c, c).attribute("max").set_value(col - 1);
+        if (hi > col) cols.insert_copy_after(c, c).attribute("min").set_value(col + 1);
+        c.attribute("min").set_value(col);
+        c.attribute("max").set_value(col);
+        return c;
+    }
+    pugi::xml_node before;
+    for (auto c : cols.children("col"))
+        if (c.attribute("min").as_int() > col) {
+            before = c;
+            break;
+        }
+    pugi::xml_node c = before ? cols.insert_child_before("col", before) : cols.append_child("col");
+    c.append_attribute("min").set_value(col);
+    c.append_attribute("max").set_value(col);
+    return c;
+}
+
+void setAttribute(pugi::xml_node n, const char* name, const char* value) {
+    pugi::xml_attribute a = n.attribute(name);
+    (a ? a : n.append_attribute(name)).set_value(value);
+}
+
+}  // namespace
+
+bool Workbook::setColumnWidth(const std::string& column, double width) {
+    const int col = columnNumber(column);
+    if (!current_ || !col || width <= 0 || width > 255) return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node c = singleColumn(ws, d->sheetData(ws, false), col);
+    setAttribute(c, "width", std::to_string(width).c_str());
+    setAttribute(c, "customWidth", "1");
+    c.remove_attribute("bestFit");
+    d->touch(current_);
+    return true;
+}
+
+bool Workbook::hideColumn(const std::string& column) {
+    const int col = columnNumber(column);
+    if (!current_ || !col) return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node c = singleColumn(ws, d->sheetData(ws, false), col);
+    if (!c.attribute("width")) c.append_attribute("width").set_value(0);
+    setAttribute(c, "hidden", "1");
+    d->touch(current_);
+    return true;
+}
+
+bool Workbook::columnHidden(const std::string& column) const {
+    const int col = columnNumber(column);
+    if (!current_ || !col) return false;
+    for (auto c : d->sheetRoot(current_).child("cols").children("col"))
+        if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int()) return c.attribute("hidden").as_bool();
+    return false;
+}
+
+bool Workbook::setLandscape(int sheet) {
+    if (sheet < 1 || sheet > sheetCount()) return false;
+    setAttribute(placedChild(d->sheetRoot(sheet), "pageSetup", kSheetOrder), "orientation", "landscape");
+    d->touch(sheet);
+    return true;
+}
+
+bool Workbook::hideSheet(int sheet) {
+    if (sheet < 1 || sheet > sheetCount()) return false;
+    int shown = 0;
+    for (int i = 1; i <= sheetCount() && !shown; ++i)
+        if (i != sheet && !sheetHidden(i)) shown = i;
+    if (!shown) return false;  // a workbook keeps one visible sheet
+    const std::string name = sheetName(sheet);
+    const bool ok = d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
+        for (auto s : wb.child("sheets").children("sheet"))
+            if (name == s.attribute("name").value()) setAttribute(s, "state", "hidden");
+        if (d->active == sheet) {
+            pugi::xml_node view = wb.child("bookViews").child("workbookView");
+            if (view) setAttribute(view, "activeTab", std::to_string(shown - 1).c_str());
+        }
+        return true;
+    });
+    if (!ok) return false;
+    for (auto v : d->sheetRoot(sheet).child("sheetViews").children("sheetView")) v.remove_attribute("tabSelected");
+    d->touch(sheet);
+    if (d->active == sheet) d->active = shown;
+    return true;
+}
+
+bool Workbook::sheetHidden(int sheet) const {
+    if (sheet < 1 || sheet > sheetCount()) return false;
+    const std::string name = sheetName(sheet);
+    pugi::xml_document wb;
+    if (!parse(wb, d->pkg.part(d->workbookPart))) return false;
+    for (auto s : wb.document_element().child("sheets").children("sheet"))
+        if (name == s.attribute("name").value()) return std::string(s.attribute("state").value()) == "hidden";
+    return false;
 }
 
 // ---- sheets ---------------------------------------------------------------------------------------

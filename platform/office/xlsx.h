@@ -156,6 +156,8 @@ public:
     // Merges a range ("C5:C7") of the current sheet, its first cell centred
     // vertically.
     bool merge(const std::string& range);
+    // A cell's text centred between the top and the bottom of its row.
+    bool centreVertically(const std::string& ref);
     // Empties the cells of columns A to lastColumn from firstRow to lastRow
     // and takes their fills away; their other formats stay.
     void clearRange(long firstRow, const std::string& lastColumn, long lastRow);
@@ -168,6 +170,16 @@ public:
     bool setFitToPageWidth(int sheet);
     // The print area of the current sheet ("A1:F20").
     bool setPrintArea(const std::string& range);
+    // A column's width in characters, or hidden (it neither shows nor prints).
+    bool setColumnWidth(const std::string& column, double width);
+    bool hideColumn(const std::string& column);
+    bool columnHidden(const std::string& column) const;
+    // The printout of a sheet in landscape.
+    bool setLandscape(int sheet);
+    // A sheet hidden from the tabs and from printing; the workbook then
+    // opens on its first visible sheet.
+    bool hideSheet(int sheet);
+    bool sheetHidden(int sheet) const;
     // Copies a sheet after the last one with its merges, print settings and
     // its own names, under a name made by fitSheetName; its index, 0 when
     // the sheet is unknown.

@@ -13,6 +13,7 @@
 #include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/oyinifile.h"
+#include "app/termtable.h"
 #include "app/translator.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"
@@ -32,6 +33,9 @@
 namespace tamo::results {
 
 namespace {
+
+// The rows of the card form that hold its labels of the cable's values.
+constexpr long kCardHeadingRows = 16;
 
 void addOnce(std::vector<std::string>& list, const std::string& entry) {
     if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
@@ -100,9 +104,13 @@ bool OXCPC::GEN() {
         card->_XCCABLETYPENAME = cables::GETKABELSTRINGNAME(cable);
         card->_XCCABLETYPEDIM = cables::GETKABELSTRINGDIM(cable);
         if (masterData_ && masterData_->_XSIRC != -1) {
-            if (const auto dim = masterData_->SEEKKABEL(card->_XCCABLETYPENAME, card->_XCCABLETYPEDIM))
+            // An English project's cable type carries the data language's
+            // mark for a name without its term: the master data has it plain.
+            if (const auto dim = masterData_->SEEKKABEL(app::termtable::unmarked(card->_XCCABLETYPENAME),
+                                                        card->_XCCABLETYPEDIM))
                 card->_XCCABLETYPEDIAMETER = common::trimSpaces(num::toText(dim->_XFMM, 10, 1));
         }
+
         const double firstLength = db->getNumber("LAENGE");
         double summed = 0;
         long records = 0;
@@ -157,7 +165,6 @@ bool OXCPC::PRINT(const std::string& target) {
     for (std::size_t i = 1; i < count; ++i)
         sheets[i] = xl.COPYSHEET(sheets[0],
                                  app::MAKEVALIDFILENAME("CPC" + std::to_string(i + 1) + "_" + cards_[i]->_XCCABLENO));
-    const std::string today = dtoc(Date::today());
     for (std::size_t j = 0; j < count; ++j) {
         if (sheets[j] == 0) continue;
         xl.SWITCH(sheets[j]);
@@ -165,21 +172,29 @@ bool OXCPC::PRINT(const std::string& target) {
         auto put = [&xl](const std::string& address, const std::string& value) {
             if (!address.empty()) (void)xl.CELLNFSTRING(address, value);
         };
-        put(_XCCELL_PROJECT, project._XCPROJEKTBEZ);
-        put(_XCCELL_CABLENO, card._XCCABLENO);
-        put(_XCCELL_FROMADR, card._XCFROMADR);
-        put(_XCCELL_FROMSWADR, card._XCFROMSWADR);
-        put(_XCCELL_FROMSYMBOL, card._XCFROMSYMBOL);
-        put(_XCCELL_CIRCUITNO, card._XCCIRCUITNO);
-        put(_XCCELL_TARGETSYMBOL, card._XCTARGETSYMBOL);
-        put(_XCCELL_TARGETADR, card._XCTARGETADR);
-        put(_XCCELL_TARGETSWADR, card._XCTARGETSWADR);
-        put(_XCCELL_AREAFROM, card._XCAREAFROM);
-        put(_XCCELL_AREATO, card._XCAREATO);
+        // Addresses, software addresses and names stay the text they are
+        // ("01001" keeps its zero); the form's own format of the cell is kept.
+        auto putText = [&xl](const std::string& address, const std::string& value) {
+            const std::string column = app::OXXL::GETCOL(address), digits = app::OXXL::GETROW(address);
+            if (address.empty() || digits.empty() || digits.size() > 7 || common::trimSpaces(value).empty()) return;
+            app::OXXLCELL cell(value, "@");
+            (void)xl.CELL(column, std::stol(digits), cell, true);
+        };
+        putText(_XCCELL_PROJECT, project._XCPROJEKTBEZ);
+        putText(_XCCELL_CABLENO, card._XCCABLENO);
+        putText(_XCCELL_FROMADR, card._XCFROMADR);
+        putText(_XCCELL_FROMSWADR, card._XCFROMSWADR);
+        putText(_XCCELL_FROMSYMBOL, card._XCFROMSYMBOL);
+        putText(_XCCELL_CIRCUITNO, card._XCCIRCUITNO);
+        putText(_XCCELL_TARGETSYMBOL, card._XCTARGETSYMBOL);
+        putText(_XCCELL_TARGETADR, card._XCTARGETADR);
+        putText(_XCCELL_TARGETSWADR, card._XCTARGETSWADR);
+        putText(_XCCELL_AREAFROM, card._XCAREAFROM);
+        putText(_XCCELL_AREATO, card._XCAREATO);
         put(_XCCELL_CADCABLELENGTH, card._XCCADCABLELENGTH);
-        put(_XCCELL_CABLETYPE, card._XCCABLETYPE);
-        put(_XCCELL_CABLETYPENAME, card._XCCABLETYPENAME);
-        put(_XCCELL_CABLETYPEDIM, card._XCCABLETYPEDIM);
+        putText(_XCCELL_CABLETYPE, card._XCCABLETYPE);
+        putText(_XCCELL_CABLETYPENAME, card._XCCABLETYPENAME);
+        putText(_XCCELL_CABLETYPEDIM, card._XCCABLETYPEDIM);
         put(_XCCELL_CABLETYPEDIAMETER, card._XCCABLETYPEDIAMETER);
         if (!card._XARW.empty()) {
             for (std::size_t k = 0; k < card._XARW.size() && k < kMaxCardEntries; ++k)
@@ -189,12 +204,19 @@ bool OXCPC::PRINT(const std::string& target) {
         }
         for (std::size_t k = 0; k < card._XALINKS.size() && k < kMaxCardEntries; ++k)
             put(_XACELL_LINKS[k], card._XALINKS[k]);
-        put(_XCCELL_CREATIONDATE, today);
+        if (!_XCCELL_CREATIONDATE.empty()) {
+            const std::string digits = app::OXXL::GETROW(_XCCELL_CREATIONDATE);
+            app::OXXLCELL date = app::OXXLCELL::ofDate(Date::today());
+            if (!digits.empty() && digits.size() <= 7)
+                (void)xl.CELL(app::OXXL::GETCOL(_XCCELL_CREATIONDATE), std::stol(digits), date, true);
+        }
         // The card form sets no widths of its own: the filled card is fitted
         // so that numbers, addresses and raceways stay readable.
         xl.AUTOFORM();
     }
     xl.SWITCH(1);
+    // The length's unit as the lengths are shown (feet in a US edition).
+    xl.LENGTHUNITHEADINGS(kCardHeadingRows);
     const bool written = xl.DESTROY();
     // Cards beyond the last sheet are not in the workbook: the user must not
     // take the set for complete.

@@ -28,6 +28,7 @@
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/office/xlsx.h"
 #include "results/oxkltables.h"
 #include "results/output/oxbs.h"
 
@@ -59,10 +60,23 @@ std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, cons
         (void)xl->DESTROY();
         return nullptr;
     }
+    xl->LENGTHUNITHEADINGS(std::max(1L, report._XISTARTROW - 1));
     return xl;
 }
 
 namespace {
+
+// A symbol picture's path as a workbook that leaves this machine names it:
+// from the symbol libraries' folder on, never the installation's own path.
+std::string shippedPicturePath(const std::string& path) {
+    const std::string plain = fs::normalizeSeparators(path);
+    std::string folded = plain;
+    for (auto& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto at = folded.rfind("SYMLIBS/");
+    if (at != std::string::npos && (at == 0 || folded[at - 1] == '/')) return plain.substr(at);
+    const auto slash = plain.find_last_of('/');
+    return slash == std::string::npos ? plain : plain.substr(slash + 1);
+}
 
 // A list's table (opened shared) and its workbook: both, or neither left open.
 std::unique_ptr<app::OXXL> openTableAndWorkbook(const data::OXREPORT& report, const std::string& table,
@@ -401,7 +415,7 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
             reportCell(*xl, "B", row, std::move(value));
             ++row;
         };
-        if (picture && !bmp.empty()) tagRow("S", app::OXXLCELL(bmp));
+        if (picture && !bmp.empty()) tagRow("S", app::OXXLCELL(shippedPicturePath(bmp)));
         if (descr) tagRow("T", app::OXXLCELL(text, "@", false, bold));
         if (quantity) tagRow("Q", app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
         list.push_back({listRow++, picture ? bmp : std::string(), text, db->getNumber("MENGE"), bold});
@@ -429,10 +443,17 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
         if (quantity) reportCell(*xl, qtyCol, r.row, app::OXXLCELL(r.quantity, kQuantityFormat, true, true));
     }
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
-    // Rows with pictures keep their height: only the columns are fitted.
+    // Rows with pictures keep their height: only the columns are fitted;
+    // their text stands beside the picture's middle, not above it.
     xl->AUTOFORM(true);
-    // The data sheet stays the active one, as the macro expects it.
-    xl->SWITCH(2);
+    if (office::Workbook* wb = xl->OEXCEL97())
+        for (const ListRow& r : list)
+            if (!r.picture.empty() && !picCol.empty())
+                for (const std::string& col : {descrCol, qtyCol})
+                    if (!col.empty()) (void)wb->centreVertically(col + std::to_string(r.row));
+    // No macro reads the data sheet here: it is hidden and does not print,
+    // and the workbook opens on the printed sheet.
+    if (office::Workbook* wb = xl->OEXCEL97()) (void)wb->hideSheet(2);
     const bool written = xl->DESTROY();
     _XILASTROW = row;
     return written;

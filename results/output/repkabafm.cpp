@@ -170,7 +170,9 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
     app::CLOSEDB(db.get());
     const std::string date = dtoc(Date::today());
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
-    xl->AUTOFORM(true);
+    // Columns fitted to their texts, rows to their lines: a cable with its
+    // additional cables and a cable over several raceways take a line each.
+    xl->AUTOFORM();
     if (!report.GETSCOL(8).empty() && !sections && !repeat) {
         std::sort(totals.begin(), totals.end(),
                   [](const RunListTypeTotal& a, const RunListTypeTotal& b) { return a.type < b.type; });
@@ -185,6 +187,7 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
         }
         row = typeRow;
         xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+        xl->AUTOFORM();
         xl->SWITCH(1);
     }
     const bool written = xl->DESTROY();

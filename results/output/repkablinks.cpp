@@ -54,10 +54,12 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
     while (!db->eof()) {
         // One run of equal keys; its last record answers for the run.
         const std::string key = keyOf();
-        double count = 0;
+        double count = 0, metres = 0;  // cables, and cable length through the riser
         std::string level, shaft, raceway, type, dim;
+        const bool lengths = db->fieldPos("LAENGE") >= 0;
         while (!db->eof() && keyOf() == key) {
             count += db->getNumber("ANZAHL");
+            metres += db->getNumber("ANZAHL") * (lengths ? db->getNumber("LAENGE") : 1.0);
             level = db->getString("VONLEVEL");
             shaft = db->getString("VONSCH");
             raceway = db->getString("VONTR");
@@ -82,8 +84,10 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
         // A type the master data lacks keeps its count out of the total.
         if (const cables::OXKABELDIMPTR known = master.SEEKKABEL(type, dim)) {
             squares = known->_XFMM * known->_XFMM * count;
-            weight = known->_XFKG / 1000.0 * count;
-            fire = known->_XFKWHJEM * count;
+            // The master data's weight is per 1000 length units and its fire
+            // load per length unit: both count the cables' length in the riser.
+            weight = known->_XFKG / 1000.0 * metres;
+            fire = known->_XFKWHJEM * metres;
             sumCount += count;
             sumSquares += squares;
             sumWeight += weight;

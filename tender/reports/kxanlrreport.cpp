@@ -671,14 +671,17 @@ void KXANLRREPORT::summarySheet(Run& run) {
         xl().CONTINUEPAGE(1, 2);
     }
     // The templates are the program's own and hold no format macro: the
-    // program sets the marked page breaks itself, before each marked row
-    // of both sheets, and leaves the marks in column X as written.
+    // program does what it did, the marked page breaks before each marked
+    // row of both sheets, and the marks in column X, written for a macro
+    // that may read them, hidden and outside the print area.
     xl().RUN("KXFormat");
     xl().SWITCH(2);
     for (const long b : breaks) xl().SKIP(b);
+    (void)xl().HIDEHELPERCOLUMN("X");
     if (!options_._XLSUMONLY) {
         xl().SWITCH(1);
         for (const long b : run.breaks) xl().SKIP(b);
+        (void)xl().HIDEHELPERCOLUMN("X");
     }
 }
 

@@ -1,7 +1,7 @@
 # Reads back every document the demo tour wrote, as a user's tools see it:
 # workbooks with openpyxl, Word documents with python-docx; then converts all
-# of them with LibreOffice headless in one call (a profile of its own) and
-# renders each PDF's first page as a PNG.
+# of them with LibreOffice headless in one call (a profile of its own),
+# checks every printed page and renders each page as a PNG.
 #   checkdocuments.py <edition> <out folder> <manifest>
 # The manifest holds one document a line: <output name> TAB <path>.
 # Prints one line a finding, tab-separated: "ok" file facts, "problem" file
@@ -351,6 +351,25 @@ def check_boq_priced(path, wb, t):
 def check_pulling_cards(path, wb, t):
     if len(wb.worksheets) != CABLES:
         problem(path, 'holds %d cards, not one for each of the demo\'s %d cables' % (len(wb.worksheets), CABLES))
+    # Every card carries the cable's values in every edition: project, date,
+    # number, line, cable, type, dimension, diameter, length; the date as a
+    # date, the length with its unit.
+    empty, dates, units = [], [], []
+    for ws in wb.worksheets:
+        for row in range(2, 11):
+            label, value = ws.cell(row, 1).value, ws.cell(row, 2).value
+            if isinstance(label, str) and (value is None or (isinstance(value, str) and not value.strip())):
+                empty.append('%s!B%d (%s)' % (ws.title, row, label))
+            if isinstance(label, str) and re.search(r'Länge|Length', label) and '[' not in label:
+                units.append('%s!A%d %r' % (ws.title, row, label))
+            if isinstance(label, str) and label.strip() in ('Datum', 'Date') and not ws.cell(row, 2).is_date:
+                dates.append('%s!B%d %r' % (ws.title, row, value))
+    if empty:
+        problem(path, '%d card values are empty, e.g. %s' % (len(empty), '; '.join(empty[:3])))
+    if units:
+        problem(path, 'the length has no unit: %s' % '; '.join(units[:2]))
+    if dates:
+        problem(path, '%d card dates are no date, e.g. %s' % (len(dates), '; '.join(dates[:2])))
     for kind in ('NYM-J 3x1,5', 'NYY-J 5x10'):
         if not t.has(kind):
             problem(path, 'lacks the cable type %r' % kind)
@@ -471,6 +490,181 @@ def check_word(path, output):
     ok(path, 'python-docx reads %d paragraphs' % len(d.paragraphs))
 
 
+# ---- every page as it prints, every cell as it shows
+
+HELPER_MARKS = ('KX_SKIPS',)
+ABSOLUTE_PATH = re.compile(r'(?:^|[\s"\'(=])((?:/[\w.\-]+){2,}/?|[A-Za-z]:\\[\w.\- \\]+)')
+ADDRESS = re.compile(r'Adresse|Address|SW-Adr', re.I)
+PAGE_MM = {'A4': (210.0, 297.0), 'Letter': (215.9, 279.4), 'A3': (297.0, 420.0)}
+# A character of a column's width as LibreOffice prints the templates' font:
+# 7 pixels at 96 dpi and a margin for the wider face.
+CHAR_MM = 7 / 96 * 25.4 * 1.2
+LINE_PT = 12.0            # the least a line of text takes on a row
+
+
+def column_width(ws, letter):
+    d = ws.column_dimensions.get(letter)
+    if d is not None and d.hidden:
+        return 0.0
+    if d is not None and d.width and (d.customWidth or d.width):
+        return float(d.width)
+    fmt = ws.sheet_format
+    if fmt.defaultColWidth:
+        return float(fmt.defaultColWidth)
+    return float(fmt.baseColWidth or 8) + 0.71
+
+
+def printed_range(ws):
+    """Columns and rows a sheet prints: its print area, else what it uses."""
+    from openpyxl.utils import range_boundaries
+    area = ws.print_area
+    if area:
+        first = (area[0] if isinstance(area, (list, tuple)) else area.split(',')[0]).split('!')[-1].replace('$', '')
+        try:
+            c1, r1, c2, r2 = range_boundaries(first)
+            return c1, r1, c2, r2
+        except ValueError:
+            pass
+    return 1, 1, ws.max_column, ws.max_row
+
+
+def sheet_cells(ws):
+    return sum(1 for row in ws.iter_rows() for c in row if c.value is not None)
+
+
+def expected_pages(ws):
+    """Pages a sheet fills, as far as its widths, heights and breaks say;
+    and how many pages wide it prints."""
+    from openpyxl.utils import get_column_letter
+    if ws.sheet_state != 'visible' or sheet_cells(ws) == 0:
+        return 0, 1, 0, 0
+    c1, r1, c2, r2 = printed_range(ws)
+    setup = ws.page_setup
+    w, h = PAGE_MM.get('Letter' if str(setup.paperSize) == '1' and FEET else 'A4', PAGE_MM['A4'])
+    if setup.orientation == 'landscape':
+        w, h = h, w
+    m = ws.page_margins
+    usable_w = w - 25.4 * ((m.left or 0.7) + (m.right or 0.7))
+    usable_h = (h - 25.4 * ((m.top or 0.75) + (m.bottom or 0.75))) * 72 / 25.4
+    total_w = sum(column_width(ws, get_column_letter(c)) for c in range(c1, c2 + 1)) * CHAR_MM
+    fit = bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage and
+               (setup.fitToWidth or 0) >= 1)
+    scale = min(1.0, usable_w / total_w) if fit and total_w else 1.0
+    # The widths are an estimate of the printed face: a list within 3 % of
+    # its page counts as fitting.
+    wide = 1 if fit or total_w <= usable_w * 1.03 else -(-int(total_w * 100) // int(usable_w * 100))
+    default = ws.sheet_format.defaultRowHeight or 15
+    breaks = sorted(b.id for b in ws.row_breaks.brk) if ws.row_breaks else []
+    tall, height = 0, 0.0
+    for r in range(r1, r2 + 1):
+        d = ws.row_dimensions.get(r)
+        height += (d.height if d is not None and d.height else default) * scale
+        if r in breaks or r == r2:
+            tall += max(1, -(-int(height * 100) // int(usable_h * 100)))
+            height = 0.0
+    return wide * tall, wide, total_w / CHAR_MM, usable_w / CHAR_MM
+
+
+def page_checks(path, wb, pages):
+    """The printed pages: no helper mark, no absolute path, no page beyond
+    what the sheets fill, no list wider than its page."""
+    for i, page in enumerate(pages, 1):
+        for mark in HELPER_MARKS:
+            if mark in page:
+                problem(path, 'page %d prints the helper mark %s' % (i, mark))
+        m = ABSOLUTE_PATH.search(page)
+        if m:
+            problem(path, 'page %d prints the absolute path %s' % (i, m.group(1)))
+    if wb is None:
+        return
+    expected = 0
+    for ws in wb.worksheets:
+        n, wide, total, usable = expected_pages(ws)
+        expected += n
+        if n and wide > 1:
+            problem(path, 'the sheet %s prints %d pages wide: its columns take %.0f characters, the page %.0f' %
+                    (ws.title, wide, total, usable))
+    if expected and len(pages) > expected:
+        problem(path, 'prints %d pages for the %d its sheets fill' % (len(pages), expected))
+
+
+def cell_checks(path, wb):
+    """Every cell as it shows: its text fits its column (wrapped lines fit
+    their row), and an address or number with leading zeros stays text."""
+    from openpyxl.utils import get_column_letter
+    cut, spill, zeros, paths = [], [], [], []
+    for ws in wb.worksheets:
+        merged = {}
+        for rng in ws.merged_cells.ranges:
+            merged[(rng.min_row, rng.min_col)] = rng
+        c1, r1, c2, r2 = printed_range(ws)
+        headings = {}
+        for row in ws.iter_rows():
+            for c in row:
+                v = c.value
+                if v is None:
+                    continue
+                if isinstance(v, str) and ABSOLUTE_PATH.search(v) and not v.startswith('='):
+                    paths.append('%s!%s %r' % (ws.title, c.coordinate, v))
+                if ws.sheet_state != 'visible' or not (c1 <= c.column <= c2 and r1 <= c.row <= r2):
+                    continue
+                if isinstance(v, str) and c.row <= 4:
+                    headings[c.column] = v
+                place = '%s!%s' % (ws.title, c.coordinate)
+                label = ws.cell(c.row, 1).value if c.column > 1 else None
+                if isinstance(v, (int, float)) and not isinstance(v, bool) and not c.is_date:
+                    named = [x for x in (label, headings.get(c.column)) if isinstance(x, str)]
+                    if any(ADDRESS.search(x) for x in named) and float(v).is_integer():
+                        zeros.append('%s %r under %r' % (place, v, named[0]))
+                    continue
+                if not isinstance(v, str) or v.startswith('='):
+                    continue
+                rng = merged.get((c.row, c.column))
+                cols = range(rng.min_col, rng.max_col + 1) if rng else [c.column]
+                width = sum(column_width(ws, get_column_letter(k)) for k in cols)
+                if width == 0:
+                    continue
+                lines = v.split('\n')
+                wrap = bool(c.alignment.wrap_text)
+                if len(lines) > 1 and not wrap:
+                    spill.append('%s %r (%d lines, no wrap)' % (place, v, len(lines)))
+                    continue
+                if wrap:
+                    need = sum(max(1, -(-len(line) // max(1, int(width)))) for line in lines)
+                    d = ws.row_dimensions.get(c.row)
+                    if d is not None and d.customHeight and d.height and d.height < need * LINE_PT:
+                        cut.append('%s %r (%d lines in a row of %.0f pt)' % (place, v, need, d.height))
+                    longest = max((len(w) for line in lines for w in line.split()), default=0)
+                    if longest > width + 1:
+                        cut.append('%s %r (a word of %d characters in a column %.1f wide)' % (place, v, longest, width))
+                    continue
+                if len(v) <= width + 1:
+                    continue
+                # A left-aligned text runs on over empty cells to its right.
+                nxt = cols[-1] + 1
+                right = ws.cell(c.row, nxt).value if nxt <= c2 else 'end of the page'
+                if right is not None or c.alignment.horizontal in ('right', 'center'):
+                    cut.append('%s %r (%d characters in a column %.1f wide)' % (place, v, len(v), width))
+    if cut:
+        problem(path, '%d cell texts are cut by their column, e.g. %s' % (len(cut), '; '.join(cut[:3])))
+    if spill:
+        problem(path, '%d cells of several lines print over the next row, e.g. %s' % (len(spill), '; '.join(spill[:2])))
+    if zeros:
+        problem(path, '%d addresses or numbers are stored as numbers and lose their leading zeros, e.g. %s' %
+                (len(zeros), '; '.join(zeros[:3])))
+    if paths:
+        problem(path, '%d cells hold an absolute path, e.g. %s' % (len(paths), '; '.join(paths[:2])))
+
+
+def pdf_pages(pdf):
+    text = subprocess.run(['pdftotext', '-layout', pdf, '-'], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT).stdout.decode('utf-8', 'replace')
+    pages = text.split('\f')
+    if pages and not pages[-1].strip():
+        pages.pop()
+    return pages
+
+
 # ---- the run
 
 def main():
@@ -483,6 +677,7 @@ def main():
             output, path = line.split('\t', 1)
             documents.append((output, path))
     office = []
+    books = {}
     for output, path in documents:
         ext = os.path.splitext(path)[1].lower()
         if ext == '.xlsx':
@@ -491,6 +686,8 @@ def main():
                 continue
             common_checks(path, t, output)
             workbook_checks(path, wb, t)
+            cell_checks(path, wb)
+            books[path] = wb
             check = CHECKS.get(output)
             if check:
                 check(path, wb, t)
@@ -526,6 +723,10 @@ def main():
         cut = [line.strip() for line in text.splitlines() if '###' in line]
         if cut:
             problem(path, 'LibreOffice shows "###" for a number wider than its column: %s' % '; '.join(cut[:2]))
+        pages = pdf_pages(pdf)
+        page_checks(path, books.get(path), pages)
+        # Every page as a picture: the first as <stem>.png, the further ones
+        # as <stem>-<n>.png.
         png = os.path.join(OUT, stem)
         p = subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', pdf, png],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -533,6 +734,10 @@ def main():
             problem(path, 'pdftoppm cannot render its first page: %s' % p.stdout.decode('utf-8', 'replace'))
             continue
         findings.append(('picture', os.path.basename(path), png + '.png'))
+        if len(pages) > 1:
+            subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '2', pdf, png], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
+        ok(path, 'LibreOffice prints %d page%s' % (len(pages), '' if len(pages) == 1 else 's'))
 
 
 main()
