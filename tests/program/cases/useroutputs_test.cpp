@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -14,7 +15,10 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "platform/office/xlsx.h"
+#include "tests/program/demotour.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -50,14 +54,14 @@ constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
 Edition german() {
     return {"DE",
             {{"PBSTKL", kCables, "Stückliste", "Stueckliste.xlsx",
-              {"sheet Tabelle1", "cell A3|s|Bezeichnung|", "cell E3|s|Menge|"}},
+              {"sheet Tabelle1", "cell A3|s|Bezeichnung|", "cell E3|s|Menge [Stk/m]|"}},
              {"PBSTKL", kCables, "Stückliste mit Produkt", "Stueckliste_Produkt.xlsx",
               {"cell A1|s|Stückliste mit Produkt|", "cell G3|s|Produkt|"}},
              {"PBKABZL", kCableOptions, "Kabelzugliste", "Kabelzugliste.xlsx",
-              {"sheet Kabeltypen", "cell M3|s|Länge|"}},
+              {"sheet Kabeltypen", "cell M3|s|Länge [m]|"}},
              {"PBGL", kCableOptions, "Geräteliste", "Geraeteliste.xlsx",
               {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|58|"}},
-             {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert|"}},
+             {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert [W]|"}},
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
              kEnergyAnalysis,
              {"command ZVEVENT", kRegister, "Zeichnungsnummern", "Zeichnungsliste.xlsx",
@@ -73,14 +77,16 @@ Edition german() {
 }
 
 Edition english(const std::string& code) {
+    // The US demo's lengths are feet, and its headings say so.
+    const std::string metre = code == "US" ? "ft" : "m";
     return {code,
             {{"PBSTKL", kCables, "Bill of materials", "Bill of materials.xlsx",
-              {"cell A1|s|Bill of materials|", "cell A3|s|Description|", "cell E3|s|Quantity|"}},
+              {"cell A1|s|Bill of materials|", "cell A3|s|Description|", "cell E3|s|Quantity [pcs/" + metre + "]|"}},
              {"PBKABZL", kCableOptions, "Cable run list", "Cable run list.xlsx",
-              {"sheet Cable types", "cell M3|s|Length|"}},
+              {"sheet Cable types", "cell M3|s|Length [" + metre + "]|"}},
              {"PBGL", kCableOptions, "Device list", "Device list.xlsx",
               {"sheet Circuits", "cell A3|s|Board|", "cell H5|n|58|"}},
-             {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load|"}},
+             {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load [W]|"}},
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
              kEnergyAnalysis,
              {"command ZVEVENT", kRegister, "Drawing numbers", "Drawing list.xlsx",
@@ -171,12 +177,66 @@ TEST(ProgramUserOutputs, GermanWorkbooks) { runEdition(german()); }
 TEST(ProgramUserOutputs, UsWorkbooks) { runEdition(english("US")); }
 TEST(ProgramUserOutputs, UkWorkbooks) { runEdition(english("UK")); }
 
+// The tour's read-back of every printed page and every cell as shown
+// (tests/program/checkdocuments.py), on small workbooks: one that prints a
+// helper mark on a page of its own and is wider than its page, a cut cell
+// text, an address that lost its leading zero, the installation's path; and
+// the same workbook as it should be, without a finding.
+void pageAndCellChecksCatchFaults() {
+    testsupport::TempFolder dir("pagecheck");
+    auto book = [&](const std::string& name, bool good) {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
+        office::CellFormat number;
+        number.numberFormat = "0.00";
+        office::CellFormat text;
+        text.numberFormat = "@";
+        ASSERT_TRUE(wb.setCell("A", 1, "Cable types"));
+        ASSERT_TRUE(wb.setCell("A", 5, "NYM-J 3x1,5"));
+        ASSERT_TRUE(wb.setCell("B", 5, "141.77", number));
+        ASSERT_TRUE(wb.setCell("A", 13, "Address"));
+        ASSERT_TRUE(wb.setCell("B", 13, good ? "01001" : "1001", good ? text : office::CellFormat{}));
+        ASSERT_TRUE(wb.setCell("C", 13, good ? "SYMLIBS/002/DL1_40.BMP" : "/opt/demo/data/SYMLIBS/002/DL1_40.BMP"));
+        ASSERT_TRUE(wb.setCell("X", 1, "KX_SKIPS", text));
+        ASSERT_TRUE(wb.setCell("X", 2, "0", text));
+        if (good) {
+            ASSERT_TRUE(wb.setColumnWidth("A", 14));
+            ASSERT_TRUE(wb.setColumnWidth("C", 26));
+            ASSERT_TRUE(wb.hideColumn("X"));
+            ASSERT_TRUE(wb.setPrintArea("A1:C13"));
+        }
+        ASSERT_TRUE(wb.save(dir.file(name)));
+    };
+    book("Bad.xlsx", false);
+    book("Good.xlsx", true);
+    testsupport::writeAll(dir.file("manifest.txt"),
+                          "Cable types\t" + dir.file("Bad.xlsx") + "\nCable types\t" + dir.file("Good.xlsx") + "\n");
+    testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    const std::string command = "/usr/bin/python3 '" + dir.file("check.py") + "' UK '" + dir.file("out") + "' '" +
+                                dir.file("manifest.txt") + "' 2>&1";
+    FILE* f = ::popen(command.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    ASSERT_EQ(::pclose(f), 0) << out;
+    for (const char* finding :
+         {"problem\tBad.xlsx\tpage 2 prints the helper mark KX_SKIPS", "problem\tBad.xlsx\tthe sheet Sheet1 prints 2 pages wide",
+          "problem\tBad.xlsx\t1 cell texts are cut by their column, e.g. Sheet1!A5 'NYM-J 3x1,5'",
+          "problem\tBad.xlsx\t1 addresses or numbers are stored as numbers and lose their leading zeros, e.g. Sheet1!B13 1001",
+          "problem\tBad.xlsx\t1 cells hold an absolute path, e.g. Sheet1!C13 '/opt/demo/data/SYMLIBS/002/DL1_40.BMP'",
+          "problem\tBad.xlsx\tpage 1 prints the absolute path /opt/demo/data/SYMLIBS/002/DL1_40.BMP",
+          "ok\tGood.xlsx\tLibreOffice prints 1 page"})
+        EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
+    EXPECT_EQ(out.find("problem\tGood.xlsx"), std::string::npos) << out;
+}
+
 // The read-back's checks themselves: each fault a user would meet is caught.
 TEST(ProgramUserOutputs, ReadBackCatchesWhatAUserWouldMeet) {
     const Edition e = english("US");
     const Output& o = e.outputs[0];
     const std::string good = "sheet Sheet1\nheader Demo|Bill of materials|01.01.2027\n"
-                             "cell A1|s|Bill of materials|\ncell A3|s|Description|\ncell E3|s|Quantity|\n"
+                             "cell A1|s|Bill of materials|\ncell A3|s|Description|\ncell E3|s|Quantity [pcs/ft]|\n"
                              "cell E5|n|141.77|\n";
     EXPECT_TRUE(faultsOf(good, o, e).empty());
     struct Case {
@@ -184,13 +244,14 @@ TEST(ProgramUserOutputs, ReadBackCatchesWhatAUserWouldMeet) {
     } cases[] = {{"cell E5|n|141.77|", "cell E5|s|141.76999999999998|"},
                  {"header Demo|", "header $PB$|"},
                  {"cell A3|s|Description|", "cell A3|s|Bezeichnung|"},
-                 {"cell E3|s|Quantity|", "cell E3|s|Qty|"},
+                 {"cell E3|s|Quantity [pcs/ft]|", "cell E3|s|Qty|"},
                  {"cell E5|n|141.77|", "cell E5|s|6.1e-05|"}};
     for (const auto& c : cases) {
         std::string bad = good;
         bad.replace(bad.find(c.from), c.from.size(), c.to);
         EXPECT_FALSE(faultsOf(bad, o, e).empty()) << c.to;
     }
+    pageAndCellChecksCatchFaults();
 }
 
 }  // namespace
