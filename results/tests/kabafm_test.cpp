@@ -481,6 +481,8 @@ protected:
             EXPECT_TRUE(db->putString("KABEL_ART", r.type));
             EXPECT_TRUE(db->putString("KABEL_DIM", r.dim));
             EXPECT_TRUE(db->putNumber("ANZAHL", r.count));
+            // Each riser section is 2 m long: weights and fire loads count it.
+            EXPECT_TRUE(db->putNumber("LAENGE", 2.0));
             EXPECT_TRUE(db->commit());
         }
         EXPECT_TRUE(app::CLOSEDB(db.get()));
@@ -520,10 +522,10 @@ TEST_F(RiserListEnv, RunsRacewayTotalsAndLevelGroups) {
     };
     const std::vector<Expect> expected = {
         {"A3", "E1", "True"},  {"B3", "S1", "True"},     {"C3", "T1", "True"},   {"D3", "NYM-J 3x1,5", "False"},
-        {"E3", "7", "False"},  {"F3", "448", "False"},   {"G3", "7", "False"},   {"H3", "1.75", "False"},
-        {"D4", "NYY 3x2,5", "False"}, {"E4", "4", "False"}, {"F4", "400", "False"}, {"G4", "0.6", "False"},
-        {"H4", "2", "False"}, {"D5", "Gesamt", "True"},  {"E5", "11", "True"},   {"F5", "848", "True"},
-        {"G5", "7.6", "True"}, {"H5", "3.75", "True"},   {"C6", "T2", "True"},   {"E6", "2", "False"},
+        {"E3", "7", "False"},  {"F3", "448", "False"},   {"G3", "14", "False"},  {"H3", "3.5", "False"},
+        {"D4", "NYY 3x2,5", "False"}, {"E4", "4", "False"}, {"F4", "400", "False"}, {"G4", "1.2", "False"},
+        {"H4", "4", "False"}, {"D5", "Gesamt", "True"},  {"E5", "11", "True"},   {"F5", "848", "True"},
+        {"G5", "15.2", "True"}, {"H5", "7.5", "True"},   {"C6", "T2", "True"},   {"E6", "2", "False"},
         {"D7", "XYZ 1x1", "False"}, {"E7", "3", "False"}, {"F7", "0", "False"}, {"D8", "Gesamt", "True"},
         {"E8", "2", "True"},   {"A10", "E2", "True"},    {"B10", "S2", "True"},  {"C10", "T3", "True"},
         {"D11", "Gesamt", "True"}, {"E11", "1", "True"},

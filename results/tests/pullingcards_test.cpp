@@ -2,6 +2,7 @@
 // from the card form's format file; lengths, start and end fields, raceways
 // and transitions, sheet names, the diameter from the cable master data, the
 // sheet limit and the empty list. Workbooks are read back with openpyxl.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -166,7 +167,11 @@ TEST_F(PullingCardsEnv, LengthOfOneRecordRoundsUpSeveralRecordsTakeTheTotalRow) 
         EXPECT_EQ(cells["B8"], c.length) << c.sheet;
         // Every sheet is a copy of the untouched form.
         EXPECT_EQ(cells["A1"], "Kabelzugkarte") << c.sheet;
-        EXPECT_EQ(cells["D1"], dtoc(Date::today())) << c.sheet;
+        // The date is a date cell, read back as such.
+        const Date today = Date::today();
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", today.year(), today.month(), today.day());
+        EXPECT_EQ(cells["D1"].substr(0, 10), iso) << c.sheet;
     }
 }
 

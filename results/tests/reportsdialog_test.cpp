@@ -608,8 +608,9 @@ TEST_F(ReportsDlgEnv, StklSymbolTagsOnSheetTwo) {
     const auto out = readback::openpyxl(pfile("Stueckliste_Sym.xlsx"));
     ASSERT_EQ(out.status, 0) << out.out;
     const auto got = cells(out.out, "Daten");
+    // The picture by its name: the installation's path does not leave the machine.
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"S", png}, {"T", "Sym1"}, {"Q", "2"}, {"T", "Leitung"}, {"Q", "5"}};
+        {"S", oxm_test::stdfs::path(png).filename().string()}, {"T", "Sym1"}, {"Q", "2"}, {"T", "Leitung"}, {"Q", "5"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string row = std::to_string(3 + i);
         EXPECT_EQ(got.count("A" + row) ? got.at("A" + row).value : "", expected[i].first) << row;

@@ -210,7 +210,9 @@ TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OXREPORTSDIALOG"), 1) << dump(p);
     dbf::Table t;
     ASSERT_TRUE(t.open(demo + "/OXL.DBF", dbf::Share::Shared)) << dump(p);
-    EXPECT_EQ(t.fieldCount(), 12);
+    // The riser list's fields and the section's length its weights count.
+    EXPECT_EQ(t.fieldCount(), 13);
+    EXPECT_GE(t.fieldPos("LAENGE"), 0);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
