@@ -50,6 +50,8 @@ enum : long {
     kEnteredBold = 94,
     kTermNumber = 95,
     kNotes = 96,
+    kUnit = 97,      // the quantity's unit: the take-off's own, else its position's
+    kDrawing = 98,   // the drawing the quantity was taken from
 };
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -221,6 +223,20 @@ std::string KXAUFMREPORTS::termTitle() const {
     return obs->_XOOSYSTEM->_XOOZMASK->TITELOZINTERN2EXTERN(term);
 }
 
+// The take-off lists' column headings, two rows above the first: each
+// placed field with its name, the quantity beside its unit, the code "91"
+// of a take-off line named as such.
+void KXAUFMREPORTS::REPAUFMHEADINGS() {
+    static const std::pair<long, const char*> kHeadings[] = {
+        {kNumber, "OZ"},         {kPosText, "Kurztext"},   {kCode, "Kz."},        {kFormula, "Ansatz"},
+        {kQty, "Menge"},         {kUnit, "Einheit"},       {kDrawing, "Zeichnung"}, {kTermNumber, "Bauwerk/Raum"},
+        {kOb1, "Bauteil"},       {kSheet, "Blatt"},        {kLine, "Zeile"},      {kIndex, "Index"},
+        {kUnitPrice, "Einheitspreis"}, {kTotal, "Gesamtpreis"}};
+    const long row = report_._XISTARTROW - 2;
+    if (row < 1) return;
+    for (const auto& [id, label] : kHeadings) PUT(id, row, app::OXXLCELL(inEdition(label), kText, false, true));
+}
+
 double KXAUFMREPORTS::REPAUFMROW(long row, bool continuation, std::optional<double> quantity, bool sameTerm) {
     app::OXDBSERVER& q = *quantities();
     const double qty = quantity ? *quantity : ownQuantity();
@@ -234,6 +250,10 @@ double KXAUFMREPORTS::REPAUFMROW(long row, bool continuation, std::optional<doub
     if (lines) PUT(kCode, row, app::OXXLCELL("91"));
     if (lines && !options_._XLMARKED && formula) PUT(kFormula, row, memo(replaced(fms, ".", ",")));
     PUT(kQty, row, app::OXXLCELL(qty, kQuantity, true));
+    std::string unit = common::trimSpaces(q.getString("EINHEIT"));
+    if (unit.empty() && positions() && !positions()->eof()) unit = common::trimSpaces(positions()->getString("EINHEIT"));
+    PUT(kUnit, row, app::OXXLCELL(unit));
+    PUT(kDrawing, row, app::OXXLCELL(common::trimSpaces(q.getString("CADDWG"))));
     for (const long id : {kEntered, kEnteredBold}) {
         const bool bold = id == kEnteredBold;
         PUT(id, row, formula ? memo(fms, true, bold) : app::OXXLCELL(q.getNumber("MENGE"), kQuantity, true, bold));
@@ -277,6 +297,7 @@ void KXAUFMREPORTS::REPAUFMBLATTSUMME(long row, const std::string& label, double
 
 bool KXAUFMREPORTS::REPAUFMBL(bool sums) {
     if (!OPENWORKBOOK()) return false;
+    REPAUFMHEADINGS();
     xl().CURFIELDS(report_._XACURFIELDS, project()._XCCURCUR);
     if (app::OXDBSERVER* q = quantities()) {
         selectOrder("KXMAPBL");
@@ -317,6 +338,7 @@ bool KXAUFMREPORTS::REPAUFMBL(bool sums) {
 
 bool KXAUFMREPORTS::REPAUFMOZ() {
     if (!OPENWORKBOOK()) return false;
+    REPAUFMHEADINGS();
     long row = report_._XISTARTROW;
     double positionSum = 0;
     if (app::OXDBSERVER* q = quantities()) {
@@ -348,6 +370,7 @@ bool KXAUFMREPORTS::REPAUFMOZ() {
 
 bool KXAUFMREPORTS::REPAUFMOB() {
     if (!OPENWORKBOOK()) return false;
+    REPAUFMHEADINGS();
     if (app::OXDBSERVER* q = quantities()) {
         selectOrder("KXMAOB1");
         long row = report_._XISTARTROW;

@@ -147,6 +147,8 @@ public:
     // with take-off type 1 the consecutive records of one take-off line are
     // summed and the server is left on the last of them.
     double GETAUFMMENGE();
+    // The column headings of the placed fields, two rows above the first.
+    void REPAUFMHEADINGS();
     // One row of the current quantity record against the current position;
     // the row's total.
     double REPAUFMROW(long row, bool continuation = false, std::optional<double> quantity = std::nullopt,
