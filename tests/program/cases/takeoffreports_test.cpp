@@ -72,19 +72,23 @@ TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);
     const auto out = readback::openpyxl(book);
     ASSERT_EQ(out.status, 0) << out.out;
-    // The rows of sheet 1 from the first row on, its sum, an empty row, the
-    // row of sheet 2, its sum, and the grand total two rows further.
+    // The heading, the rows of sheet 1 from the first row on, its sum, an
+    // empty row, the row of sheet 2, its sum, and the grand total two rows further.
     std::vector<std::string> texts;
     for (const auto& line : readback::lines(out.out, "cell B")) texts.push_back(takeOffReportCell(line));
-    EXPECT_EQ(texts, (std::vector<std::string>{"B5=Einbauleuchte LED 1x20W", "B6=Schutzkontaktsteckdose 2fach",
+    EXPECT_EQ(texts, (std::vector<std::string>{"B3=Kurztext", "B5=Einbauleuchte LED 1x20W", "B6=Schutzkontaktsteckdose 2fach",
                                                "B7=Summe Blatt 1", "B9=Notleuchte mit Piktogramm",
                                                "B10=Summe Blatt 2", "B12=GesamtSumme"}))
         << out.out;
     // 2 x 85.50 + 3 x 14.20 = 213.60 on sheet 1, 120 on sheet 2.
-    EXPECT_NE(out.out.find("cell K7|n|213.6|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell K10|n|120|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell K12|n|333.6|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell G5|s|1|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell N7|n|213.6|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell N10|n|120|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell N12|n|333.6|"), std::string::npos) << out.out;
+    // Each quantity with its unit and its take-off sheet, each column headed.
+    EXPECT_NE(out.out.find("cell J5|s|1|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell F5|s|St|"), std::string::npos) << out.out;
+    for (const char* heading : {"cell E3|s|Menge|", "cell F3|s|Einheit|", "cell C3|s|Kz.|", "cell N3|s|Gesamtpreis|"})
+        EXPECT_NE(out.out.find(heading), std::string::npos) << heading << "\n" << out.out;
     const auto headers = readback::lines(out.out, "header ");
     ASSERT_FALSE(headers.empty()) << out.out;
     EXPECT_EQ(headers[0].find("$PB$"), std::string::npos) << headers[0];
