@@ -100,6 +100,7 @@ struct AnlrSheet {
     std::string breaks;
     std::string header;
     std::string firstPage;
+    std::string printArea;
     // The values of a column from row 5 on, by row.
     std::map<long, std::string> column(const std::string& col) const {
         std::map<long, std::string> out;
@@ -262,6 +263,7 @@ protected:
             if (line.rfind("breaks ", 0) == 0) out.back().breaks = line.substr(7);
             if (line.rfind("header ", 0) == 0) out.back().header = line.substr(7);
             if (line.rfind("firstpage ", 0) == 0) out.back().firstPage = line.substr(10);
+            if (line.rfind("printarea ", 0) == 0) out.back().printArea = line.substr(10);
             if (line.rfind("cell ", 0) != 0) continue;
             const auto parts = common::GETSTRWORDSDELIMITERALLOWEMPTY(line.substr(5), '|');
             if (parts.size() < 6) continue;
@@ -513,6 +515,19 @@ TEST_F(AnlrTwoLevels, BillOfQuantitiesListsTitlesPositionsAndSums) {
     EXPECT_EQ(s2.at("X1"), "KX_SKIPS");
     EXPECT_EQ(s2.at("X2"), "0");
     EXPECT_NE(s2.header.find("Angebot"), std::string::npos) << s2.header;
+    // No macro consumes the marks: their column is hidden and each sheet
+    // prints its own columns only, not a page of marks.
+    // (The listing's report places its last field in column W.)
+    EXPECT_NE(s1.printArea.find("$A$1:$W$24"), std::string::npos) << s1.printArea;
+    EXPECT_NE(s2.printArea.find("$A$1:$"), std::string::npos) << s2.printArea;
+    EXPECT_EQ(s2.printArea.find("$X$"), std::string::npos) << s2.printArea;
+    office::Workbook wb;
+    ASSERT_TRUE(wb.load(target()));
+    for (int sheet : {1, 2}) {
+        ASSERT_TRUE(wb.selectSheet(sheet));
+        EXPECT_TRUE(wb.columnHidden("X")) << sheet;
+        EXPECT_FALSE(wb.columnHidden("W")) << sheet;
+    }
 }
 
 TEST_F(AnlrTwoLevels, PageSkipMarksAndBreaksBothSheets) {

@@ -480,3 +480,46 @@ TEST(OfficeWorkbook, RowsOutOfOrderStillRead) {
     EXPECT_EQ(wb.cellText("A4"), "");
     EXPECT_EQ(wb.lastRow(), 6);
 }
+
+// What a writer does in place of a template's macro: a helper column hidden
+// (split out of a range of widths, its neighbours keeping theirs), a data
+// sheet hidden (the workbook then opens on a visible one; the last visible
+// sheet stays), a width set, the printout turned to landscape.
+TEST(OfficeWorkbook, HiddenColumnsSheetsWidthsAndLandscapeReadBack) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Sheet1")));
+    ASSERT_TRUE(wb.setCell("A", 1, "a text wider than its column"));
+    ASSERT_TRUE(wb.setCell("X", 1, "KX_SKIPS"));
+    wb.autoFit();
+    ASSERT_TRUE(wb.setColumnWidth("W", 12));
+    ASSERT_TRUE(wb.setColumnWidth("Y", 12));
+    ASSERT_TRUE(wb.hideColumn("X"));
+    EXPECT_FALSE(wb.setColumnWidth("B", 0));
+    EXPECT_FALSE(wb.hideColumn(""));
+    ASSERT_TRUE(wb.setLandscape(1));
+    ASSERT_GT(wb.copySheet(1, "Data"), 0);
+    ASSERT_TRUE(wb.selectSheet(2));
+    ASSERT_TRUE(wb.hideSheet(2));
+    EXPECT_FALSE(wb.hideSheet(1)) << "the only visible sheet stays";
+    EXPECT_FALSE(wb.hideSheet(3));
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx"))) << wb.error();
+
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx"))) << back.error();
+    EXPECT_EQ(back.activeSheet(), 1);
+    EXPECT_FALSE(back.sheetHidden(1));
+    EXPECT_TRUE(back.sheetHidden(2));
+    ASSERT_TRUE(back.selectSheet(1));
+    EXPECT_TRUE(back.columnHidden("X"));
+    EXPECT_FALSE(back.columnHidden("W"));
+    EXPECT_FALSE(back.columnHidden("Y"));
+    EXPECT_EQ(back.columnWidth("W"), 12.0);
+    EXPECT_EQ(back.columnWidth("Y"), 12.0);
+    ASSERT_TRUE(back.columnWidth("A"));
+    EXPECT_GT(*back.columnWidth("A"), 20.0);
+    EXPECT_EQ(back.cellText("X1"), "KX_SKIPS");
+    Package pkg;
+    ASSERT_TRUE(pkg.load(tmp.file("out.xlsx")));
+    EXPECT_NE(pkg.part("xl/worksheets/sheet1.xml")->find("orientation=\"landscape\""), std::string::npos);
+}
