@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -57,6 +59,27 @@ inline void perElement(benchmark::State& state, std::uint64_t digest, std::span<
         if (p.service == service && p.n == state.range(0) && p.variant == variant && p.digest != digest)
             state.SkipWithError("output differs from the pinned digest");
     perElement(state, digest);
+}
+
+// The process's peak resident memory: cleared before a case (the kernel
+// starts the mark anew from what is resident now) and read after it, so that
+// each case states its own peak.
+inline void resetPeakMemory() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+inline double peakMemoryMb() {
+    double kb = 0.0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtod(line + 6, nullptr);
+        std::fclose(f);
+    }
+    return kb / 1024.0;
 }
 
 }  // namespace tamo::bench

@@ -243,6 +243,43 @@ void BM_FireDetectorComb(benchmark::State& state) {
     perElement(state, growth::pointsDigest(places), "FireDetectorComb");
 }
 
+// The first calculation of a room, as a user gets it after opening the
+// dialog: a calculation of its own every run, nothing held from the last.
+// The peak memory of the case is stated beside its time.
+template <bool Hall>
+void fireDetectorFirst(benchmark::State& state, const char* service) {
+    const int n = static_cast<int>(state.range(0));
+    const auto room = Hall ? growth::hallRoom(n) : growth::combRoom(n);
+    std::vector<common::OXGPOINT3D> places;
+    bench::resetPeakMemory();
+    for (auto _ : state) {
+        building::BMACHECKPOSITION check;
+        const bool laid = Hall ? growth::layHallDetectorPlaces(check, room, n)
+                               : growth::layCombDetectorPlaces(check, room, n);
+        if (!laid) state.SkipWithError("no places");
+        state.PauseTiming();
+        places.swap(check._XAINSERTPOINTS);
+        state.ResumeTiming();
+    }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["places"] = static_cast<double>(places.size());
+    perElement(state, growth::pointsDigest(places), service);
+}
+
+void BM_FireDetectorCombFirst(benchmark::State& state) { fireDetectorFirst<false>(state, "FireDetectorComb"); }
+void BM_FireDetectorHallFirst(benchmark::State& state) { fireDetectorFirst<true>(state, nullptr); }
+
+// The held calculation in the hall, beside its first one.
+void BM_FireDetectorHall(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto room = growth::hallRoom(n);
+    building::BMACHECKPOSITION check;
+    for (auto _ : state)
+        if (!growth::layHallDetectorPlaces(check, room, n)) state.SkipWithError("no places");
+    std::vector<common::OXGPOINT3D> places(check._XAINSERTPOINTS.begin(), check._XAINSERTPOINTS.end());
+    perElement(state, growth::pointsDigest(places));
+}
+
 // The floor the machine sets under the detector layout's growth: a plain
 // copy of as many bytes as the lists the calculation writes hold (places,
 // candidates, runs, grid lines and walls), between two buffers held across
@@ -291,5 +328,8 @@ BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kM
 BENCHMARK(BM_FittingGenerator)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireDetectorCombFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireDetectorHall)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireDetectorHallFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

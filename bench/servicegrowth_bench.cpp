@@ -223,6 +223,22 @@ void BM_SchematicOutput(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// The schematic generator's placement alone (the fields of the whole net
+// from the main board), on the analysis of the same net held across runs.
+void BM_SchematicPlacement(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
+    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
+    for (auto _ : state)
+        if (!g.PREPAREGEN(boards::schematic::OXDIAG::KMAXDEPTH, root, 0))
+            return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
+    state.counters["rows"] = static_cast<double>(g.rowList.size());
+    bench::perElement(state, static_cast<std::uint64_t>(g.rowList.size()));
+}
+
 // The cable manager opened on a cabling system of n cables in one drawing:
 // 64 lines per board, four cables per line, each cable starting where the one
 // before it ended, so that every inner end is met twice.
@@ -285,4 +301,5 @@ void BM_CableEndCache(benchmark::State& state) {
 
 BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SchematicPlacement)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

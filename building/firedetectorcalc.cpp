@@ -562,19 +562,39 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
     sortedColumns_.resize(count);
     covered_.assign(count, 0);
     const auto known = [&](std::size_t k) { return k < held && sortedColumns_[k].key == fdcKey(sortedX_[k]); };
-    std::size_t most = 0, parts = 0;
+    // A column lays each stretch between two of its walls at most once: the
+    // first candidate laid in a stretch covers the column's others there.
+    // So a column needs at most the places of the stretches its candidates
+    // lie in (those from its lowest to its highest candidate), and those of
+    // the whole box where one lies above its last wall.
+    std::size_t most = 0, runStart = 0;
+    double runLo = 0.0, runHi = 0.0;
+    const double boxLo = _XMINROOMEXT.Y(), boxHi = _XMAXROOMEXT.Y();
+    const auto columnPlaces = [&](std::size_t k) {
+        const auto ys = columnCrossings_.at(sortedColumns_[k].place);
+        std::size_t sum = 0;
+        if (ys.empty() || runHi >= ys.back()) sum += static_cast<std::size_t>(std::max(0L, fdcParts(boxHi - boxLo, r)));
+        if (ys.size() < 2) return sum;
+        // The stretches [ys[i], ys[i+1]) that hold a y of [runLo, runHi].
+        std::size_t i = static_cast<std::size_t>(std::lower_bound(ys.begin(), ys.end(), runLo) - ys.begin());
+        if (i > 0 && (i == ys.size() || ys[i] > runLo)) --i;
+        for (; i + 1 < ys.size() && ys[i] <= runHi; ++i)
+            sum += static_cast<std::size_t>(std::max(0L, fdcParts(ys[i + 1] - ys[i], r)));
+        return sum;
+    };
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kFdcAhead < count && !known(k + kFdcAhead))
             columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
         if (!known(k)) sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), columnPlace(sortedX_[k])};
-        // Candidates of one column follow each other: counted once.
+        // Candidates of one column follow each other: counted once, when
+        // the column's last one is reached.
         if (k == 0 || sortedColumns_[k].key != sortedColumns_[k - 1].key) {
-            const auto ys = columnCrossings_.at(sortedColumns_[k].place);
-            double span = _XMAXROOMEXT.Y() - _XMINROOMEXT.Y();
-            for (std::size_t i = 0; i + 1 < ys.size(); ++i) span = std::max(span, ys[i + 1] - ys[i]);
-            parts = static_cast<std::size_t>(std::max(0L, fdcParts(span, r)));
+            runStart = k;
+            runLo = runHi = sortedY_[k];
         }
-        most += parts;
+        runLo = std::min(runLo, sortedY_[k]);
+        runHi = std::max(runHi, sortedY_[k]);
+        if (k + 1 == count || fdcKey(sortedX_[k + 1]) != sortedColumns_[k].key) most += columnPlaces(runStart);
     }
     _XAINSERTPOINTS.reserve(most);
     if (shifted) beginWallShifts(most);

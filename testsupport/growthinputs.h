@@ -4,6 +4,7 @@
 // the services' outputs on the same inputs. Every input is deterministic: the
 // same size gives the same input on every run and machine.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -444,6 +445,24 @@ inline bool layCombDetectorPlaces(building::BMACHECKPOSITION& check, const std::
                                   int places) {
     const int n = std::max(1, places / 16);
     check.INIT(room, 8, 2L * n, 700.0, 900.0, 300.0, 1, 2.0 * n, 9.0);
+    return check.CALC();
+}
+
+// A square hall for about n detector places: L x L fields of 700 x 900
+// (L the root of n), 300 to the walls. The first corner is repeated.
+inline int hallSide(int places) { return std::max(1, static_cast<int>(std::lround(std::sqrt(places)))); }
+
+inline std::vector<common::OXGPOINT3D> hallRoom(int places) {
+    using common::OXGPOINT3D;
+    const int l = hallSide(places);
+    const double w = 700.0 * l, h = 900.0 * l;
+    return {OXGPOINT3D(0, 0), OXGPOINT3D(w, 0), OXGPOINT3D(w, h), OXGPOINT3D(0, h), OXGPOINT3D(0, 0)};
+}
+
+inline bool layHallDetectorPlaces(building::BMACHECKPOSITION& check, const std::vector<common::OXGPOINT3D>& room,
+                                  int places) {
+    const int l = hallSide(places);
+    check.INIT(room, l, l, 700.0, 900.0, 300.0, 1, 0.7 * l, 0.9 * l);
     return check.CALC();
 }
 

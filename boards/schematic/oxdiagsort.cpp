@@ -33,16 +33,22 @@ OXDIAGSORTLINE& OXDIAGSORTLINE::INIT(const OXDIAGUVPTR& uv, const OXDIAGLINEPTR&
 OXDIAGSORT& OXDIAGSORT::INIT() {
     lines.clear();
     uvs.clear();
+    uvHandles_.clear();
     return *this;
 }
 
 OXDIAGSORT& OXDIAGSORT::ADDLINE(const OXDIAGSORTLINEPTR& line) {
     if (!line) return *this;
     lines.push_back(line);
-    if (line->_XOUV && std::none_of(uvs.begin(), uvs.end(), [&](const OXDIAGUVPTR& uv) {
-            return uv->_XCHANDLE == line->_XOUV->_XCHANDLE;
-        }))
-        uvs.push_back(line->_XOUV);
+    if (!line->_XOUV) return *this;
+    // The points' handles as a set beside the list, made anew should the
+    // list have been changed from outside: one look-up per line, not a walk
+    // over every point.
+    if (uvHandles_.size() != uvs.size()) {
+        uvHandles_.clear();
+        for (const auto& uv : uvs) uvHandles_.insert(uv->_XCHANDLE);
+    }
+    if (uvHandles_.insert(line->_XOUV->_XCHANDLE).second) uvs.push_back(line->_XOUV);
     return *this;
 }
 

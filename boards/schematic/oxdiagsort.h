@@ -4,6 +4,7 @@
 // the points that own them. The line-order dialog shows and reorders them.
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/oxbasedialog.h"
@@ -67,6 +68,7 @@ public:
 
 private:
     std::unique_ptr<gui::ImageList> images_;
+    std::unordered_set<std::string> uvHandles_;
 };
 
 using OXDIAGSORTPTR = std::shared_ptr<OXDIAGSORT>;

@@ -419,6 +419,22 @@ TEST(FireDetectorCalc, PlacesInTheCombOfTheGrowthInputsStayAsTheyWere) {
     }
 }
 
+// A first calculation takes memory for the places it lays, not for every
+// candidate's whole column: in a square hall of L x L fields that was L³
+// places' worth, hundreds of megabytes at 64k places. The places themselves
+// stay as they were (the hall's digests at 1k and 4k).
+TEST(FireDetectorCalc, AFirstCalculationInAHallReservesWhatItLays) {
+    namespace growth = testsupport::growth;
+    const std::pair<int, std::uint64_t> cases[] = {{1024, 0xd2dd0849b5e16a29ull}, {4096, 0xcc9b99ccf8c245dbull}};
+    for (const auto& [n, digest] : cases) {
+        BMACHECKPOSITION check;
+        ASSERT_TRUE(growth::layHallDetectorPlaces(check, growth::hallRoom(n), n)) << n;
+        EXPECT_EQ(check._XAINSERTPOINTS.size(), static_cast<std::size_t>(n));
+        EXPECT_LE(check._XAINSERTPOINTS.capacity(), 2 * check._XAINSERTPOINTS.size()) << n;
+        EXPECT_EQ(growth::pointsDigest(check._XAINSERTPOINTS), digest) << n;
+    }
+}
+
 // One calculation used for several rooms, and its axes asked for after the
 // walls were changed from outside, gives what a fresh one gives: nothing of
 // the room before is kept.
