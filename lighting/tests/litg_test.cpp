@@ -119,6 +119,10 @@ TEST_F(LitgTest, WorkedExampleActualAndTarget) {
     ASSERT_TRUE(calc(in, 1));
     EXPECT_EQ(num::toText(k_, 4, 2), "1.55");
     EXPECT_EQ(results_, std::vector<std::string>{"349"});
+    // One luminaire gives 34.9488 lux: the fraction is cut off, not rounded.
+    in.count = 1;
+    ASSERT_TRUE(calc(in, 1));
+    EXPECT_EQ(results_, std::vector<std::string>{"34"});
 
     in = example();
     in.target = 300;

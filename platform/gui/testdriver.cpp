@@ -353,6 +353,16 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             // A hidden one (no user reaches it) in a last field.
             if (!c->isVisible()) line.push_back("hidden");
             record(line);
+        } else if (a.verb == "headers") {
+            // The column captions of a list view, as its header shows them.
+            auto* lv = dynamic_cast<ListView*>(c);
+            ok = lv != nullptr;
+            if (ok) {
+                std::string captions;
+                for (int col = 1; col <= lv->columnCount(); ++col)
+                    captions += (col > 1 ? ";" : "") + lv->column(col).caption;
+                record({"headers", dlg.className(), a.control, captions});
+            }
         } else if (a.verb == "press") {
             auto* b = dynamic_cast<Button*>(c);
             ok = b != nullptr;
