@@ -1417,6 +1417,18 @@ bool buildDemoRegisters(const std::string& source, const std::string& masterDir,
         }
     }
     stdfs::remove_all(scratch, ec);
+    // The customer edition's project register holds the demo project itself,
+    // so that its drawing manager edits the register entries of the demo's
+    // drawings (and shows their index history).
+    if (ok && edition == "ZUV") {
+        tamo::data::PV projects(masterDir);
+        tamo::app::OXDBSERVER* db = projects._XSIRC == -1 ? nullptr : projects.ODB();
+        ok = db && projects.NEWPROJECT(1, projectDir, "1001", "Bürohaus", "EL") && db->LOCKREC("", true) &&
+             db->FIELDPUT("PPATH", tamo::Value(tamo::data::PV::NORMPATH(projectDir))) && db->commit();
+        if (db) db->unlock();
+        if (!ok) std::fprintf(stderr, "mkmasterdata: cannot enter the demo project in the project register of %s\n",
+                              masterDir.c_str());
+    }
     return ok;
 }
 
