@@ -663,6 +663,49 @@ TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
     }
 }
 
+// "> CAD" of the index and in/out pages: the CAD program set up is started
+// with the start script and the open job names the linked file with its
+// extension; the window stays open with its caption. Without a CAD program
+// to start and none running, a box says so.
+TEST_F(DwgManCheckInOut, LinkedFileIsOpenedByStartingTheCadProgram) {
+    const sfs::path started = useFakeCad();
+    app::setDbServerEdition(false);
+    const std::string linked = (proj_ / "IN-0001.DWG").string();
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        const std::string caption = w.caption();
+        w.LAUNCHDWG("  " + linked + " ");
+        EXPECT_FALSE(w.isEnded());
+        EXPECT_EQ(w.caption(), caption);
+        std::string status;
+        std::vector<std::string> pars;
+        app::OXCDGETPARAMETERS(status, pars);
+        EXPECT_EQ(status, "CALL_INITIAL");
+        EXPECT_EQ(pars, (std::vector<std::string>{"_OXOPEN", "1", linked}));
+        EXPECT_EQ(lastStartCommand(), "oxMDIOpenM");
+        automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
+        EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
+        // An empty link opens nothing.
+        sfs::remove(started);
+        w.LAUNCHDWG("  ");
+        EXPECT_FALSE(sfs::exists(started));
+    }
+    // No CAD program set up.
+    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() + "\r\n");
+    setup->SETUP();
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDOK);
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        w.LAUNCHDWG(linked);
+        EXPECT_FALSE(w.isEnded());
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Das CAD-Programm konnte nicht gestartet werden.");
+    }
+    app::setDbServerEdition(true);
+}
+
 // Before "> CAD" opens drawings, server copies newer than the project's files
 // are shown; cancelled there, nothing is opened.
 TEST_F(DwgManCheckInOut, LaunchShowsNewerServerCopiesFirst) {
