@@ -34,6 +34,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/profile/profile.h"
 #include "testsupport/drawingfile.h"
+#include "data/oyrltc.h"
+#include "results/tests/otherstation.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -292,6 +295,40 @@ TEST_F(DwgManWindow, LaunchInTheDatabaseServerEditionAnswersAJob) {
     const std::string zv = zvCad();
     EXPECT_NE(zv.find("Keller"), std::string::npos);
     EXPECT_EQ(zv.find("Dach"), std::string::npos);
+}
+
+// "> CAD" with workstation locking on, two drawings chosen and the first
+// held by a second workstation (a process of its own): the lock manager
+// names it and lets the user go on, and the CAD side gets the second.
+TEST_F(DwgManWindow, LaunchWithLockingOnGoesOnWithTheDrawingsNotHeldElsewhere) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "01", "", "Dach"}});
+    for (const char* f : {"IN-0001.DWG", "IN-0002.DWG"}) lang_test::writeAll(proj_ / f, "dwg");
+    ASSERT_TRUE(profile::writeString((ini / "MVLT.INI").string(), "RLTC", "IsActive", "1"));
+    ASSERT_TRUE(profile::writeString((ini / "MVLT.INI").string(), "Login", "StationID", "A"));
+    const sfs::path iniB = root / "iniB";
+    lang_test::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
+    profile::clearCache();
+    data::OYRLTC::setLockPatience(200);
+    data::OYRLTC a(md.string());
+    ASSERT_TRUE(a.LINIT());
+    data::setProgramRltc(&a);
+    testsupport::HoldingChild other(results_test::holdDrawingElsewhere(iniB.string(), md.string(), proj_.string(),
+                                                                        (proj_ / "IN-0001").string()));
+    ASSERT_EQ(other.answer(), 'y');
+    bool offered = false;
+    gui::test::onDialog("TRANSMANDIALOG", [&](gui::Dialog& d) {
+        offered = d.get<gui::Button>("PBOK").isEnabled();
+        d.press(offered ? "PBOK" : "PBCANCEL");
+    });
+    DWGXMANDIALOG w(nullptr, true, true);
+    selectRows(w, {1, 2});
+    w.PBLAUNCH();
+    data::setProgramRltc(nullptr);
+    EXPECT_EQ(gui::test::shownDialogs(), std::vector<std::string>{"TRANSMANDIALOG"});
+    EXPECT_TRUE(offered) << "the user may go on with the drawings not held";
+    EXPECT_TRUE(w.isEnded());
+    EXPECT_EQ(w.statusToSend(), "JOB");
+    EXPECT_EQ(w.resultsToSend(), (std::vector<std::string>{(proj_ / "IN-0002").string()}));
 }
 
 TEST_F(DwgManWindow, LaunchOnAutocadHandsEveryDrawingOver) {
