@@ -355,13 +355,20 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             if (!c->isVisible()) line.push_back("hidden");
             record(line);
         } else if (a.verb == "headers") {
-            // The column captions of a list view, as its header shows them.
+            // The column captions of a list view as its header shows them,
+            // the page captions of a tab control as its tabs show them.
             auto* lv = dynamic_cast<ListView*>(c);
-            ok = lv != nullptr;
-            if (ok) {
+            auto* tabs = qobject_cast<QTabWidget*>(c->widget());
+            ok = lv != nullptr || (tabs && dynamic_cast<TabControl*>(c));
+            if (lv) {
                 std::string captions;
                 for (int col = 1; col <= lv->columnCount(); ++col)
                     captions += (col > 1 ? ";" : "") + lv->column(col).caption;
+                record({"headers", dlg.className(), a.control, captions});
+            } else if (ok) {
+                std::string captions;
+                for (int i = 0; i < tabs->count(); ++i)
+                    captions += (i > 0 ? ";" : "") + tabs->tabText(i).remove('&').toStdString();
                 record({"headers", dlg.className(), a.control, captions});
             }
         } else if (a.verb == "press") {

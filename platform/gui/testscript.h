@@ -29,8 +29,8 @@
 //                           items joined by "|", list-view columns by ";", tab pages
 //                           by their names; a further field "disabled" when it is,
 //                           then "hidden" when it is)
-//     headers <CONTROL>     logs a list view's column captions ("headers" class name
-//                           captions joined by ";")
+//     headers <CONTROL>     logs a list view's column captions, or a tab control's page
+//                           captions ("headers" class name captions joined by ";")
 //   box <answer> [text]     answers a box whose caption or text contains `text` (any box without);
 //                           answer 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
 //   file <path>|-           answers the next file dialog (- cancels)
