@@ -418,7 +418,7 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
         partner_ = groupTree(2);
         DWGHISTORYPAGES::Hooks hooks;
         hooks.save = [this] { PBSAVE(); };
-        hooks.openLink = [this](const std::string& link) { openLink(link); };
+        hooks.openLink = [this](const std::string& link) { LAUNCHDWG(link); };
         history_ = std::make_unique<DWGHISTORYPAGES>(*this, *engine_, current_, partner_, std::move(hooks));
     }
 
@@ -1012,14 +1012,37 @@ void DWGXMANDIALOG::PBBASELINKDEL() {
     MODECONTROLS();
 }
 
-void DWGXMANDIALOG::openLink(const std::string& link) {
-    if (common::trimSpaces(link).empty()) return;
+void DWGXMANDIALOG::LAUNCHDWG(const std::string& file) {
+    const std::string link = common::trimSpaces(file);
+    if (link.empty()) return;
+    // The drawing list for the CAD side; nothing is locked, no title block written.
     engine_->WRITECADFILE();
-    // The CAD side opens the linked file as the next job.
-    setStatusToSend(app::kStatusJob);
-    setResultsToSend({common::trimSpaces(link)});
-    PUTPARAMETERS();
-    ENDDIALOG(0);
+    auto commands = acadStartCommands();
+    commands.push_back("oxMDIOpenM");
+    const std::vector<std::string> pars = {"_OXOPEN", "1", displayFile(link)};
+    // The CAD side opens what the exchange file names: not written, nothing is started.
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
+        app::NOTSAVED(handle(*this), app::exchangeFilePath());
+        return;
+    }
+    const std::string title = caption();
+    setCaption(app::_T("Lade ..."));
+    auto cad = cadlink::cadHostLink();
+    // Started with the start script, or the running AutoCAD asked to open it.
+    bool reached = cad.LAUNCHAUTOCAD(nullptr, commands, false);
+    if (!reached) {
+        (void)cad.LOAD_ADS_APP(nullptr);
+        if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
+            app::NOTSAVED(handle(*this), app::exchangeFilePath());
+            setCaption(title);
+            return;
+        }
+        reached = cad.CALL_ACAD("[^3^3oxMDIOpenM^13]", nullptr);
+    }
+    setCaption(title);
+    // Neither running nor startable (no CAD program set up, or its start
+    // failed): said in a box, the window stays as it was.
+    if (!reached) app::MBOX(handle(*this), "Das CAD-Programm konnte nicht gestartet werden.", "Fehler", kError);
 }
 
 // ---- opening drawings in the CAD host -----------------------------------------------------------

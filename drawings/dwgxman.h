@@ -151,10 +151,12 @@ public:
     void PBINOUTCAD() { if (history_) history_->PBINOUTCAD(); }
     bool INOUTPREVIEW() { return history_ && history_->INOUTPREVIEW(); }
     void MODEINOUTCONTROLS() { if (history_) history_->MODEINOUTCONTROLS(); }
+    // "> CAD" of the index and in/out pages: AutoCAD opens the linked file
+    // (started with it, or the running one asked); the window stays open.
+    void LAUNCHDWG(const std::string& file);
 
 private:
     void historiesToView() { if (history_) history_->toView(); }
-    void openLink(const std::string& link);
     void groupTreeToView(const std::string& selectOz);
     std::vector<OXDWGPTR> selectedDrawings() const;
     int firstSelectedNo() const;

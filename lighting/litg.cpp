@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/mbox.h"
+#include "app/oopendbf.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
@@ -24,6 +25,8 @@ constexpr int kMaxProposals = 6;
 // One table read whole, in the order an index on the key gives (equal keys
 // in record order). The tables are read only and no index file is written:
 // nothing is left in the project folder for another workstation to race on.
+// A table that is missing or held elsewhere asks the data services' retry
+// question; declined, the calculation gives up.
 struct LitgTable {
     std::vector<std::vector<std::string>> rows;  // fields as text, in the order asked
     bool ok = false;
@@ -31,14 +34,16 @@ struct LitgTable {
 
 LitgTable litgRead(const std::string& file, const std::vector<std::string>& fields) {
     LitgTable t;
-    dbf::Table table;
-    if (!table.open(file, dbf::Share::Shared, std::nullopt, true)) return t;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(file, "", true, db) || !db) return t;
+    dbf::Table& table = *db;
     for (std::uint32_t r = 1; r <= table.lastRec(); ++r) {
         if (!table.goTo(r) || table.deleted()) continue;
         std::vector<std::string> row;
         for (const auto& f : fields) row.push_back(table.getString(f));
         t.rows.push_back(std::move(row));
     }
+    app::CLOSEDB(db.get());
     t.ok = true;
     return t;
 }

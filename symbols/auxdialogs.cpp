@@ -37,7 +37,16 @@ const app::OYSETUP* auxEdition() { return app::appObject(); }
 // ---- shared
 
 OXAUXDIALOG::OXAUXDIALOG(QWidget* owner, const std::string& resourceName, bool calledByCad)
-    : _OXBASEDIALOG(owner, resourceName, calledByCad) {}
+    : _OXBASEDIALOG(owner, resourceName, calledByCad) {
+    // Lengths and heights are shown in the edition's units; so are the
+    // labels, buttons and choices that name them.
+    for (const auto& c : controls()) {
+        const gui::Kind k = c->kind();
+        if (k == gui::Kind::FixedText || k == gui::Kind::PushButton || k == gui::Kind::DefPushButton ||
+            k == gui::Kind::RadioButton)
+            c->setCaption(app::usUnits().UNITCAPTION(c->caption()));
+    }
+}
 
 OXAUXDIALOG::~OXAUXDIALOG() = default;
 

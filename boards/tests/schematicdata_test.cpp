@@ -520,6 +520,11 @@ TEST(Symbols, NameRelativeToTheModeFolder) {
     EXPECT_EQ(OXVSYMBOLNAME("1P", "/data/1P/Abgang/LS1.DWG", "/data/1P")._XCSYMBOLNAME, "\\Abgang\\LS1");
     EXPECT_EQ(OXVSYMBOLNAME("1P", "/data/1p\\Abgang\\LS1.dwg", "/data/1P/")._XCSYMBOLNAME, "\\Abgang\\LS1");
     EXPECT_EQ(OXVSYMBOLNAME("1P", "LS1.DWG", "/data/1P")._XCSYMBOLNAME, "\\LS1");
+    // A file outside the library folder keeps every folder of its path; cut
+    // by the folder's length it would name another symbol ("\\ang\\LS1").
+    EXPECT_EQ(OXVSYMBOLNAME("1P", "/other/Abgang/LS1.DWG", "/data/1P")._XCSYMBOLNAME, "\\other\\Abgang\\LS1");
+    // A folder that only begins like the library's is outside it too.
+    EXPECT_EQ(OXVSYMBOLNAME("1P", "/data/1PX/LS1.DWG", "/data/1P")._XCSYMBOLNAME, "\\data\\1PX\\LS1");
 }
 
 TEST_F(Settings, TheBuiltInKeepsNoHistoryAndKnowsNoSymbol) {

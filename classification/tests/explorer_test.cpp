@@ -844,6 +844,7 @@ TEST_F(ExplorerTest, DataServerIsPutAsideWhileOpen) {
 
 TEST_F(ExplorerTest, PasteDialogChecksTheTarget) {
     auto t = tree(building_, {{"01", "A"}, {"0102", "B"}, {"0103", "C"}, {"0199", "Z"}, {"02", "D"}});
+    t->ADDPROTECTED("0105");
     cl::OSYSTEMDIALOG ex(nullptr, *t, nullptr, {}, false, false, 2);
     {
         cl::OSYSTEMPASTEDIALOG d(ex, "0102");
@@ -858,6 +859,8 @@ TEST_F(ExplorerTest, PasteDialogChecksTheTarget) {
             {"3", "Diese OZ-Änderung ist nicht möglich."},
             {"1.4.1", "Diese OZ-Änderung ist nicht möglich."},
             {"", "Ungültige Ordnungszahl für OZ-Maske " + building_->_XOOZMASK->COZMASKE() + "."},
+            // A free OZ in a protected part of the tree.
+            {"1.5", "Diese Ordnungszahl ist schreibgeschützt."},
         };
         for (const auto& c : cases) {
             d.control("SLEOZ")->setCaption(c.target);
@@ -867,6 +870,22 @@ TEST_F(ExplorerTest, PasteDialogChecksTheTarget) {
         d.control("SLEOZ")->setCaption("1.4");
         EXPECT_TRUE(d.PBOK());
         EXPECT_EQ(d._XCOZ, "0104");
+    }
+    {
+        // A tree showing only the part below 01 (its active filter): a free
+        // OZ on the same level outside it is refused.
+        auto part = std::make_unique<OYOBS>("", building_);
+        part->_XALOADTREES = {"01"};   // as a tree loaded with that tree alone holds it
+        part->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, "00101", "A"));
+        part->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, "0010102", "B"));
+        cl::OSYSTEMDIALOG filtered(nullptr, *part);
+        cl::OSYSTEMPASTEDIALOG d(filtered, "0102");
+        d.control("SLEOZ")->setCaption("3.2");
+        EXPECT_FALSE(d.CHECKOZ());
+        EXPECT_EQ(err(d), "Diese Ordnungszahl ist nicht im aktiven Filter.");
+        d.control("SLEOZ")->setCaption("1.3");
+        EXPECT_TRUE(d.CHECKOZ());
+        filtered.PBCANCEL();
     }
     {
         cl::OSYSTEMPASTEDIALOG end(ex, "0199");

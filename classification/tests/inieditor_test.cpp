@@ -904,6 +904,25 @@ TEST_F(IniEditorDialogTest, SavingChecksWritesAndRenamesTheItem) {
     EXPECT_FALSE(find(d->tree(), "", "Main").empty());
 }
 
+// A value the file gives back otherwise than it was typed (the settings
+// reader takes the quotes off a quoted value) is not answered as saved.
+TEST_F(IniEditorDialogTest, SavingReadsTheValueBackAndRefusesWhatDiffers) {
+    auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+    for (const std::string typed : {"\"Typed\"", " \"Quoted\" "}) {
+        select(*d, "Titel");
+        field(*d).setText(typed);
+        d->page()->get<tamo::gui::Button>("PBSAVE").press();
+        EXPECT_EQ(d->page()->control("ERRMSG")->caption(), "Wert konnte nicht gespeichert werden") << typed;
+        EXPECT_EQ(field(*d).widget()->window()->focusWidget(), field(*d).widget());
+    }
+    // What reads back as typed is saved.
+    select(*d, "Titel");
+    field(*d).setText("Plain");
+    d->page()->get<tamo::gui::Button>("PBSAVE").press();
+    EXPECT_EQ(d->page()->control("ERRMSG")->caption(), "");
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "TITLE", ""), "Plain");
+}
+
 TEST_F(IniEditorDialogTest, EnterSavesOnlyAWritableKey) {
     auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
     const std::string before = read(settingsPath());
@@ -990,12 +1009,14 @@ TEST_F(IniEditorDialogTest, TheValuePromptRefusesAValueThatAUsedOneBeginsWith) {
     write(tamo::app::masterDataDirectory() + "/P.MTD", "[K]\r\nNAME=Code\r\nDESCR=Kennung\r\nALLOWEMPTY=1\r\n");
     const std::vector<IniValuePromptCase> cases = {
         {"P3", true, "P3"}, {" p3 ", true, "p3"}, {"p10", false, ""}, {"P1", false, ""}, {"", false, ""},
+        // A used value in small letters is taken in capitals too, and as it is.
+        {"Q7", false, ""}, {"q7", false, ""},
     };
     for (const auto& c : cases) {
         OXINIKEY key("Code", "PRJ1");
         key.GETMETADATA("K", md);
         key.SETVALUE("old");
-        tamo::classification::INIEDITORVALUEDIALOG prompt(nullptr, key, {"P10"});
+        tamo::classification::INIEDITORVALUEDIALOG prompt(nullptr, key, {"P10", "q7"});
         EXPECT_EQ(prompt.caption(), "Wert für Kennung");
         prompt.get<tamo::gui::Edit>("SLEVALUE").setText(c.typed);
         if (c.typed == "P3") shot(prompt, "INIEDITORVALUEDIALOG.png");

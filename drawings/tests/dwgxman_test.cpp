@@ -34,6 +34,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/profile/profile.h"
 #include "testsupport/drawingfile.h"
+#include "data/oyrltc.h"
+#include "results/tests/otherstation.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -292,6 +295,40 @@ TEST_F(DwgManWindow, LaunchInTheDatabaseServerEditionAnswersAJob) {
     const std::string zv = zvCad();
     EXPECT_NE(zv.find("Keller"), std::string::npos);
     EXPECT_EQ(zv.find("Dach"), std::string::npos);
+}
+
+// "> CAD" with workstation locking on, two drawings chosen and the first
+// held by a second workstation (a process of its own): the lock manager
+// names it and lets the user go on, and the CAD side gets the second.
+TEST_F(DwgManWindow, LaunchWithLockingOnGoesOnWithTheDrawingsNotHeldElsewhere) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "01", "", "Dach"}});
+    for (const char* f : {"IN-0001.DWG", "IN-0002.DWG"}) lang_test::writeAll(proj_ / f, "dwg");
+    ASSERT_TRUE(profile::writeString((ini / "MVLT.INI").string(), "RLTC", "IsActive", "1"));
+    ASSERT_TRUE(profile::writeString((ini / "MVLT.INI").string(), "Login", "StationID", "A"));
+    const sfs::path iniB = root / "iniB";
+    lang_test::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
+    profile::clearCache();
+    data::OYRLTC::setLockPatience(200);
+    data::OYRLTC a(md.string());
+    ASSERT_TRUE(a.LINIT());
+    data::setProgramRltc(&a);
+    testsupport::HoldingChild other(results_test::holdDrawingElsewhere(iniB.string(), md.string(), proj_.string(),
+                                                                        (proj_ / "IN-0001").string()));
+    ASSERT_EQ(other.answer(), 'y');
+    bool offered = false;
+    gui::test::onDialog("TRANSMANDIALOG", [&](gui::Dialog& d) {
+        offered = d.get<gui::Button>("PBOK").isEnabled();
+        d.press(offered ? "PBOK" : "PBCANCEL");
+    });
+    DWGXMANDIALOG w(nullptr, true, true);
+    selectRows(w, {1, 2});
+    w.PBLAUNCH();
+    data::setProgramRltc(nullptr);
+    EXPECT_EQ(gui::test::shownDialogs(), std::vector<std::string>{"TRANSMANDIALOG"});
+    EXPECT_TRUE(offered) << "the user may go on with the drawings not held";
+    EXPECT_TRUE(w.isEnded());
+    EXPECT_EQ(w.statusToSend(), "JOB");
+    EXPECT_EQ(w.resultsToSend(), (std::vector<std::string>{(proj_ / "IN-0002").string()}));
 }
 
 TEST_F(DwgManWindow, LaunchOnAutocadHandsEveryDrawingOver) {
@@ -661,6 +698,49 @@ TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
             },
             3000);
     }
+}
+
+// "> CAD" of the index and in/out pages: the CAD program set up is started
+// with the start script and the open job names the linked file with its
+// extension; the window stays open with its caption. Without a CAD program
+// to start and none running, a box says so.
+TEST_F(DwgManCheckInOut, LinkedFileIsOpenedByStartingTheCadProgram) {
+    const sfs::path started = useFakeCad();
+    app::setDbServerEdition(false);
+    const std::string linked = (proj_ / "IN-0001.DWG").string();
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        const std::string caption = w.caption();
+        w.LAUNCHDWG("  " + linked + " ");
+        EXPECT_FALSE(w.isEnded());
+        EXPECT_EQ(w.caption(), caption);
+        std::string status;
+        std::vector<std::string> pars;
+        app::OXCDGETPARAMETERS(status, pars);
+        EXPECT_EQ(status, "CALL_INITIAL");
+        EXPECT_EQ(pars, (std::vector<std::string>{"_OXOPEN", "1", linked}));
+        EXPECT_EQ(lastStartCommand(), "oxMDIOpenM");
+        automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
+        EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
+        // An empty link opens nothing.
+        sfs::remove(started);
+        w.LAUNCHDWG("  ");
+        EXPECT_FALSE(sfs::exists(started));
+    }
+    // No CAD program set up.
+    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() + "\r\n");
+    setup->SETUP();
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDOK);
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        w.LAUNCHDWG(linked);
+        EXPECT_FALSE(w.isEnded());
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Das CAD-Programm konnte nicht gestartet werden.");
+    }
+    app::setDbServerEdition(true);
 }
 
 // Before "> CAD" opens drawings, server copies newer than the project's files

@@ -66,6 +66,9 @@ DWGLISTDIALOG::DWGLISTDIALOG(QWidget* owner) : DWGLISTWIN(owner) {
         _XSIRC = -1;
         return;
     }
+    // The seek button's caption is translated where it is set; the dialog's
+    // own translation would look up the English caption again.
+    ADDNOTRANSLATECONTROL(get<gui::Button>("PBSEEK"));
     MODESEEK(true);
     on("TVPROJECT", gui::Event::SelectionChanged, [this] {
         if (!filling_) refresh();

@@ -125,6 +125,8 @@ ZUVAFLDIALOG::ZUVAFLDIALOG(QWidget* owner, app::OXDBSERVER& table) : ZUVAFLWIN(o
             cpn_ = pv.CPNR();
         }
     }
+    // Translated here, with its count: the dialog's own translation leaves it.
+    ADDNOTRANSLATECONTROL(get<gui::FixedText>("FTPROMPT"));
     get<gui::FixedText>("FTPROMPT")
         .setCaption(std::to_string(table_.lastRec()) + app::_T(" AFL-Symbole ermittelt."));
     on("PBEXCEL", gui::Event::Clicked, [this] { PBEXCEL(); });

@@ -25,6 +25,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace exchange_test {
 
@@ -119,6 +120,10 @@ TEST_F(LitgTest, WorkedExampleActualAndTarget) {
     ASSERT_TRUE(calc(in, 1));
     EXPECT_EQ(num::toText(k_, 4, 2), "1.55");
     EXPECT_EQ(results_, std::vector<std::string>{"349"});
+    // One luminaire gives 34.9488 lux: the fraction is cut off, not rounded.
+    in.count = 1;
+    ASSERT_TRUE(calc(in, 1));
+    EXPECT_EQ(results_, std::vector<std::string>{"34"});
 
     in = example();
     in.target = 300;
@@ -184,11 +189,41 @@ TEST_F(LitgTest, FailuresShowTheirBoxAndAnswerFalse) {
         EXPECT_EQ(gt::shownBoxes()[0].caption.find("Fehler") != std::string::npos, true);
         EXPECT_EQ(rows_.size(), c.rowsLeft) << c.message;
     }
-    // A missing table: FALSE without a box of its own.
+    // A missing table: the data services' retry question; declined, FALSE
+    // without a box of the calculation's own.
     gt::reset();
     gt::setActive(true);
     xfs::remove(tables_ + "/L_ETA.DBF");
+    gt::queueAnswer(gui::IDNO);
     EXPECT_FALSE(calc(example(), 2));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("L_ETA.DBF"), std::string::npos) << gt::shownBoxes()[0].text;
+    EXPECT_NE(gt::shownBoxes()[0].text.find("Wiederholen"), std::string::npos) << gt::shownBoxes()[0].text;
+}
+
+// A table held exclusively by another workstation (a process of its own)
+// asks the retry question; declined, the calculation gives up; once the
+// other has let go it runs.
+TEST_F(LitgTest, TableHeldElsewhereAsksTheRetryQuestion) {
+    const std::string eta = tables_ + "/L_ETA.DBF";
+    {
+        tamo::testsupport::HoldingChild other([eta] {
+            static dbf::Table t;
+            return t.open(eta, dbf::Share::Exclusive) ? 'y' : 'n';
+        });
+        ASSERT_EQ(other.answer(), 'y');
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(calc(example(), 2));
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_NE(gt::shownBoxes()[0].text.find("Wiederholen"), std::string::npos) << gt::shownBoxes()[0].text;
+    }
+    gt::reset();
+    gt::setActive(true);
+    LITGINPUT in = example();
+    in.count = 10, in.lamps = 2, in.watt = 58;
+    EXPECT_TRUE(calc(in, 1));
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
@@ -208,6 +243,7 @@ TEST_F(LitgTest, EquipmentListsAndValueLists) {
     EXPECT_EQ(codes, (std::vector<std::string>{"AF", "AFRE", "HF"}));
     EXPECT_EQ(equipments[0], (std::vector<std::string>{"2 x  58", "1 x  36"}));
     EXPECT_EQ(equipments[1].size(), 7u);
+    gt::queueAnswer(gui::IDNO);   // the retry question for the missing table
     EXPECT_FALSE(LITGGETBESTUECK(codes, equipments, path("fehlt")));
     EXPECT_EQ(LITGVALUELIST("CB1").size(), 15u);
     EXPECT_EQ(LITGVALUELIST("CB2").front().second, "21");
@@ -381,6 +417,7 @@ TEST_F(LitgDialogTest, PrintsOnlyAfterASuccessfulCalculation) {
 
 TEST_F(LitgDialogTest, WithoutTheEquipmentTableNotShown) {
     xfs::remove(tables_ + "/L_PTR.DBF");
+    gt::queueAnswer(gui::IDNO);   // the retry question
     EXPECT_EQ(open()->_XSIRC, -1);
 }
 

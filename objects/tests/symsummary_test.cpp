@@ -246,7 +246,9 @@ TEST_F(SymSummary, ClonePropsFollowsTheTargetsGroup) {
     OXIOBJECT target = *symbol("T1", "NEW");
     target.SETPROPVALUE(OXI::KPROPCMUV, "UV eigen");
     target.SETPROPVALUE(OXI::KPROPDESCR, "weg");
-    target.SETPROPVALUE(5011, "tag");
+    // The target keeps its own 5010 to 5012, both ends of the range; the
+    // tags beside it go.
+    for (int tag : {5009, 5010, 5011, 5012, 5013}) target.SETPROPVALUE(tag, "tag" + std::to_string(tag));
     OXIOBJECT source = *symbol("S1", "OLD", "TYP");
     source.SETPROPVALUE(OXI::KPROPCMUV, "UV alt");
     source.SETPROPVALUE(OXI::KPROPUVTYPE, "1");
@@ -266,7 +268,8 @@ TEST_F(SymSummary, ClonePropsFollowsTheTargetsGroup) {
     EXPECT_EQ(target.GETPROPVALUE(OXI::KPROPCMLINE1), "L1");
     EXPECT_EQ(target.GETPROPVALUE(3001), "FARBE");
     EXPECT_EQ(target.GETPROPVALUE(3002), "rot");
-    EXPECT_EQ(target.GETPROPVALUE(5011), "tag");
+    for (int tag : {5010, 5011, 5012}) EXPECT_EQ(target.GETPROPVALUE(tag), "tag" + std::to_string(tag)) << tag;
+    for (int tag : {5009, 5013}) EXPECT_EQ(target.SEEKPROP(std::to_string(tag)), 0) << tag;
     EXPECT_EQ(target.SEEKPROP("5001"), 0);
 }
 

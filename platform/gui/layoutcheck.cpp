@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -14,12 +15,16 @@
 #include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <string>
@@ -295,6 +300,49 @@ public:
         }
     }
 
+    // Every text the control shows: where one holds the translator's mark,
+    // a finding names the first such text.
+    void untranslated(const Control& c)
+    {
+        QWidget* w = c.widget();
+        const QString mark = QString::fromLatin1(kUntranslatedMark);
+        QStringList texts;
+        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) texts << e->text();
+        else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) texts << te->toPlainText();
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < cb->count(); ++i) texts << cb->itemText(i);
+            texts << cb->currentText();
+        } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < lw->count(); ++i) texts << lw->item(i)->text();
+        } else if (auto* t = qobject_cast<QTreeWidget*>(w)) {
+            if (!t->isHeaderHidden())
+                for (int i = 0; i < t->columnCount(); ++i) texts << t->headerItem()->text(i);
+            constexpr int kItems = 2000;
+            int seen = 0;
+            for (QTreeWidgetItemIterator it(t); *it && seen < kItems; ++it, ++seen)
+                for (int i = 0; i < t->columnCount(); ++i) texts << (*it)->text(i);
+        }
+        if (c.kind() == Kind::TabControl)
+            for (auto* bar : w->findChildren<QTabBar*>())
+                for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+        for (const auto& m : c.contextMenu()) texts << QString::fromStdString(m.caption);
+        for (const QString& t : texts)
+            if (t.contains(mark)) {
+                add(LayoutFinding::What::Untranslated, c.name(), t, "no term for the text");
+                return;
+            }
+    }
+
+    void caption()
+    {
+        const QString t = d_.window()->windowTitle();
+        if (t.contains(QString::fromLatin1(kUntranslatedMark)))
+            add(LayoutFinding::What::Untranslated, d_.resourceName(), t, "no term for the dialog's caption");
+    }
+
 private:
     const Dialog& d_;
     std::vector<LayoutFinding>& out_;
@@ -311,6 +359,7 @@ const char* layoutWhatName(LayoutFinding::What what)
     case LayoutFinding::What::Value: return "value";
     case LayoutFinding::What::Outside: return "outside";
     case LayoutFinding::What::Overlap: return "overlap";
+    case LayoutFinding::What::Untranslated: return "untranslated";
     }
     return "?";
 }
@@ -327,6 +376,17 @@ std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly)
     for (const auto& c : dialog.controls())
         if (!shownOnly || !c->widget()->isHidden()) ch.control(*c);
     ch.overlaps();
+    for (auto& f : untranslatedTexts(dialog, shownOnly)) out.push_back(std::move(f));
+    return out;
+}
+
+std::vector<LayoutFinding> untranslatedTexts(const Dialog& dialog, bool shownOnly)
+{
+    std::vector<LayoutFinding> out;
+    Checker ch(dialog, out);
+    ch.caption();
+    for (const auto& c : dialog.controls())
+        if (!shownOnly || !c->widget()->isHidden()) ch.untranslated(*c);
     return out;
 }
 

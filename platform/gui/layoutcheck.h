@@ -11,6 +11,11 @@
 // share an edge line do not); a control
 // the resource hides is shown in place of another by the dialog's logic, so
 // it overlaps nothing.
+//
+// A text the translator found no term for shows "<<untranslated>>" in place
+// of the text; every control caption, list, combo and tree item, list-view
+// header and cell, tab name, context-menu item and the dialog's caption
+// that shows it is an "untranslated" finding.
 #include <string>
 #include <vector>
 
@@ -19,7 +24,7 @@ namespace tamo::gui {
 class Dialog;
 
 struct LayoutFinding {
-    enum class What { Text, Header, Cell, Value, Outside, Overlap };
+    enum class What { Text, Header, Cell, Value, Outside, Overlap, Untranslated };
     What what = What::Text;
     std::string resource;   // dialog resource name
     std::string control;    // control name; "FIRST / SECOND" for an overlapping pair
@@ -27,7 +32,7 @@ struct LayoutFinding {
     std::string detail;     // what was measured, e.g. "needs 62 px, has 51 px"
 };
 
-// "text", "header", "cell", "value", "outside", "overlap".
+// "text", "header", "cell", "value", "outside", "overlap", "untranslated".
 const char* layoutWhatName(LayoutFinding::What what);
 // One line: resource, control, what, text, detail.
 std::string describe(const LayoutFinding& f);
@@ -35,5 +40,10 @@ std::string describe(const LayoutFinding& f);
 // shownOnly: the dialog as the program shows it, controls the program hid
 // left out (else a hidden control counts, shown in place of another).
 std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly = false);
+
+// What the translator leaves in place of a text it has no term for.
+inline constexpr const char* kUntranslatedMark = "<<untranslated>>";
+// The untranslated findings alone (checkLayout includes them).
+std::vector<LayoutFinding> untranslatedTexts(const Dialog& dialog, bool shownOnly = false);
 
 } // namespace tamo::gui

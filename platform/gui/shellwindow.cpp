@@ -2,7 +2,9 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/layoutcheck.h"
 #include "platform/gui/resource.h"
+#include "platform/gui/testscript.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -222,6 +224,12 @@ void ShellWindow::setMenu(const MenuResource& menu)
                 continue;
             }
             QString text = QString::fromStdString(it.text);
+            // A scripted run logs a menu item the translator had no term for,
+            // as the layout check logs a dialog's.
+            if (it.text.find(kUntranslatedMark) != std::string::npos)
+                test::record({"layout", "MAINMENU", menu.name, std::to_string(it.id), "untranslated",
+                              menu.name + " " + std::to_string(it.id) + " untranslated \"" + it.text +
+                                  "\": no term for the menu item"});
             if (it.type == MenuItemResource::Popup) {
                 QMenu* sub = nullptr;
                 if (auto* mb = qobject_cast<QMenuBar*>(parent)) sub = mb->addMenu(text);

@@ -336,7 +336,8 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             continue;
         }
         // A user sets, checks and presses only what is shown and enabled.
-        if (a.verb == "set" || a.verb == "check" || a.verb == "press" || a.verb == "open" || a.verb == "menu") {
+        if (a.verb == "set" || a.verb == "check" || a.verb == "press" || a.verb == "open" || a.verb == "menu" ||
+            a.verb == "add") {
             const std::string why = unreachable(*c);
             if (!why.empty()) {
                 fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
@@ -353,6 +354,23 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             // A hidden one (no user reaches it) in a last field.
             if (!c->isVisible()) line.push_back("hidden");
             record(line);
+        } else if (a.verb == "headers") {
+            // The column captions of a list view as its header shows them,
+            // the page captions of a tab control as its tabs show them.
+            auto* lv = dynamic_cast<ListView*>(c);
+            auto* tabs = qobject_cast<QTabWidget*>(c->widget());
+            ok = lv != nullptr || (tabs && dynamic_cast<TabControl*>(c));
+            if (lv) {
+                std::string captions;
+                for (int col = 1; col <= lv->columnCount(); ++col)
+                    captions += (col > 1 ? ";" : "") + lv->column(col).caption;
+                record({"headers", dlg.className(), a.control, captions});
+            } else if (ok) {
+                std::string captions;
+                for (int i = 0; i < tabs->count(); ++i)
+                    captions += (i > 0 ? ";" : "") + tabs->tabText(i).remove('&').toStdString();
+                record({"headers", dlg.className(), a.control, captions});
+            }
         } else if (a.verb == "press") {
             auto* b = dynamic_cast<Button*>(c);
             ok = b != nullptr;
@@ -366,6 +384,21 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             if (ok && lv) ok = lv->setCheckedByUser(lv->currentItemNo(), a.value == "1");
         } else if (a.verb == "set") {
             ok = selectByText(*c, a.value);
+        } else if (a.verb == "add") {
+            // A Ctrl+click on a row of a list view that selects several: the
+            // row joins the selection.
+            auto* lv = dynamic_cast<ListView*>(c);
+            ok = false;
+            for (int no = 1; lv && !ok && no <= lv->itemCount(); ++no) {
+                const ListViewItem* it = lv->itemRef(no);
+                if (!it) continue;
+                for (const auto& [col, text] : it->texts)
+                    if (text == a.value) {
+                        ok = lv->selectItem(no, true);
+                        break;
+                    }
+            }
+            if (ok) c->notify(Event::SelectionChanged);
         } else if (a.verb == "open") {
             // A double click on an item: it becomes the selection first.
             ok = (dynamic_cast<ListView*>(c) || dynamic_cast<ListBox*>(c) || dynamic_cast<TreeView*>(c)) &&

@@ -12,6 +12,7 @@
 //     check <CONTROL> 0|1   check box / radio button; the current row's box of a
 //                           list view with check boxes
 //     press <CONTROL>       presses a button
+//     add <CONTROL> <text>  adds the list-view row of that text to the selection (Ctrl+click)
 //     open <CONTROL> <text> double-clicks the list, list-view or tree item of that text
 //     menu <CONTROL> <text> chooses the item of that text from the control's context menu
 //     escape                ends the dialog as Escape does
@@ -21,13 +22,15 @@
 //                           that class (or resource name) beside the dialog, as a user
 //                           turning to it would; "-" turns back to the dialog. A window
 //                           that is not open fails the run and skips them
-//   set, check, press, open and menu work only what a user reaches: a control that is
+//   set, add, check, press, open and menu work only what a user reaches: a control that is
 //   disabled or hidden (a page that is not the current one hides its controls)
 //   fails the run ("fail" in the log, naming control, dialog and why).
 //     show <CONTROL>        logs what the control shows ("control" class name text;
 //                           items joined by "|", list-view columns by ";", tab pages
 //                           by their names; a further field "disabled" when it is,
 //                           then "hidden" when it is)
+//     headers <CONTROL>     logs a list view's column captions, or a tab control's page
+//                           captions ("headers" class name captions joined by ";")
 //   box <answer> [text]     answers a box whose caption or text contains `text` (any box without);
 //                           answer 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
 //   file <path>|-           answers the next file dialog (- cancels)

@@ -69,6 +69,7 @@ public:
 struct GlEnd {
     std::string handle, symOz, sym, swadr = "1.1.1";
     std::map<int, std::string> props{};
+    int type = 3;   // consumer class
 };
 struct GlCable {
     std::string dist, line;
@@ -156,7 +157,7 @@ protected:
                 EXPECT_TRUE(t->putString(prefix + "SWADR", end->swadr));
                 EXPECT_TRUE(t->putString(prefix + "ADR", "A-" + end->handle));
                 EXPECT_TRUE(t->putString(prefix + "ORT", "Raum " + end->handle));
-                EXPECT_TRUE(t->putNumber(prefix + "TYPE", 3));
+                EXPECT_TRUE(t->putNumber(prefix + "TYPE", end->type));
             }
             EXPECT_TRUE(t->commit());
         }
@@ -258,6 +259,34 @@ TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {
     EXPECT_EQ(t.getNumber("VGTYPE"), 3);
     EXPECT_EQ(t.getNumber("PHASE"), 2);
     EXPECT_NE(t.getMemo("OBJ").find("00101"), std::string::npos);
+}
+
+// A summed group takes consumer class and phase from its last device, not
+// from the one that opened it.
+TEST_F(DeviceList, SummedGroupTakesClassAndPhaseOfItsLastDevice) {
+    objects::SymbolRecord threePhase;
+    threePhase._XCOZ = "00102";
+    threePhase._XFCONVAL = 60;
+    threePhase._XIPHASE = 3;
+    links.symbols["00102"] = threePhase;
+    const GlEnd board{"D", "00101", "Verteiler", "-----"};
+    GlEnd first = glDevice("A"), middle = glDevice("B"), last = glDevice("C");
+    first.type = 4;
+    middle.type = 5;
+    last.type = 7;
+    last.symOz = "00102";
+    writeRunList({{"UV1", "1", board, first, 1}, {"UV1", "1", first, middle, 2}, {"UV1", "1", middle, last, 3}});
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("GLS.DBF"), dbf::Share::Shared));
+    t.goTop();
+    ASSERT_FALSE(t.eof());
+    EXPECT_EQ(t.getNumber("MENGE"), 3);
+    EXPECT_EQ(t.getNumber("VGTYPE"), 7);
+    EXPECT_EQ(t.getNumber("PHASE"), 3);
+    t.skip();
+    EXPECT_TRUE(t.eof());
 }
 
 TEST_F(DeviceList, ConnectedLoadFallsBackToTypeThenSymbol) {

@@ -326,7 +326,9 @@ TEST(KxFilterWinLayout, ResourceMatchesTheWindowTable) {
         {114, "FIXEDTEXT2", "Datei:", 5, 71, 53, 10},
         {101, "SLEFILE", "", 5, 83, 221, 13},
         {102, "PBBROWSE", "Durchsuchen ...", 5, 96, 53, 12},
-        {116, "RBGROUPPOS1", "", 5, 108, 221, 32},
+        // 5 units lower than the original window: its frame would cut
+        // across the next one's top line.
+        {116, "RBGROUPPOS1", "", 5, 108, 221, 27},
         {103, "CBNT", "Positionen als Nachträge einlesen:", 10, 120, 128, 11},
         {104, "SLENT", "", 141, 120, 80, 12},
         {117, "RBGROUPPOS2", "", 5, 135, 221, 32},

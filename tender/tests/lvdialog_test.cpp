@@ -443,6 +443,26 @@ TEST_F(Editor, SortNumbersBlockAndNotes) {
     EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{1, 2, 3}));
 }
 
+// The notes after a first item with sub-position 503 go on from 504.
+TEST_F(Editor, SortNumbersNotesOnFromTheFirstItemsSubPosition) {
+    titles({"01", "0101", "02"});
+    positions({{edPos("02", "0004"), "503", "H"},
+               {edPos("02", "0006"), "000", "H"},
+               {edPos("02", "0007"), "000", "H"},
+               {edPos("02", "0009")}});
+    KXPROJEKTANGABEN p(in(GETKXSET()));
+    p._XSILVSTEPSIZE = 1;
+    ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    LVDIALOG d(nullptr);
+    selectTree(d, "02");
+    selectRows(d, {1, 2, 3, 4});
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBSORT")->isEnabled());
+    d.PBSORT();
+    EXPECT_EQ(keys(d.OLV()), (V{"02  0004/503", "02  0004/504", "02  0004/505", "02  0005/000"}))
+        << d.control("ERRMSG")->caption();
+}
+
 TEST_F(Editor, SortRefusesOverflowAndCollision) {
     titles({"01", "0101", "02"});
     positions({{edPos("02", "0010")}, {edPos("02", "0020")}, {edPos("02", "0030")}, {edPos("02", "9990")},

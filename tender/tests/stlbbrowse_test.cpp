@@ -256,6 +256,22 @@ TEST(StlbBrowseTest, LongTextListAndShortText) {
     EXPECT_TRUE(f._XATE.empty());
 }
 
+// A chain asking for a supplement in its long text (key 001) and one in its
+// short text (key 003): the short-text one is listed first.
+TEST(StlbBrowseTest, ShortTextSupplementsComeBeforeLongTextOnes) {
+    TBLOCK b = stlbBrowseBlockWhole();
+    b[1] = stlbBrowsePart(2, 9, "10", {7, 8}, {"Farbe &$&", "Fabrikat"}, {"001", "003"}, {"Kurz", "Typ &..."});
+    StlbBrowseFake f = stlbBrowseOn(b, "101");
+    ASSERT_TRUE(f.TAKET1(1));
+    ASSERT_EQ(f._XATE.size(), 2u) << (f._XATE.empty() ? "" : f._XATE[0].display);
+    EXPECT_EQ(f._XATE[0].kind, "KT");
+    EXPECT_EQ(f._XATE[0].key, "003");
+    EXPECT_EQ(f._XATE[0].prefix, "Typ");
+    EXPECT_EQ(f._XATE[1].kind, "LT");
+    EXPECT_EQ(f._XATE[1].key, "001");
+    EXPECT_EQ(f._XATE[1].prefix, "Farbe");
+}
+
 TEST(StlbBrowseTest, SupplementWrittenIntoTheChainGrowsAndShrinks) {
     TBLOCK chain = {stlbBrowsePart(1, 6, "101", {}, {"Fabrikat:", "&$&", "Ende"}, {"   ", "001", "   "})};
     TBLOCK three = TE2POS(chain, "LT", "001", "", {"a", "b", "c  "});

@@ -663,7 +663,11 @@ bool writeProjectData(const std::string& dir, const std::string& edition, std::s
         if (!(t.appendBlank() && t.putString("ART", d.kind) && t.putNumber("NR", d.number) &&
               t.putString("OZ", d.group) && t.putString("ZVDESCR", demoText(d.title)) && t.putNumber("IST", 1) &&
               t.putNumber("VON", 1) &&
-              (std::string(d.kind) != "IN" || d.number != 1 || t.putString("MAS_AUS", "X")) && t.commit())) {
+              (std::string(d.kind) != "IN" || d.number != 1 || t.putString("MAS_AUS", "X")) &&
+              // The customer edition's ground-floor drawing has its entry in
+              // the customer register, with an index history.
+              (edition != "ZUV" || std::string(d.kind) != "IN" || d.number != 1 || t.putString("DWGNR", "A20001")) &&
+              t.commit())) {
             error = "cannot write " + list + ": " + t.lastError();
             return false;
         }

@@ -205,8 +205,17 @@ QImage symbolPicture(const std::string& kind, int size) {
     return img;
 }
 
-// The trees of the symbol library in OXSLGR.DBF with its index.
-bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst) {
+using Terms = std::map<std::string, std::string>;
+
+// The names a user reads in the trees: every item's description but the CAD
+// layer names of the layers (system 002 below its group), which the CAD
+// drawing holds as they are.
+bool shownTreeName(const std::string& oz) { return !(oz.rfind("002", 0) == 0 && oz.size() > 6); }
+
+// The trees of the symbol library in OXSLGR.DBF with its index. With
+// `english` the names of libraries, groups, types, applications, tags and
+// system layers are the English ones, and a name without its term is refused.
+bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst, const Terms* english) {
     std::vector<Row> rows;
     if (!readRows(src / "oxslgr.tsv", 5, rows)) return false;
     Table t;
@@ -218,7 +227,17 @@ bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst) {
             std::fprintf(stderr, "mkmasterdata: oxslgr.tsv:%d: OZ longer than 20 characters\n", r.line);
             return false;
         }
-        if (!t.appendBlank() || !t.putString("OZ", r.fields[0]) || !t.putString("DESCR", r.fields[1]) ||
+        std::string descr = r.fields[1];
+        if (english && !descr.empty() && shownTreeName(r.fields[0])) {
+            const auto term = english->find(descr);
+            if (term == english->end()) {
+                std::fprintf(stderr, "mkmasterdata: oxslgr.tsv:%d: \"%s\" has no term in ENGLISH/oylang.tsv\n", r.line,
+                             descr.c_str());
+                return false;
+            }
+            descr = term->second;
+        }
+        if (!t.appendBlank() || !t.putString("OZ", r.fields[0]) || !t.putString("DESCR", descr) ||
             !t.putString("SHORTCUT", r.fields[2]) || !t.putString("MACRO", r.fields[3]) ||
             !t.putMemo("DATA", r.fields[4]) || !t.commit())
             return fail(t, dbf);
@@ -231,8 +250,6 @@ bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst) {
     std::printf("%s: %zu items\n", dbf.c_str(), rows.size());
     return true;
 }
-
-using Terms = std::map<std::string, std::string>;
 
 bool readEnglishTerms(const stdfs::path& src, Terms& terms) {
     const auto read = tamo::masterdata::englishDataTerms(src.string());
@@ -603,7 +620,7 @@ bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const st
         if (name.size() > 4 && name.rfind("OXSL", 0) == 0 && name.substr(name.size() - 4) == ".INI")
             if (!copyIni(entry.path(), dst / name)) return false;
     }
-    return buildSymbolTrees(src, dst) && buildSymbolTable(src, dst, symbolDir, english);
+    return buildSymbolTrees(src, dst, english) && buildSymbolTable(src, dst, symbolDir, english);
 }
 
 }  // namespace
@@ -1400,6 +1417,18 @@ bool buildDemoRegisters(const std::string& source, const std::string& masterDir,
         }
     }
     stdfs::remove_all(scratch, ec);
+    // The customer edition's project register holds the demo project itself,
+    // so that its drawing manager edits the register entries of the demo's
+    // drawings (and shows their index history).
+    if (ok && edition == "ZUV") {
+        tamo::data::PV projects(masterDir);
+        tamo::app::OXDBSERVER* db = projects._XSIRC == -1 ? nullptr : projects.ODB();
+        ok = db && projects.NEWPROJECT(1, projectDir, "1001", "Bürohaus", "EL") && db->LOCKREC("", true) &&
+             db->FIELDPUT("PPATH", tamo::Value(tamo::data::PV::NORMPATH(projectDir))) && db->commit();
+        if (db) db->unlock();
+        if (!ok) std::fprintf(stderr, "mkmasterdata: cannot enter the demo project in the project register of %s\n",
+                              masterDir.c_str());
+    }
     return ok;
 }
 

@@ -257,6 +257,8 @@ TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndAsksItsNumberDialog) {
         "  press OCCPBOK\n"
         "dialog DWGMANDIALOG\n"
         "  show TABVIEW\n"
+        // The ground-floor drawing has its register entry: the upper floor's has none.
+        "  set LVDWG IN-0002\n"
         "  press PBZVNEW\n"
         "  show SLEINTERN\n"
         "  press PBCLOSE\n"
@@ -275,9 +277,49 @@ TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndAsksItsNumberDialog) {
     EXPECT_FALSE(notice) << dump(p);
     const auto shown = classes(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "ZUVZLNEWDIALOG"), 1) << dump(p);
-    // The demo has no register entry, so no planning group: the new number
-    // begins with the format code Din A3.
-    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "30001") << dump(p);
+    // The demo's project register entry gives the planning group "EL", then
+    // the format code Din A3.
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "EL30001") << dump(p);
+    EXPECT_FALSE(p.keepPictures().empty());
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The index history of the shipped ZUV demo's ground-floor drawing, reached
+// as a user reaches it: the drawing manager's installation page, the drawing
+// chosen, "Historie". Its list has the internal history with the current
+// state last, the external one on the other choice.
+TEST(ProgramCustomerDrawings, ZuvDemoDrawingShowsItsIndexHistory) {
+    Program p("customerindhis", "ZUV");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "dialog DWGMANDIALOG\n"
+        "  set LVDWG IN-0001\n"
+        "  show SLEINTERN\n"
+        "  show PBZVHIS\n"
+        "  press PBZVHIS\n"
+        "  press PBCLOSE\n"
+        "dialog ZVINDHISDIALOG\n"
+        "  show LVHIS\n"
+        "  check RBEXTERN 1\n"
+        "  show LVHIS\n"
+        "  press PBOK\n"
+        "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "A20001") << dump(p);
+    std::vector<std::string> lists;
+    for (const auto& c : p.shown("control"))
+        if (c.at(1) == "ZVINDHISDIALOG" && c.at(2) == "LVHIS") lists.push_back(unescape(c.at(3)));
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    // Index A archived, B the current state: two rows in the internal view.
+    EXPECT_EQ(std::count(lists[0].begin(), lists[0].end(), '|'), 1) << lists[0];
+    EXPECT_EQ(lists[0].rfind("A;", 0), 0u) << lists[0];
+    EXPECT_NE(lists[1], lists[0]) << lists[1];
     EXPECT_FALSE(p.keepPictures().empty());
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

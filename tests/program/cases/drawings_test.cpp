@@ -1,11 +1,14 @@
 // Drawing services of the real program as the CAD side calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -119,6 +122,52 @@ TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName
     EXPECT_NE(text.find("Name=TB"), std::string::npos) << text;
     EXPECT_NE(text.find("HowMany=0"), std::string::npos) << text;
     EXPECT_EQ(text.find("Active=1"), std::string::npos) << text;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// "> CAD" of the CAD side's drawing manager (service 787) with workstation
+// locking on, as a user meets it: the drawing chosen first is held in use by
+// another program (as a CAD on another workstation holds it), so the lock
+// manager names it and offers only to cancel; back in the manager the user
+// chooses the other drawing, which the CAD side is handed.
+TEST(ProgramDrawings, LaunchWithLockingOnRefusesADrawingHeldElsewhere) {
+    Program p("launchlocks", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "RLTC", "IsActive", "1"));
+    p.allowFile("ZV.CAD");
+    const fs::FileInUse held(fs::Path(demo) / "in-0001.dwg", true);
+    ASSERT_TRUE(fs::isFileInUse(fs::Path(demo) / "in-0001.dwg"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGXMANDIALOG\n"
+                "  set LVDWGS IN-0001\n"
+                "  press PBLAUNCH\n"
+                "  set LVDWGS IN-0002\n"
+                "  press PBLAUNCH\n"
+                "dialog TRANSMANDIALOG\n"
+                "  show LVRES\n"
+                "  show PBOK\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(787)) << dump(p);
+    const auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    ASSERT_EQ(answer.parameters.size(), 1u) << dump(p);
+    EXPECT_EQ(fs::foldCase(std::filesystem::path(answer.parameters[0]).filename().string()), "in-0002") << dump(p);
+    std::string resources, ok;
+    for (const auto& c : p.shown("control")) {
+        if (c.at(1) == "TRANSMANDIALOG" && c.at(2) == "LVRES") resources = unescape(c.at(3));
+        if (c.at(1) == "TRANSMANDIALOG" && c.at(2) == "PBOK") ok = c.size() > 4 ? c.at(4) : "";
+    }
+    EXPECT_NE(fs::foldCase(resources).find("in-0001"), std::string::npos) << resources;
+    EXPECT_EQ(ok, "disabled") << dump(p);
+    // The lock manager came once, for the held drawing only.
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "TRANSMANDIALOG"), 1) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -76,6 +76,45 @@ TEST(ProgramUsUnits, RouterAndLitgNameFeetAndInches) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The height dialog (service 758) shows the height the US drawing hands over
+// in feet (1.5) in feet and inches, and its choices say so; in the UK edition
+// they stay in metres.
+TEST(ProgramUsUnits, HeightDialogNamesTheEditionsUnit) {
+    struct Case {
+        const char* edition;
+        const char* absolute;
+        const char* relative;
+        const char* handed;
+        const char* value;
+    };
+    for (const Case& c : {Case{"US", "Absolute height [ft:in]:", "Relative height [ft:in]:", "1.5", "1:6"},
+                          Case{"UK", "Absolute height [m]:", "Relative height [m]:", "0.45", "0.45"}}) {
+        Program p(std::string("heightunits-") + c.edition, c.edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string demo = p.layout().projects() + "/Demo";
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog OXEDITHEIGHTDIALOG\n"
+                    "  show RBABS\n"
+                    "  show RBREL\n"
+                    "  show SLEABS\n"
+                    "  escape\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {c.handed}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        ASSERT_TRUE(p.service(758)) << dump(p);
+        (void)p.cad().readAnswer();
+        auto shown = shownTexts(p, "OXEDITHEIGHTDIALOG");
+        EXPECT_EQ(shown["RBABS"], c.absolute) << c.edition << dump(p);
+        EXPECT_EQ(shown["RBREL"], c.relative) << c.edition << dump(p);
+        EXPECT_EQ(shown["SLEABS"], c.value) << c.edition << dump(p);
+        // Nothing of it is shown cut.
+        for (const auto& l : p.shown("layout"))
+            EXPECT_FALSE(l.size() > 5 && l[1] == "OXEDITHEIGHTDIALOG") << c.edition << ": " << unescape(l[5]);
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
 // Service 819 lists the engine dimensions under the English headers
 // "Attribute" and "Value" (seen in the dialog's picture).
 TEST(ProgramUsUnits, AttributeListHeadersInEnglish) {

@@ -115,5 +115,52 @@ TEST(ProgramPanelManager, NewPanelFromTheCableManagerIsConnectedToTheBoardSymbol
     EXPECT_EQ(panelManagerStored(demo + "/in-0001.TDB", "1C0", 499), "02002");
 }
 
+// The panel window of the US edition, opened as a user opens it: the cable
+// manager's "Panel Schedule ..." on the demo's board. Its slot lists and its
+// sum list carry English captions, none of them the translator's mark.
+TEST(ProgramPanelManager, PanelWindowShowsItsCaptionsInEnglish) {
+    Program p("panelwindow", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set CBSYSTEM Power\n"
+                "  set TVSYSTEM 01\n"
+                "  show PBPANEL\n"
+                "  press PBPANEL\n"
+                "  press PBCLOSE\n"
+                "dialog USPANELDIALOG\n"
+                "  headers LVCIRC1\n"
+                "  headers LVCIRC2\n"
+                "  headers LVSUM\n"
+                "  show LVSUM\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    (void)cad.readAnswer();
+    const auto dialogs = classes(p);
+    ASSERT_NE(std::find(dialogs.begin(), dialogs.end(), "USPANELDIALOG"), dialogs.end()) << dump(p);
+    std::map<std::string, std::string> headers;
+    for (const auto& h : p.shown("headers"))
+        if (h.size() > 3 && h[1] == "USPANELDIALOG") headers[h[2]] = unescape(h[3]);
+    const std::string slots = ";Slot;Brkr;A;B;C;Circuit Name;Load";
+    EXPECT_EQ(headers["LVCIRC1"], slots) << dump(p);
+    EXPECT_EQ(headers["LVCIRC2"], slots) << dump(p);
+    const std::string sums = headers["LVSUM"];
+    EXPECT_EQ(sums.rfind("Phase;", 0), 0u) << sums;
+    EXPECT_NE(sums.find(";Other;Additional;;Total;Demand"), std::string::npos) << sums;
+    for (const auto& [list, captions] : headers)
+        EXPECT_EQ(captions.find("<<untranslated>>"), std::string::npos) << list << ": " << captions;
+    // Nothing else in the window lacks its term either.
+    for (const auto& l : p.shown("layout"))
+        EXPECT_FALSE(l.size() > 4 && l[4] == "untranslated") << (l.size() > 5 ? unescape(l[5]) : "");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness

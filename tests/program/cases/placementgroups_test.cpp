@@ -80,7 +80,7 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
     EXPECT_EQ(a.parameters,
               (List{"1", "1", "3.500000", "4.250000", "4.000000", "6.000000", "-1", "-1", "0", "8.500000", "0",
                     p.layout().data() + "/SYMLIBS/002/DL1", "1", "E-LICHT", "2", "1", "1", "00201010001", "0", "0",
-                    "", "TYP", "0", "Deckenleuchten", "Ceiling light", "NONE;NONE;NONE", "", "0", "3DSYMBOL", "NONE",
+                    "", "TYP", "0", "Ceiling lights", "Ceiling light", "NONE;NONE;NONE", "", "0", "3DSYMBOL", "NONE",
                     "", "", "", "", "Electrical", "UDAs", "Lighting/Luminaire/@DESCRIPTION", "",
                     "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Luminaire/@IES", "",
                     "Lighting/Luminaire/@MOUNTING", "", "/@Circuits", "", "/@Phases", "", "/@Demand_Factor", "",

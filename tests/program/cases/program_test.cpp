@@ -53,7 +53,7 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
                 "dialog DBREORGDIALOG\n"
                 "  press PBOK\n"
                 "  press PBCANCEL\n"
-                "box 1 Fehler\n");
+                "box 1 Error\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
 
@@ -84,10 +84,11 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
 
     // An unknown service: the box through MBOX, the exchange file says CANCEL.
     ASSERT_TRUE(p.service(4242)) << dump(p);
-    // The text is the translation of the German term, then the number.
+    // Text and caption are the translations of the German terms, the
+    // number after the text.
     auto unknown = boxes(p, " 4242");
     ASSERT_EQ(unknown.size(), 1u) << dump(p);
-    EXPECT_EQ(unknown[0].at(1), appName(p) + " Fehler");
+    EXPECT_EQ(unknown[0].at(1), appName(p) + " Error");
     EXPECT_EQ(cad.readAnswer().status, "CANCEL");
 
     // Pictures of the two dialogs, taken once they filled themselves, and of
@@ -113,7 +114,7 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
     const auto at = out.find("waiting for box \"");
     ASSERT_NE(at, std::string::npos) << out;
     const std::string line = out.substr(at, out.find('\n', at) - at);
-    EXPECT_NE(line.find(" Fehler\": "), std::string::npos) << out;
+    EXPECT_NE(line.find(" Error\": "), std::string::npos) << out;
     EXPECT_NE(line.find(" 4242"), std::string::npos) << out;
     auto name = p.cad().client().property("cApplicationName");
     EXPECT_TRUE(name.wait(5000) && !name.isError());

@@ -5,6 +5,8 @@
 // to the CAD side and the drawing's object database.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <map>
 
@@ -225,6 +227,53 @@ TEST_F(PropertyTabs, TableHeldElsewhereIsNamedAndNotAnsweredJob) {
     // Read back with the table free: the texts are those from before.
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(propTabStored(tdb, 370), before);
+}
+
+// The UK demo's property dialog (service 708) on the ceiling lights: the
+// tabs (the library's applications), the types and the symbol list speak
+// English; no name of the library's trees is left German.
+TEST(ProgramPropertyTabsEnglish, UkDialogShowsTheLibrarysNamesInEnglish) {
+    Program p("propertytabs-uk", "UK");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXPROPDIALOG\n"
+                "  headers TABPROP\n"
+                "  show LVSYM\n"
+                "  show LVTYPES\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"001"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", kPropTabObjects));
+    ASSERT_TRUE(p.service(708)) << dump(p);
+    (void)p.cad().readAnswer();
+    std::string tabs, shown;
+    for (const auto& h : p.shown("headers"))
+        if (h.size() > 3 && h[2] == "TABPROP") tabs = unescape(h[3]);
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shown += unescape(c[3]) + "\n";
+    EXPECT_NE(tabs.find("Type"), std::string::npos) << tabs;
+    EXPECT_NE(shown.find("Surface-mounted light"), std::string::npos) << shown;
+    // The German names of the library's trees (symbols/oxslgr.tsv), but the
+    // CAD layer names and one that reads the same in English.
+    std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata/symbols/oxslgr.tsv");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        const auto end = line.find('\t', tab + 1);
+        const std::string oz = line.substr(0, tab), name = line.substr(tab + 1, end - tab - 1);
+        if (name.empty() || (oz.rfind("002", 0) == 0 && oz.size() > 6) || name == "Elevation Label") continue;
+        EXPECT_EQ(tabs.find(name), std::string::npos) << "tab " << name << ": " << tabs;
+        EXPECT_EQ(shown.find(name + "\n"), std::string::npos) << name;
+        EXPECT_EQ(shown.find(";" + name), std::string::npos) << name << ": " << shown;
+    }
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 }  // namespace

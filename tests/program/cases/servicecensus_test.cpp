@@ -4,7 +4,8 @@
 // its row: a dialog row shows its class (or what the dialog says when the
 // demo lacks what it needs, named below), a routine row runs, and the
 // unknown-service box comes only for the classes the program does not define
-// and for those that open issues still build.
+// and for those that open issues still build. It runs in each edition, and
+// nothing a dialog, window, box or menu shows may lack its term there.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,12 +64,43 @@ const std::map<int, CensusNeed> kCensusNeeds = {
     {826, {"a picked raceway", ""}},
 };
 
-bool censusUnknownBox(const std::vector<std::string>& entry, int service) {
+// The unknown-service box, in the edition's language: caption and text.
+bool censusUnknownBox(const std::vector<std::string>& entry, int service, const std::string& edition) {
+    const bool german = edition == "DE";
     return entry.size() > 2 && entry[0] == "box" &&
-           entry[2] == "Unbekannter IPC-Service: " + std::to_string(service);
+           entry[1].ends_with(german ? " Fehler" : " Error") &&
+           entry[2] == (german ? "Unbekannter IPC-Service: " : "Unknown IPC service: ") + std::to_string(service);
 }
 
-TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
+// What a run showed with the translator's mark in place of a text: a dialog's
+// or window's caption, a box's caption or text, and every control, list
+// caption and menu item the program logged as untranslated.
+std::vector<std::string> censusUntranslated(const Program& p) {
+    std::vector<std::string> out;
+    const std::string mark = "<<untranslated>>";
+    for (const auto& e : p.shown()) {
+        if (e.empty()) continue;
+        const std::string& kind = e[0];
+        if (kind == "layout") {
+            if (e.size() > 5 && e[4] == "untranslated") out.push_back(unescape(e[5]));
+            continue;
+        }
+        if (kind != "dialog" && kind != "window" && kind != "box" && kind != "control") continue;
+        for (std::size_t i = 1; i < e.size(); ++i)
+            if (unescape(e[i]).find(mark) != std::string::npos) {
+                std::string line = kind;
+                for (std::size_t j = 1; j < e.size(); ++j) line += " " + unescape(e[j]);
+                out.push_back(line);
+                break;
+            }
+    }
+    return out;
+}
+
+class ProgramServiceCensus : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
+    const std::string edition = GetParam();
     // The lists name rows of the table and nothing twice.
     for (int n : kCensusUndefined) {
         const auto* row = cadlink::findDispatchRow(n);
@@ -88,7 +120,7 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
         EXPECT_EQ(row->kind, cadlink::DispatchRow::Kind::Dialog) << n;
     }
 
-    Program p("census");
+    Program p("census-" + edition, edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     // What the services hand the CAD side there: the selection, the object
@@ -100,11 +132,17 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
         p.allowFile(f);
     // Every dialog of the table is answered by Escape; boxes get their
     // cancelling answer.
-    std::string script = kChooseDemo;
+    // A table the demo lacks is not retried: the English retry question
+    // would otherwise meet the navigator's "Query" answer.
+    std::string script = std::string("box 7 \"retry?\"\n") + kChooseDemo;
     std::set<std::string> escaped;
     for (const auto& row : cadlink::dispatchTable())
         if (row.kind == cadlink::DispatchRow::Kind::Dialog && escaped.insert(row.target).second)
             script += "dialog " + std::string(row.target) + "\n  escape\n";
+    // The English editions' classes of a row, where they have their own.
+    for (const auto& row : cadlink::dispatchTable())
+        if (*row.ukTarget && escaped.insert(row.ukTarget).second)
+            script += "dialog " + std::string(row.ukTarget) + "\n  escape\n";
     p.setScript(script);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -126,7 +164,7 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
         for (const auto& e : now) {
             if (e.at(0) == "dialog") dialogs.push_back(e.at(1));
             if (e.at(0) == "box") boxes.push_back(e.size() > 2 ? e[2] : "");
-            if (censusUnknownBox(e, n)) unknownBox = true;
+            if (censusUnknownBox(e, n, edition)) unknownBox = true;
             EXPECT_NE(e.at(0), "fail") << "service " << n << dump(p);
         }
         const bool expectUnknown = kCensusUndefined.count(n) || kCensusLater.count(n);
@@ -146,13 +184,17 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
             if (need == kCensusNeeds.end()) {
                 ++opened;
                 ASSERT_FALSE(dialogs.empty()) << "service " << n << " shows no " << row.target << dump(p);
-                EXPECT_EQ(dialogs.front(), row.target) << "service " << n << dump(p);
+                const std::string expected = edition != "DE" && *row.ukTarget ? row.ukTarget : row.target;
+                EXPECT_EQ(dialogs.front(), expected) << "service " << n << dump(p);
             } else {
                 ++needing;
                 EXPECT_TRUE(dialogs.empty()) << "service " << n << " shows its dialog: take it off the needs" << dump(p);
                 if (*need->second.says) {
                     ASSERT_EQ(boxes.size(), 1u) << "service " << n << dump(p);
-                    EXPECT_NE(boxes[0].find(need->second.says), std::string::npos) << "service " << n << dump(p);
+                    // The box's words are the German edition's; the English
+                    // ones say it in their language.
+                    if (edition == "DE")
+                        EXPECT_NE(boxes[0].find(need->second.says), std::string::npos) << "service " << n << dump(p);
                 } else {
                     EXPECT_TRUE(boxes.empty()) << "service " << n << dump(p);
                     EXPECT_EQ(cad.readAnswer().status, need->second.answer) << "service " << n;
@@ -173,8 +215,16 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
                 "%d services unknown (%zu undefined, %zu still to be built)\n",
                 opened, needing, routines, unknown, kCensusUndefined.size(), kCensusLater.size());
     EXPECT_EQ(unknown, static_cast<int>(kCensusUndefined.size() + kCensusLater.size()));
+    // Nothing the census showed, the main window's menu included, lacks its
+    // term in the edition's language.
+    std::string untranslated;
+    for (const auto& u : censusUntranslated(p)) untranslated += "  " + u + "\n";
+    EXPECT_TRUE(untranslated.empty()) << edition << " edition, shown untranslated:\n" << untranslated;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramServiceCensus, ::testing::Values("DE", "US", "UK"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
 }  // namespace tamo::harness

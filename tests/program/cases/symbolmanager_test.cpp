@@ -4,6 +4,8 @@
 // "Ende" answers "TERMINATE"; the next opening starts where the last one ended.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -128,6 +130,48 @@ TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
     const std::string table = p.layout().data() + "/METADATA/OXSL.DBF";
     EXPECT_EQ(storedField(table, "00301010002", "VIS"), "CU;0.600;0.400;0.100;1;0.000;0.000;0") << dump(p);
     EXPECT_EQ(storedField(table, "00301010002", "CLEAR1"), "1;0;0;0;1;1;2.5") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The paste dialog as a user meets it: the symbol manager's group page
+// defines the layers of a group of the user library; in the layer explorer
+// the group's layer is copied and pasted, and the proposed OZ lies in the
+// demo library's protected layer group: the dialog refuses it and stays
+// until cancelled; nothing is inserted.
+TEST(SymbolManager, PasteDialogRefusesAProtectedTarget) {
+    Program p("symbolpaste");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog SYMMANDIALOG\n"
+                "  set TVOBS 0030101\n"
+                "  set TABPROP SYMAN_GROUP\n"
+                "  press PBSTRUCTLAYER\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  show TVOSYSTEM\n"
+                "  show PBCOPY\n"
+                "  press PBCOPY\n"
+                "  press PBPASTE\n"
+                "  press PBCANCEL\n"
+                "dialog OSYSTEMPASTEDIALOG\n"
+                "  show SLEOZ\n"
+                "  press PBOK\n"
+                "  show ERRMSG\n"
+                "  press PBCANCEL\n");
+    const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(701)) << dump(p);
+    (void)p.cad().readAnswer();
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "OSYSTEMPASTEDIALOG") shown[c[2]] = unescape(c[3]);
+    EXPECT_EQ(shown["ERRMSG"], "Diese Ordnungszahl ist schreibgeschützt.") << dump(p);
+    EXPECT_FALSE(shown["SLEOZ"].empty()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -46,8 +46,13 @@ TEST(ProgramZuvProject, NewProjectOnTheRootMakesTheSchemeAndTheBatchPlotOpensOnI
     for (const char* f : {"001 Halle/01 MS-NS, Erdung, Blitzschutz", "001 Halle/06 allg Projektfestlegungen",
                           "001 Halle/10", "001 Halle/XRefs", "001 Halle/Blocks"})
         EXPECT_TRUE(std::filesystem::is_directory(project + "/" + f)) << f << dump(p);
-    const auto entries = tableRecords(p.layout().data() + "/METADATA/PV.DBF",
-                                      {"PLEVEL", "PNR", "PDESCR", "PGROUP", "GEB", "GEBDESCR", "BER", "PPATH"}, true);
+    auto entries = tableRecords(p.layout().data() + "/METADATA/PV.DBF",
+                                {"PLEVEL", "PNR", "PDESCR", "PGROUP", "GEB", "GEBDESCR", "BER", "PPATH"}, true);
+    // The demo project's own entry stays as it was.
+    const std::string demoEntry = "1|1001|Bürohaus|EL||||" + p.layout().projects() + "/Demo";
+    ASSERT_FALSE(entries.empty()) << dump(p);
+    EXPECT_EQ(entries[0], demoEntry);
+    if (entries[0] == demoEntry) entries.erase(entries.begin());
     ASSERT_EQ(entries.size(), 12u) << dump(p);
     EXPECT_EQ(entries[0], "1|4711|Neubau|A||||" + project);
     EXPECT_EQ(entries[1], "2|4711|Neubau|A|001|Halle||" + project + "/001 Halle");

@@ -156,18 +156,23 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
     setSymbolSettings(nullptr);
 }
 
-// The English editions' library names its symbols in English, the data
-// language's terms; a symbol without its term is refused there, not left German.
+// The English editions' library names its symbols, and its groups, types,
+// applications, tags and system layers, in English, the data language's
+// terms; a name without its term is refused there, not left German. The CAD
+// layer names stay as the drawings hold them.
 TEST_F(MasterData, EnglishEditionsLibraryNamesItsSymbolsInEnglish) {
-    auto descriptions = [](const stdfs::path& dir) {
+    auto descriptions = [](const stdfs::path& dir, const char* table = "OXSL.DBF") {
         std::map<std::string, std::string> out;
         tamo::dbf::Table t;
-        EXPECT_TRUE(t.open((dir / "OXSL.DBF").string(), tamo::dbf::Share::Shared));
+        EXPECT_TRUE(t.open((dir / table).string(), tamo::dbf::Share::Shared));
         for (t.goTop(); !t.eof(); t.skip(1)) out[t.getString("OZ", true)] = t.getString("DESCR", true);
         return out;
     };
     const auto german = descriptions(md);
     EXPECT_EQ(german.at("00201010001"), "Deckenleuchte");
+    const auto germanTrees = descriptions(md, "OXSLGR.DBF");
+    EXPECT_EQ(germanTrees.at("003001001"), "Aufbauleuchte");
+    EXPECT_EQ(germanTrees.at("004021"), "UV-Bezeichnung");
     for (const char* edition : {"US", "UK"}) {
         SCOPED_TRACE(edition);
         const auto out = root / edition / "METADATA";
@@ -180,12 +185,30 @@ TEST_F(MasterData, EnglishEditionsLibraryNamesItsSymbolsInEnglish) {
         EXPECT_EQ(english.at("00201010003"), "Linear light");
         EXPECT_EQ(english.at("00202010003"), "Socket outlet, UPS");
         for (const auto& [oz, text] : english) EXPECT_NE(text, german.at(oz)) << oz;
+        const auto trees = descriptions(out, "OXSLGR.DBF");
+        ASSERT_EQ(trees.size(), germanTrees.size());
+        EXPECT_EQ(trees.at("003001001"), "Surface-mounted light");
+        EXPECT_EQ(trees.at("004021"), "Board name");
+        EXPECT_EQ(trees.at("0010020101"), "Ceiling lights");
+        EXPECT_EQ(trees.at("006001"), "Lighting");
+        EXPECT_EQ(trees.at("002001001"), "E-LICHT");   // a CAD layer name
+        // No German name is left: each differs from the German one, but the
+        // layer names and a name that reads the same in both.
+        for (const auto& [oz, text] : trees)
+            if (oz.rfind("002", 0) != 0 && germanTrees.at(oz) != "Elevation Label")
+                EXPECT_NE(text, germanTrees.at(oz)) << oz;
     }
     const auto src = root / "src";
     stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
     std::ofstream(src / "symbols" / "oxsl.tsv", std::ios::app) << "00301010003\tStehleuchte\tPL1\t1\t1\t1\t\t\t\t\t0.058\t1\t\t0\tlamp\n";
     EXPECT_TRUE(tamo::masterdata::build(src.string(), (root / "de").string(), (root / "de-sym").string(), "DE"));
     EXPECT_FALSE(tamo::masterdata::build(src.string(), (root / "uk").string(), (root / "uk-sym").string(), "UK"));
+    // A type without its term is refused as well.
+    const auto src2 = root / "src2";
+    stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src2, stdfs::copy_options::recursive);
+    std::ofstream(src2 / "symbols" / "oxslgr.tsv", std::ios::app) << "003001003\tPendelleuchte neu\tPN\t40\t\n";
+    EXPECT_TRUE(tamo::masterdata::build(src2.string(), (root / "de2").string(), (root / "de2-sym").string(), "DE"));
+    EXPECT_FALSE(tamo::masterdata::build(src2.string(), (root / "us2").string(), (root / "us2-sym").string(), "US"));
 }
 
 // The report list of the result manager reads the shipped definitions, in
