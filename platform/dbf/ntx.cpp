@@ -154,11 +154,22 @@ bool Ntx::readHeader() {
 
 // Shared files: the full header is read again only when another process
 // changed the index (its update counter, root or free list moved).
+// A header whose key is not the one this handle opened is another file
+// copied over the index: the handle answers with an error from then on.
 bool Ntx::refreshHeader() {
-    unsigned char h[12];
+    static const char kForeign[] = "index file changed by another program while open";
+    if (foreign_) return fail(kForeign);
+    unsigned char h[16];
     if (!map_.read(fd_, h, sizeof h, 0)) return fail("cannot read index header");
-    if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_) return true;
-    return readHeader();
+    if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_ && rd16(h + 12) == itemSize_ &&
+        rd16(h + 14) == keyLen_)
+        return true;
+    const int keyLen = keyLen_, keyDec = keyDec_;
+    const std::string expr = expr_;
+    if (!readHeader()) return false;
+    if (keyLen_ == keyLen && keyDec_ == keyDec && expr_ == expr) return true;
+    foreign_ = true;
+    return fail(kForeign);
 }
 
 bool Ntx::writeHeader() {
@@ -287,6 +298,7 @@ void Ntx::close() {
         ::close(fd_);
     }
     fd_ = -1;
+    foreign_ = false;
     busy_ = busyLater_ = false;
     dirty_.clear();
     slots_.clear();

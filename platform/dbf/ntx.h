@@ -120,6 +120,7 @@ private:
     bool changed_ = false;
     bool busy_ = false;
     bool busyLater_ = false;
+    bool foreign_ = false;  // another file was copied over the index
     unsigned char header_[kPage];
     HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page

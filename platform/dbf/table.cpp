@@ -259,6 +259,7 @@ struct Table::Impl {
     // reads without a lock cannot fault.
     HeaderMap header;
     static constexpr std::size_t kMappedHeader = 32;
+    bool cut = false;  // the file was found cut or copied over under this handle
     std::vector<char> appendBuf;   // shared use: a record and the blank one appended behind it
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
@@ -277,8 +278,15 @@ struct Table::Impl {
     }
     bool need() {
         if (fd < 0) return fail(Status::NotOpen, "table not open");
+        if (cut || header.failed()) return changedUnder();
         ok();
         return true;
+    }
+    // Another program cut the table's file or copied over it while it was
+    // open here: this handle answers every call with an error until closed.
+    bool changedUnder() {
+        cut = true;
+        return fail(Status::Damaged, "table file changed by another program while open: " + path, Cause::Truncated);
     }
     bool needWrite() {
         if (!need()) return false;
@@ -292,16 +300,27 @@ struct Table::Impl {
     // a reader without the append lock never sees half of a new count.
     std::uint32_t* mappedCount() const { return reinterpret_cast<std::uint32_t*>(header.bytes() + 4); }
 
-    void refreshCount() {
-        if (!shared || fd < 0) return;
-        unsigned char b[4];
+    // False (the handle's error) when the count cannot be read: the file
+    // was cut under the handle.
+    // The header and record lengths beside it must be the ones the table
+    // was opened with (no shared handle changes them): else another program
+    // copied a different file over the table.
+    bool refreshCount() {
+        if (!shared || fd < 0) return true;
+        if (cut) return changedUnder();
+        unsigned char b[12];
         if (header.mapped()) {
+            if (header.failed()) return changedUnder();
             const std::uint32_t word = std::atomic_ref<std::uint32_t>(*mappedCount()).load(std::memory_order_acquire);
-            std::memcpy(b, &word, 4);
-            count = rd32(b);
-        } else if (preadAll(fd, b, 4, 4)) {
-            count = rd32(b);
+            std::memcpy(b + 8, header.bytes() + 8, 4);
+            if (header.failed()) return changedUnder();
+            std::memcpy(b + 4, &word, 4);
+        } else if (!preadAll(fd, b, 12, 0)) {
+            return changedUnder();
         }
+        if (rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
+        count = rd32(b + 4);
+        return true;
     }
 
     void ghost() {
@@ -323,6 +342,8 @@ struct Table::Impl {
                                  : blocks.read(fd, recOffset(n), rec.data(), static_cast<std::size_t>(recLen));
         if (!read) {
             ghost();
+            // Shared: the count was right when read, so the file was cut since.
+            if (shared) return changedUnder();
             return fail(Status::Damaged, "table file is truncated: " + path, Cause::Truncated);
         }
         std::memcpy(orig.data(), rec.data(), static_cast<std::size_t>(recLen));
@@ -345,6 +366,7 @@ struct Table::Impl {
         std::uint32_t word;
         std::memcpy(&word, b + 3, 4);
         std::atomic_ref<std::uint32_t>(*mappedCount()).store(word, std::memory_order_release);
+        if (header.failed()) return changedUnder();
         if (!shared) blocks.wrote(1, b, 7);
         return true;
     }
@@ -402,6 +424,7 @@ struct Table::Impl {
     // commitKeys writes the keys and lets the indexes go.
     bool commitBegin() {
         if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
+        if (cut || header.failed()) return changedUnder();
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
@@ -457,8 +480,14 @@ struct Table::Impl {
                 return abandon(changeCount, Status::IoError, "cannot append to " + path);
             }
             pendingAppend = false;
-        } else if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
-            return abandon(changeCount, Status::IoError, "cannot write record: " + path);
+        } else {
+            // Where the count is mapped it costs nothing to read again: a
+            // file cut under the handle stops the write here.
+            if (shared && header.mapped() && (!refreshCount() || recno > count))
+                return abandon(changeCount, Status::Damaged,
+                               "table file changed by another program while open: " + path);
+            if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno)))
+                return abandon(changeCount, Status::IoError, "cannot write record: " + path);
         }
         written = true;
         return true;
@@ -887,13 +916,18 @@ struct Table::Impl {
 
     void closeAll() {
         if (fd < 0) return;
-        commit();
+        // A file cut or copied over under the handle gets nothing more.
+        const bool intact = !cut && !header.failed();
+        if (intact) commit();
         for (auto& ix : indexes) ix->ntx.close();
         indexes.clear();
         order = 0;
-        writeMemoHeader(true);
-        returnMemoBlocks();
-        if (written && !readOnly && !shared) writeHeaderCount();
+        if (intact) {
+            writeMemoHeader(true);
+            returnMemoBlocks();
+            if (written && !readOnly && !shared) writeHeaderCount();
+        }
+        cut = false;
         header.unmap();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
@@ -1377,7 +1411,12 @@ bool Table::appendBlank() {
             if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
         }
-        m.refreshCount();
+        if (!m.refreshCount()) {
+            // A record of ours that cannot be written keeps its lock.
+            if (merge) m.locks.clear();
+            setLock(m.fd, F_UNLCK, kLockBase, merge ? heldLen : 1, false);
+            return false;
+        }
         // The new record is ours before anything is written: another
         // station holding the whole table stops the append here.
         if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
@@ -1820,7 +1859,7 @@ bool Table::rlock(std::uint32_t recno) {
     if (!m.shared || m.flocked) return true;
     if (std::find(m.locks.begin(), m.locks.end(), recno) != m.locks.end()) return true;
     if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
-    m.refreshCount();
+    if (!m.refreshCount()) return false;
     if (recno < 1 || recno > m.count) return m.fail(Status::BadValue, "no record " + std::to_string(recno) + " to lock");
     if (!setLock(m.fd, F_WRLCK, kLockBase + recno, 1, false)) {
         // Say what is held: the record alone, or the whole table (a file
@@ -1835,8 +1874,13 @@ bool Table::rlock(std::uint32_t recno) {
         return m.fail(Status::Locked, "record " + std::to_string(recno) + " is locked by another user");
     }
     m.locks.push_back(recno);
-    // Another process may have changed the record: read it anew.
-    if (recno == m.recno && !m.dirty) m.readRecord(recno);
+    // Another process may have changed the record: read it anew. A record
+    // that cannot be read (the file was cut) is not locked.
+    if (recno == m.recno && !m.dirty && !m.readRecord(recno)) {
+        m.locks.pop_back();
+        setLock(m.fd, F_UNLCK, kLockBase + recno, 1, false);
+        return false;
+    }
     for (auto& ix : m.indexes) ix->ntx.invalidateCursor();
     return true;
 }
