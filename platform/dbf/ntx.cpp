@@ -84,6 +84,24 @@ bool Ntx::damage(const std::string& msg) {
     return fail(msg);
 }
 
+bool Ntx::unfinishedHeader(const unsigned char* h) {
+    const int item = rd16(h + 12), klen = rd16(h + 14);
+    return rd16(h) == 0 && klen >= 1 && klen <= 250 && item == klen + 8 && h[22] != 0 &&
+           std::memchr(h + 22, 0, 256) != nullptr;
+}
+
+bool Ntx::unfinishedKey(const std::string& path, std::string& expr, bool& unique) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char h[kPage];
+    const bool read = preadAll(fd, h, kPage, 0);
+    ::close(fd);
+    if (!read || !unfinishedHeader(h)) return false;
+    expr.assign(reinterpret_cast<const char*>(h + 22));
+    unique = h[278] != 0;
+    return true;
+}
+
 bool Ntx::headerValid(const std::string& path, std::string* why) {
     auto answer = [&](const std::string& problem) {
         if (why) *why = problem;
@@ -890,8 +908,9 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     // A rebuilt file counts on from the old one's update counter, so other
     // processes see that it changed even where the root page stays.
     std::uint16_t version = 1;
-    unsigned char old[4];
-    if (preadAll(fd_, old, 4, 0) && (old[0] == 0x06 || old[0] == 0x07)) version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
+    unsigned char old[kPage];
+    if (preadAll(fd_, old, kPage, 0) && (old[0] == 0x06 || old[0] == 0x07 || unfinishedHeader(old)))
+        version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
     if (version == 0) version = 1;
 
     std::vector<unsigned char> image(kPage);
@@ -958,9 +977,12 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     image[278] = unique ? 1 : 0;
     // Other handles keep the header page mapped: it is cleared, never cut
     // off, and the old pages behind it go. A rebuild stopped half way leaves
-    // a file without a usable header, which is rebuilt, not trusted.
-    static const unsigned char cleared[kPage] = {};
-    bool ok = pwriteAll(fd_, cleared, kPage, 0) && ::ftruncate(fd_, kPage) == 0 &&
+    // a file without a usable header, which is rebuilt, not trusted: the
+    // cleared header keeps the key (its signature alone is zero), so that a
+    // rebuild asked for knows what to build.
+    std::vector<unsigned char> cleared(image.begin(), image.begin() + kPage);
+    cleared[0] = cleared[1] = 0;
+    bool ok = pwriteAll(fd_, cleared.data(), kPage, 0) && ::ftruncate(fd_, kPage) == 0 &&
               pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
               pwriteAll(fd_, image.data(), kPage, 0);
     dropCache();

@@ -1674,8 +1674,28 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
     if (!m.need() || !m.commit()) return false;
     std::string file = findFile(fileIn);
     auto ix = std::make_unique<OpenIndex>();
-    if (!ix->ntx.open(file, m.readOnly, m.shared))
+    if (!ix->ntx.open(file, m.readOnly, m.shared)) {
+        // A REINDEX or PACK killed half way leaves the header cleared but for
+        // the key: a rebuild asked for builds it from that.
+        std::string expr, err;
+        bool unique = false;
+        if (rebuildIfStale && ix->ntx.corrupt() && !m.readOnly && Ntx::unfinishedKey(file, expr, unique)) {
+            ix->expr = detail::Expr::compile(expr, m.fields, &err);
+            if (!ix->expr)
+                return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table: " + err,
+                              Cause::IndexForeign);
+            ix->type = ix->expr->type() == 'N' ? 'N' : 'C';
+            ix->ntx.close();
+            if (!m.buildIndex(*ix, file, expr, unique)) return false;
+            m.indexes.push_back(std::move(ix));
+            if (m.order == 0) {
+                m.order = 1;
+                return m.top(true);
+            }
+            return true;
+        }
         return m.fail(Status::OpenFailed, ix->ntx.error(), ix->ntx.corrupt() ? Cause::IndexNoHeader : Cause::Other);
+    }
     std::string err;
     ix->expr = detail::Expr::compile(ix->ntx.expression(), m.fields, &err);
     if (!ix->expr)

@@ -4,6 +4,7 @@
 // mapped header path and on the pread/pwrite one.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,6 +193,100 @@ TEST(ChangedUnderHandle, CutOrCopiedOverFilesGiveErrorsNeverASignal) {
             EXPECT_EQ(crashes, 0);
             EXPECT_EQ(answered, 0) << "calls after the change answered as if nothing happened";
         }
+    }
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing
+
+namespace tamo::dbf::testing {
+namespace {
+
+// A REINDEX or a PACK killed at random moments, 30 times each: every index
+// it leaves behind, even one whose header it had cleared, opens with a
+// rebuild asked for, and then holds every record.
+TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
+    const Structure rows = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}};
+    for (const bool pack : {false, true}) {
+        SCOPED_TRACE(pack ? "PACK" : "REINDEX");
+        TempDir dir;
+        {
+            Table t;
+            ASSERT_TRUE(t.create(dir / "ROWS.DBF", rows)) << t.lastError();
+            ASSERT_TRUE(t.createIndex(dir / "ROWKEY.NTX", "KEY"));
+            ASSERT_TRUE(t.createIndex(dir / "ROWNUM.NTX", "STR(NUM,8)+KEY"));
+            for (int i = 1; i <= 3000; ++i)
+                ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putNumber(2, i % 97));
+            ASSERT_TRUE(t.commit());
+        }
+        // Stopped for certain: the rebuilding process may write the table
+        // (PACK) but no index past its header page.
+        {
+            const rlim_t most = pack ? std::filesystem::file_size(dir / "ROWS.DBF") + 1024 : 1024;
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{most, most};
+                Table t;
+                const bool opened = t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWKEY.NTX") &&
+                                    t.openIndex(dir / "ROWNUM.NTX") && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                _exit(opened && !(pack ? t.pack() : t.reindex()) ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
+            EXPECT_FALSE(t.openIndex(dir / "ROWKEY.NTX"));
+            EXPECT_EQ(t.cause(), Cause::IndexNoHeader) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWKEY.NTX", true)) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWNUM.NTX", true)) << t.lastError();
+            EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+            EXPECT_TRUE(t.seek("R2999"));
+        }
+        int cleared = 0;
+        std::srand(233);
+        for (int kill = 0; kill < 30; ++kill) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                Table t;
+                if (!t.open(dir / "ROWS.DBF", Share::Exclusive) || !t.openIndex(dir / "ROWKEY.NTX", true) ||
+                    !t.openIndex(dir / "ROWNUM.NTX", true))
+                    _exit(1);
+                for (std::uint32_t n = 1;; ++n) {
+                    if (!pack) {
+                        if (!t.reindex()) _exit(2);
+                        continue;
+                    }
+                    // Deletes a record and packs, then appends one again.
+                    if (!t.goTo(1 + n % t.lastRec()) || !t.deleteRecord() || !t.pack()) _exit(3);
+                    if (!t.appendBlank() || !t.putString(1, "P" + std::to_string(n)) || !t.commit()) _exit(4);
+                }
+            }
+            ::usleep(static_cast<useconds_t>(20000 + std::rand() % 60000));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+            for (const char* ix : {"ROWKEY.NTX", "ROWNUM.NTX"}) {
+                std::string why;
+                if (!indexFileValid(dir / ix, &why)) ++cleared;
+            }
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWKEY.NTX", true)) << "kill " << kill << ": " << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWNUM.NTX", true)) << "kill " << kill << ": " << t.lastError();
+            // Each kill between a PACK and the append after it leaves one record less.
+            EXPECT_LE(t.lastRec(), 3000u);
+            EXPECT_GE(t.lastRec(), pack ? 3000u - static_cast<unsigned>(kill) - 1 : 3000u);
+            EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+            EXPECT_TRUE(t.verifyIndex(2)) << t.lastError();
+            t.setOrder(1);
+            EXPECT_EQ(walk(t).size(), t.lastRec());
+        }
+        std::printf("%s: %d of 60 indexes left without a usable header, all rebuilt\n", pack ? "PACK" : "REINDEX", cleared);
     }
 }
 
