@@ -1,6 +1,7 @@
 #include "platform/dbf/ntx.h"
 
 #include "platform/dbf/io.h"
+#include "platform/fs/fs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,7 +124,12 @@ bool Ntx::open(const std::string& path, bool readOnly, bool shared) {
     error_.clear();
     readOnly_ = readOnly;
     shared_ = shared;
-    fd_ = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Written through a link only where writers may (fs::writeTarget).
+    std::string why;
+    const auto target = readOnly ? std::optional<tamo::fs::Path>(path) : tamo::fs::writeTarget(path, &why);
+    if (!target) return fail("cannot open index: " + why);
+    path_ = target->string();
+    fd_ = ::open(path_.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
     if (fd_ < 0) return fail(std::string("cannot open index: ") + std::strerror(errno));
     if (!readHeader()) {
         ::close(fd_);
@@ -902,7 +908,11 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     unique_ = unique;
     readOnly_ = false;
     shared_ = shared;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    std::string why;
+    const auto target = tamo::fs::writeTarget(path, &why);
+    if (!target) return fail("cannot create index: " + why);
+    path_ = target->string();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0) return fail(std::string("cannot create index: ") + std::strerror(errno));
     if (shared && !lockIndex(F_WRLCK)) return false;
     // A rebuilt file counts on from the old one's update counter, so other

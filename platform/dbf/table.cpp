@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/dbf/blockcache.h"
 #include "platform/dbf/expr.h"
 #include "platform/dbf/io.h"
@@ -105,9 +106,19 @@ std::optional<CodePage> pageFromByte(std::uint8_t b) {
     }
 }
 
+// The file a write open goes to (see fs::writeTarget): false, with `why`
+// naming the link, where the path is a link that writers do not follow.
+bool writePath(std::string& path, std::string& why) {
+    const auto target = tamo::fs::writeTarget(path, &why);
+    if (!target) return false;
+    path = target->string();
+    return true;
+}
+
 Cause openCause(int err) {
     if (err == ENOENT || err == ENOTDIR) return Cause::Missing;
     if (err == EACCES || err == EPERM || err == EROFS) return Cause::NoPermission;
+    if (err == ELOOP) return Cause::LinkRefused;
     return Cause::Other;
 }
 
@@ -970,7 +981,10 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.shared = share == Share::Shared;
     m.readOnly = readOnly;
     if (readOnly && !m.shared) return m.fail(Status::ReadOnly, "exclusive use needs write access: " + path);
-    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (std::string why; !readOnly && !writePath(path, why))
+        return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+    m.path = path;
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(e), openCause(e));
@@ -1063,7 +1077,9 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.memoPath.clear();
     if (hasMemo) {
         m.memoPath = findFile(memoPathFor(path));
-        m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        std::string why;
+        if (!readOnly && !writePath(m.memoPath, why)) return bail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+        m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
         if (m.memoFd < 0) {
             const int e = errno;
             std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(e);
@@ -1092,7 +1108,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     return true;
 }
 
-bool Table::create(const std::string& path, const Structure& structure, Share share, std::optional<CodePage> page) {
+bool Table::create(const std::string& pathIn, const Structure& structure, Share share, std::optional<CodePage> page) {
     if (!d) d = std::make_unique<Impl>();
     close();
     Impl& m = *d;
@@ -1144,7 +1160,10 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
     }
     h[static_cast<std::size_t>(hdrLen) - 2] = 0x0D;
     h[static_cast<std::size_t>(hdrLen)] = 0x1A;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    std::string path = pathIn;
+    if (std::string why; !writePath(path, why)) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
+    // O_NOFOLLOW: a link put in the table's place is refused, never followed.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int e = errno;
         struct stat st {};
@@ -1164,7 +1183,10 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
         unsigned char mh[kMemoBlock] = {};
         wr32(mh, 1);
         wr32(mh + 4, kMemoBlock);
-        int mfd = ::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        std::string why;
+        const bool allowed = writePath(mp, why);
+        int mfd = allowed ? ::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+        if (!allowed) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
         good = mfd >= 0 && pwriteAll(mfd, mh, sizeof mh, 0);
         if (mfd >= 0) ::close(mfd);
     }
@@ -1510,7 +1532,10 @@ bool Table::pack() {
     struct stat st {};
     if (::fstat(m.fd, &st) != 0) return m.fail(Status::IoError, "PACK cannot read " + m.path);
     const std::string tmp = m.path + ".pack-tmp";
-    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    // Made new: whatever a killed PACK or anyone else left under the name
+    // goes first, and a link put there meanwhile is refused.
+    ::unlink(tmp.c_str());
+    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     if (nfd < 0) {
         const int e = errno;
         return m.fail(Status::IoError, "PACK cannot write beside " + m.path + ": " + std::strerror(e),
