@@ -265,9 +265,10 @@ struct Table::Impl {
     // The first bytes of the table file, mapped where the file system lets
     // every process see them through one page cache: the record count and
     // the date of the last change are read and written there, else with
-    // pread/pwrite. Page 0 is never cut while the table is open anywhere
-    // (only an exclusive ZAP shortens the file, to its header), so even
-    // reads without a lock cannot fault.
+    // pread/pwrite. Our engine never cuts page 0 while the table is open
+    // anywhere (only an exclusive ZAP shortens the file, to its header);
+    // another program that does makes the mapping fail (see HeaderMap), and
+    // the handle answers with errors from then on.
     HeaderMap header;
     static constexpr std::size_t kMappedHeader = 32;
     bool cut = false;  // the file was found cut or copied over under this handle
