@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <numeric>
 
 #include "platform/dbf/dbf.h"
@@ -1171,6 +1172,15 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
         const bool isNew = ::stat(path.c_str(), &st) != 0;
         const Cause c = isNew && (e == EACCES || e == EROFS) ? Cause::FolderReadOnly : openCause(e);
         return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), c);
+    }
+    // In a folder where everyone may create files but only their owner may
+    // remove them (sticky, as a shared exchange folder), another user's file
+    // under the name is not ours to fill.
+    if (struct stat own {}, dir {}; ::fstat(fd, &own) == 0 && own.st_uid != ::geteuid() &&
+        ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0) {
+        ::close(fd);
+        return m.fail(Status::OpenFailed, "cannot create " + path + ": another user's file in a shared folder",
+                      Cause::NoPermission);
     }
     // Only a table nobody else has open may be replaced.
     if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false, fileSystemType(fd))) {

@@ -156,3 +156,29 @@ TEST(WriteThroughLinks, PackDoesNotFollowALinkUnderItsWorkFile) {
 
 }  // namespace
 }  // namespace tamo::dbf::testing
+
+namespace tamo::dbf::testing {
+namespace {
+
+// A table made in a shared folder (sticky, as /tmp): a file another user
+// put there under the table's name is neither followed nor filled.
+TEST(WriteThroughLinks, ATableMadeInASharedFolderFillsNoOtherUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+    TempDir shared;
+    ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);
+    {
+        std::ofstream(shared / "T.DBF", std::ios::binary) << "planted";
+    }
+    ASSERT_EQ(::chown((shared / "T.DBF").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod((shared / "T.DBF").c_str(), 0666), 0);
+    Table t;
+    EXPECT_FALSE(t.create(shared / "T.DBF", kLinkRows));
+    EXPECT_EQ(t.cause(), Cause::NoPermission) << t.lastError();
+    EXPECT_EQ(readFile(shared / "T.DBF"), "planted");
+    // Its own file there it makes anew.
+    ASSERT_EQ(::chown((shared / "T.DBF").c_str(), 0, 0), 0);
+    EXPECT_TRUE(t.create(shared / "T.DBF", kLinkRows)) << t.lastError();
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing
