@@ -94,6 +94,8 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
         case Cause::IndexStale: return app::_T("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
         case Cause::IndexForeign: return app::_T("Die Index-Datei gehört nicht zu dieser Tabelle.");
         case Cause::TableLocked: return app::_T("Die Tabelle ist z.Z. gesperrt.");
+        case Cause::LinkRefused:
+            return app::_T("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
         case Cause::Other: break;
     }
     return detail;

@@ -1228,8 +1228,15 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     // No copy made: no script and no CAD program; the dialog stays open.
     const bool nothingCopied = in && failed.size() == dwgs.size();
     if (!nothingCopied) {
-        std::ofstream out(fs::resolvePath(base + ".SCR"), std::ios::binary | std::ios::trunc);
-        out << script;
+        // The exchange folder may be one that others can write: the script is
+        // written new beside and renamed into place, never through a link
+        // planted under its name, and a script that cannot be written starts
+        // no CAD program.
+        if (!fs::writeFileAtomic(base + ".SCR", script, false)) {
+            app::MBOX(handle(*this), app::_T("Datei kann nicht geschrieben werden:") + " " + base + ".SCR", "Fehler",
+                      kError, true);
+            return;
+        }
     }
     if (!failed.empty()) {
         std::string list;

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/appvalues.h"
 #include "app/countedread.h"
 #include "app/mbox.h"
@@ -111,7 +114,13 @@ std::string lxiRequestSchedule(std::string_view lumsched) {
     const std::filesystem::path kept = std::filesystem::path(IESFOLDER()) / (std::string(lumsched) + ".vsc");
     if (!std::filesystem::is_regular_file(kept, ec)) return {};
     const std::filesystem::path copy = fs::exchangeFolder() / ("MVLT_" + std::string(lumsched) + ".vsc");
-    if (!std::filesystem::exists(copy, ec)) std::filesystem::copy_file(kept, copy, ec);
+    // The exchange folder may be one that others can write: a copy of ours
+    // stays, anything else under the name (a link planted there) is never
+    // followed; the copy is written new beside and renamed into place.
+    struct stat st {};
+    if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) return copy.string();
+    const auto bytes = fs::readFile(kept);
+    if (!bytes || !fs::writeFileAtomic(copy, *bytes, false)) return {};
     return copy.string();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/strings.h"
+#include "platform/process/process.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ bool knownOption(const std::string& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tamo::process::ignoreFileSizeSignal();
     for (int i = 1; i < argc; ++i)
         if (!knownOption(argv[i])) {
             std::fprintf(stderr, "tamocad: unknown option %s (tamocad --help lists the options)\n", argv[i]);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "converter/core/mcommon.h"
+#include "platform/process/process.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    tamo::process::ignoreFileSizeSignal();
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
         return 0;

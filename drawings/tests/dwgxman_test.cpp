@@ -1371,3 +1371,25 @@ TEST_F(DwgManWindow, SetIndexDialogEditsThePassedRecordWithoutFirstEntryDefaults
     EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XLCURRENT);
     EXPECT_EQ(w.currentDrawing()->_XCZVDESCR, "Keller neu");
 }
+
+// A link planted under the script's name in an exchange folder that others
+// can write (here leading to a file outside it) is not followed: the script
+// replaces the link, the file it led to stays as it was.
+TEST_F(DwgManCheckInOut, ALinkPlantedUnderTheScriptsNameIsNotFollowed) {
+    const sfs::path victim = root / "victim.txt", script = fs::exchangeFolder() / "oxCheckIn.SCR";
+    lang_test::writeAll(victim, "not yours");
+    sfs::remove(script);
+    sfs::create_symlink(victim, script);
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1});
+    gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) { d.press("PBOK"); });
+    gui::test::setFailureHandler([](const std::string&) {});
+    w.PBCHECKIN();
+    EXPECT_EQ(lang_test::readAll(victim), "not yours");
+    // The link leads out of the folder: the script is refused, with a message naming it.
+    bool named = false;
+    for (const auto& b : gui::test::shownBoxes())
+        named = named || b.text.find(script.string()) != std::string::npos;
+    EXPECT_TRUE(named);
+    sfs::remove(script);
+}

@@ -460,3 +460,33 @@ TEST_F(ZlListTest, TheDrawingListDocumentOfAPartIsNamed) {
 }
 
 }  // namespace
+
+// The register or its history replaced by a symbolic link to a file outside
+// the project: the save refuses with the table's message, naming the file,
+// and the outside file stays as it was.
+TEST_F(ZlRegisterTest, ARegisterLinkedToAFileOutsideIsNotWrittenThrough) {
+    for (const char* linked : {"ZL.DBF", "ZLHIS.DBF"}) {
+        SCOPED_TRACE(linked);
+        build({{"A20001", "4711", "001", "A"}});
+        tamo::testsupport::TempFolder outside("zlout");
+        const sfs::path real = outside.path() / linked;
+        sfs::copy_file(dir_ / linked, real);
+        sfs::remove(dir_ / linked);
+        sfs::create_symlink(real, dir_ / linked);
+        const std::string before = tamo::testsupport::readAll(real);
+        tamo::gui::test::reset();
+        for (int i = 0; i < 4; ++i) tamo::gui::test::queueAnswer(tamo::gui::IDNO);
+        {
+            ZL zl(dir());
+            EXPECT_FALSE(zl._XSIRC == 0 && zl.SAVEDATA(false, nullptr, data("A20001", "B", "")));
+        }
+        EXPECT_EQ(tamo::testsupport::readAll(real), before);
+        EXPECT_TRUE(sfs::is_symlink(dir_ / linked));
+        const auto& boxes = tamo::gui::test::shownBoxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.front().text.find("Kann Datenbank"), std::string::npos) << boxes.front().text;
+        EXPECT_NE(boxes.front().text.find("Verknüpfung"), std::string::npos) << boxes.front().text;
+        EXPECT_NE(tamo::common::upperAscii(boxes.front().text).find(linked), std::string::npos) << boxes.front().text;
+        sfs::remove(dir_ / linked);
+    }
+}

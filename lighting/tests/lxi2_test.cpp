@@ -16,6 +16,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/registry/registry.h"
+#include "testsupport/testsupport.h"
 
 namespace exchange_test {
 
@@ -161,6 +162,22 @@ TEST_F(Lxi2Test, ScheduleIsKeptUnderABracedGuidAndTheEraseList) {
     app::OYINIFILE none(erase);
     EXPECT_EQ(none.GETINTVALUE("ERASE", "HowMany", -1), 0);
     EXPECT_EQ(none.GETSTRINGVALUE("ERASE", "Item1"), "");
+}
+
+// A link planted under the copy's name in the exchange folder, by another
+// user or leading out of the folder, is not followed: no copy is named and
+// the file it leads to stays as it was.
+TEST_F(Lxi2Test, ALinkPlantedUnderTheScheduleCopyIsNotFollowed) {
+    writeText(ies("SCHED1.vsc"), "schedule");
+    tamo::testsupport::TempFolder outside("lxiout");
+    const std::string victim = (outside.path() / "victim.txt").string();
+    writeText(victim, "not yours");
+    const auto copy = fs::exchangeFolder() / "MVLT_SCHED1.vsc";
+    xfs::remove(copy);
+    xfs::create_symlink(victim, copy);
+    EXPECT_EQ(lighting::lxiRequestSchedule("SCHED1"), "");
+    EXPECT_EQ(readText(victim), "not yours");
+    xfs::remove(copy);
 }
 
 }  // namespace exchange_test

@@ -81,6 +81,7 @@ enum class Cause {
     IndexStale,        // an index that misses changes of the table
     IndexForeign,      // an index whose key does not fit this table
     TableLocked,       // a record lock refused because another handle locks the whole table
+    LinkRefused,       // opened for writing through a symbolic link that writers do not follow
 };
 
 // True when the file starts with a usable index header; else `why` says why not.

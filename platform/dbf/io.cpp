@@ -1,13 +1,16 @@
 #include "platform/dbf/io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace tamo::dbf::detail {
 
@@ -15,6 +18,86 @@ namespace {
 
 std::atomic<bool> gHeaderMapping{true};
 std::atomic<std::size_t> gLiveMaps{0};
+
+// The pages mapped by live HeaderMaps, for the SIGBUS handler: a page that
+// another program cut off the file (truncated, copied over) faults on its
+// next access. The handler puts an anonymous zero page in its place and
+// marks the slot, so the access completes and the HeaderMap reports the
+// failure. Slots are claimed and freed with atomics only (the handler takes
+// no lock); a map that finds no free slot is not made (pread/pwrite then).
+constexpr std::size_t kSlots = 4096;
+struct Slot {
+    std::atomic<std::uintptr_t> page{0};
+    std::atomic<bool> faulted{false};
+};
+Slot gSlots[kSlots];
+std::atomic<std::size_t> gPageSize{0};
+struct sigaction gPrevious {};
+std::once_flag gHandlerOnce;
+bool gHandlerOn = false;
+
+void chainPrevious(int sig, siginfo_t* info, void* ctx) {
+    if (gPrevious.sa_flags & SA_SIGINFO) {
+        if (gPrevious.sa_sigaction) {
+            gPrevious.sa_sigaction(sig, info, ctx);
+            return;
+        }
+    } else if (gPrevious.sa_handler != SIG_DFL && gPrevious.sa_handler != SIG_IGN) {
+        gPrevious.sa_handler(sig);
+        return;
+    }
+    // No handler of its own before ours: the default action. Returning
+    // repeats the faulting access, which then ends the process as before.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+}
+
+// Async-signal-safe: atomics, mmap and sigaction only.
+void onBus(int sig, siginfo_t* info, void* ctx) {
+    const int saved = errno;
+    const std::uintptr_t size = gPageSize.load(std::memory_order_relaxed);
+    const std::uintptr_t addr = reinterpret_cast<std::uintptr_t>(info ? info->si_addr : nullptr);
+    if (size != 0 && addr != 0) {
+        const std::uintptr_t page = addr & ~(size - 1);
+        for (Slot& s : gSlots) {
+            if (s.page.load(std::memory_order_acquire) != page) continue;
+            void* p = ::mmap(reinterpret_cast<void*>(page), size, PROT_READ | PROT_WRITE,
+                             MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) break;
+            s.faulted.store(true, std::memory_order_release);
+            errno = saved;
+            return;
+        }
+    }
+    errno = saved;
+    chainPrevious(sig, info, ctx);
+}
+
+void installHandler() {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page <= 0) return;
+    gPageSize.store(static_cast<std::uintptr_t>(page), std::memory_order_relaxed);
+    struct sigaction sa {};
+    sa.sa_sigaction = onBus;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    gHandlerOn = ::sigaction(SIGBUS, &sa, &gPrevious) == 0;
+}
+
+int claimSlot(void* p) {
+    const auto page = reinterpret_cast<std::uintptr_t>(p);
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        std::uintptr_t free = 0;
+        if (gSlots[i].page.load(std::memory_order_relaxed) == 0) {
+            gSlots[i].faulted.store(false, std::memory_order_relaxed);
+            if (gSlots[i].page.compare_exchange_strong(free, page, std::memory_order_acq_rel))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 // Repeats a positional read or write until all n bytes are done.
 template <class Byte, class Op>
@@ -80,8 +163,15 @@ bool HeaderMap::map(int fd, unsigned long fsType, std::size_t len, bool writable
     if (!gHeaderMapping.load(std::memory_order_relaxed) || !mapsSharePageCache(fsType, writable)) return false;
     const long page = ::sysconf(_SC_PAGESIZE);
     if (len == 0 || page <= 0 || len > static_cast<std::size_t>(page)) return false;
+    std::call_once(gHandlerOnce, installHandler);
+    if (!gHandlerOn) return false;
     void* p = ::mmap(nullptr, len, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) return false;
+    slot_ = claimSlot(p);
+    if (slot_ < 0) {
+        ::munmap(p, len);
+        return false;
+    }
     p_ = static_cast<unsigned char*>(p);
     len_ = len;
     writable_ = writable;
@@ -91,23 +181,33 @@ bool HeaderMap::map(int fd, unsigned long fsType, std::size_t len, bool writable
 
 void HeaderMap::unmap() {
     if (!p_) return;
+    // The page leaves the handler's list before it is unmapped; the same
+    // address may be mapped again by anyone after that.
+    gSlots[slot_].page.store(0, std::memory_order_release);
     ::munmap(p_, len_);
+    slot_ = -1;
     p_ = nullptr;
     len_ = 0;
     writable_ = false;
     gLiveMaps.fetch_sub(1, std::memory_order_relaxed);
 }
 
+bool HeaderMap::failed() const {
+    return p_ && gSlots[slot_].faulted.load(std::memory_order_acquire);
+}
+
 bool HeaderMap::read(int fd, void* to, std::size_t n, off_t off) const {
-    if (!p_ || off < 0 || static_cast<std::size_t>(off) + n > len_) return preadAll(fd, to, n, off);
+    if (!p_ || off < 0 || static_cast<std::size_t>(off) + n > len_) return !failed() && preadAll(fd, to, n, off);
+    if (failed()) return false;
     std::memcpy(to, p_ + off, n);
-    return true;
+    return !failed();
 }
 
 bool HeaderMap::write(int fd, const void* from, std::size_t n, off_t off) {
+    if (failed()) return false;
     if (!writable_ || off < 0 || static_cast<std::size_t>(off) + n > len_) return pwriteAll(fd, from, n, off);
     std::memcpy(p_ + off, from, n);
-    return true;
+    return !failed();
 }
 
 std::size_t HeaderMap::live() { return gLiveMaps.load(std::memory_order_relaxed); }

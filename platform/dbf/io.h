@@ -50,10 +50,15 @@ bool headerMapping();
 
 // The first page of a file, mapped shared, so that header fields read and
 // written under the file's lock cost no system call. Only the first len
-// bytes are used, and the file always holds them while it is open (nothing
-// cuts a table or an index below its header page while a handle has it
-// open; a rebuild that empties an index does so under its lock, and our
-// handle unmaps first), so no access can fault.
+// bytes are used. Our engine never cuts a file below its header page while
+// a handle has it open, but other programs may (a backup restored, cp, a
+// sync tool truncate or copy over the file): an access to the page then
+// faults. A SIGBUS handler, installed with the first mapping and chaining to
+// the one before it for every other address, puts a zero page in place of
+// the page it finds among the live mappings, and the mapping counts as
+// failed from then on: read and write return false without touching the
+// file, and so does every later call (the handle must be closed). Direct
+// accesses through bytes() or writable() check failed() after the access.
 class HeaderMap {
 public:
     HeaderMap() = default;
@@ -66,6 +71,8 @@ public:
     // mapping fails: the caller keeps to pread/pwrite then.
     bool map(int fd, unsigned long fsType, std::size_t len, bool writable);
     void unmap();
+    // True once an access found the page cut off the file (see above).
+    bool failed() const;
     unsigned char* bytes() const { return p_; }
     bool mapped() const { return p_ != nullptr; }
     // Where stores may go: null when not mapped or mapped for reading only
@@ -83,6 +90,7 @@ private:
     unsigned char* p_ = nullptr;
     std::size_t len_ = 0;
     bool writable_ = false;
+    int slot_ = -1;  // in the fault handler's list of pages
 };
 
 }  // namespace tamo::dbf::detail

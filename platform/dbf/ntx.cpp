@@ -1,6 +1,7 @@
 #include "platform/dbf/ntx.h"
 
 #include "platform/dbf/io.h"
+#include "platform/fs/fs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +85,24 @@ bool Ntx::damage(const std::string& msg) {
     return fail(msg);
 }
 
+bool Ntx::unfinishedHeader(const unsigned char* h) {
+    const int item = rd16(h + 12), klen = rd16(h + 14);
+    return rd16(h) == 0 && klen >= 1 && klen <= 250 && item == klen + 8 && h[22] != 0 &&
+           std::memchr(h + 22, 0, 256) != nullptr;
+}
+
+bool Ntx::unfinishedKey(const std::string& path, std::string& expr, bool& unique) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char h[kPage];
+    const bool read = preadAll(fd, h, kPage, 0);
+    ::close(fd);
+    if (!read || !unfinishedHeader(h)) return false;
+    expr.assign(reinterpret_cast<const char*>(h + 22));
+    unique = h[278] != 0;
+    return true;
+}
+
 bool Ntx::headerValid(const std::string& path, std::string* why) {
     auto answer = [&](const std::string& problem) {
         if (why) *why = problem;
@@ -105,7 +124,12 @@ bool Ntx::open(const std::string& path, bool readOnly, bool shared) {
     error_.clear();
     readOnly_ = readOnly;
     shared_ = shared;
-    fd_ = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Written through a link only where writers may (fs::writeTarget).
+    std::string why;
+    const auto target = readOnly ? std::optional<tamo::fs::Path>(path) : tamo::fs::writeTarget(path, &why);
+    if (!target) return fail("cannot open index: " + why);
+    path_ = target->string();
+    fd_ = ::open(path_.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
     if (fd_ < 0) return fail(std::string("cannot open index: ") + std::strerror(errno));
     if (!readHeader()) {
         ::close(fd_);
@@ -154,11 +178,22 @@ bool Ntx::readHeader() {
 
 // Shared files: the full header is read again only when another process
 // changed the index (its update counter, root or free list moved).
+// A header whose key is not the one this handle opened is another file
+// copied over the index: the handle answers with an error from then on.
 bool Ntx::refreshHeader() {
-    unsigned char h[12];
+    static const char kForeign[] = "index file changed by another program while open";
+    if (foreign_) return fail(kForeign);
+    unsigned char h[16];
     if (!map_.read(fd_, h, sizeof h, 0)) return fail("cannot read index header");
-    if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_) return true;
-    return readHeader();
+    if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_ && rd16(h + 12) == itemSize_ &&
+        rd16(h + 14) == keyLen_)
+        return true;
+    const int keyLen = keyLen_, keyDec = keyDec_;
+    const std::string expr = expr_;
+    if (!readHeader()) return false;
+    if (keyLen_ == keyLen && keyDec_ == keyDec && expr_ == expr) return true;
+    foreign_ = true;
+    return fail(kForeign);
 }
 
 bool Ntx::writeHeader() {
@@ -287,6 +322,7 @@ void Ntx::close() {
         ::close(fd_);
     }
     fd_ = -1;
+    foreign_ = false;
     busy_ = busyLater_ = false;
     dirty_.clear();
     slots_.clear();
@@ -872,14 +908,19 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     unique_ = unique;
     readOnly_ = false;
     shared_ = shared;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    std::string why;
+    const auto target = tamo::fs::writeTarget(path, &why);
+    if (!target) return fail("cannot create index: " + why);
+    path_ = target->string();
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0) return fail(std::string("cannot create index: ") + std::strerror(errno));
     if (shared && !lockIndex(F_WRLCK)) return false;
     // A rebuilt file counts on from the old one's update counter, so other
     // processes see that it changed even where the root page stays.
     std::uint16_t version = 1;
-    unsigned char old[4];
-    if (preadAll(fd_, old, 4, 0) && (old[0] == 0x06 || old[0] == 0x07)) version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
+    unsigned char old[kPage];
+    if (preadAll(fd_, old, kPage, 0) && (old[0] == 0x06 || old[0] == 0x07 || unfinishedHeader(old)))
+        version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
     if (version == 0) version = 1;
 
     std::vector<unsigned char> image(kPage);
@@ -946,9 +987,12 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     image[278] = unique ? 1 : 0;
     // Other handles keep the header page mapped: it is cleared, never cut
     // off, and the old pages behind it go. A rebuild stopped half way leaves
-    // a file without a usable header, which is rebuilt, not trusted.
-    static const unsigned char cleared[kPage] = {};
-    bool ok = pwriteAll(fd_, cleared, kPage, 0) && ::ftruncate(fd_, kPage) == 0 &&
+    // a file without a usable header, which is rebuilt, not trusted: the
+    // cleared header keeps the key (its signature alone is zero), so that a
+    // rebuild asked for knows what to build.
+    std::vector<unsigned char> cleared(image.begin(), image.begin() + kPage);
+    cleared[0] = cleared[1] = 0;
+    bool ok = pwriteAll(fd_, cleared.data(), kPage, 0) && ::ftruncate(fd_, kPage) == 0 &&
               pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
               pwriteAll(fd_, image.data(), kPage, 0);
     dropCache();

@@ -27,6 +27,9 @@ public:
     static std::size_t setCacheLimit(std::size_t pages);
     // True when the file starts with a usable index header; else why not.
     static bool headerValid(const std::string& path, std::string* why = nullptr);
+    // The key of an index whose rebuild was stopped half way (its header
+    // cleared but for the key): false where the file holds no such header.
+    static bool unfinishedKey(const std::string& path, std::string& expr, bool& unique);
     // Writes a new index file holding the given keys (already in key order).
     // keys: count * keyLen bytes; recnos: count record numbers.
     bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
@@ -120,6 +123,7 @@ private:
     bool changed_ = false;
     bool busy_ = false;
     bool busyLater_ = false;
+    bool foreign_ = false;  // another file was copied over the index
     unsigned char header_[kPage];
     HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page
@@ -138,6 +142,7 @@ private:
 
     bool fail(const std::string& msg);
     bool damage(const std::string& msg);
+    static bool unfinishedHeader(const unsigned char* h);
     Page* cached(std::uint32_t off) const;
     Page* take(std::uint32_t off);
     void evict(Page* p, std::size_t slot);

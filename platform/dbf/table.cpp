@@ -12,9 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <numeric>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/dbf/blockcache.h"
 #include "platform/dbf/expr.h"
 #include "platform/dbf/io.h"
@@ -105,9 +107,19 @@ std::optional<CodePage> pageFromByte(std::uint8_t b) {
     }
 }
 
+// The file a write open goes to (see fs::writeTarget): false, with `why`
+// naming the link, where the path is a link that writers do not follow.
+bool writePath(std::string& path, std::string& why) {
+    const auto target = tamo::fs::writeTarget(path, &why);
+    if (!target) return false;
+    path = target->string();
+    return true;
+}
+
 Cause openCause(int err) {
     if (err == ENOENT || err == ENOTDIR) return Cause::Missing;
     if (err == EACCES || err == EPERM || err == EROFS) return Cause::NoPermission;
+    if (err == ELOOP) return Cause::LinkRefused;
     return Cause::Other;
 }
 
@@ -254,11 +266,13 @@ struct Table::Impl {
     // The first bytes of the table file, mapped where the file system lets
     // every process see them through one page cache: the record count and
     // the date of the last change are read and written there, else with
-    // pread/pwrite. Page 0 is never cut while the table is open anywhere
-    // (only an exclusive ZAP shortens the file, to its header), so even
-    // reads without a lock cannot fault.
+    // pread/pwrite. Our engine never cuts page 0 while the table is open
+    // anywhere (only an exclusive ZAP shortens the file, to its header);
+    // another program that does makes the mapping fail (see HeaderMap), and
+    // the handle answers with errors from then on.
     HeaderMap header;
     static constexpr std::size_t kMappedHeader = 32;
+    bool cut = false;  // the file was found cut or copied over under this handle
     std::vector<char> appendBuf;   // shared use: a record and the blank one appended behind it
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
@@ -277,8 +291,15 @@ struct Table::Impl {
     }
     bool need() {
         if (fd < 0) return fail(Status::NotOpen, "table not open");
+        if (cut || header.failed()) return changedUnder();
         ok();
         return true;
+    }
+    // Another program cut the table's file or copied over it while it was
+    // open here: this handle answers every call with an error until closed.
+    bool changedUnder() {
+        cut = true;
+        return fail(Status::Damaged, "table file changed by another program while open: " + path, Cause::Truncated);
     }
     bool needWrite() {
         if (!need()) return false;
@@ -292,16 +313,27 @@ struct Table::Impl {
     // a reader without the append lock never sees half of a new count.
     std::uint32_t* mappedCount() const { return reinterpret_cast<std::uint32_t*>(header.bytes() + 4); }
 
-    void refreshCount() {
-        if (!shared || fd < 0) return;
-        unsigned char b[4];
+    // False (the handle's error) when the count cannot be read: the file
+    // was cut under the handle.
+    // The header and record lengths beside it must be the ones the table
+    // was opened with (no shared handle changes them): else another program
+    // copied a different file over the table.
+    bool refreshCount() {
+        if (!shared || fd < 0) return true;
+        if (cut) return changedUnder();
+        unsigned char b[12];
         if (header.mapped()) {
+            if (header.failed()) return changedUnder();
             const std::uint32_t word = std::atomic_ref<std::uint32_t>(*mappedCount()).load(std::memory_order_acquire);
-            std::memcpy(b, &word, 4);
-            count = rd32(b);
-        } else if (preadAll(fd, b, 4, 4)) {
-            count = rd32(b);
+            std::memcpy(b + 8, header.bytes() + 8, 4);
+            if (header.failed()) return changedUnder();
+            std::memcpy(b + 4, &word, 4);
+        } else if (!preadAll(fd, b, 12, 0)) {
+            return changedUnder();
         }
+        if (rd16(b + 8) != hdrLen || rd16(b + 10) != recLen) return changedUnder();
+        count = rd32(b + 4);
+        return true;
     }
 
     void ghost() {
@@ -323,6 +355,8 @@ struct Table::Impl {
                                  : blocks.read(fd, recOffset(n), rec.data(), static_cast<std::size_t>(recLen));
         if (!read) {
             ghost();
+            // Shared: the count was right when read, so the file was cut since.
+            if (shared) return changedUnder();
             return fail(Status::Damaged, "table file is truncated: " + path, Cause::Truncated);
         }
         std::memcpy(orig.data(), rec.data(), static_cast<std::size_t>(recLen));
@@ -345,6 +379,7 @@ struct Table::Impl {
         std::uint32_t word;
         std::memcpy(&word, b + 3, 4);
         std::atomic_ref<std::uint32_t>(*mappedCount()).store(word, std::memory_order_release);
+        if (header.failed()) return changedUnder();
         if (!shared) blocks.wrote(1, b, 7);
         return true;
     }
@@ -402,6 +437,7 @@ struct Table::Impl {
     // commitKeys writes the keys and lets the indexes go.
     bool commitBegin() {
         if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
+        if (cut || header.failed()) return changedUnder();
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
@@ -457,8 +493,14 @@ struct Table::Impl {
                 return abandon(changeCount, Status::IoError, "cannot append to " + path);
             }
             pendingAppend = false;
-        } else if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
-            return abandon(changeCount, Status::IoError, "cannot write record: " + path);
+        } else {
+            // Where the count is mapped it costs nothing to read again: a
+            // file cut under the handle stops the write here.
+            if (shared && header.mapped() && (!refreshCount() || recno > count))
+                return abandon(changeCount, Status::Damaged,
+                               "table file changed by another program while open: " + path);
+            if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno)))
+                return abandon(changeCount, Status::IoError, "cannot write record: " + path);
         }
         written = true;
         return true;
@@ -887,13 +929,18 @@ struct Table::Impl {
 
     void closeAll() {
         if (fd < 0) return;
-        commit();
+        // A file cut or copied over under the handle gets nothing more.
+        const bool intact = !cut && !header.failed();
+        if (intact) commit();
         for (auto& ix : indexes) ix->ntx.close();
         indexes.clear();
         order = 0;
-        writeMemoHeader(true);
-        returnMemoBlocks();
-        if (written && !readOnly && !shared) writeHeaderCount();
+        if (intact) {
+            writeMemoHeader(true);
+            returnMemoBlocks();
+            if (written && !readOnly && !shared) writeHeaderCount();
+        }
+        cut = false;
         header.unmap();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
@@ -936,7 +983,10 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.shared = share == Share::Shared;
     m.readOnly = readOnly;
     if (readOnly && !m.shared) return m.fail(Status::ReadOnly, "exclusive use needs write access: " + path);
-    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (std::string why; !readOnly && !writePath(path, why))
+        return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+    m.path = path;
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
         return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(e), openCause(e));
@@ -1029,7 +1079,9 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.memoPath.clear();
     if (hasMemo) {
         m.memoPath = findFile(memoPathFor(path));
-        m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        std::string why;
+        if (!readOnly && !writePath(m.memoPath, why)) return bail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+        m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
         if (m.memoFd < 0) {
             const int e = errno;
             std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(e);
@@ -1058,7 +1110,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     return true;
 }
 
-bool Table::create(const std::string& path, const Structure& structure, Share share, std::optional<CodePage> page) {
+bool Table::create(const std::string& pathIn, const Structure& structure, Share share, std::optional<CodePage> page) {
     if (!d) d = std::make_unique<Impl>();
     close();
     Impl& m = *d;
@@ -1110,13 +1162,25 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
     }
     h[static_cast<std::size_t>(hdrLen) - 2] = 0x0D;
     h[static_cast<std::size_t>(hdrLen)] = 0x1A;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    std::string path = pathIn;
+    if (std::string why; !writePath(path, why)) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
+    // O_NOFOLLOW: a link put in the table's place is refused, never followed.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int e = errno;
         struct stat st {};
         const bool isNew = ::stat(path.c_str(), &st) != 0;
         const Cause c = isNew && (e == EACCES || e == EROFS) ? Cause::FolderReadOnly : openCause(e);
         return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), c);
+    }
+    // In a folder where everyone may create files but only their owner may
+    // remove them (sticky, as a shared exchange folder), another user's file
+    // under the name is not ours to fill.
+    if (struct stat own {}, dir {}; ::fstat(fd, &own) == 0 && own.st_uid != ::geteuid() &&
+        ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0) {
+        ::close(fd);
+        return m.fail(Status::OpenFailed, "cannot create " + path + ": another user's file in a shared folder",
+                      Cause::NoPermission);
     }
     // Only a table nobody else has open may be replaced.
     if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false, fileSystemType(fd))) {
@@ -1130,7 +1194,10 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
         unsigned char mh[kMemoBlock] = {};
         wr32(mh, 1);
         wr32(mh + 4, kMemoBlock);
-        int mfd = ::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        std::string why;
+        const bool allowed = writePath(mp, why);
+        int mfd = allowed ? ::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+        if (!allowed) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
         good = mfd >= 0 && pwriteAll(mfd, mh, sizeof mh, 0);
         if (mfd >= 0) ::close(mfd);
     }
@@ -1377,7 +1444,12 @@ bool Table::appendBlank() {
             if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
         }
-        m.refreshCount();
+        if (!m.refreshCount()) {
+            // A record of ours that cannot be written keeps its lock.
+            if (merge) m.locks.clear();
+            setLock(m.fd, F_UNLCK, kLockBase, merge ? heldLen : 1, false);
+            return false;
+        }
         // The new record is ours before anything is written: another
         // station holding the whole table stops the append here.
         if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
@@ -1471,7 +1543,10 @@ bool Table::pack() {
     struct stat st {};
     if (::fstat(m.fd, &st) != 0) return m.fail(Status::IoError, "PACK cannot read " + m.path);
     const std::string tmp = m.path + ".pack-tmp";
-    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    // Made new: whatever a killed PACK or anyone else left under the name
+    // goes first, and a link put there meanwhile is refused.
+    ::unlink(tmp.c_str());
+    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
     if (nfd < 0) {
         const int e = errno;
         return m.fail(Status::IoError, "PACK cannot write beside " + m.path + ": " + std::strerror(e),
@@ -1635,8 +1710,28 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
     if (!m.need() || !m.commit()) return false;
     std::string file = findFile(fileIn);
     auto ix = std::make_unique<OpenIndex>();
-    if (!ix->ntx.open(file, m.readOnly, m.shared))
+    if (!ix->ntx.open(file, m.readOnly, m.shared)) {
+        // A REINDEX or PACK killed half way leaves the header cleared but for
+        // the key: a rebuild asked for builds it from that.
+        std::string expr, err;
+        bool unique = false;
+        if (rebuildIfStale && ix->ntx.corrupt() && !m.readOnly && Ntx::unfinishedKey(file, expr, unique)) {
+            ix->expr = detail::Expr::compile(expr, m.fields, &err);
+            if (!ix->expr)
+                return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table: " + err,
+                              Cause::IndexForeign);
+            ix->type = ix->expr->type() == 'N' ? 'N' : 'C';
+            ix->ntx.close();
+            if (!m.buildIndex(*ix, file, expr, unique)) return false;
+            m.indexes.push_back(std::move(ix));
+            if (m.order == 0) {
+                m.order = 1;
+                return m.top(true);
+            }
+            return true;
+        }
         return m.fail(Status::OpenFailed, ix->ntx.error(), ix->ntx.corrupt() ? Cause::IndexNoHeader : Cause::Other);
+    }
     std::string err;
     ix->expr = detail::Expr::compile(ix->ntx.expression(), m.fields, &err);
     if (!ix->expr)
@@ -1820,7 +1915,7 @@ bool Table::rlock(std::uint32_t recno) {
     if (!m.shared || m.flocked) return true;
     if (std::find(m.locks.begin(), m.locks.end(), recno) != m.locks.end()) return true;
     if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
-    m.refreshCount();
+    if (!m.refreshCount()) return false;
     if (recno < 1 || recno > m.count) return m.fail(Status::BadValue, "no record " + std::to_string(recno) + " to lock");
     if (!setLock(m.fd, F_WRLCK, kLockBase + recno, 1, false)) {
         // Say what is held: the record alone, or the whole table (a file
@@ -1835,8 +1930,13 @@ bool Table::rlock(std::uint32_t recno) {
         return m.fail(Status::Locked, "record " + std::to_string(recno) + " is locked by another user");
     }
     m.locks.push_back(recno);
-    // Another process may have changed the record: read it anew.
-    if (recno == m.recno && !m.dirty) m.readRecord(recno);
+    // Another process may have changed the record: read it anew. A record
+    // that cannot be read (the file was cut) is not locked.
+    if (recno == m.recno && !m.dirty && !m.readRecord(recno)) {
+        m.locks.pop_back();
+        setLock(m.fd, F_UNLCK, kLockBase + recno, 1, false);
+        return false;
+    }
     for (auto& ix : m.indexes) ix->ntx.invalidateCursor();
     return true;
 }

@@ -333,17 +333,37 @@ std::optional<std::string> readFile(const Path& file) {
     return out;
 }
 
+std::optional<Path> writeTarget(const Path& file, std::string* why) {
+    struct stat lst;
+    if (::lstat(file.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return file;
+    std::error_code ec;
+    const Path real = std::filesystem::weakly_canonical(file, ec);
+    const Path folder = std::filesystem::weakly_canonical(file.has_parent_path() ? file.parent_path() : Path("."), ec);
+    bool inside = !real.empty() && !folder.empty();
+    if (inside) {
+        auto f = folder.begin();
+        auto r = real.begin();
+        for (; f != folder.end() && r != real.end() && *f == *r; ++f, ++r) {}
+        inside = f == folder.end() && r != real.end();
+    }
+    if (inside && lst.st_uid == ::geteuid()) return real;
+    if (why) {
+        std::error_code e2;
+        const Path to = std::filesystem::read_symlink(file, e2);
+        *why = file.string() + " is a symbolic link to " + (e2 ? std::string("?") : to.string()) +
+               (inside ? " made by another user" : ", a file outside its folder");
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
     Path target = resolvePath(file);
     if (target.empty() || !target.has_filename()) return false;
-    // A link stays a link: the file it points to is replaced.
-    struct stat lst;
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        std::error_code ec;
-        Path real = std::filesystem::weakly_canonical(target, ec);
-        if (ec || real.empty()) return false;
-        target = std::move(real);
-    }
+    // A link this user made within its folder stays a link: the file it
+    // points to is replaced. Any other link is refused.
+    if (auto allowed = writeTarget(target)) target = std::move(*allowed);
+    else return false;
     const Path folder = target.has_parent_path() ? target.parent_path() : Path(".");
     const std::string tempName = (folder / ("." + target.filename().string() + ".tmp" +
                                             std::to_string(::getpid()) + "-" +

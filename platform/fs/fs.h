@@ -50,10 +50,21 @@ Path exchangeFolder();
 // Whole file contents; nullopt when it cannot be read.
 std::optional<std::string> readFile(const Path& file);
 
+// Where a writer may write `file`. Writers never write through a symbolic
+// link into a file elsewhere: for a link that this user made and that leads
+// to a file in the link's own folder (or below it) the answer is that file;
+// for any other link (leading out of its folder, or another user's, as one
+// planted in a shared exchange folder) nullopt, with `why` naming the link
+// and where it leads, and the writer refuses. Anything else: the path as
+// given (it may not exist yet). A writer opens the answer with O_NOFOLLOW,
+// so that a link put in its place meanwhile is refused too.
+std::optional<Path> writeTarget(const Path& file, std::string* why = nullptr);
+
 // Writes through a temporary name in the same folder, syncs it to disk
 // (unless `sync` is false) and renames it into place. Keeps the mode of a
-// file being replaced; a link stays a link. On failure answers false and
-// leaves neither a partial file nor the temporary.
+// file being replaced; a link that writeTarget lets through stays a link
+// (its file is replaced), any other link is refused (false, errno ELOOP).
+// On failure answers false and leaves neither a partial file nor the temporary.
 bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync = true);
 
 // Gives a file a new name that does not exist yet: false, with both files

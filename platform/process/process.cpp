@@ -91,7 +91,7 @@ int Process::start(const std::string& program, const std::vector<std::string>& a
     sigemptyset(&mask);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
+    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2, SIGXFSZ})
         sigaddset(&defaults, sig);
     if (rc == 0)
         rc = posix_spawnattr_setsigmask(&attr, &mask);
@@ -182,5 +182,7 @@ std::vector<std::string> splitCommandLine(std::string_view line)
         words.push_back(std::move(word));
     return words;
 }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace tamo::process

@@ -52,4 +52,10 @@ private:
 // dropped), nothing else is interpreted.
 std::vector<std::string> splitCommandLine(std::string_view line);
 
+// A write beyond the process's file-size limit (RLIMIT_FSIZE) then fails
+// with EFBIG, as a failed write that the caller reports, instead of ending
+// the program with SIGXFSZ. Every program of ours that writes files calls it
+// first; children started through Process get the default action back.
+void ignoreFileSizeSignal();
+
 }  // namespace tamo::process

@@ -265,3 +265,39 @@ TEST_F(LvImportTest, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
 }
 
 }  // namespace
+
+// The revision's position or title table replaced by a symbolic link to a
+// file outside the project: the import writes nothing through it and says
+// which table it cannot open.
+TEST_F(LvImportTest, ARevisionTableLinkedToAFileOutsideIsNotWrittenThrough) {
+    for (const std::string& table : {posTable(), titleTable()}) {
+        SCOPED_TRACE(table);
+        revision();
+        tamo::testsupport::TempFolder outside("lvout");
+        const std::filesystem::path real = outside.path() / "REAL.DBF";
+        std::filesystem::copy_file(table, real);
+        std::filesystem::rename(table, table + ".keep");
+        std::filesystem::create_symlink(real, table);
+        const std::string before = tamo::testsupport::readAll(real);
+        gt::reset();
+        answerCurrency("EUR");
+        gt::queueAnswer(tamo::gui::IDNO);  // no retry
+        KXXLLVIMP imp;
+        imp.INIT();
+        if (imp._XSIRC == 0) {
+            LvImpListOwner owner;
+            auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+            read(imp, lv, {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDMENGE},
+                 {{{KXXLIMP::KFIELDOZ, "4.2.10"}, {KXXLIMP::KFIELDKURZTEXT, "Leuchte"}, {KXXLIMP::KFIELDMENGE, "3"}}});
+            EXPECT_FALSE(imp.IMPORTDATA(lv, false));
+        }
+        imp.DESTROY();
+        EXPECT_EQ(tamo::testsupport::readAll(real), before);
+        EXPECT_TRUE(std::filesystem::is_symlink(table));
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_NE(gt::shownBoxes()[0].text.find("Kann Datenbank " + table), std::string::npos);
+        EXPECT_NE(gt::shownBoxes()[0].text.find("Verknüpfung"), std::string::npos);
+        std::filesystem::remove(table);
+        std::filesystem::rename(table + ".keep", table);
+    }
+}

@@ -391,3 +391,31 @@ TEST_F(ZeptReimport, AFileThatCannotBeReadStopsAndKeepsTheRevision) {
 }
 
 }  // namespace
+
+// The revision's position or title table replaced by a symbolic link to a
+// file outside the project: the import refuses with a message and the
+// outside file stays as it was.
+TEST_F(ZeptImport, ARevisionTableLinkedToAFileOutsideIsNotWrittenThrough) {
+    zeptImpFile(zeptImpTitle("03", "Titel drei", {{"10", "0", "0", "5", "Kabel"}}));
+    for (const std::string& table : {posTable(), titleTable()}) {
+        SCOPED_TRACE(table);
+        testsupport::TempFolder outside("zeptout");
+        const std::filesystem::path real = outside.path() / "REAL.DBF";
+        std::filesystem::copy_file(table, real);
+        std::filesystem::rename(table, table + ".keep");
+        std::filesystem::create_symlink(real, table);
+        const std::string before = testsupport::readAll(real);
+        const std::size_t shown = gt::shownBoxes().size();
+        gt::queueAnswer(gui::IDNO);  // no retry
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_NE(zf::IMPORTVTZEPT(0, file, true), 0);
+        EXPECT_EQ(testsupport::readAll(real), before);
+        EXPECT_TRUE(std::filesystem::is_symlink(table));
+        ASSERT_GT(gt::shownBoxes().size(), shown);
+        EXPECT_NE(gt::shownBoxes()[shown].text.find("Kann Datenbank " + table), std::string::npos);
+        EXPECT_NE(gt::shownBoxes()[shown].text.find("Verknüpfung"), std::string::npos);
+        EXPECT_EQ(gt::pendingAnswers(), 0);
+        std::filesystem::remove(table);
+        std::filesystem::rename(table + ".keep", table);
+    }
+}

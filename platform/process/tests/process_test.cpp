@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "testsupport/testsupport.h"
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -148,4 +151,58 @@ TEST(SplitCommandLine, Cases)
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitCommandLine(c.line), c.words) << c.line;
+}
+
+// A file-size limit (prlimit --fsize, ulimit -f) makes a write past it fail
+// as a write: the replaced file and the table keep their old bytes, the
+// caller gets false, and the process goes on. Without the setting the same
+// writes end the process with SIGXFSZ.
+TEST(FileSizeLimit, AWritePastTheLimitFailsAsAWrite) {
+    tamo::testsupport::TempFolder dir("fsizelimit");
+    const std::string file = (dir.path() / "REPORT.TXT").string();
+    const std::string table = (dir.path() / "ROWS.DBF").string();
+    const std::string old = "the old contents\n";
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore ? "SIGXFSZ ignored" : "default action");
+        ASSERT_TRUE(tamo::fs::writeFileAtomic(file, old));
+        {
+            tamo::dbf::Table t;
+            ASSERT_TRUE(t.create(table, {{"KEY", 'C', 40, 0}})) << t.lastError();
+            ASSERT_TRUE(t.appendBlank() && t.putString(1, "OLD") && t.commit());
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (ignore) tamo::process::ignoreFileSizeSignal();
+            const rlimit limit{16384, 16384};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+            // A document written whole, beyond the limit.
+            if (tamo::fs::writeFileAtomic(file, std::string(65536, 'x'))) _exit(11);
+            // A table saved record by record until it reaches the limit.
+            tamo::dbf::Table t;
+            if (!t.open(table, tamo::dbf::Share::Exclusive)) _exit(12);
+            bool good = true;
+            for (int i = 0; i < 1000 && good; ++i) good = t.appendBlank() && t.putString(1, "NEW") && t.commit();
+            if (good) _exit(13);
+            if (t.lastError().empty()) _exit(14);
+            _exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (ignore) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : std::to_string(WEXITSTATUS(status)));
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        }
+        EXPECT_EQ(readAll(file), old);
+        // Records appended before the limit are in (each append is its own
+        // save), none past it, and the table opens with its old record.
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(table, tamo::dbf::Share::Exclusive)) << t.lastError();
+        EXPECT_TRUE(t.goTo(1) && t.getString(1, true) == "OLD");
+        EXPECT_GE(std::filesystem::file_size(table),
+                  static_cast<std::uintmax_t>(t.headerLength() + t.lastRec() * t.recordLength()));
+        EXPECT_LE(std::filesystem::file_size(table), 16384u);
+    }
 }

@@ -166,3 +166,56 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
 
 }  // namespace
 }  // namespace tamo::harness
+
+#include <sys/resource.h>
+
+namespace tamo::harness {
+namespace {
+
+// The program under a file-size limit (as prlimit --fsize sets one on a
+// running process): the ZEPT import cannot write its tables, says so, and
+// the revision stays wholly as it was; the program goes on and ends
+// normally instead of being ended by SIGXFSZ.
+TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
+    Program p("zeptimport-fsize");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    const std::string first = demoDir + "/IMPORT.ANG";
+    stdfs::copy_file(zeptFixture("demo_import.ang"), first);
+    p.setScript(std::string(kChooseDemo));
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& e : stdfs::directory_iterator(demoDir))
+        if (e.path().filename().string().rfind("1__", 0) == 0)
+            before.emplace_back(e.path().filename().string(), *fs::readFile(e.path()));
+    ASSERT_FALSE(before.empty());
+    const rlimit limit{1024, 1024};
+    ASSERT_EQ(::prlimit(p.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    p.setScript("dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
+                "  set SLEFILE \"" + first + "\"\n"
+                "  press PBOK\n"
+                // The import failed: the dialog stays open for the user to close.
+                "  press PBCANCEL\n"
+                "dialog ZEPTIMPORTDIALOG\n"
+                "  check RBOZMASKE 1\n"
+                "  set SLEOZMASKE 1122PPPPI\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n"
+                "dialog OYERRORDIALOG\n"
+                "  press PBCONTINUE\n");
+    p.cad().command("LVIMPORTEVENT");
+    EXPECT_TRUE(p.running()) << dump(p);
+    bool told = false;
+    for (const auto& d : p.shown("dialog")) told = told || (d.size() > 1 && d[1] == "OYERRORDIALOG");
+    EXPECT_TRUE(told) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(fs::readFile(demoDir + "/" + name), bytes) << name;
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::prlimit(p.pid(), RLIMIT_FSIZE, &none, nullptr);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness

@@ -1,0 +1,294 @@
+// A table or an index that another program cuts or copies over (a backup
+// restored, cp, a sync tool) while a handle of ours holds it open shared:
+// the handle answers with errors, never a signal, and writes nothing, on the
+// mapped header path and on the pread/pwrite one.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "platform/dbf/io.h"
+#include "platform/dbf/tests/test_util.h"
+
+namespace tamo::dbf::testing {
+namespace {
+
+using detail::setHeaderMapping;
+
+const Structure kCutRows = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}};
+// What gets copied over: another table (other record length), another
+// index (other key), and a short file that is neither.
+const Structure kCutOther = {{"NAME", 'C', 30, 0}};
+
+void makeCutTable(const TempDir& dir, const std::string& name, const Structure& s, const std::string& index,
+               const std::string& key, int records) {
+    Table t;
+    ASSERT_TRUE(t.create(dir / name, s)) << t.lastError();
+    ASSERT_TRUE(t.createIndex(dir / index, key));
+    for (int i = 1; i <= records; ++i) ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)));
+    ASSERT_TRUE(t.commit());
+}
+
+// Runs a program to its end; true when it exited 0.
+bool runTool(const std::vector<std::string>& argv) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        std::vector<char*> a;
+        for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        ::execvp(a[0], a.data());
+        _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+enum class CutTarget { Table, Index };
+enum class CutMode { Truncate, CopyOnce, CopyRepeated };
+
+// The calls a user's work makes on the handle; each must fail once the file
+// is changed. For the index only those that go through it.
+std::vector<std::pair<const char*, std::function<bool(Table&)>>> cutCalls(CutTarget target) {
+    std::vector<std::pair<const char*, std::function<bool(Table&)>>> v;
+    // An append first: it reads the count in the header before anything else.
+    if (target == CutTarget::Table)
+        v.push_back({"append", [](Table& t) { return t.appendBlank() && t.putString(1, "NEW") && t.commit(); }});
+    v.push_back({"seek", [](Table& t) { return t.seek("R7"); }});
+    v.push_back({"change a key", [](Table& t) { return t.goTo(3) && t.rlock() && t.putString(1, "CHANGED") && t.commit(); }});
+    if (target == CutTarget::Table) {
+        v.push_back({"go to", [](Table& t) { return t.goTo(5); }});
+        v.push_back({"change a number", [](Table& t) { return t.goTo(4) && t.rlock() && t.putNumber(2, 9) && t.commit(); }});
+    }
+    return v;
+}
+
+// One round in a child process, which holds the handle: it reports each
+// failed call as '0' and each answered one as '1' on the pipe, and exits 0.
+// A signal ends it otherwise, which the parent counts as a crash.
+struct CutRound {
+    bool crashed = false;
+    std::string answers;  // of the calls after the change
+};
+
+CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode) {
+    const std::string victim = dir / (target == CutTarget::Table ? "ROWS.DBF" : "ROWKEY.NTX");
+    const std::string other = dir / (target == CutTarget::Table ? "OTHER.DBF" : "OTHER.NTX");
+    // In place, as a user's files are: the handle opens the same inode the
+    // other program then writes.
+    for (const auto& [from, to] : {std::pair{"FRESH.DBF", "ROWS.DBF"}, std::pair{"FRESH.NTX", "ROWKEY.NTX"}})
+        if (!runTool({"cp", dir / from, dir / to})) return {true, "cannot copy the table in place"};
+    int go[2], back[2];
+    if (::pipe(go) != 0 || ::pipe(back) != 0) return {true, ""};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(go[1]);
+        ::close(back[0]);
+        setHeaderMapping(maps);
+        Table t;
+        const bool opened = t.open(dir / "ROWS.DBF", Share::Shared) && t.openIndex(dir / "ROWKEY.NTX") &&
+                            t.seek("R9");  // the tree and the count are known to the handle
+        char c = opened ? 'r' : 'e';
+        if (::write(back[1], &c, 1) != 1 || !opened) _exit(2);
+        const auto calls = cutCalls(target);
+        if (mode == CutMode::CopyRepeated) {
+            // Work goes on while the copies land; the answers do not matter
+            // then, only that none faults.
+            while (::read(go[0], &c, 1) == 1 && c == 'w')
+                for (const auto& [name, call] : calls) (void)call(t);
+        } else if (::read(go[0], &c, 1) != 1) {
+            _exit(3);
+        }
+        std::string answers;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [name, call] : calls) answers += call(t) ? '1' : '0';
+        t.close();
+        if (::write(back[1], answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) _exit(4);
+        _exit(0);
+    }
+    ::close(go[0]);
+    ::close(back[1]);
+    char c = 0;
+    CutRound r;
+    const bool ready = ::read(back[0], &c, 1) == 1 && c == 'r';
+    if (ready) {
+        switch (mode) {
+            case CutMode::Truncate:
+                runTool({"truncate", "-s", "0", victim});
+                break;
+            case CutMode::CopyOnce:
+                runTool({"cp", other, victim});
+                break;
+            case CutMode::CopyRepeated:
+                for (int i = 0; i < 12; ++i) {
+                    runTool({"cp", i % 3 == 2 ? dir / "SHORT" : other, victim});
+                    c = 'w';
+                    (void)::write(go[1], &c, 1);
+                }
+                runTool({"cp", other, victim});
+                break;
+        }
+        c = 'x';
+        (void)::write(go[1], &c, 1);
+    }
+    ::close(go[1]);
+    char buf[64];
+    ssize_t n;
+    while ((n = ::read(back[0], buf, sizeof buf)) > 0) r.answers.append(buf, static_cast<std::size_t>(n));
+    ::close(back[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.crashed = !ready || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (WIFSIGNALED(status)) r.answers = std::string("signal ") + strsignal(WTERMSIG(status));
+    return r;
+}
+
+TEST(ChangedUnderHandle, CutOrCopiedOverFilesGiveErrorsNeverASignal) {
+    TempDir dir;
+    makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 40);
+    makeCutTable(dir, "OTHER.DBF", kCutOther, "OTHER.NTX", "NAME", 3);
+    {
+        std::ofstream(dir / "SHORT", std::ios::binary) << "a file that is neither a table nor an index\n";
+    }
+    // The index of FRESH.DBF is opened as ROWKEY.NTX: its header names no
+    // file, so a copy of it serves.
+    struct Case {
+        const char* name;
+        CutTarget target;
+        CutMode mode;
+    };
+    const Case cases[] = {
+        {"table truncated to 0", CutTarget::Table, CutMode::Truncate},
+        {"another table copied over", CutTarget::Table, CutMode::CopyOnce},
+        {"table copied over repeatedly while in use", CutTarget::Table, CutMode::CopyRepeated},
+        {"index truncated to 0", CutTarget::Index, CutMode::Truncate},
+        {"another index copied over", CutTarget::Index, CutMode::CopyOnce},
+        {"index copied over repeatedly while in use", CutTarget::Index, CutMode::CopyRepeated},
+    };
+    for (const bool maps : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (maps ? ", header mapped" : ", pread/pwrite"));
+            const std::string victim = dir / (c.target == CutTarget::Table ? "ROWS.DBF" : "ROWKEY.NTX");
+            int crashes = 0, answered = 0;
+            for (int round = 0; round < 20; ++round) {
+                const CutRound r = cutRound(dir, maps, c.target, c.mode);
+                if (r.crashed) {
+                    ++crashes;
+                    ADD_FAILURE() << "round " << round << ": " << r.answers;
+                    continue;
+                }
+                answered += static_cast<int>(std::count(r.answers.begin(), r.answers.end(), '1'));
+                // Nothing written: the file is what the other program left.
+                const std::string left = c.mode == CutMode::Truncate ? std::string()
+                                                                  : readFile(dir / (c.target == CutTarget::Table ? "OTHER.DBF" : "OTHER.NTX"));
+                EXPECT_EQ(readFile(victim), left) << "round " << round;
+                if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
+            }
+            EXPECT_EQ(crashes, 0);
+            EXPECT_EQ(answered, 0) << "calls after the change answered as if nothing happened";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing
+
+namespace tamo::dbf::testing {
+namespace {
+
+// A REINDEX or a PACK killed at random moments, 30 times each: every index
+// it leaves behind, even one whose header it had cleared, opens with a
+// rebuild asked for, and then holds every record.
+TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
+    const Structure rows = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}};
+    for (const bool pack : {false, true}) {
+        SCOPED_TRACE(pack ? "PACK" : "REINDEX");
+        TempDir dir;
+        {
+            Table t;
+            ASSERT_TRUE(t.create(dir / "ROWS.DBF", rows)) << t.lastError();
+            ASSERT_TRUE(t.createIndex(dir / "ROWKEY.NTX", "KEY"));
+            ASSERT_TRUE(t.createIndex(dir / "ROWNUM.NTX", "STR(NUM,8)+KEY"));
+            for (int i = 1; i <= 3000; ++i)
+                ASSERT_TRUE(t.appendBlank() && t.putString(1, "R" + std::to_string(i)) && t.putNumber(2, i % 97));
+            ASSERT_TRUE(t.commit());
+        }
+        // Stopped for certain: the rebuilding process may write the table
+        // (PACK) but no index past its header page.
+        {
+            const rlim_t most = pack ? std::filesystem::file_size(dir / "ROWS.DBF") + 1024 : 1024;
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{most, most};
+                Table t;
+                const bool opened = t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWKEY.NTX") &&
+                                    t.openIndex(dir / "ROWNUM.NTX") && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                _exit(opened && !(pack ? t.pack() : t.reindex()) ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
+            EXPECT_FALSE(t.openIndex(dir / "ROWKEY.NTX"));
+            EXPECT_EQ(t.cause(), Cause::IndexNoHeader) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWKEY.NTX", true)) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWNUM.NTX", true)) << t.lastError();
+            EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+            EXPECT_TRUE(t.seek("R2999"));
+        }
+        int cleared = 0;
+        std::srand(233);
+        for (int kill = 0; kill < 30; ++kill) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                Table t;
+                if (!t.open(dir / "ROWS.DBF", Share::Exclusive) || !t.openIndex(dir / "ROWKEY.NTX", true) ||
+                    !t.openIndex(dir / "ROWNUM.NTX", true))
+                    _exit(1);
+                for (std::uint32_t n = 1;; ++n) {
+                    if (!pack) {
+                        if (!t.reindex()) _exit(2);
+                        continue;
+                    }
+                    // Deletes a record and packs, then appends one again.
+                    if (!t.goTo(1 + n % t.lastRec()) || !t.deleteRecord() || !t.pack()) _exit(3);
+                    if (!t.appendBlank() || !t.putString(1, "P" + std::to_string(n)) || !t.commit()) _exit(4);
+                }
+            }
+            ::usleep(static_cast<useconds_t>(20000 + std::rand() % 60000));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+            for (const char* ix : {"ROWKEY.NTX", "ROWNUM.NTX"}) {
+                std::string why;
+                if (!indexFileValid(dir / ix, &why)) ++cleared;
+            }
+            Table t;
+            ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWKEY.NTX", true)) << "kill " << kill << ": " << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ROWNUM.NTX", true)) << "kill " << kill << ": " << t.lastError();
+            // Each kill between a PACK and the append after it leaves one record less.
+            EXPECT_LE(t.lastRec(), 3000u);
+            EXPECT_GE(t.lastRec(), pack ? 3000u - static_cast<unsigned>(kill) - 1 : 3000u);
+            EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+            EXPECT_TRUE(t.verifyIndex(2)) << t.lastError();
+            t.setOrder(1);
+            EXPECT_EQ(walk(t).size(), t.lastRec());
+        }
+        std::printf("%s: %d of 60 indexes left without a usable header, all rebuilt\n", pack ? "PACK" : "REINDEX", cleared);
+    }
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing
