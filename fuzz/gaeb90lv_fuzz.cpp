@@ -4,6 +4,7 @@
 // the import knows.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ void readLine(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Run run;
     fuzz::answerBoxes();
+    // The boxes of the format check bring up the toolkit, which would make its
+    // runtime folder below the temporary folder.
+    ::setenv("XDG_RUNTIME_DIR", fuzz::scratch().c_str(), 0);
     const std::string file = fuzz::put("IN.D84", data, size);
     const std::string folder = fuzz::folder("project").string();
     for (const bool oem : {true, false}) {

@@ -5,6 +5,7 @@
 // made once.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,8 @@ bool makeProject() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Run run;
     fuzz::answerBoxes();
+    // Without a runtime folder the toolkit makes one below the temporary folder.
+    ::setenv("XDG_RUNTIME_DIR", fuzz::scratch().c_str(), 0);
     (void)gui::ensureApplication();
     static const bool ready = makeProject();
     if (!ready) return 0;
