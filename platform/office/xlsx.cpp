@@ -1289,12 +1289,10 @@ bool isDateFormat(int numFmtId, const std::string& code) {
 
 CellValue Workbook::cellValue(const std::string& ref) const {
     if (!current_) return {};
+    // A plain cell costs no look-up list: only formulas fill one.
     Impl::Evaluation ev;
     ev.sheet = current_;
-    int column = 0;
-    long row = 0;
-    if (!splitCellRef(ref, column, row)) return {};
-    return d->valueAt(column, row, ev);
+    return d->valueOf(d->findCell(current_, ref), ev);
 }
 
 bool Workbook::cellBold(const std::string& ref) const {
