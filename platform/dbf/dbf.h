@@ -120,6 +120,10 @@ public:
     const std::string& path() const;
     const std::string& memoPath() const;  // empty without memo file
     CodePage codePage() const;
+    // The code page the texts of a table without a mark (language byte 0)
+    // are read and written in from now on; a marked table keeps its own
+    // (false).
+    bool takeUnmarkedAs(CodePage page);
     std::uint8_t versionByte() const;
     std::uint8_t languageByteStored() const;
     int headerLength() const;
@@ -144,6 +148,8 @@ public:
     std::string getMemo(int pos);  // empty text on error (see status())
     std::string getMemo(std::string_view name);
     std::string rawField(int pos) const;  // bytes as stored
+    std::string rawMemo(int pos);         // memo bytes as stored, empty on error (see status())
+    std::string rawMemo(std::string_view name);
 
     [[nodiscard]] bool putString(int pos, std::string_view utf8);  // cut to width
     [[nodiscard]] bool putString(std::string_view name, std::string_view utf8);

@@ -1219,6 +1219,11 @@ const std::string& Table::lastError() const { return d->err; }
 const std::string& Table::path() const { return d->path; }
 const std::string& Table::memoPath() const { return d->memoPath; }
 CodePage Table::codePage() const { return d->page; }
+bool Table::takeUnmarkedAs(CodePage page) {
+    if (!isOpen() || d->lang != 0) return false;
+    d->page = page;
+    return true;
+}
 std::uint8_t Table::versionByte() const { return d->version; }
 std::uint8_t Table::languageByteStored() const { return d->lang; }
 int Table::headerLength() const { return d->hdrLen; }
@@ -1286,6 +1291,16 @@ std::string Table::getMemo(int pos) {
     return cp::toUtf8(raw, d->page);
 }
 std::string Table::getMemo(std::string_view name) { return getMemo(fieldPos(name)); }
+
+std::string Table::rawMemo(int pos) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || f->type != 'M') return {};
+    std::string raw;
+    if (!d->readMemo(d->rec.data() + f->offset, raw)) return {};
+    d->ok();
+    return raw;
+}
+std::string Table::rawMemo(std::string_view name) { return rawMemo(fieldPos(name)); }
 
 std::string Table::rawField(int pos) const {
     if (pos < 1 || pos > fieldCount()) return {};

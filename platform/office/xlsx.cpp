@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -353,6 +354,217 @@ pugi::xml_node placedChild(pugi::xml_node parent, const char* name, const char* 
             return parent.insert_child_before(name, c);
     return parent.append_child(name);
 }
+
+}  // namespace
+
+// ---- formulas without a stored value --------------------------------------------------------------
+
+namespace {
+
+// What a part of a formula came to: a number, a spreadsheet error that
+// passes on ("#DIV/0!"), or nothing this reader can compute.
+struct Calc {
+    enum class State { Number, Error, Unknown };
+    State state = State::Unknown;
+    double number = 0;
+    std::string error;
+    static Calc of(double v) { return std::isfinite(v) ? Calc{State::Number, v, {}} : failed("#NUM!"); }
+    static Calc failed(std::string e) { return {State::Error, 0, std::move(e)}; }
+    static Calc unknown() { return {}; }
+};
+
+// The formulas an import needs, over cells of the formula's own sheet:
+// numbers, cell references, + - * / with parentheses and unary signs, SUM
+// over ranges, cells and expressions. Anything else (other functions, other
+// sheets, texts, comparisons) is unknown, never a guess.
+class FormulaCalc {
+public:
+    // The value of a referenced cell, and the sum of a range (column and
+    // row bounds inclusive), both as the caller reads its cells.
+    using CellAt = std::function<Calc(int column, long row)>;
+    using SumOf = std::function<Calc(int column1, long row1, int column2, long row2)>;
+
+    FormulaCalc(std::string_view text, CellAt cell, SumOf sum, int& depth)
+        : s_(text), cell_(std::move(cell)), sum_(std::move(sum)), depth_(depth) {}
+
+    Calc run() {
+        Calc v = expr();
+        skipBlanks();
+        return i_ == s_.size() ? v : Calc::unknown();
+    }
+
+private:
+    // Nesting beyond this (parentheses and referenced formulas together) is
+    // refused rather than followed down the stack.
+    static constexpr int kMaxDepth = 1000;
+
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+    };
+
+    void skipBlanks() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
+    }
+    bool take(char c) {
+        skipBlanks();
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    static Calc apply(char op, const Calc& a, const Calc& b) {
+        if (a.state != Calc::State::Number) return a;
+        if (b.state != Calc::State::Number) return b;
+        switch (op) {
+        case '+': return Calc::of(a.number + b.number);
+        case '-': return Calc::of(a.number - b.number);
+        case '*': return Calc::of(a.number * b.number);
+        default: return b.number == 0 ? Calc::failed("#DIV/0!") : Calc::of(a.number / b.number);
+        }
+    }
+
+    Calc expr() {
+        Deeper deeper(depth_);
+        if (depth_ > kMaxDepth) return Calc::unknown();
+        Calc v = term();
+        for (;;) {
+            if (v.state == Calc::State::Unknown) return v;
+            skipBlanks();
+            if (i_ >= s_.size() || (s_[i_] != '+' && s_[i_] != '-')) return v;
+            const char op = s_[i_++];
+            const Calc rhs = term();
+            if (rhs.state == Calc::State::Unknown) return rhs;
+            v = apply(op, v, rhs);
+        }
+    }
+    Calc term() {
+        Calc v = unary();
+        for (;;) {
+            if (v.state == Calc::State::Unknown) return v;
+            skipBlanks();
+            if (i_ >= s_.size() || (s_[i_] != '*' && s_[i_] != '/')) return v;
+            const char op = s_[i_++];
+            const Calc rhs = unary();
+            if (rhs.state == Calc::State::Unknown) return rhs;
+            v = apply(op, v, rhs);
+        }
+    }
+    Calc unary() {
+        Deeper deeper(depth_);
+        if (depth_ > kMaxDepth) return Calc::unknown();
+        if (take('+')) return unary();
+        if (take('-')) {
+            Calc v = unary();
+            if (v.state == Calc::State::Number) v.number = -v.number;
+            return v;
+        }
+        return primary();
+    }
+
+    // A cell reference at the current place ("B7", "$B$7"), read when one is there.
+    bool reference(int& column, long& row) {
+        skipBlanks();
+        std::size_t k = i_;
+        if (k < s_.size() && s_[k] == '$') ++k;
+        const std::size_t letters = k;
+        while (k < s_.size() && std::isalpha(static_cast<unsigned char>(s_[k]))) ++k;
+        const std::string col(s_.substr(letters, k - letters));
+        if (k < s_.size() && s_[k] == '$') ++k;
+        const std::size_t digits = k;
+        while (k < s_.size() && std::isdigit(static_cast<unsigned char>(s_[k]))) ++k;
+        if (col.empty() || k == digits || k - digits > 7) return false;
+        // A name that goes on ("A1B", "LOG10(") is no reference.
+        if (k < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[k])) || s_[k] == '_' || s_[k] == '(' ||
+                              s_[k] == '!' || s_[k] == '.'))
+            return false;
+        if (!splitCellRef(col + std::string(s_.substr(digits, k - digits)), column, row)) return false;
+        i_ = k;
+        return true;
+    }
+
+    // "B2:C9" or "B2" where a range may stand; false (nothing read) for anything else.
+    bool range(int& c1, long& r1, int& c2, long& r2) {
+        const std::size_t start = i_;
+        if (!reference(c1, r1)) return false;
+        c2 = c1;
+        r2 = r1;
+        if (take(':') && !reference(c2, r2)) {
+            i_ = start;
+            return false;
+        }
+        // Only a whole argument counts as a range: "B2+1" is an expression.
+        skipBlanks();
+        if (i_ < s_.size() && s_[i_] != ',' && s_[i_] != ')') {
+            i_ = start;
+            return false;
+        }
+        if (c1 > c2) std::swap(c1, c2);
+        if (r1 > r2) std::swap(r1, r2);
+        return true;
+    }
+
+    Calc sum() {
+        Calc total = Calc::of(0);
+        if (take(')')) return total;
+        do {
+            int c1 = 0, c2 = 0;
+            long r1 = 0, r2 = 0;
+            const Calc part = range(c1, r1, c2, r2) ? sum_(c1, r1, c2, r2) : expr();
+            if (part.state == Calc::State::Unknown) return part;
+            total = apply('+', total, part);
+        } while (take(','));
+        return take(')') ? total : Calc::unknown();
+    }
+
+    Calc primary() {
+        skipBlanks();
+        if (i_ >= s_.size()) return Calc::unknown();
+        if (take('(')) {
+            const Calc v = expr();
+            return take(')') ? v : Calc::unknown();
+        }
+        const char c = s_[i_];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+            std::size_t k = i_;
+            while (k < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[k])) || s_[k] == '.')) ++k;
+            if (k < s_.size() && (s_[k] == 'E' || s_[k] == 'e')) {
+                std::size_t e = k + 1;
+                if (e < s_.size() && (s_[e] == '+' || s_[e] == '-')) ++e;
+                if (e < s_.size() && std::isdigit(static_cast<unsigned char>(s_[e]))) {
+                    k = e;
+                    while (k < s_.size() && std::isdigit(static_cast<unsigned char>(s_[k]))) ++k;
+                }
+            }
+            const std::string number(s_.substr(i_, k - i_));
+            char* end = nullptr;
+            const double v = std::strtod(number.c_str(), &end);
+            if (end != number.c_str() + number.size()) return Calc::unknown();
+            i_ = k;
+            return Calc::of(v);
+        }
+        int column = 0;
+        long row = 0;
+        if (reference(column, row)) return cell_(column, row);
+        std::size_t k = i_;
+        while (k < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[k])) || s_[k] == '.' || s_[k] == '_')) ++k;
+        std::string name(s_.substr(i_, k - i_));
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (name != "SUM") return Calc::unknown();
+        i_ = k;
+        if (!take('(')) return Calc::unknown();
+        return sum();
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    CellAt cell_;
+    SumOf sum_;
+    int& depth_;
+};
 
 }  // namespace
 
@@ -731,6 +943,138 @@ struct Workbook::Impl {
         return id;
     }
 
+    // The workbook's own format code of a number format id, empty when it
+    // defines none.
+    std::string ownFormatCode(int id) {
+        for (auto f : styles.document_element().child("numFmts").children("numFmt"))
+            if (f.attribute("numFmtId").as_int() == id) return f.attribute("formatCode").value();
+        return {};
+    }
+    bool dateStyled(pugi::xml_node c) {
+        if (!hasStyles) return false;
+        const int id = xfAt(c.attribute("s").as_int()).attribute("numFmtId").as_int();
+        std::string code = ownFormatCode(id);
+        if (code.empty()) code = builtinCode(id);
+        return isDateFormat(id, code);
+    }
+
+    // The cells of one look-up of a formula's value: those computed, those
+    // being computed (a cell met again refers to itself), the nesting.
+    struct Evaluation {
+        int sheet = 0;
+        int depth = 0;
+        std::map<std::pair<long, int>, CellValue> done;
+        std::set<std::pair<long, int>> open;
+    };
+
+    // The typed value of a cell as cellValue() describes it.
+    CellValue valueOf(pugi::xml_node c, Evaluation& ev) {
+        CellValue out;
+        if (!c) return out;
+        const std::string t = c.attribute("t").value();
+        const pugi::xml_node v = c.child("v");
+        const pugi::xml_node f = c.child("f");
+        // No value, or an empty one where only a number could stand (as
+        // openpyxl writes formulas): the formula is all there is.
+        if (f && (!v || (*v.text().get() == '\0' && (t.empty() || t == "n")))) return computed(c, f, ev);
+        if (t == "inlineStr" || t == "s" || t == "str") {
+            if (t == "str" && !v) return out;
+            out.kind = CellValue::Kind::Text;
+            out.text = textOf(c);
+            return out;
+        }
+        if (!v) return out;
+        const std::string raw = v.text().get();
+        if (t == "b") {
+            out.kind = CellValue::Kind::Boolean;
+            out.number = raw == "1" || raw == "true" ? 1 : 0;
+        } else if (t == "e") {
+            out.kind = CellValue::Kind::Error;
+            out.text = raw;
+        } else if (t == "d") {
+            // An ISO date text: kept as the text, the reader decides.
+            out.kind = CellValue::Kind::Text;
+            out.text = raw;
+        } else {
+            char* end = nullptr;
+            out.number = std::strtod(raw.c_str(), &end);
+            if (end == raw.c_str()) return out;
+            out.kind = dateStyled(c) ? CellValue::Kind::Date : CellValue::Kind::Number;
+        }
+        return out;
+    }
+
+    // A referenced cell as a formula's operand.
+    Calc operand(int column, long row, Evaluation& ev, bool inRange) {
+        const CellValue v = valueAt(column, row, ev);
+        switch (v.kind) {
+        case CellValue::Kind::Empty: return Calc::of(0);
+        case CellValue::Kind::Number:
+        case CellValue::Kind::Date: return Calc::of(v.number);
+        // A sum over cells passes over texts and truth values, as spreadsheets do.
+        case CellValue::Kind::Boolean: return inRange ? Calc::of(0) : Calc::of(v.number);
+        case CellValue::Kind::Text: return inRange ? Calc::of(0) : Calc::unknown();
+        case CellValue::Kind::Error: return Calc::failed(v.text);
+        case CellValue::Kind::Uncomputed: return Calc::unknown();
+        }
+        return Calc::unknown();
+    }
+
+    CellValue valueAt(int column, long row, Evaluation& ev) {
+        const std::pair<long, int> key{row, column};
+        if (const auto it = ev.done.find(key); it != ev.done.end()) return it->second;
+        if (ev.open.count(key)) return {CellValue::Kind::Uncomputed, {}, 0};
+        ev.open.insert(key);
+        const CellValue v = valueOf(findCell(ev.sheet, columnLetters(column) + std::to_string(row)), ev);
+        ev.open.erase(key);
+        ev.done.emplace(key, v);
+        return v;
+    }
+
+    // The sum of the cells of a range that the sheet holds, row by row.
+    Calc rangeSum(int c1, long r1, int c2, long r2, Evaluation& ev) {
+        Calc total = Calc::of(0);
+        const pugi::xml_node sd = sheetData(sheetRoot(ev.sheet), false);
+        if (!sd) return total;
+        const auto addRow = [&](pugi::xml_node r, long row) {
+            for (auto c : r.children("c")) {
+                int col = 0;
+                long at = 0;
+                if (!splitCellRef(c.attribute("r").value(), col, at) || col < c1 || col > c2) continue;
+                const Calc part = operand(col, row, ev, true);
+                if (part.state == Calc::State::Unknown) return part;
+                if (total.state == Calc::State::Number)
+                    total = part.state == Calc::State::Number ? Calc::of(total.number + part.number) : part;
+            }
+            return Calc::of(0);
+        };
+        if (SheetInfo::RowIndex* index = rowIndexOf(sd)) {
+            for (auto it = index->rows.lower_bound(r1); it != index->rows.end() && it->first <= r2; ++it)
+                if (addRow(it->second, it->first).state == Calc::State::Unknown) return Calc::unknown();
+        } else {
+            for (auto r : sd.children("row")) {
+                const long n = r.attribute("r").as_llong();
+                if (n >= r1 && n <= r2 && addRow(r, n).state == Calc::State::Unknown) return Calc::unknown();
+            }
+        }
+        return total;
+    }
+
+    // A formula saved without its value: computed where the reader can.
+    CellValue computed(pugi::xml_node c, pugi::xml_node f, Evaluation& ev) {
+        const std::string text = f.text().get();
+        CellValue out{CellValue::Kind::Uncomputed, "=" + text, 0};
+        // Shared and array formulas are written once for many cells.
+        if (text.empty() || f.attribute("t")) return out;
+        FormulaCalc calc(
+            text, [&](int column, long row) { return operand(column, row, ev, false); },
+            [&](int c1, long r1, int c2, long r2) { return rangeSum(c1, r1, c2, r2, ev); }, ev.depth);
+        const Calc v = calc.run();
+        if (v.state == Calc::State::Unknown) return out;
+        if (v.state == Calc::State::Error) return {CellValue::Kind::Error, v.error, 0};
+        return {dateStyled(c) ? CellValue::Kind::Date : CellValue::Kind::Number, {}, v.number};
+    }
+
     // A part name not yet in the package: prefix, number, suffix.
     std::string freePart(const std::string& prefix, const std::string& suffix) const {
         for (int n = 1;; ++n) {
@@ -909,10 +1253,12 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
 std::string Workbook::cellText(const std::string& ref) const { return d->textOf(d->findCell(current_, ref)); }
 
 bool isDateFormat(int numFmtId, const std::string& code) {
-    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) ||
-        (numFmtId >= 45 && numFmtId <= 47) || (numFmtId >= 50 && numFmtId <= 58))
-        return true;
-    if (numFmtId < 164) return false;
+    // A format the workbook writes out is read by its code, whatever its id
+    // (some writers number their own formats from 100); the built-in date
+    // and time formats are known by their ids.
+    if (code.empty())
+        return (numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) ||
+               (numFmtId >= 45 && numFmtId <= 47) || (numFmtId >= 50 && numFmtId <= 58);
     // Quoted texts, escaped characters and bracketed parts (colours, locales)
     // say nothing; elapsed-time brackets ("[h]") do.
     bool inQuote = false;
@@ -942,43 +1288,11 @@ bool isDateFormat(int numFmtId, const std::string& code) {
 }
 
 CellValue Workbook::cellValue(const std::string& ref) const {
-    CellValue out;
-    pugi::xml_node c = d->findCell(current_, ref);
-    if (!c) return out;
-    const std::string t = c.attribute("t").value();
-    const pugi::xml_node v = c.child("v");
-    if (t == "inlineStr" || t == "s" || t == "str") {
-        if (t == "str" && !v) return out;
-        out.kind = CellValue::Kind::Text;
-        out.text = d->textOf(c);
-        return out;
-    }
-    if (!v) return out;
-    const std::string raw = v.text().get();
-    if (t == "b") {
-        out.kind = CellValue::Kind::Boolean;
-        out.number = raw == "1" || raw == "true" ? 1 : 0;
-    } else if (t == "e") {
-        out.kind = CellValue::Kind::Error;
-        out.text = raw;
-    } else if (t == "d") {
-        // An ISO date text: kept as the text, the reader decides.
-        out.kind = CellValue::Kind::Text;
-        out.text = raw;
-    } else {
-        char* end = nullptr;
-        out.number = std::strtod(raw.c_str(), &end);
-        if (end == raw.c_str()) return out;
-        out.kind = CellValue::Kind::Number;
-        if (d->hasStyles) {
-            const int id = d->xfAt(c.attribute("s").as_int()).attribute("numFmtId").as_int();
-            std::string code = builtinCode(id);
-            for (auto f : d->styles.document_element().child("numFmts").children("numFmt"))
-                if (f.attribute("numFmtId").as_int() == id) code = f.attribute("formatCode").value();
-            if (isDateFormat(id, code)) out.kind = CellValue::Kind::Date;
-        }
-    }
-    return out;
+    if (!current_) return {};
+    // A plain cell costs no look-up list: only formulas fill one.
+    Impl::Evaluation ev;
+    ev.sheet = current_;
+    return d->valueOf(d->findCell(current_, ref), ev);
 }
 
 bool Workbook::cellBold(const std::string& ref) const {

@@ -61,15 +61,19 @@ std::string fitSheetName(const std::string& wanted, const std::vector<std::strin
 Package emptyWorkbook(const std::string& sheetName);
 
 // What a cell holds, by its type. A formula cell gives the value it held
-// when the workbook was last saved.
+// when the workbook was last saved. One saved without a value is computed
+// when it is arithmetic (+ - * / and parentheses over numbers and cells of
+// its sheet) or SUM over ranges, cells and such terms; any other is
+// Uncomputed, its text the formula with its "=".
 struct CellValue {
-    enum class Kind { Empty, Number, Text, Boolean, Error, Date };
+    enum class Kind { Empty, Number, Text, Boolean, Error, Date, Uncomputed };
     Kind kind = Kind::Empty;
     std::string text;    // a text or an error's text ("#DIV/0!")
     double number = 0;   // a number, a date's serial number (1 = 1900-01-01), a boolean as 0 or 1
 };
 
-// True when a number format shows a date or a time.
+// True when a number format shows a date or a time: its code decides, or
+// without one (a built-in format the workbook does not write out) its id.
 bool isDateFormat(int numFmtId, const std::string& code);
 
 class Workbook {

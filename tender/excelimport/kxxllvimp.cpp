@@ -22,6 +22,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "tender/curindlg.h"
+#include "tender/filters/importnothing.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -263,6 +264,11 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         app::MBOX(ownerHandle, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL,
                   true);
     }
+    // Every row left out (errors, or warnings not taken) and none refused:
+    // said, not ended as if imported.
+    bool anyTaken = false;
+    for (int i = 1; i <= lv.itemCount() && !anyTaken; ++i) anyTaken = lv.itemRef(i)->image == KIMPORTOK;
+    if (titlesSaved && failed == 0 && !anyTaken) filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
     return true;
 }
 

@@ -39,6 +39,9 @@ std::string XLIMP::CVVALUE(const office::CellValue& value) const {
         return value.number != 0 ? "1" : "";
     case Kind::Error:
         return value.text;
+    case Kind::Uncomputed:
+        // Never a number: the reader says why (GETDATA).
+        return {};
     case Kind::Date: {
         const Date d = xlimpSerialDate(value.number);
         return d.isEmpty() ? std::string() : dtoc(d);
@@ -106,7 +109,8 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
                 if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
                 return false;
             }
-            const office::CellValue cell = wb.cellValue(field->_XCCOL + std::to_string(row));
+            const std::string ref = field->_XCCOL + std::to_string(row);
+            const office::CellValue cell = wb.cellValue(ref);
             const std::string text = CVVALUE(cell);
             setNumberCell(cell.kind == office::CellValue::Kind::Number);
             if (!text.empty()) {
@@ -115,6 +119,15 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
             }
             (void)VALIDATEFIELD(*field, text, item);
             setNumberCell(false);
+            // A formula saved without its value that the reader cannot
+            // compute: the row is refused rather than read with an empty or
+            // zero value.
+            if (cell.kind == office::CellValue::Kind::Uncomputed) {
+                hasData = true;
+                std::string formula = ref;
+                if (cell.text.size() > 1) formula += " " + cell.text;
+                (void)DISPLAYSTATUS(KSTATUSERROR, item, field.get(), app::_T("Formel ohne Wert:") + " " + formula);
+            }
             item.texts[field->_XSLVNAME] = text;
             item.image = KIMPORTNONE;
         }

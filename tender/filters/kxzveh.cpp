@@ -19,6 +19,7 @@
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "tender/filters/importnothing.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/filters/revisionrows.h"
 #include "tender/model/kxpreis.h"
@@ -150,6 +151,7 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
     bool pending = false;
     std::size_t head = 0;  // index of the last head row
     bool haveHead = false;
+    std::size_t articlesRead = 0;  // head rows kept
     std::string code;
     for (const std::string& line : *lines) {
         if (line.empty()) continue;
@@ -164,6 +166,7 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
                             {"KURZTEXT", Value(shortText)}});
             head = rows.size() - 1;
             haveHead = true;
+            ++articlesRead;
             list.note(code.substr(0, 2), code);
             list.note(code.substr(0, 2) + code.substr(3, 2), code);
             pending = common::trimSpaces(shortText).empty();
@@ -171,7 +174,10 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
             const std::string first = zvOemCols(line, 45, 40);
             if (pending && common::trimSpaces(first).empty() && zvOemCols(line, 41, 1) == "1") {
                 // The article is dropped; its text lines stay under its code.
-                if (haveHead) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(head));
+                if (haveHead) {
+                    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(head));
+                    --articlesRead;
+                }
                 haveHead = false;
                 pending = false;
                 continue;
@@ -187,6 +193,11 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
         }
     }
 
+    // A file without an article would empty the catalogue: said, nothing replaced.
+    if (articlesRead == 0) {
+        IMPORTTOOKNOTHING(owner, file);
+        return 1;
+    }
     if (!replaceRevisionRows(*art, rows)) {
         (void)app::NOTSAVED(owner, articles);
         return 1;

@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/textpage.h"
 
 namespace tamo::tender::filters {
 
@@ -87,6 +88,22 @@ void ORXLOGFILE::LOGERROR(std::string_view message) {
 void ORXLOGFILE::LOGWARNING(std::string_view message) {
     ++warnings_;
     LOG(kWarningKind, message);
+}
+
+void ORXLOGFILE::LOGCODEPAGE(const dbf::PageChoice& choice) {
+    const char* why = nullptr;
+    switch (choice.evidence) {
+    case dbf::PageEvidence::Marked: return;
+    case dbf::PageEvidence::Ansi: why = "ihre Umlaute sind ANSI-Zeichen."; break;
+    case dbf::PageEvidence::Oem: why = "ihre Umlaute sind OEM-Zeichen."; break;
+    case dbf::PageEvidence::Mixed: why = "ihre Umlaute sind teils ANSI-, teils OEM-Zeichen (unklar)."; break;
+    case dbf::PageEvidence::NoUmlauts: why = "ihre Texte enthalten keine Umlaute (unklar)."; break;
+    case dbf::PageEvidence::Unreadable: why = "ihre Texte konnten nicht gelesen werden (unklar)."; break;
+    }
+    const std::string page = choice.page == cp::CodePage::CP1252 ? "ANSI (Windows-1252)"
+                             : choice.page == cp::CodePage::CP437 ? "OEM (437)"
+                                                                  : "OEM (850)";
+    writeLine("Zeichensatz: " + page + ", die Tabelle nennt keinen; " + why);
 }
 
 bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {

@@ -9,6 +9,7 @@
 
 namespace tamo::dbf {
 class Table;
+struct PageChoice;
 }
 
 namespace tamo::tender {
@@ -43,6 +44,9 @@ public:
     virtual void LOG(std::string_view kind, std::string_view message);
     void LOGERROR(std::string_view message);
     void LOGWARNING(std::string_view message);
+    // The code page an input table without a mark was read in, and why; a
+    // marked table needs no line.
+    void LOGCODEPAGE(const dbf::PageChoice& choice);
 
     long ILINE() const { return line_; }
     void ILINE(long line) { line_ = line; }

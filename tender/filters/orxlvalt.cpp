@@ -17,6 +17,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "platform/dbf/textpage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
@@ -89,6 +90,9 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
                         gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return 1;
     }
+    // A table without a code-page mark is read in the set its umlauts show.
+    const dbf::PageChoice page = dbf::chooseTextPage(input->path());
+    (void)input->takeUnmarkedAs(page.page);
     const int posField = input->fieldPos("POSITION");
     if (posField == 0) {
         error("Ungültiges DBF-Format, Feld 'POSITION' nicht enthalten.", false);
@@ -160,6 +164,7 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
 
     prompt.DISPLAY("Importiere Daten ...");
     ORXLOGFILE log(file);
+    log.LOGCODEPAGE(page);
     std::vector<ORXPOSITIONROW> rows;
     std::string projectNumber;
     const int indexWidth = mask.AOZMASKE().index;

@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
+#include "platform/dbf/textpage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/orxgtestamm.h"
@@ -165,7 +166,11 @@ std::int16_t IMPORTORXGTESTAMMDATA(app::WindowHandle owner, const std::string& f
         app::CLOSEDB(catalogue.get());
         return 1;
     }
+    // A table without a code-page mark is read in the set its umlauts show.
+    const dbf::PageChoice page = dbf::chooseTextPage(articles->path());
+    (void)articles->takeUnmarkedAs(page.page);
     ORXLOGFILE log(file);
+    log.LOGCODEPAGE(page);
     const std::uint32_t count = articles->lastRec();
     bool ok = true;
     for (std::uint32_t rec = 1; rec <= count; ++rec) {

@@ -25,6 +25,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importnothing.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -37,6 +38,7 @@ namespace tamo::tender::filters {
 namespace {
 
 constexpr std::size_t kPdaKeyWidth = 20;  // OBOZ1 and OZ of a quantity record
+constexpr std::size_t kPdaLineWidth = 80;  // the characters of a line the import takes
 
 std::string pdaPad(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
@@ -183,6 +185,7 @@ bool pdaIsHeader(const std::vector<std::string>& words) {
 // Books one line of a group; FALSE only when a record could not be written.
 struct PdaImportLine {
     PdaRevision& rev;
+    long taken = 0;  // quantity records set, deleted or made
 
     bool book(const std::string& term, std::string_view line) {
         std::vector<std::string> words = pdaWords(line);
@@ -212,6 +215,7 @@ struct PdaImportLine {
         app::OXDBSERVER& ma = *rev.massen->ODB();
         // The first record of the position under the group's term.
         if (ma.seek(pdaPad(term, kPdaKeyWidth) + pdaPad(oz, kPdaKeyWidth)) && ma.found()) {
+            ++taken;
             if (quantity == 0) return ma.deleteRecord();
             return ma.putNumber("MENGE", quantity) && ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
         }
@@ -225,6 +229,7 @@ struct PdaImportLine {
                 return false;
             (void)rev.lv->ADDPOS();
         }
+        ++taken;
         return ma.appendBlank() && ma.putString("OZ", oz) && ma.putString("UPOS", "000") &&
                ma.putString("OBOZ1", term) && ma.putNumber("MENGE", quantity) &&
                ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
@@ -240,7 +245,11 @@ std::optional<IMPORTFAULT> PDACHECKFILE(std::string_view bytes) {
     long number = 0;
     for (const std::string_view raw : importLines(bytes)) {
         ++number;
-        const std::string line = cp::utf8Left(raw, 80);
+        // The import takes 80 characters of a line: a header or group line
+        // longer than that would lose its end (the OZ) unseen.
+        if (cp::utf8Length(raw) > kPdaLineWidth && (inGroup || pdaIsHeader(pdaWords(raw))))
+            return IMPORTFAULT{number, "Die Zeile ist länger als 80 Zeichen.", {}};
+        const std::string line = cp::utf8Left(raw, kPdaLineWidth);
         if (line.empty()) continue;
         if (std::count(line.begin(), line.end(), '"') % 2 != 0)
             return IMPORTFAULT{number, "Ein Anführungszeichen wird in der Zeile nicht geschlossen.", {}};
@@ -304,7 +313,7 @@ std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
     std::string raw;
     while (std::getline(in, raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::string line = cp::utf8Left(raw, 80);
+        const std::string line = cp::utf8Left(raw, kPdaLineWidth);
         if (line.empty()) continue;
         const std::vector<std::string> words = pdaWords(line);
         // A header starts a group, also while another is open; a header
@@ -324,6 +333,11 @@ std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
             return 1;
         }
         if (line.find('"') != std::string::npos) term.clear();
+    }
+    // Read to its end without a quantity to take: said, not answered as done.
+    if (booking.taken == 0) {
+        IMPORTTOOKNOTHING(owner, file);
+        return 1;
     }
     return 0;
 }

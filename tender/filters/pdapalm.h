@@ -22,13 +22,15 @@ std::string CSVFORMATSTR(std::string_view text);
 // prompts) or the file could not be written (said in a box).
 std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file);
 // The whole handheld file checked before any table is opened: text lines,
-// at least one group header, every double quote closed on its line, every
+// at least one group header, no header or group line longer than the 80
+// characters the import takes, every double quote closed on its line, every
 // number of a group line in range. A file cut short is seen by its last
 // line that breaks off. nullopt when the file can be read.
 std::optional<IMPORTFAULT> PDACHECKFILE(std::string_view bytes);
 
-// 0 read to its end; 1 when a table or the file could not be opened
-// or the file was refused (said in a box; nothing changed).
+// 0 read to its end; 1 when a table or the file could not be opened, the
+// file was refused or it held no quantity to take over (each said in a box;
+// nothing changed).
 std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file);
 
 // Installs the export (20) and the import (21) in the launcher.

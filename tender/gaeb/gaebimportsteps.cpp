@@ -1,5 +1,6 @@
 #include "tender/gaeb/gaebimportsteps.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,8 +30,12 @@ bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, s
     dlg.setErrorLine(dlg.control("ERRMSG"));
     dlg.CLEARERRMSG();
     dlg.radioGroup("RADIOBUTTONGROUP1")->check("RBOEM");
-    pa = std::make_unique<KXPROJEKTANGABEN>(settingsFile);
-    if (pa->_XSIRC != 0) return false;
+    // A project without a mask is asked about as the editor asks ("OZ-Maske
+    // undefinert. Projektangaben vornehmen ?"); No or a cancelled settings
+    // dialog opens nothing.
+    const std::shared_ptr<KXPROJEKTANGABEN> settings = KXGETPA(nullptr, settingsFile);
+    if (!settings) return false;
+    pa = std::make_unique<KXPROJEKTANGABEN>(*settings);
     mask = std::make_unique<OZMASKE>(pa->_XCOZMASKE);
     return mask->_XSIRC == 0;
 }

@@ -14,6 +14,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importnothing.h"
 #include "tender/legacy/gaeb90in.h"
 #include "tender/model/lv.h"
 #include "tender/supplements.h"
@@ -469,6 +470,14 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
     app::dbfLoopCounter() = 0;
     GaebBillReader bill(phase, mask, rules1990, prices);
     bill.read(legacyWorkLines(*work), progress);
+    // A file without a title or a position, its header not asked for, would
+    // only empty the bill: said, and the bill stays as it was.
+    if (bill.positions.empty() && bill.titles.empty() && !takeOver) {
+        progress.hide();
+        closeLegacyTables({&lv, &lvgr, &work, &kopf});
+        filters::IMPORTTOOKNOTHING(owner, file);
+        return false;
+    }
 
     progress.TITLE(app::_T("Erzeuge Kurztexte und Textergänzungen ..."));
     progress.PERCENT(0);

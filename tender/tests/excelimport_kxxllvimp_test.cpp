@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -127,6 +128,10 @@ TEST_F(LvImportTest, PositionImportCases) {
         if (c.deleteAnswer) gt::queueAnswer(c.deleteAnswer);
         const bool failing = !c.refusal.empty();
         if (failing) gt::queueAnswer(tamo::gui::IDOK);
+        // A run that takes no row and refuses none says so.
+        const bool nothing = c.returned && !failing &&
+                             std::find(c.images.begin(), c.images.end(), IMP::KIMPORTOK) == c.images.end();
+        if (nothing) gt::queueAnswer(tamo::gui::IDOK);
         {
             KXXLLVIMP imp;
             imp.INIT();
@@ -143,6 +148,10 @@ TEST_F(LvImportTest, PositionImportCases) {
                 EXPECT_EQ(messages.back().second, c.refusal);
                 ASSERT_FALSE(gt::shownBoxes().empty());
                 EXPECT_EQ(gt::shownBoxes().back().text, "Nicht übernommene Datensätze: 1");
+            }
+            if (nothing) {
+                ASSERT_FALSE(gt::shownBoxes().empty());
+                EXPECT_EQ(gt::shownBoxes().back().text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
             }
             imp.DESTROY();
         }

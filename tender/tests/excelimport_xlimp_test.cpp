@@ -31,7 +31,8 @@ namespace xlgt = tamo::gui::test;
 namespace {
 
 // Two sheets; the second is active and holds the data from row 2 on:
-//   2  a full row: text, number, date, two lines, TRUE, a formula, #DIV/0!
+//   2  a full row: text, number, date, two lines, TRUE, a formula (saved
+//      without its value, as openpyxl writes it), #DIV/0!
 //   3  zeros and FALSE only
 //   4  done (its done cell holds a date text)
 //   5  text and a number
@@ -134,7 +135,7 @@ TEST_F(ExcelReadingTest, ReadsTheActiveSheetAndMarksTheRowsRead) {
     EXPECT_EQ(lv->currentItemNo(), 1);
     const std::vector<std::pair<const char*, std::string>> cells = {
         {"XL_A", "1.2.10"}, {"XL_B", "12.5"}, {"XL_C", tamo::dtoc(tamo::Date::fromYmd(2026, 3, 1))},
-        {"XL_D", "Zeile1\nZeile2"}, {"XL_E", "1"}, {"XL_F", ""}, {"XL_G", ""}, {"XL_H", "#DIV/0!"}};
+        {"XL_D", "Zeile1\nZeile2"}, {"XL_E", "1"}, {"XL_F", "25"}, {"XL_G", ""}, {"XL_H", "#DIV/0!"}};
     for (const auto& [column, text] : cells) EXPECT_EQ(lv->text(1, column), text) << column;
     const auto first = lv->item(1);
     ASSERT_TRUE(first);

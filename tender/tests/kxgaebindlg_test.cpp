@@ -750,6 +750,45 @@ TEST_F(GaebImportEnv, RegisteredDialogIsNotShownWithoutValidMask) {
     app::unregisterLaterDialog("KXGAEBINDIALOG");
 }
 
+// A new project without a mask: the import asks as the editor does; after
+// Yes the project settings open and, once a mask is entered there, the
+// import shows. No opens nothing, and says so by the question asked.
+TEST_F(GaebImportEnv, WithoutAMaskTheImportAsksForTheProjectSettings) {
+    installGaebImportDialog();
+    settings("");
+    std::vector<std::vector<Value>> settingsCalls;
+    app::registerLaterDialog("KXSETDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        settingsCalls.push_back(args);
+        settings("1122PPPPI");
+        return app::DialogOutcome{0, {}};
+    });
+    const std::string question = "OZ-Maske undefinert. Projektangaben vornehmen ?";
+    gt::queueAnswer(gui::IDNO);
+    auto outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, -1);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, question);
+    EXPECT_TRUE(settingsCalls.empty());
+
+    int shown = 0;
+    gt::onDialog("KXGAEBINDIALOG", [&](gui::Dialog& d) {
+        ++shown;
+        d.press("PBCANCEL");
+    });
+    gt::queueAnswer(gui::IDYES);
+    outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, 2);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[1].text, question);
+    ASSERT_EQ(settingsCalls.size(), 1u);
+    EXPECT_EQ(storedSettings()._XCOZMASKE, "1122PPPPI");
+    app::unregisterLaterDialog("KXSETDIALOG");
+    app::unregisterLaterDialog("KXGAEBINDIALOG");
+}
+
 TEST_F(GaebImportEnv, Screenshot) {
     KXGAEBINDIALOG d(nullptr, true);
     d.get<gui::Edit>("SLEFILE").setText("/daten/gaeb/Neubau Grundschule.D81");

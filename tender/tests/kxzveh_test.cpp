@@ -189,6 +189,21 @@ TEST_F(ZvehFilters, ImportDeclinedOrWithoutFileChangesNoRecord) {
     EXPECT_TRUE(records(masterFile("MSP_ZVEH.DBF"), {"BLOCK_SERI"}).empty());
 }
 
+// A file without an article line would empty the catalogue: it says so and
+// the catalogue stays.
+TEST_F(ZvehFilters, AFileWithoutArticlesSaysSoAndKeepsTheCatalogue) {
+    articles({{"99.99.99", "Palt", "alt"}});
+    zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
+    const std::vector<std::string> before{"99.99.99|Palt|alt"};
+    const std::string file = writeFile("ZVEH.TXT", {"Irgendein Text", zvText("verwaist", '0', "")});
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 1);
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[1].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
+    EXPECT_EQ(records(masterFile("ZVEH2.DBF"), {"CODE", "FELD", "KURZTEXT"}), before);
+}
+
 TEST_F(ZvehFilters, ImportStopsWhileATableIsHeldElsewhere) {
     articles({{"99.99.99", "Palt", "alt"}});
     zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});

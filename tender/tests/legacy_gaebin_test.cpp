@@ -187,7 +187,11 @@ TEST_F(LegacyGaebBillImport, HeaderTakenOverOnlyWhenAskedAndNeverEmptied) {
     addRow("KOPF.DBF", {{"SEITENKI1", "Alt 1"}, {"SEITENKI2", "Alt 2"}});
     const std::vector<std::string> lines = {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Neu 1"),
                                             GaebBillLine("99")};
-    ASSERT_TRUE(importBill(81, lines, false));
+    // Without the header asked for, the file holds nothing to take: said.
+    gt::queueAnswer(gui::IDOK);
+    ASSERT_FALSE(importBill(81, lines, false));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position übernommen.", 0), 0u);
     EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}), (std::vector<std::string>{"Alt 1|Alt 2"}));
     ASSERT_TRUE(importBill(81, lines, true));
     EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}), (std::vector<std::string>{"Neu 1|Alt 2"}));
@@ -308,6 +312,22 @@ TEST_F(LegacyGaebBillImport, RefusedFilesLeaveTheBillAsItWas) {
     EXPECT_EQ(gt::shownBoxes().back().text, "Austauschdateien dieser Kennung werden nicht unterstützt.");
     EXPECT_EQ(gt::shownBoxes().back().flags & 0xF0, gui::MB_ICONERROR);
     EXPECT_EQ(rows("LV.DBF", {"OZ3"}), (std::vector<std::string>{"  10"}));
+}
+
+// A file of the right phase and mask without a title or a position says so
+// and leaves the bill as it was instead of emptying it.
+TEST_F(LegacyGaebBillImport, AFileWithoutTitlesAndPositionsSaysSoAndKeepsTheBill) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "01"), gaebPosition("010010 "),
+                                GaebBillLine("99")}));
+    const std::string lvBefore = fileBytes(in("LV.DBF")), lvgrBefore = fileBytes(in("LVGR.DBF"));
+    gt::reset();
+    for (int a : {gui::IDYES, gui::IDYES, gui::IDOK}) gt::queueAnswer(a);
+    const std::string empty = file({gaebOpening("81", "11PPPPI00"), GaebBillLine("99")}, "LEER.D81");
+    EXPECT_FALSE(GAEBIN(0, 81, empty, false, false, 1, defaultPriceFields()));
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().back().text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + empty);
+    EXPECT_EQ(fileBytes(in("LV.DBF")), lvBefore);
+    EXPECT_EQ(fileBytes(in("LVGR.DBF")), lvgrBefore);
 }
 
 TEST_F(LegacyGaebBillImport, ValueTooLongForItsFieldRefusesTheWholeFile) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,32 @@ TEST_F(OrxMasterData, ArticlesGetTheCodesOfTheirGroups) {
         cp::toUtf8(fs::readFile(in("ARTIKEL.ERR")).value_or(""), cp::CodePage::CP1252);
     EXPECT_NE(log.find("Zeile:       3     Fehler   :  Gruppe undefiniert: ZZZ1 z"), std::string::npos) << log;
     EXPECT_NE(log.find("Fehler: 1"), std::string::npos) << log;
+}
+
+// An article table without a code-page mark, written in the Windows set: its
+// umlauts come over right and the log says which set was read.
+TEST_F(OrxMasterData, AWindowsTableWithoutMarkKeepsItsUmlauts) {
+    groups({"0105I_"});
+    zveh_test::writeMaterialTable(prof("OXMAT.DBF"), {});
+    const std::string table = articles({{"A1", "Schütz Größe", "Fußboden", "ÄÖÜ"}});
+    {
+        // Written again in the Windows set, its mark cleared.
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Exclusive, cp::CodePage::CP1252));
+        ASSERT_TRUE(t.goTop());
+        ASSERT_TRUE(t.putString("KURZTEXT_1", "Schütz Größe") && t.putString("KURZTEXT_2", "Fußboden") &&
+                    t.putString("KURZTEXT_3", "ÄÖÜ"));
+        ASSERT_TRUE(t.commit());
+    }
+    {
+        std::fstream f(table, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(29);
+        f.put('\0');
+    }
+    EXPECT_EQ(IMPORTORXGTESTAMMDATA(0, table, {}), 2);
+    EXPECT_EQ(materials(), (SmV{"0105I_A1|Schütz Größe|Fußboden ÄÖÜ|Schütz Größe\r\nFußboden\r\nÄÖÜ"}));
+    const std::string log = cp::toUtf8(fs::readFile(in("ARTIKEL.ERR")).value_or(""), cp::CodePage::CP1252);
+    EXPECT_NE(log.find("Zeichensatz: ANSI (Windows-1252)"), std::string::npos) << log;
 }
 
 }  // namespace

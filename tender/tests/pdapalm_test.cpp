@@ -191,10 +191,14 @@ TEST_F(PdaPalmRevision, ImportOfTheUnchangedExportChangesNothing) {
     const std::string file = in("PALM.CSV");
     ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
     const PdaRows positions = pdaPositionRows();
-    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    // Every line still has its empty actual column: nothing to take, and
+    // the import says so rather than ending as done.
+    pdagt::queueAnswer(gui::IDOK);
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 1);
     EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
     EXPECT_EQ(pdaPositionRows(), positions);
-    EXPECT_TRUE(pdagt::shownBoxes().empty());
+    ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
 }
 
 TEST_F(PdaPalmRevision, ImportLineCases) {
@@ -226,6 +230,10 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        pdagt::reset();
+        // A file that changes nothing says so.
+        const bool nothing = c.records == kPdaStandardRecords;
+        if (nothing) pdagt::queueAnswer(gui::IDOK);
         std::error_code ec;
         for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
             std::filesystem::remove(in(name), ec);
@@ -234,9 +242,11 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         pdaStandard();
         const std::string file = in("PALM.CSV");
         testsupport::writeAll(file, "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n" + c.body);
-        ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+        ASSERT_EQ(IMPORTPDAPALM(0, file), nothing ? 1 : 0);
         EXPECT_EQ(pdaRecordRows(), c.records);
         EXPECT_EQ(pdaPositionRows().size(), c.positions);
+        EXPECT_EQ(pdagt::shownBoxes().size(), nothing ? 1u : 0u);
+        if (nothing) EXPECT_EQ(pdagt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
     }
     EXPECT_EQ(pdaPositionRows().back(), "01020020|000|A||Dose");
 }
@@ -308,6 +318,13 @@ TEST_F(PdaPalmRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
         {"a formula beyond the range", group + "99999*99999*99999,1.1.10\r\n", "Zahl außerhalb"},
         {"unclosed quote", group + "\"Dose,4,1.2.20\r\n", "Zeile 3:\r\nEin Anführungszeichen"},
         {"a bare CR", group + "5,1.1.10\r5,1.2.20\r\n", "Steuerzeichen"},
+        // The import takes 80 characters of a line: the OZ at the end would be lost.
+        {"a group line with 5000 characters more", group + "Schalter,-1,12.00,1.1.10" + std::string(5000, 'x') + "\r\n",
+         "Zeile 3:\r\nDie Zeile ist länger als 80 Zeichen."},
+        {"a group line of 81 characters", group + std::string(72, 'S') + ",5,1.1.10\r\n",
+         "Zeile 3:\r\nDie Zeile ist länger als 80 Zeichen."},
+        {"a header of 81 characters", "KURZTEXT,IST,SOLL,OZ," + std::string(60, '1') + "\r\n5,1.1.10\r\n",
+         "Zeile 1:\r\nDie Zeile ist länger als 80 Zeichen."},
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +347,21 @@ TEST_F(PdaPalmRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
     EXPECT_TRUE(pdagt::shownBoxes().empty());
     EXPECT_EQ(pdaRecordRows(), (PdaRows{"0102|01020020|9.000|9|3", "0101|01010010|5.000|5|3", "|01010010|3.000||",
                                         "0101|01020020|4.000|4|3"}));
+}
+
+// Lines outside a group are not read: their length does not matter. A file
+// whose lines take nothing (zeros for positions without a record, an empty
+// actual column) says so and changes nothing.
+TEST_F(PdaPalmRevision, AFileThatTakesNothingSaysSo) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    testsupport::writeAll(file, std::string(5000, 'K') + "\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n0,1.2.40\r\n"
+                                "Neu,0,1.2.50\r\nDose,,1.50,1.2.20\r\n---\r\n" + std::string(200, 'E') + "\r\n");
+    pdagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTPDAPALM(0, file), 1);
+    ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
+    EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
 }
 
 TEST_F(PdaPalmRevision, ImportMissingFileSaysSoAndFails) {

@@ -406,7 +406,7 @@ TEST(OfficeWorkbook, TypedCellValuesOfTheActiveSheet) {
         {"A1", Kind::Number, "", 12.5},       {"B1", Kind::Date, "", 46082},      {"C1", Kind::Date, "", 46082.5},
         {"D1", Kind::Number, "", 3},          {"E1", Kind::Date, "", 1.5},        {"F1", Kind::Number, "", 1234.5},
         {"G1", Kind::Boolean, "", 1},         {"H1", Kind::Boolean, "", 0},       {"I1", Kind::Error, "#DIV/0!", 0},
-        {"J1", Kind::Text, "12.5x", 0},       {"K1", Kind::Number, "", 25},       {"L1", Kind::Empty, "", 0},
+        {"J1", Kind::Text, "12.5x", 0},       {"K1", Kind::Number, "", 25},       {"L1", Kind::Number, "", 37.5},
         {"M1", Kind::Text, "  zwei\nZeilen", 0}, {"N1", Kind::Error, "#DIV/0!", 0}, {"Z9", Kind::Empty, "", 0},
     };
     for (const auto& c : cells) {
