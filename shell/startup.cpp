@@ -355,6 +355,12 @@ const char* kUsage =
     "  --list-services: the service numbers the CAD side may send (tools/cadsim: cadsim service <n>).\n"
     "  Service 790, sent as the CAD window's message, ends the program.\n";
 
+const char* kCommandHow =
+    "\nMain-window commands. The window's menu holds only Info > About; each command runs in the\n"
+    "running program with `cadsim command <name>` from a shell with the program's\n"
+    "DBUS_SESSION_BUS_ADDRESS and TEMP (scripts/run and scripts/demo-install print them). At a\n"
+    "display its dialogs open there for you to answer. Each with what it opens:\n";
+
 std::string exchangeFolderOrigin() {
     for (const char* var : {"TEMP", "TMP"})
         if (const char* v = std::getenv(var); v && *v) return std::string("$") + var;
@@ -406,7 +412,7 @@ int APP_START(int argc, char** argv) {
                 return 0;
             }
             std::fputs(kUsage, stdout);
-            std::fputs("\nMain-window commands (cadsim command <name>), with the menu item that runs them:\n", stdout);
+            std::fputs(kCommandHow, stdout);
             std::fputs(mainWindowCommandHelp().c_str(), stdout);
             std::fputs("\nServices the CAD side may send (cadsim service <n>):\n", stdout);
             std::fputs(serviceHelp().c_str(), stdout);

@@ -38,10 +38,14 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     const auto r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: tamocad", 0), 0u) << r.out;
-    // Commands by name with the menu path that runs them, or none; the services.
-    for (const std::string line : {"\n  OXLVEVENT                tamoCAD RV > Leistungsverzeichnis > LV-Navigator\n",
+    // Commands by name with how they are reached here and what each opens,
+    // no path of a menu this system never shows; the services.
+    EXPECT_NE(r.out.find("each command runs in the\nrunning program with `cadsim command <name>`"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
+    for (const std::string line : {"\n  OXLVEVENT                LV-Navigator\n",
                                    "\n  ZVEVENT                  ",
-                                   "\n  LVSPECEVENT              (no menu item)\n",
+                                   "\n  LVSPECEVENT              (no item text)\n",
                                    "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     // Reading the menus needs no display and says nothing.
