@@ -117,6 +117,9 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         }
         auto d = std::make_shared<drawings::OXDWG>(list.get(), nullptr, name, true);
         if (d->_XSIRC == -1) continue;
+        // The list shows the file as it is on disk: the chosen path, where
+        // the drawing list spells the name in another case.
+        if (d->_XCMATFILE != path && fs::equalPaths(d->_XCMATFILE, path)) d->_XCMATFILE = path;
         if (_XODWGS.SEEKDWG(*d)) continue;
         _XODWGS.ADDDWG(d);
     }

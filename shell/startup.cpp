@@ -294,6 +294,11 @@ bool ProgramRun::STARTTAMOCAD() {
     setOzLeadZeroSwitch(GETOZLEAD0());
     tender::setOzLead0(GETOZLEAD0());
 
+    // Qt's own dialogs (the file dialog above all) speak the edition's language.
+    if (!gui::loadQtTranslations(app_->_XLUK || app_->_XLUS ? "en" : "de"))
+        std::fputs("tamocad: Qt's German translations are not installed (Debian: qt6-translations-l10n); its "
+                   "file dialog stays English\n",
+                   stderr);
     startLinks().createDocumentManager();
     docManager_ = true;
     window_ = std::make_unique<TAMOCADWINDOW>();

@@ -7,7 +7,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -368,6 +374,62 @@ TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff)
     auto got = openFileDialog(nullptr, o);
     test::setActive(true);
     EXPECT_EQ(got, std::vector<std::string>{target});
+}
+
+// Qt's file dialog in the German edition: its own texts in German, its
+// columns wide enough for a file's size and date.
+TEST_F(GuiTest, FileDialogSpeaksGermanAndShowsItsColumnsWhole)
+{
+    const std::string dir = guitest::pngDir() + "/filedialog-de";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir + "/in-0001.TDB") << std::string(271000, 'x'); }
+    { std::ofstream(dir + "/Zeichnungsliste mit langem Namen.xlsx") << "x"; }
+    ASSERT_TRUE(loadQtTranslations("de")) << "qt6-translations-l10n is not installed";
+    {
+        QFileDialog dlg;
+        FileDialogOptions o;
+        o.caption = "Zeichnungen hinzufügen";
+        o.initialDir = dir;
+        o.filters = {{"tamoCAD-Massendatei", "*.TDB;*.MAS;*.TQF"}, {"Alle Dateien", "*.*"}};
+        o.filterIndex = 2;
+        prepareFileDialog(dlg, o);
+        dlg.show();
+        for (int i = 0; i < 50; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        auto* lookIn = dlg.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text().toStdString(), "Suchen in:");
+        auto* name = dlg.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().remove(QLatin1Char('&')).toStdString(), "Dateiname:");
+        auto* box = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(box, nullptr);
+        std::vector<std::string> buttons;
+        for (auto* b : box->buttons()) buttons.push_back(b->text().remove(QLatin1Char('&')).toStdString());
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Öffnen"), buttons.end());
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Abbrechen"), buttons.end());
+        // Every column but the name's as wide as its widest text.
+        auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_GE(tree->model()->rowCount(tree->rootIndex()), 2);
+        for (int c = 1; c < tree->header()->count(); ++c)
+            for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r) {
+                const QString text = tree->model()->index(r, c, tree->rootIndex()).data().toString();
+                EXPECT_GT(tree->header()->sectionSize(c), tree->fontMetrics().horizontalAdvance(text))
+                    << "column " << c << ": " << text.toStdString();
+            }
+        // Names as they are on disk.
+        bool listed = false;
+        for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+            listed = listed || tree->model()->index(r, 0, tree->rootIndex()).data().toString() == "in-0001.TDB";
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(saveWidgetPng(&dlg, guitest::pngDir() + "/filedialog-de.png"));
+    }
+    EXPECT_TRUE(loadQtTranslations("en"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(NumberLocale, NumbersStayNeutralUnderADecimalCommaDesktop)
