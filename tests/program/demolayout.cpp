@@ -899,7 +899,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
     // The translation library lies beside the program, which loads it from there.
     const stdfs::path built = stdfs::path(programFile).parent_path();
-    const stdfs::path installedLibs = built.parent_path() / "lib";
+    const stdfs::path installedLibs = built.parent_path() / TAMO_INSTALL_LIBDIR;
     for (const stdfs::path& library :
          {built / "langdlg" / "liboxuc.so", built / "liboxuc.so", installedLibs / "liboxuc.so"}) {
         if (!stdfs::is_regular_file(library, ec)) continue;
@@ -911,13 +911,15 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         break;
     }
 
-    // An installed program finds its libraries in ../lib of its own folder
-    // (its own in ../lib/tamocad): the copy in the demo finds the installed
-    // ones there.
+    // An installed program finds its libraries in its library folder beside
+    // its own (../lib/<multiarch>, its own in tamocad/ below): the copy in the
+    // demo finds the installed ones at the same place.
     if (stdfs::is_regular_file(installedLibs / "tamocad" / "libtamocore.so", ec)) {
-        stdfs::create_directory_symlink(stdfs::absolute(installedLibs, ec), l.root + "/lib", ec);
+        const stdfs::path link = stdfs::path(l.root) / TAMO_INSTALL_LIBDIR;
+        stdfs::create_directories(link.parent_path(), ec);
+        if (!ec) stdfs::create_directory_symlink(stdfs::absolute(installedLibs, ec), link, ec);
         if (ec) {
-            error = "cannot link " + l.root + "/lib to " + installedLibs.string() + ": " + ec.message();
+            error = "cannot link " + link.string() + " to " + installedLibs.string() + ": " + ec.message();
             return false;
         }
     }
