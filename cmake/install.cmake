@@ -79,7 +79,7 @@ foreach(t tamocad cadsim dbfdump LuxomaVLT)
 endforeach()
 add_custom_target(tamo_docs ALL DEPENDS ${_docs}/changelog.gz ${_pages})
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${_docs}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamocad COMPONENT program)
 
 # The whole installation, moved away from its prefix: the programs start, a
 # host program builds against the installed headers, the demo tour runs.
