@@ -28,6 +28,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 #include "platform/office/xlsx.h"
 #include "platform/process/process.h"
 
