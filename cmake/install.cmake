@@ -80,6 +80,9 @@ endforeach()
 add_custom_target(tamo_docs ALL DEPENDS ${_docs}/changelog.gz ${_pages})
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${_docs}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamocad COMPONENT program)
+# What lintian is told to accept, each with its reason in the file.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tamocad COMPONENT program)
 
 # The whole installation, moved away from its prefix: the programs start, a
 # host program builds against the installed headers, the demo tour runs.
@@ -93,8 +96,7 @@ set(CPACK_PACKAGE_NAME tamocad)
 set(CPACK_PACKAGE_VENDOR "tamoCAD")
 set(CPACK_PACKAGE_CONTACT "${TAMO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design of the electrical services of buildings")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "design of the electrical services of buildings
-tamoCAD keeps the engineering data behind the drawings of a building
+set(CPACK_PACKAGE_DESCRIPTION "tamoCAD keeps the engineering data behind the drawings of a building
 project: devices placed as library symbols, the building structure,
 distribution boards and circuits, cables and raceways, lighting and
 fire-detection layouts and the tender's bill of quantities. It derives
@@ -125,6 +127,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 # The libraries for hosts in the library folder: the loader's cache follows
 # them by a trigger, no maintainer script.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# (CPack still writes a postinst and postrm that call ldconfig for them;
+# scripts/package takes those out of the package, the trigger does their work.)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/triggers ${_docs}/control/triggers COPYONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_docs}/control/triggers)
 set(CPACK_STRIP_FILES ON)
