@@ -897,13 +897,15 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         return false;
     }
 
-    // The translation library lies beside the program, which loads it from there.
+    // The translation library lies beside the program, which loads it from
+    // there by its soname.
     const stdfs::path built = stdfs::path(programFile).parent_path();
     const stdfs::path installedLibs = built.parent_path() / TAMO_INSTALL_LIBDIR;
     for (const stdfs::path& library :
          {built / "langdlg" / "liboxuc.so", built / "liboxuc.so", installedLibs / "liboxuc.so"}) {
         if (!stdfs::is_regular_file(library, ec)) continue;
-        stdfs::copy_file(library, l.program() + "/liboxuc.so", stdfs::copy_options::overwrite_existing, ec);
+        stdfs::copy_file(library, l.program() + "/liboxuc.so." TAMO_SOVERSION, stdfs::copy_options::overwrite_existing,
+                         ec);
         if (ec) {
             error = "cannot copy " + library.string() + ": " + ec.message();
             return false;
