@@ -353,7 +353,15 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
             }
         }
         failed(db->cause(), table, db->lastError());
-        const std::string cause = causeText(db->cause(), db->lastError());
+        std::string cause = causeText(db->cause(), db->lastError());
+        // A damaged file stays damaged however often it is tried: what the
+        // user can do about it.
+        using dbf::Cause;
+        const Cause c = db->cause();
+        if (c == Cause::DamagedHeader || c == Cause::DamagedFieldList || c == Cause::Truncated ||
+            c == Cause::MemoMissing || c == Cause::MemoDamaged)
+            cause += "\r\n" + app::_T("Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
+                                        "und antworten Sie dann mit Ja; Nein bricht ab.");
         db.reset();
         if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause))) return false;
     }

@@ -1,11 +1,15 @@
 #include "app/oxxl.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -25,6 +29,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 #include "platform/office/xlsx.h"
 #include "platform/process/process.h"
 
@@ -540,15 +545,46 @@ bool OXXL::DESTROY() {
     return true;
 }
 
+namespace {
+
+// Hands the document to the desktop's opener and says whether it took it:
+// xdg-open ends at once with a non-zero status when no program handles the
+// file type; one still running after a moment runs the program itself.
+bool openOnDesktop(const std::string& path) {
+    // The path goes to the opener as one argument; nothing is interpreted.
+    process::Process opener;
+    if (opener.start("xdg-open", {path}) != 0) return false;
+    for (int i = 0; i < 100 && opener.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (opener.running()) return true;
+    const int st = opener.status();
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+}  // namespace
+
 void OPENOFFICEDOCUMENT(const std::string& path) {
     if (!g_openWorkbooks) return;
     if (workbookOpener()) {
         workbookOpener()(path);
-    } else if (displayPresent()) {
-        // The path goes to the opener as one argument; nothing is interpreted.
-        process::Process opener;
-        opener.start("xdg-open", {path});
+        return;
     }
+    // Tests of the program's parts open and tell nothing; a program run,
+    // scripted or not, tells the user where the document is.
+    if (gui::test::active() && !gui::test::scripted()) return;
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec) full = path;
+    const bool display = displayPresent();
+    const bool opened = display && openOnDesktop(full);
+    const std::string text =
+        opened || !display
+            ? _T("Das Dokument wurde geschrieben:", "MBOX") + "\r\n" + full
+            : _T("Das Dokument wurde geschrieben, kann aber nicht geöffnet werden (kein Programm für diesen "
+                 "Dateityp gefunden). Die Datei liegt hier:",
+                 "MBOX") +
+                  "\r\n" + full;
+    MBOX(OYPARENTWINDOW(), text, _T("Info", "MBOX"),
+         gui::MB_OK | (opened || !display ? gui::MB_ICONINFORMATION : gui::MB_ICONEXCLAMATION), true);
 }
 
 // ---- page headers -------------------------------------------------------------------------------

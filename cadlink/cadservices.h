@@ -24,6 +24,9 @@ class DrawingServices {
 public:
     virtual ~DrawingServices();
     virtual bool SYNCPROJECT() { return true; }
+    // After SYNCPROJECT: the CAD side named a folder that is no project
+    // while none is open, so nothing can work on a project.
+    virtual bool noProjectToWorkOn() const { return false; }
     virtual bool SWITCHPROJECT() { return true; }
     // Refreshes the main window for the project after a switch.
     virtual void CHECK_IF_CP_SET() {}

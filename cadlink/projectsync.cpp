@@ -150,8 +150,13 @@ bool ProjectSync::SYNCPROJECT() {
     std::string path = dsp2db(fs::normalizeSeparators(projectSyncValue("PATH")));
     const bool named = !path.empty();
     if (path.empty() || !isSeparator(path.back())) path += '/';
+    noProject_ = false;
     if (!common::FINDFILE(path + "PLAN_LIS.DBF")) {
-        if (named) tellProjectNotUsed(withoutTrailingSeparator(path));
+        if (named) {
+            tellProjectNotUsed(withoutTrailingSeparator(path));
+            const std::string current = app::currentProjectDirectory();
+            noProject_ = current.empty() || current == app::kUndefinedProject;
+        }
         return false;
     }
 

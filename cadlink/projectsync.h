@@ -94,6 +94,7 @@ public:
     explicit ProjectSync(TAMOCADCOM& app) : app_(app) {}
 
     bool SYNCPROJECT() override;
+    bool noProjectToWorkOn() const override { return noProject_; }
     bool SWITCHPROJECT() override;
     void CHECK_IF_CP_SET() override;
     bool OPENDWG(const std::string& dwg) override;
@@ -109,6 +110,7 @@ public:
 
 private:
     TAMOCADCOM& app_;
+    bool noProject_ = false;
 };
 
 // Installs ProjectSync as the application object's drawing services.

@@ -171,7 +171,13 @@ bool TAMOCADCOM::OXOLESERVICE(std::int32_t cadWindow, std::int32_t service) {
 bool TAMOCADCOM::IPCDISPATCH(int service) {
     TAMO_TRACE("TAMOCADCOM:IPCDISPATCH");
     buryClosedDialogs();
-    if (service != kServiceSwitchProject) drawing().SYNCPROJECT();
+    if (service != kServiceSwitchProject && !drawing().SYNCPROJECT() && drawing().noProjectToWorkOn()) {
+        // The user was told; no service looks for tables of a project that
+        // is not there. The CAD side gets its answer.
+        app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service) + " without a project");
+        answerNoDialog();
+        return true;
+    }
     app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service));
     const ServiceRow* row = services_.find(service);
     if (!row) {

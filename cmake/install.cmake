@@ -1,15 +1,20 @@
 # Installation and the Debian package.
 #
-#   cmake --install <build> --prefix P      every deliverable:
+#   cmake --install <build> --prefix P      every deliverable (L is the
+#   library folder, TAMO_INSTALL_LIBDIR: lib/<multiarch> on Debian, else lib):
 #     P/bin            tamocad, LuxomaVLT, cadsim, dbfdump
-#     P/lib            the libraries delivered for hosts: ox_c2, oxuc, LXIAPI
-#                      (each shows only the interface of its header)
-#     P/lib/tamocad    the program's own libraries (tamocore, the platform
+#     P/L              the libraries delivered for hosts: ox_c2, oxuc, LXIAPI
+#                      (each shows only the interface of its header), with the
+#                      release in their names (libox_c2.so.4.3, soname
+#                      libox_c2.so.4, libox_c2.so for linking)
+#     P/L/tamocad      the program's own libraries (tamocore, the platform
 #                      libraries): private, for the program, its tools and the
 #                      deliverables above; no header of theirs is installed
-#     P/include        lxiapi.h, ox_c2.h, oxuc.h
+#     P/include/tamocad  lxiapi.h, ox_c2.h, oxuc.h
 #     P/share/tamocad  the master data as readable text and the server slides
-#     P/libexec/tamocad  demolayout and demotour (scripts/demo-install)
+#     P/share/doc/tamocad  copyright and changelog
+#     P/share/man/man1 a manual page per program, made from its --help
+#     P/libexec/tamocad  demolayout, demotour and demo-install
 #
 # The programs find the libraries relative to themselves, so the tree works
 # from any prefix and after the build folder is gone.
@@ -17,10 +22,10 @@ include(GNUInstallDirs)
 
 set(TAMO_INSTALL_LIBEXEC ${CMAKE_INSTALL_LIBEXECDIR}/tamocad)
 set(TAMO_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/tamocad)
-set(TAMO_INSTALL_PRIVATE ${CMAKE_INSTALL_LIBDIR}/tamocad)
+set(TAMO_INSTALL_PRIVATE ${TAMO_INSTALL_LIBDIR}/tamocad)
 
 # tamocad keeps $ORIGIN first: the oxuc copy beside it wins (see above).
-set(_lib "${CMAKE_INSTALL_LIBDIR}")
+set(_lib "${TAMO_INSTALL_LIBDIR}")
 set_target_properties(tamocad PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
 foreach(t LuxomaVLT cadsim dbfdump)
   set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/../${_lib}:$ORIGIN/../${_lib}/tamocad")
@@ -33,34 +38,76 @@ endforeach()
 set(TAMO_DELIVERED_LIBRARIES ox_c2 oxuc)
 set(TAMO_PRIVATE_LIBRARIES tamo_platform_core tamo_platform_qt tamocore)
 foreach(t ${TAMO_DELIVERED_LIBRARIES})
-  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/tamocad")
+  set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN/tamocad"
+    VERSION ${PROJECT_VERSION} SOVERSION ${TAMO_SOVERSION})
 endforeach()
 foreach(t ${TAMO_PRIVATE_LIBRARIES})
   set_target_properties(${t} PROPERTIES INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
 endforeach()
 
 install(TARGETS tamocad LuxomaVLT RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-install(TARGETS ${TAMO_DELIVERED_LIBRARIES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT program)
+install(TARGETS ${TAMO_DELIVERED_LIBRARIES} LIBRARY DESTINATION ${TAMO_INSTALL_LIBDIR} COMPONENT program
+  NAMELINK_COMPONENT program)
 install(TARGETS ${TAMO_PRIVATE_LIBRARIES} LIBRARY DESTINATION ${TAMO_INSTALL_PRIVATE} COMPONENT program)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/masterdata ${CMAKE_SOURCE_DIR}/resources/slides
   DESTINATION ${TAMO_INSTALL_DATA} COMPONENT program)
 install(FILES ${CMAKE_SOURCE_DIR}/supportlib/include/ox_c2.h ${CMAKE_SOURCE_DIR}/langdlg/oxuc.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT program)
+  DESTINATION ${TAMO_INSTALL_INCLUDEDIR} COMPONENT program)
 install(TARGETS cadsim dbfdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
 install(TARGETS demolayout demotour RUNTIME DESTINATION ${TAMO_INSTALL_LIBEXEC} COMPONENT demo)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/demo-install DESTINATION ${TAMO_INSTALL_LIBEXEC} COMPONENT demo)
+
+# The documents a Debian package carries: copyright, the changelog and a
+# manual page per program, each page made from the program's own --help
+# (target tamo_docs; scripts/run and scripts/package build it).
+set(TAMO_PACKAGE_MAINTAINER "tamoCAD developers <tamocad@tamocad.example.org>" CACHE STRING
+  "The package's maintainer, name and mail address (Debian: the Maintainer field and the changelog's signer)")
+set(_docs ${CMAKE_BINARY_DIR}/package-docs)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${_docs}/changelog @ONLY)
+add_custom_command(OUTPUT ${_docs}/changelog.gz
+  COMMAND gzip -9nc ${_docs}/changelog > ${_docs}/changelog.gz
+  DEPENDS ${_docs}/changelog VERBATIM)
+set(_pages)
+foreach(t tamocad cadsim dbfdump LuxomaVLT)
+  add_custom_command(OUTPUT ${_docs}/${t}.1.gz
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+      /usr/bin/python3 ${CMAKE_SOURCE_DIR}/cmake/debian/manpage.py $<TARGET_FILE:${t}> ${t} ${PROJECT_VERSION}
+      ${_docs}/${t}.1.gz
+    DEPENDS ${t} ${CMAKE_SOURCE_DIR}/cmake/debian/manpage.py VERBATIM)
+  list(APPEND _pages ${_docs}/${t}.1.gz)
+  install(FILES ${_docs}/${t}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+endforeach()
+add_custom_target(tamo_docs ALL DEPENDS ${_docs}/changelog.gz ${_pages})
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${_docs}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamocad COMPONENT program)
+# What lintian is told to accept, each with its reason in the file.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tamocad COMPONENT program)
 
 # The whole installation, moved away from its prefix: the programs start, a
 # host program builds against the installed headers, the demo tour runs.
 add_test(NAME install_tree
   COMMAND /bin/bash ${CMAKE_SOURCE_DIR}/scripts/tests/install_tree_test.sh
-    ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER})
+    ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${TAMO_INSTALL_LIBDIR})
 set_tests_properties(install_tree PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 
 # cpack -G DEB: one package with every component.
 set(CPACK_PACKAGE_NAME tamocad)
 set(CPACK_PACKAGE_VENDOR "tamoCAD")
-set(CPACK_PACKAGE_CONTACT "tamoCAD <tamocad@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design of the electrical services of buildings")
+set(CPACK_PACKAGE_CONTACT "${TAMO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "design of the electrical services of buildings")
+set(CPACK_PACKAGE_DESCRIPTION "tamoCAD keeps the engineering data behind the drawings of a building
+project: devices placed as library symbols, the building structure,
+distribution boards and circuits, cables and raceways, lighting and
+fire-detection layouts and the tender's bill of quantities. It derives
+quantities, lists, schematics, panel schedules, tender documents and
+exchange files from them.
+.
+The package holds the program tamocad, which a CAD-side add-in drives
+over the session bus, the CAD-side simulator cadsim, the table viewer
+dbfdump, the lighting converter LuxomaVLT, the libraries ox_c2, oxuc and
+LXIAPI for host programs with their headers, and a demo installation
+with a guided tour (/usr/libexec/tamocad/demo-install).")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
@@ -73,6 +120,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR} ${CMAKE_BINA
   ${CMAKE_BINARY_DIR}/supportlib ${CMAKE_BINARY_DIR}/langdlg ${CMAKE_BINARY_DIR}/lxiapi)
 # Beside the libraries: the program serves on a session bus, and the demo
 # starts a bus of its own.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus-daemon")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus-daemon, qt6-translations-l10n")
+# The demo tour reads its documents back with these.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "python3, python3-openpyxl, python3-docx, libreoffice-calc-nogui | libreoffice-calc, libreoffice-writer-nogui | libreoffice-writer, poppler-utils, xdg-utils")
+# The libraries for hosts in the library folder: the loader's cache follows
+# them by a trigger, no maintainer script.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# (CPack still writes a postinst and postrm that call ldconfig for them;
+# scripts/package takes those out of the package, the trigger does their work.)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/triggers ${_docs}/control/triggers COPYONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_docs}/control/triggers)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <filesystem>
 
 #include "app/appvalues.h"
 #include "app/countedread.h"
@@ -117,6 +118,13 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         }
         auto d = std::make_shared<drawings::OXDWG>(list.get(), nullptr, name, true);
         if (d->_XSIRC == -1) continue;
+        // The list shows the file as it is on disk, where the drawing list
+        // spells its name in another case (one look per chosen file).
+        if (fs::equalPaths(d->_XCMATFILE, path)) {
+            std::error_code ec;
+            const std::string onDisk = fs::resolvePath(path).string();
+            if (onDisk != d->_XCMATFILE && std::filesystem::is_regular_file(onDisk, ec)) d->_XCMATFILE = onDisk;
+        }
         if (_XODWGS.SEEKDWG(*d)) continue;
         _XODWGS.ADDDWG(d);
     }

@@ -1,5 +1,7 @@
 #include "shell/programdriver.h"
 
+#include <QTimer>
+
 #include "shell/mainwincmds.h"
 #include "shell/mainwindow.h"
 #include "platform/automation/server.h"
@@ -15,7 +17,7 @@ const char* kDriverIntrospection =
     "<interface name=\"tamoCAD.TestDriver\">\n"
     "  <method name=\"Command\">\n"
     "    <arg name=\"operation\" type=\"s\" direction=\"in\"/>\n"
-    "    <arg name=\"known\" type=\"b\" direction=\"out\"/>\n"
+    "    <arg name=\"outcome\" type=\"i\" direction=\"out\"/>\n"
     "  </method>\n"
     "  <method name=\"Caption\">\n"
     "    <arg name=\"caption\" type=\"s\" direction=\"out\"/>\n"
@@ -41,17 +43,30 @@ automation::Value text(const std::string& s) { return automation::Value{s}; }
 }  // namespace
 
 std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus) {
-    if (!gui::test::scripted()) return nullptr;
     auto server = std::make_unique<automation::Server>(bus, kDriverPath, kDriverInterface, kDriverIntrospection);
     server->addMethod("Command", {"s"}, [](const automation::Values& a, const automation::ReplyHandle& r) {
         const std::string op = automation::toText(a[0]);
         TAMOCADWINDOW* w = mainWindow();
         const bool known = w && (hasMainWindowCommand(op) || op == "ABOUTEVENT" || op == "TAMOCADENDE");
+        if (!known) {
+            r->send({automation::Value{std::int32_t(kCommandUnknown)}});
+            return;
+        }
+        if (!gui::test::scripted()) {
+            // The user answers the command's dialogs at the display: the
+            // caller hears at once that it started, and the command runs from
+            // the event loop, not inside the bus call.
+            r->send({automation::Value{std::int32_t(kCommandStarted)}});
+            QTimer::singleShot(0, [op] {
+                if (TAMOCADWINDOW* win = mainWindow()) gui::guarded([&] { win->command(0, op); });
+            });
+            return;
+        }
         // Answered when the command is done (scripted dialogs do not wait);
         // the exit command is answered before the program goes.
-        if (op == "TAMOCADENDE") r->send({automation::Value{known}});
-        if (known) gui::guarded([&] { w->command(0, op); });
-        if (!r->sent()) r->send({automation::Value{known}});
+        if (op == "TAMOCADENDE") r->send({automation::Value{std::int32_t(kCommandDone)}});
+        gui::guarded([&] { w->command(0, op); });
+        if (!r->sent()) r->send({automation::Value{std::int32_t(kCommandDone)}});
     });
     server->addMethod("Caption", {""}, [](const automation::Values&, const automation::ReplyHandle& r) {
         TAMOCADWINDOW* w = mainWindow();

@@ -1,8 +1,10 @@
 #pragma once
-// The bus side of the answer-script driver: when the program runs under a
-// script (TAMO_GUI_SCRIPT), a harness can choose main-window commands by
-// name, as a menu choice would, and read the caption and menu state. Without
-// a script nothing is published.
+// The bus side of the program's driver: a user at another shell (cadsim
+// command NAME) or a harness chooses main-window commands by name, as a menu
+// choice would, and reads the caption and menu state. Under an answer script
+// (TAMO_GUI_SCRIPT) a command is answered when it is done; without one its
+// dialogs wait for the user at the display and the call is answered as the
+// command starts.
 #include <memory>
 
 #include "platform/automation/bus.h"
@@ -16,7 +18,12 @@ namespace tamo::app {
 inline constexpr const char* kDriverPath = "/TestDriver";
 inline constexpr const char* kDriverInterface = "tamoCAD.TestDriver";
 
-// Publishes the driver object on `bus` when a script is active; null otherwise.
+// What Command answers.
+inline constexpr int kCommandUnknown = 0;
+inline constexpr int kCommandDone = 1;     // run to its end (answer script)
+inline constexpr int kCommandStarted = 2;  // running, its dialogs open for the user
+
+// Publishes the driver object on `bus`; null when the bus refuses it.
 std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus);
 
 }  // namespace tamo::app

@@ -81,8 +81,15 @@ std::string mainWindowCommandHelp() {
     const auto paths = menuPaths();
     std::string out;
     for (const std::string& name : mainWindowCommandNames()) {
+        // What the command opens, in the words of the edition menus' item;
+        // those menus are not shown on this system, so not their path.
         const auto p = paths.find(name);
-        out += "  " + padded(name, 24) + " " + (p != paths.end() ? p->second : "(no menu item)") + "\n";
+        std::string what = "(no item text)";
+        if (p != paths.end()) {
+            const auto last = p->second.rfind(" > ");
+            what = last == std::string::npos ? p->second : p->second.substr(last + 3);
+        }
+        out += "  " + padded(name, 24) + " " + what + "\n";
     }
     return out;
 }

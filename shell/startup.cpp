@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "app/appvalues.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "app/cpmap.h"
 #include "app/errorhandler.h"
 #include "app/mbox.h"
@@ -294,6 +297,11 @@ bool ProgramRun::STARTTAMOCAD() {
     setOzLeadZeroSwitch(GETOZLEAD0());
     tender::setOzLead0(GETOZLEAD0());
 
+    // Qt's own dialogs (the file dialog above all) speak the edition's language.
+    if (!gui::loadQtTranslations(app_->_XLUK || app_->_XLUS ? "en" : "de"))
+        std::fputs("tamocad: Qt's German translations are not installed (Debian: qt6-translations-l10n); its "
+                   "file dialog stays English\n",
+                   stderr);
     startLinks().createDocumentManager();
     docManager_ = true;
     window_ = std::make_unique<TAMOCADWINDOW>();
@@ -355,29 +363,76 @@ const char* kUsage =
     "  --list-services: the service numbers the CAD side may send (tools/cadsim: cadsim service <n>).\n"
     "  Service 790, sent as the CAD window's message, ends the program.\n";
 
+const char* kCommandHow =
+    "\nMain-window commands. The window's menu holds only Info > About; each command runs in the\n"
+    "running program with `cadsim command <name>` from a shell with the program's\n"
+    "DBUS_SESSION_BUS_ADDRESS and TEMP (scripts/run and scripts/demo-install print them). At a\n"
+    "display its dialogs open there for you to answer. Each with what it opens:\n";
+
 std::string exchangeFolderOrigin() {
     for (const char* var : {"TEMP", "TMP"})
         if (const char* v = std::getenv(var); v && *v) return std::string("$") + var;
     return "no $TEMP or $TMP";
 }
 
+// Where the demo installation is laid out from: the installed copy of
+// demo-install beside this program's tree, else the source tree's script.
+std::string demoInstallCommand() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = self.parent_path().parent_path() / "libexec/tamocad/demo-install";
+        if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+    }
+    return "scripts/demo-install";
+}
+
+// Before the edition is known the desktop's language decides.
+bool desktopSpeaksGerman() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return std::string_view(v).substr(0, 2) == "de";
+    return false;
+}
+
 // Why a start from the command line ended before the event loop, as one line.
 std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     const std::string startup = OYSETUP::startupFile();
     if (!hadStartupFile)
-        return "tamocad: start-up file not found: " + startup + " (exchange folder from " + exchangeFolderOrigin() +
-               "; the CAD side or scripts/demo-install writes it)";
+        return desktopSpeaksGerman()
+                   ? "tamocad: Startdatei nicht gefunden: " + startup + " (Austauschordner aus " +
+                         exchangeFolderOrigin() + "; die CAD-Seite schreibt sie, für die Demo " + demoInstallCommand() +
+                         ")"
+                   : "tamocad: start-up file not found: " + startup + " (exchange folder from " +
+                         exchangeFolderOrigin() + "; the CAD side writes it, for the demo " + demoInstallCommand() + ")";
     const OYSETUP* app = run.application();
     if (!app) return "tamocad: installation check failed (" + startup + ")";
     // In the edition's language: English for the British and American ones.
     const bool english = app->_XLUK || app->_XLUS;
-    std::string found;
+    const std::string section = app->directorySection();
+    // The folders come from one section of the start-up file: without it
+    // there is nothing to check but the section itself.
+    bool hasSection = false;
+    for (const auto& name : profile::sections(startup)) hasSection = hasSection || fs::equalNoCase(name, section);
+    if (!hasSection) {
+        const bool local = section.size() > 6 && section.compare(section.size() - 6, 6, "_LOCAL") == 0;
+        const std::string other = section.substr(0, section.rfind('_') + 1) + (local ? "NET" : "LOCAL");
+        return english ? "tamocad: installation check failed: the start-up file " + startup + " has no section [" +
+                             section + "] with the folders BIN and DATA (" +
+                             (local ? "-LOCAL reads it; without -LOCAL [" : "without -LOCAL; -LOCAL reads [") + other +
+                             "])"
+                       : "tamocad: Prüfung der Installation fehlgeschlagen: die Startdatei " + startup +
+                             " hat keinen Abschnitt [" + section + "] mit den Ordnern BIN und DATA (" +
+                             (local ? "-LOCAL liest ihn; ohne -LOCAL [" : "ohne -LOCAL; -LOCAL liest [") + other +
+                             "])";
+    }
+    std::string found, keys;
     const struct {
         std::string dir;
+        const char* key;
         const char* en;
         const char* de;
-    } folders[] = {{app->CBIN25(), "the server program folder", "der Server-Programmordner"},
-                   {app->CSOFT2(), "the master data folder", "der Stammdatenordner"}};
+    } folders[] = {{app->CBIN25(), "BIN", "the server program folder", "der Server-Programmordner"},
+                   {app->CSOFT2(), "DATA", "the master data folder", "der Stammdatenordner"}};
     for (const auto& f : folders) {
         if (!app::CHECK_DIR_READONLY(f.dir, true)) continue;
         std::error_code ec;
@@ -387,8 +442,10 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
                            : !folder ? (english ? "is not a folder" : "ist kein Ordner")
                                      : (english ? "cannot be written to" : "ist nicht beschreibbar");
         found += std::string(found.empty() ? "" : "; ") + (english ? f.en : f.de) + " " + f.dir + " " + what;
+        keys += std::string(keys.empty() ? "" : ", ") + f.key;
     }
-    const std::string where = "BIN, DATA [" + app->directorySection() + "] " + startup;
+    // Only the settings of the folders named.
+    const std::string where = keys + " [" + section + "] " + startup;
     return english ? "tamocad: installation check failed: " + found + " (set by " + where + ")"
                    : "tamocad: Prüfung der Installation fehlgeschlagen: " + found + " (eingestellt in " + where + ")";
 }
@@ -406,7 +463,7 @@ int APP_START(int argc, char** argv) {
                 return 0;
             }
             std::fputs(kUsage, stdout);
-            std::fputs("\nMain-window commands (cadsim command <name>), with the menu item that runs them:\n", stdout);
+            std::fputs(kCommandHow, stdout);
             std::fputs(mainWindowCommandHelp().c_str(), stdout);
             std::fputs("\nServices the CAD side may send (cadsim service <n>):\n", stdout);
             std::fputs(serviceHelp().c_str(), stdout);

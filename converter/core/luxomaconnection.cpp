@@ -52,21 +52,43 @@ std::string cMain::GetLuxomaExePath() {
     return AddBackslash(folder) + "Program\\LuxomaMain.exe";
 }
 
+namespace {
+
+// The two lines of the store file that set the installation folder: the key,
+// then the value as its type, name and bytes in hex (the text and its end).
+std::string installPathLines(const std::string& folder) {
+    static const char* hex = "0123456789abcdef";
+    std::string bytes;
+    for (unsigned char c : folder + '\0') {
+        bytes += hex[c >> 4];
+        bytes += hex[c & 15];
+    }
+    return "K 80000002 " + std::string(kLuxomaKey) + "\r\nV 1 InstallPath " + bytes;
+}
+
+}  // namespace
+
 std::string cMain::MissingLuxomaText(const std::string& exe) {
     const std::string looked = exe.empty()
         ? std::string()
         : tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string();
-    const std::string setting =
-        std::string("HKEY_LOCAL_MACHINE\\") + kLuxomaKey + ", InstallPath (" + tamo::registry::storePath().string() + ")";
+    const std::string store = tamo::registry::storePath().string();
+    const std::string setting = std::string("HKEY_LOCAL_MACHINE\\") + kLuxomaKey + ", InstallPath";
+    // The folder in the lines is an example: the default one.
+    const std::string lines = installPathLines(DefaultInstallFolder());
     if (userReadsGerman())
         return "Das Lichtplanungsprogramm Luxoma ist nicht installiert: " +
                (looked.empty() ? std::string("kein Installationsordner eingestellt") : looked + " fehlt") +
-               ".\r\nSein Ordner steht in der Einstellung " + setting + "; ohne sie wird " +
-               DefaultInstallFolder() + " gesucht.";
+               ".\r\nSein Ordner steht in der Einstellung " + setting + "; ohne sie wird " + DefaultInstallFolder() +
+               " gesucht.\r\nDie Einstellung sind diese zwei Zeilen der Datei " + store +
+               " (der Ordner als Bytes in Hex mit 00 am Ende: printf '%s' ORDNER | od -An -tx1), hier für " +
+               DefaultInstallFolder() + ":\r\n" + lines;
     return "The lighting program Luxoma is not installed: " +
            (looked.empty() ? std::string("no installation folder is set") : looked + " is missing") +
            ".\r\nIts folder is the setting " + setting + "; without it " + DefaultInstallFolder() +
-           " is looked in.";
+           " is looked in.\r\nThe setting is these two lines of the file " + store +
+           " (the folder as bytes in hex, ending in 00: printf '%s' FOLDER | od -An -tx1), here for " +
+           DefaultInstallFolder() + ":\r\n" + lines;
 }
 
 std::vector<std::uint8_t> cMain::TextToBytes(const std::string& text, int length) {

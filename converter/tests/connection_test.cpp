@@ -230,6 +230,7 @@ TEST_F(Installation, MissingLuxomaNamesWhereItLookedAndTheSetting) {
     ::unsetenv("LC_MESSAGES");
     const std::string folder = (dir / "nowhere").string();
     setInstallPath(folder);
+    std::vector<std::string> lines;
     const struct {
         const char* lang;
         const char* missing;
@@ -248,10 +249,21 @@ TEST_F(Installation, MissingLuxomaNamesWhereItLookedAndTheSetting) {
         EXPECT_NE(e.find(folder + "/Program/LuxomaMain.exe"), std::string::npos) << e;
         EXPECT_EQ(e.find('\\' + std::string("Program")), std::string::npos) << e;
         EXPECT_NE(e.find(c.setting), std::string::npos) << e;
-        EXPECT_NE(e.find("Software\\Brightmoor\\Luxoma\\2.0, InstallPath (" + reg::storePath().string() + ")"),
-                  std::string::npos)
-            << e;
+        EXPECT_NE(e.find("Software\\Brightmoor\\Luxoma\\2.0, InstallPath; "), std::string::npos) << e;
+        // The setting's file and the lines to write into it.
+        EXPECT_NE(e.find(" " + reg::storePath().string() + " ("), std::string::npos) << e;
+        const auto at = e.find("\r\nK 80000002 ");
+        ASSERT_NE(at, std::string::npos) << e;
+        lines.push_back(e.substr(at + 2));
     }
+    // The lines as given set the folder: written into the store file, they
+    // are what the converter reads.
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], lines[1]);
+    std::string text = lines[0];
+    for (auto crlf = text.find("\r\n"); crlf != std::string::npos; crlf = text.find("\r\n")) text.replace(crlf, 2, "\n");
+    { std::ofstream(reg::storePath(), std::ios::trunc) << "TAMOREG 1\n" << text << "\n"; }
+    EXPECT_EQ(cMain(wait).GetLuxomaExePath(), cMain::DefaultInstallFolder() + "\\Program\\LuxomaMain.exe");
     if (!saved[0].empty()) ::setenv("LC_ALL", saved[0].c_str(), 1);
     if (saved[1].empty()) ::unsetenv("LANG"); else ::setenv("LANG", saved[1].c_str(), 1);
     EXPECT_TRUE(log().empty());

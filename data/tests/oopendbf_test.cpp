@@ -108,6 +108,10 @@ TEST_F(TableLayer, MissingTableAsksThenGivesUp) {
     EXPECT_EQ(drv::shownBoxes().size(), 2u);
 }
 
+const std::string kDamagedAdvice =
+    "\r\nDie Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung und antworten Sie dann "
+    "mit Ja; Nein bricht ab.";
+
 TEST_F(TableLayer, DamagedTableAsksCannotOpen) {
     std::ofstream(path("BAD.DBF"), std::ios::binary) << "this is no table";
     OXDBSERVERPTR db;
@@ -115,7 +119,8 @@ TEST_F(TableLayer, DamagedTableAsksCannotOpen) {
     EXPECT_FALSE(OOPEN_DBF(path("BAD.DBF"), "", true, db));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
     EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + path("BAD.DBF") +
-                                             "\r\nnicht öffnen, Wiederholen ?\r\nDer Dateikopf der Tabelle ist beschädigt.");
+                                             "\r\nnicht öffnen, Wiederholen ?\r\nDer Dateikopf der Tabelle ist beschädigt." +
+                                             kDamagedAdvice);
 }
 
 TEST_F(TableLayer, MissingIndexAsks) {
@@ -296,7 +301,9 @@ TEST_F(TableLayer, FailedOpensNameTheirCause) {
         drv::queueAnswer(gui::IDNO);
         EXPECT_FALSE(OOPEN_DBF(table, "", true, db));
         ASSERT_EQ(drv::shownBoxes().size(), 1u);
-        EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + table + "\r\nnicht öffnen, Wiederholen ?\r\n" + c.cause);
+        // A damaged file: what to do about it.
+        EXPECT_EQ(drv::shownBoxes()[0].text,
+                  "Kann Datenbank " + table + "\r\nnicht öffnen, Wiederholen ?\r\n" + c.cause + kDamagedAdvice);
         EXPECT_EQ(lastOpenFailure().cause, c.kind);
         EXPECT_EQ(lastOpenFailure().file, table);
         EXPECT_FALSE(lastOpenFailure().detail.empty());

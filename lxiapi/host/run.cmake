@@ -1,8 +1,9 @@
 # Builds the host program against the installed library and lets it answer a
-# request: cmake -DPREFIX= -DSOURCE= -DBINARY= -DCXX= -DREQUEST= -DANSWER= -P run.cmake
+# request: cmake -DPREFIX= -DLIBDIR= -DINCLUDEDIR= -DSOURCE= -DBINARY= -DCXX= -DREQUEST= -DANSWER= -P run.cmake
+# (LIBDIR and INCLUDEDIR relative to PREFIX)
 file(REMOVE_RECURSE ${BINARY})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY}
-    -DLXIAPI_PREFIX=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
+    -DLXIAPI_PREFIX=${PREFIX} -DLXIAPI_LIBDIR=${LIBDIR} -DLXIAPI_INCLUDEDIR=${INCLUDEDIR} -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Debug
   RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "configuring the host program failed")
@@ -11,7 +12,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "building the host program failed")
 endif()
-execute_process(COMMAND ${BINARY}/lxiload ${PREFIX}/lib/libLXIAPI.so RESULT_VARIABLE rc)
+execute_process(COMMAND ${BINARY}/lxiload ${PREFIX}/${LIBDIR}/libLXIAPI.so RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "loading and unloading the library failed")
 endif()

@@ -9,6 +9,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <thread>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires. The resources live in a
@@ -63,6 +67,25 @@ void keepNumbersNeutral()
     // settings files and exchange files write and read their numbers with a
     // decimal point whatever that locale says; the rest of it stays.
     std::setlocale(LC_NUMERIC, "C");
+}
+
+bool loadQtTranslations(const std::string& language)
+{
+    ensureApplication();
+    static QTranslator* loaded = nullptr;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+        loaded = nullptr;
+    }
+    if (language.empty() || language == "en") return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QString::fromStdString(language)), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    loaded = translator.release();
+    QCoreApplication::installTranslator(loaded);
+    return true;
 }
 
 void ensureResources()

@@ -20,6 +20,11 @@ void ensureResources();
 // Puts number formatting back to the neutral form after Qt took the
 // desktop's locale (called by ensureApplication).
 void keepNumbersNeutral();
+// Qt's own dialogs and buttons (file dialog, colour and print dialogs) in the
+// language of the edition: "de" loads Qt's German translations from Qt's
+// translations folder, "en" or "" keeps Qt's English. False when the
+// language's translations are not installed (Qt's texts stay English).
+bool loadQtTranslations(const std::string& language);
 
 // Reads the font configuration and loads the image-format plugins on a
 // thread of their own while the caller goes on starting up; the first font

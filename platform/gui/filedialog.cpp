@@ -6,6 +6,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace tamo::gui {
 
@@ -38,9 +45,28 @@ test::FileRequest request(const char* kind, const FileDialogOptions& o)
     return r;
 }
 
-void setup(QFileDialog& dlg, const FileDialogOptions& o)
+} // namespace
+
+void prepareFileDialog(QFileDialog& dlg, const FileDialogOptions& o)
 {
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setViewMode(QFileDialog::Detail);
+    // The columns take the width their texts need (size with its unit, the
+    // date with its time); the name column takes the rest.
+    if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* h = tree->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < h->count(); ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    // Room for long names beside them, within the screen.
+    const QFontMetrics fm(dlg.font());
+    int width = fm.horizontalAdvance(QLatin1Char('M')) * 100, height = fm.height() * 30;
+    if (const QScreen* sc = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen()) {
+        width = std::min(width, sc->availableGeometry().width() * 9 / 10);
+        height = std::min(height, sc->availableGeometry().height() * 9 / 10);
+    }
+    dlg.resize(std::max(dlg.width(), width), std::max(dlg.height(), height));
     if (!o.caption.empty()) dlg.setWindowTitle(qstr(o.caption));
     if (!o.initialDir.empty()) dlg.setDirectory(qstr(o.initialDir));
     QStringList f = nameFilters(o);
@@ -52,6 +78,8 @@ void setup(QFileDialog& dlg, const FileDialogOptions& o)
     if (!o.fileName.empty() && o.fileName.find_first_of("*?") == std::string::npos) dlg.selectFile(qstr(o.fileName));
 }
 
+namespace {
+void setup(QFileDialog& dlg, const FileDialogOptions& o) { prepareFileDialog(dlg, o); }
 } // namespace
 
 std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace tamo::gui {
@@ -25,6 +26,11 @@ struct FileDialogOptions {
 };
 
 std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt);
+// How every dialog above is set up before it shows: Qt's own dialog (in the
+// language of the translations loaded, loadQtTranslations), caption, folder,
+// filters and proposed name, wide enough that its columns show name, size,
+// type and date whole.
+void prepareFileDialog(QFileDialog& dlg, const FileDialogOptions& opt);
 std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt);
 std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir);
 

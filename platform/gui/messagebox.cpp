@@ -6,11 +6,18 @@
 #include "platform/gui/testscript.h"
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,12 +87,103 @@ std::vector<std::string> messageBoxButtons(unsigned flags)
 
 namespace {
 
+// A message box as wide as its longest line needs, up to the screen's width;
+// longer lines wrap, a long path at its separators. Qt's own box keeps to a
+// fixed share of the screen.
+class FittedBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    // The text with break chances after the separators of words too long
+    // for a line of `room` pixels.
+    static QString breakable(const QString& text, const QFontMetrics& fm, int room)
+    {
+        QString out;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (int l = 0; l < lines.size(); ++l) {
+            if (l) out += QLatin1Char('\n');
+            const QStringList words = lines[l].split(QLatin1Char(' '));
+            for (int w = 0; w < words.size(); ++w) {
+                if (w) out += QLatin1Char(' ');
+                const QString& word = words[w];
+                if (fm.horizontalAdvance(word) <= room) {
+                    out += word;
+                    continue;
+                }
+                for (QChar c : word) {
+                    out += c;
+                    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('_') ||
+                        c == QLatin1Char('-') || c == QLatin1Char('.'))
+                        out += QChar(0x200B);
+                }
+            }
+        }
+        return out;
+    }
+
+    void setFittedText(const QString& text)
+    {
+        text_ = text;
+        setText(text);
+    }
+
+    // Sets the box's size from its text; again whenever Qt lays it out anew.
+    void fit()
+    {
+        if (fitting_) return;
+        fitting_ = true;
+        QLabel* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (label && sc) {
+            const int screenWidth = sc->availableGeometry().width();
+            const QFontMetrics fm(label->font());
+            // What the box needs besides its text: icon, margins, spacing.
+            const int besides = std::max(0, sizeHint().width() - label->sizeHint().width());
+            const int room = std::max(200, screenWidth - 40 - besides);
+            int widest = 0;
+            for (const QString& line : text_.split(QLatin1Char('\n')))
+                widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+            const int labelWidth = std::min(widest + 4, room);
+            label->setWordWrap(true);
+            const QString shown = breakable(text_, fm, room);
+            if (label->text() != shown) label->setText(shown);
+            label->setMinimumWidth(labelWidth);
+            label->setMaximumWidth(labelWidth);
+            if (layout()) layout()->activate();
+            const int width = std::min(std::max(layout() ? layout()->totalMinimumSize().width() : 0, labelWidth + besides),
+                                       screenWidth);
+            int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                                   : (layout() ? layout()->totalSizeHint().height() : 0);
+            height = std::min(std::max(height, sizeHint().height()), sc->availableGeometry().height());
+            setFixedSize(width, height);
+        }
+        fitting_ = false;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool r = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::FontChange) fit();
+        return r;
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        fit();
+    }
+
+private:
+    QString text_;
+    bool fitting_ = false;
+};
+
 // The box as it is shown; its buttons with their answer codes.
-std::vector<std::pair<QAbstractButton*, int>> buildBox(QMessageBox& box, const std::string& text,
+std::vector<std::pair<QAbstractButton*, int>> buildBox(FittedBox& box, const std::string& text,
                                                        const std::string& caption, unsigned flags)
 {
     box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
+    box.setFittedText(QString::fromStdString(text));
     switch (flags & 0xF0) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -119,9 +217,9 @@ void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& 
     if (!dir || !*dir) return;
     ensureApplication();
     static int n = 0;
-    QMessageBox box(owner);
+    FittedBox box(owner);
     buildBox(box, text, caption, flags);
-    box.adjustSize();
+    box.fit();
     const std::string path = std::string(dir) + "/MBOX-" + std::to_string(++n) + ".png";
     if (savePng(box.grab().toImage(), path)) test::record({"png", path});
 }
@@ -139,7 +237,7 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
     // Offscreen nobody sees the box: say on stderr what the program waits for.
     if (isHeadless()) std::fprintf(stderr, "tamocad: waiting for box \"%s\": %s\n", caption.c_str(), text.c_str());
 
-    QMessageBox box(owner);
+    FittedBox box(owner);
     auto map = buildBox(box, text, caption, flags);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

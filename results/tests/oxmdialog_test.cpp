@@ -104,6 +104,21 @@ TEST_F(OxmDialog, EnablingByTheDrawingList) {
     }
 }
 
+// The list names each drawing's file as it is on disk, whatever case the
+// drawing list spells its name in.
+TEST_F(OxmDialog, ListNamesTheChosenFileAsItIsOnDisk) {
+    // The first drawing's file is on disk in lower case; the second's is not
+    // there at all and keeps the name the drawing list gives it.
+    writeAll(file("in-0001.TDB"), "x");
+    auto d = open();
+    ASSERT_EQ(d->_XSIRC, 2);
+    add(*d, {"in-0001.TDB", "in-0002.TDB"});
+    const auto& dwgs = d->OM()._XODWGS.ADWGS();
+    ASSERT_EQ(dwgs.size(), 2u);
+    EXPECT_EQ(dwgs[0]->_XCMATFILE, file("in-0001.TDB"));
+    EXPECT_EQ(dwgs[1]->_XCMATFILE, file("IN-0002.TDB"));
+}
+
 TEST_F(OxmDialog, HidingByEditionAndBuildFlags) {
     const std::set<int> row1 = {138, 125, 127, 129, 131, 132}, row2 = {128, 130, 133, 106, 108, 113},
                         row3 = {135, 124, 105, 107}, row4 = {120}, row5 = {117, 118};

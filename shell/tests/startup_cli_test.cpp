@@ -38,10 +38,14 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     const auto r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: tamocad", 0), 0u) << r.out;
-    // Commands by name with the menu path that runs them, or none; the services.
-    for (const std::string line : {"\n  OXLVEVENT                tamoCAD RV > Leistungsverzeichnis > LV-Navigator\n",
+    // Commands by name with how they are reached here and what each opens,
+    // no path of a menu this system never shows; the services.
+    EXPECT_NE(r.out.find("each command runs in the\nrunning program with `cadsim command <name>`"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
+    for (const std::string line : {"\n  OXLVEVENT                LV-Navigator\n",
                                    "\n  ZVEVENT                  ",
-                                   "\n  LVSPECEVENT              (no menu item)\n",
+                                   "\n  LVSPECEVENT              (no item text)\n",
                                    "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     // Reading the menus needs no display and says nothing.
@@ -104,11 +108,54 @@ TEST_F(ProgramByHand, MissingMasterDataFolderIsToldMissing) {
     const auto r = run();
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("tamocad: installation check failed: the master data folder " + (data / "METADATA").string() +
-                         " does not exist (set by BIN, DATA [UK_DIRECTORY_NET] " + startup + ")\n"),
+                         " does not exist (set by DATA [UK_DIRECTORY_NET] " + startup + ")\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("written"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("server program folder"), std::string::npos) << r.err;
+}
+
+// -LOCAL with a start-up file that has only the network section: the
+// missing section is what is told, in the edition's language.
+TEST_F(ProgramByHand, LocalStartWithoutItsSectionNamesTheSection) {
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    const struct {
+        std::string edition, line;
+    } cases[] = {
+        {"DE", "tamocad: Prüfung der Installation fehlgeschlagen: die Startdatei " + startup +
+                   " hat keinen Abschnitt [DE_DIRECTORY_LOCAL] mit den Ordnern BIN und DATA (-LOCAL liest ihn; ohne "
+                   "-LOCAL [DE_DIRECTORY_NET])\n"},
+        {"UK", "tamocad: installation check failed: the start-up file " + startup +
+                   " has no section [UK_DIRECTORY_LOCAL] with the folders BIN and DATA (-LOCAL reads it; without "
+                   "-LOCAL [UK_DIRECTORY_NET])\n"},
+    };
+    for (const auto& c : cases) {
+        ts::writeAll(startup, "[LOCALIZATION]\r\nMVLTVER=" + c.edition + "\r\n[" + c.edition +
+                                  "_DIRECTORY_NET]\r\nBIN=/x\r\nDATA=/y\r\n");
+        const auto r = run({"-LOCAL"});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("SERVERAPP"), std::string::npos) << r.err;
+    }
+}
+
+// Without a start-up file the edition is not known: the desktop's language
+// speaks, and the demo is named as this tree lays it out.
+TEST_F(ProgramByHand, MissingStartupFileSpeaksTheDesktopsLanguage) {
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    auto r = run();
+    EXPECT_NE(r.err.find("tamocad: start-up file not found: " + startup +
+                         " (exchange folder from $TEMP; the CAD side writes it, for the demo scripts/demo-install)\n"),
+              std::string::npos)
+        << r.err;
+    env["LANG"] = "de_DE.UTF-8";
+    r = run();
+    EXPECT_NE(r.err.find("tamocad: Startdatei nicht gefunden: " + startup +
+                         " (Austauschordner aus $TEMP; die CAD-Seite schreibt sie, für die Demo scripts/demo-install)\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(ProgramByHand, ListServicesIsTheDispatchTableOneLineEach) {

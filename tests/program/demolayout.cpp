@@ -901,13 +901,15 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         return false;
     }
 
-    // The translation library lies beside the program, which loads it from there.
+    // The translation library lies beside the program, which loads it from
+    // there by its soname.
     const stdfs::path built = stdfs::path(programFile).parent_path();
-    const stdfs::path installedLibs = built.parent_path() / "lib";
+    const stdfs::path installedLibs = built.parent_path() / TAMO_INSTALL_LIBDIR;
     for (const stdfs::path& library :
          {built / "langdlg" / "liboxuc.so", built / "liboxuc.so", installedLibs / "liboxuc.so"}) {
         if (!stdfs::is_regular_file(library, ec)) continue;
-        stdfs::copy_file(library, l.program() + "/liboxuc.so", stdfs::copy_options::overwrite_existing, ec);
+        stdfs::copy_file(library, l.program() + "/liboxuc.so." TAMO_SOVERSION, stdfs::copy_options::overwrite_existing,
+                         ec);
         if (ec) {
             error = "cannot copy " + library.string() + ": " + ec.message();
             return false;
@@ -915,13 +917,15 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         break;
     }
 
-    // An installed program finds its libraries in ../lib of its own folder
-    // (its own in ../lib/tamocad): the copy in the demo finds the installed
-    // ones there.
+    // An installed program finds its libraries in its library folder beside
+    // its own (../lib/<multiarch>, its own in tamocad/ below): the copy in the
+    // demo finds the installed ones at the same place.
     if (stdfs::is_regular_file(installedLibs / "tamocad" / "libtamocore.so", ec)) {
-        stdfs::create_directory_symlink(stdfs::absolute(installedLibs, ec), l.root + "/lib", ec);
+        const stdfs::path link = stdfs::path(l.root) / TAMO_INSTALL_LIBDIR;
+        stdfs::create_directories(link.parent_path(), ec);
+        if (!ec) stdfs::create_directory_symlink(stdfs::absolute(installedLibs, ec), link, ec);
         if (ec) {
-            error = "cannot link " + l.root + "/lib to " + installedLibs.string() + ": " + ec.message();
+            error = "cannot link " + link.string() + " to " + installedLibs.string() + ": " + ec.message();
             return false;
         }
     }

@@ -36,7 +36,11 @@ std::unique_ptr<tamo::harness::Program> quietLayout(const std::string& folder, c
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::string(argv[2]) != "DE" && std::string(argv[2]) != "US" && std::string(argv[2]) != "UK")) {
+    if (argc == 3 && std::string(argv[2]) != "DE" && std::string(argv[2]) != "US" && std::string(argv[2]) != "UK") {
+        std::fprintf(stderr, "demotour: %s is no edition of the demo: DE, US or UK\n", argv[2]);
+        return 2;
+    }
+    if (argc != 3) {
         std::fprintf(stderr, "usage: demotour <folder> DE|US|UK\n");
         return 2;
     }

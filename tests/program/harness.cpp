@@ -271,7 +271,7 @@ bool Program::start(bool withScript) {
         "XDG_RUNTIME_DIR=" + layout_.runtime(),
         "TEMP=" + layout_.temp(),
         "LANG=C.UTF-8",
-        "QT_QPA_PLATFORM=offscreen",
+        display_.empty() ? std::string("QT_QPA_PLATFORM=offscreen") : "DISPLAY=" + display_,
         "DBUS_SESSION_BUS_ADDRESS=" + bus_->address(),
         "TAMO_GUI_PNG_DIR=" + pngDir_,
         "TAMO_SHM_NAMESPACE=" + shmNamespace,

@@ -38,6 +38,9 @@ public:
     // Starts the program; without a script it runs as a user would start it
     // offscreen. False (see problem()) when it does not come up.
     bool start(bool withScript = true);
+    // The X display the program shows its windows on (before start()), as a
+    // user's session gives it; without one it runs offscreen.
+    void setDisplay(const std::string& display) { display_ = display; }
     // Milliseconds from starting the program to the automation server's
     // first answer, of the last start() that came up.
     double startMs() const { return startMs_; }
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<cadsim::CadSim> cad_;
     std::string script_, pngDir_;
     std::string cadTitle_;
+    std::string display_;
     pid_t pid_ = -1;   // negative once ended: its process group
     int lastStatus_ = 0;
     double startMs_ = 0;

@@ -274,7 +274,12 @@ bool CadSim::command(const std::string& operation, int timeoutMs) {
 CadSim::CommandResult CadSim::runCommand(const std::string& operation, int timeoutMs) {
     auto c = driverCall(bus_, "Command", {operation});
     if (!c.wait(timeoutMs)) return {CommandOutcome::NoAnswer, "no answer within " + std::to_string(timeoutMs) + " ms"};
-    if (!c.isError()) return {automation::toInt(c.result()) != 0 ? CommandOutcome::Done : CommandOutcome::Unknown, {}};
+    if (!c.isError()) {
+        // 1 (or true) done, 2 started with its dialogs for the user, 0 unknown.
+        const auto answer = automation::toInt(c.result());
+        return {answer == 2 ? CommandOutcome::Started : answer != 0 ? CommandOutcome::Done : CommandOutcome::Unknown,
+                {}};
+    }
     const std::string name = c.errorName();
     const std::string detail = name + ": " + c.errorText();
     if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NameHasNoOwner")

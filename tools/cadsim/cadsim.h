@@ -133,8 +133,9 @@ public:
     bool command(const std::string& operation, int timeoutMs = 10000);
     enum class CommandOutcome {
         Done,
+        Started,    // running in the program, its dialogs open for the user at the display
         Unknown,    // the program knows no command of that name
-        NoDriver,   // the program runs without an answer script
+        NoDriver,   // what serves the name publishes no command driver
         NoProgram,  // nothing serves the automation server's name
         NoAnswer,   // no answer in time, or a failed call (detail says which)
     };

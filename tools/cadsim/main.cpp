@@ -4,7 +4,7 @@
 //                                           the same in the project and drawing the CAD side has open
 //   cadsim service 815 --objects sel.txt    the same with the selected objects written to OXIDB.IPC
 //   cadsim dispatch 716                     the same through IPCDispatch
-//   cadsim command PROJEKTWAHLEVENT         a main-window command by name (program under an answer script)
+//   cadsim command PROJEKTWAHLEVENT         a main-window command by name
 //   cadsim rescue | notify                  RescueCADSystem / NotifyCAD
 //   cadsim property CADReCall               read a property
 //   cadsim window --seconds 60              only publish the CAD window and print what reaches it
@@ -65,9 +65,9 @@ const char* kUsage =
     "                       0002=2B0\n"
     "--on-job           callback: answer a job with --job-answer values (service 5555; a\n"
     "                   height pick gets a canned height); cancel: service 776; stop: print it.\n"
-    "command <name>     run a main-window command by name, as its menu item would (e.g.\n"
-    "                   PROJEKTWAHLEVENT); only a program started with an answer script\n"
-    "                   (TAMO_GUI_SCRIPT) has the driver that takes it.\n"
+    "command <name>     run a main-window command by name (e.g. PROJEKTWAHLEVENT): at a display\n"
+    "                   its dialogs open in the program for you to answer; under an answer\n"
+    "                   script (TAMO_GUI_SCRIPT) the script answers them and cadsim waits.\n"
     "The services and the main-window commands, one line each: tamocad --list-services and\n"
     "tamocad --help (both read from the program's own tables).\n"
     "Exit status: 0 done, 1 no bus or a failed call, 2 bad command line or file, 3 no answer.\n"
@@ -114,7 +114,14 @@ void printWindow(const cadsim::CadSim& sim, std::size_t& shown) {
 bool finish(automation::Call& c) {
     c.wait();
     if (c.isError()) {
-        std::fprintf(stderr, "cadsim: %s: %s\n", c.errorName().c_str(), c.errorText().c_str());
+        const std::string name = c.errorName();
+        // Nothing owns the program's name: say so, not in the bus's words.
+        if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NameHasNoOwner")
+            std::fputs("cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+                       "$DBUS_SESSION_BUS_ADDRESS)\n",
+                       stderr);
+        else
+            std::fprintf(stderr, "cadsim: %s: %s\n", name.c_str(), c.errorText().c_str());
         return false;
     }
     return true;
@@ -289,16 +296,20 @@ int main(int argc, char** argv) {
         case O::Done:
             std::printf("command %s: done\n", name.c_str());
             return 0;
+        case O::Started:
+            std::printf("command %s: started; its dialogs are open in the program for you to answer\n", name.c_str());
+            return 0;
         case O::Unknown:
             std::fprintf(stderr, "cadsim: the program has no main-window command %s\n", name.c_str());
             return 2;
         case O::NoDriver:
-            std::fputs("cadsim: the program takes no commands by name: only a program started with an answer "
-                       "script (TAMO_GUI_SCRIPT) has the driver\n",
+            std::fputs("cadsim: what serves MVLT.OLE on this bus takes no commands by name (no tamocad driver)\n",
                        stderr);
             return 1;
         case O::NoProgram:
-            std::fputs("cadsim: no program serves MVLT.OLE on this bus\n", stderr);
+            std::fputs("cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+                       "$DBUS_SESSION_BUS_ADDRESS)\n",
+                       stderr);
             return 1;
         case O::NoAnswer:
             std::fprintf(stderr, "cadsim: command %s: %s\n", name.c_str(), r.detail.c_str());

@@ -7,14 +7,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTreeView>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -55,6 +66,46 @@ TEST_F(GuiTest, AnswersComeInQueueOrderForEveryKind)
     for (const auto& c : cases) test::queueAnswer(c.answer);
     for (const auto& c : cases) EXPECT_EQ(messageBox(nullptr, "Text", c.caption, c.flags), c.answer) << c.caption;
     EXPECT_EQ(test::shownBoxes().size(), std::size(cases));
+}
+
+// A box is as wide as its longest line up to the screen's width; a longer
+// line wraps (a path at its separators) and the box grows in height.
+TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes)
+{
+    const std::string dir = guitest::pngDir() + "/fitted-boxes";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("TAMO_GUI_PNG_DIR", dir.c_str(), 1);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    const QFontMetrics fm(QApplication::font("QMessageBox"));
+    std::string path = "/home/planer/projekte";
+    while (fm.horizontalAdvance(QString::fromStdString(path)) < screenWidth * 3) path += "/unterordner_mit_langem_namen";
+    // A line somewhat wider than Qt's own box allows (half the screen).
+    std::string wide = "Die Projektdatenbank ist schreibgeschützt:";
+    while (fm.horizontalAdvance(QString::fromStdString(wide)) < screenWidth * 2 / 3) wide += " weiter";
+    const std::string texts[] = {"Kurz.", wide, "Die Datei kann nicht geschrieben werden:\r\n" + path + "/LV.docx"};
+    for (int i = 0; i < 3; ++i) test::queueAnswer(IDOK);
+    for (const auto& t : texts) messageBox(nullptr, t, "Info", MB_OK | MB_ICONINFORMATION);
+    unsetenv("TAMO_GUI_PNG_DIR");
+    ASSERT_EQ(test::shownBoxes().size(), 3u);
+    // Numbered per process: the three pictures of the folder are this test's, in order.
+    std::vector<QImage> boxes;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    const auto number = [](const std::filesystem::path& f) { return std::stoi(f.stem().string().substr(5)); };
+    std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return number(a) < number(b); });
+    for (const auto& f : files) boxes.emplace_back(QString::fromStdString(f.string()));
+    ASSERT_EQ(boxes.size(), 3u);
+    const QImage& small = boxes[0];
+    const QImage& wider = boxes[1];
+    const QImage& wrapped = boxes[2];
+    EXPECT_LT(small.width(), screenWidth / 2);
+    EXPECT_GT(wider.width(), fm.horizontalAdvance(QString::fromStdString(wide)));
+    EXPECT_LE(wider.width(), screenWidth);
+    EXPECT_LE(wrapped.width(), screenWidth);
+    EXPECT_GT(wrapped.width(), screenWidth * 3 / 4);
+    // Three screen widths of path need at least three more lines.
+    EXPECT_GT(wrapped.height(), wider.height() + 2 * fm.height());
 }
 
 TEST_F(GuiTest, UnexpectedBoxFailsNamingItsText)
@@ -323,6 +374,62 @@ TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff)
     auto got = openFileDialog(nullptr, o);
     test::setActive(true);
     EXPECT_EQ(got, std::vector<std::string>{target});
+}
+
+// Qt's file dialog in the German edition: its own texts in German, its
+// columns wide enough for a file's size and date.
+TEST_F(GuiTest, FileDialogSpeaksGermanAndShowsItsColumnsWhole)
+{
+    const std::string dir = guitest::pngDir() + "/filedialog-de";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir + "/in-0001.TDB") << std::string(271000, 'x'); }
+    { std::ofstream(dir + "/Zeichnungsliste mit langem Namen.xlsx") << "x"; }
+    ASSERT_TRUE(loadQtTranslations("de")) << "qt6-translations-l10n is not installed";
+    {
+        QFileDialog dlg;
+        FileDialogOptions o;
+        o.caption = "Zeichnungen hinzufügen";
+        o.initialDir = dir;
+        o.filters = {{"tamoCAD-Massendatei", "*.TDB;*.MAS;*.TQF"}, {"Alle Dateien", "*.*"}};
+        o.filterIndex = 2;
+        prepareFileDialog(dlg, o);
+        dlg.show();
+        for (int i = 0; i < 50; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        auto* lookIn = dlg.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text().toStdString(), "Suchen in:");
+        auto* name = dlg.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().remove(QLatin1Char('&')).toStdString(), "Dateiname:");
+        auto* box = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(box, nullptr);
+        std::vector<std::string> buttons;
+        for (auto* b : box->buttons()) buttons.push_back(b->text().remove(QLatin1Char('&')).toStdString());
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Öffnen"), buttons.end());
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Abbrechen"), buttons.end());
+        // Every column but the name's as wide as its widest text.
+        auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_GE(tree->model()->rowCount(tree->rootIndex()), 2);
+        for (int c = 1; c < tree->header()->count(); ++c)
+            for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r) {
+                const QString text = tree->model()->index(r, c, tree->rootIndex()).data().toString();
+                EXPECT_GT(tree->header()->sectionSize(c), tree->fontMetrics().horizontalAdvance(text))
+                    << "column " << c << ": " << text.toStdString();
+            }
+        // Names as they are on disk.
+        bool listed = false;
+        for (int r = 0; r < tree->model()->rowCount(tree->rootIndex()); ++r)
+            listed = listed || tree->model()->index(r, 0, tree->rootIndex()).data().toString() == "in-0001.TDB";
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(saveWidgetPng(&dlg, guitest::pngDir() + "/filedialog-de.png"));
+    }
+    EXPECT_TRUE(loadQtTranslations("en"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(NumberLocale, NumbersStayNeutralUnderADecimalCommaDesktop)

@@ -68,7 +68,8 @@ std::map<std::string, std::vector<std::string>> tourHolds(const std::string& edi
         // In the CAD side's code page: the text's tag only.
         {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
         {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
-        {"DEFAULT.OXM", {"IN-0001.TDB", "IN-0002.TDB"}},
+        // The drawings by their files' names on disk.
+        {"DEFAULT.OXM", {"in-0001.TDB", "in-0002.TDB"}},
         // The J8 unit table of the room book's output dialog.
         {"LBROWSE.DBF", {"[structure]"}},
     };

@@ -142,6 +142,10 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
                              "cell E4|s|mk|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
     EXPECT_EQ(out.out.find("cell A7|"), std::string::npos) << out.out;
+    // The user was told where the workbook is.
+    bool told = false;
+    for (const auto& b : p.shown("box")) told = told || b.at(2) == "Das Dokument wurde geschrieben:\r\n" + book;
+    EXPECT_TRUE(told) << dump(p);
     // A drawing of the current project leaves it current.
     EXPECT_EQ(currentProject(p), demo);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -14,6 +16,8 @@
 
 namespace tamo::harness {
 namespace {
+
+namespace stdfs = std::filesystem;
 
 // Offscreen nobody answers a box: the second program prints the line and ends
 // with a non-zero status instead of waiting; the first one goes on serving.
@@ -79,6 +83,57 @@ TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistIsToldWithTheProjectUsed) 
         }
     EXPECT_EQ(lists, 3) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
+// The CAD side names a project folder that does not exist while no project is
+// open: the user is told once, and nothing goes on to look for tables in a
+// project that is not there.
+TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistWithNoProjectOpenIsToldOnce) {
+    Program p("nosuchproject-none");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string missing = p.layout().root + "/no/such";
+    p.setScript("box 1 Projektordner\n"
+                "box 7 Datenbank\n"
+                "dialog DWGXMANDIALOG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{missing, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(787, 30000)) << dump(p);
+    // No drawing manager without a project: the CAD side's call is cancelled.
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_TRUE(classes(p).empty()) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), 1u) << dump(p);
+    EXPECT_NE(boxes[0].at(2).find("Der Projektordner der CAD-Seite existiert nicht: " + missing), std::string::npos)
+        << dump(p);
+    for (const auto& b : boxes) EXPECT_EQ(b.at(2).find("UNDEFINED"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
+// A damaged table of the project: the box says what the user can do, and
+// the table stays as it was.
+TEST(ProgramFirstErrors, DamagedTableSaysWhatToDo) {
+    Program p("damagedtable");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string table = p.layout().projects() + "/Demo/DWGMAN.DBF";
+    ASSERT_TRUE(stdfs::exists(table));
+    { std::ofstream(table, std::ios::binary | std::ios::trunc) << "this is no table"; }
+    p.setScript(std::string(kChooseDemo) + "box 7 Datenbank\ndialog DWGXMANDIALOG\n  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{p.layout().projects() + "/Demo", "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(787, 30000)) << dump(p);
+    bool told = false;
+    for (const auto& b : p.shown("box"))
+        told = told || (b.at(2).find("Kann Datenbank " + table) != std::string::npos &&
+                        b.at(2).find("Der Dateikopf der Tabelle ist beschädigt.\r\nDie Tabelle bleibt unverändert. "
+                                     "Ersetzen Sie die Datei aus einer Datensicherung und antworten Sie dann mit Ja; "
+                                     "Nein bricht ab.") != std::string::npos);
+    EXPECT_TRUE(told) << dump(p);
+    EXPECT_EQ(fs::readFile(table).value_or(""), "this is no table");
     EXPECT_TRUE(p.end()) << p.problem();
 }
 

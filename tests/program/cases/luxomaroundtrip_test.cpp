@@ -218,7 +218,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     // The luminaire schedule is kept under a new GUID from the translation
     // library, which the program loaded from beside itself.
     EXPECT_EQ(roundTripGuidSchedules(p.layout().root).size(), 1u) << dump(p);
-    EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so"));
+    EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so.4"));
 
     // Again, without deleting: the match dialog knows the luminaire type now.
     // The stand-in of the first run has gone; the export starts it anew.
@@ -276,7 +276,7 @@ TEST_P(LuxomaRoundTripEditions, ServiceOpensTheDialog) {
                 "  show PBEXPORT\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so"));
+    EXPECT_TRUE(roundTripMapsLibrary(p.pid(), p.layout().program() + "/liboxuc.so.4"));
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

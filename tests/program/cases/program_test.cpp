@@ -120,8 +120,9 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
     EXPECT_TRUE(name.wait(5000) && !name.isError());
     EXPECT_FALSE(call.finished());
     EXPECT_TRUE(p.running());
-    // Without a script no driver object is published.
-    EXPECT_EQ(p.cad().caption(1000), "");
+    // Without a script the driver is published as well (a user's cadsim
+    // runs commands through it): it answers with the window's caption.
+    EXPECT_NE(p.cad().caption(1000), "");
 }
 
 // The navigator's ">>" opens the project version dialog for the chosen folder.

@@ -53,7 +53,8 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     EXPECT_TRUE(counter) << dump(p);
     const std::string list = testsupport::readAll(def);
     EXPECT_NE(list.find("HowMany=1"), std::string::npos) << list;
-    EXPECT_NE(list.find("File1=" + demo + "/IN-0001.TDB"), std::string::npos) << list;
+    // The drawing by its file's name on disk.
+    EXPECT_NE(list.find("File1=" + demo + "/in-0001.TDB"), std::string::npos) << list;
 
     // The main window's command: the same window, starting from the list.
     p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show LVDWGS\n  escape\n");

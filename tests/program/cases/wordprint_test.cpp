@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,8 +113,47 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
     for (int i = 0; i < 500 && (opened = p.opened()).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(opened, document + "\n") << dump(p);
+    // The user is told where the document is.
+    const auto told = p.shown("box");
+    ASSERT_FALSE(told.empty()) << dump(p);
+    EXPECT_EQ(told.back().at(2), "Das Dokument wurde geschrieben:\r\n" + document) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A desktop without a program for the document's type: the opener fails, and
+// the user is told so and where the file is.
+TEST(ProgramWordPrint, DocumentTheDesktopCannotOpenIsToldWithItsPath) {
+    {
+        Program p("wordprint-noopener");
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        // xdg-open's status when no program handles the file type.
+        const std::string opener = p.layout().root + "/bin/xdg-open";
+        std::ofstream(opener, std::ios::trunc) << "#!/bin/sh\nexit 3\n";
+        const std::string demo = p.layout().projects() + "/Demo";
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog LVDIALOG\n"
+                    "  press PBPRINTW\n"
+                    "  press PBEND\n"
+                    "dialog LVPDIALOG\n"
+                    "  show SLEOUT\n"
+                    "  press PBOK\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+        const auto out = wordPrintControl(p, "SLEOUT");
+        ASSERT_EQ(out.size(), 1u) << dump(p);
+        const std::string document = out[0].at(3);
+        ASSERT_TRUE(stdfs::exists(document)) << document << dump(p);
+        const auto told = p.shown("box");
+        ASSERT_FALSE(told.empty()) << dump(p);
+        EXPECT_EQ(told.back().at(2), "Das Dokument wurde geschrieben, kann aber nicht geöffnet werden (kein Programm für "
+                                     "diesen Dateityp gefunden). Die Datei liegt hier:\r\n" +
+                                         document)
+            << dump(p);
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
 }
 
 }  // namespace

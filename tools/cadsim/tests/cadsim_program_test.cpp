@@ -334,10 +334,15 @@ TEST_F(CadsimAgainstProgram, CommandWithoutDriverOrProgramSaysSoOnOneLine) {
     auto r = cadsim({"command", "PROJEKTWAHLEVENT"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "cadsim: the program takes no commands by name: only a program started with an answer script "
-              "(TAMO_GUI_SCRIPT) has the driver\n");
+              "cadsim: what serves MVLT.OLE on this bus takes no commands by name (no tamocad driver)\n");
     ole_->unregisterServer();
     r = cadsim({"command", "PROJEKTWAHLEVENT"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "cadsim: no program serves MVLT.OLE on this bus\n");
+    EXPECT_EQ(r.err, "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+                     "$DBUS_SESSION_BUS_ADDRESS)\n");
+    // Any call, not only a command, says so in the same words.
+    r = cadsim({"property", "cApplicationName"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+                     "$DBUS_SESSION_BUS_ADDRESS)\n");
 }
