@@ -27,6 +27,11 @@ public:
     static std::size_t setCacheLimit(std::size_t pages);
     // True when the file starts with a usable index header; else why not.
     static bool headerValid(const std::string& path, std::string* why = nullptr);
+    // Writes `bytes` (a whole index file kept earlier) back into the file in
+    // place, under the index lock, with the update counter moved on from the
+    // one on disk: handles other processes hold open see a change and read
+    // the pages anew. Cut off, it leaves an index marked unfinished.
+    static bool putBack(const std::string& path, std::string_view bytes);
     // Writes a new index file holding the given keys (already in key order).
     // keys: count * keyLen bytes; recnos: count record numbers.
     bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
