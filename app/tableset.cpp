@@ -355,9 +355,18 @@ bool putBackShared(const std::string& folder, const SharedTable& st, const std::
                 back[0] = '*';
             }
             if (back == current) continue;
-            ok = t->putRawRecord(back) && t->commit() && ok;
+            // A key that cannot be taken out (the change was cut off before
+            // it went in) is mended below; the record counts.
+            if (!t->putRawRecord(back)) ok = false;
+            (void)t->commit();
+            if (!t->goTo(r) || t->rawRecord() != back) ok = false;
         }
         ok = t->flush() && ok;
+        // A record the change added may have no key yet, or a key of its
+        // bytes may be left: such an index is built anew, under the table
+        // lock, with its update counter moved on.
+        for (int order = 1; order <= t->indexCount(); ++order)
+            if (!t->verifyIndex(order)) ok = t->rebuildIndex(order) && ok;
     }
     // The change's own handle ends its locks with the change.
     t->unlock();
