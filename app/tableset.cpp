@@ -295,10 +295,10 @@ bool leftAsTheChangeWroteIt(const std::string& kept, const std::string& now, con
     return false;
 }
 
-// Takes the whole table lock, waiting a while for other workstations'
-// record locks to end.
-bool lockWhole(dbf::Table& t) {
-    for (int tries = 0; tries < 250; ++tries) {
+// Takes the whole table lock, waiting up to `tries` times 20 ms for other
+// workstations' record locks to end.
+bool lockWhole(dbf::Table& t, int tries) {
+    for (int i = 0; i < tries; ++i) {
         if (t.flock()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -322,7 +322,9 @@ bool putBackShared(const std::string& folder, const SharedTable& st, const std::
             if (isRegularFile(inFolder(folder, i))) (void)own.openIndex(inFolder(folder, i), true);
         t = &own;
     }
-    if (!lockWhole(*t)) return false;
+    // The change that fails waits for it; a recovery run from a table's
+    // opening only briefly, and the next opening tries again.
+    if (!lockWhole(*t, attached ? 250 : 10)) return false;
     bool ok = true;
     const std::optional<std::string> kept = fs::readFile(copy);
     const std::optional<std::string> now = isRegularFile(copy) ? fs::readFile(path) : std::nullopt;

@@ -282,6 +282,39 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     EXPECT_EQ(fresh.getString("NAME", true), "");
 }
 
+// A record of the shared table locked by another workstation holds the
+// recovery off (the marker stays, nothing is written); the next opening
+// after the lock ends finishes it.
+TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    sharedTable(dir);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    ASSERT_TRUE(theirs.goTo(4) && theirs.rlock());
+    const std::string held = get(dir / "SHARED.DBF");
+    tamo::app::recoverTableSets(dir.string());
+    EXPECT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(get(dir / "SHARED.DBF"), held);
+    theirs.unlock();
+    tamo::app::recoverInterruptedRebuild((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
+    EXPECT_EQ(found(theirs, "bea"), 0u);
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
 // Cut off after it learnt more of its files, a change takes those back too.
 TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
     tamo::testsupport::TempFolder work;
