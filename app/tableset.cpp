@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -420,6 +422,53 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
     return true;
 }
 
+}  // namespace
+
+// The journal file of a running change; entries go to disk before the
+// record they tell of. Closed when the change ends: later writes of
+// handles still told to it are no longer the change's.
+struct TableSetJournal {
+    int fd = -1;
+    std::mutex lock;
+    ~TableSetJournal() { close(); }
+    void close() {
+        std::lock_guard<std::mutex> g(lock);
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    bool append(const std::string& table, std::uint32_t recno, std::optional<std::string_view> before,
+                std::string_view after) {
+        std::lock_guard<std::mutex> g(lock);
+        if (fd < 0) return true;
+        const std::string entry = journalEntryText(table, recno, before, after);
+        for (std::size_t done = 0; done < entry.size();) {
+            const ssize_t w = ::write(fd, entry.data() + done, entry.size() - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += static_cast<std::size_t>(w);
+        }
+        return ::fdatasync(fd) == 0;
+    }
+};
+
+namespace {
+
+dbf::RecordWriteHook journalHook(const std::shared_ptr<TableSetJournal>& journal, const std::string& table) {
+    return [weak = std::weak_ptr<TableSetJournal>(journal), table](
+               std::uint32_t recno, std::optional<std::string_view> before, std::string_view after) {
+        const std::shared_ptr<TableSetJournal> j = weak.lock();
+        return !j || j->append(table, recno, before, after);
+    };
+}
+
+// Tables named in `sharedFiles` of the running changes of this process.
+struct Journaled {
+    std::string path, table;
+    std::weak_ptr<TableSetJournal> journal;
+};
+std::mutex gJournaledLock;
+std::vector<Journaled> gJournaled;
+
 bool processGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 // ".NAME.tmp<pid>-<n>": the atomic write's temporary file.
@@ -440,6 +489,18 @@ bool staleAtomicTemp(const std::string& name) {
 std::string tableSetMarker(const std::string& folder) { return inFolder(folder, kMarker); }
 std::string tableSetCopyName(const std::string& file) { return file + kCopySuffix; }
 std::string tableSetJournal(const std::string& folder) { return inFolder(folder, kJournal); }
+
+void attachTableSetJournal(dbf::Table& table) {
+    if (!table.isOpen() || !table.isShared() || table.isReadOnly()) return;
+    const std::string path = fs::resolvePath(table.path()).string();
+    std::lock_guard<std::mutex> g(gJournaledLock);
+    for (const Journaled& j : gJournaled)
+        if (j.path == path)
+            if (const std::shared_ptr<TableSetJournal> journal = j.journal.lock()) {
+                table.setRecordWriteHook(journalHook(journal, j.table));
+                return;
+            }
+}
 
 void recoverTableSets(const std::string& folder, bool sweep) {
     if (folder.empty()) return;
@@ -551,8 +612,9 @@ bool armMarker(const std::string& folder, const Listing& l, fs::FileInUse& hold,
 
 }  // namespace
 
-bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::string>& files,
-                           const std::vector<std::string>& prefixes, const std::vector<dbf::Table*>& shared) {
+bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::string>& filesIn,
+                           const std::vector<std::string>& prefixes, const std::vector<dbf::Table*>& shared,
+                           const std::vector<std::string>& sharedFiles) {
     if (active_) return false;
     const std::string folder = folderIn.empty() ? std::string(".") : folderIn;
     recoverTableSets(folder);
@@ -565,6 +627,20 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
         for (int order = 1; order <= h->indexCount(); ++order) t.indexes.push_back(fs::fileNameOf(h->indexFile(order)));
         tables.push_back(std::move(t));
     }
+    // A shared table not there yet is one the change may make: it goes if
+    // the change is undone.
+    std::vector<std::string> files = filesIn;
+    for (const std::string& f : sharedFiles) {
+        const stdfs::path p = fs::resolvePath(stdfs::path(folder) / fs::fileNameOf(f));
+        if (!isRegularFile(p.string())) {
+            files.push_back(f);
+            continue;
+        }
+        SharedTable t{p.filename().string(), {}, {}};
+        const std::string memo = memoNameFor(p.string());
+        if (isRegularFile(memo)) t.memo = fs::fileNameOf(memo);
+        tables.push_back(std::move(t));
+    }
     Listing l;
     if (!keepFiles(folder, l, files, prefixes, tables)) return false;
     const auto dropCopies = [&] {
@@ -572,12 +648,13 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
             for (const std::string& k : *list) removeFile(inFolder(folder, tableSetCopyName(k)));
     };
     // The journal is there, empty, before the marker names the tables.
-    int journal = -1;
-    if (!shared.empty()) {
+    std::shared_ptr<TableSetJournal> journal;
+    if (!tables.empty()) {
         const std::string path = inFolder(folder, kJournal);
-        journal = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
-        if (journal < 0 || ::fsync(journal) != 0) {
-            if (journal >= 0) ::close(journal);
+        journal = std::make_shared<TableSetJournal>();
+        journal->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+        if (journal->fd < 0 || ::fsync(journal->fd) != 0) {
+            journal->close();
             removeFile(path);
             dropCopies();
             return false;
@@ -585,8 +662,8 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
     }
     fs::FileInUse hold;
     if (!armMarker(folder, l, hold, false)) {
-        if (journal >= 0) {
-            ::close(journal);
+        if (journal) {
+            journal->close();
             removeFile(inFolder(folder, kJournal));
         }
         dropCopies();
@@ -601,35 +678,30 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
     journal_ = journal;
     hold_ = std::move(hold);
     handles_ = shared;
-    for (std::size_t i = 0; i < handles_.size(); ++i) {
-        const std::string name = shared_[i].table;
-        handles_[i]->setRecordWriteHook(
-            [this, name](std::uint32_t recno, std::optional<std::string_view> before, std::string_view after) {
-                return this->journal(name, recno, before, after);
-            });
+    for (std::size_t i = 0; i < handles_.size(); ++i) handles_[i]->setRecordWriteHook(journalHook(journal_, shared_[i].table));
+    {
+        std::lock_guard<std::mutex> g(gJournaledLock);
+        for (std::size_t i = handles_.size(); i < shared_.size(); ++i)
+            gJournaled.push_back({fs::resolvePath(inFolder(folder_, shared_[i].table)).string(), shared_[i].table, journal_});
     }
     active_ = true;
     return true;
 }
 
-bool TableSetChange::journal(const std::string& table, std::uint32_t recno, std::optional<std::string_view> before,
-                             std::string_view after) {
-    if (journal_ < 0) return false;
-    const std::string entry = journalEntryText(table, recno, before, after);
-    for (std::size_t done = 0; done < entry.size();) {
-        const ssize_t w = ::write(journal_, entry.data() + done, entry.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        done += static_cast<std::size_t>(w);
-    }
-    return ::fdatasync(journal_) == 0;
-}
-
 void TableSetChange::detach() {
     for (dbf::Table* h : handles_) h->setRecordWriteHook({});
     handles_.clear();
-    if (journal_ >= 0) ::close(journal_);
-    journal_ = -1;
+    if (journal_) {
+        journal_->close();
+        std::lock_guard<std::mutex> g(gJournaledLock);
+        gJournaled.erase(std::remove_if(gJournaled.begin(), gJournaled.end(),
+                                        [&](const Journaled& j) {
+                                            const auto p = j.journal.lock();
+                                            return !p || p == journal_;
+                                        }),
+                         gJournaled.end());
+    }
+    journal_.reset();
 }
 
 bool TableSetChange::extend(const std::vector<std::string>& files, const std::vector<std::string>& prefixes) {
@@ -689,8 +761,7 @@ void TableSetChange::rollback() {
     for (std::size_t i = 0; i < handles_.size() && i < shared_.size(); ++i) attached[shared_[i].table] = handles_[i];
     // The undoing writes nothing into the journal.
     for (dbf::Table* h : handles_) h->setRecordWriteHook({});
-    if (journal_ >= 0) ::close(journal_);
-    journal_ = -1;
+    if (journal_) journal_->close();
     // Left undone (a shared table locked elsewhere), the marker stays for
     // the next recovery, which runs once the hold is gone.
     (void)rollBack(folder_, Listing{kept_, missing_, prefixes_, inPlace_, shared_}, attached);

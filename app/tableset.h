@@ -26,6 +26,7 @@
 //    deleted only where it is still the change's. Whatever another
 //    workstation wrote stays and wins.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@
 #include "platform/fs/fs.h"
 
 namespace tamo::app {
+
+struct TableSetJournal;
 
 class TableSetChange {
 public:
@@ -54,9 +57,13 @@ public:
     // files go with them): each record they write is journaled first, and
     // the tables are undone in place as described above. The handles must
     // stay open until the change ends.
+    // `sharedFiles` are such tables (names in `folder`; their memo files go
+    // with them) that the change writes through handles the program's table
+    // opener gives out while it runs: each of those is journaled the same way.
     [[nodiscard]] bool begin(const std::string& folder, const std::vector<std::string>& files,
                              const std::vector<std::string>& prefixes = {},
-                             const std::vector<dbf::Table*>& shared = {});
+                             const std::vector<dbf::Table*>& shared = {},
+                             const std::vector<std::string>& sharedFiles = {});
     // Keeps the present state of more files (a change that learns late
     // which files it writes, such as the number of a revision it adds).
     [[nodiscard]] bool extend(const std::vector<std::string>& files, const std::vector<std::string>& prefixes = {});
@@ -75,18 +82,20 @@ public:
     };
 
 private:
-    [[nodiscard]] bool journal(const std::string& table, std::uint32_t recno,
-                               std::optional<std::string_view> before, std::string_view after);
     void detach();
 
     std::string folder_;
     std::vector<std::string> kept_, missing_, prefixes_, inPlace_;
     std::vector<SharedTable> shared_;
     std::vector<dbf::Table*> handles_;
-    int journal_ = -1;
+    std::shared_ptr<TableSetJournal> journal_;
     fs::FileInUse hold_;
     bool active_ = false;
 };
+
+// Journals a handle the program's table opener just opened, when it is on a
+// table a running change of this process named in `sharedFiles`.
+void attachTableSetJournal(dbf::Table& table);
 
 // Finishes what a cut-off change left in the folder: a marker no change
 // holds is rolled back; left-over copies, temporary tables of a rebuild and
