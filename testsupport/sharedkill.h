@@ -26,6 +26,7 @@
 
 #include "app/appvalues.h"
 #include "app/tableset.h"
+#include "platform/dbf/dbf.h"
 
 namespace tamo::testsupport {
 
@@ -37,6 +38,36 @@ public:
     virtual std::string write(int round) = 0;
     // B's check of its open handles after the recovery; empty or what is wrong.
     virtual std::string verify(int round) = 0;
+};
+
+// Workstation B on one table of a single record (project settings): its
+// write puts "B <round>" into `field` under the record's lock; its check is
+// that its open handle reads every record as a fresh one does.
+class OneRecordWorkstation : public SharedWorkstation {
+public:
+    OneRecordWorkstation(const std::string& file, const std::string& field) : file_(file), field_(field) {
+        ok_ = table_.open(file_, dbf::Share::Shared);
+    }
+    bool ok() const { return ok_; }
+    std::string write(int round) override {
+        const bool done = table_.goTo(1) && table_.rlock() && table_.putString(field_, text(round)) && table_.commit();
+        table_.unlock();
+        return done ? std::string() : table_.lastError();
+    }
+    std::string verify(int) override {
+        dbf::Table fresh;
+        if (!fresh.open(file_, dbf::Share::Shared) || fresh.lastRec() != table_.lastRec()) return "cannot read";
+        for (std::uint32_t r = 1; r <= fresh.lastRec(); ++r)
+            if (!fresh.goTo(r) || !table_.goTo(r) || fresh.rawRecord() != table_.rawRecord())
+                return "the open handle reads another record " + std::to_string(r);
+        return {};
+    }
+    static std::string text(int round) { return "B " + std::to_string(round); }
+
+private:
+    std::string file_, field_;
+    dbf::Table table_;
+    bool ok_ = false;
 };
 
 struct SharedKillTest {

@@ -434,32 +434,6 @@ TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew)
 
 namespace {
 
-// Another workstation with the project settings open on the engine's own
-// handle, writing the settings record under its lock.
-class SettingsWorkstation : public testsupport::SharedWorkstation {
-public:
-    explicit SettingsWorkstation(const std::filesystem::path& dir) : file_((dir / GETKXSET()).string()) {
-        ok_ = settings_.open(file_, dbf::Share::Shared);
-    }
-    bool ok() const { return ok_; }
-    std::string write(int round) override {
-        const bool done = settings_.goTo(1) && settings_.rlock() &&
-                          settings_.putString("PBEZ", "B " + std::to_string(round)) && settings_.commit();
-        settings_.unlock();
-        return done ? std::string() : settings_.lastError();
-    }
-    std::string verify(int) override {
-        dbf::Table fresh;
-        if (!fresh.open(file_, dbf::Share::Shared) || !fresh.goTo(1) || !settings_.goTo(1)) return "cannot read";
-        return fresh.rawRecord() == settings_.rawRecord() ? std::string() : "the open handle reads another record";
-    }
-
-private:
-    std::string file_;
-    dbf::Table settings_;
-    bool ok_ = false;
-};
-
 // The revision's tables (the files of revision 3) by name with their bytes.
 std::map<std::string, std::string> revisionState(const std::filesystem::path& dir) {
     std::map<std::string, std::string> out;
@@ -508,7 +482,7 @@ TEST_F(MorvenImportRevision, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAft
         return import(dir);
     };
     t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
-        auto w = std::make_unique<SettingsWorkstation>(dir);
+        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / GETKXSET()).string(), "PBEZ");
         if (!w->ok()) return nullptr;
         return w;
     };
@@ -520,7 +494,7 @@ TEST_F(MorvenImportRevision, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAft
         std::string wrong;
         dbf::Table settings;
         if (!settings.open((dir / GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
-            settings.getString("PBEZ", true) != "B " + std::to_string(round))
+            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
             wrong += "B's settings lost; ";
         const auto state = revisionState(dir);
         if (cut ? state != oldState : (state != oldState && state != newState))
