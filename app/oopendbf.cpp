@@ -21,6 +21,7 @@
 #include "common/numtext.h"
 #include "common/fileutil.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -365,6 +366,8 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         db.reset();
         if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause))) return false;
     }
+    // A table a running change of this process keeps a journal of.
+    attachTableSetJournal(*db);
     if (db->uncountedRecords() > 0) {
         const std::string n = std::to_string(db->uncountedRecords());
         app::settingsLinks().debugOutput("Records after the count taken in: " + n + " in " + table);

@@ -261,17 +261,6 @@ bool ZV::writeIndexFields(const ZVDATA& d) {
            db_->FIELDPUT("XREF", Value(d.xref)) && db_->FIELDPUT("INDEXXREF", Value(d.indexXref));
 }
 
-namespace {
-
-// The files of an open table: the table, its memo and its index files.
-void tableFiles(const app::OXDBSERVER& t, std::vector<std::string>& out) {
-    out.push_back(t.path());
-    if (!t.memoPath().empty() && fs::fileExists(t.memoPath())) out.push_back(t.memoPath());
-    for (int order = 1; order <= t.indexCount(); ++order) out.push_back(t.indexFile(order));
-}
-
-}  // namespace
-
 bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::string& newIndex,
                          const std::string& newExtIndex,
                          const std::function<bool(const std::string&, const std::string&)>& changed,
@@ -284,9 +273,9 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
     const std::string padded = number + std::string(static_cast<std::size_t>(width) - number.size(), ' ');
     // The history row and the register row change as one unit. Both tables
     // are held whole while it runs (two workstations given the same proposal
-    // must not both store it, and no other write may fall between the state
-    // kept and the state written), and every workstation keeps them open, so
-    // the unit puts them back by writing the kept bytes into them.
+    // must not both store it); every workstation keeps them open and goes on
+    // writing them once the lock ends, also after this one was cut off, so
+    // the unit undoes only the records it wrote itself.
     if (isNew) {
         if (!lockTableWaiting(*db_)) return failSave({});
         if (db_->seek(padded))
@@ -300,11 +289,8 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
     }
     if (!lockTableWaiting(*his_)) return failSave({});
     const std::uint32_t row = db_->recNo();
-    std::vector<std::string> shared;
-    tableFiles(*db_, shared);
-    tableFiles(*his_, shared);
     app::TableSetChange change;
-    if (!change.begin(std::filesystem::path(db_->path()).parent_path().string(), {}, {}, shared))
+    if (!change.begin(std::filesystem::path(db_->path()).parent_path().string(), {}, {}, {db_.get(), his_.get()}))
         return failSave(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + db_->path());
     const auto failWritten = [&](const std::string& table) {
         // A record half filled is written first, so that nothing of it is

@@ -3,6 +3,7 @@
 #include "app/tableset.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tablerebuild.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
@@ -163,25 +165,153 @@ TEST(TableSet, TemporaryFilesOfAnAtomicWriteGoOnlyWhenTheirProcessIsGone) {
     EXPECT_TRUE(stdfs::exists(dir / ".notes.tmpabc-1"));
 }
 
-// A handle another workstation keeps open on a shared table reads the old
-// bytes after the rollback: they are written back into the same file.
+// A shared table of five names with an index on the name.
+void sharedTable(const stdfs::path& dir) {
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.create((dir / "SHARED.DBF").string(), {{"NAME", 'C', 10, 0}}));
+    ASSERT_TRUE(t.createIndex((dir / "SHARED.NTX").string(), "NAME"));
+    for (const char* n : {"ann", "bob", "cid", "dan", "eve"}) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.putString("NAME", n));
+        ASSERT_TRUE(t.commit());
+    }
+}
+
+bool openShared(tamo::dbf::Table& t, const stdfs::path& dir) {
+    return t.open((dir / "SHARED.DBF").string(), tamo::dbf::Share::Shared) &&
+           t.openIndex((dir / "SHARED.NTX").string()) && t.setOrder(1);
+}
+
+// The record number the handle's index finds for a name (0: none, or the
+// record found holds another name).
+std::uint32_t found(tamo::dbf::Table& t, const std::string& name) {
+    if (!t.seek(name) || t.getString("NAME", true) != name || t.deleted()) return 0;
+    return t.recNo();
+}
+
+// A change that fails puts the shared table back into the same file: a
+// handle another workstation keeps open finds every key as before.
 TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
     tamo::testsupport::TempFolder work;
     const stdfs::path dir = work.path();
     prepare(dir);
-    const int other = ::open((dir / "OTHER.DBF").c_str(), O_RDONLY);
-    ASSERT_GE(other, 0);
+    sharedTable(dir);
+    const std::string before = get(dir / "SHARED.DBF");
+    tamo::dbf::Table theirs, mine;
+    ASSERT_TRUE(openShared(theirs, dir));
+    ASSERT_TRUE(openShared(mine, dir));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
     {
         TableSetChange set;
-        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {}, {"OTHER.DBF"}));
-        put(dir / "OTHER.DBF", "written by the change, longer");
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {}, {&mine}));
+        ASSERT_TRUE(mine.flock());
+        ASSERT_TRUE(mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit());
+        ASSERT_TRUE(mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit());
         put(dir / "KXSET.DBF", "new");
+        EXPECT_EQ(found(theirs, "fay"), 6u);
+        mine.unlock();
     }
-    char bytes[64] = {};
-    const ssize_t n = ::pread(other, bytes, sizeof bytes, 0);
-    ::close(other);
-    EXPECT_EQ(std::string(bytes, n > 0 ? static_cast<std::size_t>(n) : 0), "untouched");
+    EXPECT_EQ(get(dir / "SHARED.DBF"), before);
     EXPECT_EQ(get(dir / "KXSET.DBF"), std::string(2000, 's'));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
+    EXPECT_EQ(found(theirs, "bea"), 0u);
+    EXPECT_EQ(found(theirs, "fay"), 0u);
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+    // Both go on writing into the table put back.
+    ASSERT_TRUE(theirs.appendBlank()) << theirs.lastError();
+    ASSERT_TRUE(theirs.putString("NAME", "gus")) << theirs.lastError();
+    ASSERT_TRUE(theirs.commit()) << theirs.lastError();
+    EXPECT_EQ(found(mine, "gus"), 6u);
+    EXPECT_TRUE(theirs.verifyIndex(1));
+}
+
+// A change cut off (its process gone without a word) and another
+// workstation writing the table before anyone recovers: the recovery takes
+// back only what still holds the change's bytes.
+TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    sharedTable(dir);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    EXPECT_EQ(found(theirs, "eve"), 5u);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        ok = ok && mine.goTo(4) && mine.putString("NAME", "dot") && mine.commit();
+        ok = ok && mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit();
+        ok = ok && mine.appendBlank() && mine.putString("NAME", "gil") && mine.commit();
+        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    // The other workstation: a delete, a change, an append, and a change of
+    // a record the cut-off change wrote (record 4) and of one it added (7).
+    ASSERT_TRUE(theirs.goTo(3) && theirs.rlock() && theirs.deleteRecord() && theirs.commit());
+    ASSERT_TRUE(theirs.goTo(1) && theirs.rlock() && theirs.putString("NAME", "amy") && theirs.commit());
+    ASSERT_TRUE(theirs.goTo(4) && theirs.rlock() && theirs.putString("NAME", "dee") && theirs.commit());
+    ASSERT_TRUE(theirs.goTo(7) && theirs.rlock() && theirs.putString("NAME", "gwen") && theirs.commit());
+    ASSERT_TRUE(theirs.appendBlank() && theirs.putString("NAME", "hal") && theirs.commit());
+    theirs.unlock();
+    tamo::app::recoverInterruptedRebuild((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+    tamo::dbf::Table fresh;
+    ASSERT_TRUE(openShared(fresh, dir));
+    for (tamo::dbf::Table* t : {&fresh, &theirs}) {
+        EXPECT_EQ(found(*t, "amy"), 1u);
+        EXPECT_EQ(found(*t, "bob"), 2u);  // the change's: back
+        EXPECT_EQ(found(*t, "bea"), 0u);
+        EXPECT_EQ(found(*t, "cid"), 0u);  // deleted by the other workstation
+        EXPECT_EQ(found(*t, "dee"), 4u);  // the other workstation's value wins
+        EXPECT_EQ(found(*t, "dot"), 0u);
+        EXPECT_EQ(found(*t, "eve"), 5u);
+        EXPECT_EQ(found(*t, "fay"), 0u);  // the change's append: gone
+        EXPECT_EQ(found(*t, "gwen"), 7u);
+        EXPECT_EQ(found(*t, "gil"), 0u);
+        EXPECT_EQ(found(*t, "hal"), 8u);
+        EXPECT_TRUE(t->verifyIndex(1));
+    }
+    ASSERT_TRUE(fresh.goTo(6));
+    EXPECT_TRUE(fresh.deleted());
+    EXPECT_EQ(fresh.getString("NAME", true), "");
+}
+
+// A record of the shared table locked by another workstation holds the
+// recovery off (the marker stays, nothing is written); the next opening
+// after the lock ends finishes it.
+TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    sharedTable(dir);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    ASSERT_TRUE(theirs.goTo(4) && theirs.rlock());
+    const std::string held = get(dir / "SHARED.DBF");
+    tamo::app::recoverTableSets(dir.string());
+    EXPECT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(get(dir / "SHARED.DBF"), held);
+    theirs.unlock();
+    tamo::app::recoverInterruptedRebuild((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
+    EXPECT_EQ(found(theirs, "bea"), 0u);
     EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }
 

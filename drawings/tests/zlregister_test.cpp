@@ -8,7 +8,9 @@
 #include <any>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
 #include <QTreeWidget>
@@ -340,6 +343,130 @@ TEST_F(ZlRegisterTest, KilledAtAnyMomentTheRegisterIsWhollyOldOrWhollyNew) {
             return zl._XSIRC == 0 && zl.SAVEDATA(false, nullptr, data("A20100", "B", "C"));
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Another workstation with register and history open on the engine's own
+// handles (record locks only, as the drawing manager writes).
+class RegisterWorkstation : public tamo::testsupport::SharedWorkstation {
+public:
+    explicit RegisterWorkstation(const sfs::path& dir) {
+        ok_ = zl_.open((dir / "ZL.DBF").string(), dbf::Share::Shared) &&
+              his_.open((dir / "ZLHIS.DBF").string(), dbf::Share::Shared) &&
+              his_.openIndex((dir / "ZLHIS.NTX").string());
+        for (int n = 1; ok_ && n <= 5; ++n) ok_ = zl_.openIndex((dir / ("ZL" + std::to_string(n) + ".NTX")).string());
+        ok_ = ok_ && zl_.setOrder(1) && his_.setOrder(1);
+    }
+    bool ok() const { return ok_; }
+
+    std::string write(int round) override {
+        std::string failed;
+        const auto onRow = [&](const std::string& dwg, const std::function<bool()>& what) {
+            if (!zl_.seek(dwg) || zl_.getString("DWG", true) != dwg || !zl_.rlock() || !what() || !zl_.commit())
+                failed += dwg + ": " + zl_.lastError() + "; ";
+            zl_.unlock();
+        };
+        onRow("A20005", [&] { return zl_.deleteRecord(); });
+        onRow("A20007", [&] { return zl_.putString("TITEL", "B " + std::to_string(round)); });
+        // The very row the killed save was writing.
+        if (round % 2 == 0) onRow("A20100", [&] { return zl_.putString("TITEL", "B wins"); });
+        if (!(zl_.appendBlank() && zl_.putString("DWG", "B3" + tamo::common::LEAD0(round, 4)) &&
+              zl_.putString("TITEL", "neu") && zl_.commit()))
+            failed += "append: " + zl_.lastError() + "; ";
+        zl_.unlock();
+        if (!(his_.appendBlank() && his_.putString("DWG", "A20007") && his_.putNumber("INDTYPE", 2) &&
+              his_.putString("KNR_IND", "B") && his_.commit()))
+            failed += "history: " + his_.lastError() + "; ";
+        his_.unlock();
+        return failed;
+    }
+
+    // Every key of every index leads to its record, and every live record
+    // is found through the number.
+    std::string verify(int) override {
+        std::string wrong;
+        for (int order = 1; order <= 5; ++order)
+            if (!zl_.verifyIndex(order)) wrong += "ZL order " + std::to_string(order) + ": " + zl_.lastError() + "; ";
+        if (!his_.verifyIndex(1)) wrong += "ZLHIS: " + his_.lastError() + "; ";
+        (void)zl_.setOrder(0);
+        std::vector<std::pair<std::string, std::uint32_t>> live;
+        for (zl_.goTop(); !zl_.eof(); zl_.skip(1))
+            if (!zl_.deleted()) live.emplace_back(zl_.getString("DWG", true), zl_.recNo());
+        (void)zl_.setOrder(1);
+        for (const auto& [dwg, recno] : live)
+            if (!zl_.seek(dwg) || zl_.recNo() != recno) wrong += "seek " + dwg + "; ";
+        if (live.size() != 200) wrong += std::to_string(live.size()) + " live rows; ";
+        return wrong;
+    }
+
+private:
+    dbf::Table zl_, his_;
+    bool ok_ = false;
+};
+
+// Workstation A's save is killed; workstation B, which keeps the register
+// open, deletes, changes and adds rows after that; the next opening
+// recovers: B's writes all stay, A's save is wholly gone (B's value wins on
+// the row both wrote), and B's handles find every key.
+TEST_F(ZlRegisterTest, ARecoveryKeepsWhatAnotherWorkstationWroteAfterTheKill) {
+    std::vector<ZlTestRow> rows;
+    for (int n = 1; n <= 200; ++n) rows.push_back({"A2" + tamo::common::LEAD0(n, 4), "4711", "001", "A"});
+    build(rows);
+    { ZL opened(dir()); }  // its indexes made
+    tamo::testsupport::TempFolder work;
+    tamo::testsupport::SharedKillTest t;
+    t.prepare = [this](const sfs::path& to) {
+        for (const auto& e : sfs::directory_iterator(dir_)) sfs::copy(e.path(), to / e.path().filename());
+    };
+    t.change = [](const sfs::path& to, const std::function<void()>& ready) {
+        ZL zl(to.string());
+        ready();
+        return zl._XSIRC == 0 && zl.SAVEDATA(false, nullptr, data("A20100", "B", "C"));
+    };
+    t.workstation = [](const sfs::path& to) -> std::unique_ptr<tamo::testsupport::SharedWorkstation> {
+        auto w = std::make_unique<RegisterWorkstation>(to);
+        if (!w->ok()) return nullptr;
+        return w;
+    };
+    t.open = [](const sfs::path& to) { return ZL(to.string())._XSIRC == 0; };
+    t.check = [](const sfs::path& to, int round, bool cut) {
+        std::string wrong;
+        dbf::Table zl, his;
+        if (!zl.open((to / "ZL.DBF").string(), dbf::Share::Shared) ||
+            !his.open((to / "ZLHIS.DBF").string(), dbf::Share::Shared))
+            return std::string("cannot open");
+        std::map<std::string, std::vector<std::string>> reg;
+        for (zl.goTop(); !zl.eof(); zl.skip(1))
+            if (!zl.deleted())
+                reg[zl.getString("DWG", true)].push_back(zl.getString("IND", true) + "|" + zl.getString("KNR_IND", true) +
+                                                         "|" + zl.getString("TITEL", true));
+        std::map<std::string, int> hisRows;
+        for (his.goTop(); !his.eof(); his.skip(1))
+            if (!his.deleted()) ++hisRows[his.getString("DWG", true)];
+        // B's writes.
+        if (reg.count("A20005")) wrong += "B's delete undone; ";
+        if (reg["A20007"] != std::vector<std::string>{"A||B " + std::to_string(round)}) wrong += "B's change lost; ";
+        if (reg["B3" + tamo::common::LEAD0(round, 4)] != std::vector<std::string>{"||neu"}) wrong += "B's row lost; ";
+        if (hisRows["A20007"] != 1) wrong += "B's history row lost; ";
+        // A's save: wholly gone when cut off, else wholly there or not at all.
+        const std::vector<std::string> a = reg["A20100"];
+        const int aHis = hisRows["A20100"];
+        const bool oldRow = a == std::vector<std::string>{"A||"}, newRow = a == std::vector<std::string>{"B|C|Lageplan"};
+        if (round % 2 == 0) {
+            if (a.size() != 1 || a[0].substr(a[0].rfind('|') + 1) != "B wins") wrong += "B's value on A's row lost; ";
+            if (cut && aHis != 0) wrong += "A's history row stayed; ";
+        } else if (cut ? !(oldRow && aHis == 0) : !((oldRow && aHis == 0) || (newRow && aHis == 1))) {
+            wrong += "A's save: " + (a.empty() ? std::string("-") : a[0]) + " with " + std::to_string(aHis) +
+                     " history rows; ";
+        }
+        // A fresh handle finds every key.
+        if (!his.openIndex((to / "ZLHIS.NTX").string()) || !his.verifyIndex(1)) wrong += "ZLHIS: " + his.lastError() + "; ";
+        for (int n = 1; n <= 5; ++n)
+            if (!zl.openIndex((to / ("ZL" + std::to_string(n) + ".NTX")).string()) || !zl.verifyIndex(n))
+                wrong += "ZL" + std::to_string(n) + ": " + zl.lastError() + "; ";
+        return wrong + tamo::testsupport::leftoverFiles(to);
+    };
+    const auto counts = tamo::testsupport::sharedKillLoop(work.path(), t, 30);
+    EXPECT_EQ(counts.cut, 30);
 }
 
 // A list view of its own for the drawing-number list.

@@ -3,6 +3,7 @@
 // files, shared access through the Clipper lock offsets. Texts are UTF-8 at
 // this interface and in the table's code page on disk.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,18 @@ enum class Cause {
 
 // True when the file starts with a usable index header; else `why` says why not.
 bool indexFileValid(const std::string& file, std::string* why = nullptr);
+// Writes a whole index file kept earlier back into `file` in place; the
+// update counter moves on from the one on disk (never back), so that
+// handles of other processes read the index anew. False when `bytes` is not
+// an index or the file cannot be written.
+[[nodiscard]] bool restoreIndexFile(const std::string& file, std::string_view bytes);
+
+// Told of every record a handle is about to write, before it goes to the
+// file: its number, the bytes the file holds there (none for a record the
+// write adds) and the bytes written. False stops the write as failed. A
+// change that must be undone record by record keeps these first.
+using RecordWriteHook =
+    std::function<bool(std::uint32_t recno, std::optional<std::string_view> before, std::string_view after)>;
 
 class Table {
 public:
@@ -150,6 +163,11 @@ public:
     std::string rawField(int pos) const;  // bytes as stored
     std::string rawMemo(int pos);         // memo bytes as stored, empty on error (see status())
     std::string rawMemo(std::string_view name);
+    // The whole record as stored (deleted flag first), and the same put
+    // back into the current record (written and its keys kept current by
+    // the next commit); false unless it has the record's length.
+    std::string rawRecord() const;
+    [[nodiscard]] bool putRawRecord(std::string_view bytes);
 
     [[nodiscard]] bool putString(int pos, std::string_view utf8);  // cut to width
     [[nodiscard]] bool putString(std::string_view name, std::string_view utf8);
@@ -242,6 +260,9 @@ public:
     bool isLocked(std::uint32_t recno) const;
     void unlock();
     [[nodiscard]] bool flock();
+
+    // Every record this handle writes is told to `hook` first (empty: none).
+    void setRecordWriteHook(RecordWriteHook hook);
 
 private:
     struct Impl;

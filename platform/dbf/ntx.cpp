@@ -1004,4 +1004,38 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     return true;
 }
 
+// ---------------------------------------------------------------- put back
+
+bool Ntx::putBack(const std::string& path, std::string_view bytes) {
+    if (bytes.size() < static_cast<std::size_t>(kPage) || !headerProblem(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                                           static_cast<off_t>(bytes.size())).empty())
+        return false;
+    const auto target = tamo::fs::writeTarget(path);
+    if (!target) return false;
+    const int fd = ::open(target->c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!setLock(fd, F_WRLCK, kLockOffset, 1, true)) {
+        ::close(fd);
+        return false;
+    }
+    unsigned char now[4] = {};
+    const bool haveNow = preadAll(fd, now, sizeof now, 0) && ((now[0] == 0x06 || now[0] == 0x07));
+    std::uint16_t version = static_cast<std::uint16_t>(haveNow ? rd16(now + 2) + 1 : rd16(reinterpret_cast<const unsigned char*>(bytes.data()) + 2) + 1);
+    if (version == 0) version = 1;
+    unsigned char head[kPage];
+    std::memcpy(head, bytes.data(), kPage);
+    wr16(head + 2, version);
+    head[kBusyMark] = 0;
+    // The mark first, the pages, the header last: the header page is never
+    // cut, as other processes may have it mapped.
+    const unsigned char one = 1;
+    bool ok = pwriteAll(fd, &one, 1, kBusyMark) &&
+              pwriteAll(fd, bytes.data() + kPage, bytes.size() - kPage, kPage) &&
+              ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && pwriteAll(fd, head, kPage, 0) &&
+              ::fsync(fd) == 0;
+    setLock(fd, F_UNLCK, 0, 0, false);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 }  // namespace tamo::dbf::detail

@@ -30,6 +30,11 @@ public:
     // The key of an index whose rebuild was stopped half way (its header
     // cleared but for the key): false where the file holds no such header.
     static bool unfinishedKey(const std::string& path, std::string& expr, bool& unique);
+    // Writes `bytes` (a whole index file kept earlier) back into the file in
+    // place, under the index lock, with the update counter moved on from the
+    // one on disk: handles other processes hold open see a change and read
+    // the pages anew. Cut off, it leaves an index marked unfinished.
+    static bool putBack(const std::string& path, std::string_view bytes);
     // Writes a new index file holding the given keys (already in key order).
     // keys: count * keyLen bytes; recnos: count record numbers.
     bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,

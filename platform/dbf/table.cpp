@@ -164,6 +164,7 @@ void setAnsi(bool on) { gAnsi = on; }
 bool ansi() { return gAnsi; }
 
 bool indexFileValid(const std::string& file, std::string* why) { return detail::Ntx::headerValid(file, why); }
+bool restoreIndexFile(const std::string& file, std::string_view bytes) { return detail::Ntx::putBack(file, bytes); }
 
 std::uint8_t languageByte(CodePage page) {
     switch (page) {
@@ -274,6 +275,16 @@ struct Table::Impl {
     static constexpr std::size_t kMappedHeader = 32;
     bool cut = false;  // the file was found cut or copied over under this handle
     std::vector<char> appendBuf;   // shared use: a record and the blank one appended behind it
+    RecordWriteHook hook;          // told of every record before it is written
+
+    // Tells the hook of a record about to be written; `before` null for a
+    // record the write adds.
+    bool tell(std::uint32_t n, const char* before, const char* after) {
+        if (!hook) return true;
+        const std::size_t len = static_cast<std::size_t>(recLen);
+        return hook(n, before ? std::optional<std::string_view>(std::string_view(before, len)) : std::nullopt,
+                    std::string_view(after, len));
+    }
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
         st = s;
@@ -481,6 +492,15 @@ struct Table::Impl {
     }
 
     bool commitRecord() {
+        if (!tell(recno, pendingAppend ? nullptr : orig.data(), rec.data())) {
+            if (pendingAppend) {
+                --count;
+                pendingAppend = false;
+                dirty = isNew = false;
+                ghost();
+            }
+            return abandon(changeCount, Status::IoError, "cannot write record: " + path);
+        }
         if (pendingAppend) {
             rec.push_back(0x1A);
             bool good = writeAt(rec.data(), rec.size(), recOffset(recno));
@@ -515,7 +535,8 @@ struct Table::Impl {
         std::memcpy(appendBuf.data(), rec.data(), len);
         std::memset(appendBuf.data() + len, ' ', len);
         appendBuf[2 * len] = 0x1A;
-        if (!pwriteAll(fd, appendBuf.data(), appendBuf.size(), recOffset(recno)))
+        if (!tell(recno, orig.data(), rec.data()) || !tell(recno + 1, nullptr, appendBuf.data() + len) ||
+            !pwriteAll(fd, appendBuf.data(), appendBuf.size(), recOffset(recno)))
             return abandon(changeCount, Status::IoError, "cannot write record: " + path);
         written = true;
         return true;
@@ -1488,7 +1509,8 @@ bool Table::appendBlank() {
             if (good) {
                 m.appendBuf.assign(static_cast<std::size_t>(m.recLen), ' ');
                 m.appendBuf.push_back(0x1A);
-                good = pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n));
+                good = m.tell(n, nullptr, m.appendBuf.data()) &&
+                       pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n));
                 if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
             }
         }
@@ -1546,6 +1568,18 @@ bool Table::recall() {
     return true;
 }
 bool Table::deleted() const { return !d->eof && d->rec[0] == '*'; }
+
+std::string Table::rawRecord() const { return std::string(d->rec.data(), d->rec.size()); }
+
+bool Table::putRawRecord(std::string_view bytes) {
+    if (!d->editable()) return false;
+    if (bytes.size() != d->rec.size()) return d->fail(Status::BadValue, "record of the wrong length: " + d->path);
+    std::memcpy(d->rec.data(), bytes.data(), bytes.size());
+    d->dirty = true;
+    return true;
+}
+
+void Table::setRecordWriteHook(RecordWriteHook hook) { d->hook = std::move(hook); }
 
 // The packed table is written beside and renamed over the old one, already
 // locked as ours: a crash leaves the old table or the new one, never records

@@ -204,7 +204,8 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     // from the opening on (it may bring the tables up to date): cut off,
     // failed or refused anywhere, the revision stays as it was.
     app::TableSetChange change;
-    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
+    // The project settings are shared by every workstation: journaled.
+    if (!change.begin(dir, {}, {KXDBNAME(revision, "")}, {}, {GETKXSET()})) {
         error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
         return 1;
     }

@@ -47,8 +47,8 @@ KXGAEBINDIALOG::~KXGAEBINDIALOG() {
 bool KXGAEBINDIALOG::beginRevisionChange() {
     if (change_.active()) return true;
     const std::string settingsName = GETKXSET();
-    return change_.begin(projectDir_, {settingsName, app::memoNameFor(settingsName)},
-                         {KXDBNAME(common::currentRevisionNumber(), "")});
+    // The project settings are shared by every workstation: journaled.
+    return change_.begin(projectDir_, {}, {KXDBNAME(common::currentRevisionNumber(), "")}, {}, {settingsName});
 }
 
 void KXGAEBINDIALOG::closeTables() { tables_.reset(); }

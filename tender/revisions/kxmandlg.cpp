@@ -368,12 +368,12 @@ void KXMANDIALOG::PBMERGE() {
 
     // The new revision (its entry in the revision list and its tables)
     // comes as one unit: a merge that fails or is cut off leaves the project
-    // as it was. Other workstations keep the revision list open, so it is
-    // put back by writing its kept bytes into it.
+    // as it was. Other workstations keep the revision list open and write
+    // it meanwhile, so the unit undoes only the list's records it wrote.
     const std::string projectDir = app::currentProjectDirectory();
     const std::string listFile = projectFile("KXREVS.DBF");
     app::TableSetChange change;
-    if (!change.begin(projectDir, {}, {}, {listFile, app::memoNameFor(listFile)})) {
+    if (!revs_->ODB() || !change.begin(projectDir, {}, {}, {revs_->ODB()})) {
         app::MBOX(app::handleOf(window()), app::_T("Verbinden unvollständig: ") + app::_T("Kopieren der Tabellen ..."),
                   app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return;

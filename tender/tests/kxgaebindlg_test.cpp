@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,7 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/appvalues.h"
 #include "app/laterdialog.h"
+#include "app/oopendbf.h"
 #include "app/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
@@ -40,6 +46,7 @@
 #include "testsupport/hostilefiles.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -822,6 +829,78 @@ TEST_F(GaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
             return d->isEnded();
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Workstation A's import is killed; workstation B, which keeps the project
+// settings open, writes them after that; the next opening recovers: B's
+// settings stay and its open handle reads them, and the revision is wholly
+// as it was (wholly imported only where the kill came after the end).
+TEST_F(GaebImportEnv, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAfterTheKill) {
+    {
+        auto d = openWith(smallFile());
+        gt::queueAnswer(gui::IDNO);
+        d->PBOK();
+        ASSERT_FALSE(d->isEnded());
+    }
+    const auto import = [](const stdfs::path& dir) {
+        auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+        d->get<gui::Edit>("SLEFILE").setText((dir / "lv.D81").string());
+        d->get<gui::Button>("RBAnsi").press();
+        gt::queueAnswer(gui::IDYES);
+        d->PBOK();
+        return d->isEnded();
+    };
+    // The revision's tables (every table but the settings) by name.
+    const auto revisionState = [](const stdfs::path& dir) {
+        auto state = testsupport::tableSnapshot(dir);
+        state.erase(GETKXSET());
+        state.erase(app::memoNameFor(GETKXSET()));
+        state.erase("KXREVS.DBF");
+        return state;
+    };
+    testsupport::TempFolder work;
+    const auto oldState = revisionState(project);
+    const stdfs::path whole = work.path() / "imported";
+    stdfs::copy(project, whole);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        app::setCurrentProjectDirectory(whole.string());
+        ::_exit(import(whole) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto newState = revisionState(whole);
+    ASSERT_NE(newState, oldState);
+
+    testsupport::SharedKillTest t;
+    t.prepare = [this](const stdfs::path& dir) { stdfs::copy(project, dir); };
+    t.change = [&](const stdfs::path& dir, const std::function<void()>& ready) {
+        ready();
+        return import(dir);
+    };
+    t.workstation = [](const stdfs::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
+        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / GETKXSET()).string(), "PBEZ");
+        if (!w->ok()) return nullptr;
+        return w;
+    };
+    t.open = [](const stdfs::path& dir) {
+        app::OXDBSERVERPTR db;
+        return app::OOPEN_DBF((dir / GETKXSET()).string(), "", true, db, true);
+    };
+    t.check = [&](const stdfs::path& dir, int round, bool cut) {
+        std::string wrong;
+        dbf::Table settings;
+        if (!settings.open((dir / GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
+            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
+            wrong += "B's settings lost; ";
+        const auto state = revisionState(dir);
+        if (cut ? state != oldState : (state != oldState && state != newState))
+            wrong += "the revision is neither old nor new: " + testsupport::snapshotDiff(oldState, state) + "; ";
+        return wrong + testsupport::leftoverFiles(dir);
+    };
+    const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
+    EXPECT_EQ(counts.cut, 30);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
@@ -37,6 +39,7 @@
 #include "tender/revisions/pncopyrev.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -1058,6 +1061,133 @@ TEST_F(RevMerge, KilledAtAnyMomentTheProjectHasNoneOrAllOfTheNewRevision) {
             testsupport::blankDbfField(state["KXREVS.DBF"], "CRTIME");
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+namespace {
+
+// Another workstation with the revision list open on the engine's own
+// handle, writing with record locks.
+class RevisionListWorkstation : public testsupport::SharedWorkstation {
+public:
+    explicit RevisionListWorkstation(const stdfs::path& dir) : dir_(dir) {
+        ok_ = list_.open((dir / "KXREVS.DBF").string(), dbf::Share::Shared);
+    }
+    bool ok() const { return ok_; }
+
+    std::string write(int round) override {
+        std::string failed;
+        const auto onRevision = [&](int number, const std::function<bool()>& what) {
+            for (std::uint32_t r = 1; r <= list_.lastRec(); ++r)
+                if (list_.goTo(r) && !list_.deleted() && static_cast<int>(list_.getNumber("REVID")) == number) {
+                    if (!list_.rlock() || !what() || !list_.commit())
+                        failed += std::to_string(number) + ": " + list_.lastError() + "; ";
+                    list_.unlock();
+                    return true;
+                }
+            return false;
+        };
+        if (!onRevision(1, [&] { return list_.putString("DESCR", "B " + std::to_string(round)); }))
+            failed += "no revision 1; ";
+        if (!onRevision(2, [&] { return list_.deleteRecord(); })) failed += "no revision 2; ";
+        // The very entry the killed merge was adding, where it got that far.
+        if (round % 2 == 0) (void)onRevision(3, [&] { return list_.putString("DESCR", "B wins"); });
+        if (!(list_.appendBlank() && list_.putNumber("REVID", 9) && list_.putString("DESCR", "B neu") &&
+              list_.commit()))
+            failed += "append: " + list_.lastError() + "; ";
+        list_.unlock();
+        return failed;
+    }
+
+    // The open handle reads every record as a fresh one does.
+    std::string verify(int) override {
+        dbf::Table fresh;
+        if (!fresh.open((dir_ / "KXREVS.DBF").string(), dbf::Share::Shared)) return "cannot open";
+        if (fresh.lastRec() != list_.lastRec()) return "record count " + std::to_string(list_.lastRec());
+        std::string wrong;
+        for (std::uint32_t r = 1; r <= fresh.lastRec(); ++r)
+            if (!fresh.goTo(r) || !list_.goTo(r) || fresh.rawRecord() != list_.rawRecord() ||
+                fresh.getMemo("RULE") != list_.getMemo("RULE"))
+                wrong += "record " + std::to_string(r) + "; ";
+        return wrong;
+    }
+
+private:
+    stdfs::path dir_;
+    dbf::Table list_;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+// Workstation A's merge is killed; workstation B, which keeps the revision
+// list open, changes, deletes and adds entries after that; the next opening
+// recovers: B's writes all stay, the merge is wholly gone (B's value wins on
+// the entry both wrote), and B's handle reads what a fresh one reads.
+TEST_F(RevMerge, ARecoveryKeepsWhatAnotherWorkstationWroteAfterTheKill) {
+    revision(1, "Basis");
+    std::vector<std::pair<std::string, double>> base, more;
+    for (int n = 1; n <= 10; ++n) {
+        base.emplace_back("01." + common::LEAD0(n, 3), n);
+        more.emplace_back("02." + common::LEAD0(n, 3), n);
+    }
+    fill(project, 1, base);
+    revision(1, "Nachtrag");
+    fill(project, 2, more);
+    {
+        KXMANDIALOG& d = open();
+        ASSERT_TRUE(d.UPDATEDATA(MergeSource{1, project.string(), 0, "Basis"}));
+        ASSERT_TRUE(d.UPDATEDATA(MergeSource{2, project.string(), 0, "Nachtrag"}));
+        dlg.reset();
+    }
+    testsupport::TempFolder work;
+    testsupport::SharedKillTest t;
+    t.prepare = [this](const stdfs::path& dir) { stdfs::copy(project, dir); };
+    t.change = [this](const stdfs::path& dir, const std::function<void()>& ready) {
+        KXMANDIALOG& d = open();
+        ready();
+        merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+            m.get<gui::Edit>("SLEDESCR").setText("Summe");
+            answerChooser(dir, {1});
+            m.press("PBADDADD");
+            answerChooser(dir, {2});
+            m.press("PBADDADD");
+        });
+        return d.OREVS().GETREVINDEX(3) == 3 && gt::shownBoxes().empty();
+    };
+    t.workstation = [](const stdfs::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
+        auto w = std::make_unique<RevisionListWorkstation>(dir);
+        if (!w->ok()) return nullptr;
+        return w;
+    };
+    t.open = [](const stdfs::path& dir) {
+        return revisions::KXREVS(nullptr, (dir / "KXREVS.DBF").string(), dir.string())._XSIRC == 0;
+    };
+    t.check = [](const stdfs::path& dir, int round, bool cut) {
+        dbf::Table list;
+        if (!list.open((dir / "KXREVS.DBF").string(), dbf::Share::Shared)) return std::string("cannot open");
+        std::map<int, std::vector<std::string>> live;
+        for (list.goTop(); !list.eof(); list.skip(1))
+            if (!list.deleted()) live[static_cast<int>(list.getNumber("REVID"))].push_back(list.getString("DESCR", true));
+        std::string wrong;
+        if (live[1] != std::vector<std::string>{"B " + std::to_string(round)}) wrong += "B's change lost; ";
+        if (live.count(2)) wrong += "B's delete undone; ";
+        if (live[9] != std::vector<std::string>{"B neu"}) wrong += "B's entry lost; ";
+        bool files = false;
+        for (const auto& e : stdfs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("3__", 0) == 0) files = true;
+        const auto entry = live.find(3);
+        const bool bWins = round % 2 == 0 && entry != live.end() && entry->second == std::vector<std::string>{"B wins"};
+        const bool none = entry == live.end() && !files;
+        const bool whole = entry != live.end() && files &&
+                           (entry->second == std::vector<std::string>{"Summe"} || bWins);
+        // Cut off, the merge is wholly gone but for an entry B wrote over.
+        if (cut ? !(none || (bWins && !files)) : !(none || whole || (bWins && !files)))
+            wrong += std::string("the merge: ") + (entry == live.end() ? "no entry" : "entry " + entry->second[0]) +
+                     (files ? " with its tables; " : " without tables; ");
+        return wrong + testsupport::leftoverFiles(dir);
+    };
+    const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
+    EXPECT_EQ(counts.cut, 30);
 }
 
 TEST_F(RevMerge, Screenshot) {

@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
@@ -25,6 +32,7 @@
 #include "testsupport/hostilefiles.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -422,6 +430,79 @@ TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew)
             return IMPORTORXGTEMORVEN(0, name, false, "NT1", true) == 2;
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+namespace {
+
+// The revision's tables (the files of revision 3) by name with their bytes.
+std::map<std::string, std::string> revisionState(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : testsupport::tableSnapshot(dir))
+        if (name.rfind("3__", 0) == 0) out[name] = bytes;
+    return out;
+}
+
+}  // namespace
+
+// Workstation A's import is killed; workstation B, which keeps the project
+// settings open, writes them after that; the next opening recovers: B's
+// settings stay, and the revision is wholly as it was (wholly imported only
+// where the kill came after the import's end).
+TEST_F(MorvenImportRevision, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAfterTheKill) {
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    quantities({{"01010010", 4}});
+    (void)file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100200"}, {53, "B"}})});
+    const auto import = [](const std::filesystem::path& dir) {
+        migt::queueAnswer(gui::IDOK);
+        migt::queueAnswer(gui::IDYES);
+        std::string name = (dir / "CALC.DAT").string();
+        return IMPORTORXGTEMORVEN(0, name, false, "NT1", true) == 2;
+    };
+    testsupport::TempFolder work;
+    const auto oldState = revisionState(project);
+    const std::filesystem::path whole = work.path() / "imported";
+    std::filesystem::copy(project, whole);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        app::setCurrentProjectDirectory(whole.string());
+        ::_exit(import(whole) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto newState = revisionState(whole);
+    ASSERT_NE(newState, oldState);
+
+    testsupport::SharedKillTest t;
+    t.prepare = [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); };
+    t.change = [&](const std::filesystem::path& dir, const std::function<void()>& ready) {
+        ready();
+        return import(dir);
+    };
+    t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<testsupport::SharedWorkstation> {
+        auto w = std::make_unique<testsupport::OneRecordWorkstation>((dir / GETKXSET()).string(), "PBEZ");
+        if (!w->ok()) return nullptr;
+        return w;
+    };
+    t.open = [](const std::filesystem::path& dir) {
+        app::OXDBSERVERPTR db;
+        return app::OOPEN_DBF((dir / GETKXSET()).string(), "", true, db, true);
+    };
+    t.check = [&](const std::filesystem::path& dir, int round, bool cut) {
+        std::string wrong;
+        dbf::Table settings;
+        if (!settings.open((dir / GETKXSET()).string(), dbf::Share::Shared) || !settings.goTo(1) ||
+            settings.getString("PBEZ", true) != testsupport::OneRecordWorkstation::text(round))
+            wrong += "B's settings lost; ";
+        const auto state = revisionState(dir);
+        if (cut ? state != oldState : (state != oldState && state != newState))
+            wrong += "the revision is neither old nor new: " + testsupport::snapshotDiff(oldState, state) + "; ";
+        return wrong + testsupport::leftoverFiles(dir);
+    };
+    const auto counts = testsupport::sharedKillLoop(work.path(), t, 30);
+    EXPECT_EQ(counts.cut, 30);
 }
 
 // A file refused before anything is read into the revision leaves the

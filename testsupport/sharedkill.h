@@ -1,0 +1,300 @@
+#pragma once
+// Two-workstation kill tests of a unit over shared tables. Per round, in a
+// fresh copy of the project: workstation B (a process of its own) opens the
+// tables and keeps them open; workstation A (another process) runs the unit
+// and is killed with SIGKILL at a random moment of it; B then writes; a
+// third process opens the tables (which runs the recovery); the test checks
+// the tables as a fresh handle reads them, and B checks its handles, which
+// stayed open across the recovery.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/appvalues.h"
+#include "app/tableset.h"
+#include "platform/dbf/dbf.h"
+
+namespace tamo::testsupport {
+
+// Workstation B's side, made in B's process.
+class SharedWorkstation {
+public:
+    virtual ~SharedWorkstation() = default;
+    // B's writes after A was killed (round given); empty or what failed.
+    virtual std::string write(int round) = 0;
+    // B's check of its open handles after the recovery; empty or what is wrong.
+    virtual std::string verify(int round) = 0;
+};
+
+// Workstation B on one table of a single record (project settings): its
+// write puts "B <round>" into `field` under the record's lock; its check is
+// that its open handle reads every record as a fresh one does.
+class OneRecordWorkstation : public SharedWorkstation {
+public:
+    OneRecordWorkstation(const std::string& file, const std::string& field) : file_(file), field_(field) {
+        ok_ = table_.open(file_, dbf::Share::Shared);
+    }
+    bool ok() const { return ok_; }
+    std::string write(int round) override {
+        const bool done = table_.goTo(1) && table_.rlock() && table_.putString(field_, text(round)) && table_.commit();
+        table_.unlock();
+        return done ? std::string() : table_.lastError();
+    }
+    std::string verify(int) override {
+        dbf::Table fresh;
+        if (!fresh.open(file_, dbf::Share::Shared) || fresh.lastRec() != table_.lastRec()) return "cannot read";
+        for (std::uint32_t r = 1; r <= fresh.lastRec(); ++r)
+            if (!fresh.goTo(r) || !table_.goTo(r) || fresh.rawRecord() != table_.rawRecord())
+                return "the open handle reads another record " + std::to_string(r);
+        return {};
+    }
+    static std::string text(int round) { return "B " + std::to_string(round); }
+
+private:
+    std::string file_, field_;
+    dbf::Table table_;
+    bool ok_ = false;
+};
+
+struct SharedKillTest {
+    // Fills an empty folder with the project before the unit.
+    std::function<void(const std::filesystem::path&)> prepare;
+    // A's unit, in A's process: `ready` is called right before the unit
+    // starts (after opening what it needs); true when the unit succeeded.
+    std::function<bool(const std::filesystem::path&, const std::function<void()>& ready)> change;
+    // Opens workstation B on the folder (in B's process).
+    std::function<std::unique_ptr<SharedWorkstation>(const std::filesystem::path&)> workstation;
+    // What the third process does to open the tables; true when it could.
+    std::function<bool(const std::filesystem::path&)> open;
+    // The check after all that; `cut` tells that A left its unit's marker
+    // (its change must be wholly gone). Empty or what is wrong.
+    std::function<std::string(const std::filesystem::path&, int round, bool cut)> check;
+};
+
+struct SharedKillCounts {
+    int cut = 0, rounds = 0;
+};
+
+namespace sharedkill_detail {
+
+inline bool sendAll(int fd, const std::string& s) {
+    const std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    return ::write(fd, &n, sizeof n) == sizeof n && (n == 0 || ::write(fd, s.data(), n) == static_cast<ssize_t>(n));
+}
+
+inline bool receive(int fd, std::string& s) {
+    std::uint32_t n = 0;
+    if (::read(fd, &n, sizeof n) != sizeof n) return false;
+    s.assign(n, '\0');
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t r = ::read(fd, s.data() + done, n - done);
+        if (r <= 0) return false;
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+inline int waitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace sharedkill_detail
+
+// Goes on until `cuts` kills fell inside the unit (it left its marker), at
+// most 10 times as many rounds; every round is checked.
+inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const SharedKillTest& t, int cuts = 30,
+                                       unsigned seed = 233) {
+    namespace stdfs = std::filesystem;
+    using namespace sharedkill_detail;
+    SharedKillCounts counts;
+    const auto fresh = [&](const std::string& name) {
+        const stdfs::path dir = work / name;
+        stdfs::remove_all(dir);
+        stdfs::create_directories(dir);
+        t.prepare(dir);
+        return dir;
+    };
+    // A, telling the parent through `ready` when its unit starts.
+    const auto spawnA = [&](const stdfs::path& dir, int& readyFd) {
+        int p[2];
+        if (::pipe(p) != 0) return pid_t(-1);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(p[0]);
+            tamo::app::setCurrentProjectDirectory(dir.string());
+            bool ok = false;
+            try {
+                ok = t.change(dir, [&] {
+                    const char c = 'r';
+                    (void)!::write(p[1], &c, 1);
+                });
+            } catch (...) {
+            }
+            const char done = 'd';
+            (void)!::write(p[1], &done, 1);
+            ::_exit(ok ? 0 : 1);
+        }
+        ::close(p[1]);
+        readyFd = p[0];
+        return pid;
+    };
+    const auto awaitByte = [](int fd, char wanted) {
+        char c = 0;
+        return ::read(fd, &c, 1) == 1 && c == wanted;
+    };
+
+    // How long the unit holds its marker, measured in runs left alone (the
+    // median of five; the whole unit where no marker was seen): each kill
+    // falls at a random moment of that span from the marker's appearance.
+    long span = 1;
+    {
+        std::vector<long> firsts, lasts, wholes;
+        for (int run = 0; run < 5; ++run) {
+            const stdfs::path dir = fresh("whole");
+            int readyFd = -1;
+            const pid_t pid = spawnA(dir, readyFd);
+            EXPECT_TRUE(awaitByte(readyFd, 'r'));
+            const auto start = std::chrono::steady_clock::now();
+            const auto since = [&] {
+                return static_cast<long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                        .count());
+            };
+            long first = -1, last = -1;
+            const std::string marker = tamo::app::tableSetMarker(dir.string());
+            for (;;) {
+                pollfd p{readyFd, POLLIN, 0};
+                if (::poll(&p, 1, 0) > 0) break;
+                if (::access(marker.c_str(), F_OK) == 0) {
+                    if (first < 0) first = since();
+                    last = since();
+                }
+            }
+            wholes.push_back(std::max<long>(1, since()));
+            if (first >= 0) {
+                firsts.push_back(first);
+                lasts.push_back(last);
+            }
+            EXPECT_TRUE(awaitByte(readyFd, 'd'));
+            ::close(readyFd);
+            const int status = waitFor(pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unit did not succeed when left alone";
+        }
+        const auto median = [](std::vector<long> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        if (!firsts.empty()) {
+            std::vector<long> held;
+            for (std::size_t i = 0; i < firsts.size(); ++i) held.push_back(lasts[i] - firsts[i]);
+            span = std::max<long>(1, median(held) * 6 / 5);
+        } else {
+            span = median(wholes);
+        }
+    }
+    std::printf("kills within %ld us of the marker's appearance\n", span);
+    std::mt19937 random(seed);
+    for (int round = 0; counts.cut < cuts && round < 10 * cuts; ++round) {
+        const stdfs::path dir = fresh("round");
+        // B opens first and keeps its handles.
+        int toB[2], fromB[2];
+        if (::pipe(toB) != 0 || ::pipe(fromB) != 0) {
+            ADD_FAILURE() << "pipe";
+            return counts;
+        }
+        const pid_t b = ::fork();
+        if (b == 0) {
+            ::close(toB[1]);
+            ::close(fromB[0]);
+            tamo::app::setCurrentProjectDirectory(dir.string());
+            std::unique_ptr<SharedWorkstation> w;
+            try {
+                w = t.workstation(dir);
+            } catch (...) {
+            }
+            (void)sendAll(fromB[1], w ? "" : "B could not open");
+            std::string command;
+            while (w && receive(toB[0], command) && command != "quit") {
+                std::string answer;
+                try {
+                    answer = command == "write" ? w->write(round) : w->verify(round);
+                } catch (...) {
+                    answer = "B threw";
+                }
+                if (!sendAll(fromB[1], answer)) break;
+            }
+            w.reset();
+            ::_exit(0);
+        }
+        ::close(toB[0]);
+        ::close(fromB[1]);
+        const auto ask = [&](const std::string& command) {
+            std::string answer;
+            if (!sendAll(toB[1], command) || !receive(fromB[0], answer)) return std::string("B gone");
+            return answer;
+        };
+        std::string opened;
+        EXPECT_TRUE(receive(fromB[0], opened) && opened.empty()) << opened;
+
+        int readyFd = -1;
+        const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        const pid_t a = spawnA(dir, readyFd);
+        EXPECT_TRUE(awaitByte(readyFd, 'r')) << "round " << round;
+        {
+            const std::string marker = tamo::app::tableSetMarker(dir.string());
+            for (;;) {
+                pollfd p{readyFd, POLLIN, 0};
+                if (::poll(&p, 1, 0) > 0 || ::access(marker.c_str(), F_OK) == 0) break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(a, SIGKILL);
+        (void)waitFor(a);
+        ::close(readyFd);
+        const bool cut = std::filesystem::exists(tamo::app::tableSetMarker(dir.string()));
+        counts.cut += cut ? 1 : 0;
+        ++counts.rounds;
+
+        EXPECT_EQ(ask("write"), "") << "round " << round << " (B's writes)";
+        const pid_t c = ::fork();
+        if (c == 0) {
+            tamo::app::setCurrentProjectDirectory(dir.string());
+            bool ok = false;
+            try {
+                ok = t.open(dir);
+            } catch (...) {
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        const int cStatus = waitFor(c);
+        EXPECT_TRUE(WIFEXITED(cStatus) && WEXITSTATUS(cStatus) == 0) << "round " << round << ": the opener failed";
+        EXPECT_FALSE(std::filesystem::exists(tamo::app::tableSetMarker(dir.string()))) << "round " << round;
+        EXPECT_EQ(t.check(dir, round, cut), "") << "round " << round << (cut ? " (cut)" : "") << ", " << delay
+                                                << " us of " << span;
+        EXPECT_EQ(ask("verify"), "") << "round " << round << (cut ? " (cut)" : "") << " (B's open handles)";
+        (void)sendAll(toB[1], "quit");
+        ::close(toB[1]);
+        ::close(fromB[0]);
+        (void)waitFor(b);
+    }
+    std::printf("killed %d times, %d inside the unit (marker left)\n", counts.rounds, counts.cut);
+    return counts;
+}
+
+}  // namespace tamo::testsupport
