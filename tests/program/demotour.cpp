@@ -436,6 +436,7 @@ private:
         p_.setScript(std::string(kBoxes) +
                      "dialog OXCMDIALOG\n"
                      "  show LVC\n"
+                     "  show LVSYSTEMPROPS\n"
                      "  press PBCLOSE\n");
         auto back = p_.cad().answerJob({last, kLights[0].handle, kLights[1].handle});
         if (!back.wait(10000) || back.isError()) problem("the answer to the pick did not return");
@@ -443,6 +444,8 @@ private:
         expectDialogs({"OXCMDIALOG", "OXCMCABLEPROPSDIALOG"});
         const std::string now = shownControl("LVC");
         say("cables of line 0101 now: " + std::to_string(items(now)));
+        lineInfo_ = shownControl("LVSYSTEMPROPS");
+        say("line information: " + lineInfo_);
         if (items(now) != items(cables) + 2) problem("the line does not show two new cables: " + now);
         end({"CMDATA.DBF"});
     }
@@ -1064,6 +1067,8 @@ private:
     // The output the current step runs, as its documents name it.
     std::string label_;
     std::map<std::string, bool> usable_;
+    // The cable manager's line information of the ground floor's lighting line, as it showed it.
+    std::string lineInfo_;
     // Every document written so far, by path: the output that wrote it.
     std::map<std::string, std::string> written_;
     // The edition's faults still open, and those the run met.
