@@ -184,7 +184,8 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
         }
         countLineEnd(cable->_XCHFROM, cable->_XOSYMBOLFROM, t, _XOSL, *_XOCMVGTYPES);
         countLineEnd(cable->_XCHTO, cable->_XOSYMBOLTO, t, _XOSL, *_XOCMVGTYPES);
-        t.length += cable->_XFLENGTH;
+        // The sum of the lengths the cable list shows beside it.
+        t.length += cable->SHOWNLENGTH();
         if (!cable->_XCLINKTT.empty()) {
             cable->_XFLINKEDLENGTH = t.length;
             cable->_XFLINKEDCONVAL = t.load;
