@@ -498,6 +498,8 @@ def main():
         elif ext == '.docx':
             check_word(path, output)
             office.append(path)
+    import checkacross  # beside this script: the checks across documents
+    checkacross.check(documents, EDITION, problem)
     if not office:
         return
     pdfs = os.path.join(OUT, 'pdf')

@@ -437,6 +437,13 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
     return true;
 }
 
+// A line's name in the demo's data language.
+std::string lineName(const char* line) {
+    for (const Item& i : kCabling)
+        if (std::string(i.oz) == line) return demoText(i.descr);
+    return line;
+}
+
 // The object databases of the installation drawings, written by the document
 // manager: each drawing's settings record, its symbols and its routes.
 bool writeObjects(const Layout& l, const std::string& dir, const std::string& edition, std::string& error) {
@@ -472,8 +479,10 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(u, p.x, p.y));
             if (*p.riser) o.SETPROPVALUE(OXI::KPROPCMLINK, p.riser);
             if (*p.line) {
+                // The line as the cable manager's address update writes it
+                // (OXCM.INI names property 21 for it): its name.
                 o.SETPROPVALUE(OXI::KPROPCMOSYSTEM1, kCablingSystem);
-                o.SETPROPVALUE(OXI::KPROPCMLINE1, p.line);
+                o.SETPROPVALUE(OXI::KPROPCMLINE1, lineName(p.line));
             }
             ok = doc.SAVEOBJECT(o);
         }

@@ -205,6 +205,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
                                                         "\nBill of materials with symbols\t" + dir.file("Symbols.xlsx") +
                                                         "\nDevice list\t" + dir.file("Devices.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
     const auto [status, out] =
         runTool({"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
     ASSERT_EQ(status, 0) << out;
