@@ -170,7 +170,7 @@ def workbook_checks(path, wb, t):
 # Names of the demo's data in each language: the project's own texts and the
 # library's symbols as the data language gives them.
 NAMES = {
-    'board1': ('UV-EG', 'UV-EG'), 'board2': ('UV-OG', 'UV-OG'),
+    'board1': ('UV-EG', 'DB-GF'), 'board2': ('UV-OG', 'DB-UF'),
     'ceiling': ('Deckenleuchte', 'Ceiling light'), 'recessed': ('Einbauleuchte', 'Recessed light'),
     'linear': ('Langfeldleuchte', 'Linear light'), 'subboard': ('Unterverteiler', 'Sub-distribution board'),
     'hall': ('Eingangshalle', 'Entrance hall'), 'office3': ('Büro 3', 'Office 3'),
@@ -303,9 +303,10 @@ def check_bom_symbols(path, wb, t):
 # Connected loads [W] of the demo's symbols: a ceiling light, a recessed light,
 # the four ceiling lights of the ground floor's lighting line.
 LOADS = [58, 36, 232]
-# Those 232 W on a three-phase line at 400 V and cos phi 0.85, the voltages
-# the tour answers, as a current [A].
-LIGHTS_CURRENT = 0.394
+# Those 232 W on the single-phase line (its name ends in L1) at 230 V, the
+# voltage the tour answers, as a current [A]; the US edition takes no phase
+# from a name: a three-phase load at 400 V and cos phi 0.85.
+LIGHTS_CURRENT = 0.394 if FEET else 1.009
 # The hall's lighting density: 116 W on 48 m² (516.67 ft² in the US demo).
 HALL_DENSITY = 0.225 if FEET else 2.417
 

@@ -297,13 +297,15 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 
 // The cabling system: the boards with their lines (board and line number;
 // the table holds them behind the system's number) and the cables of each
-// line, from one placed symbol to the next, over routes or straight.
+// line, from one placed symbol to the next, over routes or straight. A
+// lighting line's name ends in the phase its circuit is on, which the phase
+// loading reads from it.
 constexpr Item kCabling[] = {{"01", "UV-EG"},
-                             {"0101", "Beleuchtung EG"},
+                             {"0101", "Beleuchtung EG L1"},
                              {"0102", "Steckdosen EG"},
                              {"0103", "Zuleitung UV-OG"},
                              {"02", "UV-OG"},
-                             {"0201", "Beleuchtung OG"}};
+                             {"0201", "Beleuchtung OG L1"}};
 struct Cable {
     const char* drawing;  // as the cable table names it
     const char* line;

@@ -798,7 +798,7 @@ private:
         // What the cable manager showed of the ground floor's lighting line, for the checks across documents.
         if (!lineInfo_.empty()) {
             std::ofstream(dir + "/cablemanager.txt", std::ios::binary | std::ios::trunc)
-                << "line\t" << (p_.edition() == "DE" ? "Beleuchtung EG" : "Lighting GF") << "\ninfo\t" << lineInfo_
+                << "line\t" << (p_.edition() == "DE" ? "Beleuchtung EG L1" : "Lighting GF L1") << "\ninfo\t" << lineInfo_
                 << "\ncables\t" << cableList_ << "\n";
             manifest << "Cable manager\t" << dir << "/cablemanager.txt\n";
         }

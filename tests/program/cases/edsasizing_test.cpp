@@ -60,7 +60,7 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
     ASSERT_GT(file.size(), 8u) << all;
     EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + 8),
               (std::vector<std::string>{"General.Version=3.0", "General.IssuedBy=CAD", "General.Metric=0",
-                                        "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=UV-EG",
+                                        "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=DB-GF",
                                         "DISTRIBUTION.Voltage=110.00", "DISTRIBUTION.Rating=10.00",
                                         "DISTRIBUTION.Circuits=3"}))
         << all;

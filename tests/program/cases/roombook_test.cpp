@@ -73,10 +73,10 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     // the sub-board and the shaft's transition in the entrance hall; the
     // lights with their cable-manager line, by name as the address update writes it.
     EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle||IN-0001",
-                                              "active|010201|Eingangshalle|Beleuchtung EG|IN-0001",
-                                              "active|010201|Eingangshalle|Beleuchtung EG|IN-0001",
-                                              "active|010202|Büro 1|Beleuchtung EG|IN-0001",
-                                              "active|010203|Büro 2|Beleuchtung EG|IN-0001",
+                                              "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
+                                              "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
+                                              "active|010202|Büro 1|Beleuchtung EG L1|IN-0001",
+                                              "active|010203|Büro 2|Beleuchtung EG L1|IN-0001",
                                               "active|010201|Eingangshalle||IN-0001",
                                               "active|010201|Eingangshalle||IN-0001"}))
         << dump(p);
