@@ -189,8 +189,8 @@ def name(key):
 # over their routes and the two the tour adds, in metres, and in the US
 # edition in feet (its geometry is in feet; each row is its parts in feet,
 # rounded as the list rounds them, so not the rounded metres converted).
-CABLE_LENGTHS = [60.85, 110.67, 99.79, 96.94] if FEET else [18.55, 33.73, 30.42, 29.55]
-NYM_TOTAL = 465.19 if FEET else 141.8
+CABLE_LENGTHS = [14.76, 34.44, 45.93, 22.96, 25.09, 19.69] if FEET else [4.5, 10.5, 14.0, 7.0, 7.65, 6.0]
+NYM_TOTAL = 236.68 if FEET else 72.15
 # The feeder of UV-OG: the riser's section, the ground floor's height.
 RISER_LENGTH = 9.84 if FEET else 3.0
 # The lines' cables, the two the tour adds and the feeder of UV-OG.

@@ -289,6 +289,12 @@ struct Route {
     double x1, y1, x2, y2;
 };
 constexpr double kRouteHalfWidth = 0.15;
+// The installation methods of the project's ITYPES.DBF (resources/masterdata/
+// demo/itypes.tsv): cables on the trays lie surface-mounted, the lighting
+// cables off the trays flush-mounted in the ceilings and walls, the heavy
+// cables surface-mounted.
+constexpr const char* kTrayMethod = "AP";
+const char* methodOf(const char* cableType) { return std::string(cableType) == "NYM-J" ? "UP" : "AP"; }
 // The catalogue product (RACEWAY.INI): cable tray RKS 60.
 constexpr const char* kRouteProduct = "0001";
 constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 5500},
@@ -478,7 +484,10 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
+            // The insertion point, and as the CAD side hands it over the same
+            // point in 3D, from which the cable manager measures its cables.
             o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(u, p.x, p.y));
+            o.SETPROPVALUE(OXI::KPROPCADCOORD3D, point(u, p.x, p.y));
             if (*p.riser) o.SETPROPVALUE(OXI::KPROPCMLINK, p.riser);
             if (*p.line) {
                 // The line as the cable manager's address update writes it
@@ -506,6 +515,7 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             o.SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
             o.SETPROPVALUE(OXI::KPROPCADHANDLE, r.handle);
             o.SETPROPVALUE(OXI::KPROPTRNAME, demoText(r.name));
+            o.SETPROPVALUE(OXI::KPROPVA, kTrayMethod);
             o.SETPROPVALUE(OXI::KPROPTRVSTYPE, "1");
             o.SETPROPVALUE(OXI::KPROPTRVSPRODUCT, kRouteProduct);
             o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, metres(u.length(kRouteHalfWidth)));
@@ -604,11 +614,12 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
             tr += std::string(handle) + "\r\n";
             names += demoText(r->name) + "\r\n";
             lengths += metres(u.length(routeLength(*r) / 1000.0)) + "\r\n";
-            methods += "\r\n";
+            methods += std::string(kTrayMethod) + "\r\n";
         }
         if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", kCablingSystem) &&
               t.putString("LINENR", c.line) && t.putString("KNR", c.number) && t.putString("SORTNR", c.number) &&
               t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
+              t.putString("VA", methodOf(c.type)) &&
               t.putString("HFROM", c.from) && t.putString("HTO", c.to) && t.putMemo("TR", tr) &&
               t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) && t.putMemo("TR_VA", methods) &&
               t.putString("LINKFF", c.linkFF) && t.putString("LINKFT", c.linkFT) &&
@@ -692,6 +703,30 @@ bool writeProjectData(const std::string& dir, const std::string& edition, std::s
         return false;
     }
     return writeTakeoffFiles(dir, error);
+}
+
+// The project's installation methods in the data language: an English
+// demo's lists name them in English.
+bool translateInstallationMethods(const std::string& file, std::string& error) {
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        const std::string german = t.getString("VADESCR", true);
+        if (!demoText.has(german)) {
+            error = "the installation method \"" + german + "\" has no English term in ENGLISH/oylang.tsv";
+            return false;
+        }
+        if (!(t.putString("VADESCR", demoText(german)) && t.commit())) {
+            error = "cannot write " + file + ": " + t.lastError();
+            return false;
+        }
+    }
+    t.close();
+    return true;
 }
 
 // Every text of the demo's tables has its term in an English demo, so none
@@ -959,6 +994,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot write the demo project's bill of quantities";
         return false;
     }
+    if (!translateInstallationMethods(l.projects() + "/Demo/ITYPES.DBF", error)) return false;
     // A ZVEH catalogue text file for the catalogue import, in the DOS
     // character set such files come in.
     if (const auto zveh = fs::readFile(stdfs::path(masterDataSource) / "zveh" / "zvehkat.txt")) {

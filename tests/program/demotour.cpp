@@ -428,6 +428,8 @@ private:
               "  press PBCLLINE\n"
               "dialog OXCMCABLEPROPSDIALOG\n"
               "  show LBSYSTEM\n"
+              "  show LBVA\n"
+              "  set LBVA " + std::string(p_.edition() == "DE" ? "Unterputz" : "Flush-mounted") + "\n"
               "  press PBOK\n");
         request({});
         if (!p_.service(506)) problem("service 506 did not return");
@@ -1072,7 +1074,8 @@ private:
         std::vector<cadsim::ObjectProperties> out;
         for (const Light& l : kLights)
             out.push_back(
-                {{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, lightPoint(l, p_.edition() == "US")}, {8, l.room}});
+                {{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, lightPoint(l, p_.edition() == "US")},
+                 {8, l.room}, {9, lightPoint(l, p_.edition() == "US")}});
         return out;
     }
 
