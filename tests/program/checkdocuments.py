@@ -302,7 +302,7 @@ def check_bom_symbols(path, wb, t):
 
 # Connected loads [W] of the demo's symbols: a ceiling light, a recessed light,
 # the four ceiling lights of the ground floor's lighting line.
-LOADS = [58, 36, 232]
+LOADS = [58, 20, 232]
 # Those 232 W on the single-phase line (its name ends in L1) at 230 V, the
 # voltage the tour answers, as a current [A]; the US edition takes no phase
 # from a name: a three-phase load at 400 V and cos phi 0.85.

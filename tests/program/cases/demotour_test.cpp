@@ -177,7 +177,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
         number.numberFormat = "0.000";
         ASSERT_TRUE(wb.setCell("A", 5, "DB-GF"));
         ASSERT_TRUE(wb.setCell("G", 5, "Ceiling light"));
-        for (const auto& [row, load] : {std::pair{5L, "0.058"}, {6L, "0.036"}, {7L, "0.232"}})
+        for (const auto& [row, load] : {std::pair{5L, "0.058"}, {6L, "0.020"}, {7L, "0.232"}})
             ASSERT_TRUE(wb.setCell("H", row, load, number));
         ASSERT_GT(wb.copySheet(1, "Circuits"), 0);
         ASSERT_TRUE(wb.save(dir.file("Devices.xlsx")));
@@ -213,7 +213,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
                                 "problem\tPhase.xlsx\t1 currents below 10 mA, e.g. Sheet1!E6 0.000394",
                                 "problem\tSymbols.xlsx\tshows 0 symbol pictures on its first sheet for the 1 "
                                 "picture files it names",
-                                "problem\tDevices.xlsx\tlacks the connected loads [W] 58, 36, 232 as numbers"})
+                                "problem\tDevices.xlsx\tlacks the connected loads [W] 58, 20, 232 as numbers"})
         EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
     // The right current and the listed lights are no finding (a finding names
     // its cell as "Sheet1!E7"; the scratch folder's random name may hold "E7").
