@@ -195,7 +195,8 @@ constexpr const char* kSchematicMassText =
 
 // A small single-line board structure with its circuits: the ground floor's
 // board with a busbar fed by a coupling, and the upper floor's board. The
-// lighting and socket circuits feed the lines of the cabling system below.
+// lighting circuits and the sub-board's feeder feed the lines of the cabling
+// system below.
 constexpr const char* kBoardSystem = "001";  // board structure, OXV.INI
 constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"}, {"00101", "SS 1 Allgemein"}, {"002", "UV-OG Obergeschoss"}};
 struct BoardCircuit {
@@ -273,7 +274,7 @@ constexpr Placed kPlaced[] = {
     {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
     {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
     {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
-    // The ground floor's sub-board beside UV-EG, fed by the socket line of UV-EG.
+    // The ground floor's sub-board beside UV-EG, fed from UV-EG by its feeder line.
     {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
     // The shaft's drawing transitions (the library's wall and ceiling opening):
     // the riser's raceway on the ground floor and on the upper floor.
@@ -308,7 +309,7 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 // loading reads from it.
 constexpr Item kCabling[] = {{"01", "UV-EG"},
                              {"0101", "Beleuchtung EG L1"},
-                             {"0102", "Steckdosen EG"},
+                             {"0102", "Zuleitung UV-EG.1"},
                              {"0103", "Zuleitung UV-OG"},
                              {"02", "UV-OG"},
                              {"0201", "Beleuchtung OG L1"}};

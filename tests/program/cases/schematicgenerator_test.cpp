@@ -65,7 +65,7 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
         for (t.goTop(); !t.eof(); t.skip())
             if (t.getLogical("KUM")) lines.push_back(t.getString("LINENR", true));
         EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1",
-                                                   "Steckdosen EG", "Zuleitung UV-OG", "Zuleitung UV-OG",
+                                                   "Zuleitung UV-EG.1", "Zuleitung UV-OG", "Zuleitung UV-OG",
                                                    "Zuleitung UV-OG"}))
             << dump(p);
     }
