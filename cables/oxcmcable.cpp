@@ -69,7 +69,10 @@ OXCMCABLE& OXCMCABLE::READFROMDB(dbf::Table& t) {
     _XATRHANDLES.clear();
     for (auto& line : memoLines(t.getMemo("TR")))
         if (!line.empty()) _XATRHANDLES.push_back(line);
+    // The stored length is the free part, which a store writes back: a cable
+    // stored again before it is measured keeps it.
     _XFLENGTH = t.getNumber("MENGE");
+    _XFLENGTHP = _XFLENGTH;
     _XCLINKFF = common::trimSpaces(t.getString("LINKFF"));
     _XCLINKFT = common::trimSpaces(t.getString("LINKFT"));
     _XCLINKTF = common::trimSpaces(t.getString("LINKTF"));

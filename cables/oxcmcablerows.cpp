@@ -73,7 +73,7 @@ gui::ListViewItem& OXCMCABLE::BUILDLVITEM(gui::ListViewItem& item, const OXCMCAB
     item.texts["KABEL_ART"] = common::trimSpaces(types);
     item.texts["KABEL_DIM"] = dims;
     item.texts["KABEL_VA"] = _XOCM && _XOCM->_XOVAS ? _XOCM->_XOVAS->GETVADESCR(_XCVA) : app::_T("ohne Verlegungsart");
-    item.texts["KABEL_LAENGE"] = rowsLength(_XFLENGTH, 7);
+    item.texts["KABEL_LAENGE"] = rowsLength(SHOWNLENGTH(), 7);
 
     if (_XSICONNECT == 0) {
         item.texts["KABEL_LT"] = _XATRHANDLES.empty() ? "" : "X";

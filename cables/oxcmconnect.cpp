@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/appvalues.h"
+#include "app/lengths.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
@@ -416,6 +417,13 @@ OXCMCABLE& OXCMCABLE::GETLENGTH() {
     _XLLENGTHT = !_XATROBJECTS.empty();
     _XFLENGTH = _XFLENGTHP + t;
     return *this;
+}
+
+double OXCMCABLE::SHOWNLENGTH() const {
+    if (!_XLLENGTHP) return app::roundLength(_XFLENGTH);
+    double shown = app::roundLength(_XFLENGTHP);
+    for (const auto& tr : _XATROBJECTS) shown += app::roundLength(tr->_XFLENGTH);
+    return app::roundLength(shown);
 }
 
 std::vector<OXCMTRPTR> OXCMCABLE::GETVIRTUALTROBJECTS() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/appvalues.h"
+#include "app/lengths.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
@@ -153,10 +154,7 @@ void KABZLRUN::warnChangedDefinition(const std::string& systemOz, bool& warned) 
     warned = true;
 }
 
-double KABZLRUN::round(double v) const {
-    const auto* setup = app::appObject();
-    return setup ? setup->ROUND(v) : std::round(v * 100.0) / 100.0;
-}
+double KABZLRUN::round(double v) const { return app::roundLength(v); }
 
 bool KABZLRUN::connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawings::OXDWGS& in, bool withLevels) {
     for (const auto& c : cables) {
@@ -196,7 +194,11 @@ std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) 
     // Raceway handles are unique within one drawing: the cable's own drawing
     // names the segment, not the one the engine connected last.
     const std::string dwg = common::trimSpaces(cable._XCDWG);
-    const double p1 = round(cable._XFLENGTHP1);
+    // The connections to the routes at either end are the cable's free part,
+    // which the cable table and the bill of materials hold as one length:
+    // rounded so that the two add up to it.
+    const std::vector<double> free = app::roundLengthParts({cable._XFLENGTHP1, cable._XFLENGTHP2});
+    const double p1 = free[0];
     if (p1 != 0.0) out.push_back({own, p1, 0.0, {}});
     OXCMTRPTR previous;
     bool first = true;
@@ -224,7 +226,7 @@ std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) 
         previous = seg;
         first = false;
     }
-    const double p2 = round(cable._XFLENGTHP2);
+    const double p2 = free[1];
     if (p2 != 0.0) {
         if (out.empty() || out.back().va != own) out.push_back({own, 0.0, 0.0, {}});
         out.back().length += p2;

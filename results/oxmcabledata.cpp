@@ -17,6 +17,7 @@
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
+#include "app/lengths.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
@@ -25,10 +26,8 @@ namespace tamo::results {
 
 namespace {
 
-double cdRound(double v) {
-    const auto* setup = app::appObject();
-    return setup ? setup->ROUND(v) : std::round(v * 100.0) / 100.0;
-}
+// Each part of a cable as the cable run list and the cable manager round it.
+double cdRound(double v) { return app::roundLength(v); }
 
 double cdNumber(const std::string& s) {
     try {

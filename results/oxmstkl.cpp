@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/appvalues.h"
+#include "app/lengths.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/appvalues.h"
@@ -108,7 +109,6 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
             app::CLOSEDB(t.get());
             return false;
         }
-        const app::OYSETUP* setup = app::appObject();
         for (exp->goTop(); !exp->eof(); exp->skip()) {
             if (exp->deleted()) continue;
             const std::string text =
@@ -123,7 +123,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
                 table.PUTTEXT("AUSF", design);
             }
             const double q = exp->getNumber("MENGE");
-            table.PUTNUM("MENGE", table.GETNUM("MENGE") + (setup ? setup->ROUND(q) : q));
+            table.PUTNUM("MENGE", table.GETNUM("MENGE") + app::roundLength(q));
         }
         app::CLOSEDB(exp.get());
     }

@@ -41,6 +41,15 @@ struct LineTotals {
     std::vector<std::optional<double>> highest;
 };
 
+// A consumer of the line is what the device list lists on it: every end with
+// a library symbol that is neither a board nor a drawing transition. Only a
+// consumer class the master data define and mark as not counted by the cable
+// manager leaves its devices out; a symbol without a class, or of a class the
+// master data do not define, counts.
+bool countsAsLineConsumer(int vgType, const symbols::OXVGTYPES& classes) {
+    return vgType == 0 || !classes.GETTYPEBYID(vgType) || classes.ISTYPECM(vgType);
+}
+
 std::string lineInfoNumber(double value) { return common::trimSpaces(num::str(value, 10, 2)); }
 
 void countLineEnd(const std::string& handle, const OXCMSYMBOLPTR& symbol, LineTotals& t,
@@ -50,11 +59,14 @@ void countLineEnd(const std::string& handle, const OXCMSYMBOLPTR& symbol, LineTo
     if (object && (!common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMUV)).empty() ||
                    !common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMLINK)).empty()))
         return;
-    if (!t.counted.insert(handle).second) return;
+    // One object once, however its handle is padded: the list's stored cables
+    // carry it blank-padded, a cable just drawn trimmed.
+    const std::string drawing = object ? common::trimSpaces(object->_XCDWG) : std::string();
+    if (!t.counted.insert(drawing + "|" + common::trimSpaces(handle)).second) return;
     // An end whose symbol the library lacks counts no consumer and adds only its
     // own connected load; without a library the type lookup is skipped the same way.
     const objects::SymbolRecord* sym = symbol->_XOSYM.get();
-    if (sym && sym->_XSIVGTYPE != 0 && classes.ISTYPECM(sym->_XSIVGTYPE)) ++t.consumers;
+    if (sym && countsAsLineConsumer(sym->_XSIVGTYPE, classes)) ++t.consumers;
     const std::string own = object ? common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCONVAL)) : "";
     if (!own.empty()) {
         t.load += num::val(own);
@@ -172,7 +184,8 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
         }
         countLineEnd(cable->_XCHFROM, cable->_XOSYMBOLFROM, t, _XOSL, *_XOCMVGTYPES);
         countLineEnd(cable->_XCHTO, cable->_XOSYMBOLTO, t, _XOSL, *_XOCMVGTYPES);
-        t.length += cable->_XFLENGTH;
+        // The sum of the lengths the cable list shows beside it.
+        t.length += cable->SHOWNLENGTH();
         if (!cable->_XCLINKTT.empty()) {
             cable->_XFLINKEDLENGTH = t.length;
             cable->_XFLINKEDCONVAL = t.load;

@@ -145,6 +145,33 @@ TEST_F(CableLineInfo, UncountedClassTransitionsAndMissingSymbolsAddNoConsumer) {
     EXPECT_EQ(r[2].value, "70.00");
 }
 
+// What the device list lists on the line is what the dialog counts: a device
+// of a class the master data do not define (or of none) counts, and an end a
+// stored cable names blank-padded is the one a new cable names trimmed.
+TEST_F(CableLineInfo, CountsWhatTheDeviceListListsOnceHoweverItsHandleIsPadded) {
+    auto d = openOn("0101");
+    auto cables = listed(*d);
+    auto light = end("L1", 5, 58);
+    auto padded = std::make_shared<OXCMSYMBOL>(*light);
+    padded->_XCHANDLE = "L1                  ";
+    ends(*cables[0], end("B", 7, 500, {{OXI::KPROPCMUV, "UV 1"}}), end("L0", 0, 36), 2);
+    ends(*cables[1], end("L0", 0, 36), light, 3);
+    cables[1]->_XCHTO = "L1";
+    d->_XOCM->_XCCONVALTYPE = "W";
+    d->DISPLAYLINEINFO();
+    auto r = rows(*d);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].value, "2");
+    EXPECT_EQ(r[2].value, "94.00");
+    // The same light again at the far end of the first cable, padded as read from the table.
+    ends(*cables[0], end("L0", 0, 36), padded, 2);
+    cables[0]->_XCHTO = padded->_XCHANDLE;
+    d->DISPLAYLINEINFO();
+    r = rows(*d);
+    EXPECT_EQ(r[0].value, "2");
+    EXPECT_EQ(r[2].value, "94.00");
+}
+
 TEST_F(CableLineInfo, PanelSchedulesLeaveOutTheLoadRow) {
     auto d = openOn("0101");
     wireLine(*d);

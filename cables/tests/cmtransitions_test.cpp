@@ -320,7 +320,9 @@ TEST_F(CableTransitions, TotalsOfALineLeavingTheDrawingLandInItsRecord) {
     d->page().press("PBLINKCONNECT");
     auto cable = OXCMDIALOG::cableOf(d->page().get<app::OXLV>("LVC").GETSELECTEDITEMS().front());
     ASSERT_EQ(cable->_XCLINKTT, "020101");
-    cable->_XFLENGTH = 12.5;
+    // Its length as the cable list shows it: 12.5 m of free part, no raceway.
+    cable->_XFLENGTHP = 12.5;
+    cable->_XATROBJECTS.clear();
     d->DISPLAYLINEINFO();
     dbf::Table t;
     ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));

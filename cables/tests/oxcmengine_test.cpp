@@ -426,3 +426,31 @@ TEST_F(EngineTest, SortNumbersWithARefusedRowAreNoSuccess) {
     EXPECT_EQ(t[0].sortnr, "0009");   // held: as it was
     EXPECT_EQ(t[1].sortnr, "0002");
 }
+
+namespace {
+
+using namespace cables_test;
+
+// A cable read from the table and stored again before it is measured (a
+// continuation linked to the cable it continues stores itself at once) keeps
+// its stored length: the store writes the free part back.
+TEST_F(EngineTest, ACableStoredAgainBeforeItIsMeasuredKeepsItsLength) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("CMDATA.DBF")));
+        ASSERT_TRUE(t.goTo(1));
+        ASSERT_TRUE(t.putNumber("MENGE", 12.5));
+        ASSERT_TRUE(t.commit());
+    }
+    auto e = engine();
+    auto read = e->CABLE2ARRAY("005", "0101");
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(e->STORECABLE(*read[0]));
+    dbf::Table t;
+    ASSERT_TRUE(t.open(path("CMDATA.DBF")));
+    ASSERT_TRUE(t.goTo(1));
+    EXPECT_DOUBLE_EQ(t.getNumber("MENGE"), 12.5);
+}
+
+}  // namespace

@@ -170,7 +170,7 @@ def workbook_checks(path, wb, t):
 # Names of the demo's data in each language: the project's own texts and the
 # library's symbols as the data language gives them.
 NAMES = {
-    'board1': ('UV-EG', 'UV-EG'), 'board2': ('UV-OG', 'UV-OG'),
+    'board1': ('UV-EG', 'DB-GF'), 'board2': ('UV-OG', 'DB-UF'),
     'ceiling': ('Deckenleuchte', 'Ceiling light'), 'recessed': ('Einbauleuchte', 'Recessed light'),
     'linear': ('Langfeldleuchte', 'Linear light'), 'subboard': ('Unterverteiler', 'Sub-distribution board'),
     'hall': ('Eingangshalle', 'Entrance hall'), 'office3': ('Büro 3', 'Office 3'),
@@ -189,8 +189,8 @@ def name(key):
 # over their routes and the two the tour adds, in metres, and in the US
 # edition in feet (its geometry is in feet; each row is its parts in feet,
 # rounded as the list rounds them, so not the rounded metres converted).
-CABLE_LENGTHS = [60.85, 110.67, 99.79, 96.94] if FEET else [18.54, 33.73, 30.42, 29.54]
-NYM_TOTAL = 465.19 if FEET else 141.77
+CABLE_LENGTHS = [14.76, 34.44, 45.93, 22.96, 25.09, 19.69] if FEET else [4.5, 10.5, 14.0, 7.0, 7.65, 6.0]
+NYM_TOTAL = 236.68 if FEET else 72.15
 # The feeder of UV-OG: the riser's section, the ground floor's height.
 RISER_LENGTH = 9.84 if FEET else 3.0
 # The lines' cables, the two the tour adds and the feeder of UV-OG.
@@ -302,10 +302,11 @@ def check_bom_symbols(path, wb, t):
 
 # Connected loads [W] of the demo's symbols: a ceiling light, a recessed light,
 # the four ceiling lights of the ground floor's lighting line.
-LOADS = [58, 36, 232]
-# Those 232 W on a three-phase line at 400 V and cos phi 0.85, the voltages
-# the tour answers, as a current [A].
-LIGHTS_CURRENT = 0.394
+LOADS = [58, 20, 232]
+# Those 232 W on the single-phase line (its name ends in L1) at 230 V, the
+# voltage the tour answers, as a current [A]; the US edition takes no phase
+# from a name: a three-phase load at 400 V and cos phi 0.85.
+LIGHTS_CURRENT = 0.394 if FEET else 1.009
 # The hall's lighting density: 116 W on 48 m² (516.67 ft² in the US demo).
 HALL_DENSITY = 0.225 if FEET else 2.417
 
@@ -695,6 +696,8 @@ def main():
         elif ext == '.docx':
             check_word(path, output)
             office.append(path)
+    import checkacross  # beside this script: the checks across documents
+    checkacross.check(documents, EDITION, problem)
     if not office:
         return
     pdfs = os.path.join(OUT, 'pdf')

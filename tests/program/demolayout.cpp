@@ -195,7 +195,8 @@ constexpr const char* kSchematicMassText =
 
 // A small single-line board structure with its circuits: the ground floor's
 // board with a busbar fed by a coupling, and the upper floor's board. The
-// lighting and socket circuits feed the lines of the cabling system below.
+// lighting circuits and the sub-board's feeder feed the lines of the cabling
+// system below.
 constexpr const char* kBoardSystem = "001";  // board structure, OXV.INI
 constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"}, {"00101", "SS 1 Allgemein"}, {"002", "UV-OG Obergeschoss"}};
 struct BoardCircuit {
@@ -273,7 +274,7 @@ constexpr Placed kPlaced[] = {
     {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
     {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
     {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
-    // The ground floor's sub-board beside UV-EG, fed by the socket line of UV-EG.
+    // The ground floor's sub-board beside UV-EG, fed from UV-EG by its feeder line.
     {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
     // The shaft's drawing transitions (the library's wall and ceiling opening):
     // the riser's raceway on the ground floor and on the upper floor.
@@ -289,6 +290,12 @@ struct Route {
     double x1, y1, x2, y2;
 };
 constexpr double kRouteHalfWidth = 0.15;
+// The installation methods of the project's ITYPES.DBF (resources/masterdata/
+// demo/itypes.tsv): cables on the trays lie surface-mounted, the lighting
+// cables off the trays flush-mounted in the ceilings and walls, the heavy
+// cables surface-mounted.
+constexpr const char* kTrayMethod = "AP";
+const char* methodOf(const char* cableType) { return std::string(cableType) == "NYM-J" ? "UP" : "AP"; }
 // The catalogue product (RACEWAY.INI): cable tray RKS 60.
 constexpr const char* kRouteProduct = "0001";
 constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 5500},
@@ -297,13 +304,15 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 
 // The cabling system: the boards with their lines (board and line number;
 // the table holds them behind the system's number) and the cables of each
-// line, from one placed symbol to the next, over routes or straight.
+// line, from one placed symbol to the next, over routes or straight. A
+// lighting line's name ends in the phase its circuit is on, which the phase
+// loading reads from it.
 constexpr Item kCabling[] = {{"01", "UV-EG"},
-                             {"0101", "Beleuchtung EG"},
-                             {"0102", "Steckdosen EG"},
+                             {"0101", "Beleuchtung EG L1"},
+                             {"0102", "Zuleitung UV-EG.1"},
                              {"0103", "Zuleitung UV-OG"},
                              {"02", "UV-OG"},
-                             {"0201", "Beleuchtung OG"}};
+                             {"0201", "Beleuchtung OG L1"}};
 struct Cable {
     const char* drawing;  // as the cable table names it
     const char* line;
@@ -437,6 +446,13 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
     return true;
 }
 
+// A line's name in the demo's data language.
+std::string lineName(const char* line) {
+    for (const Item& i : kCabling)
+        if (std::string(i.oz) == line) return demoText(i.descr);
+    return line;
+}
+
 // The object databases of the installation drawings, written by the document
 // manager: each drawing's settings record, its symbols and its routes.
 bool writeObjects(const Layout& l, const std::string& dir, const std::string& edition, std::string& error) {
@@ -469,11 +485,16 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
             if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
+            // The insertion point, and as the CAD side hands it over the same
+            // point in 3D, from which the cable manager measures its cables.
             o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(u, p.x, p.y));
+            o.SETPROPVALUE(OXI::KPROPCADCOORD3D, point(u, p.x, p.y));
             if (*p.riser) o.SETPROPVALUE(OXI::KPROPCMLINK, p.riser);
             if (*p.line) {
+                // The line as the cable manager's address update writes it
+                // (OXCM.INI names property 21 for it): its name.
                 o.SETPROPVALUE(OXI::KPROPCMOSYSTEM1, kCablingSystem);
-                o.SETPROPVALUE(OXI::KPROPCMLINE1, p.line);
+                o.SETPROPVALUE(OXI::KPROPCMLINE1, lineName(p.line));
             }
             ok = doc.SAVEOBJECT(o);
         }
@@ -495,6 +516,7 @@ bool writeObjects(const Layout& l, const std::string& dir, const std::string& ed
             o.SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
             o.SETPROPVALUE(OXI::KPROPCADHANDLE, r.handle);
             o.SETPROPVALUE(OXI::KPROPTRNAME, demoText(r.name));
+            o.SETPROPVALUE(OXI::KPROPVA, kTrayMethod);
             o.SETPROPVALUE(OXI::KPROPTRVSTYPE, "1");
             o.SETPROPVALUE(OXI::KPROPTRVSPRODUCT, kRouteProduct);
             o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, metres(u.length(kRouteHalfWidth)));
@@ -593,11 +615,12 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
             tr += std::string(handle) + "\r\n";
             names += demoText(r->name) + "\r\n";
             lengths += metres(u.length(routeLength(*r) / 1000.0)) + "\r\n";
-            methods += "\r\n";
+            methods += std::string(kTrayMethod) + "\r\n";
         }
         if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", kCablingSystem) &&
               t.putString("LINENR", c.line) && t.putString("KNR", c.number) && t.putString("SORTNR", c.number) &&
               t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
+              t.putString("VA", methodOf(c.type)) &&
               t.putString("HFROM", c.from) && t.putString("HTO", c.to) && t.putMemo("TR", tr) &&
               t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) && t.putMemo("TR_VA", methods) &&
               t.putString("LINKFF", c.linkFF) && t.putString("LINKFT", c.linkFT) &&
@@ -685,6 +708,30 @@ bool writeProjectData(const std::string& dir, const std::string& edition, std::s
         return false;
     }
     return writeTakeoffFiles(dir, error);
+}
+
+// The project's installation methods in the data language: an English
+// demo's lists name them in English.
+bool translateInstallationMethods(const std::string& file, std::string& error) {
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        const std::string german = t.getString("VADESCR", true);
+        if (!demoText.has(german)) {
+            error = "the installation method \"" + german + "\" has no English term in ENGLISH/oylang.tsv";
+            return false;
+        }
+        if (!(t.putString("VADESCR", demoText(german)) && t.commit())) {
+            error = "cannot write " + file + ": " + t.lastError();
+            return false;
+        }
+    }
+    t.close();
+    return true;
 }
 
 // Every text of the demo's tables has its term in an English demo, so none
@@ -956,6 +1003,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot write the demo project's bill of quantities";
         return false;
     }
+    if (!translateInstallationMethods(l.projects() + "/Demo/ITYPES.DBF", error)) return false;
     // A ZVEH catalogue text file for the catalogue import, in the DOS
     // character set such files come in.
     if (const auto zveh = fs::readFile(stdfs::path(masterDataSource) / "zveh" / "zvehkat.txt")) {

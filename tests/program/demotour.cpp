@@ -20,6 +20,7 @@
 namespace tamo::tour {
 
 extern const char* const kCheckDocumentsScript;
+extern const char* const kCheckAcrossScript;
 extern const char* const kOpenDocumentFaults;
 
 namespace stdfs = std::filesystem;
@@ -427,22 +428,39 @@ private:
               "  press PBCLLINE\n"
               "dialog OXCMCABLEPROPSDIALOG\n"
               "  show LBSYSTEM\n"
+              "  show LBVA\n"
+              "  set LBVA " + std::string(p_.edition() == "DE" ? "Unterputz" : "Flush-mounted") + "\n"
               "  press PBOK\n");
         request({});
         if (!p_.service(506)) problem("service 506 did not return");
         const auto job = expectAnswer("JOB");
         if (job.parameters.empty() || job.parameters[0] != "PICK") problem("the job is no pick");
-        // The CAD side answers the pick; the window shows the line and closes.
+        // The CAD side answers the pick; the window shows the line, and the
+        // user writes the line and the addresses into its symbols ("Adressen"):
+        // a job for the CAD side to update them in the drawing.
         p_.setScript(std::string(kBoxes) +
                      "dialog OXCMDIALOG\n"
                      "  show LVC\n"
-                     "  press PBCLOSE\n");
+                     "  show LVSYSTEMPROPS\n"
+                     "  press PBADR\n");
         auto back = p_.cad().answerJob({last, kLights[0].handle, kLights[1].handle});
         if (!back.wait(10000) || back.isError()) problem("the answer to the pick did not return");
+        const auto update = expectAnswer("JOB");
+        if (update.parameters.empty() || update.parameters[0] != "UPDATE") problem("the job is no update");
+        else say("the CAD side updates " + std::to_string(update.parameters.size() - 1) + " values of the symbols");
+        // The CAD side has updated its symbols; the window closes.
+        p_.setScript(std::string(kBoxes) +
+                     "dialog OXCMDIALOG\n"
+                     "  press PBCLOSE\n");
+        auto done = p_.cad().answerJob({});
+        if (!done.wait(10000) || done.isError()) problem("the answer to the update did not return");
         expectAnswer("TERMINATE");
         expectDialogs({"OXCMDIALOG", "OXCMCABLEPROPSDIALOG"});
         const std::string now = shownControl("LVC");
         say("cables of line 0101 now: " + std::to_string(items(now)));
+        lineInfo_ = shownControl("LVSYSTEMPROPS");
+        cableList_ = now;
+        say("line information: " + lineInfo_);
         if (items(now) != items(cables) + 2) problem("the line does not show two new cables: " + now);
         end({"CMDATA.DBF"});
     }
@@ -779,12 +797,20 @@ private:
                 checkGaeb(path);
             }
         }
+        // What the cable manager showed of the ground floor's lighting line, for the checks across documents.
+        if (!lineInfo_.empty()) {
+            std::ofstream(dir + "/cablemanager.txt", std::ios::binary | std::ios::trunc)
+                << "line\t" << (p_.edition() == "DE" ? "Beleuchtung EG L1" : "Lighting GF L1") << "\ninfo\t" << lineInfo_
+                << "\ncables\t" << cableList_ << "\n";
+            manifest << "Cable manager\t" << dir << "/cablemanager.txt\n";
+        }
         manifest.close();
         say(std::to_string(last.size()) + " documents, " + std::to_string(office) +
             " of them workbooks and Word documents");
         if (office > 0) {
             const std::string script = dir + "/checkdocuments.py";
             std::ofstream(script, std::ios::binary | std::ios::trunc) << kCheckDocumentsScript;
+            std::ofstream(dir + "/checkacross.py", std::ios::binary | std::ios::trunc) << kCheckAcrossScript;
             const std::string command = "/usr/bin/python3 '" + script + "' '" + p_.edition() + "' '" + dir + "' '" +
                                         dir + "/manifest.txt' 2>&1";
             FILE* f = ::popen(command.c_str(), "r");
@@ -1048,7 +1074,8 @@ private:
         std::vector<cadsim::ObjectProperties> out;
         for (const Light& l : kLights)
             out.push_back(
-                {{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, lightPoint(l, p_.edition() == "US")}, {8, l.room}});
+                {{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, lightPoint(l, p_.edition() == "US")},
+                 {8, l.room}, {9, lightPoint(l, p_.edition() == "US")}});
         return out;
     }
 
@@ -1064,6 +1091,8 @@ private:
     // The output the current step runs, as its documents name it.
     std::string label_;
     std::map<std::string, bool> usable_;
+    // The cable manager's line information of the ground floor's lighting line, as it showed it.
+    std::string lineInfo_, cableList_;
     // Every document written so far, by path: the output that wrote it.
     std::map<std::string, std::string> written_;
     // The edition's faults still open, and those the run met.

@@ -71,5 +71,8 @@ Result run(harness::Program& p, std::ostream& out, ReadBack readBack = ReadBack:
 
 // The read-back of the documents (tests/program/checkdocuments.py) the tour runs.
 extern const char* const kCheckDocumentsScript;
+// Its checks across documents (tests/program/checkacross.py), which it
+// imports from its own folder.
+extern const char* const kCheckAcrossScript;
 
 }  // namespace tamo::tour

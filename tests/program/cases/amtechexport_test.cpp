@@ -141,10 +141,10 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string target = demo + "/EXPORT.TQX";
     stdfs::remove(target);
-    ASSERT_TRUE(amtechLineNames(demo, {{"0100101", "Lighting GF 1R"},
-                                       {"0100102", "Sockets GF 2RYB"},
-                                       {"0100103", "Feeder UV-OG 4RYB"},
-                                       {"0100201", "Lighting UF 3L2"}}));
+    ASSERT_TRUE(amtechLineNames(demo, {{"0100101", "Lighting GF L1 1R"},
+                                       {"0100102", "Feeder DB-GF.1 2RYB"},
+                                       {"0100103", "Feeder DB-UF 4RYB"},
+                                       {"0100201", "Lighting UF L1 3L2"}}));
     // The first light and the sub-board with a connected load of their own.
     ASSERT_TRUE(amtechSymbolProps(
         p.layout(), "in-0001",
@@ -187,11 +187,11 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
     ASSERT_TRUE(in.good()) << dump(p);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Boards in the order of first use: the ground floor's board, the
-    // sub-board its socket line feeds, then the upper floor's board; the
+    // sub-board its feeder line feeds, then the upper floor's board; the
     // circuits carry the line's number as their ID. Ratings: 460 W of the
-    // first light and 36 + 58 + 58 W of the library's lights on one phase over
+    // first light and 20 + 58 + 58 W of the library's lights on one phase over
     // 230 V; 6928 W on three phases over root 3 x 400 V x 0.85 (the project
-    // defaults); the upper floor's lights, 36 + 58 W, over 230 V.
+    // defaults); the upper floor's lights, 20 + 58 W, over 230 V.
     std::vector<std::string> got;
     for (const auto& [header, keys] : amtechBlocks(text)) {
         std::string row = header;
@@ -203,11 +203,11 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                        "[BOARD] Id=1 Ref=01001 Ways=12 Phase=TP Location=Entrance hall",
                        "[BOARD] Id=3 Ref=DB-EG2 Ways=6 Phase=TP Location=Entrance hall",
                        "[BOARD] Id=2 Ref=01002 Ways=8 Phase=SP Location=Meeting room",
-                       "[CIRCUIT] Id=101 Ref=Lighting GF 1R Phase=L1 IdFrom=1 IdTo=-1 Way=1 LoadRating=2.66",
-                       "[CIRCUIT] Id=102 Ref=Sockets GF 2RYB Phase=3Phase IdFrom=1 IdTo=3 Way=2 LoadRating=11.76",
+                       "[CIRCUIT] Id=101 Ref=Lighting GF L1 1R Phase=L1 IdFrom=1 IdTo=-1 Way=1 LoadRating=2.59",
+                       "[CIRCUIT] Id=102 Ref=Feeder DB-GF.1 2RYB Phase=3Phase IdFrom=1 IdTo=3 Way=2 LoadRating=11.76",
                        // The feeder of the upper floor's board, up the shaft.
-                       "[CIRCUIT] Id=103 Ref=Feeder UV-OG 4RYB Phase=3Phase IdFrom=1 IdTo=2 Way=4 LoadRating=0.00",
-                       "[CIRCUIT] Id=201 Ref=Lighting UF 3L2 Phase=L2 IdFrom=2 IdTo=-1 Way=3 LoadRating=0.41",
+                       "[CIRCUIT] Id=103 Ref=Feeder DB-UF 4RYB Phase=3Phase IdFrom=1 IdTo=2 Way=4 LoadRating=0.00",
+                       "[CIRCUIT] Id=201 Ref=Lighting UF L1 3L2 Phase=L2 IdFrom=2 IdTo=-1 Way=3 LoadRating=0.34",
                    }))
         << text;
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -74,18 +74,23 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
         got[t.getString("SORTNR", true) + " " + t.getString("MATERIAL", true) + " / " + t.getString("AUSF", true)] +=
             t.getNumber("MENGE");
     // The demo drawing's lights and boards, the cables of its lighting line
-    // (2 x 7.5 m on the first route, 2 x 11 m on the second, and the parts
-    // off the routes as the export measures them in the drawing), the
-    // shaft's drawing transition, the sub-board's feed and the feeder of UV-OG
-    // with its riser of 3 m, the ground floor's height.
+    // (their parts on the routes surface-mounted, 16.5 m, the parts off the
+    // routes flush-mounted, 15.5 m, as the export measures them in the
+    // drawing), the shaft's drawing transition, the sub-board's feed (1.5 m on
+    // the route) and the feeder of UV-OG (0.5 m to the shaft and 3 m up its
+    // riser, the ground floor's height, which has no method of its own).
     const std::map<std::string, double> want = {
         {"0001 00201010001 / ", 2},
         {"0001 00201010002 / ", 1},
         {"0001 00201010003 / ", 1},
         {"0001 00203010001 / ", 1},
         {"0001 00204010001 / ", 2},
-        {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 82.7},
-        {"0002 NYY-J 5x10 / ohne Verlegungsart", 21.55},
+        {"0002 NYM-J 3x1,5 / Aufputz", 16.5},
+        {"0002 NYM-J 3x1,5 / Unterputz", 15.5},
+        // The routes' vertical parts, 0 m and without a method of their own.
+        {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 0},
+        {"0002 NYY-J 5x10 / Aufputz", 2},
+        {"0002 NYY-J 5x10 / ohne Verlegungsart", 3},
         {"0003 Kabelrinne 60x200 / ", 2.5},
     };
     EXPECT_EQ(got, want) << dump(p);

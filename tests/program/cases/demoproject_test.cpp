@@ -68,8 +68,8 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     }
     // The cabling system's lines and the cables on them, each over its routes.
     EXPECT_EQ(items(demo + "/CMSTRUCT.DBF"),
-              (std::vector<std::string>{"01001 UV-EG", "0100101 Beleuchtung EG", "0100102 Steckdosen EG",
-                                        "0100103 Zuleitung UV-OG", "01002 UV-OG", "0100201 Beleuchtung OG",
+              (std::vector<std::string>{"01001 UV-EG", "0100101 Beleuchtung EG L1", "0100102 Zuleitung UV-EG.1",
+                                        "0100103 Zuleitung UV-OG", "01002 UV-OG", "0100201 Beleuchtung OG L1",
                                         "02001 LP-1", "02001001 Office lights"}));
     // The riser structure: one shaft through both floors.
     EXPECT_EQ(items(demo + "/CMLINKS.DBF"),

@@ -49,9 +49,9 @@ std::pair<int, std::string> runTool(const std::vector<std::string>& words) {
 // the demo's own texts in its data language, English in the English editions.
 std::map<std::string, std::vector<std::string>> tourHolds(const std::string& edition) {
     const bool de = edition == "DE";
-    const std::string light = de ? "Leuchte Büro" : "Office light", line = de ? "Beleuchtung EG" : "Lighting GF",
+    const std::string light = de ? "Leuchte Büro" : "Office light", line = de ? "Beleuchtung EG L1" : "Lighting GF L1",
                       hall = de ? "Eingangshalle" : "Entrance hall", office3 = de ? "Büro 3" : "Office 3",
-                      feeder = de ? "Zuleitung UV-OG-001" : "Feeder UV-OG-001";
+                      feeder = de ? "Zuleitung UV-OG-001" : "Feeder DB-UF-001";
     return {
         {"in-0001.TDB", {"1A4", "1A5", light}},
         {"CMDATA.DBF", {"\"1A5\""}},
@@ -167,7 +167,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
         ASSERT_TRUE(wb.setCell("E", 3, "Current [A]"));
         ASSERT_TRUE(wb.setCell("E", 5, "6.1e-05"));
         ASSERT_TRUE(wb.setCell("E", 6, "0.000394", number));
-        ASSERT_TRUE(wb.setCell("E", 7, "0.394", number));
+        ASSERT_TRUE(wb.setCell("E", 7, "1.009", number));
         ASSERT_TRUE(wb.save(dir.file("Phase.xlsx")));
     }
     {
@@ -176,9 +176,9 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
         ASSERT_TRUE(wb.open(office::emptyWorkbook("Sheet1")));
         office::CellFormat number;
         number.numberFormat = "0.000";
-        ASSERT_TRUE(wb.setCell("A", 5, "UV-EG"));
+        ASSERT_TRUE(wb.setCell("A", 5, "DB-GF"));
         ASSERT_TRUE(wb.setCell("G", 5, "Ceiling light"));
-        for (const auto& [row, load] : {std::pair{5L, "0.058"}, {6L, "0.036"}, {7L, "0.232"}})
+        for (const auto& [row, load] : {std::pair{5L, "0.058"}, {6L, "0.020"}, {7L, "0.232"}})
             ASSERT_TRUE(wb.setCell("H", row, load, number));
         ASSERT_GT(wb.copySheet(1, "Circuits"), 0);
         ASSERT_TRUE(wb.save(dir.file("Devices.xlsx")));
@@ -206,6 +206,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
                                                         "\nBill of materials with symbols\t" + dir.file("Symbols.xlsx") +
                                                         "\nDevice list\t" + dir.file("Devices.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
     const auto [status, out] =
         runTool({"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
     ASSERT_EQ(status, 0) << out;
@@ -213,7 +214,7 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
                                 "problem\tPhase.xlsx\t1 currents below 10 mA, e.g. Sheet1!E6 0.000394",
                                 "problem\tSymbols.xlsx\tshows 0 symbol pictures on its first sheet for the 1 "
                                 "picture files it names",
-                                "problem\tDevices.xlsx\tlacks the connected loads [W] 58, 36, 232 as numbers"})
+                                "problem\tDevices.xlsx\tlacks the connected loads [W] 58, 20, 232 as numbers"})
         EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
     // The right current and the listed lights are no finding (a finding names
     // its cell as "Sheet1!E7"; the scratch folder's random name may hold "E7").

@@ -87,12 +87,13 @@ TEST(ProgramDeviceListOutput, DeviceListAndPhaseLoadingFromTheResultManager) {
     ASSERT_EQ(out.status, 0) << out.out;
     EXPECT_EQ(readback::lines(out.out, "sheet ").size(), 1u) << out.out;
     EXPECT_NE(out.out.find("|Phasenbelegung [%]|"), std::string::npos) << out.out;
-    // The same lights as a current: 116 W / (sqrt 3 x 400 V x 0.85) = 0.197 A;
-    // the demo's lighting line (116 + 36 + 58 W) has no phase of its own and
-    // goes in thirds: 0.357 A / 3 on each phase.
-    EXPECT_NE(out.out.find("cell E5|n|0.196978|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell E8|n|0.356599|"), std::string::npos) << out.out;
-    EXPECT_NE(out.out.find("cell J8|n|0.118866|"), std::string::npos) << out.out;
+    // The same lights as a current: the demo's lighting line is on L1 (its
+    // name ends so): 116 W / 230 V = 0.504 A; the line (116 + 20 + 58 W)
+    // 0.843 A, all of it on L1.
+    EXPECT_NE(out.out.find("cell E5|n|0.504348|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell E8|n|0.843478|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell J8|n|0.843478|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell K8|n|0|"), std::string::npos) << out.out;
     EXPECT_NE(out.out.find("cell J13|f|=SUM(J5:J12)|"), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -60,7 +60,7 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
     ASSERT_GT(file.size(), 8u) << all;
     EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + 8),
               (std::vector<std::string>{"General.Version=3.0", "General.IssuedBy=CAD", "General.Metric=0",
-                                        "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=UV-EG",
+                                        "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=DB-GF",
                                         "DISTRIBUTION.Voltage=110.00", "DISTRIBUTION.Rating=10.00",
                                         "DISTRIBUTION.Circuits=3"}))
         << all;
@@ -69,9 +69,10 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
                              "Circuit_2.ID=0100102", "Circuit_2.Cable_1_Type=5x10",
                              "Circuit_2.Cable_1_To=IN-0001_1C2",
                              // The feeder: its first cable ends at the shaft's transition; the
-                             // circuit's length is its riser, the ground floor's 9.84 ft.
+                             // circuit's length is 1.64 ft to the shaft, its riser of the ground
+                             // floor's 9.84 ft and 1.64 ft on upstairs.
                              "Circuit_3.ID=0100103", "Circuit_3.Cable_1_From=IN-0001_1C0",
-                             "Circuit_3.Cable_1_To=IN-0001_1T0", "Circuit_3.Length=9.84252"})
+                             "Circuit_3.Cable_1_To=IN-0001_1T0", "Circuit_3.Length=13.123359895013124"})
         EXPECT_NE(std::find(file.begin(), file.end(), line), file.end()) << line << "\n" << all;
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -56,7 +56,7 @@ TEST(HandleTranslation, Service333DuplicatesTheCableOfTheCopiedLights) {
     std::vector<std::string> boards;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF")) boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
     EXPECT_NE(std::find(boards.begin(), boards.end(), "01003 <Kopie> UV-EG"), boards.end()) << dump(p);
-    EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG"), boards.end()) << dump(p);
+    EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG L1"), boards.end()) << dump(p);
 
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.shown("box").empty()) << dump(p);

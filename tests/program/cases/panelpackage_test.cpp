@@ -91,7 +91,7 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
     std::vector<std::string> boards;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF")) boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
     EXPECT_NE(std::find(boards.begin(), boards.end(), "01003 UV-Neu"), boards.end()) << dump(p);
-    EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG"), boards.end()) << dump(p);
+    EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG L1"), boards.end()) << dump(p);
     std::vector<std::string> cables;
     for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
         cables.push_back(r.at("LINENR") + "/" + r.at("KNR") + " " + r.at("HFROM") + ">" + r.at("HTO"));

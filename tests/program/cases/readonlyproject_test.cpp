@@ -147,7 +147,7 @@ TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingC
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c.at(2) == "LVC") {
             ++lists;
-            EXPECT_NE(c.at(3).find("Beleuchtung EG-001;NYM-J;3x1,5"), std::string::npos) << dump(p);
+            EXPECT_NE(c.at(3).find("Beleuchtung EG L1-001;NYM-J;3x1,5"), std::string::npos) << dump(p);
         }
     EXPECT_EQ(lists, 1) << dump(p);
     const auto classesShown = classes(p);

@@ -71,12 +71,12 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
                        t.getString("CADDWG", true));
     // The board and two lights in the entrance hall, a light in each office,
     // the sub-board and the shaft's transition in the entrance hall; the
-    // lights with their cable-manager line.
+    // lights with their cable-manager line, by name as the address update writes it.
     EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle||IN-0001",
-                                              "active|010201|Eingangshalle|0101|IN-0001",
-                                              "active|010201|Eingangshalle|0101|IN-0001",
-                                              "active|010202|Büro 1|0101|IN-0001",
-                                              "active|010203|Büro 2|0101|IN-0001",
+                                              "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
+                                              "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
+                                              "active|010202|Büro 1|Beleuchtung EG L1|IN-0001",
+                                              "active|010203|Büro 2|Beleuchtung EG L1|IN-0001",
                                               "active|010201|Eingangshalle||IN-0001",
                                               "active|010201|Eingangshalle||IN-0001"}))
         << dump(p);

@@ -64,8 +64,8 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
         std::vector<std::string> lines;
         for (t.goTop(); !t.eof(); t.skip())
             if (t.getLogical("KUM")) lines.push_back(t.getString("LINENR", true));
-        EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG",
-                                                   "Steckdosen EG", "Zuleitung UV-OG", "Zuleitung UV-OG",
+        EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1",
+                                                   "Zuleitung UV-EG.1", "Zuleitung UV-OG", "Zuleitung UV-OG",
                                                    "Zuleitung UV-OG"}))
             << dump(p);
     }
@@ -191,7 +191,7 @@ TEST(ProgramSchematicGenerator, ToCadWritesTheCommandFileRegistersThePageAndCall
     std::string sorted;
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVSORT") sorted = unescape(c.at(3));
-    EXPECT_NE(sorted.find("Beleuchtung EG"), std::string::npos) << dump(p);
+    EXPECT_NE(sorted.find("Beleuchtung EG L1"), std::string::npos) << dump(p);
     EXPECT_TRUE(stdfs::exists(demo + "/OXDIAGSORT.INI")) << dump(p);
     // The command file: blocks, each closed by [ENDOBJECT], of the known kinds.
     const auto file = fs::readFile(cadsim::CadSim::exchangeFolder() + "/OXDIAG.CAD");

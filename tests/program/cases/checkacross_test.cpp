@@ -1,0 +1,157 @@
+// The demo tour's read-back across documents (tests/program/checkacross.py)
+// on small workbooks: each check fails on the fault a user would meet.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/office/xlsx.h"
+#include "tests/program/demotour.h"
+#include "testsupport/testsupport.h"
+
+namespace tamo::harness {
+namespace {
+
+std::pair<int, std::string> runPython(const std::vector<std::string>& args) {
+    std::string line = "/usr/bin/python3";
+    for (const auto& a : args) line += " '" + a + "'";
+    FILE* f = ::popen((line + " 2>&1").c_str(), "r");
+    if (!f) return {-1, "cannot start " + line};
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    const int status = ::pclose(f);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+using Cells = std::vector<std::pair<std::string, std::string>>;  // "A5": text or number
+
+bool sheet(office::Workbook& wb, const Cells& cells) {
+    office::CellFormat number;
+    number.numberFormat = "0.00";
+    for (const auto& [at, v] : cells) {
+        const std::string col(1, at[0]);
+        const long row = std::stol(at.substr(1));
+        const bool isNumber = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+        if (!(isNumber ? wb.setCell(col, row, v, number) : wb.setCell(col, row, v))) return false;
+    }
+    return true;
+}
+
+bool book(const std::string& path, const Cells& first, const Cells& second = {}, const std::string& name2 = "") {
+    office::Workbook wb;
+    if (!wb.open(office::emptyWorkbook("Sheet1")) || !sheet(wb, first)) return false;
+    if (!name2.empty()) {
+        if (wb.copySheet(1, name2) <= 0 || !wb.selectSheet(2)) return false;
+        wb.clearRange(1, "Z", 40);
+        if (!sheet(wb, second)) return false;
+    }
+    return wb.save(path);
+}
+
+// The demo's figures as a good set of documents shows them.
+const Cells kRunList = {{"A3", "Board"}, {"B3", "Line"}, {"C3", "Cable no."}, {"D3", "Cable"}, {"M3", "Length"},
+                        {"A5", "UV-EG"}, {"B5", "Lighting GF"}, {"C5", "Lighting GF-001"}, {"D5", "NYM-J 3x1,5"},
+                        {"M5", "18.55"}, {"C6", "Lighting GF-002"}, {"D6", "NYM-J 3x1,5"}, {"M6", "33.73"}};
+const Cells kCableTypes = {{"A3", "Cable"}, {"B3", "Length"}, {"A5", "NYM-J 3x1,5"}, {"B5", "52.28"}};
+const Cells kBom = {{"A3", "Description"}, {"E3", "Quantity"}, {"A5", "Ceiling light"}, {"E5", "2"},
+                    {"A7", "NYM-J 3x1,5"}, {"E7", "52.28"}};
+const Cells kDevices = {{"A3", "Board"}, {"B3", "Line"}, {"F3", "Location"}, {"G3", "Symbol"}, {"H3", "Load"},
+                        {"A5", "UV-EG"}, {"B5", "Lighting GF"}, {"F5", "Office 1"}, {"G5", "Ceiling light"},
+                        {"H5", "58"}, {"F6", "Office 2"}, {"G6", "Ceiling light"}, {"H6", "58"}};
+const Cells kCircuits = {{"A3", "Board"}, {"B3", "Line"}, {"C3", "Symbol"}, {"D3", "Quantity"}, {"E3", "Load"},
+                         {"H3", "Length"}, {"I3", "Cable"}, {"J3", "Cable length"}, {"A5", "UV-EG"},
+                         {"B5", "Lighting GF"}, {"C5", "Ceiling light"}, {"D5", "2"}, {"E5", "116"},
+                         {"E6", "116"}, {"H6", "52.28"}, {"I6", "NYM-J 3x1,5"}, {"J6", "18.55"}};
+const Cells kRooms = {{"A3", "Room"}, {"C3", "Device"}, {"D3", "Line"}, {"F3", "Load"},
+                      {"A5", "Office 1"}, {"C5", "Ceiling light"}, {"D5", "Lighting GF"}, {"F5", "58"},
+                      {"A6", "Office 2"}, {"C6", "Ceiling light"}, {"D6", "Lighting GF"}, {"F6", "58"}};
+const std::string kScreen = "line\tLighting GF\ninfo\t;Consumers:;2;|;Length [m]:;52.28;|;Load :;116.00;\n"
+                            "cables\tLighting GF-001;NYM-J;3x1,5;Surface;18.55;X|Lighting GF-002;NYM-J;3x1,5;Surface;33.73;X\n";
+
+Cells with(Cells cells, const std::string& at, const std::string& value) {
+    for (auto& c : cells)
+        if (c.first == at) c.second = value;
+    return cells;
+}
+
+struct Documents {
+    Cells runList = kRunList, cableTypes = kCableTypes, bom = kBom, devices = kDevices, circuits = kCircuits,
+          rooms = kRooms;
+    std::string screen = kScreen;
+};
+
+// The read-back's findings on these documents.
+std::string findings(const Documents& d) {
+    testsupport::TempFolder dir("acrosscheck");
+    if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
+        !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms))
+        return "cannot write the workbooks";
+    testsupport::writeAll(dir.file("screen.txt"), d.screen);
+    testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
+    testsupport::writeAll(dir.file("manifest.txt"),
+                          "Cable run list\t" + dir.file("Run.xlsx") + "\nBill of materials\t" + dir.file("Bom.xlsx") +
+                              "\nDevice list\t" + dir.file("Devices.xlsx") + "\nRoom book\t" + dir.file("Rooms.xlsx") +
+                              "\nCable manager\t" + dir.file("screen.txt") + "\n");
+    const auto [status, out] = runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    if (status != 0) return "the read-back did not run: " + out;
+    // Only what the checks across documents find.
+    std::string across;
+    for (std::size_t at = 0, end; at < out.size(); at = end + 1) {
+        end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        for (const char* mark : {"the cable run list", "the device list", "the cable manager"})
+            if (line.rfind("problem\t", 0) == 0 && line.find(mark) != std::string::npos) {
+                across += line + "\n";
+                break;
+            }
+    }
+    return across;
+}
+
+TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) {
+    EXPECT_EQ(findings(Documents{}), "");
+    const struct Case {
+        const char* fault;
+        Documents documents;
+        const char* finding;
+    } cases[] = {
+        {"a cable type's total differs between the bill of materials and the cable run list",
+         [] { Documents d; d.bom = with(kBom, "E7", "52.3"); return d; }(),
+         "problem\tBom.xlsx\tholds 52.30 m of NYM-J 3x1,5, the cable run list Run.xlsx 52.28"},
+        {"a cable's length differs between the cable manager and the cable run list",
+         [] { Documents d; d.screen.replace(d.screen.find("18.55"), 5, "18.54"); return d; }(),
+         "the cable manager shows the cable 'Lighting GF-001' 18.54 long, the cable run list 18.55"},
+        {"a line's first cable differs between the device list and the cable run list",
+         [] { Documents d; d.circuits = with(kCircuits, "J6", "18.54"); return d; }(),
+         "gives the first cable of the line 'Lighting GF' 18.54, the cable run list Run.xlsx 18.55"},
+        {"a line's length differs between the device list and the cable run list",
+         [] { Documents d; d.circuits = with(kCircuits, "H6", "52.27"); return d; }(),
+         "gives the line 'Lighting GF' 52.27 of cable, the cable run list Run.xlsx 52.28"},
+        {"a light's line differs between the room book and the device list",
+         [] { Documents d; d.rooms = with(kRooms, "D6", ""); return d; }(),
+         "problem\tRooms.xlsx\tshows 1 'Ceiling light' in 'Office 2' on the line(s) '', the device list"},
+        {"a light's room differs between the room book and the device list",
+         [] { Documents d; d.rooms = with(kRooms, "A6", "Office 1"); return d; }(),
+         "problem\tRooms.xlsx\tshows 0 'Ceiling light' in 'Office 2'"},
+        {"the cable manager counts other consumers than the device list lists",
+         [] { Documents d; d.screen.replace(d.screen.find(";2;"), 3, ";0;"); return d; }(),
+         "the cable manager shows the line 'Lighting GF' with consumers 0 (Consumers:), the device list 2"},
+        {"the cable manager's line load differs from the device list's",
+         [] { Documents d; d.screen.replace(d.screen.find("116.00"), 6, "174.00"); return d; }(),
+         "with load 174.00 (Load :), the device list 116"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = findings(c.documents);
+        EXPECT_NE(got.find(c.finding), std::string::npos) << c.fault << "\n" << got;
+    }
+}
+
+}  // namespace
+}  // namespace tamo::harness

@@ -1,0 +1,299 @@
+# The demo tour's read-back across documents (called by checkdocuments.py):
+# what two documents, or a document and the screen, both show of the demo
+# must be the same figure.
+#   - the total length per cable type: bill of materials and cable run list;
+#   - each cable's length: cable run list, device list (a line's first cable
+#     and its length in all) and the cable manager's cable list;
+#   - each light's line and room: room book and device list;
+#   - a line's consumers, length and load: the cable manager's line
+#     information and the device list.
+# check(documents, edition, problem): documents are (output, path) pairs as
+# the manifest names them; "Cable manager" names the text file the tour wrote
+# of what the cable manager showed (one "name TAB value" a line: "line" the
+# line's name, "info" its line information, "cables" its cable list, as the
+# dialog's lists show them: rows by "|", cells by ";").
+import os
+import re
+
+RUN_LISTS = ('Kabelzugliste', 'Cable run list', 'Cable pull list')
+BOMS = ('Stückliste', 'Bill of materials')
+DEVICE_LISTS = ('Geräteliste', 'Device list')
+ROOM_BOOKS = ('Raumbuch', 'Room book')
+CABLE_MANAGER = 'Cable manager'
+# The headings the checks find their columns by, in both languages.
+HEAD = {
+    'cable no': ('Kabel-Nr.', 'Cable no.'), 'cable': ('Kabel', 'Cable'), 'length': ('Länge', 'Length'),
+    'quantity': ('Menge', 'Quantity'), 'description': ('Bezeichnung', 'Description'),
+    'board': ('Verteiler', 'Board'), 'line': ('Linie', 'Line'), 'place': ('Ort', 'Location'),
+    'symbol': ('Symbol',), 'load': ('Anschlusswert', 'Load'), 'room': ('Raum', 'Room'),
+    'device': ('Gerät', 'Device'), 'cable length': ('Kabellänge', 'Cable length'),
+}
+
+
+def _number(v):
+    return float(v) if isinstance(v, (int, float)) and not isinstance(v, bool) else None
+
+
+def _columns(ws, max_row=6):
+    """The heading row of a sheet: {key: column} for the headings it holds."""
+    for row in ws.iter_rows(max_row=max_row):
+        cols = {}
+        for c in row:
+            if isinstance(c.value, str):
+                for key, words in HEAD.items():
+                    if c.value.strip() in words and key not in cols:
+                        cols[key] = c.column
+        if len(cols) >= 2:
+            return row[0].row, cols
+    return None, {}
+
+
+def _rows(ws, head, cols, carry=()):
+    """The rows below the heading as {key: value}; the keys in `carry` take
+    the value of the row above where a row leaves them empty (a list names
+    its board and line once)."""
+    last = {}
+    for row in ws.iter_rows(min_row=head + 1):
+        cells = {c.column: c.value for c in row}
+        r = {k: cells.get(col) for k, col in cols.items()}
+        if all(v is None or (isinstance(v, str) and not v.strip()) for v in r.values()):
+            continue
+        for k in carry:
+            if r.get(k) in (None, ''):
+                r[k] = last.get(k)
+            else:
+                last[k] = r[k]
+        yield r
+
+
+def _text(v):
+    return v.strip() if isinstance(v, str) else ('' if v is None else str(v))
+
+
+def _feet(text):
+    """A length as the US dialogs show it, "ft:in n/d", in feet."""
+    m = re.match(r'^\s*(-?\d+):(\d+)(?:\s+(\d+)/(\d+))?\s*$', text)
+    if not m:
+        return None
+    inches = int(m.group(2)) + (int(m.group(3)) / int(m.group(4)) if m.group(3) else 0)
+    return int(m.group(1)) + inches / 12
+
+
+def _shown_length(text, feet):
+    text = text.strip()
+    if feet:
+        f = _feet(text)
+        if f is not None:
+            return f
+    try:
+        return float(text.replace(',', '.'))
+    except ValueError:
+        return None
+
+
+class Across:
+    def __init__(self, edition, problem):
+        self.feet = edition == 'US'
+        self.problem = problem
+        # A length shown in ft:in holds 1/32 in; one in metres or decimal feet 0.01.
+        self.tolerance = 0.011 if self.feet else 0.006
+
+    def same(self, a, b):
+        return a is not None and b is not None and abs(a - b) <= self.tolerance
+
+    # ---- what each document shows
+
+    def run_list(self, wb):
+        """Each cable's length (its rows added up: a feeder's rows through a
+        riser follow its first) and the total per cable type of the sheet of
+        cable types; the cables of each line in order."""
+        ws = wb.worksheets[0]
+        head, cols = _columns(ws)
+        cables, lines, types = {}, {}, {}
+        if not head or 'length' not in cols or 'cable no' not in cols:
+            return cables, lines, types
+        current = None
+        for r in _rows(ws, head, cols, carry=('board', 'line')):
+            no = _text(r.get('cable no'))
+            if no:
+                current = no
+                cables[current] = {'length': 0.0, 'type': _text(r.get('cable')), 'line': _text(r.get('line'))}
+                lines.setdefault(_text(r.get('line')), []).append(current)
+            n = _number(r.get('length'))
+            if current and n is not None:
+                cables[current]['length'] += n
+        for ws in wb.worksheets[1:2]:
+            head, cols = _columns(ws)
+            if head and 'cable' in cols and 'length' in cols:
+                for r in _rows(ws, head, cols):
+                    if _text(r.get('cable')) and _number(r.get('length')) is not None:
+                        types[_text(r.get('cable'))] = _number(r.get('length'))
+        return cables, lines, types
+
+    def bom_types(self, wb, kinds):
+        """The bill of materials' quantity of each cable type, its rows of every installation method added."""
+        ws = wb.worksheets[0]
+        head, cols = _columns(ws)
+        out = {}
+        if not head or 'description' not in cols or 'quantity' not in cols:
+            return out
+        for r in _rows(ws, head, cols):
+            name, q = _text(r.get('description')), _number(r.get('quantity'))
+            if name in kinds and q is not None:
+                out[name] = out.get(name, 0.0) + q
+        return out
+
+    def device_rows(self, wb):
+        ws = wb.worksheets[0]
+        head, cols = _columns(ws)
+        if not head or 'symbol' not in cols or 'line' not in cols:
+            return []
+        return [r for r in _rows(ws, head, cols, carry=('board', 'line')) if _text(r.get('symbol'))]
+
+    def device_lines(self, wb):
+        """The device list's sheet of circuits: per line its devices, load, length and first cable's length."""
+        out = {}
+        if len(wb.worksheets) < 2:
+            return out
+        ws = wb.worksheets[1]
+        head, cols = _columns(ws)
+        if not head or 'line' not in cols:
+            return out
+        for r in _rows(ws, head, cols, carry=('board', 'line')):
+            line = _text(r.get('line'))
+            if not line:
+                continue
+            o = out.setdefault(line, {'devices': 0.0, 'load': None, 'length': None, 'first': None})
+            q = _number(r.get('quantity'))
+            if _text(r.get('symbol')) and q is not None:
+                o['devices'] += q
+            elif not _text(r.get('symbol')):
+                # The line's sum row: its load, its length and its first cable's.
+                if _number(r.get('load')) is not None and o['load'] is None:
+                    o['load'] = _number(r.get('load'))
+                if _number(r.get('length')) is not None:
+                    o['length'] = _number(r.get('length'))
+                if _number(r.get('cable length')) is not None:
+                    o['first'] = _number(r.get('cable length'))
+        return out
+
+    def room_rows(self, wb):
+        ws = wb.worksheets[0]
+        head, cols = _columns(ws)
+        if not head or 'device' not in cols or 'room' not in cols:
+            return []
+        return [r for r in _rows(ws, head, cols) if _text(r.get('device'))]
+
+    # ---- the checks
+
+    def check(self, documents):
+        books = {}
+        import openpyxl
+        screen = None
+        for output, path in documents:
+            if output == CABLE_MANAGER:
+                screen = path
+                continue
+            if not path.lower().endswith('.xlsx') or not os.path.exists(path):
+                continue
+            kind = next((k for k, names in (('run', RUN_LISTS), ('bom', BOMS), ('devices', DEVICE_LISTS),
+                                            ('rooms', ROOM_BOOKS)) if output in names), None)
+            if kind and kind not in books:
+                try:
+                    books[kind] = (path, openpyxl.load_workbook(path))
+                except Exception:  # noqa: BLE001 - the single read-back names it
+                    pass
+        cables, lines, types = self.run_list(books['run'][1]) if 'run' in books else ({}, {}, {})
+        if 'run' in books and 'bom' in books:
+            self.cable_types(books['run'][0], types, books['bom'])
+        if 'run' in books and 'devices' in books:
+            self.device_lengths(books['run'][0], cables, lines, books['devices'])
+        if 'devices' in books and 'rooms' in books:
+            self.lights(books['devices'], books['rooms'])
+        if screen:
+            self.cable_manager(screen, cables, books.get('devices'))
+
+    def cable_types(self, run_path, types, bom):
+        path, wb = bom
+        got = self.bom_types(wb, set(types))
+        for kind, length in sorted(types.items()):
+            if not self.same(got.get(kind), length):
+                self.problem(path, 'holds %s m of %s, the cable run list %s %.2f' %
+                             ('no' if got.get(kind) is None else '%.2f' % got[kind], kind,
+                              os.path.basename(run_path), length))
+
+    def device_lengths(self, run_path, cables, lines, devices):
+        path, wb = devices
+        for line, d in sorted(self.device_lines(wb).items()):
+            names = lines.get(line)
+            if not names:
+                continue
+            total = sum(cables[n]['length'] for n in names)
+            if d['length'] is not None and not self.same(d['length'], total):
+                self.problem(path, 'gives the line %r %.2f of cable, the cable run list %s %.2f' %
+                             (line, d['length'], os.path.basename(run_path), total))
+            if d['first'] is not None and not self.same(d['first'], cables[names[0]]['length']):
+                self.problem(path, 'gives the first cable of the line %r %.2f, the cable run list %s %.2f' %
+                             (line, d['first'], os.path.basename(run_path), cables[names[0]]['length']))
+
+    def lights(self, devices, rooms):
+        """Each device of the room book with a line stands in the device list
+        in the same room on the same line; the device list's devices in the
+        room book with their line."""
+        dpath, dwb = devices
+        rpath, rwb = rooms
+        listed = {}
+        for r in self.device_rows(dwb):
+            if not (_number(r.get('load')) or 0) > 0:
+                continue  # a light, a socket: what draws a load; a sub-board stands on no line of its own
+            key = (_text(r.get('place')), _text(r.get('symbol')))
+            listed.setdefault(key, []).append(_text(r.get('line')))
+        booked = {}
+        for r in self.room_rows(rwb):
+            key = (_text(r.get('room')), _text(r.get('device')))
+            booked.setdefault(key, []).append(_text(r.get('line')))
+        for key, want in sorted(listed.items()):
+            got = booked.get(key, [])
+            missing = list(want)
+            for line in got:
+                if line in missing:
+                    missing.remove(line)
+            if missing:
+                self.problem(rpath, 'shows %d %r in %r on the line(s) %s, the device list %s on %s' %
+                             (len(got), key[1], key[0], ', '.join(repr(g) for g in sorted(got)) or 'none',
+                              os.path.basename(dpath), ', '.join(repr(w) for w in sorted(want))))
+
+    def cable_manager(self, screen, cables, devices):
+        shown = {}
+        with open(screen, encoding='utf-8') as f:
+            for line in f:
+                name, _, value = line.rstrip('\n').partition('\t')
+                shown[name] = value
+        rows = [r.split(';') for r in shown.get('cables', '').split('|') if r]
+        for r in rows:
+            if len(r) < 5 or r[0] not in cables:
+                continue
+            length = _shown_length(r[4], self.feet)
+            if not self.same(length, cables[r[0]]['length']):
+                self.problem(screen, 'the cable manager shows the cable %r %s long, the cable run list %.2f' %
+                             (r[0], r[4], cables[r[0]]['length']))
+        if not devices or not shown.get('line'):
+            return
+        d = self.device_lines(devices[1]).get(shown['line'])
+        if d is None:
+            self.problem(screen, 'the device list has no line %r' % shown['line'])
+            return
+        info = [r.split(';') for r in shown.get('info', '').split('|') if r]
+        figures = [(r[1], r[2]) for r in info if len(r) >= 3]
+        wanted = [('consumers', d['devices'], False), ('length', d['length'], True), ('load', d['load'], False)]
+        for (caption, text), (what, want, length) in zip(figures, wanted):
+            if want is None:
+                continue
+            got = _shown_length(text, self.feet) if length else _shown_length(text, False)
+            if not self.same(got, want):
+                self.problem(screen, 'the cable manager shows the line %r with %s %s (%s), the device list %s' %
+                             (shown['line'], what, text, caption.strip(), '%g' % want))
+
+
+def check(documents, edition, problem):
+    Across(edition, problem).check(documents)
