@@ -40,8 +40,10 @@ def _columns(ws, max_row=6):
         cols = {}
         for c in row:
             if isinstance(c.value, str):
+                # A heading may carry its unit: "Länge [m]", "Load [W]".
+                word = re.sub(r'\s*\[[^\]]*\]$', '', c.value.strip())
                 for key, words in HEAD.items():
-                    if c.value.strip() in words and key not in cols:
+                    if word in words and key not in cols:
                         cols[key] = c.column
         if len(cols) >= 2:
             return row[0].row, cols

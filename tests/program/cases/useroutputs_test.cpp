@@ -212,6 +212,7 @@ void pageAndCellChecksCatchFaults() {
     testsupport::writeAll(dir.file("manifest.txt"),
                           "Cable types\t" + dir.file("Bad.xlsx") + "\nCable types\t" + dir.file("Good.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
+    testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
     const std::string command = "/usr/bin/python3 '" + dir.file("check.py") + "' UK '" + dir.file("out") + "' '" +
                                 dir.file("manifest.txt") + "' 2>&1";
     FILE* f = ::popen(command.c_str(), "r");
