@@ -110,11 +110,16 @@ bool RevisionTables::open(bool withQuantities) {
     return true;
 }
 
+std::vector<std::string> RevisionTables::unitFiles() const {
+    const std::string settings = GETKXSET();
+    return {settings, app::memoNameFor(settings)};
+}
+
+std::vector<std::string> RevisionTables::unitPrefixes() const { return {KXDBNAME(revision, "")}; }
+
 bool RevisionTables::startChange() {
     if (change.active()) return true;
-    const std::string settings = GETKXSET();
-    return change.begin(app::currentProjectDirectory(), {settings, app::memoNameFor(settings)},
-                        {KXDBNAME(revision, "")});
+    return change.begin(app::currentProjectDirectory(), unitFiles(), unitPrefixes());
 }
 
 bool RevisionTables::beginChange(app::WindowHandle owner) {
