@@ -146,10 +146,34 @@ bool KXGAEBINDIALOG::checkKeysUnique() {
     return true;
 }
 
+bool KXGAEBINDIALOG::checkWorkingCopy(const std::string& bytes) {
+    if (const auto fault = GAEBCHECKRECORDS(bytes)) {
+        filters::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
+        return false;
+    }
+    return true;
+}
+
+bool KXGAEBINDIALOG::keepWorkingCopy() {
+    if (workDir_ == projectDir_) return true;
+    std::vector<std::string> names;
+    for (const char* name : {"GAEBIN.DAT", "GAEBIN.LOG"})
+        if (fs::fileExists(fs::join(workDir_, name).string())) names.emplace_back(name);
+    if (!change_.extend(names)) return false;
+    for (const std::string& name : names) {
+        const std::optional<std::string> bytes = fs::readFile(fs::join(workDir_, name).string());
+        if (!bytes || !fs::writeFileAtomic(fs::join(projectDir_, name).string(), *bytes)) return false;
+    }
+    return true;
+}
+
 bool KXGAEBINDIALOG::GETGAEBDATA() {
     ERRMSG("Lese Austauschdatei ...");
-    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_);
     if (!bytes) return false;
+    // A file cut short (at a line end too) lacks its end record: refused
+    // whole before the revision is touched.
+    if (!checkWorkingCopy(*bytes)) return false;
     return readRevision(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), false);
 }
 
@@ -485,7 +509,7 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
     titles.SORTTITEL();
     bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
     saved = titles.SAVE2DB() && saved;
-    if (!saved) return fail();
+    if (!saved || !keepWorkingCopy()) return fail();
     // Whatever closing still writes is on disk before the unit ends.
     closeTables();
     if (!change_.commit()) return fail();
@@ -528,7 +552,7 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
 bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
     const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    if (!gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_)) return false;
+    if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return false;
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     if (!bytes) {
         app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
