@@ -1,5 +1,6 @@
 #include "tender/filters/morvenimport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/orxpositions.h"
 #include "tender/filters/ozmaskedlg.h"
@@ -186,27 +188,31 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         return 1;
     }
 
-    // The file and its mask are checked: only now may the revision's
-    // indexes go, so a refused file leaves the revision as it was.
-    (void)KXREORG(revision, dir);
     prompt.DISPLAY("Lese LV-Titel ...");
     LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
     if (titles._XSIRC != 0) return 1;
     prompt.DISPLAY("Öffne LV-Datenbank ...");
     // The supplement import finds the existing positions through an index of
     // its own, made afresh for this run.
+    // Positions, quantity records, titles, settings and the import's own
+    // index change as one unit from the opening on (it may bring the tables
+    // up to date): cut off, failed, refused or answered No anywhere, the
+    // folder stays as it was. The index is named to the unit, so a recovery
+    // takes it away with the rest.
     MorvenTempIndex tempIndex{mviFile(dir, "MORVENIMP.NTX")};
+    app::TableSetChange change;
+    errno = 0;
+    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET()), "MORVENIMP.NTX"}, {KXDBNAME(revision, "")})) {
+        const int failure = errno;
+        return static_cast<std::int16_t>(
+            IMPORTNOTSAVED(owner, dir, dir, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                           failure) == IMPORTOUTCOME::Done
+                ? 2
+                : 1);
+    }
     {
         std::error_code ec;
         std::filesystem::remove(tempIndex.path, ec);
-    }
-    // Positions, quantity records, titles and settings change as one unit
-    // from the opening on (it may bring the tables up to date): cut off,
-    // failed or refused anywhere, the revision stays as it was.
-    app::TableSetChange change;
-    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
-        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
-        return 1;
     }
     auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, mask, *pa, false);
     if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
@@ -214,6 +220,8 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return 1;
+    // Answered: only now, inside the unit, may the revision's indexes go.
+    (void)KXREORG(revision, dir);
 
     // The whole file goes through the record check and into memory first;
     // the revision is written only when nothing stopped the import.
@@ -399,8 +407,11 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     }
     lv.reset();
     {
+        // The import's own index goes before the unit ends: no file of the
+        // import is left once it counts as done.
         std::error_code ec;
         std::filesystem::remove(revisionFile("KXLVPOS.NTX"), ec);
+        std::filesystem::remove(tempIndex.path, ec);
     }
     titles.SORTTITEL();
     ok = titles.SAVE2DB() && ok;
