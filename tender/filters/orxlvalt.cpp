@@ -1,6 +1,7 @@
 #include "tender/filters/orxlvalt.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -13,12 +14,15 @@
 #include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
+#include "app/tableset.h"
+#include "app/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/orxlog.h"
 #include "tender/filters/orxpositions.h"
@@ -79,6 +83,17 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
     prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
     prompt.show();
+    // Settings, titles and positions change as one unit from the first
+    // reading of the settings on (it may bring their table up to date): a
+    // refusal or a No on any way out puts the folder back as it was.
+    app::TableSetChange change;
+    errno = 0;
+    if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")})) {
+        const int failure = errno;
+        (void)IMPORTNOTSAVED(owner, dir, dir, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                             failure);
+        return 1;
+    }
     const bool locked = OZMASKEISLOCKED(dir);
     const std::string settingsFile = lvaltFile(dir, GETKXSET());
     const auto pa = KXGETPA(ownerWidget, settingsFile, false, true);
@@ -242,8 +257,12 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
         ORXSETPRICESHARES(*pa);
         ok = pa->SAVE2DB(settingsFile) && ok;
     }
-    if (!ok) {
-        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
+    errno = 0;
+    if (!ok || !change.commit()) {
+        const int failure = errno;
+        change.rollback();
+        (void)IMPORTNOTSAVED(owner, dir, dir, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                             failure);
         return 1;
     }
     return 2;
