@@ -3,18 +3,88 @@
 // file is read, never counted from its start) and the GAEB 90 record check,
 // at 1k, 4k and 16k positions with quantities. The counter peak_rss_kb
 // states the process's peak memory after the run.
+#include <stdlib.h>
 #include <sys/resource.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/appvalues.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
 #include "bench/benchsupport.h"
+#include "common/tenderlink.h"
+#include "data/stationid.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "tender/filters/zeptimport.h"
 #include "tender/gaeb/gaebcheck.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
+using namespace tamo;
+namespace sfs = std::filesystem;
+
+const bench::ScratchFolder kScratch("import-bench");
+std::unique_ptr<app::OYSETUP> gSetup;
+
+// An installation with one project of revision 3 whose settings and bill
+// tables exist; the import dialog's choice answered "ZEPT structure".
+std::string installation() {
+    static const std::string project = [] {
+        const sfs::path& folder = kScratch.path();
+        gui::ensureApplication();
+        gui::test::setActive(true);
+        const sfs::path ini = folder / "ini", temp = folder / "temp";
+        sfs::create_directories(ini);
+        sfs::create_directories(temp);
+        ::setenv("TEMP", temp.c_str(), 1);
+        testsupport::writeAll(temp / "MVLT_STARTUP.INI", "[TYSOFT_DIRECTORY_NET]\r\nBIN=" + (folder / "bin").string() +
+                                                             "\r\nDATA=" + (folder / "data").string() + "\r\n");
+        testsupport::writeAll(ini / "MVLT.INI",
+                              "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (folder / "projects").string() + "\r\n");
+        app::setIniDirectory(ini.string());
+        gSetup = std::make_unique<app::OYSETUP>("MVLT.INI", "NET");
+        gSetup->SETUP();
+        app::setAppObject(gSetup.get());
+        sfs::create_directories(gSetup->CSOFT2());
+        const sfs::path proj = folder / "projects" / "P1";
+        sfs::create_directories(proj);
+        app::setCurrentProjectDirectory(proj.string());
+        common::setCurrentRevisionNumber(3);
+        dbf::setDeletedHidden(true);
+        app::OYINIFILE(data::mainSettingsFile()).SETSTRINGVALUE("Login", "STATIONID", "WS1");
+        tender::KXCHECKDBS(proj.string());
+        (void)tender::CHECK_KXREVS((proj / "KXREVS.DBF").string());
+        {
+            dbf::Table list;
+            if (list.open((proj / "KXREVS.DBF").string(), dbf::Share::Exclusive) && list.appendBlank())
+                (void)(list.putNumber("REVID", 3) && list.commit());
+        }
+        (void)tender::CHECK_KXSET((proj / tender::GETKXSET()).string());
+        (void)tender::CHECKKXLVPOS((proj / "3__KXLVPOS.DBF").string());
+        (void)tender::CHECKKXLVTITEL((proj / "3__KXLVTITEL.DBF").string());
+        (void)tender::CHECKKXMA((proj / "3__KXMA.DBF").string());
+        gui::test::onDialog("ZEPTIMPORTDIALOG", [](gui::Dialog& d) {
+            d.get<gui::Button>("RBZEPT").setChecked(true);
+            d.press("PBOK");
+        });
+        return proj.string();
+    }();
+    return project;
+}
+
 std::string zeptBlock(int pos) {
-    const std::string lines[] = {"\"" + std::to_string(10 * pos) + "\"", "\"0\"", "x", "\"0\"", "x",
+    const std::string lines[] = {"\"" + std::to_string(10 * (pos % 200 + 1)) + "\"", "\"0\"", "x", "\"0\"", "x",
                                  "\"" + std::to_string(pos % 97 + 1) + "\"", "\"VEP 00000000\"", "\"00\"",
                                  "\"Kabel " + std::to_string(pos) + "\"", "\"zwei\"", "x", "x", "x", "x", "x", "x",
                                  "\"12.5\"", "\"2\"", "x", "x", "x", "x", "\"3.5\"", "x", "\"4.25\"", "\"#TEXT#\"",
@@ -24,14 +94,16 @@ std::string zeptBlock(int pos) {
     return out;
 }
 
-// n positions in titles of 100.
+// n positions in titles of 200 (numbers 10 to 2000 in each).
 std::string zeptFile(int n) {
     std::string out = "\"0001K01\",\"Angebot\"\r\n\"[EOFAngebot]\"\r\n";
-    for (int t = 0; t * 100 < n; ++t) {
+    for (int t = 0; t * 200 < n; ++t) {
         out += "[Titeldatei:0001K01.ANG\r\n";
         for (int i = 2; i <= 9; ++i) out += "x\r\n";
-        out += "\"0001\",\"10\",\"" + std::to_string(t + 1) + "\",\"Titel\"\r\ny\r\n\"#VEPOS#\"\r\n";
-        for (int p = t * 100; p < n && p < (t + 1) * 100; ++p) out += zeptBlock(p);
+        char title[16];
+        std::snprintf(title, sizeof title, "%02d", t + 1);
+        out += "\"0001\",\"10\",\"" + std::string(title) + "\",\"Titel\"\r\ny\r\n\"#VEPOS#\"\r\n";
+        for (int p = t * 200; p < n && p < (t + 1) * 200; ++p) out += zeptBlock(p);
         out += "[TitelEnde]\r\n";
     }
     return out + "[INI]\r\n";
@@ -74,6 +146,34 @@ void BM_ZeptCheck(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_ZeptCheck)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The whole import through its entry point, quantities taken over, into a
+// revision that holds the previous run's bill (the overwrite question
+// answered Yes).
+void BM_ZeptImport(benchmark::State& state) {
+    const std::string project = installation();
+    const std::string file = (sfs::path(project) / "offer.zep").string();
+    if (!fs::writeFileAtomic(file, zeptFile(static_cast<int>(state.range(0))), false)) {
+        state.SkipWithError("cannot write the offer");
+        return;
+    }
+    const std::string positions = (sfs::path(project) / "3__KXLVPOS.DBF").string();
+    const auto held = [&positions] {
+        dbf::Table t;
+        return t.open(positions, dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (held() > 0) gui::test::queueAnswer(gui::IDYES);
+        state.ResumeTiming();
+        if (tender::filters::IMPORTVTZEPT(0, file, true) != 0) state.SkipWithError("the import failed");
+    }
+    const std::uint64_t rows = held();
+    if (rows != static_cast<std::uint64_t>(state.range(0))) state.SkipWithError("not every position was written");
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_ZeptImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Gaeb90Check(benchmark::State& state) {
     const std::string bytes = gaebFile(static_cast<int>(state.range(0)));

@@ -36,13 +36,12 @@ int failureReason(const std::string& folder, int error) {
 std::string importNotSavedText(const std::string& folder, const std::string& file, const std::string& ownText,
                                int error) {
     if (readOnlyReason(error))
-        return app::_T("Das Projekt ist schreibgeschützt und kann nur angesehen werden:") + " " + folder +
-               "\r\n" + app::_T("Änderungen werden nicht gespeichert.");
-    const std::string own = ownText.empty()
-                                ? app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + folder
-                                : app::_T(ownText, "MBOX");
-    if (systemReason(error)) return own + "\r\n" + file + ": " + std::strerror(error);
-    return own;
+        return app::_T("Das Projekt ist schreibgeschützt und kann nur angesehen werden:") + " " + folder + "\r\n" +
+               app::_T("Änderungen werden nicht gespeichert.");
+    std::string text = ownText.empty() ? app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + file
+                                       : app::_T(ownText, "MBOX");
+    if (systemReason(error)) text += (ownText.empty() ? ": " : "\r\n" + file + ": ") + std::string(std::strerror(error));
+    return text;
 }
 
 IMPORTOUTCOME IMPORTNOTSAVED(app::WindowHandle owner, const std::string& folder, const std::string& file,
@@ -63,7 +62,7 @@ IMPORTOUTCOME RUNIMPORT(app::WindowHandle owner, const std::string& file, const 
     errno = 0;
     if (!change.active() && !change.begin(unit.folder, unit.files, unit.prefixes)) {
         const int error = errno;
-        return IMPORTNOTSAVED(owner, unit.folder, unit.folder, steps.notSavedText, error);
+        return IMPORTNOTSAVED(owner, unit.folder, file, steps.notSavedText, error);
     }
     // Every way out but the commit puts the folder back as it was.
     const auto step = [&](const std::function<IMPORTOUTCOME()>& run) {

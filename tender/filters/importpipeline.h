@@ -54,9 +54,9 @@ struct IMPORTSTEPS {
     std::function<IMPORTOUTCOME()> ask;
     // Writes the rows; NotSaved after its own message.
     std::function<IMPORTOUTCOME()> apply;
-    // What a failed write says when the reason is neither a read-only project
-    // nor a system reason (the importer's own message); "Die Daten konnten
-    // nicht gespeichert werden:" with the unit's folder when empty.
+    // What a failed write says when the reason is no read-only project (the
+    // importer's own message); "Die Daten konnten nicht gespeichert werden:"
+    // with the file when empty. A system reason follows it.
     std::string notSavedText;
 };
 

@@ -204,11 +204,9 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     errno = 0;
     if (!change.begin(dir, {GETKXSET(), app::memoNameFor(GETKXSET()), "MORVENIMP.NTX"}, {KXDBNAME(revision, "")})) {
         const int failure = errno;
-        return static_cast<std::int16_t>(
-            IMPORTNOTSAVED(owner, dir, dir, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
-                           failure) == IMPORTOUTCOME::Done
-                ? 2
-                : 1);
+        (void)IMPORTNOTSAVED(owner, dir, dir, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
+                             failure);
+        return 1;
     }
     {
         std::error_code ec;
@@ -346,9 +344,12 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     // Writing: the positions first, so that a table that cannot be written
     // leaves the revision as it was.
     const auto notSaved = [&] {
-        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
+        const int failure = errno;
+        (void)IMPORTNOTSAVED(owner, dir, revisionFile("KXLVPOS.DBF"),
+                             "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", failure);
         return std::int16_t{1};
     };
+    errno = 0;
     app::OXDBSERVER& db = *lv->ODB();
     bool ok = true;
     if (!supplements) {

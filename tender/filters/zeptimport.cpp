@@ -1,6 +1,7 @@
 #include "tender/filters/zeptimport.h"
 
 #include <map>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <set>
@@ -111,9 +112,18 @@ void zeptBadNumber(app::WindowHandle owner, const std::string& number) {
 std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
     if (auto fault = importCheckText(bytes)) return fault;
     // The readers take 150 characters of a line: a longer one would be cut.
-    for (const IMPORTLINE& l : importNumberedLines(bytes))
-        if (l.text.size() > kZeptImportLineLength)
-            return IMPORTFAULT{l.number, "Die Zeile ist länger als 150 Zeichen.", {}};
+    // An end-of-file mark ends the text, as for every line reader.
+    const std::size_t size = std::min(bytes.size(), bytes.find('\x1a'));
+    long number = 0;
+    for (std::size_t at = 0; at < size;) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos || end > size) end = size;
+        ++number;
+        std::size_t length = end - at;
+        if (length > 0 && bytes[end - 1] == '\r') --length;
+        if (length > kZeptImportLineLength) return IMPORTFAULT{number, "Die Zeile ist länger als 150 Zeichen.", {}};
+        at = end + 1;
+    }
     std::istringstream in(bytes);
     // The line last read, from the stream's position after it; the stream
     // only moves on, so the line ends are counted once.

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxpreis.h"
@@ -150,10 +152,12 @@ void KXGAEBINDIALOG::PBOK() {
     }
     // All four tables are opened before anything is changed: a table that
     // cannot be opened leaves the whole revision as it was.
+    errno = 0;
     if (!beginRevisionChange()) {
-        app::MBOX(app::handleOf(window()), "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
-                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return;
+        const int error = errno;
+        (void)filters::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, projectDir_,
+                                      "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
+        return keepSettings();
     }
     if (!openRevisionTables()) {
         change_.rollback();

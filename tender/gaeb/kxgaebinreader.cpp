@@ -2,6 +2,7 @@
 // rebuilds the current revision from the working copy, with the key pass
 // that checks its positions first, and the cost import.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/formats/gaeb90records.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
@@ -495,13 +497,15 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
     // OK started the unit before it opened the tables; a caller that opened
     // them itself gets it from here.
     const auto fail = [&] {
+        const int error = errno;
         // The tables close before their files are put back.
         closeTables();
         change_.rollback();
-        app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        (void)filters::IMPORTNOTSAVED(me, projectDir_, (std::filesystem::path(projectDir_) / GETKXSET()).string(),
+                                      "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
         return false;
     };
+    errno = 0;
     if (!beginRevisionChange() || !replaceRevision(rows, discounts)) return fail();
     pa = settings;
     LVTITEL& titles = *tables_->titles();
