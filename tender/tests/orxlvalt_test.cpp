@@ -19,6 +19,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/killtest.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -254,6 +255,25 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
         EXPECT_EQ(lagt::shownBoxes().back().text.rfind(c.box, 0), 0u) << lagt::shownBoxes().back().text;
         EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Killed at any moment, the import leaves settings, titles and positions
+// wholly as they were or wholly imported.
+TEST_F(OldBoqProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    (void)table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"}});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            lagt::setFailureHandler([](const std::string&) {});
+            lagt::queueAnswer(gui::IDYES);
+            return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace
