@@ -23,6 +23,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/filters/morvenexport.h"
+#include "tender/filters/morvenimport.h"
+#include "tender/filters/orxlvalt.h"
 #include "tender/filters/zeptimport.h"
 #include "tender/gaeb/gaebcheck.h"
 #include "tender/model/kxprojektangaben.h"
@@ -174,6 +177,115 @@ void BM_ZeptImport(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_ZeptImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A revision of n positions under titles of 2000 (mask 1122PPPP) with
+// their titles, written straight into the tables.
+bool fillRevision(const sfs::path& project, int n) {
+    for (const char* name : {"3__KXLVPOS.DBF", "3__KXLVPOS.DBT", "3__KXLVPOS.NTX", "3__KXLVTITEL.DBF", "3__KXMA.DBF"})
+        sfs::remove(project / name);
+    if (!tender::CHECKKXLVPOS((project / "3__KXLVPOS.DBF").string()) ||
+        !tender::CHECKKXLVTITEL((project / "3__KXLVTITEL.DBF").string()) ||
+        !tender::CHECKKXMA((project / "3__KXMA.DBF").string()))
+        return false;
+    {
+        tender::KXPROJEKTANGABEN p((project / tender::GETKXSET()).string());
+        p._XCOZMASKE = "1122PPPP";
+        if (!p.SAVE2DB((project / tender::GETKXSET()).string())) return false;
+    }
+    dbf::Table pos, tit;
+    if (!pos.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Exclusive) ||
+        !tit.open((project / "3__KXLVTITEL.DBF").string(), dbf::Share::Exclusive))
+        return false;
+    bool ok = true;
+    for (int t = 0; t * 2000 < n; ++t) {
+        char title[16], sub[16];
+        std::snprintf(title, sizeof title, "%02d", t + 1);
+        std::snprintf(sub, sizeof sub, "%02d01", t + 1);
+        for (const char* oz : {title, sub})
+            ok = ok && tit.appendBlank() && tit.putString("OZ", oz) && tit.putString("TITELZ1", "Titel");
+    }
+    for (int p = 0; p < n && ok; ++p) {
+        char oz[16];
+        std::snprintf(oz, sizeof oz, "%02d01%04d", p / 2000 + 1, p % 2000 + 1);
+        ok = pos.appendBlank() && pos.putString("OZ", oz) && pos.putString("UPOS", "000") &&
+             pos.putString("POSART1", "N") && pos.putString("POSART2", "N") && pos.putString("PSTATUS", "A") &&
+             pos.putString("EINHEIT", "m") && pos.putNumber("MENGE", p % 97 + 1) && pos.putNumber("EP1", 3.5) &&
+             pos.putNumber("EP2", 4.25) && pos.putNumber("EP", 7.75) && pos.putMemo("KURZTEXT", "Kabel") &&
+             pos.putMemo("LANGTEXT", "Langtext der Position");
+    }
+    return ok && pos.commit() && tit.commit();
+}
+
+// The MORVEN import of the program's own export of n positions, the
+// quantity records taken over, into the revision it came from.
+void BM_MorvenImport(benchmark::State& state) {
+    const sfs::path project = installation();
+    std::string file = (project / "CALC.DAT").string();
+    if (!fillRevision(project, static_cast<int>(state.range(0))) ||
+        tender::filters::EXPORTORXGTEMORVEN(0, file, false, false, true) != 0) {
+        state.SkipWithError("cannot make the export");
+        return;
+    }
+    for (auto _ : state) {
+        gui::test::queueAnswer(gui::IDOK);   // the file's kind
+        gui::test::queueAnswer(gui::IDYES);  // overwrite
+        if (tender::filters::IMPORTORXGTEMORVEN(0, file, false, "", true) != 2) state.SkipWithError("the import failed");
+    }
+    dbf::Table t;
+    const std::uint64_t rows =
+        t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    if (rows != static_cast<std::uint64_t>(state.range(0))) state.SkipWithError("not every position was written");
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_MorvenImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The old bill-of-quantities table of n positions (two text rows each)
+// into the revision.
+void BM_OldBoqImport(benchmark::State& state) {
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    if (!fillRevision(project, 0)) {
+        state.SkipWithError("cannot empty the revision");
+        return;
+    }
+    const std::string file = (kScratch.path() / "LVALT.DBF").string();
+    {
+        sfs::remove(file);
+        dbf::Table t;
+        if (!t.create(file, {{"POSITION", 'C', 12, 0}, {"ABSCHNITT", 'C', 10, 0}, {"NTR", 'N', 3, 0},
+                             {"AUFNR", 'N', 8, 0}, {"EINHEIT", 'C', 4, 0}, {"MENGE", 'N', 10, 3},
+                             {"BEZEICHN", 'C', 12, 0}, {"D", 'C', 2, 0}, {"PREIS_EINH", 'N', 10, 2}})) {
+            state.SkipWithError("cannot make the table");
+            return;
+        }
+        bool ok = true;
+        for (int p = 0; p < n && ok; ++p)
+            for (int line = 0; line < 2 && ok; ++line)
+                ok = t.appendBlank() && t.putString("POSITION", std::to_string(p % 2000 + 1)) &&
+                     t.putString("ABSCHNITT", std::to_string(p / 2000 + 1) + ".1") && t.putNumber("AUFNR", 4711) &&
+                     t.putString("EINHEIT", "m") && t.putNumber("MENGE", p % 97 + 1) &&
+                     t.putString("BEZEICHN", line ? "zweite" : "Kabel") && t.putString("D", line ? "MO" : "MA") &&
+                     t.putNumber("PREIS_EINH", 3.5);
+        if (!ok || !t.commit()) {
+            state.SkipWithError("cannot fill the table");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!fillRevision(project, 0)) state.SkipWithError("cannot empty the revision");
+        state.ResumeTiming();
+        if (tender::filters::IMPORTORXGTELVALT(0, file) != 2) state.SkipWithError("the import failed");
+    }
+    dbf::Table t;
+    const std::uint64_t rows =
+        t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    if (rows != static_cast<std::uint64_t>(n)) state.SkipWithError("not every position was written");
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_OldBoqImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Gaeb90Check(benchmark::State& state) {
     const std::string bytes = gaebFile(static_cast<int>(state.range(0)));

@@ -110,6 +110,10 @@ namespace {
 // One MORVEN import: what it reads of the file and the project, the rows it
 // builds and what it writes.
 struct MorvenImport {
+    MorvenImport(app::WindowHandle o, const std::string& f, bool supplementsOnly, const std::string& text, bool quantities,
+                 app::PROMPTDIALOG& p)
+        : owner(o), file(f), supplements(supplementsOnly), supplementText(text), takeOff(quantities), prompt(p) {}
+
     app::WindowHandle owner;
     const std::string& file;
     bool supplements;
@@ -469,7 +473,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                                 const std::string& supplementText, bool takeOff) {
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
     prompt.show();
-    MorvenImport imp{owner, file, supplements, supplementText, takeOff, prompt};
+    MorvenImport imp(owner, file, supplements, supplementText, takeOff, prompt);
     // Positions, quantity records, titles, settings and the import's own
     // index change as one unit: cut off, failed, refused or answered No
     // anywhere, the folder stays as it was.

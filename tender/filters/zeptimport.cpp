@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -186,6 +187,11 @@ long zeptLineAt(std::istringstream& in, IMPORTLINECOUNTER& lines, std::size_t si
 // The import of a whole offer: what it reads of the file and the project,
 // the rows it builds and what it writes.
 struct ZeptImport {
+    ZeptImport(app::WindowHandle o, std::string f, bool quantities, bool zept, std::string typed,
+               app::PROMPTDIALOG& p)
+        : owner(o), file(std::move(f)), takeQuantities(quantities), fromZept(zept), typedMask(std::move(typed)),
+          prompt(p) {}
+
     app::WindowHandle owner;
     std::string file;
     bool takeQuantities, fromZept;
@@ -335,7 +341,7 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     if (choice.execModal() != 0) return 1;
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
     prompt.show();
-    ZeptImport imp{owner, file, takeQuantities, choice._XLINTPOS, choice._XCOZMASKE, prompt};
+    ZeptImport imp(owner, file, takeQuantities, choice._XLINTPOS, choice._XCOZMASKE, prompt);
     imp.rev.holdUnit();
     IMPORTSTEPS steps;
     steps.check = [&]() -> std::optional<IMPORTFAULT> {
@@ -354,6 +360,9 @@ namespace {
 // The update of the open revision from a changed offer: the titles stay,
 // the positions of the file get its prices and sub-positions.
 struct ZeptReimport {
+    ZeptReimport(app::WindowHandle o, std::string f, bool quantities, app::PROMPTDIALOG& p)
+        : owner(o), file(std::move(f)), takeQuantities(quantities), prompt(p) {}
+
     app::WindowHandle owner;
     std::string file;
     bool takeQuantities;
@@ -460,7 +469,7 @@ struct ZeptReimport {
 bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
     prompt.show();
-    ZeptReimport imp{owner, file, takeQuantities, prompt};
+    ZeptReimport imp(owner, file, takeQuantities, prompt);
     imp.rev.holdUnit();
     IMPORTSTEPS steps;
     steps.check = [&]() -> std::optional<IMPORTFAULT> {
