@@ -176,6 +176,7 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     prompt.DISPLAY("Importiere Daten ...");
     ORXLOGFILE log(file);
     std::vector<ORXPOSITIONROW> rows;
+    IMPORTKEYS numbers;
     std::string projectNumber;
     const int indexWidth = mask.AOZMASKE().index;
     bool more = input->goTop();
@@ -216,6 +217,13 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
             if (index.find_first_not_of('0') == std::string::npos) index.clear();
         }
         row.oz = common::rtrimSpaces(mask.BUILDOZ(title, pos, index));
+        // The bill holds one row per number: a number that comes again (a
+        // table read twice over) refuses the table as the GAEB import does.
+        if (!numbers.add(row.oz)) {
+            (void)log.DESTROY();
+            IMPORTREFUSED(owner, file, importDuplicateOz(0, mask.OZINTERN2EXTERN(row.oz)));
+            return 1;
+        }
         row.einheit = common::trimSpaces(input->getString("EINHEIT"));
         row.menge = input->getNumber("MENGE");
         int n = 0;

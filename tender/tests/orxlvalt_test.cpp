@@ -20,6 +20,7 @@
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -260,6 +261,23 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
 }  // namespace
 
 namespace {
+
+// A table read twice over holds every position twice: refused as the GAEB
+// import refuses a number given twice, the project folder as it was.
+TEST_F(OldBoqProject, ATableTwiceOverIsRefused) {
+    const std::string inProject = table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"},
+                                         {"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}});
+    testsupport::TempFolder outside{"lvaltin"};
+    const std::string file = (outside.path() / "LVALT.DBF").string();
+    std::filesystem::rename(inProject, file);
+    const auto before = testsupport::folderSnapshot(project);
+    lagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTORXGTELVALT(0, file), 1);
+    ASSERT_EQ(lagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(lagt::shownBoxes()[0].text, "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file +
+                                              ":\r\nPositionsnummer doppelt vergeben:  1. 1.  10");
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
 
 // Killed at any moment, the import leaves settings, titles and positions
 // wholly as they were or wholly imported.
