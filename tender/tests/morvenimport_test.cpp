@@ -511,6 +511,15 @@ TEST_F(MorvenImportRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas
         {"garbage quantity", garbage, "Ungültige Zahl: 1e308xyz"},
         {"printable garbage", printable, "Zeile 1:\r\nUnbekannte Satzart:"},
         {"headers only", whole.substr(0, 3 * line), "keine Überschrift und keine Position"},
+        {"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"4 MB", [&whole] {
+             std::string big;
+             while (big.size() < (4u << 20)) big += whole;
+             return big;
+         }(),
+         "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"overlong line", whole.substr(0, 4 * line) + std::string(5000, 'A') + "\r\n" + whole.substr(4 * line),
+         "Zeile 5:\r\nDie Zeile ist länger als 150 Zeichen."},
     });
     const auto before = testsupport::folderSnapshot(project);
     for (const Case& c : cases) {
