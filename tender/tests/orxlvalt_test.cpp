@@ -19,6 +19,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
@@ -233,7 +234,20 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
         std::vector<int> answers;
         const char* box;
     };
+    // Bytes that are no table: empty, one byte, cut at half, random.
+    const std::string whole = fs::readFile(table({{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}})).value_or("");
+    const auto bytesFile = [&](const std::string& name, const std::string& bytes) {
+        testsupport::writeAll(in(name), bytes);
+        return in(name);
+    };
+    const std::string empty = bytesFile("EMPTY.DBF", ""), one = bytesFile("ONE.DBF", whole.substr(0, 1)),
+                      half = bytesFile("HALF.DBF", whole.substr(0, whole.size() / 2)),
+                      random = bytesFile("RANDOM.DBF", testsupport::randomBytes(8192, true));
     const Case cases[] = {
+        {"empty", empty, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"one byte", one, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"cut at half", half, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"random bytes", random, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
         {"missing file", in("NONE.DBF"), {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
         {"no POSITION field", noPosition, {}, {gui::IDOK}, "Ungültiges DBF-Format"},
         // Nine position digits make a mask the program does not define.
