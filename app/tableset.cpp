@@ -1,6 +1,7 @@
 #include "app/tableset.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -400,7 +401,19 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
     kept.insert(l.inPlace.begin(), l.inPlace.end());
     for (const std::string& k : l.kept) {
         const std::string copy = inFolder(folder, tableSetCopyName(k));
-        if (isRegularFile(copy)) (void)::rename(copy.c_str(), inFolder(folder, k).c_str());
+        if (!isRegularFile(copy)) continue;
+        const std::string path = inFolder(folder, k);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            // Writers went through the link only where they may follow it
+            // (fs::writeTarget): the old bytes go back to where it leads. A
+            // link they refuse was never written through and stays.
+            const auto target = fs::writeTarget(path);
+            if (target) (void)::rename(copy.c_str(), target->c_str());
+            else removeFile(copy);
+            continue;
+        }
+        (void)::rename(copy.c_str(), path.c_str());
     }
     for (const std::string& m : l.missing) removeFile(inFolder(folder, m));
     std::vector<std::string> named = l.kept;

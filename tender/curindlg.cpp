@@ -62,7 +62,7 @@ void CURINDIALOG::PBOK() {
         if (cur.currentItemNo() > 0) pa_->_XCCURCUR = cur.currentValue();
         // A settings table that did not take the currencies keeps the dialog open.
         const std::string file = fs::join(app::currentProjectDirectory(), GETKXSET()).string();
-        if (!pa_->SAVE2DB(file)) {
+        if (saveOnOk_ && !pa_->SAVE2DB(file)) {
             app::NOTSAVED(app::handleOf(window()), file);
             return;
         }

@@ -21,11 +21,15 @@ public:
     CURINDIALOG(QWidget* owner, bool calledByCad, KXPROJEKTANGABEN* projectData, const std::string& incoming);
 
     void PBOK();
+    // OK only puts the currencies into the settings: an import that saves
+    // them with what it writes, in one unit.
+    void saveWithImport() { saveOnOk_ = false; }
 
     std::string _XCCUR;  // the incoming currency after OK
 
 private:
     KXPROJEKTANGABEN* pa_;
+    bool saveOnOk_ = true;
 };
 
 }  // namespace tamo::tender

@@ -109,6 +109,8 @@ struct KillCounts {
     int whollyOld = 0, whollyNew = 0;
 };
 
+// `importFiles` names files the change makes for itself, which neither a
+// finished nor a killed change may leave.
 // `prepare` fills an empty folder with the project as it is before the
 // change; `change` runs the change on the folder given (in the child; true
 // when it succeeded). Runs the change once to its end for the state after,
@@ -116,7 +118,8 @@ struct KillCounts {
 inline KillCounts killLoop(const std::filesystem::path& work, const std::function<void(const std::filesystem::path&)>& prepare,
                            const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
                            unsigned seed = 223, const std::vector<std::string>& kept = {},
-                           const std::function<void(std::map<std::string, std::string>&)>& normalize = {}) {
+                           const std::function<void(std::map<std::string, std::string>&)>& normalize = {},
+                           const std::vector<std::string>& importFiles = {}) {
     namespace stdfs = std::filesystem;
     KillCounts counts;
     const auto fresh = [&](const std::string& name) {
@@ -176,6 +179,9 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
                           << "): neither old nor new; against old " << snapshotDiff(oldState, state) << "; against new "
                           << snapshotDiff(newState, state);
         EXPECT_EQ(leftoverFiles(dir, kept), "") << "round " << round;
+        // Files of the change's own (a temporary index) are gone with it.
+        for (const std::string& name : importFiles)
+            EXPECT_FALSE(stdfs::exists(dir / name)) << "round " << round << ": " << name << " left";
     }
     std::printf("killed %d times: %d wholly old, %d wholly new\n", rounds, counts.whollyOld, counts.whollyNew);
     return counts;

@@ -16,6 +16,18 @@ long importLineOf(std::string_view bytes, std::size_t offset) {
     return 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
+long IMPORTLINECOUNTER::lineOf(std::size_t offset) {
+    const std::size_t end = std::min(offset, bytes_.size());
+    if (end < at_) {
+        at_ = 0;
+        line_ = 1;
+    }
+    line_ += static_cast<long>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                                          bytes_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    at_ = end;
+    return line_;
+}
+
 std::optional<IMPORTFAULT> importCheckText(std::string_view bytes) {
     if (bytes.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos)
         return IMPORTFAULT{0, "Die Datei ist leer.", {}};

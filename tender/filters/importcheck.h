@@ -23,6 +23,20 @@ struct IMPORTFAULT {
 // The line (from 1) that holds byte `offset` of `bytes`.
 long importLineOf(std::string_view bytes, std::size_t offset);
 
+// The lines of byte offsets asked for in rising order: the line ends
+// between two offsets are counted once, so numbering every block of a file
+// costs one pass over it. An offset before the last one counts afresh.
+class IMPORTLINECOUNTER {
+public:
+    explicit IMPORTLINECOUNTER(std::string_view bytes) : bytes_(bytes) {}
+    long lineOf(std::size_t offset);
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    long line_ = 1;
+};
+
 // An empty file or one with NUL bytes is no text file.
 std::optional<IMPORTFAULT> importCheckText(std::string_view bytes);
 

@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/kdx.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/filters/revisionrows.h"
@@ -130,10 +131,17 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     {
         std::vector<RevisionRow> fileRows;
         const std::vector<std::string> allCosts = {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"};
+        // One row per number and sub-position: a number that comes again
+        // (a file read twice over) refuses the file as the GAEB import does.
+        IMPORTKEYS numbers;
         for (int n = 1; n <= kdx._XIPOS; ++n) {
             const KDXPOS p = kdx.GETPOS(n);
             const std::string oz = mask.OZEXTERN2INTERN(p._XCOZ);
             if (oz.empty()) continue;
+            if (!numbers.add(kdxKey(oz, "", kdxUpos(p._XCUPOS)))) {
+                IMPORTREFUSED(owner, file, importDuplicateOz(0, mask.OZINTERN2EXTERN(oz)));
+                return 1;
+            }
             fileRows.push_back(kdxNewRow(oz, p));
             kdxWriteValues(fileRows.back(), p, o, pa, project._XCCURRENCY, allCosts);
         }

@@ -415,9 +415,13 @@ std::optional<IMPORTFAULT> MORVENCHECKFILE(std::string_view bytes) {
     for (const std::string_view line : importLines(bytes)) {
         ++number;
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        // The reader takes 150 characters of a line: a longer one would be cut.
+        if (line.size() > 150) return IMPORTFAULT{number, "Die Zeile ist länger als 150 Zeichen.", {}};
         const std::string_view type = line.substr(1, 2);
         if (line[0] != '$' || std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end())
             return IMPORTFAULT{number, "Unbekannte Satzart:", std::string(line.substr(0, 20))};
+        // Nothing follows the end record (a file read twice over has more).
+        if (lastType == "99") return IMPORTFAULT{number, "Nach dem Schlusssatz 99 folgt ein weiterer Satz.", {}};
         if (type == "01" && line.size() >= 36 && line.substr(31, 5) == "0000K") own = true;
         if (type == "20" || type == "30") content = true;
         if (type == "21")

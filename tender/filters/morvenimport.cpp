@@ -1,5 +1,6 @@
 #include "tender/filters/morvenimport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/orxpositions.h"
 #include "tender/filters/ozmaskedlg.h"
@@ -103,267 +105,293 @@ struct MorvenTempIndex {
 
 }  // namespace
 
-std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool supplements,
-                                const std::string& supplementText, bool takeOff) {
-    QWidget* ownerWidget = app::ownWidgetOf(owner);
-    const std::string dir = app::currentProjectDirectory();
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return mviFile(dir, KXDBNAME(revision, name)); };
-    const auto cannotOpen = [&] {
-        (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
-                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-    };
-    // Texts that carry a mask are shown as they are; the others translated.
-    const auto error = [&](const std::string& text, bool untranslated) {
-        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
-    };
+namespace {
 
-    // The supplement text goes into a field of 20 characters: never cut.
-    if (supplements && cp::utf8Length(supplementText) > 20) {
-        (void)app::MBOX(owner, "Der Nachtragstext ist länger als 20 Zeichen.", "Fehler",
-                        gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return 1;
-    }
-    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
-    prompt.show();
-    const std::string settingsFile = mviFile(dir, GETKXSET());
-    const auto pa = KXGETPA(ownerWidget, settingsFile, false, true);
-    if (!pa) return 1;
-    const bool locked = OZMASKEISLOCKED(dir);
-    const std::optional<std::string> bytes = fs::readFile(file);
-    if (!bytes) {
-        cannotOpen();
-        return 1;
-    }
-    if (const auto fault = MORVENCHECKFILE(*bytes)) {
-        IMPORTREFUSED(owner, file, *fault);
-        return 1;
-    }
+// One MORVEN import: what it reads of the file and the project, the rows it
+// builds and what it writes.
+struct MorvenImport {
+    MorvenImport(app::WindowHandle o, const std::string& f, bool supplementsOnly, const std::string& text, bool quantities,
+                 app::PROMPTDIALOG& p)
+        : owner(o), file(f), supplements(supplementsOnly), supplementText(text), takeOff(quantities), prompt(p) {}
+
+    app::WindowHandle owner;
+    const std::string& file;
+    bool supplements;
+    const std::string& supplementText;
+    bool takeOff;
+    app::PROMPTDIALOG& prompt;
+    std::string dir = app::currentProjectDirectory();
+    int revision = common::currentRevisionNumber();
+    std::string settingsFile = mviFile(dir, GETKXSET());
+    std::optional<std::string> bytes;
+    std::shared_ptr<KXPROJEKTANGABEN> pa;
     std::vector<MORVENIMPORT> records;
-    for (const std::string& line : mviLines(*bytes)) records.emplace_back(line);
+    bool own = false, index = true;
+    std::string maskText;
+    std::unique_ptr<OZMASKE> mask;
+    std::unique_ptr<LVTITEL> titles;
+    // The supplement import finds the existing positions through an index
+    // of its own, made afresh for this run and named to the unit.
+    MorvenTempIndex tempIndex{mviFile(dir, "MORVENIMP.NTX")};
+    std::unique_ptr<LV> lv;
+    std::vector<ORXPOSITIONROW> rows;
+    std::optional<MORVENIMPORT> project, quotations;
+    // A record error stops the import with the Part's result 2.
+    bool stopped = false;
+
+    std::string revisionFile(const char* name) const { return mviFile(dir, KXDBNAME(revision, name)); }
+    // Texts that carry a mask are shown as they are; the others translated.
+    IMPORTOUTCOME refuse(const std::string& text, bool untranslated) {
+        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
+        return IMPORTOUTCOME::Refused;
+    }
+
+    std::optional<IMPORTFAULT> check() {
+        // The supplement text goes into a field of 20 characters: never cut.
+        if (supplements && cp::utf8Length(supplementText) > 20) {
+            (void)app::MBOX(owner, "Der Nachtragstext ist länger als 20 Zeichen.", "Fehler",
+                            gui::MB_ICONERROR | gui::MB_TASKMODAL);
+            return IMPORTFAULT{};
+        }
+        bytes = fs::readFile(file);
+        if (!bytes) {
+            (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
+                            gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            return IMPORTFAULT{};
+        }
+        if (auto fault = MORVENCHECKFILE(*bytes)) return fault;
+        for (const std::string& line : mviLines(*bytes)) records.emplace_back(line);
+        return std::nullopt;
+    }
 
     // The mask: that of record 02, or for a file of the MORVEN system the
     // one its position numbers need.
-    prompt.DISPLAY("Ermittle OZ-Maske ...");
-    bool own = false;
-    std::string maskText;
-    for (const MORVENIMPORT& r : records) {
-        if (r._XCSATZART == "01") own = r._XLKXEXPORT;
-        if (r._XCSATZART != "02") continue;
-        maskText = r._XCOZMASKE;
-        if (OZMASKE(maskText)._XSIRC == -1) {
-            OZMASKEDIALOG dlg(ownerWidget, maskText);
-            dlg.SHOW();
-            if (dlg._XSIRC != 0) return 1;
-            maskText = dlg._XCOZMASKE;
-        }
-        break;
-    }
-    (void)app::MBOX(owner,
-                    own ? "Importiere MORVEN Kalkumax-Export-File." : "Importiere MORVEN AS400-Export-File.", "Info",
-                    gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
-    bool index = true;
-    for (const MORVENIMPORT& r : records)
-        if (r._XCSATZART == "01" && common::trimSpaces(r._XCINDEXUSED).empty()) index = false;
-    if (!own) {
-        maskText = morvenSystemMask(records, index);
-        if (!orxDefinedMask(maskText)) {
-            error("Ungültige OZ-Maske: " + maskText + ".", true);
-            return 1;
-        }
-    }
-    OZMASKE mask(maskText);
-    if (mask._XSIRC != 0) {
-        error("Ungültige OZ-Maske: " + maskText, true);
-        return 1;
-    }
-    maskText = mask.COZMASKE();
-    if ((locked || supplements) && pa->_XCOZMASKE != maskText) {
-        error("Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE +
-                  ".",
-              true);
-        return 1;
-    }
-
-    // The file and its mask are checked: only now may the revision's
-    // indexes go, so a refused file leaves the revision as it was.
-    (void)KXREORG(revision, dir);
-    prompt.DISPLAY("Lese LV-Titel ...");
-    LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
-    if (titles._XSIRC != 0) return 1;
-    prompt.DISPLAY("Öffne LV-Datenbank ...");
-    // The supplement import finds the existing positions through an index of
-    // its own, made afresh for this run.
-    MorvenTempIndex tempIndex{mviFile(dir, "MORVENIMP.NTX")};
-    {
-        std::error_code ec;
-        std::filesystem::remove(tempIndex.path, ec);
-    }
-    // Positions, quantity records, titles and settings change as one unit
-    // from the opening on (it may bring the tables up to date): cut off,
-    // failed or refused anywhere, the revision stays as it was.
-    app::TableSetChange change;
-    // The project settings are shared by every workstation: journaled.
-    if (!change.begin(dir, {}, {KXDBNAME(revision, "")}, {}, {GETKXSET()})) {
-        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
-        return 1;
-    }
-    auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, mask, *pa, false);
-    if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
-    if (!supplements && lv->ODB()->lastRec() > 0 &&
-        app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
-        return 1;
-
-    // The whole file goes through the record check and into memory first;
-    // the revision is written only when nothing stopped the import.
-    prompt.DISPLAY("Importiere Daten ...");
-    MORVENLOGFILE log(file, own, mask);
-    if (!supplements) titles.ATITEL().clear();
-    std::vector<ORXPOSITIONROW> rows;
-    std::map<std::string, std::size_t> rowOfKey;
-    std::optional<MORVENIMPORT> project, quotations;
-    std::optional<std::size_t> current;
-    std::string stop;
-    for (MORVENIMPORT& r : records) {
-        if (!log.CHECKLINE(r)) {
-            stop = "Fehler in Importdatei. --> Abbruch";
+    IMPORTOUTCOME findMask() {
+        prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+        pa = KXGETPA(app::ownWidgetOf(owner), settingsFile, false, true);
+        if (!pa) return IMPORTOUTCOME::Refused;
+        const bool locked = OZMASKEISLOCKED(dir);
+        prompt.DISPLAY("Ermittle OZ-Maske ...");
+        for (const MORVENIMPORT& r : records) {
+            if (r._XCSATZART == "01") own = r._XLKXEXPORT;
+            if (r._XCSATZART != "02") continue;
+            maskText = r._XCOZMASKE;
+            if (OZMASKE(maskText)._XSIRC == -1) {
+                OZMASKEDIALOG dlg(app::ownWidgetOf(owner), maskText);
+                dlg.SHOW();
+                if (dlg._XSIRC != 0) return IMPORTOUTCOME::Cancelled;
+                maskText = dlg._XCOZMASKE;
+            }
             break;
         }
-        const std::string& type = r._XCSATZART;
-        if (type == "10") {
-            project = r;
-            if (own) mviOwnProjectTexts(*project);
-        } else if (type == "50") {
-            quotations = r;
-        } else if (type == "20") {
-            std::string upos;
-            const std::string oz = mviInternalOz(morvenPositionOz(r, mask, own, index, upos), mask);
-            const std::string key = mviPadded(oz, 20) + kMorvenNoCode + upos;
-            const auto known = rowOfKey.find(key);
-            if (!supplements) {
-                if (known != rowOfKey.end()) {
-                    log.LOGERROR("Positionsnummer doppelt vergeben : " + oz + "," + upos);
+        (void)app::MBOX(owner,
+                        own ? "Importiere MORVEN Kalkumax-Export-File." : "Importiere MORVEN AS400-Export-File.",
+                        "Info", gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        for (const MORVENIMPORT& r : records)
+            if (r._XCSATZART == "01" && common::trimSpaces(r._XCINDEXUSED).empty()) index = false;
+        if (!own) {
+            maskText = morvenSystemMask(records, index);
+            if (!orxDefinedMask(maskText)) return refuse("Ungültige OZ-Maske: " + maskText + ".", true);
+        }
+        mask = std::make_unique<OZMASKE>(maskText);
+        if (mask->_XSIRC != 0) return refuse("Ungültige OZ-Maske: " + maskText, true);
+        maskText = mask->COZMASKE();
+        if ((locked || supplements) && pa->_XCOZMASKE != maskText)
+            return refuse("Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " +
+                              pa->_XCOZMASKE + ".",
+                          true);
+        return IMPORTOUTCOME::Done;
+    }
+
+    // A position record: its row, new or (for supplements) the one of the
+    // same key or of the position already in the bill.
+    bool position(MORVENIMPORT& r, std::map<std::string, std::size_t>& rowOfKey, std::optional<std::size_t>& current,
+                  MORVENLOGFILE& log) {
+        std::string upos;
+        const std::string oz = mviInternalOz(morvenPositionOz(r, *mask, own, index, upos), *mask);
+        const std::string key = mviPadded(oz, 20) + kMorvenNoCode + upos;
+        const auto known = rowOfKey.find(key);
+        if (!supplements) {
+            if (known != rowOfKey.end()) {
+                log.LOGERROR("Positionsnummer doppelt vergeben : " + oz + "," + upos);
+                return false;
+            }
+            rows.push_back({});
+            rows.back().pstatus = "A";
+        } else if (known != rowOfKey.end()) {
+            current = known->second;
+        } else {
+            ORXPOSITIONROW row;
+            if (lv->SEEKPOS(oz, kMorvenNoCode, upos)) {
+                app::OXDBSERVER& db = *lv->ODB();
+                row.recno = db.recNo();
+                row.menge = db.getNumber("MENGE");
+                row.langtext = db.getMemo("LANGTEXT");
+            }
+            rows.push_back(std::move(row));
+        }
+        if (!supplements || known == rowOfKey.end()) {
+            current = rows.size() - 1;
+            rowOfKey[key] = *current;
+        }
+        ORXPOSITIONROW& row = rows[*current];
+        if (supplements) {
+            row.pstatus = "N";
+            row.pstatdescr = supplementText;
+        }
+        row.oz = oz;
+        row.upos = upos;
+        row.kurztext = r._XCKURZTEXT;
+        row.matcode = r._XCCODENR;
+        if (!own) {
+            const std::string title = mask->EXTRACTTITELFROMOZ(oz);
+            if (!title.empty() && !titles->THISTITELEXISTS(title)) titles->INSERTTITEL(title, "", "");
+        }
+        return true;
+    }
+
+    // Quantity and prices of record 21 into the current row.
+    void prices(const MORVENIMPORT& r, ORXPOSITIONROW& row) const {
+        const bool minus = r._XCPOSART == "4";
+        double material = r._XFMATERIAL, wage = r._XFLOHN, list = r._XFLPMAT;
+        if (supplements) {
+            row.menge += minus ? -r._XFMENGE : r._XFMENGE;
+            // The record negated the prices of kind "4": a supplement keeps
+            // them as the file states them.
+            if (minus) {
+                material = -material;
+                wage = -wage;
+                list = -list;
+            }
+        } else {
+            row.menge = r._XFMENGE;
+        }
+        row.priced = true;
+        row.kinds = true;
+        row.einheit = r._XCEINHEIT;
+        row.kg = r._XCAGS;
+        row.ep = material + wage;
+        row.ep1 = material;
+        row.ep2 = wage;
+        row.hours = r._XFMONTSTD;
+        row.minutes = r._XFMONTMIN;
+        row.cu = r._XFCUZAHL;
+        row.al = r._XFALZAHL;
+        row.pb = r._XFPBZAHL;
+        row.kosten = list;
+    }
+
+    // Settings, mask, titles and the positions held.
+    IMPORTOUTCOME build() {
+        if (const IMPORTOUTCOME o = findMask(); o != IMPORTOUTCOME::Done) return o;
+        prompt.DISPLAY("Lese LV-Titel ...");
+        titles = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask);
+        if (titles->_XSIRC != 0) return IMPORTOUTCOME::Refused;
+        prompt.DISPLAY("Öffne LV-Datenbank ...");
+        {
+            std::error_code ec;
+            std::filesystem::remove(tempIndex.path, ec);
+        }
+        lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), tempIndex.path, *mask, *pa, false);
+        if (lv->_XSIRC != 0 || !lv->ODB()) return IMPORTOUTCOME::NotSaved;
+        return IMPORTOUTCOME::Done;
+    }
+
+    // Every record into rows in memory, with the log beside the file
+    // (after the question, as the Part has it: a No writes no log); a
+    // record error stops before anything is written.
+    IMPORTOUTCOME readRecords() {
+        prompt.DISPLAY("Importiere Daten ...");
+        MORVENLOGFILE log(file, own, *mask);
+        if (!supplements) titles->ATITEL().clear();
+        std::map<std::string, std::size_t> rowOfKey;
+        std::optional<std::size_t> current;
+        std::string stop;
+        for (MORVENIMPORT& r : records) {
+            if (!log.CHECKLINE(r)) {
+                stop = "Fehler in Importdatei. --> Abbruch";
+                break;
+            }
+            const std::string& type = r._XCSATZART;
+            if (type == "10") {
+                project = r;
+                if (own) mviOwnProjectTexts(*project);
+            } else if (type == "50") {
+                quotations = r;
+            } else if (type == "20") {
+                if (!position(r, rowOfKey, current, log)) {
                     stop = "Fehler in Importdatei. -> Abbruch";
                     break;
                 }
-                rows.push_back({});
-                rows.back().pstatus = "A";
-            } else if (known != rowOfKey.end()) {
-                current = known->second;
-            } else {
-                ORXPOSITIONROW row;
-                if (lv->SEEKPOS(oz, kMorvenNoCode, upos)) {
-                    app::OXDBSERVER& db = *lv->ODB();
-                    row.recno = db.recNo();
-                    row.menge = db.getNumber("MENGE");
-                    row.langtext = db.getMemo("LANGTEXT");
+            } else if (type == "21" || type == "25") {
+                if (!current) {
+                    log.LOGERROR("Satzart " + type + " ohne vorangehende Satzart 20");
+                    continue;
                 }
-                rows.push_back(std::move(row));
-            }
-            if (!supplements || known == rowOfKey.end()) {
-                current = rows.size() - 1;
-                rowOfKey[key] = *current;
-            }
-            ORXPOSITIONROW& row = rows[*current];
-            if (supplements) {
-                row.pstatus = "N";
-                row.pstatdescr = supplementText;
-            }
-            row.oz = oz;
-            row.upos = upos;
-            row.kurztext = r._XCKURZTEXT;
-            row.matcode = r._XCCODENR;
-            if (!own) {
-                const std::string title = mask.EXTRACTTITELFROMOZ(oz);
-                if (!title.empty() && !titles.THISTITELEXISTS(title)) titles.INSERTTITEL(title, "", "");
-            }
-        } else if (type == "21" || type == "25") {
-            if (!current) {
-                log.LOGERROR("Satzart " + type + " ohne vorangehende Satzart 20");
-                continue;
-            }
-            ORXPOSITIONROW& row = rows[*current];
-            if (type == "25") {
-                if (!row.langtext.empty()) row.langtext += "\r\n";
-                row.langtext += r._XCLANGTEXT;
-                continue;
-            }
-            const bool minus = r._XCPOSART == "4";
-            double material = r._XFMATERIAL, wage = r._XFLOHN, list = r._XFLPMAT;
-            if (supplements) {
-                row.menge += minus ? -r._XFMENGE : r._XFMENGE;
-                // The record negated the prices of kind "4": a supplement
-                // keeps them as the file states them.
-                if (minus) {
-                    material = -material;
-                    wage = -wage;
-                    list = -list;
+                ORXPOSITIONROW& row = rows[*current];
+                if (type == "21") {
+                    prices(r, row);
+                } else {
+                    if (!row.langtext.empty()) row.langtext += "\r\n";
+                    row.langtext += r._XCLANGTEXT;
                 }
-            } else {
-                row.menge = r._XFMENGE;
+            } else if (type == "30") {
+                if (!r._XCTITELOZ.empty() && !titles->THISTITELEXISTS(r._XCTITELOZ))
+                    titles->INSERTTITEL(r._XCTITELOZ, r._XCTITELZ1, "");
             }
-            row.priced = true;
-            row.kinds = true;
-            row.einheit = r._XCEINHEIT;
-            row.kg = r._XCAGS;
-            row.ep = material + wage;
-            row.ep1 = material;
-            row.ep2 = wage;
-            row.hours = r._XFMONTSTD;
-            row.minutes = r._XFMONTMIN;
-            row.cu = r._XFCUZAHL;
-            row.al = r._XFALZAHL;
-            row.pb = r._XFPBZAHL;
-            row.kosten = list;
-        } else if (type == "30") {
-            if (!r._XCTITELOZ.empty() && !titles.THISTITELEXISTS(r._XCTITELOZ))
-                titles.INSERTTITEL(r._XCTITELOZ, r._XCTITELZ1, "");
         }
-    }
-    if (!stop.empty()) {
-        // Nothing was written: the revision stays as it was.
-        lv.reset();
         (void)log.DESTROY();
-        error(stop, false);
-        return 2;
+        if (!stop.empty()) {
+            // Nothing was written: the revision stays as it was.
+            lv.reset();
+            stopped = true;
+            return refuse(stop, false);
+        }
+        // The open titles: "99", "9999", ... one per title level of the mask.
+        ORXADDOPENTITLES(*titles, *mask);
+        prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
+        for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+        return IMPORTOUTCOME::Done;
     }
 
-    // The open titles: "99", "9999", ... one per title level of the mask.
-    ORXADDOPENTITLES(titles, mask);
-    (void)log.DESTROY();
-    prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
-    for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+    IMPORTOUTCOME ask() {
+        if (!supplements && lv->ODB()->lastRec() > 0 &&
+            app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
+                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+            return IMPORTOUTCOME::Cancelled;
+        return IMPORTOUTCOME::Done;
+    }
 
-    // Writing: the positions first, so that a table that cannot be written
-    // leaves the revision as it was.
-    const auto notSaved = [&] {
-        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
-        return std::int16_t{1};
-    };
-    app::OXDBSERVER& db = *lv->ODB();
-    bool ok = true;
-    if (!supplements) {
-        ok = orxReplaceTable(db, rows.size(), [&](std::size_t n, app::OXDBSERVER& to) { return ORXWRITEPOSITION(to, rows[n]); });
+    IMPORTOUTCOME notSaved() {
+        const int failure = errno;
         lv.reset();
-        if (!ok) return notSaved();
-        lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", mask, *pa, false);
-        if (lv->_XSIRC != 0 || !lv->ODB()) return notSaved();
-    } else {
+        return IMPORTNOTSAVED(owner, dir, revisionFile("KXLVPOS.DBF"),
+                              "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", failure);
+    }
+
+    // The positions first, so that a table that cannot be written leaves
+    // the revision as it was.
+    bool writePositions() {
+        app::OXDBSERVER& db = *lv->ODB();
+        if (!supplements) {
+            const bool ok = orxReplaceTable(
+                db, rows.size(), [&](std::size_t n, app::OXDBSERVER& to) { return ORXWRITEPOSITION(to, rows[n]); });
+            lv.reset();
+            if (!ok) return false;
+            lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", *mask, *pa, false);
+            return lv->_XSIRC == 0 && lv->ODB();
+        }
+        bool ok = true;
         for (const ORXPOSITIONROW& row : rows) {
             if (row.recno != 0) ok = db.goTo(row.recno) && ORXWRITEPOSITION(db, row) && ok;
             else ok = db.PUTDATA({}, true) && ORXWRITEPOSITION(db, row) && ok;
         }
-        ok = db.commit() && ok;
-        if (!ok) {
-            lv.reset();
-            return notSaved();
-        }
+        return db.commit() && ok;
     }
 
-    const std::string maTable = revisionFile("KXMA.DBF");
-    if (takeOff || !supplements) {
+    // The quantity records: a full import replaces them, a supplement adds.
+    bool writeQuantities() {
+        if (!takeOff && supplements) return true;
         std::vector<MASSENPOSITIONROW> takeOffRows;
         if (takeOff) {
             prompt.DISPLAY("Übernehme LV-Massen ...");
@@ -374,7 +402,9 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                                        positions.getString("UPOS"), positions.getNumber("MENGE")});
             }
         }
+        const std::string maTable = revisionFile("KXMA.DBF");
         (void)CHECKKXMA(maTable);
+        bool ok = true;
         {
             // Brings an older table up to the fields of the item OZs first.
             MASSEN upgraded(maTable, dir, revision);
@@ -383,7 +413,6 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         app::OXDBSERVERPTR held;
         if (ok && app::OOPEN_DBF(maTable, "", false, held) && held) {
             if (!supplements) {
-                // A full import replaces the quantity records in one rebuild.
                 ok = orxReplaceTable(*held, takeOffRows.size(), [&](std::size_t n, app::OXDBSERVER& to) {
                     return WRITEMASSENPOSITIONROW(to, takeOffRows[n]);
                 });
@@ -397,39 +426,75 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
             ok = false;
         }
         MASSEN::REMOVEINDEXES(dir, revision);
+        return ok;
     }
-    lv.reset();
-    {
-        std::error_code ec;
-        std::filesystem::remove(revisionFile("KXLVPOS.NTX"), ec);
-    }
-    titles.SORTTITEL();
-    ok = titles.SAVE2DB() && ok;
 
-    prompt.DISPLAY("Speichere neue Projektangaben ...");
-    if (!supplements) {
-        pa->_XCOZMASKE = maskText;
-        if (project) {
-            pa->_XCPROJEKTNUMMER = project->_XCANGEBOTSNR + "N" + project->_XCNACHTRAGSNR;
-            pa->_XCBEARBEITER = project->_XCBEARBEITER;
-            pa->_XCPROJEKTBEZ = project->_XCPROJEKTBEZ;
-            pa->_XCADRESSEAUFTRAGGEBER = project->_XCKUNDE;
-        }
-        ORXSETPRICESHARES(*pa);
-        if (quotations) {
-            pa->_XFCUBASE = quotations->_XFNECU;
-            pa->_XFALBASE = quotations->_XFNEAL;
-            pa->_XFPBBASE = quotations->_XFNEPB;
-        }
-        ok = pa->SAVE2DB(settingsFile) && ok;
-    }
-    ok = ok && change.commit();
-    if (!ok) {
+    IMPORTOUTCOME apply() {
+        if (const IMPORTOUTCOME o = readRecords(); o != IMPORTOUTCOME::Done) return o;
+        // Answered: only now may the revision's indexes go.
+        (void)KXREORG(revision, dir);
+        errno = 0;
+        if (!writePositions()) return notSaved();
+        bool ok = writeQuantities();
         lv.reset();
-        change.rollback();
-        return notSaved();
+        {
+            // The import's own index goes before the unit ends: no file of
+            // the import is left once it counts as done.
+            std::error_code ec;
+            std::filesystem::remove(revisionFile("KXLVPOS.NTX"), ec);
+            std::filesystem::remove(tempIndex.path, ec);
+        }
+        titles->SORTTITEL();
+        ok = titles->SAVE2DB() && ok;
+        prompt.DISPLAY("Speichere neue Projektangaben ...");
+        if (!supplements) {
+            pa->_XCOZMASKE = maskText;
+            if (project) {
+                pa->_XCPROJEKTNUMMER = project->_XCANGEBOTSNR + "N" + project->_XCNACHTRAGSNR;
+                pa->_XCBEARBEITER = project->_XCBEARBEITER;
+                pa->_XCPROJEKTBEZ = project->_XCPROJEKTBEZ;
+                pa->_XCADRESSEAUFTRAGGEBER = project->_XCKUNDE;
+            }
+            ORXSETPRICESHARES(*pa);
+            if (quotations) {
+                pa->_XFCUBASE = quotations->_XFNECU;
+                pa->_XFALBASE = quotations->_XFNEAL;
+                pa->_XFPBBASE = quotations->_XFNEPB;
+            }
+            ok = pa->SAVE2DB(settingsFile) && ok;
+        }
+        return ok ? IMPORTOUTCOME::Done : notSaved();
     }
-    return 2;
+};
+
+}  // namespace
+
+std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool supplements,
+                                const std::string& supplementText, bool takeOff) {
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
+    prompt.show();
+    MorvenImport imp(owner, file, supplements, supplementText, takeOff, prompt);
+    // Positions, quantity records, titles, settings and the import's own
+    // index change as one unit: cut off, failed, refused or answered No
+    // anywhere, the folder stays as it was.
+    app::TableSetChange change;
+    IMPORTSTEPS steps;
+    steps.check = [&] { return imp.check(); };
+    // The tables close before a unit that ends otherwise is rolled back.
+    const auto closing = [&imp](IMPORTOUTCOME o) {
+        if (o != IMPORTOUTCOME::Done) {
+            imp.lv.reset();
+            imp.titles.reset();
+        }
+        return o;
+    };
+    steps.build = [&] { return closing(imp.build()); };
+    steps.ask = [&] { return closing(imp.ask()); };
+    steps.apply = [&] { return closing(imp.apply()); };
+    steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
+    const IMPORTUNITFILES unit{imp.dir, {"MORVENIMP.NTX"}, {KXDBNAME(imp.revision, "")}, {GETKXSET()}};
+    const IMPORTOUTCOME outcome = RUNIMPORT(owner, file, unit, change, steps);
+    return outcome == IMPORTOUTCOME::Done || imp.stopped ? 2 : 1;
 }
 
 std::int16_t IMPORTORXGTEMORVEN(FILTERCALL& call) {

@@ -1,10 +1,12 @@
 #include "tender/filters/orxlvalt.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
+#include "app/tableset.h"
+#include "app/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -20,6 +24,7 @@
 #include "platform/dbf/textpage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/morven.h"
 #include "tender/filters/orxlog.h"
 #include "tender/filters/orxpositions.h"
@@ -68,190 +73,256 @@ bool ORXGTELVALTSPLITPOS(double number, std::string& position, std::string& inde
     return true;
 }
 
-std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file) {
-    QWidget* ownerWidget = app::ownWidgetOf(owner);
-    const std::string dir = app::currentProjectDirectory();
-    const int revision = common::currentRevisionNumber();
-    const auto revisionFile = [&](const char* name) { return lvaltFile(dir, KXDBNAME(revision, name)); };
-    const auto error = [&](const std::string& text, bool untranslated) {
-        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
-    };
+namespace {
 
-    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
-    prompt.show();
-    const bool locked = OZMASKEISLOCKED(dir);
-    const std::string settingsFile = lvaltFile(dir, GETKXSET());
-    const auto pa = KXGETPA(ownerWidget, settingsFile, false, true);
-    if (!pa) return 1;
+// One import of an old bill-of-quantities table: what it reads of the
+// table and the project, the rows it builds and what it writes.
+struct OldBoqImport {
+    OldBoqImport(app::WindowHandle o, const std::string& f, app::PROMPTDIALOG& p) : owner(o), file(f), prompt(p) {}
+
+    app::WindowHandle owner;
+    const std::string& file;
+    app::PROMPTDIALOG& prompt;
+    std::string dir = app::currentProjectDirectory();
+    int revision = common::currentRevisionNumber();
+    std::string settingsFile = lvaltFile(dir, GETKXSET());
     app::OXDBSERVERPTR input;
-    if (!app::OOPEN_DBF(file, "", true, input) || !input) {
-        (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
-                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return 1;
-    }
-    // A table without a code-page mark is read in the set its umlauts show.
-    const dbf::PageChoice page = dbf::chooseTextPage(input->path());
-    (void)input->takeUnmarkedAs(page.page);
-    const int posField = input->fieldPos("POSITION");
-    if (posField == 0) {
-        error("Ungültiges DBF-Format, Feld 'POSITION' nicht enthalten.", false);
-        return 1;
-    }
-    const bool posIsText = input->field(posField).type != 'N';
-
-    // The mask the sections and position numbers need.
-    prompt.DISPLAY("Ermittle OZ-Maske ...");
+    int posField = 0;
+    bool posIsText = false;
+    dbf::PageChoice page;
     std::vector<std::string> sections;
     std::map<std::string, std::string> cleanedOf;
-    long long maxPos = 0, maxIndex = 0, maxLevel[3] = {0, 0, 0};
-    for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
-        if (input->deleted()) continue;
-        const std::string section = input->getString("ABSCHNITT");
-        if (!cleanedOf.count(section)) {
-            std::string cleaned, l[3];
-            (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l[0], l[1], l[2]);
-            cleanedOf[section] = cleaned;
-            sections.push_back(section);
-            for (int k = 0; k < 3; ++k)
-                maxLevel[k] = std::max(maxLevel[k], static_cast<long long>(num::val(l[k])));
-        }
-        const auto [pos, index] = lvaltSplit(*input, posField, posIsText);
-        maxPos = std::max(maxPos, pos);
-        maxIndex = std::max(maxIndex, index);
-    }
-    std::string maskText = lvaltDigits(maxLevel[0], '1') + lvaltDigits(maxLevel[1], '2') +
-                           lvaltDigits(maxLevel[2], '3') + lvaltDigits(maxPos, 'P') + lvaltDigits(maxIndex, 'I');
-    if (!orxDefinedMask(maskText)) {
-        error("Ungültige OZ-Maske: " + maskText + ".", true);
-        return 1;
-    }
-    OZMASKE mask(maskText);
-    if (mask._XSIRC != 0) {
-        error("Ungültige OZ-Maske: " + maskText + ".", true);
-        return 1;
-    }
-    if (locked && pa->_XCOZMASKE != mask.COZMASKE()) {
-        error("Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE +
-                  ".",
-              true);
-        return 1;
-    }
-
-    // The question is asked before the positions are opened for writing:
-    // that opening may bring an older table up to date, and a No changes
-    // nothing.
-    prompt.DISPLAY("Öffne LV-Datenbank ...");
-    const std::string posTable = revisionFile("KXLVPOS.DBF");
-    if (fs::fileExists(posTable) && app::EMPTYDB(posTable) != 0 &&
-        app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
-        return 1;
-    auto lv = std::make_unique<LV>(posTable, "", mask, *pa, false);
-    if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
-
-    prompt.DISPLAY("Lese LV-Titel ...");
-    LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
-    if (titles._XSIRC != 0) return 1;
-    titles.ATITEL().clear();
+    std::unique_ptr<OZMASKE> mask;
+    std::shared_ptr<KXPROJEKTANGABEN> pa;
+    std::unique_ptr<LVTITEL> titles;
     std::map<std::string, std::string> titleOf;
-    for (const std::string& section : sections) {
-        const std::string oz = mask.TITELOZEXTERN2INTERN(cleanedOf[section]);
-        titleOf[section] = oz;
-        if (!oz.empty() && !titles.THISTITELEXISTS(oz)) titles.INSERTTITEL(oz, "", "");
-    }
-    ORXADDOPENTITLES(titles, mask);
-
-    prompt.DISPLAY("Importiere Daten ...");
-    ORXLOGFILE log(file);
-    log.LOGCODEPAGE(page);
     std::vector<ORXPOSITIONROW> rows;
     std::string projectNumber;
-    const int indexWidth = mask.AOZMASKE().index;
-    bool more = input->goTop();
-    while (more && input->deleted()) more = input->skip(1);
-    if (more && !input->eof()) {
-        projectNumber = num::shortestText(input->getNumber("AUFNR")) + "N" +
-                        common::LEAD0(static_cast<long long>(input->getNumber("NTR")), 3);
-    }
-    while (more && !input->eof()) {
-        const std::string section = input->getString("ABSCHNITT");
-        const std::string position = input->getString(posField);
-        const auto sameRun = [&] {
-            return input->getString("ABSCHNITT") == section && input->getString(posField) == position;
-        };
-        const auto skipRun = [&] {
-            do more = input->skip(1);
-            while (more && !input->eof() && (input->deleted() || sameRun()));
-        };
-        if (!log.CHECKLINE(*input, mask, posIsText)) {
-            skipRun();
-            continue;
-        }
-        const std::string& title = titleOf[section];
-        if (!titles.TITELCANHAVEPOS(title)) {
-            log.LOGERROR("LV-Titel darf keine Pos enthalten.");
-            skipRun();
-            continue;
-        }
-        ORXPOSITIONROW row;
-        row.priced = true;
-        const double ntr = input->getNumber("NTR");
-        row.pstatus = ntr != 0 ? "N" : "A";
-        if (ntr != 0) row.pstatdescr = common::LEAD0(static_cast<long long>(ntr), 3);
-        const auto [pos, indexValue] = lvaltSplit(*input, posField, posIsText);
-        std::string index;
-        if (indexWidth > 0) {
-            index = common::LEAD0(indexValue, indexWidth);
-            if (index.find_first_not_of('0') == std::string::npos) index.clear();
-        }
-        row.oz = common::rtrimSpaces(mask.BUILDOZ(title, pos, index));
-        row.einheit = common::trimSpaces(input->getString("EINHEIT"));
-        row.menge = input->getNumber("MENGE");
-        int n = 0;
-        double total = 0;
-        do {
-            const std::string text = input->getString("BEZEICHN");
-            if (n < 2) row.kurztext += (n ? "\r\n" : "") + text;
-            row.langtext += (n ? "\r\n" : "") + text;
-            const std::string kind = common::trimSpaces(input->getString("D"));
-            if (kind == "**") total = input->getNumber("PREIS_EINH");
-            else if (kind == "MA") row.ep1 = input->getNumber("PREIS_EINH");
-            else if (kind == "MO") row.ep2 = input->getNumber("PREIS_EINH");
-            ++n;
-            do more = input->skip(1);
-            while (more && !input->eof() && input->deleted());
-        } while (more && !input->eof() && sameRun());
-        row.ep = total != 0 ? total : row.ep1 + row.ep2;
-        rows.push_back(std::move(row));
-    }
-    (void)log.DESTROY();
-    app::CLOSEDB(input.get());
-    input.reset();
 
-    prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
-    for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+    std::string revisionFile(const char* name) const { return lvaltFile(dir, KXDBNAME(revision, name)); }
+    IMPORTOUTCOME refuse(const std::string& text, bool untranslated) const {
+        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
+        return IMPORTOUTCOME::Refused;
+    }
+    void close() {
+        if (input) app::CLOSEDB(input.get());
+        input.reset();
+        titles.reset();
+    }
+
+    // The table opened and its sections and numbers read: the mask they
+    // need. Touches nothing of the project.
+    std::optional<IMPORTFAULT> check() {
+        if (!app::OOPEN_DBF(file, "", true, input) || !input) {
+            (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
+                            gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            return IMPORTFAULT{};
+        }
+        // A table without a code-page mark is read in the set its umlauts show.
+        page = dbf::chooseTextPage(input->path());
+        (void)input->takeUnmarkedAs(page.page);
+        posField = input->fieldPos("POSITION");
+        if (posField == 0) {
+            (void)refuse("Ungültiges DBF-Format, Feld 'POSITION' nicht enthalten.", false);
+            return IMPORTFAULT{};
+        }
+        posIsText = input->field(posField).type != 'N';
+        prompt.DISPLAY("Ermittle OZ-Maske ...");
+        long long maxPos = 0, maxIndex = 0, maxLevel[3] = {0, 0, 0};
+        for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+            if (input->deleted()) continue;
+            const std::string section = input->getString("ABSCHNITT");
+            if (!cleanedOf.count(section)) {
+                std::string cleaned, l[3];
+                (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l[0], l[1], l[2]);
+                cleanedOf[section] = cleaned;
+                sections.push_back(section);
+                for (int k = 0; k < 3; ++k)
+                    maxLevel[k] = std::max(maxLevel[k], static_cast<long long>(num::val(l[k])));
+            }
+            const auto [pos, index] = lvaltSplit(*input, posField, posIsText);
+            maxPos = std::max(maxPos, pos);
+            maxIndex = std::max(maxIndex, index);
+        }
+        std::string maskText = lvaltDigits(maxLevel[0], '1') + lvaltDigits(maxLevel[1], '2') +
+                               lvaltDigits(maxLevel[2], '3') + lvaltDigits(maxPos, 'P') + lvaltDigits(maxIndex, 'I');
+        bool valid = orxDefinedMask(maskText);
+        if (valid) {
+            mask = std::make_unique<OZMASKE>(maskText);
+            valid = mask->_XSIRC == 0;
+        }
+        if (!valid) {
+            (void)refuse("Ungültige OZ-Maske: " + maskText + ".", true);
+            return IMPORTFAULT{};
+        }
+        return std::nullopt;
+    }
+
+    // The settings and their mask, the titles.
+    IMPORTOUTCOME build() {
+        prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+        const bool locked = OZMASKEISLOCKED(dir);
+        pa = KXGETPA(app::ownWidgetOf(owner), settingsFile, false, true);
+        if (!pa) return IMPORTOUTCOME::Refused;
+        if (locked && pa->_XCOZMASKE != mask->COZMASKE())
+            return refuse("Ungültige OZ-Maske: " + mask->COZMASKE() +
+                              ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE + ".",
+                          true);
+        prompt.DISPLAY("Lese LV-Titel ...");
+        titles = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask);
+        if (titles->_XSIRC != 0) return IMPORTOUTCOME::Refused;
+        titles->ATITEL().clear();
+        for (const std::string& section : sections) {
+            const std::string oz = mask->TITELOZEXTERN2INTERN(cleanedOf[section]);
+            titleOf[section] = oz;
+            if (!oz.empty() && !titles->THISTITELEXISTS(oz)) titles->INSERTTITEL(oz, "", "");
+        }
+        ORXADDOPENTITLES(*titles, *mask);
+        return IMPORTOUTCOME::Done;
+    }
+
+    // Every run of rows into a position in memory, with the log beside the
+    // table (after the question, as the Part has it: a No writes no log).
+    IMPORTOUTCOME readRows() {
+        prompt.DISPLAY("Importiere Daten ...");
+        ORXLOGFILE log(file);
+        log.LOGCODEPAGE(page);
+        IMPORTKEYS numbers;
+        const int indexWidth = mask->AOZMASKE().index;
+        bool more = input->goTop();
+        while (more && input->deleted()) more = input->skip(1);
+        if (more && !input->eof()) {
+            projectNumber = num::shortestText(input->getNumber("AUFNR")) + "N" +
+                            common::LEAD0(static_cast<long long>(input->getNumber("NTR")), 3);
+        }
+        while (more && !input->eof()) {
+            const std::string section = input->getString("ABSCHNITT");
+            const std::string position = input->getString(posField);
+            const auto sameRun = [&] {
+                return input->getString("ABSCHNITT") == section && input->getString(posField) == position;
+            };
+            const auto skipRun = [&] {
+                do more = input->skip(1);
+                while (more && !input->eof() && (input->deleted() || sameRun()));
+            };
+            if (!log.CHECKLINE(*input, *mask, posIsText)) {
+                skipRun();
+                continue;
+            }
+            const std::string& title = titleOf[section];
+            if (!titles->TITELCANHAVEPOS(title)) {
+                log.LOGERROR("LV-Titel darf keine Pos enthalten.");
+                skipRun();
+                continue;
+            }
+            ORXPOSITIONROW row;
+            row.priced = true;
+            const double ntr = input->getNumber("NTR");
+            row.pstatus = ntr != 0 ? "N" : "A";
+            if (ntr != 0) row.pstatdescr = common::LEAD0(static_cast<long long>(ntr), 3);
+            const auto [pos, indexValue] = lvaltSplit(*input, posField, posIsText);
+            std::string index;
+            if (indexWidth > 0) {
+                index = common::LEAD0(indexValue, indexWidth);
+                if (index.find_first_not_of('0') == std::string::npos) index.clear();
+            }
+            row.oz = common::rtrimSpaces(mask->BUILDOZ(title, pos, index));
+            // The bill holds one row per number: a number that comes again (a
+            // table read twice over) refuses the table as the GAEB import does.
+            if (!numbers.add(row.oz)) {
+                (void)log.DESTROY();
+                IMPORTREFUSED(owner, file, importDuplicateOz(0, mask->OZINTERN2EXTERN(row.oz)));
+                return IMPORTOUTCOME::Refused;
+            }
+            row.einheit = common::trimSpaces(input->getString("EINHEIT"));
+            row.menge = input->getNumber("MENGE");
+            int n = 0;
+            double total = 0;
+            do {
+                const std::string text = input->getString("BEZEICHN");
+                if (n < 2) row.kurztext += (n ? "\r\n" : "") + text;
+                row.langtext += (n ? "\r\n" : "") + text;
+                const std::string kind = common::trimSpaces(input->getString("D"));
+                if (kind == "**") total = input->getNumber("PREIS_EINH");
+                else if (kind == "MA") row.ep1 = input->getNumber("PREIS_EINH");
+                else if (kind == "MO") row.ep2 = input->getNumber("PREIS_EINH");
+                ++n;
+                do more = input->skip(1);
+                while (more && !input->eof() && input->deleted());
+            } while (more && !input->eof() && sameRun());
+            row.ep = total != 0 ? total : row.ep1 + row.ep2;
+            rows.push_back(std::move(row));
+        }
+        (void)log.DESTROY();
+        app::CLOSEDB(input.get());
+        input.reset();
+        prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
+        for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+        return IMPORTOUTCOME::Done;
+    }
+
+    IMPORTOUTCOME ask() const {
+        const std::string posTable = revisionFile("KXLVPOS.DBF");
+        if (fs::fileExists(posTable) && app::EMPTYDB(posTable) != 0 &&
+            app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
+                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+            return IMPORTOUTCOME::Cancelled;
+        return IMPORTOUTCOME::Done;
+    }
+
     // The positions first: when they cannot be written nothing has changed.
-    const bool positions = orxReplaceTable(*lv->ODB(), rows.size(), [&](std::size_t i, app::OXDBSERVER& to) {
-        return ORXWRITEPOSITION(to, rows[i]);
-    });
-    lv.reset();
-    bool ok = positions;
-    if (positions) {
-        std::error_code ec;
-        std::filesystem::remove(revisionFile("KXLVPOS.NTX"), ec);
-        titles.SORTTITEL();
-        ok = titles.SAVE2DB();
-        if (!projectNumber.empty()) pa->_XCPROJEKTNUMMER = projectNumber;
-        pa->_XCOZMASKE = mask.COZMASKE();
-        ORXSETPRICESHARES(*pa);
-        ok = pa->SAVE2DB(settingsFile) && ok;
+    IMPORTOUTCOME apply() {
+        if (const IMPORTOUTCOME o = readRows(); o != IMPORTOUTCOME::Done) return o;
+        prompt.DISPLAY("Öffne LV-Datenbank ...");
+        errno = 0;
+        auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", *mask, *pa, false);
+        if (lv->_XSIRC != 0 || !lv->ODB()) return IMPORTOUTCOME::NotSaved;
+        bool ok = orxReplaceTable(*lv->ODB(), rows.size(), [&](std::size_t i, app::OXDBSERVER& to) {
+            return ORXWRITEPOSITION(to, rows[i]);
+        });
+        lv.reset();
+        if (ok) {
+            std::error_code ec;
+            std::filesystem::remove(revisionFile("KXLVPOS.NTX"), ec);
+            titles->SORTTITEL();
+            ok = titles->SAVE2DB();
+            if (!projectNumber.empty()) pa->_XCPROJEKTNUMMER = projectNumber;
+            pa->_XCOZMASKE = mask->COZMASKE();
+            ORXSETPRICESHARES(*pa);
+            ok = pa->SAVE2DB(settingsFile) && ok;
+        }
+        if (ok) return IMPORTOUTCOME::Done;
+        const int failure = errno;
+        return IMPORTNOTSAVED(owner, dir, revisionFile("KXLVPOS.DBF"),
+                              "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", failure);
     }
-    if (!ok) {
-        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
-        return 1;
-    }
-    return 2;
+};
+
+}  // namespace
+
+std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file) {
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
+    prompt.show();
+    OldBoqImport imp(owner, file, prompt);
+    // Settings, titles and positions change as one unit from the first
+    // reading of the settings on (it may bring their table up to date).
+    app::TableSetChange change;
+    const auto closing = [&imp](IMPORTOUTCOME o) {
+        if (o != IMPORTOUTCOME::Done) imp.close();
+        return o;
+    };
+    IMPORTSTEPS steps;
+    steps.check = [&] {
+        auto fault = imp.check();
+        if (fault) imp.close();
+        return fault;
+    };
+    steps.build = [&] { return closing(imp.build()); };
+    steps.ask = [&] { return closing(imp.ask()); };
+    steps.apply = [&] { return closing(imp.apply()); };
+    steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
+    const IMPORTUNITFILES unit{imp.dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(imp.revision, "")}};
+    return importResult21(RUNIMPORT(owner, file, unit, change, steps));
 }
 
 void installOrxOldBoqFilter() {

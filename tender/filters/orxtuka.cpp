@@ -1,5 +1,6 @@
 #include "tender/filters/orxtuka.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/oopendbf.h"
 #include "app/promptdlg.h"
 #include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -21,6 +23,7 @@
 #include "common/value.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/orxlog.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -153,6 +156,24 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
     prompt.DISPLAY("Lese Projektangaben ...");
     prompt.show();
+    // The settings, the current revision, the take-off revisions it adds and
+    // the revision list change as one unit from the first reading on (it
+    // may bring tables up to date): refused or failed on any way out, the
+    // project folder is as it was. The revision list is shared: what the
+    // unit wrote into it is journaled record by record and undone so. The
+    // input's index counts to the unit when it lies in the project folder.
+    app::TableSetChange change;
+    {
+        std::vector<std::string> files{GETKXSET(), app::memoNameFor(GETKXSET())};
+        const std::filesystem::path index = fs::resolvePath(orxInputIndexFile(file));
+        if (index.parent_path() == fs::resolvePath(dir)) files.push_back(index.filename().string());
+        errno = 0;
+        if (!change.begin(dir, files, {KXDBNAME(revision, "")}, {}, {"KXREVS.DBF"})) {
+            const int failure = errno;
+            (void)IMPORTNOTSAVED(owner, dir, dir, {}, failure);
+            return 1;
+        }
+    }
     KXPROJEKTANGABEN pa(tukaFile(dir, GETKXSET()));
     if (pa._XSIRC != 0) return 1;
     OZMASKE mask(pa._XCOZMASKE);
@@ -247,7 +268,9 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
             listed = at != 0 && revs.CHANGEREV(at, description, number, "", pa._XFUST);
         } else {
             target = revs.ADDREV(2, description, number, "", pa._XFUST, true, "");
-            listed = target != 0 && revs.COPYREVFILES(dir, revision, dir, target);
+            // The new revision's files belong to the unit before they are made.
+            listed = target != 0 && change.extend({}, {KXDBNAME(target, "")}) &&
+                     revs.COPYREVFILES(dir, revision, dir, target);
         }
         if (!listed) {
             log.LOGERROR("Der Bearbeitungsstand für Aufmaß " + std::to_string(number) +
@@ -263,6 +286,12 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     }
     revs.DESTROY();
     (void)log.DESTROY();
+    errno = 0;
+    if (!change.commit()) {
+        const int failure = errno;
+        (void)IMPORTNOTSAVED(owner, dir, tukaFile(dir, "KXREVS.DBF"), {}, failure);
+        return 1;
+    }
     return 2;
 }
 

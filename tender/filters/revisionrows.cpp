@@ -1,6 +1,7 @@
 #include "tender/filters/revisionrows.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/appvalues.h"
@@ -12,6 +13,7 @@
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
@@ -110,21 +112,42 @@ bool RevisionTables::open(bool withQuantities) {
     return true;
 }
 
+std::vector<std::string> RevisionTables::unitFiles() const {
+    const std::string settings = GETKXSET();
+    return {settings, app::memoNameFor(settings)};
+}
+
+std::vector<std::string> RevisionTables::unitPrefixes() const { return {KXDBNAME(revision, "")}; }
+
 bool RevisionTables::startChange() {
     if (change.active()) return true;
-    const std::string settings = GETKXSET();
-    return change.begin(app::currentProjectDirectory(), {settings, app::memoNameFor(settings)},
-                        {KXDBNAME(revision, "")});
+    return change.begin(app::currentProjectDirectory(), unitFiles(), unitPrefixes());
 }
+
+namespace {
+
+// A write that failed: the reason the system gives, a read-only project
+// said as every importer says it.
+bool revisionNotSaved(app::WindowHandle owner, const std::string& table, int error) {
+    (void)IMPORTNOTSAVED(owner, app::currentProjectDirectory(), table, {}, error);
+    return false;
+}
+
+}  // namespace
 
 bool RevisionTables::beginChange(app::WindowHandle owner) {
     holdChange_ = true;
-    return startChange() || app::NOTSAVED(owner, positions);
+    errno = 0;
+    if (startChange()) return true;
+    const int error = errno;
+    return revisionNotSaved(owner, positions, error);
 }
 
 bool RevisionTables::commitChange(app::WindowHandle owner) {
+    errno = 0;
     if (!change.active() || change.commit()) return true;
-    return app::NOTSAVED(owner, positions);
+    const int error = errno;
+    return revisionNotSaved(owner, positions, error);
 }
 
 bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
@@ -145,10 +168,15 @@ bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRo
     }
     // All tables change together: a table that cannot be written puts the
     // ones written before it back.
-    if (!startChange()) return app::NOTSAVED(owner, positions);
+    errno = 0;
+    if (!startChange()) {
+        const int error = errno;
+        return revisionNotSaved(owner, positions, error);
+    }
     const auto failed = [&](const std::string& table) {
+        const int error = errno;
         change.rollback();
-        return app::NOTSAVED(owner, table);
+        return revisionNotSaved(owner, table, error);
     };
     if (!replaceRevisionRows(*pos, positionRows)) return failed(positions);
     std::error_code ec;

@@ -67,6 +67,11 @@ struct RevisionTables {
     // commitChange(); a unit not committed is rolled back. FALSE (with a
     // message) when the unit cannot be started.
     [[nodiscard]] bool beginChange(app::WindowHandle owner);
+    // The files the unit keeps (for an import pipeline that begins it);
+    // with `hold`, write() leaves the unit open for the steps after it.
+    std::vector<std::string> unitFiles() const;
+    std::vector<std::string> unitPrefixes() const;
+    void holdUnit() { holdChange_ = true; }
     // The unit is done; FALSE (with a message) when it could not be, and
     // the revision and the settings are as they were before then.
     [[nodiscard]] bool commitChange(app::WindowHandle owner);

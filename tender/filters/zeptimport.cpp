@@ -1,8 +1,12 @@
 #include "tender/filters/zeptimport.h"
 
 #include <map>
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -14,6 +18,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/filters/orxpositions.h"
 #include "tender/filters/revisionrows.h"
@@ -26,6 +31,8 @@
 namespace tamo::tender::filters {
 
 namespace {
+
+constexpr std::size_t kZeptImportLineLength = 150;
 
 // The file's own lines are DOS text; what the block readers take is Windows text.
 std::string zeptOem(const std::string& line) { return cp::toUtf8(line, cp::CodePage::CP850); }
@@ -105,12 +112,27 @@ void zeptBadNumber(app::WindowHandle owner, const std::string& number) {
 
 std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
     if (auto fault = importCheckText(bytes)) return fault;
+    // The readers take 150 characters of a line: a longer one would be cut.
+    // An end-of-file mark ends the text, as for every line reader.
+    const std::size_t size = std::min(bytes.size(), bytes.find('\x1a'));
+    long number = 0;
+    for (std::size_t at = 0; at < size;) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos || end > size) end = size;
+        ++number;
+        std::size_t length = end - at;
+        if (length > 0 && bytes[end - 1] == '\r') --length;
+        if (length > kZeptImportLineLength) return IMPORTFAULT{number, "Die Zeile ist länger als 150 Zeichen.", {}};
+        at = end + 1;
+    }
     std::istringstream in(bytes);
-    // The line last read, from the stream's position after it.
-    const auto lastLine = [&in, &bytes]() {
+    // The line last read, from the stream's position after it; the stream
+    // only moves on, so the line ends are counted once.
+    IMPORTLINECOUNTER lines(bytes);
+    const auto lastLine = [&in, &bytes, &lines]() {
         const auto at = in.tellg();
         const std::size_t after = at < 0 ? bytes.size() : static_cast<std::size_t>(at);
-        return importLineOf(bytes, after == 0 ? 0 : after - 1);
+        return lines.lineOf(after == 0 ? 0 : after - 1);
     };
     std::string line;
     int titleBlocks = 0;
@@ -153,222 +175,311 @@ std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
     return std::nullopt;
 }
 
-std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
-    QWidget* ownerWidget = app::ownWidgetOf(owner);
-    ZEPTIMPORTDIALOG choice(ownerWidget);
-    if (choice.execModal() != 0) return 1;
-    const bool fromZept = choice._XLINTPOS;
+namespace {
 
-    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
-    prompt.show();
-    const bool locked = OZMASKEISLOCKED(app::projectFile(""));
-    const std::string settingsFile = app::projectFile(GETKXSET());
-    const auto loaded = KXGETPA(ownerWidget, settingsFile, false, true);
-    if (!loaded) return 1;
-    KXPROJEKTANGABEN pa = *loaded;
-    OZMASKE mask(std::string_view(choice._XCOZMASKE));
-    if (locked && common::trimSpaces(pa._XCOZMASKE) != mask.COZMASKE()) {
-        (void)app::MBOX(owner,
-                        app::_T("Ungültige OZ-Maske: ", "MBOX") + choice._XCOZMASKE + ",\r\n" +
-                            app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX") +
-                            common::trimSpaces(pa._XCOZMASKE) + ".",
-                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return 1;
-    }
+// The line of the stream's last line read.
+long zeptLineAt(std::istringstream& in, IMPORTLINECOUNTER& lines, std::size_t size) {
+    const auto at = in.tellg();
+    const std::size_t after = at < 0 ? size : static_cast<std::size_t>(at);
+    return lines.lineOf(after == 0 ? 0 : after - 1);
+}
 
-    // The whole file is read, checked and turned into rows before anything
-    // is changed; then the tables of the revision are held and the overwrite
-    // question asked: No leaves mask, titles and positions as they were.
-    const auto bytes = zeptCheckedBytes(owner, file);
-    if (!bytes) return 1;
+// The import of a whole offer: what it reads of the file and the project,
+// the rows it builds and what it writes.
+struct ZeptImport {
+    ZeptImport(app::WindowHandle o, std::string f, bool quantities, bool zept, std::string typed,
+               app::PROMPTDIALOG& p)
+        : owner(o), file(std::move(f)), takeQuantities(quantities), fromZept(zept), typedMask(std::move(typed)),
+          prompt(p) {}
+
+    app::WindowHandle owner;
+    std::string file;
+    bool takeQuantities, fromZept;
+    std::string typedMask;
+    app::PROMPTDIALOG& prompt;
     RevisionTables rev;
-    if (!rev.beginChange(owner)) return 1;
-    RevisionTitles titles(rev.titles, mask);
-    prompt.DISPLAY("Importiere Daten ...");
-    std::istringstream in(*bytes);
+    std::optional<std::string> bytes;
+    KXPROJEKTANGABEN pa;
+    std::optional<OZMASKE> mask;
+    std::optional<RevisionTitles> titles;
     std::vector<RevisionRow> rows;
-    std::map<std::string, std::size_t> mainRow;  // main OZ -> its row
-    std::string line, lastMain;
-    int counter = 0;
-    while (ZEPTREADLINE(in, line)) {
-        if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
-        ZEPTTITEL head(in);
-        if (!head.READ()) return 1;
-        const std::string titleNumber = common::trimSpaces(zeptAnsi(head._XCOZ));
-        const std::string titleText = zeptAnsi(head._XCDESCR);
-        if (fromZept) titles.add(titleNumber, titleText, true);
-        bool more = ZEPTREADLINE(in, line);
-        while (more && zeptOem(line) != "[TitelEnde]") {
-            ZEPTPOS p(in, zeptOem(line));
-            p.READ();
-            if (p._XLUSE && p._XLUPOS) {
-                // A sub-position has no place without a main position before it.
-                if (lastMain.empty()) {
-                    zeptBadNumber(owner, p._XCPOS);
-                } else {
-                    char upos[16];
-                    std::snprintf(upos, sizeof upos, "%03d", ++counter);
-                    rows.push_back(zeptRow(lastMain, upos, p));
-                }
-            } else if (p._XLUSE) {
-                std::string oz;
-                if (fromZept) {
-                    char number[32];
-                    std::snprintf(number, sizeof number, "%04ld", p._XIPOS);
-                    oz = titleNumber + number;
-                } else {
-                    oz = mask.OZEXTERN2INTERN(p._XCPOS);
-                }
-                if (oz.empty()) {
-                    zeptBadNumber(owner, p._XCPOS);
-                    counter = 0;
-                } else {
-                    if (!fromZept) titles.add(mask.EXTRACTTITELFROMOZ(oz), titleText, true);
-                    mainRow[common::trimSpaces(oz)] = rows.size();
-                    rows.push_back(zeptRow(oz, "000", p));
-                    lastMain = oz;
-                    counter = 0;
-                }
-            } else if (p._XCID == "BE") {
-                const auto main = mainRow.find(common::trimSpaces(lastMain));
-                if (main != mainRow.end()) zeptPrices(rows[main->second], p);
-            }
-            more = ZEPTREADLINE(in, line);
+
+    IMPORTOUTCOME settings() {
+        prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+        const bool locked = OZMASKEISLOCKED(app::projectFile(""));
+        const auto loaded = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()), false, true);
+        if (!loaded) return IMPORTOUTCOME::Refused;
+        pa = *loaded;
+        mask.emplace(std::string_view(typedMask));
+        if (locked && common::trimSpaces(pa._XCOZMASKE) != mask->COZMASKE()) {
+            (void)app::MBOX(owner,
+                            app::_T("Ungültige OZ-Maske: ", "MBOX") + typedMask + ",\r\n" +
+                                app::_T("definierte OZ-Maske für dieses Projekt: ", "MBOX") +
+                                common::trimSpaces(pa._XCOZMASKE) + ".",
+                            app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            return IMPORTOUTCOME::Refused;
         }
+        return IMPORTOUTCOME::Done;
     }
-    // A value too large for its field refuses the file before a table is
-    // touched (opening the quantity table may bring it up to date).
-    {
+
+    // Titles and positions of every title block; a main position whose
+    // number came before refuses the file.
+    IMPORTOUTCOME build() {
+        if (const IMPORTOUTCOME o = settings(); o != IMPORTOUTCOME::Done) return o;
+        titles.emplace(rev.titles, *mask);
+        prompt.DISPLAY("Importiere Daten ...");
+        std::istringstream in(*bytes);
+        IMPORTLINECOUNTER lines(*bytes);
+        std::map<std::string, std::size_t> mainRow;  // main OZ -> its row
+        std::string line, lastMain;
+        int counter = 0;
+        while (ZEPTREADLINE(in, line)) {
+            if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
+            ZEPTTITEL head(in);
+            if (!head.READ()) return IMPORTOUTCOME::Refused;
+            const std::string titleNumber = common::trimSpaces(zeptAnsi(head._XCOZ));
+            const std::string titleText = zeptAnsi(head._XCDESCR);
+            if (fromZept) titles->add(titleNumber, titleText, true);
+            bool more = ZEPTREADLINE(in, line);
+            while (more && zeptOem(line) != "[TitelEnde]") {
+                const long blockLine = zeptLineAt(in, lines, bytes->size());
+                ZEPTPOS p(in, zeptOem(line));
+                p.READ();
+                if (p._XLUSE && p._XLUPOS) {
+                    // A sub-position has no place without a main position before it.
+                    if (lastMain.empty()) {
+                        zeptBadNumber(owner, p._XCPOS);
+                    } else {
+                        char upos[16];
+                        std::snprintf(upos, sizeof upos, "%03d", ++counter);
+                        rows.push_back(zeptRow(lastMain, upos, p));
+                    }
+                } else if (p._XLUSE) {
+                    std::string oz;
+                    if (fromZept) {
+                        char number[32];
+                        std::snprintf(number, sizeof number, "%04ld", p._XIPOS);
+                        oz = titleNumber + number;
+                    } else {
+                        oz = mask->OZEXTERN2INTERN(p._XCPOS);
+                    }
+                    if (oz.empty()) {
+                        zeptBadNumber(owner, p._XCPOS);
+                        counter = 0;
+                    } else {
+                        if (!mainRow.emplace(common::trimSpaces(oz), rows.size()).second) {
+                            IMPORTREFUSED(owner, file, importDuplicateOz(blockLine, mask->OZINTERN2EXTERN(oz)));
+                            return IMPORTOUTCOME::Refused;
+                        }
+                        if (!fromZept) titles->add(mask->EXTRACTTITELFROMOZ(oz), titleText, true);
+                        rows.push_back(zeptRow(oz, "000", p));
+                        lastMain = oz;
+                        counter = 0;
+                    }
+                } else if (p._XCID == "BE") {
+                    const auto main = mainRow.find(common::trimSpaces(lastMain));
+                    if (main != mainRow.end()) zeptPrices(rows[main->second], p);
+                }
+                more = ZEPTREADLINE(in, line);
+            }
+        }
+        // A value too large for its field refuses the file before a table is
+        // written (opening the quantity table may bring it up to date).
         std::vector<RevisionRow> titleRows;
-        for (const TITEL& t : titles.sorted())
+        for (const TITEL& t : titles->sorted())
             titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
         auto misfit = importRowsMisfit(rev.positions, rows);
         if (!misfit) misfit = importRowsMisfit(rev.titles, titleRows);
         if (misfit) {
             IMPORTREFUSED(owner, file, *misfit);
-            return 1;
+            return IMPORTOUTCOME::Refused;
         }
+        return IMPORTOUTCOME::Done;
     }
 
-    prompt.DISPLAY("Öffne LV-Datenbank ...");
-    if (!rev.open(takeQuantities)) return 1;
-    rev.pos->goTop();
-    bool holdsRecords = false;
-    for (; !rev.pos->eof() && !holdsRecords; rev.pos->skip(1)) holdsRecords = !rev.pos->deleted();
-    if (holdsRecords &&
-        app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
-                             app::_T("Fortfahren ?", "MBOX"),
-                  app::_T("Anfrage", "MBOX"),
-                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) != gui::IDYES)
-        return 1;
+    IMPORTOUTCOME ask() {
+        prompt.DISPLAY("Öffne LV-Datenbank ...");
+        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
+        rev.pos->goTop();
+        bool holdsRecords = false;
+        for (; !rev.pos->eof() && !holdsRecords; rev.pos->skip(1)) holdsRecords = !rev.pos->deleted();
+        if (holdsRecords &&
+            app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
+                                 app::_T("Fortfahren ?", "MBOX"),
+                      app::_T("Anfrage", "MBOX"),
+                      gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) !=
+                gui::IDYES)
+            return IMPORTOUTCOME::Cancelled;
+        return IMPORTOUTCOME::Done;
+    }
 
-    prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
-    const std::vector<RevisionRow> quantityRows = zeptFinish(rows, takeQuantities);
     // The revision and the settings (its mask) change as one unit.
-    if (!rev.write(owner, rows, titles.sorted(), quantityRows)) return 1;
-
-    prompt.DISPLAY("Speichere neue Projektangaben ...");
-    pa._XCOZMASKE = mask.COZMASKE();
-    ORXSETPRICESHARES(pa);
-    if (!pa.SAVE2DB(settingsFile)) {
-        rev.change.rollback();
-        (void)app::NOTSAVED(owner, GETKXSET());
-        return 1;
+    IMPORTOUTCOME apply() {
+        prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
+        const std::vector<RevisionRow> quantityRows = zeptFinish(rows, takeQuantities);
+        if (!rev.write(owner, rows, titles->sorted(), quantityRows)) return IMPORTOUTCOME::NotSaved;
+        prompt.DISPLAY("Speichere neue Projektangaben ...");
+        pa._XCOZMASKE = mask->COZMASKE();
+        ORXSETPRICESHARES(pa);
+        errno = 0;
+        if (!pa.SAVE2DB(app::projectFile(GETKXSET()))) {
+            const int error = errno;
+            return IMPORTNOTSAVED(owner, app::currentProjectDirectory(), GETKXSET(), {}, error);
+        }
+        return IMPORTOUTCOME::Done;
     }
-    return rev.commitChange(owner) ? 0 : 1;
+};
+
+IMPORTUNITFILES zeptUnit(const RevisionTables& rev) {
+    return {app::currentProjectDirectory(), rev.unitFiles(), rev.unitPrefixes()};
 }
 
-bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
-    QWidget* ownerWidget = app::ownWidgetOf(owner);
-    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+}  // namespace
+
+std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
+    ZEPTIMPORTDIALOG choice(app::ownWidgetOf(owner));
+    if (choice.execModal() != 0) return 1;
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
     prompt.show();
-    const auto pa = KXGETPA(ownerWidget, app::projectFile(GETKXSET()));
-    if (!pa) return true;
-    OZMASKE mask(std::string_view(common::trimSpaces(pa->_XCOZMASKE)));
-    if (mask._XSIRC != 0) return true;
+    ZeptImport imp(owner, file, takeQuantities, choice._XLINTPOS, choice._XCOZMASKE, prompt);
+    imp.rev.holdUnit();
+    IMPORTSTEPS steps;
+    steps.check = [&]() -> std::optional<IMPORTFAULT> {
+        imp.bytes = zeptCheckedBytes(owner, file);
+        if (!imp.bytes) return IMPORTFAULT{};
+        return std::nullopt;
+    };
+    steps.build = [&] { return imp.build(); };
+    steps.ask = [&] { return imp.ask(); };
+    steps.apply = [&] { return imp.apply(); };
+    return importResult01(RUNIMPORT(owner, file, zeptUnit(imp.rev), imp.rev.change, steps));
+}
 
-    // The titles are written back as they are; positions and quantity
-    // records are built in memory and replace the old ones at the end.
-    const auto bytes = zeptCheckedBytes(owner, file);
-    if (!bytes) return true;
-    prompt.DISPLAY("Lese LV-Titel ...");
+namespace {
+
+// The update of the open revision from a changed offer: the titles stay,
+// the positions of the file get its prices and sub-positions.
+struct ZeptReimport {
+    ZeptReimport(app::WindowHandle o, std::string f, bool quantities, app::PROMPTDIALOG& p)
+        : owner(o), file(std::move(f)), takeQuantities(quantities), prompt(p) {}
+
+    app::WindowHandle owner;
+    std::string file;
+    bool takeQuantities;
+    app::PROMPTDIALOG& prompt;
     RevisionTables rev;
+    std::optional<std::string> bytes;
     std::vector<TITEL> titleList;
-    {
-        LVTITEL held(rev.titles, mask);
-        if (held._XSIRC != 0) return true;
-        titleList = held.ATITEL();
-    }
-    prompt.DISPLAY("Öffne LV-Datenbank ...");
-    if (!rev.open(takeQuantities)) return true;
-    std::vector<RevisionRow> rows;
-    std::map<std::string, std::size_t> mainRow;               // OZ of a main position -> its row
-    std::map<std::string, std::vector<std::size_t>> subRows;  // OZ -> the rows of its sub-positions
-    for (rev.pos->goTop(); !rev.pos->eof(); rev.pos->skip(1)) {
-        if (rev.pos->deleted()) continue;
-        rows.push_back(recordRevisionRow(*rev.pos));
-        const RevisionRow& row = rows.back();
-        const std::string oz = common::trimSpaces(revisionValue(row, "OZ").textOr());
-        if (common::trimSpaces(revisionValue(row, "UPOS").textOr()) != "000")
-            subRows[oz].push_back(rows.size() - 1);
-        else if (common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
-            mainRow.emplace(oz, rows.size() - 1);
-    }
+    std::vector<RevisionRow> kept, quantityRows;
 
-    prompt.DISPLAY("Importiere Daten ...");
-    std::istringstream in(*bytes);
-    std::vector<bool> dropped(rows.size(), false);
-    std::vector<RevisionRow> added;
-    std::vector<std::string> missing;
-    std::string line, currentOz;
-    bool found = false;
-    int counter = 1;
-    while (ZEPTREADLINE(in, line)) {
-        if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
-        ZEPTTITEL head(in);
-        if (!head.READ()) return true;
-        bool more = ZEPTREADLINE(in, line);
-        while (more && zeptOem(line) != "[TitelEnde]") {
-            ZEPTPOS p(in, zeptOem(line));
-            p.READ();
-            if (p._XCID == "BA") {
-                currentOz = common::trimSpaces(mask.OZEXTERN2INTERN(p._XCPOS));
-                const auto main = currentOz.empty() ? mainRow.end() : mainRow.find(currentOz);
-                found = main != mainRow.end();
-                if (!found) {
-                    missing.push_back(currentOz.empty() ? p._XCPOS : mask.OZINTERN2EXTERN(currentOz));
-                } else {
-                    // The old sub-positions give way to the file's.
-                    const auto subs = subRows.find(currentOz);
-                    if (subs != subRows.end())
-                        for (std::size_t i : subs->second) dropped[i] = true;
-                }
-                counter = 1;
-            } else if (p._XCID == "BE" && found) {
-                zeptPrices(rows[mainRow[currentOz]], p);
-            } else if (p._XLUPOS && found) {
-                char upos[16];
-                std::snprintf(upos, sizeof upos, "%03d", counter++);
-                added.push_back(zeptRow(currentOz, upos, p));
-            }
-            more = ZEPTREADLINE(in, line);
+    IMPORTOUTCOME build() {
+        prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+        const auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
+        if (!pa) return IMPORTOUTCOME::Refused;
+        OZMASKE mask(std::string_view(common::trimSpaces(pa->_XCOZMASKE)));
+        if (mask._XSIRC != 0) return IMPORTOUTCOME::Refused;
+        prompt.DISPLAY("Lese LV-Titel ...");
+        {
+            LVTITEL held(rev.titles, mask);
+            if (held._XSIRC != 0) return IMPORTOUTCOME::Refused;
+            titleList = held.ATITEL();
         }
-    }
-    if (!missing.empty()) {
-        std::vector<Value> texts;
-        for (const std::string& oz : missing) texts.emplace_back(oz);
-        (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, texts);
+        prompt.DISPLAY("Öffne LV-Datenbank ...");
+        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
+        std::vector<RevisionRow> rows;
+        std::map<std::string, std::size_t> mainRow;               // OZ of a main position -> its row
+        std::map<std::string, std::vector<std::size_t>> subRows;  // OZ -> the rows of its sub-positions
+        for (rev.pos->goTop(); !rev.pos->eof(); rev.pos->skip(1)) {
+            if (rev.pos->deleted()) continue;
+            rows.push_back(recordRevisionRow(*rev.pos));
+            const RevisionRow& row = rows.back();
+            const std::string oz = common::trimSpaces(revisionValue(row, "OZ").textOr());
+            if (common::trimSpaces(revisionValue(row, "UPOS").textOr()) != "000")
+                subRows[oz].push_back(rows.size() - 1);
+            else if (common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
+                mainRow.emplace(oz, rows.size() - 1);
+        }
+
+        prompt.DISPLAY("Importiere Daten ...");
+        std::istringstream in(*bytes);
+        IMPORTLINECOUNTER lines(*bytes);
+        std::vector<bool> dropped(rows.size(), false);
+        std::vector<RevisionRow> added;
+        std::vector<std::string> missing;
+        std::set<std::string> inFile;  // the main positions of the file so far
+        std::string line, currentOz;
+        bool found = false;
+        int counter = 1;
+        while (ZEPTREADLINE(in, line)) {
+            if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
+            ZEPTTITEL head(in);
+            if (!head.READ()) return IMPORTOUTCOME::Refused;
+            bool more = ZEPTREADLINE(in, line);
+            while (more && zeptOem(line) != "[TitelEnde]") {
+                const long blockLine = zeptLineAt(in, lines, bytes->size());
+                ZEPTPOS p(in, zeptOem(line));
+                p.READ();
+                if (p._XCID == "BA") {
+                    currentOz = common::trimSpaces(mask.OZEXTERN2INTERN(p._XCPOS));
+                    if (!currentOz.empty() && !inFile.insert(currentOz).second) {
+                        IMPORTREFUSED(owner, file, importDuplicateOz(blockLine, mask.OZINTERN2EXTERN(currentOz)));
+                        return IMPORTOUTCOME::Refused;
+                    }
+                    const auto main = currentOz.empty() ? mainRow.end() : mainRow.find(currentOz);
+                    found = main != mainRow.end();
+                    if (!found) {
+                        missing.push_back(currentOz.empty() ? p._XCPOS : mask.OZINTERN2EXTERN(currentOz));
+                    } else {
+                        // The old sub-positions give way to the file's.
+                        const auto subs = subRows.find(currentOz);
+                        if (subs != subRows.end())
+                            for (std::size_t i : subs->second) dropped[i] = true;
+                    }
+                    counter = 1;
+                } else if (p._XCID == "BE" && found) {
+                    zeptPrices(rows[mainRow[currentOz]], p);
+                } else if (p._XLUPOS && found) {
+                    char upos[16];
+                    std::snprintf(upos, sizeof upos, "%03d", counter++);
+                    added.push_back(zeptRow(currentOz, upos, p));
+                }
+                more = ZEPTREADLINE(in, line);
+            }
+        }
+        if (!missing.empty()) {
+            std::vector<Value> texts;
+            for (const std::string& oz : missing) texts.emplace_back(oz);
+            (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, texts);
+        }
+        prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!dropped[i]) kept.push_back(std::move(rows[i]));
+        for (RevisionRow& row : added) kept.push_back(std::move(row));
+        quantityRows = zeptFinish(kept, takeQuantities);
+        return IMPORTOUTCOME::Done;
     }
 
-    prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
-    std::vector<RevisionRow> kept;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!dropped[i]) kept.push_back(std::move(rows[i]));
-    for (RevisionRow& row : added) kept.push_back(std::move(row));
-    const std::vector<RevisionRow> quantityRows = zeptFinish(kept, takeQuantities);
-    return !rev.write(owner, kept, titleList, quantityRows);
+    IMPORTOUTCOME apply() {
+        return rev.write(owner, kept, titleList, quantityRows) ? IMPORTOUTCOME::Done : IMPORTOUTCOME::NotSaved;
+    }
+};
+
+}  // namespace
+
+bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
+    prompt.show();
+    ZeptReimport imp(owner, file, takeQuantities, prompt);
+    imp.rev.holdUnit();
+    IMPORTSTEPS steps;
+    steps.check = [&]() -> std::optional<IMPORTFAULT> {
+        imp.bytes = zeptCheckedBytes(owner, file);
+        if (!imp.bytes) return IMPORTFAULT{};
+        return std::nullopt;
+    };
+    steps.build = [&] { return imp.build(); };
+    steps.apply = [&] { return imp.apply(); };
+    return RUNIMPORT(owner, file, zeptUnit(imp.rev), imp.rev.change, steps) != IMPORTOUTCOME::Done;
 }
 
 void installZeptImportFilter() {

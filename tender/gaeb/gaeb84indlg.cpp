@@ -81,7 +81,8 @@ void KXGAEB84INDIALOG::PBPREVIEW() {
 
 bool KXGAEB84INDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
     const bool locked = forceMaskCheck || OZMASKEISLOCKED(projectDir_);
-    return gaebImportCheckContent(*this, projectDir_, exchangeFile_, locked, *pa_, mask_, incoming_);
+    return gaebImportCheckContent(*this, projectDir_, exchangeFile_, locked, *pa_, mask_, incoming_,
+                                  fs::join(projectDir_, GETKXSET()).string());
 }
 
 void KXGAEB84INDIALOG::PBOK() {

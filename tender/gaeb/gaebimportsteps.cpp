@@ -83,11 +83,12 @@ void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir) {
                           dlg.get<gui::Button>("RBOEM").isChecked());
 }
 
-bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& projectDir, const std::string& exchangeFile,
-                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming) {
+bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir, const std::string& exchangeFile,
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming,
+                            const std::string& settingsFile) {
     const app::WindowHandle me = app::handleOf(dlg.window());
     dlg.ERRMSG("Prüfe Austauschdatei ...");
-    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, projectDir, exchangeFile);
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, workDir, exchangeFile);
     if (!bytes) return false;
     // The last opening record before the first currency record decides.
     std::optional<std::string> opening, currency;
@@ -125,11 +126,12 @@ bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& projectD
     std::string code;
     if (currency) (void)GETKXGAEBSA08(*currency, code);
     CURINDIALOG cur(dlg.window(), false, &pa, code);
+    if (settingsFile.empty()) cur.saveWithImport();
     cur.SHOW();
     if (cur._XSIRC != 0) return false;
     incoming = cur._XCCUR;
     pa._XCOZMASKE = mask->COZMASKE();
-    if (!pa.SAVE2DB(fs::join(projectDir, GETKXSET()).string())) {
+    if (!settingsFile.empty() && !pa.SAVE2DB(settingsFile)) {
         app::MBOX(me, "Die Projektangaben konnten nicht gespeichert werden.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return false;

@@ -45,10 +45,13 @@ void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir);
 // record gives the OZ mask, which becomes `mask` even when it is then
 // refused (invalid, or another than the project's while `locked`); the
 // currency dialog is preset from the currency record; after its OK the
-// incoming currency is kept and the settings are saved with the file's mask.
+// incoming currency is kept and `pa` takes the file's mask; it is saved to
+// `settingsFile` unless that is empty (a caller that saves it with the
+// revision in one unit). The working copy is read from `workDir`.
 // FALSE after the message of the refusal, or silently when the currency
 // dialog was cancelled.
-bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& projectDir, const std::string& exchangeFile,
-                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming);
+bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir, const std::string& exchangeFile,
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming,
+                            const std::string& settingsFile);
 
 }  // namespace tamo::tender

@@ -1,5 +1,11 @@
 #include "tender/gaeb/kxgaebindlg.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include <QDialog>
 
 #include "app/appvalues.h"
@@ -13,6 +19,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxpreis.h"
@@ -24,8 +31,23 @@ namespace tamo::tender {
 
 KXGAEBINWIN::KXGAEBINWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "KXGAEBInWin", calledByCad) {}
 
+namespace {
+
+// A folder of this dialog's own for the conversion's files; the project
+// folder when none can be made (the import then writes there as before).
+std::string gaebInWorkFolder(const std::string& projectDir) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) return projectDir;
+    return pattern;
+}
+
+}  // namespace
+
 KXGAEBINDIALOG::KXGAEBINDIALOG(QWidget* owner, bool calledByCad)
-    : KXGAEBINWIN(owner, calledByCad), projectDir_(app::currentProjectDirectory()) {
+    : KXGAEBINWIN(owner, calledByCad),
+      projectDir_(app::currentProjectDirectory()),
+      workDir_(gaebInWorkFolder(projectDir_)) {
     setClassName("KXGAEBINDIALOG");
     if (!gaebImportSetUp(*this, fs::join(projectDir_, GETKXSET()).string(), pa_, mask_)) {
         _XSIRC = -1;
@@ -42,6 +64,10 @@ KXGAEBINDIALOG::~KXGAEBINDIALOG() {
     // Closed before a unit left open is rolled back.
     closeTables();
     change_.rollback();
+    if (workDir_ != projectDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(workDir_, ec);
+    }
 }
 
 bool KXGAEBINDIALOG::beginRevisionChange() {
@@ -55,7 +81,7 @@ void KXGAEBINDIALOG::closeTables() { tables_.reset(); }
 
 void KXGAEBINDIALOG::CLEANUP() { closeTables(); }
 
-std::string KXGAEBINDIALOG::workingCopy() const { return gaebImportWorkingCopy(projectDir_); }
+std::string KXGAEBINDIALOG::workingCopy() const { return gaebImportWorkingCopy(workDir_); }
 
 double KXGAEBINDIALOG::toBase(double amount) const {
     return KXROUNDPREIS(KXEUROCUR2BASECUR(amount, *pa_, incoming_));
@@ -66,18 +92,20 @@ void KXGAEBINDIALOG::PBBROWSE() { gaebImportBrowse(*this); }
 bool KXGAEBINDIALOG::CHECKFILE() { return gaebImportCheckFile(*this, exchangeFile_); }
 
 bool KXGAEBINDIALOG::CONVERTFILE() {
-    return convertGaebImport(app::handleOf(window()), projectDir_, exchangeFile_);
+    return convertGaebImport(app::handleOf(window()), workDir_, exchangeFile_);
 }
 
 void KXGAEBINDIALOG::PBPREVIEW() {
-    if (CHECKFILE() && CONVERTFILE()) gaebImportPreview(*this, projectDir_);
+    if (CHECKFILE() && CONVERTFILE()) gaebImportPreview(*this, workDir_);
 }
 
 void KXGAEBINDIALOG::PBCANCEL() { ENDDIALOG(2); }
 
 bool KXGAEBINDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
     const bool locked = forceMaskCheck || OZMASKEISLOCKED(projectDir_);
-    return gaebImportCheckContent(*this, projectDir_, exchangeFile_, locked, *pa_, mask_, incoming_);
+    // The settings the check changes (mask, currencies) are saved with the
+    // revision, in its unit.
+    return gaebImportCheckContent(*this, workDir_, exchangeFile_, locked, *pa_, mask_, incoming_, {});
 }
 
 bool KXGAEBINDIALOG::openRevisionTables() {
@@ -99,26 +127,37 @@ bool KXGAEBINDIALOG::openRevisionTables() {
 
 void KXGAEBINDIALOG::PBOK() {
     if (!CHECKFILE() || !CONVERTFILE()) return;
-    if (!GAEBINCHECKFILE(false)) {
-        CLEARERRMSG();
-        return;
+    // The whole working copy is checked before anything is asked; a refusal
+    // or a No leaves the settings as they were, in memory as on disk.
+    {
+        const std::optional<std::string> bytes = fs::readFile(workingCopy());
+        if (bytes && !checkWorkingCopy(*bytes)) {
+            CLEARERRMSG();
+            return;
+        }
     }
+    const KXPROJEKTANGABEN settingsBefore = *pa_;
+    const auto keepSettings = [&] {
+        *pa_ = settingsBefore;
+        mask_ = std::make_unique<OZMASKE>(settingsBefore._XCOZMASKE);
+        CLEARERRMSG();
+    };
+    if (!GAEBINCHECKFILE(false)) return keepSettings();
     // A file that would stop the reader half way is refused before anything
     // of the revision is touched.
-    if (!checkKeysUnique()) {
-        CLEARERRMSG();
-        return;
-    }
+    if (!checkKeysUnique()) return keepSettings();
     if (app::MBOX(app::handleOf(window()), "GGf. vorhandene Daten werden überschrieben. Fortfahren ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES) {
-        return;
+        return keepSettings();
     }
     // All four tables are opened before anything is changed: a table that
     // cannot be opened leaves the whole revision as it was.
+    errno = 0;
     if (!beginRevisionChange()) {
-        app::MBOX(app::handleOf(window()), "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
-                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return;
+        const int error = errno;
+        (void)filters::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, projectDir_,
+                                      "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
+        return keepSettings();
     }
     if (!openRevisionTables()) {
         change_.rollback();

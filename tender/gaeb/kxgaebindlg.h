@@ -77,9 +77,10 @@ public:
     bool openRevisionTables();
 
     const std::string& incomingCurrency() const { return incoming_; }
+    // The conversion's working copy, in a folder of the dialog's own.
+    std::string workingCopy() const;
 
 private:
-    std::string workingCopy() const;
     double toBase(double amount) const;
     void closeTables();
     // The positions and sub-descriptions of the working copy keyed as the
@@ -95,7 +96,18 @@ private:
     // the end of the reader; FALSE when it cannot be started.
     [[nodiscard]] bool beginRevisionChange();
 
+    // The working copy's whole check: records of known types, text blocks
+    // closed, the end record 99 (a file cut short lacks it). FALSE after
+    // the refusal box.
+    bool checkWorkingCopy(const std::string& bytes);
+    // The working copy and the conversion's report go into the project
+    // folder with the revision, inside its unit.
+    [[nodiscard]] bool keepWorkingCopy();
+
     std::string projectDir_;
+    // The conversion writes its working copy and report here, outside the
+    // project: nothing of the project changes before the import is applied.
+    std::string workDir_;
     std::string exchangeFile_;
     std::unique_ptr<KXPROJEKTANGABEN> pa_;
     std::unique_ptr<OZMASKE> mask_;

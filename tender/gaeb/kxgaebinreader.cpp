@@ -2,6 +2,7 @@
 // rebuilds the current revision from the working copy, with the key pass
 // that checks its positions first, and the cost import.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/formats/gaeb90records.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
@@ -146,10 +148,34 @@ bool KXGAEBINDIALOG::checkKeysUnique() {
     return true;
 }
 
+bool KXGAEBINDIALOG::checkWorkingCopy(const std::string& bytes) {
+    if (const auto fault = GAEBCHECKRECORDS(bytes)) {
+        filters::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
+        return false;
+    }
+    return true;
+}
+
+bool KXGAEBINDIALOG::keepWorkingCopy() {
+    if (workDir_ == projectDir_) return true;
+    std::vector<std::string> names;
+    for (const char* name : {"GAEBIN.DAT", "GAEBIN.LOG"})
+        if (fs::fileExists(fs::join(workDir_, name).string())) names.emplace_back(name);
+    if (!change_.extend(names)) return false;
+    for (const std::string& name : names) {
+        const std::optional<std::string> bytes = fs::readFile(fs::join(workDir_, name).string());
+        if (!bytes || !fs::writeFileAtomic(fs::join(projectDir_, name).string(), *bytes)) return false;
+    }
+    return true;
+}
+
 bool KXGAEBINDIALOG::GETGAEBDATA() {
     ERRMSG("Lese Austauschdatei ...");
-    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_);
     if (!bytes) return false;
+    // A file cut short (at a line end too) lacks its end record: refused
+    // whole before the revision is touched.
+    if (!checkWorkingCopy(*bytes)) return false;
     return readRevision(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), false);
 }
 
@@ -471,13 +497,15 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
     // OK started the unit before it opened the tables; a caller that opened
     // them itself gets it from here.
     const auto fail = [&] {
+        const int error = errno;
         // The tables close before their files are put back.
         closeTables();
         change_.rollback();
-        app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        (void)filters::IMPORTNOTSAVED(me, projectDir_, (std::filesystem::path(projectDir_) / GETKXSET()).string(),
+                                      "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", error);
         return false;
     };
+    errno = 0;
     if (!beginRevisionChange() || !replaceRevision(rows, discounts)) return fail();
     pa = settings;
     LVTITEL& titles = *tables_->titles();
@@ -485,7 +513,7 @@ bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool ex
     titles.SORTTITEL();
     bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
     saved = titles.SAVE2DB() && saved;
-    if (!saved) return fail();
+    if (!saved || !keepWorkingCopy()) return fail();
     // Whatever closing still writes is on disk before the unit ends.
     closeTables();
     if (!change_.commit()) return fail();
@@ -528,7 +556,7 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
 bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
     const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    if (!gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_)) return false;
+    if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return false;
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     if (!bytes) {
         app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",

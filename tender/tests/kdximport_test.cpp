@@ -367,6 +367,8 @@ TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
         {"quantity 1e308", replaced("Menge=2", "Menge=1" + std::string(308, '0')), "Menge=1000"},
         {"hours 5.3e25", replaced("Menge=2", "Stunden=53" + std::string(24, '0')), "Stunden=53"},
         {"overlong unit", replaced("Menge=2", "Einheit=" + std::string(40, 'm')), "EINHEIT"},
+        // A number given twice (as in a file read twice over), refused as the GAEB import refuses it.
+        {"a number twice", replaced("01.0030", "01.0010"), "Positionsnummer doppelt vergeben:"},
     };
     kdxRows({{"010010"}});
     quantities({{"010010", 1}});

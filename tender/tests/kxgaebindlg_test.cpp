@@ -155,8 +155,13 @@ protected:
         ASSERT_TRUE(CHECKKXMA(maTable()));
         ASSERT_FALSE(OZMASKEISLOCKED(project.string()));
     }
-    std::unique_ptr<KXGAEBINDIALOG> openWith(const std::string& content, bool ansi = true) {
-        EXPECT_TRUE(fs::writeFileAtomic(in("lv.D81"), content, false));
+    // The file closed by its end record 99 unless it has one (or `whole`
+    // is false: a file cut short).
+    std::unique_ptr<KXGAEBINDIALOG> openWith(const std::string& content, bool ansi = true, bool whole = true) {
+        const bool ended = content.rfind("99", 0) == 0 || content.find("\n99") != std::string::npos;
+        EXPECT_TRUE(fs::writeFileAtomic(in("lv.D81"), whole && !ended ? content + gaebInFileOf({gaebInRecord("99", {})})
+                                                                       : content,
+                                        false));
         auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
         d->get<gui::Edit>("SLEFILE").setText(" " + in("lv.D81") + " ");
         if (ansi) d->get<gui::Button>("RBAnsi").press();
@@ -276,6 +281,7 @@ TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
         gaebInRecord("T1", {{3, "zweite Zeile"}}),
         gaebInRecord("T0", {}),
         gaebInRecord("T1", {{3, "Vorbemerkung zwei"}}),
+        gaebInRecord("T9", {}),
         openingRecord("1122PPPPI"),
         // A title text before any title is passed over.
         gaebInRecord("12", {{3, "ohne Titel"}}),
@@ -320,11 +326,11 @@ TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
         // Title 01 has titles below it: no discount.
         gaebInRecord("32", {{3, "01"}, {25, "0900000"}}),
         gaebInRecord("32", {{3, "0101"}, {25, "1000000"}, {32, "-"}, {33, "0000000009"}, {43, "78"}}),
-        gaebInRecord("99", {{15, "0970000"}}),
         gaebInRecord("21", {{3, "02010010 "}, {12, "NN"}}),
-        // A block whose line read ahead is the file's last line.
+        // A block whose line read ahead is the last line before the end record.
         gaebInRecord("25", {{3, "Innenputz"}}),
         gaebInRecord("32", {{3, "0201"}, {25, "1020000"}}),
+        gaebInRecord("99", {{15, "0970000"}}),
     };
     editordefaults::set("LVNAV_3_LASTREC", Value(7.0));
     auto d = openWith(gaebInFileOf(lines));
@@ -405,8 +411,8 @@ TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
     // amount of -9.78 DEM, -3 % on the whole bill, 2 % on title 0201 from
     // the last line; record 32 of title 01 (titles below it) and the factors
     // 1 and 0 add none.
-    EXPECT_EQ(discounts(), (std::vector<std::string>{"01010020|01010020|-500|0", "0101||0|-500", "0||-300|0",
-                                                     "0201||200|0"}));
+    EXPECT_EQ(discounts(), (std::vector<std::string>{"01010020|01010020|-500|0", "0101||0|-500", "0201||200|0",
+                                                     "0||-300|0"}));
     EXPECT_TRUE(quantityKeys().empty());
     const KXPROJEKTANGABEN s = storedSettings();
     EXPECT_EQ(s._XCPROJEKTBEZ, description);
@@ -442,7 +448,7 @@ TEST_F(GaebImportEnv, ContentCheck) {
         std::string content;
         bool passes;
         std::string box;
-        std::string storedMask;    // the project's mask after the check
+        std::string storedMask;    // the project's mask once the revision is read
         std::string currencyText;  // the currency dialog's preset; "-" not shown
     } cases[] = {
         {"no record 08", false, smallFile("1122PPPPI", ""), true, "", "1122PPPPI", ""},
@@ -474,6 +480,13 @@ TEST_F(GaebImportEnv, ContentCheck) {
         if (!gt::shownBoxes().empty()) {
             EXPECT_NE(gt::shownBoxes().front().caption.find("Fehler"), std::string::npos);
         }
+        // The check saves nothing: the settings change with the revision.
+        EXPECT_EQ(storedSettings()._XCOZMASKE, "1122PPPPI");
+        if (c.passes) {
+            ASSERT_TRUE(d->openRevisionTables());
+            EXPECT_TRUE(d->GETGAEBDATA());
+            d->CLEANUP();
+        }
         EXPECT_EQ(storedSettings()._XCOZMASKE, c.storedMask);
         EXPECT_EQ(currencyPreset,
                   c.currencyText == "-" ? std::vector<std::string>{} : std::vector<std::string>{c.currencyText});
@@ -484,17 +497,24 @@ TEST_F(GaebImportEnv, ContentCheck) {
 // took (the file's mask, the currencies of the currency dialog).
 TEST_F(GaebImportEnv, NoKeepsTheRevisionButTheSettingsOfTheCheck) {
     emptyRevision();
-    const auto before = revisionBytes();
     auto d = openWith(smallFile("11PPPP"));
+    const auto before = testsupport::folderSnapshot(project);
     gt::queueAnswer(gui::IDNO);
     d->PBOK();
     EXPECT_FALSE(d->isEnded());
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].flags & (gui::MB_YESNO | gui::MB_DEFBUTTON2),
               static_cast<unsigned>(gui::MB_YESNO | gui::MB_DEFBUTTON2));
-    EXPECT_EQ(revisionBytes(), before);
+    // Settings, working copy and revision: the folder byte for byte as it was.
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    EXPECT_EQ(storedSettings()._XCOZMASKE, "1122PPPPI");
+    // A second OK after the No checks against the project's own mask again.
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
     EXPECT_EQ(storedSettings()._XCOZMASKE, "11PPPP");
     EXPECT_EQ(storedSettings()._XCCURCUR, "DEM");
+    EXPECT_TRUE(stdfs::exists(in("GAEBIN.DAT")));
 }
 
 // A cancelled currency dialog: nothing saved, nothing asked.
@@ -697,7 +717,7 @@ TEST_F(GaebImportEnv, CostImportWithoutWorkingCopyIsRefused) {
     ASSERT_TRUE(d->CHECKFILE());
     ASSERT_TRUE(d->CONVERTFILE());
     ASSERT_TRUE(d->openRevisionTables());
-    stdfs::remove(in("GAEBIN.DAT"));
+    stdfs::remove(d->workingCopy());
     gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(d->GETGAEBKOSTEN());
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Kann Austauschdatei " + in("lv.D81") + " nicht öffnen."});
@@ -708,7 +728,9 @@ TEST_F(GaebImportEnv, PreviewShowsTheWorkingCopyAndCancelEnds) {
     d->PBPREVIEW();
     d->get<gui::Button>("RBOEM").press();
     d->PBPREVIEW();
-    EXPECT_EQ(viewer, (std::vector<std::string>{in("GAEBIN.DAT"), in("GAEBIN.DAT") + " OEM"}));
+    // The working copy lies outside the project: a preview changes nothing there.
+    EXPECT_EQ(viewer, (std::vector<std::string>{d->workingCopy(), d->workingCopy() + " OEM"}));
+    EXPECT_FALSE(stdfs::exists(in("GAEBIN.DAT")));
     d->PBCANCEL();
     EXPECT_TRUE(d->isEnded());
     EXPECT_EQ(d->endCode(), 2);
@@ -804,6 +826,106 @@ TEST_F(GaebImportEnv, Screenshot) {
     stdfs::create_directories(dir);
     d.show();
     EXPECT_TRUE(d.savePng((dir / "KXGAEBInWin.png").string()));
+}
+
+// The GAEB 90 file through OK: a file of three positions cut after the
+// first at a line end lacks its end record and is refused whole, before the
+// settings or the working copy are written; the whole file is taken.
+TEST_F(GaebImportEnv, AFileCutAtALineEndIsRefusedWhole) {
+    std::vector<std::string> records = {openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
+                                        gaebInRecord("11", {{3, "01"}}),  gaebInRecord("12", {{3, "Rohbau"}}),
+                                        gaebInRecord("11", {{3, "0101"}}), gaebInRecord("12", {{3, "Mauerwerk"}})};
+    for (const char* oz : {"01010010 ", "01010020 ", "01010030 "}) {
+        records.push_back(gaebInRecord("21", {{3, oz}, {12, "NN"}, {24, "00000002000"}, {35, "m2"}}));
+        records.push_back(gaebInRecord("22", {{3, oz}, {13, "0000001000"}}));
+    }
+    const std::string whole = gaebInFileOf(records) + gaebInFileOf({gaebInRecord("99", {})});
+    auto d = openWith(gaebInFileOf({records.begin(), records.begin() + 8}), true, false);
+    const auto before = testsupport::folderSnapshot(project);
+    gt::queueAnswer(gui::IDOK);
+    gt::queueAnswer(gui::IDYES);  // today's code asks whether to overwrite
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_EQ(boxTexts()[0], "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + in("lv.D81") +
+                                 ":\r\nDie Datei ist unvollständig: der Schlusssatz 99 fehlt.");
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+    gt::reset();
+    answerCurrency();
+    d = openWith(whole);
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
+                                                   "01010030|     |000|N"}));
+    EXPECT_EQ(quantityKeys(), std::vector<std::string>{});
+}
+
+// Hostile files through OK: each refused whole with its message, the dialog
+// open and the project folder byte for byte as it was.
+TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
+    std::vector<std::string> records = {openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
+                                        gaebInRecord("11", {{3, "01"}}), gaebInRecord("12", {{3, "Rohbau"}}),
+                                        gaebInRecord("11", {{3, "0101"}})};
+    for (const char* oz : {"01010010 ", "01010020 ", "01010030 "})
+        records.push_back(gaebInRecord("21", {{3, oz}, {12, "NN"}, {24, "00000002000"}, {35, "m2"}}));
+    const std::string body = gaebInFileOf(records);
+    const std::string whole = body + gaebInFileOf({gaebInRecord("99", {})});
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    std::vector<Case> cases;
+    // The conversion refuses what is no GAEB 90 file at all and shows its
+    // report ("report"); the check refuses what the conversion passes.
+    const std::string reasons[] = {"report", "report", "report", "report", "report", "report", "report"};
+    std::size_t n = 0;
+    for (const auto& v : testsupport::hostileVariants(whole, 5 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    std::string fourMb;
+    while (fourMb.size() < (4u << 20)) fourMb += whole;
+    cases.insert(cases.end(),
+                 {
+                     {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+                     {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+                     {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+                     {"overlong line", body + std::string(5000, '2') + "\r\n" + gaebInFileOf({gaebInRecord("99", {})}),
+                      "report"},
+                     {"a position twice", body + gaebInFileOf({records[5], gaebInRecord("99", {})}),
+                      "Positionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
+                 });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        answerCurrency();
+        auto d = openWith(c.bytes, true, false);
+        const auto before = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDOK);
+        viewer.clear();
+        d->PBOK();
+        EXPECT_FALSE(d->isEnded());
+        // The conversion refuses some itself and shows its report.
+        if (c.reason == "report") {
+            EXPECT_TRUE(gt::shownBoxes().empty());
+            EXPECT_EQ(viewer, std::vector<std::string>{fs::join(stdfs::path(d->workingCopy()).parent_path().string(), "GAEBIN.LOG").string()});
+        } else {
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_NE(boxTexts()[0].find(c.reason), std::string::npos) << boxTexts()[0];
+        }
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
+    // A huge number (the quantity's eleven digits all nines) fits its field
+    // and is taken whole; the format has no counts.
+    gt::reset();
+    answerCurrency();
+    emptyRevision();
+    auto d = openWith(gaebInFileOf({openingRecord("11PPPP"), gaebInRecord("11", {{3, "01"}}),
+                                    gaebInRecord("21", {{3, "010010"}, {12, "NN"}, {24, "99999999999"}})}));
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].oz, "010010");
+    EXPECT_DOUBLE_EQ(rows()[0].menge, 99999999.999);
 }
 
 // Killed at any moment, the import leaves the revision and the settings
@@ -1019,7 +1141,7 @@ TEST_F(KxxGaebImportEnv, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
         SCOPED_TRACE(c.name);
         gt::reset();
         answerCurrency();
-        auto d = openWith(c.bytes);
+        auto d = openWith(c.bytes, true, false);
         ASSERT_TRUE(d->CHECKFILE());
         (void)d->CONVERTFILE();
         ASSERT_TRUE(d->openRevisionTables());

@@ -27,6 +27,8 @@
 #include "tender/filters/morvenexport.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "classification/ozmaske.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
@@ -332,6 +334,17 @@ TEST_F(MorvenImportRevision, NoToTheOverwriteQuestionChangesNothing) {
     const MviV before = positionsNow();
     migt::queueAnswer(gui::IDOK);
     migt::queueAnswer(gui::IDNO);
+    (void)file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                mviFileLine("20", {{4, "020100100"}, {53, "A"}})});
+    // The revision's indexes as the editor leaves them: No keeps them too.
+    {
+        OZMASKE mask("1122PPPPI");
+        KXPROJEKTANGABEN pa = stored();
+        LV lv(posTable(), posIndex(), mask, pa, false);
+        ASSERT_EQ(lv._XSIRC, 0);
+    }
+    ASSERT_TRUE(fs::fileExists(posIndex()));
+    const auto folder = testsupport::folderSnapshot(project);
     EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
                         mviFileLine("20", {{4, "020100100"}, {53, "A"}})})),
               1);
@@ -342,6 +355,7 @@ TEST_F(MorvenImportRevision, NoToTheOverwriteQuestionChangesNothing) {
     EXPECT_EQ(titlesNow().size(), 1u);
     EXPECT_EQ(stored()._XCOZMASKE, "1122PPPPI");
     EXPECT_FALSE(fs::fileExists(in("MORVENIMP.NTX")));
+    EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
 }
 
 // Kind "4" lowers a supplement's quantity and keeps its prices as stated; a
@@ -428,7 +442,8 @@ TEST_F(MorvenImportRevision, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew)
             migt::queueAnswer(gui::IDYES);
             std::string name = (dir / "CALC.DAT").string();
             return IMPORTORXGTEMORVEN(0, name, false, "NT1", true) == 2;
-        });
+        },
+        30, 223, {}, {}, {"MORVENIMP.NTX"});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
@@ -577,6 +592,15 @@ TEST_F(MorvenImportRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas
         {"garbage quantity", garbage, "Ungültige Zahl: 1e308xyz"},
         {"printable garbage", printable, "Zeile 1:\r\nUnbekannte Satzart:"},
         {"headers only", whole.substr(0, 3 * line), "keine Überschrift und keine Position"},
+        {"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"4 MB", [&whole] {
+             std::string big;
+             while (big.size() < (4u << 20)) big += whole;
+             return big;
+         }(),
+         "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"overlong line", whole.substr(0, 4 * line) + std::string(5000, 'A') + "\r\n" + whole.substr(4 * line),
+         "Zeile 5:\r\nDie Zeile ist länger als 150 Zeichen."},
     });
     const auto before = testsupport::folderSnapshot(project);
     for (const Case& c : cases) {

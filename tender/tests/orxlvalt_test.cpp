@@ -19,6 +19,9 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -231,7 +234,20 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
         std::vector<int> answers;
         const char* box;
     };
+    // Bytes that are no table: empty, one byte, cut at half, random.
+    const std::string whole = fs::readFile(table({{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}})).value_or("");
+    const auto bytesFile = [&](const std::string& name, const std::string& bytes) {
+        testsupport::writeAll(in(name), bytes);
+        return in(name);
+    };
+    const std::string empty = bytesFile("EMPTY.DBF", ""), one = bytesFile("ONE.DBF", whole.substr(0, 1)),
+                      half = bytesFile("HALF.DBF", whole.substr(0, whole.size() / 2)),
+                      random = bytesFile("RANDOM.DBF", testsupport::randomBytes(8192, true));
     const Case cases[] = {
+        {"empty", empty, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"one byte", one, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"cut at half", half, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
+        {"random bytes", random, {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
         {"missing file", in("NONE.DBF"), {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
         {"no POSITION field", noPosition, {}, {gui::IDOK}, "Ungültiges DBF-Format"},
         // Nine position digits make a mask the program does not define.
@@ -254,6 +270,42 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
         EXPECT_EQ(lagt::shownBoxes().back().text.rfind(c.box, 0), 0u) << lagt::shownBoxes().back().text;
         EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A table read twice over holds every position twice: refused as the GAEB
+// import refuses a number given twice, the project folder as it was.
+TEST_F(OldBoqProject, ATableTwiceOverIsRefused) {
+    const std::string inProject = table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"},
+                                         {"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}});
+    testsupport::TempFolder outside{"lvaltin"};
+    const std::string file = (outside.path() / "LVALT.DBF").string();
+    std::filesystem::rename(inProject, file);
+    const auto before = testsupport::folderSnapshot(project);
+    lagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTORXGTELVALT(0, file), 1);
+    ASSERT_EQ(lagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(lagt::shownBoxes()[0].text, "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file +
+                                              ":\r\nPositionsnummer doppelt vergeben:  1. 1.  10");
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
+// Killed at any moment, the import leaves settings, titles and positions
+// wholly as they were or wholly imported.
+TEST_F(OldBoqProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    (void)table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"}});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            lagt::setFailureHandler([](const std::string&) {});
+            lagt::queueAnswer(gui::IDYES);
+            return IMPORTORXGTELVALT(0, (dir / "LVALT.DBF").string()) == 2;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace

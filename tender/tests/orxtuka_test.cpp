@@ -20,6 +20,9 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -305,6 +308,95 @@ TEST_F(TukaCleanUpProject, RepeatedRecordsOfTakeOffRevisionsGo) {
     }
     // Not a take-off revision: untouched.
     EXPECT_EQ(left(3).size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile input tables from outside the project: each refused whole (the
+// project folder byte for byte as it was) or taken whole.
+TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
+    testsupport::TempFolder outside{"tukain"};
+    const std::string good = tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 1, 0, "0001B", 4}});
+    const std::string whole = fs::readFile(good).value_or("");
+    std::filesystem::remove(good);
+    // A quantity wider than the quantity record's field, a take-off number
+    // of 2000000000 and a negative one.
+    const auto wide = [&](const std::string& name, double takeOff, double menge) {
+        const std::string path = (outside.path() / name).string();
+        dbf::Table t;
+        EXPECT_TRUE(t.create(path, {{"POS", 'C', 10, 0}, {"ABSCHNITT", 'C', 20, 0}, {"AUFM", 'N', 12, 0},
+                                    {"NTR", 'N', 4, 0}, {"BLATT_Z", 'C', 6, 0}, {"MENGE", 'N', 20, 3},
+                                    {"BEMERK", 'C', 40, 0}, {"RECHENF", 'M', 10, 0}}));
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("POS", "20"));
+        EXPECT_TRUE(t.putString("ABSCHNITT", "1.1"));
+        EXPECT_TRUE(t.putNumber("AUFM", takeOff));
+        EXPECT_TRUE(t.putString("BLATT_Z", "0001A"));
+        EXPECT_TRUE(t.putNumber("MENGE", menge));
+        return path;
+    };
+    struct Case {
+        std::string name, path;
+        int result;
+        std::string box;  // the first box shown holds it
+    };
+    const auto bytesFile = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = (outside.path() / name).string();
+        testsupport::writeAll(path, bytes);
+        return path;
+    };
+    const std::vector<Case> cases = {
+        {"empty", bytesFile("EMPTY.DBF", ""), 1, "Der Dateikopf der Tabelle ist beschädigt."},
+        {"one byte", bytesFile("ONE.DBF", whole.substr(0, 1)), 1, "Der Dateikopf der Tabelle ist beschädigt."},
+        {"cut at half", bytesFile("HALF.DBF", whole.substr(0, whole.size() / 2)), 1, "Der Dateikopf"},
+        {"random bytes", bytesFile("RANDOM.DBF", testsupport::randomBytes(8192, true)), 1, "Der Dateikopf"},
+        // Too wide for the quantity record: nothing of the revision is left written.
+        {"huge quantity", wide("HUGE.DBF", 1, 1e12), 1, "Die Massen-Datensätze konnten nicht geschrieben werden."},
+        // The revision list cannot take the take-off number: logged, nothing written.
+        {"take-off 2000000000", wide("COUNT.DBF", 2000000000, 3), 2, "Wert zu groß für das Feld AUFM_NR: 2000000000"},
+        {"negative take-off", wide("NEG.DBF", -5, 3), 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tkgt::reset();
+        tkgt::setFailureHandler([](const std::string&) {});
+        const auto before = testsupport::folderSnapshot(project);
+        const int result = IMPORTORXGTETUKA(0, c.path);
+        EXPECT_EQ(result, c.result);
+        if (c.box.empty()) {
+            EXPECT_TRUE(tkgt::shownBoxes().empty());
+        } else {
+            ASSERT_FALSE(tkgt::shownBoxes().empty());
+            EXPECT_NE(tkgt::shownBoxes()[0].text.find(c.box), std::string::npos) << tkgt::shownBoxes()[0].text;
+        }
+        if (result != 2)
+            EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
+    tkgt::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Killed at any moment, the import leaves the revisions and their list
+// wholly as they were or wholly imported, a new take-off revision included.
+TEST_F(TukaImportProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    (void)tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 2, 0, "0001B", 4}});
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [](const std::filesystem::path& dir) {
+            tkgt::setFailureHandler([](const std::string&) {});
+            return IMPORTORXGTETUKA(0, (dir / "TUKA.DBF").string()) == 2;
+        },
+        30, 223, {}, [](std::map<std::string, std::string>& state) {
+            // The list notes when each entry was made or changed.
+            for (const char* f : {"CRDATE", "CRTIME", "LADATE", "LATIME"}) testsupport::blankDbfField(state["KXREVS.DBF"], f);
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace

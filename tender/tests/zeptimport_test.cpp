@@ -260,6 +260,13 @@ std::string zeptImpRandom(bool withNul) {
     return bytes;
 }
 
+// The whole file over and over up to 4 MB.
+std::string zeptImpFourMegabytes(const std::string& whole) {
+    std::string out;
+    while (out.size() < (4u << 20)) out += whole;
+    return out;
+}
+
 TEST_F(ZeptImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
     const std::string whole = zeptImpWhole();
     std::string withNul = whole;
@@ -280,10 +287,19 @@ TEST_F(ZeptImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
         {"NUL bytes in a text file", withNul, "Zeile 23:\r\nDie Datei enthält NUL-Zeichen"},
         {"position number 2000000000", zeptImpTitle("03", "Drei", {{"2000000000"}}), "Zahl außerhalb"},
         {"position number 2.2e78", zeptImpTitle("03", "Drei", {{digits78}}), "Zahl außerhalb"},
-        {"quantity 1e308", huge, "Zeile 13:\r\nZahl außerhalb"},
+        {"quantity 1e308", huge, "Zeile 18:\r\nDie Zeile ist länger als 150 Zeichen."},
+        {"quantity 1e140", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1" + std::string(140, '0')}}),
+         "Zeile 13:\r\nZahl außerhalb"},
         {"hours 5.3e25", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1", "K", "0", "53" + std::string(24, '0')}}), "Zahl außerhalb"},
         {"overlong title number", zeptImpTitle("0123456789012345678901", "Lang", {{"10"}}), "Wert zu groß für das Feld", false},
         {"no block closed", "[Titeldatei:x\r\n", "Der Titelblock ist unvollständig"},
+        // Every position of a file read twice over comes twice: refused as
+        // the GAEB import refuses a number given twice.
+        {"the file twice", whole + whole, "Zeile 125:\r\nPositionsnummer doppelt vergeben:  3.  10", false},
+        {"4 MB", zeptImpFourMegabytes(whole), "Positionsnummer doppelt vergeben:  3.  10", false},
+        // The readers take 150 characters of a line: a longer one is refused, never cut.
+        {"overlong line", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1", std::string(5000, 'K')}}),
+         "Zeile 21:\r\nDie Zeile ist länger als 150 Zeichen."},
     };
     {
         tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));

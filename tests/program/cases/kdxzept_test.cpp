@@ -203,12 +203,13 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
                 "  set SLEOZMASKE 1122PPPPI\n"
                 "  press PBOK\n"
                 "box 6 Fortfahren\n"
-                "dialog OYERRORDIALOG\n"
-                "  press PBCONTINUE\n");
+                "box 1 gespeichert\n");
     p.cad().command("LVIMPORTEVENT");
     EXPECT_TRUE(p.running()) << dump(p);
+    // The write past the limit is told as a write that failed, with the file and why.
     bool told = false;
-    for (const auto& d : p.shown("dialog")) told = told || (d.size() > 1 && d[1] == "OYERRORDIALOG");
+    for (const auto& b : p.shown("box"))
+        told = told || (b.size() > 2 && b[2].find("Die Datei überschreitet die zulässige Dateigröße.") != std::string::npos);
     EXPECT_TRUE(told) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     for (const auto& [name, bytes] : before) EXPECT_EQ(fs::readFile(demoDir + "/" + name), bytes) << name;

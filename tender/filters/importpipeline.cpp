@@ -1,0 +1,115 @@
+#include "tender/filters/importpipeline.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/translator.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+bool systemReason(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE || error == EIO ||
+           error == EFBIG;
+}
+
+bool readOnlyReason(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The system's reason in the edition's words.
+std::string systemReasonText(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return app::_T("Der Datenträger ist voll.", "MBOX");
+    case EMFILE:
+    case ENFILE: return app::_T("Zu viele geöffnete Dateien.", "MBOX");
+    case EFBIG: return app::_T("Die Datei überschreitet die zulässige Dateigröße.", "MBOX");
+    default: return app::_T("Ein-/Ausgabefehler.", "MBOX");
+    }
+}
+
+// The unit could not begin or a write failed: why, as far as the system
+// tells it. A folder that takes no new file is read-only for the user even
+// where the error of the write was another.
+int failureReason(const std::string& folder, int error) {
+    if (readOnlyReason(error) || systemReason(error)) return error;
+    if (!folder.empty() && ::access(fs::resolvePath(std::string_view(folder)).c_str(), W_OK) != 0 &&
+        readOnlyReason(errno))
+        return errno;
+    return error;
+}
+
+}  // namespace
+
+std::string importNotSavedText(const std::string& folder, const std::string& file, const std::string& ownText,
+                               int error) {
+    if (readOnlyReason(error))
+        return app::_T("Das Projekt ist schreibgeschützt und kann nur angesehen werden:") + " " + folder + "\r\n" +
+               app::_T("Änderungen werden nicht gespeichert.");
+    std::string text = ownText.empty() ? app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + file
+                                       : app::_T(ownText, "MBOX");
+    if (systemReason(error)) text += (ownText.empty() ? ": " : "\r\n" + file + ": ") + systemReasonText(error);
+    return text;
+}
+
+IMPORTOUTCOME IMPORTNOTSAVED(app::WindowHandle owner, const std::string& folder, const std::string& file,
+                             const std::string& ownText, int error) {
+    (void)app::MBOX(owner, importNotSavedText(folder, file, ownText, failureReason(folder, error)),
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    return IMPORTOUTCOME::NotSaved;
+}
+
+IMPORTOUTCOME RUNIMPORT(app::WindowHandle owner, const std::string& file, const IMPORTUNITFILES& unit,
+                        app::TableSetChange& change, IMPORTSTEPS& steps) {
+    if (steps.check) {
+        if (const auto fault = steps.check()) {
+            if (!fault->reason.empty()) IMPORTREFUSED(owner, file, *fault);
+            return IMPORTOUTCOME::Refused;
+        }
+    }
+    errno = 0;
+    if (!change.active() && !change.begin(unit.folder, unit.files, unit.prefixes, {}, unit.shared)) {
+        const int error = errno;
+        // The copies the unit keeps go into the project folder: it is what
+        // could not be written, not the file read.
+        return IMPORTNOTSAVED(owner, unit.folder, unit.folder, steps.notSavedText, error);
+    }
+    // Every way out but the commit puts the folder back as it was.
+    const auto step = [&](const std::function<IMPORTOUTCOME()>& run) {
+        const IMPORTOUTCOME o = run ? run() : IMPORTOUTCOME::Done;
+        if (o != IMPORTOUTCOME::Done) change.rollback();
+        return o;
+    };
+    for (const auto* run : {&steps.build, &steps.ask, &steps.apply})
+        if (const IMPORTOUTCOME o = step(*run); o != IMPORTOUTCOME::Done) return o;
+    if (!change.active()) return IMPORTOUTCOME::Done;  // the apply step committed a unit of its own
+    errno = 0;
+    if (!change.commit()) {
+        const int error = errno;
+        return IMPORTNOTSAVED(owner, unit.folder, unit.folder, steps.notSavedText, error);
+    }
+    return IMPORTOUTCOME::Done;
+}
+
+std::vector<IMPORTLINE> importNumberedLines(std::string_view bytes) {
+    std::vector<IMPORTLINE> lines;
+    if (const std::size_t eof = bytes.find('\x1a'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+    long number = 0;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back({++number, line});
+    }
+    return lines;
+}
+
+IMPORTFAULT importDuplicateOz(long line, const std::string& shownOz) {
+    return IMPORTFAULT{line, "Positionsnummer doppelt vergeben:", shownOz};
+}
+
+}  // namespace tamo::tender::filters
