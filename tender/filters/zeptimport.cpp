@@ -334,6 +334,22 @@ IMPORTUNITFILES zeptUnit(const RevisionTables& rev) {
     return {app::currentProjectDirectory(), rev.unitFiles(), rev.unitPrefixes()};
 }
 
+// The steps both ZEPT imports share: the file read and checked whole, then
+// built and written in the revision's unit, which the import holds.
+template <class Import>
+IMPORTSTEPS zeptSteps(app::WindowHandle owner, const std::string& file, Import& imp) {
+    imp.rev.holdUnit();
+    IMPORTSTEPS steps;
+    steps.check = [&imp, owner, file]() -> std::optional<IMPORTFAULT> {
+        imp.bytes = zeptCheckedBytes(owner, file);
+        if (!imp.bytes) return IMPORTFAULT{};
+        return std::nullopt;
+    };
+    steps.build = [&imp] { return imp.build(); };
+    steps.apply = [&imp] { return imp.apply(); };
+    return steps;
+}
+
 }  // namespace
 
 std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
@@ -342,16 +358,8 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
     prompt.show();
     ZeptImport imp(owner, file, takeQuantities, choice._XLINTPOS, choice._XCOZMASKE, prompt);
-    imp.rev.holdUnit();
-    IMPORTSTEPS steps;
-    steps.check = [&]() -> std::optional<IMPORTFAULT> {
-        imp.bytes = zeptCheckedBytes(owner, file);
-        if (!imp.bytes) return IMPORTFAULT{};
-        return std::nullopt;
-    };
-    steps.build = [&] { return imp.build(); };
+    IMPORTSTEPS steps = zeptSteps(owner, file, imp);
     steps.ask = [&] { return imp.ask(); };
-    steps.apply = [&] { return imp.apply(); };
     return importResult01(RUNIMPORT(owner, file, zeptUnit(imp.rev), imp.rev.change, steps));
 }
 
@@ -470,15 +478,7 @@ bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQ
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
     prompt.show();
     ZeptReimport imp(owner, file, takeQuantities, prompt);
-    imp.rev.holdUnit();
-    IMPORTSTEPS steps;
-    steps.check = [&]() -> std::optional<IMPORTFAULT> {
-        imp.bytes = zeptCheckedBytes(owner, file);
-        if (!imp.bytes) return IMPORTFAULT{};
-        return std::nullopt;
-    };
-    steps.build = [&] { return imp.build(); };
-    steps.apply = [&] { return imp.apply(); };
+    IMPORTSTEPS steps = zeptSteps(owner, file, imp);
     return RUNIMPORT(owner, file, zeptUnit(imp.rev), imp.rev.change, steps) != IMPORTOUTCOME::Done;
 }
 
