@@ -26,8 +26,38 @@ HEAD = {
     'quantity': ('Menge', 'Quantity'), 'description': ('Bezeichnung', 'Description'),
     'board': ('Verteiler', 'Board'), 'line': ('Linie', 'Line'), 'place': ('Ort', 'Location'),
     'symbol': ('Symbol',), 'load': ('Anschlusswert', 'Load'), 'room': ('Raum', 'Room'),
-    'device': ('Gerät', 'Device'), 'cable length': ('Kabellänge', 'Cable length'),
+    'room name': ('Raumname', 'Room name'), 'device': ('Gerät', 'Device'), 'cable length': ('Kabellänge', 'Cable length'),
 }
+
+
+def _building_names(folder):
+    """The short names of the building table beside the documents
+    (OXOBS.DBF): {description: short name} of the items that have one."""
+    import struct
+    path = os.path.join(folder, 'OXOBS.DBF')
+    try:
+        with open(path, 'rb') as f:
+            data = f.read()
+        count, header, size = struct.unpack('<IHH', data[4:12])
+        fields, at, offset = {}, 32, 1
+        while at + 32 <= header and data[at] != 0x0D:
+            name = data[at:at + 11].split(b'\0')[0].decode('ascii')
+            fields[name] = (offset, data[at + 16])
+            offset += data[at + 16]
+            at += 32
+        if 'DESCR' not in fields or 'SHORTCUT' not in fields:
+            return {}
+        out = {}
+        for i in range(count):
+            rec = data[header + i * size:header + (i + 1) * size]
+            if len(rec) < size or rec[:1] == b'*':
+                continue
+            text = {k: rec[o:o + n].decode('cp1252').strip() for k, (o, n) in fields.items()}
+            if text['SHORTCUT']:
+                out.setdefault(text['DESCR'], text['SHORTCUT'])
+        return out
+    except (OSError, struct.error, UnicodeDecodeError, KeyError):
+        return {}
 
 
 def _number(v):
@@ -251,9 +281,17 @@ class Across:
             key = (_text(r.get('place')), _text(r.get('symbol')))
             listed.setdefault(key, []).append(_text(r.get('line')))
         booked = {}
+        names = _building_names(os.path.dirname(rpath))
+        unnamed = set()
         for r in self.room_rows(rwb):
             key = (_text(r.get('room')), _text(r.get('device')))
             booked.setdefault(key, []).append(_text(r.get('line')))
+            # A room the building names shows its short name in the room name column.
+            want = names.get(key[0])
+            if want and 'room name' in r and _text(r.get('room name')) != want and key[0] not in unnamed:
+                unnamed.add(key[0])
+                self.problem(rpath, 'shows the room %r with the room name %r, the building table %r' %
+                             (key[0], _text(r.get('room name')), want))
         for key, want in sorted(listed.items()):
             got = booked.get(key, [])
             missing = list(want)

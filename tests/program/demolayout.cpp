@@ -116,6 +116,7 @@ DataLanguage demoText;
 struct Item {
     const char* oz;  // without the ordering system's number
     const char* descr;
+    const char* shortcut = "";  // a room's short name, as the room book lists it
 };
 constexpr const char* kGroupSystem = "001";  // drawing groups, DWGMAN.INI
 constexpr Item kDrawingGroups[] = {
@@ -123,9 +124,16 @@ constexpr Item kDrawingGroups[] = {
 constexpr const char* kBuildingSystem = "001";  // building tree, OXI.INI
 constexpr Item kBuilding[] = {
     {"01", "Bürohaus"},
-    {"0101", "Untergeschoss"}, {"010101", "Technikraum"},  {"010102", "Lager"},
-    {"0102", "Erdgeschoss"},   {"010201", "Eingangshalle"}, {"010202", "Büro 1"}, {"010203", "Büro 2"},
-    {"0103", "Obergeschoss"},  {"010301", "Besprechung"},  {"010302", "Büro 3"}};
+    {"0101", "Untergeschoss"},
+    {"010101", "Technikraum", "Technik"},
+    {"010102", "Lager", "Lagerraum"},
+    {"0102", "Erdgeschoss"},
+    {"010201", "Eingangshalle", "Halle"},
+    {"010202", "Büro 1", "Büro"},
+    {"010203", "Büro 2", "Büro"},
+    {"0103", "Obergeschoss"},
+    {"010301", "Besprechung", "Bespr."},
+    {"010302", "Büro 3", "Büro"}};
 struct Drawing {
     const char* kind;
     int number;
@@ -437,7 +445,8 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
     if (!openDemoTable(t, file, data::CHECKKXOBS(file), error)) return false;
     for (const Item* i = begin; i != end; ++i) {
         if (!(t.appendBlank() && t.putString("OZ", std::string(system) + i->oz) &&
-              t.putString("DESCR", demoText(i->descr)) && t.commit())) {
+              t.putString("DESCR", demoText(i->descr)) &&
+              (!*i->shortcut || t.putString("SHORTCUT", demoText(i->shortcut))) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
             return false;
         }
@@ -739,7 +748,10 @@ bool translateInstallationMethods(const std::string& file, std::string& error) {
 bool demoTextsComplete(std::string& error) {
     std::vector<std::string> texts;
     for (const Item& i : kDrawingGroups) texts.emplace_back(i.descr);
-    for (const Item& i : kBuilding) texts.emplace_back(i.descr);
+    for (const Item& i : kBuilding) {
+        texts.emplace_back(i.descr);
+        if (*i.shortcut) texts.emplace_back(i.shortcut);
+    }
     for (const Item& i : kBoards) texts.emplace_back(i.descr);
     for (const Item& i : kCabling) texts.emplace_back(i.descr);
     for (const Drawing& d : kDrawings) texts.emplace_back(d.title);

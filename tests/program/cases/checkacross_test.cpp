@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
 #include "tests/program/demotour.h"
 #include "testsupport/testsupport.h"
@@ -67,9 +68,22 @@ const Cells kCircuits = {{"A3", "Board"}, {"B3", "Line"}, {"C3", "Symbol"}, {"D3
                          {"H3", "Length"}, {"I3", "Cable"}, {"J3", "Cable length"}, {"A5", "UV-EG"},
                          {"B5", "Lighting GF"}, {"C5", "Ceiling light"}, {"D5", "2"}, {"E5", "116"},
                          {"E6", "116"}, {"H6", "52.28"}, {"I6", "NYM-J 3x1,5"}, {"J6", "18.55"}};
-const Cells kRooms = {{"A3", "Room"}, {"C3", "Device"}, {"D3", "Line"}, {"F3", "Load"},
-                      {"A5", "Office 1"}, {"C5", "Ceiling light"}, {"D5", "Lighting GF"}, {"F5", "58"},
-                      {"A6", "Office 2"}, {"C6", "Ceiling light"}, {"D6", "Lighting GF"}, {"F6", "58"}};
+const Cells kRooms = {{"A3", "Room"}, {"B3", "Room name"}, {"C3", "Device"}, {"D3", "Line"}, {"F3", "Load"},
+                      {"A5", "Office 1"}, {"B5", "Office"}, {"C5", "Ceiling light"}, {"D5", "Lighting GF"},
+                      {"F5", "58"}, {"A6", "Office 2"}, {"B6", "Office"}, {"C6", "Ceiling light"},
+                      {"D6", "Lighting GF"}, {"F6", "58"}};
+// The building table beside the documents: the two offices with their short name.
+bool building(const std::string& path) {
+    dbf::Table t;
+    if (!t.create(path, {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 35, 0}, {"SHORTCUT", 'C', 35, 0}},
+                  dbf::Share::Exclusive))
+        return false;
+    for (const auto& [oz, descr] : {std::pair{"001010202", "Office 1"}, std::pair{"001010203", "Office 2"}})
+        if (!(t.appendBlank() && t.putString("OZ", oz) && t.putString("DESCR", descr) &&
+              t.putString("SHORTCUT", "Office") && t.commit()))
+            return false;
+    return true;
+}
 const std::string kScreen = "line\tLighting GF\ninfo\t;Consumers:;2;|;Length [m]:;52.28;|;Load :;116.00;\n"
                             "cables\tLighting GF-001;NYM-J;3x1,5;Surface;18.55;X|Lighting GF-002;NYM-J;3x1,5;Surface;33.73;X\n";
 
@@ -89,7 +103,7 @@ struct Documents {
 std::string findings(const Documents& d) {
     testsupport::TempFolder dir("acrosscheck");
     if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
-        !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms))
+        !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) || !building(dir.file("OXOBS.DBF")))
         return "cannot write the workbooks";
     testsupport::writeAll(dir.file("screen.txt"), d.screen);
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
@@ -106,7 +120,7 @@ std::string findings(const Documents& d) {
         end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         const std::string line = out.substr(at, end - at);
-        for (const char* mark : {"the cable run list", "the device list", "the cable manager"})
+        for (const char* mark : {"the cable run list", "the device list", "the cable manager", "the building table"})
             if (line.rfind("problem\t", 0) == 0 && line.find(mark) != std::string::npos) {
                 across += line + "\n";
                 break;
@@ -140,6 +154,9 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
         {"a light's room differs between the room book and the device list",
          [] { Documents d; d.rooms = with(kRooms, "A6", "Office 1"); return d; }(),
          "problem\tRooms.xlsx\tshows 0 'Ceiling light' in 'Office 2'"},
+        {"the room book leaves a room's name empty where the building names it",
+         [] { Documents d; d.rooms = with(kRooms, "B6", ""); return d; }(),
+         "problem\tRooms.xlsx\tshows the room 'Office 2' with the room name '', the building table 'Office'"},
         {"the cable manager counts other consumers than the device list lists",
          [] { Documents d; d.screen.replace(d.screen.find(";2;"), 3, ";0;"); return d; }(),
          "the cable manager shows the line 'Lighting GF' with consumers 0 (Consumers:), the device list 2"},

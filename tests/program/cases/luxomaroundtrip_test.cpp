@@ -157,7 +157,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     // while the converter runs.
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
-                "  set TVOBS \"Büro 1\"\n"
+                "  set TVOBS \"Büro 1 | Büro\"\n"
                 "  press PBOBMARK\n"
                 "  check CBDELETEEXISTING 1\n"
                 "  press PBEXPORT\n"
@@ -227,7 +227,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     lrfs::remove(fakeDone);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
-                "  set TVOBS \"Büro 1\"\n"
+                "  set TVOBS \"Büro 1 | Büro\"\n"
                 "  press PBOBMARK\n"
                 "  check CBDELETEEXISTING 0\n"
                 "  press PBEXPORT\n"

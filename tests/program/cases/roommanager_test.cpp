@@ -31,7 +31,9 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     ASSERT_TRUE(roomManagerDrawing(p.layout(), p.edition()));
     // The store room as the demo names it in its data language.
     const std::string store = p.edition() == "DE" ? "Lager" : "Store room";
-    const std::string pickStore = "  set TVOBS \"" + store + "\"\n";
+    // The trees show a room's short name after its description.
+    const std::string pickStore =
+        "  set TVOBS \"" + store + (p.edition() == "DE" ? " | Lagerraum" : " | Store") + "\"\n";
     p.setScript(std::string(kChooseDemo) +
                 "dialog BMDIALOG\n" + pickStore +
                 "  press PBCADREGION\n");

@@ -143,7 +143,8 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     EXPECT_EQ(call(728, {}).status, "JOB") << dump(p);
     std::string rp = roomsRead(temp + "/OXGM.RP");
     EXPECT_EQ(rp.find("[OBJECT]\r\n010202\r\nOffice 1 | B1\r\n[REGION]\r\n0.00\r\n0,0,0\r\n"), 0u) << rp;
-    EXPECT_NE(rp.find("[OBJECT]\r\n010203\r\nOffice 2\r\n"), std::string::npos) << rp;
+    // The demo's own short name follows the description, as the case's "B1" does.
+    EXPECT_NE(rp.find("[OBJECT]\r\n010203\r\nOffice 2 | Office\r\n"), std::string::npos) << rp;
     EXPECT_EQ(rp.find("0201"), std::string::npos) << rp;
     EXPECT_EQ(call(762, {}).status, "JOB");
     rp = roomsRead(temp + "/OXGM.RP");

@@ -117,7 +117,9 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
         if (c.at(1) == "OXVATTEDITINPUTDIALOG" && c.at(2) == "SLEVAL") value = unescape(c.at(3));
     }
     // Opened at "Büro 1": only its floor is expanded.
-    EXPECT_EQ(tree, "Bürohaus|Untergeschoss|Erdgeschoss|Eingangshalle|Büro 1|Büro 2|Obergeschoss") << dump(p);
+    // A room with a short name shows it after its description.
+    EXPECT_EQ(tree, "Bürohaus|Untergeschoss|Erdgeschoss|Eingangshalle | Halle|Büro 1 | Büro|Büro 2 | Büro|Obergeschoss")
+        << dump(p);
     EXPECT_EQ(value, "Büro 2") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
