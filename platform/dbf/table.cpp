@@ -433,7 +433,10 @@ struct Table::Impl {
 
     // Ends the index brackets of a commit that wrote nothing.
     bool abandon(std::size_t begun, Status s, std::string msg) {
-        for (std::size_t i = 0; i < begun; ++i) changes[i].ix->ntx.endWrite();
+        for (std::size_t i = 0; i < begun; ++i) {
+            changes[i].ix->ntx.unmark();
+            changes[i].ix->ntx.endWrite();
+        }
         return fail(s, std::move(msg));
     }
 
@@ -505,6 +508,14 @@ struct Table::Impl {
             rec.push_back(0x1A);
             bool good = writeAt(rec.data(), rec.size(), recOffset(recno));
             rec.pop_back();
+            if (!good) {
+                // A write cut short (disk full, a file-size limit) may have
+                // put part of the record over the end mark: the mark goes
+                // back and the file ends where it ended. Held exclusively,
+                // nobody else has written behind it.
+                const char eofMark = 0x1A;
+                if (pwriteAll(fd, &eofMark, 1, recOffset(recno))) (void)::ftruncate(fd, recOffset(recno) + 1);
+            }
             if (!good || !writeHeaderCount()) {
                 --count;
                 pendingAppend = false;
