@@ -215,6 +215,7 @@ bool Ntx::writeHeader() {
 // changes are under way; the header written after the pages clears it. An
 // index left marked was interrupted and is rebuilt, not trusted.
 bool Ntx::markBusy() {
+    if (!changed_) cleanBefore_ = dirty_.empty() && !headerDirty_;
     changed_ = true;
     if (busy_ || busyLater_) return true;
     const unsigned char one = 1;
@@ -225,8 +226,24 @@ bool Ntx::markBusy() {
 }
 
 void Ntx::markBusyLater() {
+    if (!changed_) cleanBefore_ = dirty_.empty() && !headerDirty_;
     changed_ = true;
     if (!busy_) busyLater_ = true;
+}
+
+// A change let go before it touched a page (its record could not be
+// written) leaves the file as it found it: the mark is taken back and the
+// update counter stays.
+void Ntx::unmark() {
+    if (!changed_ || !cleanBefore_ || !dirty_.empty() || headerDirty_) return;
+    if (busy_) {
+        const unsigned char zero = 0;
+        if (!map_.write(fd_, &zero, 1, kBusyMark)) return;
+        header_[kBusyMark] = 0;
+        busy_ = false;
+    }
+    busyLater_ = false;
+    changed_ = false;
 }
 
 bool Ntx::interrupted() {

@@ -77,6 +77,8 @@ public:
     // or a new root or free list (a split or a merge); a single page goes to
     // the file in one write.
     void markBusyLater();
+    // Takes back the mark of a change that has not touched a page yet.
+    void unmark();
     // Identity of the file (device, inode): the order in which a writer
     // takes the locks of several indexes.
     std::pair<unsigned long long, unsigned long long> fileId() const { return {dev_, ino_}; }
@@ -128,6 +130,7 @@ private:
     bool changed_ = false;
     bool busy_ = false;
     bool busyLater_ = false;
+    bool cleanBefore_ = false;  // nothing was changed when the mark was asked for
     bool foreign_ = false;  // another file was copied over the index
     unsigned char header_[kPage];
     HeaderMap map_;  // shared use: the header page as other processes see it

@@ -433,7 +433,10 @@ struct Table::Impl {
 
     // Ends the index brackets of a commit that wrote nothing.
     bool abandon(std::size_t begun, Status s, std::string msg) {
-        for (std::size_t i = 0; i < begun; ++i) changes[i].ix->ntx.endWrite();
+        for (std::size_t i = 0; i < begun; ++i) {
+            changes[i].ix->ntx.unmark();
+            changes[i].ix->ntx.endWrite();
+        }
         return fail(s, std::move(msg));
     }
 
@@ -485,10 +488,24 @@ struct Table::Impl {
             }
             if (begun && n.markBusy()) continue;
             indexError(*changes[i].ix);
-            for (std::size_t j = 0; j < i + (begun ? 1 : 0); ++j) changes[j].ix->ntx.endWrite();
+            for (std::size_t j = 0; j < i + (begun ? 1 : 0); ++j) {
+                changes[j].ix->ntx.unmark();
+                changes[j].ix->ntx.endWrite();
+            }
+            dropPendingAppend();
             return false;
         }
         return true;
+    }
+
+    // A record appended here that could not be written is given up: the
+    // count stays what the file holds.
+    void dropPendingAppend() {
+        if (!pendingAppend) return;
+        --count;
+        pendingAppend = false;
+        dirty = isNew = false;
+        ghost();
     }
 
     bool commitRecord() {
@@ -505,6 +522,14 @@ struct Table::Impl {
             rec.push_back(0x1A);
             bool good = writeAt(rec.data(), rec.size(), recOffset(recno));
             rec.pop_back();
+            if (!good) {
+                // A write cut short (disk full, a file-size limit) may have
+                // put part of the record over the end mark: the mark goes
+                // back and the file ends where it ended. Held exclusively,
+                // nobody else has written behind it.
+                const char eofMark = 0x1A;
+                if (pwriteAll(fd, &eofMark, 1, recOffset(recno))) (void)::ftruncate(fd, recOffset(recno) + 1);
+            }
             if (!good || !writeHeaderCount()) {
                 --count;
                 pendingAppend = false;
@@ -1509,8 +1534,15 @@ bool Table::appendBlank() {
             if (good) {
                 m.appendBuf.assign(static_cast<std::size_t>(m.recLen), ' ');
                 m.appendBuf.push_back(0x1A);
-                good = m.tell(n, nullptr, m.appendBuf.data()) &&
-                       pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n));
+                good = m.tell(n, nullptr, m.appendBuf.data());
+                if (good && !pwriteAll(m.fd, m.appendBuf.data(), m.appendBuf.size(), m.recOffset(n))) {
+                    // Cut short, it may have covered the end mark: under the
+                    // append lock the mark goes back (what lies behind the
+                    // count is left to the next opening, as after a crash).
+                    const char eofMark = 0x1A;
+                    (void)pwriteAll(m.fd, &eofMark, 1, m.recOffset(n));
+                    good = false;
+                }
                 if (!good) m.fail(Status::IoError, "cannot append to " + m.path);
             }
         }

@@ -143,16 +143,21 @@ bool LVNACHL::BUILDLVITEM(gui::ListViewItem& item) {
 LVNACHL& LVNACHL::fill(gui::ListView& lv, bool fixedOnly) {
     lv.deleteAll();
     if (!db_) return *this;
+    bool tidy = false;
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
+        if (db_->deleted()) tidy = true;
         if (db_->deleted() || !ownBidder()) continue;
         if (fixedOnly && db_->getLogical("INPROZENT")) continue;
         gui::ListViewItem item;
         if (BUILDLVITEM(item)) lv.addItem(item);
         // Its title is gone. Tidying is best effort: an entry left is passed
         // over again the next time.
-        else if (!fixedOnly) (void)db_->deleteRecord();
+        else if (!fixedOnly) tidy = db_->deleteRecord() || tidy;
     }
-    (void)db_->pack();  // a pack that fails leaves the table as it was
+    // Only a table with deleted entries is packed: listing the entries
+    // writes nothing otherwise. A pack that fails leaves the records as they
+    // were.
+    if (tidy) (void)db_->pack();
     db_->goTop();
     lv.sort(NACHLSORT);
     if (lv.itemCount() > 0) lv.setCurrentItemNo(fixedOnly ? 1 : lv.itemCount());

@@ -292,3 +292,45 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
 
 }  // namespace
 }  // namespace tamo::dbf::testing
+
+namespace tamo::dbf::testing {
+namespace {
+
+// An append stopped by a file-size limit at the table's present size (the
+// record cannot be written at all, or only its first byte over the end
+// mark): the commit fails, and the table and its index are byte for byte as
+// before, held exclusively or shared.
+TEST(FileSizeLimit, AFailedAppendLeavesTableAndIndexAsTheyWere) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        TempDir dir;
+        makeCutTable(dir, "ROWS.DBF", kCutRows, "ROWS.NTX", "KEY", 40);
+        const auto table = readFile(dir / "ROWS.DBF"), index = readFile(dir / "ROWS.NTX");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t most = std::filesystem::file_size(dir / "ROWS.DBF");
+            const rlimit limit{most, most};
+            Table t;
+            if (!t.open(dir / "ROWS.DBF", shared ? Share::Shared : Share::Exclusive) ||
+                !t.openIndex(dir / "ROWS.NTX") || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(1);
+            const bool stored = t.appendBlank() && t.putString(1, "R0") && t.commit();
+            t.close();
+            _exit(stored ? 2 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readFile(dir / "ROWS.DBF"), table);
+        EXPECT_EQ(readFile(dir / "ROWS.NTX"), index);
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWS.NTX")) << t.lastError();
+        EXPECT_EQ(t.lastRec(), 40u);
+        EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    }
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing

@@ -220,3 +220,75 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
 
 }  // namespace
 }  // namespace tamo::harness
+
+namespace tamo::harness {
+namespace {
+
+// The same limit on a save: a discount on the whole bill entered in the bill
+// editor cannot be stored. The user is told the data could not be saved, the
+// program goes on, and the revision's tables are byte for byte as before
+// (no record half appended, no record count raised).
+TEST(ProgramKdxZept, ASavePastAFileSizeLimitFailsWithAMessage) {
+    Program p("boqdiscount-fsize");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo));
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The editor opened and closed once, without the limit, builds the
+    // revision's indexes; the limit then holds the discount table at its size.
+    p.setScript(std::string(kChooseDemo) + "dialog LVDIALOG\n  press PBEND\n");
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    // Discounts of other bidders, which the editor does not list, make the
+    // table larger than the run's own log files grow, so that the limit can
+    // leave those be and still stop the table from growing.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demoDir + "/1__KXNACHL.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.openIndex(demoDir + "/1__KXNACHL.NTX"));
+        for (int i = 1; i <= 60; ++i)
+            ASSERT_TRUE(t.appendBlank() && t.putNumber("BIETER", 1 + i % 3) && t.putString("OZ", "0") &&
+                        t.putLogical("INPROZENT", true) && t.putNumber("PROZENT", -i / 10.0) && t.commit());
+    }
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& e : stdfs::directory_iterator(demoDir))
+        if (e.path().filename().string().rfind("1__", 0) == 0)
+            before.emplace_back(e.path().filename().string(), *fs::readFile(e.path()));
+    ASSERT_FALSE(before.empty());
+    const auto discounts = stdfs::file_size(demoDir + "/1__KXNACHL.DBF");
+    const rlimit limit{discounts, discounts};
+    ASSERT_EQ(::prlimit(p.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TABINPUT TABNACHL\n"
+                "  press PBNEW\n"
+                "  show LVNACHL\n"
+                "  press PBEND\n"
+                "dialog KXLVTABNACHLEDITDIALOG\n"
+                "  check RBGESAMT 1\n"
+                "  set SLEPROZENT 5\n"
+                "  press PBOK\n"
+                "box 1 gespeichert\n");
+    p.cad().command("OXLVEVENT");
+    EXPECT_TRUE(p.running()) << dump(p);
+    bool told = false;
+    for (const auto& b : p.shown("box"))
+        told = told || (b.size() > 2 && b[2].find("Die Daten konnten nicht gespeichert werden") != std::string::npos);
+    EXPECT_TRUE(told) << dump(p);
+    // The page lists no discount that was not stored.
+    bool listed = false;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "LVDIALOG" && c[2] == "LVNACHL") {
+            listed = true;
+            EXPECT_EQ(c[3].find("-5.00"), std::string::npos) << c[3];
+        }
+    EXPECT_TRUE(listed) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(fs::readFile(demoDir + "/" + name), bytes) << name;
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::prlimit(p.pid(), RLIMIT_FSIZE, &none, nullptr);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
