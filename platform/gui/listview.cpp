@@ -2,6 +2,7 @@
 
 #include "platform/gui/dialog.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -130,10 +131,17 @@ struct ListView::Impl {
         if (no < 1 || no > tw->topLevelItemCount()) return nullptr;
         return static_cast<LvRow*>(tw->topLevelItem(no - 1));
     }
-    void apply(LvRow* r)
+    // `row` is the row's place in the list where the caller knows it.
+    void apply(LvRow* r, int row = -1)
     {
         // Our own changes are no user toggles of a box.
         ++quiet;
+        // Each cell set below would tell the view of itself, and the model
+        // finds an item's row for that by walking the list from the top: a
+        // list rewritten row by row cost rows² steps. The row's changes go
+        // out as one notice instead.
+        QAbstractItemModel* model = r->treeWidget() ? tw->model() : nullptr;
+        const bool wasBlocked = model && model->blockSignals(true);
         for (size_t i = 0; i < cols.size(); ++i) {
             std::string t = r->data.text(cols[i].name);
             if (t.empty()) {
@@ -151,6 +159,14 @@ struct ListView::Impl {
             r->setIcon(0, composeIcon(small, r->data.image, nullptr, 0));
         } else {
             r->setIcon(0, composeIcon(small, r->data.image, state, r->data.stateImage));
+        }
+        if (model) {
+            model->blockSignals(wasBlocked);
+            if (!wasBlocked) {
+                if (row < 0) row = tw->indexOfTopLevelItem(r);
+                const int last = std::max(0, static_cast<int>(cols.size()) - 1);
+                if (row >= 0) Q_EMIT model->dataChanged(model->index(row, 0), model->index(row, last));
+            }
         }
         --quiet;
     }
@@ -243,7 +259,7 @@ void ListView::addColumn(const ListViewColumn& col)
     Qt::Alignment align = col.alignment == 1 ? Qt::AlignRight : col.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     h->setTextAlignment(n - 1, align | Qt::AlignVCenter);
     d->showWidth(n - 1);
-    for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+    for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
 }
 
 int ListView::columnCount() const { return static_cast<int>(d->cols.size()); }
@@ -292,7 +308,7 @@ bool ListView::removeColumn(const std::string& name)
         h->setText(i, QString::fromStdString(d->cols[i].caption));
         d->showWidth(i);
     }
-    for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+    for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
     return true;
 }
 
@@ -338,7 +354,7 @@ bool ListView::setItem(int no, const ListViewItem& item)
     Impl::Q q(d.get());
     r->data = item;
     d->revision = nextListRevision();
-    d->apply(r);
+    d->apply(r, no - 1);
     d->fitRow(r, no - 1);
     d->applyStates(r);
     if (!item.focused && d->tw->currentItem() == r) d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
@@ -360,7 +376,7 @@ bool ListView::setText(int no, const std::string& column, const std::string& tex
     if (!r || !c) return false;
     r->data.texts[column] = text;
     d->revision = nextListRevision();
-    d->apply(r);
+    d->apply(r, no - 1);
     d->fitRow(r, no - 1);
     return true;
 }
@@ -496,7 +512,7 @@ void ListView::setSmallImageList(ImageList* list)
 {
     d->small = list;
     if (list) d->tw->setIconSize(QSize(list->width() + (d->state ? d->state->width() : 0), list->height()));
-    for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+    for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
 }
 
 void ListView::setStateImageList(ImageList* list)
@@ -505,7 +521,7 @@ void ListView::setStateImageList(ImageList* list)
     int w = (list ? list->width() : 0) + (d->small ? d->small->width() : 0);
     int h = std::max(list ? list->height() : 0, d->small ? d->small->height() : 0);
     if (w) d->tw->setIconSize(QSize(w, h));
-    for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+    for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
 }
 
 void ListView::setCheckBoxes(bool on)
@@ -518,7 +534,7 @@ void ListView::setCheckBoxes(bool on)
             r->setData(0, Qt::CheckStateRole, QVariant());
             --d->quiet;
         }
-        d->apply(r);
+        d->apply(r, i);
     }
 }
 
