@@ -117,7 +117,7 @@ inline int waitFor(pid_t pid) {
 }  // namespace sharedkill_detail
 
 // Goes on until `cuts` kills fell inside the unit (it left its marker), at
-// most 10 times as many rounds; every round is checked.
+// most 20 times as many rounds; every round is checked.
 inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const SharedKillTest& t, int cuts = 30,
                                        unsigned seed = 233) {
     namespace stdfs = std::filesystem;
@@ -210,7 +210,11 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
     }
     std::printf("kills within %ld us of the marker's appearance\n", span);
     std::mt19937 random(seed);
-    for (int round = 0; counts.cut < cuts && round < 10 * cuts; ++round) {
+    // A machine busier than while the span was measured runs the unit at
+    // another pace: a kill that came after the unit had ended narrows the
+    // span, one inside it widens it again up to what was measured.
+    const long measured = span;
+    for (int round = 0; counts.cut < cuts && round < 20 * cuts; ++round) {
         const stdfs::path dir = fresh("round");
         // B opens first and keeps its handles.
         int toB[2], fromB[2];
@@ -270,6 +274,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         const bool cut = std::filesystem::exists(tamo::app::tableSetMarker(dir.string()));
         counts.cut += cut ? 1 : 0;
         ++counts.rounds;
+        span = cut ? std::min(measured, span + std::max<long>(1, span / 20)) : std::max<long>(1, span * 3 / 4);
 
         EXPECT_EQ(ask("write"), "") << "round " << round << " (B's writes)";
         const pid_t c = ::fork();
