@@ -19,6 +19,7 @@ namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
 class OZMASKE;
+struct GaebInRead;
 
 // One row of the position table as the import reader builds it.
 struct GaebInPosition {
@@ -87,8 +88,12 @@ private:
     // reader keys them; FALSE after the duplicate message when one key
     // comes twice.
     bool checkKeysUnique();
-    // The record loop both readers share on the lines of their file.
+    // Both readers: the records of their file read into rows, titles,
+    // discounts and settings, then written as the revision.
     bool readRevision(const std::vector<std::string>& lines, bool extended);
+    // What was read replaces the revision's titles, positions, quantity
+    // records, discounts and settings, in one unit; FALSE after the failure box.
+    bool writeRevision(GaebInRead& read);
     void duplicateMessage(const std::string& internalOz);
     bool replaceRevision(const std::vector<GaebInPosition>& rows, const std::vector<GaebInDiscount>& discounts);
     // The revision's tables and the settings change as one unit from before
