@@ -4,7 +4,9 @@
 // station; the next opening frees that mark.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "common/strings.h"
@@ -53,6 +55,10 @@ TEST(ProgramRevisionManager, NewRevisionBecomesTheBase) {
     const std::string ini = demo + "/MVLT.INI";
     EXPECT_EQ(profile::getString(ini, "LVLINK", "BASE_LV", "<none>"), "2") << dump(p);
     EXPECT_EQ(profile::getString(ini, "LVLINK", "BASE_LV_DESCR", "<none>"), "Nachtrag 1") << dump(p);
+    // The revision's mark is written as the dialog ends, which on a busy
+    // machine may come a moment after the answer.
+    for (int i = 0; i < 100 && revisionField(demo, "Nachtrag 1", "LABY") != "MVLT"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(revisionField(demo, "Nachtrag 1", "LOCKEDBY"), "DEMO");
     EXPECT_EQ(revisionField(demo, "Nachtrag 1", "LABY"), "MVLT");
     EXPECT_FALSE(revisionField(demo, "Nachtrag 1", "LADATE").empty());
