@@ -178,8 +178,9 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
               (std::vector<std::string>{"0|1|Beleuchtung|Innen"}));
     EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}),
               (std::vector<std::string>{"Elektroinstallation|Neubau Schule"}));
+    // The work table lies outside the project and is gone with the import.
     EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
-    EXPECT_TRUE(stdfs::exists(in(kGaebInTable)));
+    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
@@ -291,13 +292,13 @@ TEST_F(LegacyGaebBillImport, RefusedFilesLeaveTheBillAsItWas) {
         const char* name;
         int phase;
         std::vector<std::string> lines;
-        std::vector<int> answers;  // the two questions, then the refusal
+        std::vector<int> answers;  // the refusal: the file is checked before the questions
         bool cancelKinds;
     } cases[] = {
-        {"no opening record", 81, {gaebPosition("020010 "), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
-        {"phase 84 file as 81", 81, {gaebOpening("84", "11PPPPI00"), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
-        {"unknown mask", 81, {gaebOpening("81", "111PPPP00"), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
-        {"kinds cancelled", 81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 ")}, {gui::IDYES, gui::IDYES}, true},
+        {"no opening record", 81, {gaebPosition("020010 "), GaebBillLine("99")}, {gui::IDOK}, false},
+        {"phase 84 file as 81", 81, {gaebOpening("84", "11PPPPI00"), GaebBillLine("99")}, {gui::IDOK}, false},
+        {"unknown mask", 81, {gaebOpening("81", "111PPPP00"), GaebBillLine("99")}, {gui::IDOK}, false},
+        {"kinds cancelled", 81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 "), GaebBillLine("99")}, {}, true},
         {"identifier 13", 13, {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ")}, {gui::IDOK}, false},
     };
     for (const Case& c : cases) {
@@ -321,7 +322,7 @@ TEST_F(LegacyGaebBillImport, AFileWithoutTitlesAndPositionsSaysSoAndKeepsTheBill
                                 GaebBillLine("99")}));
     const std::string lvBefore = fileBytes(in("LV.DBF")), lvgrBefore = fileBytes(in("LVGR.DBF"));
     gt::reset();
-    for (int a : {gui::IDYES, gui::IDYES, gui::IDOK}) gt::queueAnswer(a);
+    gt::queueAnswer(gui::IDOK);
     const std::string empty = file({gaebOpening("81", "11PPPPI00"), GaebBillLine("99")}, "LEER.D81");
     EXPECT_FALSE(GAEBIN(0, 81, empty, false, false, 1, defaultPriceFields()));
     ASSERT_FALSE(gt::shownBoxes().empty());
