@@ -498,6 +498,14 @@ std::optional<std::vector<std::string>> LegacyBillImport::readLines(std::string&
         filters::IMPORTREFUSED(owner_, file_, *fault);
         return std::nullopt;
     }
+    // A record is 80 characters: a longer line would be cut, so it is refused.
+    for (const filters::IMPORTLINE& line : filters::importNumberedLines(*bytes)) {
+        const std::size_t end = line.text.find_last_not_of(" \t");
+        if (end != std::string_view::npos && end >= static_cast<std::size_t>(kGaebLineWidth)) {
+            filters::IMPORTREFUSED(owner_, file_, {line.number, "Die Zeile ist länger als 80 Zeichen.", {}});
+            return std::nullopt;
+        }
+    }
     const GaebWorkFolder folder;
     if (folder.path().empty()) {
         (void)filters::IMPORTNOTSAVED(owner_, "", stdfs::temp_directory_path().string(), "", errno);
