@@ -265,6 +265,41 @@ TEST_F(ZvehFilters, HostileFilesAreRefusedWholeAndTheCatalogueStaysAsItWas) {
               (std::vector<std::string>{"12.34.01", "12.34.01", "12.34.01", "12.34.02", "12.34.02", "12.35.07"}));
 }
 
+// Killed at any moment, the catalogue is wholly as it was or wholly
+// imported, and no file of the import stays. Each run's master-data folder
+// is a copy the master-data path points to.
+TEST_F(ZvehFilters, KilledAtAnyMomentTheCatalogueIsWhollyOldOrWhollyNew) {
+    articles({{"99.99.99", "Palt", "alt"}});
+    zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {{"12", "34 Vorhanden", "", "12.34.01", "12.34.99"}});
+    std::string bytes;
+    for (int n = 1; n <= 60; ++n)
+        bytes += zvHead("12.3" + std::to_string(n % 10) + "." + common::LEAD0(n, 2), "Artikel") + "\r\n" +
+                 zvText("Text " + std::to_string(n), '0') + "\r\n";
+    const std::string file = (root / "KILL.TXT").string();
+    testsupport::writeAll(file, bytes);
+    testsupport::TempFolder work;
+    const stdfs::path masterDir = stdfs::path(masterFile("ZVEH2.DBF")).parent_path();
+    const stdfs::path original = work.path() / "original";
+    stdfs::create_directories(original);
+    stdfs::copy(masterDir, original);
+    stdfs::remove_all(masterDir);
+    stdfs::create_directory_symlink(original, masterDir);
+    const auto counts = testsupport::killLoop(
+        work.path() / "runs",
+        [&](const stdfs::path& dir) {
+            stdfs::copy(original, dir);
+            stdfs::remove(masterDir);
+            stdfs::create_directory_symlink(dir, masterDir);
+        },
+        [&](const stdfs::path&) {
+            gt::reset();
+            gt::queueAnswer(gui::IDYES);
+            return tender::filters::KXZVEHIMPORT(0, file) == 0;
+        },
+        30, 225);
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
 TEST_F(ZvehFilters, ImportStopsWhileATableIsHeldElsewhere) {
     articles({{"99.99.99", "Palt", "alt"}});
     zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
