@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/filters/importnothing.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/filters/revisionrows.h"
 #include "tender/model/kxpreis.h"
@@ -119,108 +121,170 @@ using ZvRow = RevisionRow;
 
 }  // namespace
 
-std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
-    const std::string articles = zvMasterFile("ZVEH2.DBF");
-    const std::string groups = zvMasterFile("MSP_ZVEH.DBF");
-    // Both tables are held before either index is touched: an index open at
-    // another workstation is never deleted under it.
-    app::OXDBSERVERPTR art, grp;
-    if (!app::OOPEN_DBF(articles, "", false, art) || !art) return 1;
-    if (!app::OOPEN_DBF(groups, "", false, grp) || !grp) {
-        app::CLOSEDB(art.get());
-        return 1;
-    }
-    if (!zvRebuildIndex(*art, zvMasterFile("ZVEH2.NTX"), "CODE") ||
-        !zvRebuildIndex(*grp, zvMasterFile("MSP_ZVEH.NTX"), "BLOCK_SERI")) {
-        (void)app::NOTSAVED(owner, zvMasterFile("ZVEH2.NTX"));
-        return 1;
-    }
-    art->closeIndexes();
+namespace {
 
-    const auto lines = zvReadOemLines(file);
-    if (!lines) {
-        (void)zvCannotOpen(file);
-        return 1;
-    }
-    if (app::MBOX(owner, "Bestehende ZVEH-Datenbank wird gelöscht, Fortfahren ?", "Anfrage", kZvQuestion) !=
-        gui::IDYES)
-        return 1;
+// The longest line the catalogue's lines are read from: a longer one would
+// be cut, so it is refused.
+constexpr std::size_t kZvLineWidth = 250;
 
-    std::vector<ZvRow> rows;
-    ZvGroupList list;
+// The catalogue import in the steps of the one import: the whole file read,
+// checked and turned into the catalogue's rows before a table or an index
+// of the master data is touched; then both tables held and their indexes
+// built, the replacement asked and the rows written in one unit.
+class ZvCatalogueImport {
+public:
+    ZvCatalogueImport(app::WindowHandle owner, std::string file) : owner_(owner), file_(std::move(file)) {}
+    ~ZvCatalogueImport() {
+        if (art_) app::CLOSEDB(art_.get());
+        if (grp_) app::CLOSEDB(grp_.get());
+    }
+
+    std::optional<IMPORTFAULT> check();
+    IMPORTOUTCOME build();
+    IMPORTOUTCOME ask() const {
+        return app::MBOX(owner_, "Bestehende ZVEH-Datenbank wird gelöscht, Fortfahren ?", "Anfrage", kZvQuestion) ==
+                       gui::IDYES
+                   ? IMPORTOUTCOME::Done
+                   : IMPORTOUTCOME::Cancelled;
+    }
+    IMPORTOUTCOME apply();
+
+    static IMPORTUNITFILES unit() {
+        IMPORTUNITFILES files{std::filesystem::path(zvMasterFile("ZVEH2.DBF")).parent_path().string(), {}, {}, {}};
+        for (const char* name : {"ZVEH2.DBF", "MSP_ZVEH.DBF"}) {
+            files.files.emplace_back(name);
+            files.files.push_back(app::memoNameFor(name));
+        }
+        files.files.emplace_back("ZVEH2.NTX");
+        files.files.emplace_back("MSP_ZVEH.NTX");
+        return files;
+    }
+
+private:
+    // The rows of the file's lines; the first code given twice as a fault.
+    std::optional<IMPORTFAULT> read(const std::vector<IMPORTLINE>& lines);
+
+    app::WindowHandle owner_;
+    std::string file_;
+    std::vector<ZvRow> rows_;
+    ZvGroupList list_;
+    std::size_t articlesRead_ = 0;  // head rows kept
+    app::OXDBSERVERPTR art_, grp_;
+};
+
+std::optional<IMPORTFAULT> ZvCatalogueImport::read(const std::vector<IMPORTLINE>& lines) {
+    IMPORTKEYS codes;
     bool pending = false;
     std::size_t head = 0;  // index of the last head row
     bool haveHead = false;
-    std::size_t articlesRead = 0;  // head rows kept
     std::string code;
-    for (const std::string& line : *lines) {
+    for (const IMPORTLINE& numbered : lines) {
+        const std::string_view line = numbered.text;
         if (line.empty()) continue;
         if (line[0] == 'H') {
             code = zvOemCols(line, 4, 8);
             code.resize(8, ' ');
+            if (!codes.add(code)) return importDuplicateOz(numbered.number, common::trimSpaces(code));
             std::string minutes = zvOemCols(line, 48, 7), price = zvOemCols(line, 55, 8);
             minutes.resize(7, ' ');
             price.resize(8, ' ');
             const std::string shortText = common::rtrimSpaces(zvOemCols(line, 28, 20));
-            rows.push_back({{"CODE", Value(code)}, {"FELD", Value("P" + code + " " + minutes + price)},
-                            {"KURZTEXT", Value(shortText)}});
-            head = rows.size() - 1;
+            rows_.push_back({{"CODE", Value(code)}, {"FELD", Value("P" + code + " " + minutes + price)},
+                             {"KURZTEXT", Value(shortText)}});
+            head = rows_.size() - 1;
             haveHead = true;
-            ++articlesRead;
-            list.note(code.substr(0, 2), code);
-            list.note(code.substr(0, 2) + code.substr(3, 2), code);
+            ++articlesRead_;
+            list_.note(code.substr(0, 2), code);
+            list_.note(code.substr(0, 2) + code.substr(3, 2), code);
             pending = common::trimSpaces(shortText).empty();
         } else if (line[0] == 'T') {
             const std::string first = zvOemCols(line, 45, 40);
             if (pending && common::trimSpaces(first).empty() && zvOemCols(line, 41, 1) == "1") {
                 // The article is dropped; its text lines stay under its code.
                 if (haveHead) {
-                    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(head));
-                    --articlesRead;
+                    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(head));
+                    --articlesRead_;
                 }
                 haveHead = false;
                 pending = false;
                 continue;
             }
             if (pending && haveHead) {
-                rows[head][2].second = Value(common::rtrimSpaces(first));
+                rows_[head][2].second = Value(common::rtrimSpaces(first));
                 pending = false;
             }
-            rows.push_back({{"CODE", Value(code)}, {"FELD", Value(common::rtrimSpaces("T" + first))}});
+            rows_.push_back({{"CODE", Value(code)}, {"FELD", Value(common::rtrimSpaces("T" + first))}});
             if (zvOemCols(line, 85, 1) != "0")
-                rows.push_back(
+                rows_.push_back(
                     {{"CODE", Value(code)}, {"FELD", Value(common::rtrimSpaces("T" + zvOemCols(line, 89, 40)))}});
         }
     }
+    return std::nullopt;
+}
 
-    // A file without an article would empty the catalogue: said, nothing replaced.
-    if (articlesRead == 0) {
-        IMPORTTOOKNOTHING(owner, file);
-        return 1;
+std::optional<IMPORTFAULT> ZvCatalogueImport::check() {
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(file_);
+    } catch (const std::exception&) {
+        bytes.reset();
     }
-    if (!replaceRevisionRows(*art, rows)) {
-        (void)app::NOTSAVED(owner, articles);
-        return 1;
+    if (!bytes) {
+        (void)zvCannotOpen(file_);
+        return IMPORTFAULT{};
+    }
+    if (auto fault = importCheckLines(*bytes)) return fault;
+    const std::vector<IMPORTLINE> lines = importNumberedLines(*bytes);
+    for (const IMPORTLINE& line : lines)
+        if (line.text.size() > kZvLineWidth)
+            return IMPORTFAULT{line.number, "Die Zeile ist länger als 250 Zeichen.", {}};
+    if (auto fault = read(lines)) return fault;
+    // A file without an article would empty the catalogue: said, nothing replaced.
+    if (articlesRead_ == 0) {
+        IMPORTTOOKNOTHING(owner_, file_);
+        return IMPORTFAULT{};
+    }
+    return std::nullopt;
+}
+
+IMPORTOUTCOME ZvCatalogueImport::build() {
+    // Both tables are held before either index is touched: an index open at
+    // another workstation is never deleted under it.
+    if (!app::OOPEN_DBF(zvMasterFile("ZVEH2.DBF"), "", false, art_) || !art_) return IMPORTOUTCOME::Refused;
+    if (!app::OOPEN_DBF(zvMasterFile("MSP_ZVEH.DBF"), "", false, grp_) || !grp_) return IMPORTOUTCOME::Refused;
+    if (!zvRebuildIndex(*art_, zvMasterFile("ZVEH2.NTX"), "CODE") ||
+        !zvRebuildIndex(*grp_, zvMasterFile("MSP_ZVEH.NTX"), "BLOCK_SERI")) {
+        (void)app::NOTSAVED(owner_, zvMasterFile("ZVEH2.NTX"));
+        return IMPORTOUTCOME::NotSaved;
+    }
+    art_->closeIndexes();
+    return IMPORTOUTCOME::Done;
+}
+
+IMPORTOUTCOME ZvCatalogueImport::apply() {
+    const std::string articles = zvMasterFile("ZVEH2.DBF"), groups = zvMasterFile("MSP_ZVEH.DBF");
+    if (!replaceRevisionRows(*art_, rows_)) {
+        (void)app::NOTSAVED(owner_, articles);
+        return IMPORTOUTCOME::NotSaved;
     }
     {
         app::OXDBSERVERPTR again;
         if (!app::OOPEN_DBF(articles, "", false, again) || !again ||
             !zvRebuildIndex(*again, zvMasterFile("ZVEH2.NTX"), "CODE")) {
-            (void)app::NOTSAVED(owner, zvMasterFile("ZVEH2.NTX"));
-            return 1;
+            (void)app::NOTSAVED(owner_, zvMasterFile("ZVEH2.NTX"));
+            return IMPORTOUTCOME::NotSaved;
         }
     }
-
     // The group table only grows: what it lists is found in one pass.
     std::set<std::string> series, groupKeys;
-    for (grp->goTop(); !grp->eof(); grp->skip(1)) {
-        if (grp->deleted()) continue;
-        const std::string block = common::trimSpaces(grp->getString("BLOCK_SERI"));
+    for (grp_->goTop(); !grp_->eof(); grp_->skip(1)) {
+        if (grp_->deleted()) continue;
+        const std::string block = common::trimSpaces(grp_->getString("BLOCK_SERI"));
         if (block == "allg")
-            series.insert(common::trimSpaces(grp->getString("ZU_SERIE")));
-        else groupKeys.insert(block + "|" + zvCols(grp->getString("VON_CODE"), 4, 2));
+            series.insert(common::trimSpaces(grp_->getString("ZU_SERIE")));
+        else groupKeys.insert(block + "|" + zvCols(grp_->getString("VON_CODE"), 4, 2));
     }
-    for (const ZvGroupEntry& e : list.entries()) {
+    for (const ZvGroupEntry& e : list_.entries()) {
         ZvRow values;
         if (e.key.size() == 2) {
             if (!series.insert(e.key).second) continue;
@@ -234,12 +298,30 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
                       {"BIS_CODE", Value(e.high)}};
         }
         std::vector<std::pair<app::FieldRef, Value>> pairs(values.begin(), values.end());
-        if (!grp->PUTDATA(pairs, true) || !grp->commit()) {
-            (void)app::NOTSAVED(owner, groups);
-            return 1;
+        if (!grp_->PUTDATA(pairs, true) || !grp_->commit()) {
+            (void)app::NOTSAVED(owner_, groups);
+            return IMPORTOUTCOME::NotSaved;
         }
     }
-    return 0;
+    // Closed before the unit ends.
+    app::CLOSEDB(art_.get());
+    art_.reset();
+    app::CLOSEDB(grp_.get());
+    grp_.reset();
+    return IMPORTOUTCOME::Done;
+}
+
+}  // namespace
+
+std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
+    ZvCatalogueImport imp(owner, file);
+    IMPORTSTEPS steps;
+    steps.check = [&] { return imp.check(); };
+    steps.build = [&] { return imp.build(); };
+    steps.ask = [&] { return imp.ask(); };
+    steps.apply = [&] { return imp.apply(); };
+    app::TableSetChange change;
+    return importResult01(RUNIMPORT(owner, file, ZvCatalogueImport::unit(), change, steps));
 }
 
 // ---- the catalogue transfers into the current revision

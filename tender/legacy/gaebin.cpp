@@ -1,6 +1,10 @@
 #include "tender/legacy/gaebin.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/appvalues.h"
@@ -14,7 +18,11 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
+#include "platform/fs/fs.h"
 #include "tender/filters/importnothing.h"
+#include "tender/filters/importpipeline.h"
+#include "tender/filters/kxfilters.h"
+#include "tender/gaeb/gaebcheck.h"
 #include "tender/legacy/gaeb90in.h"
 #include "tender/model/lv.h"
 #include "tender/supplements.h"
@@ -79,6 +87,8 @@ public:
     std::vector<LegacyRow> positions, titles;
     std::string header1, header2;
     bool hasHeader1 = false, hasHeader2 = false;
+    // The first ordinal number given twice, at the line of the second.
+    std::optional<filters::IMPORTFAULT> duplicate;
 
 private:
     LegacyRow& appendText() {
@@ -118,6 +128,8 @@ private:
     bool rules1990_;
     PriceFields prices_;
     int level1_ = 0, level2_ = 0, position_ = 0, textCounter_ = 2;
+    long line_ = 0;
+    filters::IMPORTKEYS keys_;
 };
 
 void GaebBillReader::position(const std::string& line) {
@@ -127,6 +139,8 @@ void GaebBillReader::position(const std::string& line) {
     std::string p1, p2, p3, p4;
     (void)SPLITPOSOZ(mask_, oz, p1, p2, p3, p4);
     const LvKeyParts parts = storedKeyParts(p1, p2, p3, p4);
+    if (!keys_.add(parts.oz1 + parts.oz2 + parts.oz3 + parts.oz4) && !duplicate)
+        duplicate = filters::importDuplicateOz(line_, billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
     LegacyRow row;
     row.set("OZ1", parts.oz1);
     row.set("OZ2", parts.oz2);
@@ -203,6 +217,7 @@ void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRE
             setTextSource(appendText(), marker, key);
         } else if (kind == "21") {
             if (rules1990_ || common::columnText(line, 14, 1) != "H") {
+                line_ = static_cast<long>(i) + 1;
                 position(line);
             } else {
                 // A 1985 file gives its texts as positions of type H.
@@ -316,8 +331,6 @@ std::vector<std::string> legacyBillFiles() {
         files.push_back(app::memoNameFor(t.file));
         if (!t.index.empty()) files.push_back(t.index);
     }
-    files.emplace_back(kGaebInTable);
-    files.emplace_back(kGaebInCopy);
     return files;
 }
 
@@ -399,8 +412,8 @@ bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>&
     return openLegacyTable(path, index, key, reopened) && app::CLOSEDB(reopened.get()) && written;
 }
 
-bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& work,
-                      app::OXDBSERVERPTR& kopf, app::PROMPTDIALOG& prompt, const std::string& file, bool oem) {
+bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& kopf,
+                      app::PROMPTDIALOG& prompt) {
     prompt.DISPLAY("Öffne Datenbanken ...");
     const LegacyTable lvLayout = lvTable();
     if (!openLegacyTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
@@ -413,18 +426,182 @@ bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXD
         closeLegacyTables({&lv, &lvgr});
         return false;
     }
-    const app::WindowHandle owner = app::OYPARENTWINDOW();
-    // Only asked here: the tables are replaced once the file has been read.
-    if ((lv->lastRec() > 0 &&
-         !askBillDeletion(owner, "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt gelöscht "
-                             "werden ?")) ||
-        (lvgr->lastRec() > 0 && !askBillDeletion(owner, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt "
-                                                    "der LV-Gruppendatenbank jetzt gelöscht werden ?"))) {
-        closeLegacyTables({&lv, &lvgr, &kopf});
-        return false;
-    }
-    return loadLegacyExchangeFile(prompt, file, oem, work, {&lv, &lvgr, &kopf});
+    return true;
 }
+
+namespace {
+
+// A folder of the import's own outside the project for the exchange file's
+// work table, removed with what it holds when the import ends.
+class GaebWorkFolder {
+public:
+    GaebWorkFolder() {
+        std::error_code ec;
+        std::string pattern = (stdfs::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~GaebWorkFolder() {
+        std::error_code ec;
+        if (!path_.empty()) stdfs::remove_all(path_, ec);
+    }
+    GaebWorkFolder(const GaebWorkFolder&) = delete;
+    GaebWorkFolder& operator=(const GaebWorkFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A complete bill in the steps of the one import: the whole file read,
+// checked and turned into rows before the project is touched; then the
+// tables opened, the replacement asked and the rows written in the unit.
+class LegacyBillImport {
+public:
+    LegacyBillImport(app::WindowHandle owner, int phase, std::string file, bool oem, bool takeOver,
+                     const PriceFields& prices)
+        : owner_(owner), phase_(phase), file_(std::move(file)), oem_(oem), takeOver_(takeOver), prices_(prices) {}
+    ~LegacyBillImport() { closeLegacyTables({&lv_, &lvgr_, &kopf_}); }
+
+    std::optional<filters::IMPORTFAULT> check();
+    filters::IMPORTOUTCOME build();
+    filters::IMPORTOUTCOME ask();
+    filters::IMPORTOUTCOME apply();
+
+private:
+    // The lines of the file as the work table holds them, or nullopt after
+    // the refusal was said.
+    std::optional<std::vector<std::string>> readLines(std::string& mask, bool& rules1990);
+
+    app::WindowHandle owner_;
+    int phase_;
+    std::string file_;
+    bool oem_, takeOver_;
+    PriceFields prices_;
+    std::optional<GaebBillReader> bill_;
+    app::OXDBSERVERPTR lv_, lvgr_, kopf_;
+};
+
+std::optional<std::vector<std::string>> LegacyBillImport::readLines(std::string& mask, bool& rules1990) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(fs::resolvePath(std::string_view(file_)));
+    } catch (const std::exception&) {
+        bytes.reset();
+    }
+    if (!bytes) {
+        filters::exchangeFileCannotOpen(owner_, file_);
+        return std::nullopt;
+    }
+    // The end record tells a file cut short, NUL bytes and unknown kinds a
+    // file of another kind.
+    if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
+        filters::IMPORTREFUSED(owner_, file_, *fault);
+        return std::nullopt;
+    }
+    // A record is 80 characters: a longer line would be cut, so it is refused.
+    for (const filters::IMPORTLINE& line : filters::importNumberedLines(*bytes)) {
+        const std::size_t end = line.text.find_last_not_of(" \t");
+        if (end != std::string_view::npos && end >= static_cast<std::size_t>(kGaebLineWidth)) {
+            filters::IMPORTREFUSED(owner_, file_, {line.number, "Die Zeile ist länger als 80 Zeichen.", {}});
+            return std::nullopt;
+        }
+    }
+    const GaebWorkFolder folder;
+    if (folder.path().empty()) {
+        (void)filters::IMPORTNOTSAVED(owner_, "", stdfs::temp_directory_path().string(), "", errno);
+        return std::nullopt;
+    }
+    app::OXDBSERVERPTR work;
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner_), "davuVEZ");
+    prompt.show();
+    prompt.DISPLAY("Lese Austauschdatei ...");
+    if (!LOADGAEBFILE(file_, oem_, folder.path(), work)) {
+        closeLegacyTables({&work});
+        filters::exchangeFileCannotOpen(owner_, file_);
+        return std::nullopt;
+    }
+    prompt.hide();
+    const bool is82 = phase_ == 82, is86 = phase_ == 86;
+    const auto& fullList = is82 ? GAEB82SAARRAY() : is86 ? GAEB86SAARRAY() : GAEB81SAARRAY();
+    const auto& accepted = is82 ? DAVUVEZ82SAARRAY() : is86 ? DAVUVEZ86SAARRAY() : DAVUVEZ81SAARRAY();
+    const bool taken = CHECKGAEBFORMAT(owner_, *work, std::to_string(phase_), fullList, accepted, mask, rules1990);
+    std::vector<std::string> lines = legacyWorkLines(*work);
+    closeLegacyTables({&work});
+    if (!taken) return std::nullopt;
+    return lines;
+}
+
+std::optional<filters::IMPORTFAULT> LegacyBillImport::check() {
+    std::string mask;
+    bool rules1990 = true;
+    const auto lines = readLines(mask, rules1990);
+    if (!lines) return filters::IMPORTFAULT{};
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner_),
+                                 app::_T("Konvertiere Austauschdatei GAEB ") + std::to_string(phase_) + " ...", "");
+    progress.show();
+    progress.MESSAGE("");
+    app::dbfLoopCounter() = 0;
+    bill_.emplace(phase_, mask, rules1990, prices_);
+    bill_->read(*lines, progress);
+    progress.hide();
+    if (bill_->duplicate) return bill_->duplicate;
+    // A file without a title or a position, its header not asked for, would
+    // only empty the bill: said, and the bill stays as it was.
+    if (bill_->positions.empty() && bill_->titles.empty() && !takeOver_) {
+        filters::IMPORTTOOKNOTHING(owner_, file_);
+        return filters::IMPORTFAULT{};
+    }
+    return std::nullopt;
+}
+
+filters::IMPORTOUTCOME LegacyBillImport::build() {
+    if (phase_ == 82 && !CHECKCALCFIELDS()) return filters::IMPORTOUTCOME::Refused;
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner_), "davuVEZ");
+    prompt.show();
+    return GAEB81INOPENDBFS(lv_, lvgr_, kopf_, prompt) ? filters::IMPORTOUTCOME::Done
+                                                      : filters::IMPORTOUTCOME::Refused;
+}
+
+filters::IMPORTOUTCOME LegacyBillImport::ask() {
+    const bool no =
+        (lv_->lastRec() > 0 &&
+         !askBillDeletion(owner_, "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt "
+                                  "gelöscht werden ?")) ||
+        (lvgr_->lastRec() > 0 && !askBillDeletion(owner_, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der "
+                                                          "Inhalt der LV-Gruppendatenbank jetzt gelöscht werden ?"));
+    if (!no) return filters::IMPORTOUTCOME::Done;
+    // Closed before the unit puts the files back.
+    closeLegacyTables({&lv_, &lvgr_, &kopf_});
+    return filters::IMPORTOUTCOME::Cancelled;
+}
+
+filters::IMPORTOUTCOME LegacyBillImport::apply() {
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner_), app::_T("Erzeuge Kurztexte und Textergänzungen ..."), "");
+    progress.show();
+    progress.PERCENT(0);
+    long failedRow = -1;
+    const LegacyTable lvLayout = lvTable();
+    if (!replaceLegacyTable(lv_, bill_->positions, billProjectTable(lvLayout.index), lvLayout.key,
+                            completeBillPosition, &failedRow)) {
+        progress.hide();
+        closeLegacyTables({&lvgr_, &kopf_});
+        reportBillUnwritten(owner_, bill_->positions, failedRow);
+        return filters::IMPORTOUTCOME::NotSaved;
+    }
+    errno = 0;
+    bool ok = replaceLegacyTable(lvgr_, bill_->titles, "", "");
+    if (ok && takeOver_) ok = writeBillHeader(*kopf_, *bill_);
+    const int error = errno;
+    progress.PERCENT(100);
+    progress.hide();
+    // Closed before the unit ends or puts the files back.
+    closeLegacyTables({&lvgr_, &kopf_});
+    if (ok) return filters::IMPORTOUTCOME::Done;
+    return filters::IMPORTNOTSAVED(owner_, app::currentProjectDirectory(), billProjectTable("LVGR.DBF"),
+                                   "Die LV-Datenbank konnte nicht geschrieben werden.", error);
+}
+
+}  // namespace
 
 bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oem, bool takeOver, int /*bidder*/,
             const PriceFields& prices) {
@@ -434,75 +611,16 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
         app::MBOX(owner, "Austauschdateien dieser Kennung werden nicht unterstützt.", "Fehler", gui::MB_ICONERROR);
         return false;
     }
-    // Positions, titles and the header change as one unit from the first
-    // write on (the price fields' check, the index, the work table): cut
-    // off or failed anywhere, the bill stays as it was.
+    LegacyBillImport imp(owner, phase, file, oem, takeOver, prices);
+    filters::IMPORTSTEPS steps;
+    steps.check = [&] { return imp.check(); };
+    steps.build = [&] { return imp.build(); };
+    steps.ask = [&] { return imp.ask(); };
+    steps.apply = [&] { return imp.apply(); };
+    steps.notSavedText = "Die LV-Datenbank konnte nicht geschrieben werden.";
     app::TableSetChange change;
-    if (!change.begin(app::currentProjectDirectory(), legacyBillFiles())) {
-        app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
-        return false;
-    }
-    if (phase == 82 && !CHECKCALCFIELDS()) return false;
-
-    app::OXDBSERVERPTR lv, lvgr, work, kopf;
-    bool opened = false;
-    {
-        app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "davuVEZ");
-        prompt.show();
-        opened = GAEB81INOPENDBFS(lv, lvgr, work, kopf, prompt, file, oem);
-    }
-    if (!opened) return false;
-
-    const bool is82 = phase == 82, is86 = phase == 86;
-    const auto& fullList = is82 ? GAEB82SAARRAY() : is86 ? GAEB86SAARRAY() : GAEB81SAARRAY();
-    const auto& accepted = is82 ? DAVUVEZ82SAARRAY() : is86 ? DAVUVEZ86SAARRAY() : DAVUVEZ81SAARRAY();
-    std::string mask;
-    bool rules1990 = true;
-    if (!CHECKGAEBFORMAT(owner, *work, std::to_string(phase), fullList, accepted, mask, rules1990)) {
-        closeLegacyTables({&lv, &lvgr, &work, &kopf});
-        return false;
-    }
-
-    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner),
-                                 app::_T("Konvertiere Austauschdatei GAEB ") + std::to_string(phase) + " ...", "");
-    progress.show();
-    progress.MESSAGE("");
-    app::dbfLoopCounter() = 0;
-    GaebBillReader bill(phase, mask, rules1990, prices);
-    bill.read(legacyWorkLines(*work), progress);
-    // A file without a title or a position, its header not asked for, would
-    // only empty the bill: said, and the bill stays as it was.
-    if (bill.positions.empty() && bill.titles.empty() && !takeOver) {
-        progress.hide();
-        closeLegacyTables({&lv, &lvgr, &work, &kopf});
-        filters::IMPORTTOOKNOTHING(owner, file);
-        return false;
-    }
-
-    progress.TITLE(app::_T("Erzeuge Kurztexte und Textergänzungen ..."));
-    progress.PERCENT(0);
-    long failedRow = -1;
-    const LegacyTable lvLayout = lvTable();
-    bool ok = replaceLegacyTable(lv, bill.positions, billProjectTable(lvLayout.index), lvLayout.key, completeBillPosition,
-                                 &failedRow);
-    if (!ok) {
-        progress.hide();
-        reportBillUnwritten(owner, bill.positions, failedRow);
-        closeLegacyTables({&lvgr, &work, &kopf});
-        return false;
-    }
-    ok = replaceLegacyTable(lvgr, bill.titles, "", "");
-    if (ok && takeOver) ok = writeBillHeader(*kopf, bill);
-    progress.PERCENT(100);
-    progress.hide();
-    // Closed before the unit ends or puts the files back.
-    closeLegacyTables({&lvgr, &work, &kopf});
-    if (!ok || !change.commit()) {
-        change.rollback();
-        app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return RUNIMPORT(owner, file, {app::currentProjectDirectory(), legacyBillFiles(), {}, {}}, change, steps) ==
+           filters::IMPORTOUTCOME::Done;
 }
 
 bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,

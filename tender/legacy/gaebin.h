@@ -4,11 +4,13 @@
 // positions and titles, an offer (phase 84) fills one bidder's prices and
 // the bid totals.
 //
-// A complete bill is read into memory first and replaces "LV.DBF" and
-// "LVGR.DBF" only once the file has passed its format check and has been
-// read to its end: a refused file, or one whose values do not fit the
-// tables, leaves the bill as it was. The deletion questions are still asked
-// before the file is read.
+// A complete bill runs as every import does: the whole file is read (its
+// work table outside the project), checked (end record, format, ordinal
+// numbers given twice) and turned into rows before anything in the project
+// folder changes; then the tables are opened, the replacement of a bill or
+// of titles that are there is asked and the rows are written in one unit.
+// A refused file, a No or a value that does not fit leaves the project
+// folder as it was.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -66,13 +68,9 @@ using LegacyRowCompletion = std::function<bool(app::OXDBSERVER& record)>;
                                       const LegacyRowCompletion& complete = {}, long* failedRow = nullptr);
 
 // Opens "LV.DBF" (its index built anew), "LVGR.DBF" and "KOPF.DBF" of the
-// project folder, asks before replacing a bill or titles that are there and
-// loads the exchange file into the work table. False (all closed) when a
-// table could not be opened, the user answered No or the file could not be
-// loaded.
-[[nodiscard]] bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& work,
-                                    app::OXDBSERVERPTR& kopf, app::PROMPTDIALOG& prompt, const std::string& file,
-                                    bool oem);
+// project folder. False (all closed) when a table could not be opened.
+[[nodiscard]] bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXDBSERVERPTR& kopf,
+                                    app::PROMPTDIALOG& prompt);
 
 // A complete bill of phase 81, 82, 83 or 86. The take-over flag brings the
 // information lines of records 01 and 02 into "KOPF.DBF"; phase 86 stores

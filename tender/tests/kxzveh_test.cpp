@@ -23,6 +23,9 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -196,12 +199,105 @@ TEST_F(ZvehFilters, AFileWithoutArticlesSaysSoAndKeepsTheCatalogue) {
     zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
     const std::vector<std::string> before{"99.99.99|Palt|alt"};
     const std::string file = writeFile("ZVEH.TXT", {"Irgendein Text", zvText("verwaist", '0', "")});
-    gt::queueAnswer(gui::IDYES);
+    // Said before the question: the file is checked first.
     gt::queueAnswer(gui::IDOK);
     EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 1);
-    ASSERT_EQ(gt::shownBoxes().size(), 2u);
-    EXPECT_EQ(gt::shownBoxes()[1].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + file);
     EXPECT_EQ(records(masterFile("ZVEH2.DBF"), {"CODE", "FELD", "KURZTEXT"}), before);
+}
+
+// Hostile files through the import's entry point: each is refused whole
+// with its message before a table or index of the master data is touched,
+// or taken whole; on a refusal or a No the master-data folder stays byte
+// for byte as it was (no index built anew).
+TEST_F(ZvehFilters, HostileFilesAreRefusedWholeAndTheCatalogueStaysAsItWas) {
+    articles({{"99.99.99", "Palt", "alt"}});
+    zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
+    const stdfs::path master = stdfs::path(masterFile("ZVEH2.DBF")).parent_path();
+    std::string whole;
+    for (const std::string& l : {zvHead("12.34.01", "Schalter", "0001550", "00001234"),
+                                 zvText("Schalter liefern", '1', "und montieren"), zvHead("12.34.02", "Dose"),
+                                 zvText("Dose setzen", '0'), zvHead("12.35.07", "Taster")})
+        whole += l + "\r\n";
+    std::string fourMb;
+    while (fourMb.size() < (4u << 20)) fourMb += whole;
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& v : testsupport::hostileVariants(whole, whole.find("Dose setzen") + 2)) {
+        const bool nul = v.name.find("NUL") != std::string::npos;
+        cases.push_back({v.name, v.bytes,
+                         v.name == "empty" ? "Die Datei ist leer."
+                         : nul             ? "NUL"
+                         : v.name == "random bytes" ? "Steuerzeichen"
+                                           : "unvollständig"});
+    }
+    cases.push_back({"overlong line", zvHead("12.34.01", "Schalter") + std::string(5000, 'K') + "\r\n",
+                     "Zeile 1:\r\nDie Zeile ist länger als 250 Zeichen."});
+    cases.push_back({"the file twice", whole + whole, "Zeile 6:\r\nPositionsnummer doppelt vergeben: 12.34.01"});
+    cases.push_back({"4 MB", fourMb, "Zeile 6:\r\nPositionsnummer doppelt vergeben: 12.34.01"});
+    cases.push_back({"no article", "Irgendein Text\r\n", "es wurde keine Position übernommen"});
+    const std::string file = (root / "HOSTILE.TXT").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeAll(file, c.bytes);
+        gt::reset();
+        gt::queueAnswer(gui::IDOK);
+        const auto before = testsupport::folderSnapshot(master);
+        EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 1);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(master)), "");
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_NE(gt::shownBoxes()[0].text.find(c.reason), std::string::npos) << gt::shownBoxes()[0].text;
+    }
+    // A No leaves the folder as it was; a Yes takes the file whole.
+    testsupport::writeAll(file, whole);
+    gt::reset();
+    gt::queueAnswer(gui::IDNO);
+    const auto before = testsupport::folderSnapshot(master);
+    EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 1);
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(master)), "");
+    gt::reset();
+    gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 0);
+    EXPECT_EQ(records(masterFile("ZVEH2.DBF"), {"CODE"}),
+              (std::vector<std::string>{"12.34.01", "12.34.01", "12.34.01", "12.34.02", "12.34.02", "12.35.07"}));
+}
+
+// Killed at any moment, the catalogue is wholly as it was or wholly
+// imported, and no file of the import stays. Each run's master-data folder
+// is a copy the master-data path points to.
+TEST_F(ZvehFilters, KilledAtAnyMomentTheCatalogueIsWhollyOldOrWhollyNew) {
+    articles({{"99.99.99", "Palt", "alt"}});
+    zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {{"12", "34 Vorhanden", "", "12.34.01", "12.34.99"}});
+    std::string bytes;
+    for (int n = 1; n <= 60; ++n)
+        bytes += zvHead("12.3" + std::to_string(n % 10) + "." + common::LEAD0(n, 2), "Artikel") + "\r\n" +
+                 zvText("Text " + std::to_string(n), '0') + "\r\n";
+    const std::string file = (root / "KILL.TXT").string();
+    testsupport::writeAll(file, bytes);
+    testsupport::TempFolder work;
+    const stdfs::path masterDir = stdfs::path(masterFile("ZVEH2.DBF")).parent_path();
+    const stdfs::path original = work.path() / "original";
+    stdfs::create_directories(original);
+    stdfs::copy(masterDir, original);
+    stdfs::remove_all(masterDir);
+    stdfs::create_directory_symlink(original, masterDir);
+    const auto counts = testsupport::killLoop(
+        work.path() / "runs",
+        [&](const stdfs::path& dir) {
+            stdfs::copy(original, dir);
+            stdfs::remove(masterDir);
+            stdfs::create_directory_symlink(dir, masterDir);
+        },
+        [&](const stdfs::path&) {
+            gt::reset();
+            gt::queueAnswer(gui::IDYES);
+            return tender::filters::KXZVEHIMPORT(0, file) == 0;
+        },
+        30, 225);
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 TEST_F(ZvehFilters, ImportStopsWhileATableIsHeldElsewhere) {

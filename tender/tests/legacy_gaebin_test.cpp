@@ -24,6 +24,8 @@
 #include "platform/gui/testdriver.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
@@ -178,8 +180,9 @@ TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
               (std::vector<std::string>{"0|1|Beleuchtung|Innen"}));
     EXPECT_EQ(rows("KOPF.DBF", {"SEITENKI1", "SEITENKI2"}),
               (std::vector<std::string>{"Elektroinstallation|Neubau Schule"}));
+    // The work table lies outside the project and is gone with the import.
     EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
-    EXPECT_TRUE(stdfs::exists(in(kGaebInTable)));
+    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
@@ -291,13 +294,13 @@ TEST_F(LegacyGaebBillImport, RefusedFilesLeaveTheBillAsItWas) {
         const char* name;
         int phase;
         std::vector<std::string> lines;
-        std::vector<int> answers;  // the two questions, then the refusal
+        std::vector<int> answers;  // the refusal: the file is checked before the questions
         bool cancelKinds;
     } cases[] = {
-        {"no opening record", 81, {gaebPosition("020010 "), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
-        {"phase 84 file as 81", 81, {gaebOpening("84", "11PPPPI00"), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
-        {"unknown mask", 81, {gaebOpening("81", "111PPPP00"), GaebBillLine("99")}, {gui::IDYES, gui::IDYES, gui::IDOK}, false},
-        {"kinds cancelled", 81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 ")}, {gui::IDYES, gui::IDYES}, true},
+        {"no opening record", 81, {gaebPosition("020010 "), GaebBillLine("99")}, {gui::IDOK}, false},
+        {"phase 84 file as 81", 81, {gaebOpening("84", "11PPPPI00"), GaebBillLine("99")}, {gui::IDOK}, false},
+        {"unknown mask", 81, {gaebOpening("81", "111PPPP00"), GaebBillLine("99")}, {gui::IDOK}, false},
+        {"kinds cancelled", 81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 "), GaebBillLine("99")}, {}, true},
         {"identifier 13", 13, {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ")}, {gui::IDOK}, false},
     };
     for (const Case& c : cases) {
@@ -321,7 +324,7 @@ TEST_F(LegacyGaebBillImport, AFileWithoutTitlesAndPositionsSaysSoAndKeepsTheBill
                                 GaebBillLine("99")}));
     const std::string lvBefore = fileBytes(in("LV.DBF")), lvgrBefore = fileBytes(in("LVGR.DBF"));
     gt::reset();
-    for (int a : {gui::IDYES, gui::IDYES, gui::IDOK}) gt::queueAnswer(a);
+    gt::queueAnswer(gui::IDOK);
     const std::string empty = file({gaebOpening("81", "11PPPPI00"), GaebBillLine("99")}, "LEER.D81");
     EXPECT_FALSE(GAEBIN(0, 81, empty, false, false, 1, defaultPriceFields()));
     ASSERT_FALSE(gt::shownBoxes().empty());
@@ -371,7 +374,7 @@ TEST_F(LegacyGaebBillImport, TitlesThatCannotBeWrittenLeaveThePositionsAsTheyWer
     EXPECT_EQ(gt::shownBoxes()[2].text, "Die LV-Datenbank konnte nicht geschrieben werden.");
     EXPECT_EQ(testsupport::snapshotDiff(before, testsupport::tableSnapshot(project)), "");
     EXPECT_EQ(rows("LV.DBF", {"OZ2", "OZ3"}), (std::vector<std::string>{" 1|  10"}));
-    EXPECT_EQ(testsupport::leftoverFiles(project, {kGaebInTable}), "");
+    EXPECT_EQ(testsupport::leftoverFiles(project, {}), "");
 }
 
 // Killed at any moment, the import leaves positions, titles and header
@@ -397,8 +400,97 @@ TEST_F(LegacyGaebBillImport, KilledAtAnyMomentTheBillIsWhollyOldOrWhollyNew) {
             gt::queueAnswer(gui::IDYES);
             return GAEBIN(0, 81, (dir / "NEU.D81").string(), false, true, 1, defaultPriceFields());
         },
-        30, 224, {kGaebInTable});
+        30, 224, {});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// Hostile files through the import's entry point: each is refused whole
+// with its message (the file checked before a table is opened or a question
+// asked) or taken whole, and on a refusal or a No the project folder stays
+// byte for byte as it was: no work table, no copy, no index built anew.
+TEST_F(LegacyGaebBillImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
+    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "01"), gaebPosition("010010 "),
+                                GaebBillLine("99")}));
+    const auto join = [](const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        return bytes;
+    };
+    const std::vector<std::string> wholeLines = {
+        gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "02"), GaebBillLine("12").at(3, "Beleuchtung"),
+        gaebPosition("020010 "),        GaebBillLine("25").at(3, "Leuchte eins"),
+        gaebPosition("020020 "),        GaebBillLine("25").at(3, "Leuchte zwei"),
+        gaebPosition("020030 "),        GaebBillLine("25").at(3, "Leuchte drei"),
+        GaebBillLine("99")};
+    const std::string whole = join(wholeLines);
+    std::string fourMb;
+    while (fourMb.size() < (4u << 20)) fourMb += whole;
+    struct Case {
+        std::string name, bytes, reason;
+        std::vector<int> answers;  // beyond the refusal's OK
+    };
+    std::vector<Case> cases;
+    for (const auto& v : testsupport::hostileVariants(whole, whole.find("Leuchte zwei") + 3)) {
+        const bool nul = v.name.find("NUL") != std::string::npos;
+        cases.push_back({v.name, v.bytes,
+                         v.name == "empty"  ? "Die Datei ist leer."
+                         : nul              ? "NUL"
+                         : v.name == "random bytes" ? "Steuerzeichen"
+                                            : "unvollständig",
+                         {}});
+    }
+    // Cut at a line end after the first position: only the end record tells.
+    cases.push_back({"cut at a line end", whole.substr(0, whole.find(gaebPosition("020020 "))),
+                     "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.", {}});
+    cases.push_back({"overlong line", join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ") + std::string(5000, 'K'),
+                                            GaebBillLine("99")}),
+                     "Zeile 2:\r\nDie Zeile ist länger als 80 Zeichen.", {}});
+    cases.push_back({"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz.", {}});
+    cases.push_back({"4 MB", fourMb, "Nach dem Schlusssatz 99 folgt ein weiterer Satz.", {}});
+    cases.push_back({"an ordinal number twice",
+                     join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 "), gaebPosition("020010 "),
+                           GaebBillLine("99")}),
+                     "Zeile 3:\r\nPositionsnummer doppelt vergeben: 0.2.10", {}});
+    // The largest total of the record does not fit the bill's field: said after the questions.
+    cases.push_back({"huge total", join({gaebOpening("82", "11PPPPI00"), gaebPosition("020010 "),
+                                         gaebPrice("22", "9999999999", "999999999999"), GaebBillLine("99")}),
+                     "Ein Wert ist zu lang für sein Feld: OZ 0.2.10", {gui::IDYES, gui::IDYES}});
+    const stdfs::path path = project / "HOSTILE.D81";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        gt::reset();
+        for (int a : c.answers) gt::queueAnswer(a);
+        gt::queueAnswer(gui::IDOK);
+        const auto before = testsupport::folderSnapshot(project);
+        EXPECT_FALSE(GAEBIN(0, c.name == "huge total" ? 82 : 81, path.string(), false, true, 1, defaultPriceFields()));
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        ASSERT_EQ(gt::shownBoxes().size(), c.answers.size() + 1);
+        EXPECT_NE(gt::shownBoxes().back().text.find(c.reason), std::string::npos) << gt::shownBoxes().back().text;
+    }
+    // A No to the question leaves the folder as it was, too.
+    std::ofstream(path, std::ios::binary) << whole;
+    gt::reset();
+    gt::queueAnswer(gui::IDNO);
+    const auto before = testsupport::folderSnapshot(project);
+    EXPECT_FALSE(GAEBIN(0, 81, path.string(), false, true, 1, defaultPriceFields()));
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    // The whole file is taken whole.
+    gt::reset();
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);
+    ASSERT_TRUE(GAEBIN(0, 81, path.string(), false, true, 1, defaultPriceFields()));
+    EXPECT_EQ(rows("LV.DBF", {"OZ2", "OZ3", "KURZTEXT"}),
+              (std::vector<std::string>{" 2|  10|Leuchte eins/", " 2|  20|Leuchte zwei/", " 2|  30|Leuchte drei/"}));
+    EXPECT_EQ(testsupport::leftoverFiles(project, {}), "");
+    // The largest quantity the record holds fits the bill: taken whole.
+    std::ofstream(path, std::ios::binary) << join({gaebOpening("81", "11PPPPI00"),
+                                                   gaebPosition("020010 ", "NN ", "99999999999"), GaebBillLine("99")});
+    gt::reset();
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);
+    ASSERT_TRUE(GAEBIN(0, 81, path.string(), false, true, 1, defaultPriceFields()));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "MENGE"}), (std::vector<std::string>{"  10|99999999.999"}));
 }
 
 // ---- offers
