@@ -200,6 +200,8 @@ struct LbeImportPos {
     double quantity = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0;
 };
 
+constexpr std::size_t kLbeColumns = 105;
+
 // Columns [from, from + count) of a record hold only digits and blanks.
 bool lbeDigits(std::string_view line, std::size_t from, std::size_t count) {
     const std::string field = common::columnText(line, from, count);
@@ -215,6 +217,9 @@ std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups)
     for (const std::string_view raw : importLines(bytes)) {
         ++number;
         if (common::trimSpaces(raw).empty()) continue;
+        // A record has 105 columns: what stands beyond them would be lost.
+        if (raw.size() > kLbeColumns && raw.find_first_not_of(' ', kLbeColumns) != std::string_view::npos)
+            return IMPORTFAULT{number, "Der Satz ist länger als 105 Zeichen:", std::string(raw.substr(0, 20))};
         const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);
         const std::string kind = common::columnText(line, 13, 1);
         if (kind.size() != 1 || !((kind[0] >= '0' && kind[0] <= '9') || (kind[0] >= 'A' && kind[0] <= 'Z')))
@@ -243,24 +248,6 @@ std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups)
 
 namespace {
 
-// A refusal puts the temporary table back as it was (the last import's
-// one, or none); only a finished import leaves its own.
-struct TempTable {
-    std::string path;
-    std::optional<std::string> earlier;
-    bool keep = false;
-    ~TempTable() {
-        std::error_code ec;
-        if (keep || !std::filesystem::is_regular_file(path, ec)) return;
-        if (!earlier) {
-            std::filesystem::remove(path, ec);
-            return;
-        }
-        std::ofstream back(path, std::ios::binary | std::ios::trunc);
-        back.write(earlier->data(), static_cast<std::streamsize>(earlier->size()));
-    }
-};
-
 // The import of an LB-E file: the settings and the user's choices, the file
 // checked whole and read through the temporary table, then the revision's
 // titles, positions and quantity records and the settings written as one
@@ -272,7 +259,6 @@ struct LbeImport {
     bool takeQuantities;
     app::WindowHandle owner;
     RevisionTables rev;
-    TempTable temp{app::projectFile("LBEIMP.TMP"), std::nullopt};
     KXPROJEKTANGABEN settings;
     decltype(LBEREADTHROUGHTABLE(0, "", "")) lines;
     std::vector<TITEL> titleList;
@@ -296,15 +282,9 @@ struct LbeImport {
         if (app::MBOX(owner, "Bestehendes LV wird überschrieben.\r\nFortfahren ?", "Anfrage", kLbeQuestion) != gui::IDYES)
             return IMPORTOUTCOME::Cancelled;
 
-        // The file goes through the temporary table before any table of the
-        // revision is touched: a temporary table that cannot be made or a file
-        // that cannot be read leaves the revision as it was.
-        {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(temp.path, ec)) temp.earlier = fs::readFile(temp.path);
-        }
-        // The whole file is checked before the temporary table replaces the
-        // last import's one.
+        // The whole file is checked, then read through the temporary table
+        // before any table of the revision is touched; the unit puts the
+        // last import's temporary table back on every way out but success.
         std::optional<std::string> bytes;
         try {
             bytes = fs::readFile(fs::resolvePath(std::string_view(call.file)));
@@ -312,12 +292,10 @@ struct LbeImport {
             bytes.reset();
         }
         if (!bytes) {
-            temp.keep = true;
             exchangeFileCannotOpen(owner, call.file);
             return IMPORTOUTCOME::Refused;
         }
         if (const auto fault = LBECHECKFILE(*bytes, mainGroups)) {
-            temp.keep = true;
             IMPORTREFUSED(owner, call.file, *fault);
             return IMPORTOUTCOME::Refused;
         }
@@ -435,9 +413,12 @@ std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
     IMPORTSTEPS steps;
     steps.build = [&imp] { return imp.build(); };
     steps.apply = [&imp] { return imp.apply(); };
-    const IMPORTUNITFILES unit{app::currentProjectDirectory(), imp.rev.unitFiles(), imp.rev.unitPrefixes(), {}};
+    // The temporary table changes with the revision: a killed import leaves
+    // the last import's one.
+    std::vector<std::string> files = imp.rev.unitFiles();
+    files.push_back("LBEIMP.TMP");
+    const IMPORTUNITFILES unit{app::currentProjectDirectory(), files, imp.rev.unitPrefixes(), {}};
     const IMPORTOUTCOME outcome = RUNIMPORT(imp.owner, call.file, unit, imp.rev.change, steps);
-    imp.temp.keep = outcome == IMPORTOUTCOME::Done;
     return outcome == IMPORTOUTCOME::Done ? 0 : -1;
 }
 
