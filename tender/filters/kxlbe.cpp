@@ -262,6 +262,7 @@ struct LbeImport {
     KXPROJEKTANGABEN settings;
     decltype(LBEREADTHROUGHTABLE(0, "", "")) lines;
     std::vector<TITEL> titleList;
+    std::vector<LbeImportPos> positions;
     std::vector<RevisionRow> positionRows, quantityRows;
 
     IMPORTOUTCOME build() {
@@ -310,7 +311,15 @@ struct LbeImport {
         if (toEuro) settings._XCCURBASE = settings._XCCURCUR = "EUR";
         if (call.errorLine) call.errorLine("Lese ÖNORM-Daten ... ");
 
-        // First pass: the price-share scheme of the tenderer record.
+        readShares(mainGroups);
+        readPositions(mainGroups, toEuro, titles);
+        buildRows();
+        titleList = titles.sorted();
+        return IMPORTOUTCOME::Done;
+    }
+
+    // First pass: the price-share scheme of the tenderer record.
+    void readShares(bool mainGroups) {
         LBEREC rec;
         bool tenderer = false;
         for (const std::string& line : *lines) {
@@ -330,10 +339,13 @@ struct LbeImport {
         settings._XLEPAN4 = false;
         settings._XCBEZEPAN4.clear();
         if (!tenderer)
-            (void)app::MBOX(owner, "Satzart 0 'Ausschreiber' nicht gefunden.", "Warnung", gui::MB_OK | gui::MB_ICONWARNING);
+            (void)app::MBOX(owner, "Satzart 0 'Ausschreiber' nicht gefunden.", "Warnung",
+                            gui::MB_OK | gui::MB_ICONWARNING);
+    }
 
-        // Second pass: titles, positions and prices; positions found by code.
-        std::vector<LbeImportPos> positions;
+    // Second pass: titles, positions and prices; positions found by code.
+    void readPositions(bool mainGroups, bool toEuro, RevisionTitles& titles) {
+        LBEREC rec;
         std::map<std::string, std::size_t> byCode;
         std::string previous;
         const double factor = toEuro ? 0.07267 : 1.0;
@@ -373,9 +385,11 @@ struct LbeImport {
             }
             previous = rec._XCCODE;
         }
+    }
 
-        // Third pass: the display text and, when asked, one quantity record per
-        // position.
+    // Third pass: the display text and, when asked, one quantity record per
+    // position.
+    void buildRows() {
         for (const LbeImportPos& p : positions) {
             positionRows.push_back({{"OZ", Value(p.code)},
                                     {"UPOS", Value("000")},
@@ -390,8 +404,6 @@ struct LbeImport {
                                     {"DSPSTRING", Value(BUILDDSPSTRING(p.shortText, p.longText, 80))}});
             if (takeQuantities) quantityRows.push_back(generalQuantityRow(p.code, "", "000", p.quantity));
         }
-        titleList = titles.sorted();
-        return IMPORTOUTCOME::Done;
     }
 
     IMPORTOUTCOME apply() {
