@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <string_view>
 
 #include "app/countedread.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/editor/editordefaults.h"
 
 namespace tamo::tender::filters {
 
 namespace {
+
+// The longest value the settings-file class reads; a longer one would be cut.
+constexpr std::size_t kKdxValueLength = 511;
 
 std::string kdxText(app::OYINIFILE& file, const std::string& section, const std::string& key) {
     return file.GETSTRINGVALUE(section, key);
@@ -34,13 +40,41 @@ std::int16_t kdxShort(app::OYINIFILE& file, const std::string& section, const st
 // beyond an int.
 int kdxCount(double stated) { return importNumberInRange(stated, 2147483647.0) ? static_cast<int>(stated) : 0; }
 
-// The line of the section's head, 0 when it cannot be found.
-long kdxSectionLine(const std::string& bytes, const std::string& section) {
-    const std::string folded = fs::foldCase(bytes), head = fs::foldCase("[" + section + "]");
-    for (std::size_t at = folded.find(head); at != std::string::npos; at = folded.find(head, at + 1))
-        if (at == 0 || folded[at - 1] == '\n') return importLineOf(bytes, at);
-    return 0;
-}
+// The line of each section's head (the first, by its name folded), and the
+// first line whose value is longer than the settings-file class reads (0
+// when none): numbered once as the file is split.
+struct KdxLines {
+    std::map<std::string, long> sections;
+    long overlong = 0;
+    std::string overlongKey;
+    // A section that comes again (a file read twice over): which one the
+    // reader took would be a guess.
+    long twice = 0;
+    std::string twiceName;
+
+    explicit KdxLines(std::string_view bytes) {
+        for (const IMPORTLINE& line : importNumberedLines(bytes)) {
+            const std::string_view text = line.text;
+            if (!text.empty() && text.front() == '[') {
+                const std::size_t end = text.find(']');
+                if (end != std::string_view::npos &&
+                    !sections.emplace(fs::foldCase(std::string(text.substr(1, end - 1))), line.number).second &&
+                    twice == 0) {
+                    twice = line.number;
+                    twiceName = std::string(text.substr(0, end + 1));
+                }
+            } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos && overlong == 0 &&
+                                                             text.size() - eq - 1 > kKdxValueLength) {
+                overlong = line.number;
+                overlongKey = common::trimSpaces(std::string(text.substr(0, eq)));
+            }
+        }
+    }
+    long of(const std::string& section) const {
+        const auto found = sections.find(fs::foldCase(section));
+        return found == sections.end() ? 0 : found->second;
+    }
+};
 
 // Lines key1, key2 ... up to the first missing number, each followed by
 // CR LF; an empty line in between stays.
@@ -142,9 +176,10 @@ std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
     }
     if (!bytes) return IMPORTFAULT{0, "Die Datei ist leer.", {}};
     if (auto fault = importCheckText(*bytes)) return fault;
-    if (kdxSectionLine(*bytes, "Settings") == 0)
+    const KdxLines lines(*bytes);
+    const long settingsLine = lines.of("Settings");
+    if (settingsLine == 0)
         return IMPORTFAULT{0, "Die Datei ist keine KDX-Datei: der Abschnitt [Settings] fehlt.", {}};
-    const long settingsLine = kdxSectionLine(*bytes, "Settings");
     for (const auto& [key, stated] : {std::pair<const char*, double>{"Titel", statedTitel_}, {"Pos", statedPos_}})
         if (!importNumberInRange(stated, 2147483647.0) || stated < 0)
             return IMPORTFAULT{settingsLine, "Zahl außerhalb des zulässigen Bereichs:",
@@ -160,9 +195,13 @@ std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
     for (int n = 1; n <= _XIPOS; ++n) {
         const KDXPOS p = GETPOS(n);
         if (p._XSIRC != 0)
-            return IMPORTFAULT{kdxSectionLine(*bytes, "Pos" + std::to_string(n)),
+            return IMPORTFAULT{lines.of("Pos" + std::to_string(n)),
                                "Zahl außerhalb des zulässigen Bereichs:", p._XCOUTOFRANGE};
     }
+    if (lines.twice != 0) return IMPORTFAULT{lines.twice, "Abschnitt doppelt vorhanden:", lines.twiceName};
+    // A value is taken whole or the file not at all.
+    if (lines.overlong != 0)
+        return IMPORTFAULT{lines.overlong, "Ein Wert ist länger als 511 Zeichen:", lines.overlongKey};
     if (bytes->back() != '\n')
         return IMPORTFAULT{importLineOf(*bytes, bytes->size() - 1),
                            "Die Datei ist unvollständig: ihre letzte Zeile bricht ab.", {}};

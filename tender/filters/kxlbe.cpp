@@ -1,6 +1,7 @@
 #include "tender/filters/kxlbe.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/filters/revisionrows.h"
 #include "tender/formats/b2063rec.h"
 #include "tender/formats/lberec.h"
@@ -198,6 +200,8 @@ struct LbeImportPos {
     double quantity = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0;
 };
 
+constexpr std::size_t kLbeColumns = 105;
+
 // Columns [from, from + count) of a record hold only digits and blanks.
 bool lbeDigits(std::string_view line, std::size_t from, std::size_t count) {
     const std::string field = common::columnText(line, from, count);
@@ -213,6 +217,9 @@ std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups)
     for (const std::string_view raw : importLines(bytes)) {
         ++number;
         if (common::trimSpaces(raw).empty()) continue;
+        // A record has 105 columns: what stands beyond them would be lost.
+        if (raw.size() > kLbeColumns && raw.find_first_not_of(' ', kLbeColumns) != std::string_view::npos)
+            return IMPORTFAULT{number, "Der Satz ist länger als 105 Zeichen:", std::string(raw.substr(0, 20))};
         const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);
         const std::string kind = common::columnText(line, 13, 1);
         if (kind.size() != 1 || !((kind[0] >= '0' && kind[0] <= '9') || (kind[0] >= 'A' && kind[0] <= 'Z')))
@@ -239,170 +246,192 @@ std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups)
     return std::nullopt;
 }
 
-std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
-    const app::WindowHandle owner = call.dialog;
-    auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()), false, true);
-    if (!pa) return -1;
-    KXPROJEKTANGABEN settings = *pa;
-    const bool mainGroups = app::MBOX(owner, "Datei mit Obergruppen ?", "Anfrage", kLbeQuestion) == gui::IDYES;
-    const std::string expected = mainGroups ? "112233PPI" : "1122PPI";
-    if (!OZMASKEISLOCKED(app::projectFile(""))) settings._XCOZMASKE = expected;
-    if (lbeTrim(settings._XCOZMASKE) != expected) {
-        (void)app::MBOX(owner,
-                        app::_T("Einlesen von LBE-Dateien z.Z. nur in Struktur ", "MBOX") + expected +
-                            app::_T(" möglich.", "MBOX") + app::_T("Momentane Projekteinstellung: ", "MBOX") +
-                            settings._XCOZMASKE,
-                        app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
-        return -1;
-    }
-    if (app::MBOX(owner, "Bestehendes LV wird überschrieben.\r\nFortfahren ?", "Anfrage", kLbeQuestion) != gui::IDYES)
-        return -1;
+namespace {
 
-    // The file goes through the temporary table before any table of the
-    // revision is touched: a temporary table that cannot be made or a file
-    // that cannot be read leaves the revision as it was.
-    // A refusal from here on puts the temporary table back as it was (the
-    // last import's one, or none); only a finished import leaves its own.
-    struct TempTable {
-        std::string path;
-        std::optional<std::string> earlier;
-        bool keep = false;
-        ~TempTable() {
-            std::error_code ec;
-            if (keep || !std::filesystem::is_regular_file(path, ec)) return;
-            if (!earlier) {
-                std::filesystem::remove(path, ec);
-                return;
-            }
-            std::ofstream back(path, std::ios::binary | std::ios::trunc);
-            back.write(earlier->data(), static_cast<std::streamsize>(earlier->size()));
-        }
-    } temp{app::projectFile("LBEIMP.TMP"), std::nullopt};
-    {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(temp.path, ec)) temp.earlier = fs::readFile(temp.path);
-    }
-    // The whole file is checked before the temporary table replaces the
-    // last import's one.
-    std::optional<std::string> bytes;
-    try {
-        bytes = fs::readFile(fs::resolvePath(std::string_view(call.file)));
-    } catch (const std::exception&) {
-        bytes.reset();
-    }
-    if (!bytes) {
-        temp.keep = true;
-        exchangeFileCannotOpen(owner, call.file);
-        return -1;
-    }
-    if (const auto fault = LBECHECKFILE(*bytes, mainGroups)) {
-        temp.keep = true;
-        IMPORTREFUSED(owner, call.file, *fault);
-        return -1;
-    }
-    const auto lines = LBEREADTHROUGHTABLE(owner, call.file, "LBEIMP.TMP");
-    if (!lines) return -1;
-    OZMASKE mask(expected);
+// The import of an LB-E file: the settings and the user's choices, the file
+// checked whole and read through the temporary table, then the revision's
+// titles, positions and quantity records and the settings written as one
+// unit.
+struct LbeImport {
+    LbeImport(FILTERCALL& c, bool quantities) : call(c), takeQuantities(quantities), owner(c.dialog) {}
+
+    FILTERCALL& call;
+    bool takeQuantities;
+    app::WindowHandle owner;
     RevisionTables rev;
-    if (!rev.beginChange(owner)) return -1;
-    RevisionTitles titles(rev.titles, mask);
-    if (!rev.open(true)) return -1;
+    KXPROJEKTANGABEN settings;
+    decltype(LBEREADTHROUGHTABLE(0, "", "")) lines;
+    std::vector<TITEL> titleList;
+    std::vector<LbeImportPos> positions;
+    std::vector<RevisionRow> positionRows, quantityRows;
 
-    const bool toEuro = app::MBOX(owner, "Währungs-Umwandlung in EUR vornehmen ?", "Anfrage",
-                                  gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
-    if (toEuro) settings._XCCURBASE = settings._XCCURCUR = "EUR";
-    if (call.errorLine) call.errorLine("Lese ÖNORM-Daten ... ");
+    IMPORTOUTCOME build() {
+        auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()), false, true);
+        if (!pa) return IMPORTOUTCOME::Refused;
+        settings = *pa;
+        const bool mainGroups = app::MBOX(owner, "Datei mit Obergruppen ?", "Anfrage", kLbeQuestion) == gui::IDYES;
+        const std::string expected = mainGroups ? "112233PPI" : "1122PPI";
+        if (!OZMASKEISLOCKED(app::projectFile(""))) settings._XCOZMASKE = expected;
+        if (lbeTrim(settings._XCOZMASKE) != expected) {
+            (void)app::MBOX(owner,
+                            app::_T("Einlesen von LBE-Dateien z.Z. nur in Struktur ", "MBOX") + expected +
+                                app::_T(" möglich.", "MBOX") + app::_T("Momentane Projekteinstellung: ", "MBOX") +
+                                settings._XCOZMASKE,
+                            app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
+            return IMPORTOUTCOME::Refused;
+        }
+        if (app::MBOX(owner, "Bestehendes LV wird überschrieben.\r\nFortfahren ?", "Anfrage", kLbeQuestion) != gui::IDYES)
+            return IMPORTOUTCOME::Cancelled;
+
+        // The whole file is checked, then read through the temporary table
+        // before any table of the revision is touched; the unit puts the
+        // last import's temporary table back on every way out but success.
+        std::optional<std::string> bytes;
+        try {
+            bytes = fs::readFile(fs::resolvePath(std::string_view(call.file)));
+        } catch (const std::exception&) {
+            bytes.reset();
+        }
+        if (!bytes) {
+            exchangeFileCannotOpen(owner, call.file);
+            return IMPORTOUTCOME::Refused;
+        }
+        if (const auto fault = LBECHECKFILE(*bytes, mainGroups)) {
+            IMPORTREFUSED(owner, call.file, *fault);
+            return IMPORTOUTCOME::Refused;
+        }
+        lines = LBEREADTHROUGHTABLE(owner, call.file, "LBEIMP.TMP");
+        if (!lines) return IMPORTOUTCOME::Refused;
+        OZMASKE mask(expected);
+        RevisionTitles titles(rev.titles, mask);
+        if (!rev.open(true)) return IMPORTOUTCOME::NotSaved;
+
+        const bool toEuro = app::MBOX(owner, "Währungs-Umwandlung in EUR vornehmen ?", "Anfrage",
+                                      gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
+        if (toEuro) settings._XCCURBASE = settings._XCCURCUR = "EUR";
+        if (call.errorLine) call.errorLine("Lese ÖNORM-Daten ... ");
+
+        readShares(mainGroups);
+        readPositions(mainGroups, toEuro, titles);
+        buildRows();
+        titleList = titles.sorted();
+        return IMPORTOUTCOME::Done;
+    }
 
     // First pass: the price-share scheme of the tenderer record.
-    LBEREC rec;
-    bool tenderer = false;
-    for (const std::string& line : *lines) {
-        rec.READFROMSTRING(line, mainGroups);
-        if (rec._XCSATZART == LBEREC::KSATZARTAUSSCHREIBER) {
-            tenderer = true;
-            break;
+    void readShares(bool mainGroups) {
+        LBEREC rec;
+        bool tenderer = false;
+        for (const std::string& line : *lines) {
+            rec.READFROMSTRING(line, mainGroups);
+            if (rec._XCSATZART == LBEREC::KSATZARTAUSSCHREIBER) {
+                tenderer = true;
+                break;
+            }
         }
+        const std::vector<std::string> names = lbeShareNames(tenderer ? rec._XCEPS : std::string());
+        settings._XLEPAN1 = !names[0].empty();
+        settings._XCBEZEPAN1 = names[0];
+        settings._XLEPAN2 = !names[1].empty();
+        settings._XCBEZEPAN2 = names[1];
+        settings._XLEPAN3 = !names[2].empty();
+        settings._XCBEZEPAN3 = names[2];
+        settings._XLEPAN4 = false;
+        settings._XCBEZEPAN4.clear();
+        if (!tenderer)
+            (void)app::MBOX(owner, "Satzart 0 'Ausschreiber' nicht gefunden.", "Warnung",
+                            gui::MB_OK | gui::MB_ICONWARNING);
     }
-    const std::vector<std::string> names = lbeShareNames(tenderer ? rec._XCEPS : std::string());
-    settings._XLEPAN1 = !names[0].empty();
-    settings._XCBEZEPAN1 = names[0];
-    settings._XLEPAN2 = !names[1].empty();
-    settings._XCBEZEPAN2 = names[1];
-    settings._XLEPAN3 = !names[2].empty();
-    settings._XCBEZEPAN3 = names[2];
-    settings._XLEPAN4 = false;
-    settings._XCBEZEPAN4.clear();
-    if (!tenderer)
-        (void)app::MBOX(owner, "Satzart 0 'Ausschreiber' nicht gefunden.", "Warnung", gui::MB_OK | gui::MB_ICONWARNING);
 
     // Second pass: titles, positions and prices; positions found by code.
-    std::vector<LbeImportPos> positions;
-    std::map<std::string, std::size_t> byCode;
-    std::string previous;
-    const double factor = toEuro ? 0.07267 : 1.0;
-    for (const std::string& line : *lines) {
-        rec.READFROMSTRING(line, mainGroups);
-        // A record without a code names no title or position.
-        const std::string kind = rec._XCCODE.empty() ? std::string() : rec._XCSATZART;
-        if (kind == LBEREC::KSATZARTUEBERSCHRIFTHG || kind == LBEREC::KSATZARTUEBERSCHRIFTLG ||
-            kind == LBEREC::KSATZARTUEBERSCHRIFTULG1) {
-            titles.add(rec._XCCODE, rec._XCTEXT, false);
-        } else if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT || kind == LBEREC::KSATZARTPOSITIONSTEXT ||
-                   kind == LBEREC::KSATZARTGRUNDTEXT) {
-            const auto [at, added] = byCode.try_emplace(rec._XCCODE, positions.size());
-            if (added) {
-                positions.emplace_back();
-                positions.back().code = rec._XCCODE;
-            }
-            LbeImportPos& p = positions[at->second];
-            if (rec._XCCODE != previous) p.longText.clear();
-            if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT) {
-                p.shortText = rec._XCTEXT;
-                p.quantity = rec._XFMENGE;
-                p.unit = rec._XCEINHEIT;
-            } else {
-                p.longText += rec._XCTEXT + "\r\n";
-            }
-        } else if (kind == LBEREC::KSATZARTPOSITIONSPREIS) {
-            // A price without its position is dropped.
-            const auto at = byCode.find(rec._XCCODE);
-            if (at != byCode.end()) {
+    void readPositions(bool mainGroups, bool toEuro, RevisionTitles& titles) {
+        LBEREC rec;
+        std::map<std::string, std::size_t> byCode;
+        std::string previous;
+        const double factor = toEuro ? 0.07267 : 1.0;
+        for (const std::string& line : *lines) {
+            rec.READFROMSTRING(line, mainGroups);
+            // A record without a code names no title or position.
+            const std::string kind = rec._XCCODE.empty() ? std::string() : rec._XCSATZART;
+            if (kind == LBEREC::KSATZARTUEBERSCHRIFTHG || kind == LBEREC::KSATZARTUEBERSCHRIFTLG ||
+                kind == LBEREC::KSATZARTUEBERSCHRIFTULG1) {
+                titles.add(rec._XCCODE, rec._XCTEXT, false);
+            } else if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT || kind == LBEREC::KSATZARTPOSITIONSTEXT ||
+                       kind == LBEREC::KSATZARTGRUNDTEXT) {
+                const auto [at, added] = byCode.try_emplace(rec._XCCODE, positions.size());
+                if (added) {
+                    positions.emplace_back();
+                    positions.back().code = rec._XCCODE;
+                }
                 LbeImportPos& p = positions[at->second];
-                p.ep = rec._XFEP * factor;
-                p.ep1 = rec._XFEP1 * factor;
-                p.ep2 = rec._XFEP2 * factor;
-                p.ep3 = rec._XFEP3 * factor;
+                if (rec._XCCODE != previous) p.longText.clear();
+                if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT) {
+                    p.shortText = rec._XCTEXT;
+                    p.quantity = rec._XFMENGE;
+                    p.unit = rec._XCEINHEIT;
+                } else {
+                    p.longText += rec._XCTEXT + "\r\n";
+                }
+            } else if (kind == LBEREC::KSATZARTPOSITIONSPREIS) {
+                // A price without its position is dropped.
+                const auto at = byCode.find(rec._XCCODE);
+                if (at != byCode.end()) {
+                    LbeImportPos& p = positions[at->second];
+                    p.ep = rec._XFEP * factor;
+                    p.ep1 = rec._XFEP1 * factor;
+                    p.ep2 = rec._XFEP2 * factor;
+                    p.ep3 = rec._XFEP3 * factor;
+                }
             }
+            previous = rec._XCCODE;
         }
-        previous = rec._XCCODE;
     }
 
     // Third pass: the display text and, when asked, one quantity record per
     // position.
-    std::vector<RevisionRow> positionRows, quantityRows;
-    for (const LbeImportPos& p : positions) {
-        positionRows.push_back({{"OZ", Value(p.code)},
-                                {"UPOS", Value("000")},
-                                {"KURZTEXT", Value(p.shortText)},
-                                {"LANGTEXT", Value(p.longText)},
-                                {"MENGE", Value(p.quantity)},
-                                {"EINHEIT", Value(p.unit)},
-                                {"EP", Value(p.ep)},
-                                {"EP1", Value(p.ep1)},
-                                {"EP2", Value(p.ep2)},
-                                {"EP3", Value(p.ep3)},
-                                {"DSPSTRING", Value(BUILDDSPSTRING(p.shortText, p.longText, 80))}});
-        if (takeQuantities) quantityRows.push_back(generalQuantityRow(p.code, "", "000", p.quantity));
+    void buildRows() {
+        for (const LbeImportPos& p : positions) {
+            positionRows.push_back({{"OZ", Value(p.code)},
+                                    {"UPOS", Value("000")},
+                                    {"KURZTEXT", Value(p.shortText)},
+                                    {"LANGTEXT", Value(p.longText)},
+                                    {"MENGE", Value(p.quantity)},
+                                    {"EINHEIT", Value(p.unit)},
+                                    {"EP", Value(p.ep)},
+                                    {"EP1", Value(p.ep1)},
+                                    {"EP2", Value(p.ep2)},
+                                    {"EP3", Value(p.ep3)},
+                                    {"DSPSTRING", Value(BUILDDSPSTRING(p.shortText, p.longText, 80))}});
+            if (takeQuantities) quantityRows.push_back(generalQuantityRow(p.code, "", "000", p.quantity));
+        }
     }
-    if (!rev.write(owner, positionRows, titles.sorted(), quantityRows)) return -1;
-    if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
-        rev.change.rollback();
-        (void)app::NOTSAVED(owner, GETKXSET());
-        return -1;
+
+    IMPORTOUTCOME apply() {
+        if (!rev.write(owner, positionRows, titleList, quantityRows)) return IMPORTOUTCOME::NotSaved;
+        errno = 0;
+        if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
+            const int error = errno;
+            return IMPORTNOTSAVED(owner, app::currentProjectDirectory(), GETKXSET(), {}, error);
+        }
+        return IMPORTOUTCOME::Done;
     }
-    if (!rev.commitChange(owner)) return -1;
-    temp.keep = true;
-    return 0;
+};
+
+}  // namespace
+
+std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
+    LbeImport imp(call, takeQuantities);
+    imp.rev.holdUnit();
+    IMPORTSTEPS steps;
+    steps.build = [&imp] { return imp.build(); };
+    steps.apply = [&imp] { return imp.apply(); };
+    // The temporary table changes with the revision: a killed import leaves
+    // the last import's one.
+    std::vector<std::string> files = imp.rev.unitFiles();
+    files.push_back("LBEIMP.TMP");
+    const IMPORTUNITFILES unit{app::currentProjectDirectory(), files, imp.rev.unitPrefixes(), {}};
+    const IMPORTOUTCOME outcome = RUNIMPORT(imp.owner, call.file, unit, imp.rev.change, steps);
+    return outcome == IMPORTOUTCOME::Done ? 0 : -1;
 }
 
 void installLbeFilters() {

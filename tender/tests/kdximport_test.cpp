@@ -369,6 +369,10 @@ TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
         {"overlong unit", replaced("Menge=2", "Einheit=" + std::string(40, 'm')), "EINHEIT"},
         // A number given twice (as in a file read twice over), refused as the GAEB import refuses it.
         {"a number twice", replaced("01.0030", "01.0010"), "Positionsnummer doppelt vergeben:"},
+        // The settings-file class reads 511 characters of a value: a longer one is never cut.
+        {"overlong line", replaced("Menge=2", "KurzText1=" + std::string(5000, 'k')), "Ein Wert ist länger als 511 Zeichen: KurzText1"},
+        {"the file twice", whole + whole, "Abschnitt doppelt vorhanden: [Settings]"},
+        {"4 MB", whole + "[Rest]\r\n" + std::string(4 << 20, 'x'), "ihre letzte Zeile bricht ab"},
     };
     kdxRows({{"010010"}});
     quantities({{"010010", 1}});
@@ -385,6 +389,32 @@ TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
         const std::string& box = all.back();
         EXPECT_EQ(box.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u) << box;
         EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+    }
+    // A No to the overwrite question leaves the folder byte for byte as it was.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    {
+        gt::queueAnswer(gui::IDNO);
+        const auto before = testsupport::folderSnapshot(project);
+        EXPECT_EQ(zf::IMPORTKDX(0, file, true), 1);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        EXPECT_EQ(boxTexts().back(), "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?");
+    }
+    // Four megabytes of positions are taken whole.
+    {
+        std::string big = "[Settings]\r\nStruktur=11PPPP\r\nTitel=1\r\nPos=";
+        std::string sections = "[Projekt]\r\nWaehrung=EUR\r\n[Titel1]\r\nOZ=01\r\nDescr=Rohbau\r\n";
+        int n = 0;
+        while (sections.size() < (4u << 20)) {
+            ++n;
+            char oz[16];
+            std::snprintf(oz, sizeof oz, "01.%04d", n % 10000);
+            sections += "[Pos" + std::to_string(n) + "]\r\nOZ=" + oz + "\r\nUPos=" + std::to_string(n / 10000) +
+                        "\r\nMenge=1\r\nKurzText1=" + std::string(400, 't') + "\r\n";
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << big + std::to_string(n) + "\r\n" + sections;
+        gt::queueAnswer(gui::IDYES);
+        EXPECT_EQ(zf::IMPORTKDX(0, file, false), 0) << boxTexts().back();
+        EXPECT_EQ(kdxRecords(posTable(), {"OZ"}).size(), static_cast<std::size_t>(n));
     }
     // The whole file is taken.
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;

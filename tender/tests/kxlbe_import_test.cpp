@@ -24,6 +24,7 @@
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
 
 using namespace tamo;
 namespace gt = tamo::gui::test;
@@ -385,6 +386,8 @@ TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) 
          "Wert zu groß für das Feld TITELZ1", false},
         {"huge price", linesOf({lbeImpLine("0201001", "N", "P", "1", "St"), lbeImpPrice("0201001", 0, 0, 0, 999999999999)}),
          "Wert zu groß für das Feld EP", false},
+        {"overlong line", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St") + std::string(5000, 'x')}),
+         "Zeile 1:\r\nDer Satz ist länger als 105 Zeichen:"},
     });
     // The temporary table of an earlier import stays as it was.
     std::ofstream(in("LBEIMP.TMP"), std::ios::binary) << "earlier";
@@ -407,6 +410,38 @@ TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) 
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
     }
+    // No to the overwrite question leaves the folder byte for byte as it was.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    {
+        const auto folder = testsupport::folderSnapshot(project);
+        gt::reset();
+        for (int a : {gui::IDNO, gui::IDNO}) gt::queueAnswer(a);
+        EXPECT_EQ(run(true), -1);
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
+    }
+    // The file twice over is taken whole: each position once, as the
+    // reader joins the records of one code.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole + whole;
+    gt::reset();
+    for (int a : {gui::IDNO, gui::IDYES, gui::IDNO}) gt::queueAnswer(a);
+    EXPECT_EQ(run(true), 0);
+    EXPECT_EQ(lbeImpRecords(posTable(), {"OZ", "MENGE", "EP"}),
+              (std::vector<std::string>{"0201001|1.00|0.00", "0201002|2.00|5.00"}));
+    // Four megabytes of positions are taken whole.
+    {
+        std::string big = lbeImpTenderer("3") + "\r\n" + lbeImpLine("02", "F", "Neu") + "\r\n";
+        int n = 0;
+        while (big.size() < (4u << 20)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "02%05d", ++n);
+            big += lbeImpLine(code, "N", "Pos", "100", "St") + "\r\n";
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << big;
+        gt::reset();
+        for (int a : {gui::IDNO, gui::IDYES, gui::IDNO}) gt::queueAnswer(a);
+        EXPECT_EQ(run(false), 0);
+        EXPECT_EQ(lbeImpRecords(posTable(), {"OZ"}).size(), static_cast<std::size_t>(n));
+    }
     // The whole file is taken.
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
     gt::reset();
@@ -414,6 +449,22 @@ TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) 
     EXPECT_EQ(run(true), 0);
     EXPECT_EQ(lbeImpRecords(posTable(), {"OZ", "MENGE", "EP"}),
               (std::vector<std::string>{"0201001|1.00|0.00", "0201002|2.00|5.00"}));
+}
+
+// Killed at any moment, the import leaves the revision, the settings and
+// the temporary table wholly as they were or wholly imported.
+TEST_F(LbeImportUnchanged, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    testsupport::TempFolder work;
+    const std::string name = std::filesystem::path(file).filename().string();
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [this, name](const std::filesystem::path& dir) {
+            for (int a : {gui::IDNO, gui::IDYES, gui::IDNO}) gt::queueAnswer(a);
+            call.file = (dir / name).string();
+            return tender::filters::IMPORTLBE(call, true) == 0;
+        },
+        30, 223, {"LBEIMP.TMP"});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 TEST_F(LbeImportUnchanged, LauncherRunsFilterFourteenWithTheQuantitiesChoice) {
