@@ -23,6 +23,7 @@
 #include "platform/dbf/dbf.h"
 #include "tender/curindlg.h"
 #include "tender/filters/importnothing.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -90,6 +91,157 @@ void KXXLLVIMP::SETUPFIELDS() {
     }
 }
 
+// One row of the sheet as it goes into the tables: a title with its line
+// 1, or a position with its values checked against their fields.
+struct KXXLLVIMP::LVIMPROW {
+    int no = 0;
+    gui::ListViewItem item;
+    std::string oz;
+    bool title = false;
+    bool haveLine1 = false;
+    std::string line1;
+    std::vector<std::pair<app::FieldRef, Value>> pairs;
+    bool haveShort = false, haveLong = false;
+    std::string shortText, longText;
+};
+
+void KXXLLVIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& reason) {
+    IMPMESSAGES messages = impMessages(item);
+    messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + reason);
+    item.values[kStatusColumn] = std::move(messages);
+    item.image = KIMPORTERROR;
+    (void)lv.setItem(no, item);
+}
+
+std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
+                                                     const std::string& incoming, int& failed) {
+    KXPROJEKTANGABEN& pa = *OPA();
+    app::OXDBSERVER& db = *OLV()->ODB();
+    std::vector<LVIMPROW> rows;
+    for (int no = 1; no <= lv.itemCount(); ++no) {
+        LVIMPROW row;
+        row.no = no;
+        gui::ListViewItem& item = row.item;
+        if (!startImportRow(lv, no, importWarnings, item)) continue;
+
+        const std::any* ozValue = item.columnValue(_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ) ?
+                                                       _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)->_XSLVNAME :
+                                                       std::string("OZ"));
+        const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
+        if (!oz) continue;
+        row.oz = oz->oz;
+
+        if (oz->title) {
+            const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
+            row.title = true;
+            row.haveLine1 = shortField != nullptr;
+            row.line1 = shortField ? kxxlimpText(item, shortField->_XSLVNAME) : std::string();
+            // A line 1 the title table cannot hold is refused, never cut.
+            if (cp::utf8Length(row.line1) > lvImpTitleWidth()) {
+                REFUSEROW(lv, no, item,
+                          kxxlimpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+                ++failed;
+                continue;
+            }
+            rows.push_back(std::move(row));
+            continue;
+        }
+
+        // A position row: the values first, checked against their fields,
+        // so that a row that cannot be stored leaves the tables untouched.
+        row.pairs = {{std::string("OZ"), Value(oz->oz)},
+                     {std::string("UPOS"), Value("000")},
+                     {std::string("LB_UB"), Value("     ")}};
+        std::string refused;
+        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
+            const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
+            if (!def || def->kind == LvImpKind::Oz) continue;
+            const int pos = db.fieldPos(def->column);
+            if (pos <= 0) continue;
+            const dbf::FieldDef& target = db.field(pos);
+            Value value;
+            switch (def->kind) {
+            case LvImpKind::Text: {
+                const std::string text = kxxlimpText(item, field->_XSLVNAME);
+                if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
+                    refused.empty())
+                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
+                value = text;
+                if (def->code == KFIELDKURZTEXT) {
+                    row.haveShort = true;
+                    row.shortText = text;
+                }
+                break;
+            }
+            case LvImpKind::LongText: {
+                const std::string text = kxxlimpText(item, field->_XSLVNAME);
+                row.longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
+                row.haveLong = true;
+                value = row.longText;
+                break;
+            }
+            case LvImpKind::Number:
+            case LvImpKind::Price: {
+                double number = kxxlimpValue(item, field->_XSLVNAME);
+                if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
+                if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
+                    refused.empty())
+                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+                value = number;
+                break;
+            }
+            case LvImpKind::Oz:
+                break;
+            }
+            row.pairs.emplace_back(std::string(def->column), std::move(value));
+        }
+        if (!refused.empty()) {
+            REFUSEROW(lv, no, item, refused);
+            ++failed;
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed) {
+    LVTITEL& titles = *OTITEL();
+    LV& positions = *OLV();
+    OZMASKE& mask = *OOZMASKE();
+    app::OXDBSERVER& db = *positions.ODB();
+    // Each title is looked up in the list once, not once per row.
+    std::set<std::string> knownTitles;
+    const auto addMissingTitle = [&titles, &knownTitles](const std::string& title) {
+        if (!knownTitles.insert(title).second) return;
+        if (!titles.THISTITELEXISTS(title)) titles.INSERTTITEL(title, "", "");
+    };
+    for (LVIMPROW& row : rows) {
+        if (row.title) {
+            addMissingTitle(row.oz);
+            if (row.haveLine1) (void)titles.CHANGETITEL(row.oz, row.oz, row.line1, "", true);
+        } else {
+            addMissingTitle(mask.EXTRACTTITELFROMOZ(row.oz));
+            const bool found = positions.SEEKPOS(row.oz, "     ", "000");
+            // The display text from the texts the record holds after this row.
+            if (!row.haveShort) row.shortText = found ? db.getMemo("KURZTEXT") : std::string();
+            if (!row.haveLong) row.longText = found ? db.getMemo("LANGTEXT") : std::string();
+            row.pairs.emplace_back(std::string("DSPSTRING"), Value(BUILDDSPSTRING(row.shortText, row.longText, 80)));
+            if (row.longText.empty() && !row.shortText.empty())
+                row.pairs.emplace_back(std::string("LANGTEXT"), Value(row.shortText));
+            if (!db.PUTDATA(row.pairs, !found)) {
+                REFUSEROW(lv, row.no, row.item,
+                          kxxlimpLabel(app::_T("Zeileninhalt")) + ": " +
+                              app::_T("Die Position konnte nicht gespeichert werden."));
+                ++failed;
+                continue;
+            }
+        }
+        row.item.image = KIMPORTOK;
+        (void)lv.setItem(row.no, row.item);
+    }
+}
+
 bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
     KXPROJEKTANGABEN& pa = *OPA();
@@ -111,149 +263,46 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         incoming = currency._XCCUR;
     }
 
-    // The bill changes as one unit from here: cut off, it stays as it was.
+    int failed = 0;
+    bool emptyFirst = false, emptied = true, titlesSaved = true;
+    std::vector<LVIMPROW> rows;
+    const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
+    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
     app::TableSetChange change;
-    if (!change.begin(app::currentProjectDirectory(), {}, {KXDBNAME(common::currentRevisionNumber(), "")})) {
-        (void)app::NOTSAVED(ownerHandle, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF"));
-        return false;
-    }
-
+    filters::IMPORTSTEPS steps;
+    // 3. Every row of the sheet checked against its fields before the bill changes.
+    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+        rows = CHECKROWS(lv, importWarnings, incoming, failed);
+        return std::nullopt;
+    };
     // 2. Start from an empty bill when asked; discounts and surcharges stay.
-    if (app::MBOX(ownerHandle, "Bestehende LV-Datei löschen ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES) {
-        if (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap()) {
+    steps.ask = [&] {
+        emptyFirst = app::MBOX(ownerHandle, "Bestehende LV-Datei löschen ?", "Anfrage",
+                               gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
+                     gui::IDYES;
+        return filters::IMPORTOUTCOME::Done;
+    };
+    steps.apply = [&] {
+        if (emptyFirst && (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap())) {
+            emptied = false;
             app::MBOX(ownerHandle, "Das bestehende LV konnte nicht gelöscht werden.", "Fehler",
                       gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
-            return false;
+            return filters::IMPORTOUTCOME::NotSaved;
         }
-    }
-
-    LVTITEL& titles = *OTITEL();
-    LV& positions = *OLV();
-    OZMASKE& mask = *OOZMASKE();
-    app::OXDBSERVER& db = *positions.ODB();
-    // Each title is looked up in the list once, not once per row.
-    std::set<std::string> knownTitles;
-    const auto addMissingTitle = [&titles, &knownTitles](const std::string& title) {
-        if (!knownTitles.insert(title).second) return;
-        if (!titles.THISTITELEXISTS(title)) titles.INSERTTITEL(title, "", "");
+        WRITEROWS(lv, rows, failed);
+        // 4. The title list back into its table. The positions and quantity
+        // records are on disk before the unit ends, their memo headers and
+        // record counts included: nothing the closing would still write may
+        // come after it. Titles that could not be saved would leave
+        // positions without them.
+        titlesSaved = OTITEL()->SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
+        if (!titlesSaved) change.rollback();
+        else titlesSaved = change.commit();
+        return titlesSaved ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::NotSaved;
     };
-
-    int failed = 0;
-    gui::ListViewItem item;
-    int no = 0;
-    // The row is not written: failed, with the reason among its messages.
-    const auto refuseRow = [&](const std::string& reason) {
-        IMPMESSAGES messages = impMessages(item);
-        messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + reason);
-        item.values[kStatusColumn] = std::move(messages);
-        item.image = KIMPORTERROR;
-        (void)lv.setItem(no, item);
-        ++failed;
-    };
-    // 3. The rows in sheet order.
-    for (no = 1; no <= lv.itemCount(); ++no) {
-        if (!startImportRow(lv, no, importWarnings, item)) continue;
-
-        const std::any* ozValue = item.columnValue(_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ) ?
-                                                       _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)->_XSLVNAME :
-                                                       std::string("OZ"));
-        const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
-        if (!oz) continue;
-
-        if (oz->title) {
-            const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
-            const std::string line1 = shortField ? kxxlimpText(item, shortField->_XSLVNAME) : std::string();
-            // A line 1 the title table cannot hold is refused, never cut.
-            if (cp::utf8Length(line1) > lvImpTitleWidth()) {
-                refuseRow(kxxlimpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
-                continue;
-            }
-            addMissingTitle(oz->oz);
-            if (shortField) (void)titles.CHANGETITEL(oz->oz, oz->oz, line1, "", true);
-            item.image = KIMPORTOK;
-            (void)lv.setItem(no, item);
-            continue;
-        }
-
-        // A position row: the values first, checked against their fields,
-        // so that a row that cannot be stored leaves the tables untouched.
-        std::vector<std::pair<app::FieldRef, Value>> pairs = {
-            {std::string("OZ"), Value(oz->oz)}, {std::string("UPOS"), Value("000")},
-            {std::string("LB_UB"), Value("     ")}};
-        std::string refused;
-        bool haveShort = false, haveLong = false;
-        std::string shortText, longText;
-        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
-            const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
-            if (!def || def->kind == LvImpKind::Oz) continue;
-            const int pos = db.fieldPos(def->column);
-            if (pos <= 0) continue;
-            const dbf::FieldDef& target = db.field(pos);
-            Value value;
-            switch (def->kind) {
-            case LvImpKind::Text: {
-                const std::string text = kxxlimpText(item, field->_XSLVNAME);
-                if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
-                    refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
-                value = text;
-                if (def->code == KFIELDKURZTEXT) {
-                    haveShort = true;
-                    shortText = text;
-                }
-                break;
-            }
-            case LvImpKind::LongText: {
-                const std::string text = kxxlimpText(item, field->_XSLVNAME);
-                longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
-                haveLong = true;
-                value = longText;
-                break;
-            }
-            case LvImpKind::Number:
-            case LvImpKind::Price: {
-                double number = kxxlimpValue(item, field->_XSLVNAME);
-                if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
-                if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
-                    refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
-                value = number;
-                break;
-            }
-            case LvImpKind::Oz:
-                break;
-            }
-            pairs.emplace_back(std::string(def->column), std::move(value));
-        }
-        if (!refused.empty()) {
-            refuseRow(refused);
-            continue;
-        }
-
-        addMissingTitle(mask.EXTRACTTITELFROMOZ(oz->oz));
-        const bool found = positions.SEEKPOS(oz->oz, "     ", "000");
-        // The display text from the texts the record holds after this row.
-        if (!haveShort) shortText = found ? db.getMemo("KURZTEXT") : std::string();
-        if (!haveLong) longText = found ? db.getMemo("LANGTEXT") : std::string();
-        pairs.emplace_back(std::string("DSPSTRING"), Value(BUILDDSPSTRING(shortText, longText, 80)));
-        if (longText.empty() && !shortText.empty()) pairs.emplace_back(std::string("LANGTEXT"), Value(shortText));
-        if (!db.PUTDATA(pairs, !found)) {
-            refuseRow(kxxlimpLabel(app::_T("Zeileninhalt")) + ": " + app::_T("Die Position konnte nicht gespeichert werden."));
-            continue;
-        }
-        item.image = KIMPORTOK;
-        (void)lv.setItem(no, item);
-    }
-
-    // 4. The title list back into its table.
-    // The positions and quantity records are on disk before the unit ends,
-    // their memo headers and record counts included: nothing the closing
-    // would still write may come after it.
-    bool titlesSaved = titles.SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
-    // Titles that could not be saved would leave positions without them.
-    if (!titlesSaved) change.rollback();
-    else titlesSaved = change.commit();
+    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    if (!emptied) return false;
+    if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;  // the unit could not begin
     if (!titlesSaved || failed > 0) {
         std::string text;
         if (!titlesSaved) text = app::_T("Die Titel konnten nicht gespeichert werden.", "MBOX");

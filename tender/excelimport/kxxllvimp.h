@@ -2,6 +2,9 @@
 // The Excel import of bill-of-quantities positions: builds or completes the
 // titles and positions of the current revision from the rows of a worksheet.
 // Every row is a title row or a position row, as its OZ says.
+#include <string>
+#include <vector>
+
 #include "tender/excelimport/kxxlimp.h"
 
 namespace tamo::tender {
@@ -17,6 +20,16 @@ public:
     // A row whose value does not fit its table field is not written and is
     // marked failed with a message.
     bool IMPORTDATA(gui::ListView& lv, bool importWarnings) override;
+
+private:
+    struct LVIMPROW;
+    // Reads every row of the list and checks its values against the
+    // tables' fields; touches no file. A refused row is marked and counted.
+    std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
+                                    int& failed);
+    // Writes the checked rows into the title and position tables.
+    void WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed);
+    static void REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& reason);
 };
 
 }  // namespace tamo::tender
