@@ -1,0 +1,133 @@
+// The Excel position import of workbooks that are no workbooks or that hold
+// the bill twice over, read through the file dialog as a user does: a
+// workbook that cannot be read is refused with the reading's message and
+// the project folder stays byte for byte as it was; the bill twice over is
+// taken whole, the second row of an OZ writing over the first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/excelimport/kxxllvimp.h"
+#include "tender/tests/excelimport_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/testsupport.h"
+
+using excelimport_test::LvImpListOwner;
+using tamo::tender::KXXLIMP;
+using tamo::tender::KXXLLVIMP;
+
+namespace {
+
+namespace gt = tamo::gui::test;
+
+// Rows 2 on: titles 4 and 42, positions 4.2.10 and 4.2.20, `times` over.
+constexpr const char* kBookScript = R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(['OZ', 'Kurztext', 'Menge'])
+for _ in range(int(sys.argv[2])):
+    ws.append(['4', 'Licht', None])
+    ws.append(['4.2.10', 'Leuchte', 3])
+    ws.append(['4.2.20', 'Dose', 5])
+wb.save(sys.argv[1])
+)PY";
+
+class LvImportHostileTest : public excelimport_test::LvImportEnv {
+protected:
+    void SetUp() override {
+        LvImportEnv::SetUp();
+        // The project as the import finds it: opening it brought the tables
+        // up to date.
+        KXXLLVIMP opened;
+        opened.INIT();
+        ASSERT_EQ(opened._XSIRC, 0);
+        opened.DESTROY();
+        answerCurrency("EUR");
+    }
+    std::string book(const std::string& name, int times) {
+        const std::string path = (std::filesystem::path(books.path()) / name).string();
+        const auto r = readback::python(kBookScript, {path, std::to_string(times)});
+        EXPECT_EQ(r.status, 0) << r.out;
+        return path;
+    }
+    // Reads the workbook through the file dialog and imports what it read;
+    // FALSE when the reading refused it.
+    bool import(const std::string& path) {
+        KXXLLVIMP imp;
+        imp.INIT();
+        EXPECT_EQ(imp._XSIRC, 0);
+        for (int code : {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDMENGE}) {
+            auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
+            field->_XCCOL = code == KXXLIMP::KFIELDKURZTEXT ? "B" : "C";
+            imp.ADDFIELD(field);
+        }
+        imp._XSISTARTROW = 2;
+        imp._XSISTOPROW = 100;
+        LvImpListOwner owner;
+        auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+        imp.SETUPDATALV(lv);
+        gt::queueFileAnswer({path});
+        bool read = imp.GETDATA(lv);
+        if (read) {
+            gt::queueAnswer(tamo::gui::IDNO);  // the bill is not emptied first
+            read = imp.IMPORTDATA(lv, false);
+        }
+        imp.DESTROY();
+        return read;
+    }
+    tamo::testsupport::TempFolder books{"lvhostile"};
+};
+
+TEST_F(LvImportHostileTest, AWorkbookThatCannotBeReadLeavesTheProjectAsItWas) {
+    const std::string whole = book("ganz.xlsx", 1);
+    const auto read = tamo::fs::readFile(whole);
+    ASSERT_TRUE(read);
+    const std::string bytes = *read;
+    std::mt19937 random(234);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", ""},
+        {"one byte", "P"},
+        {"cut at half", bytes.substr(0, bytes.size() / 2)},
+        {"cut before its last byte", bytes.substr(0, bytes.size() - 1)},
+        {"random bytes", noise},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (std::filesystem::path(books.path()) / "kaputt.xlsx").string();
+        ASSERT_TRUE(tamo::fs::writeFileAtomic(path, c.bytes));
+        const auto before = tamo::testsupport::folderSnapshot(project);
+        const std::size_t boxes = gt::shownBoxes().size();
+        gt::queueAnswer(tamo::gui::IDOK);
+        EXPECT_FALSE(import(path));
+        ASSERT_EQ(gt::shownBoxes().size(), boxes + 1);
+        EXPECT_EQ(gt::shownBoxes().back().text, "Es ist keine Excel-Tabelle geöffnet.");
+        EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
+    }
+}
+
+TEST_F(LvImportHostileTest, TheBillTwiceOverIsTakenWholeAsOnce) {
+    ASSERT_TRUE(import(book("einmal.xlsx", 1)));
+    const auto once = positionRows();
+    const auto onceTitles = titleRows();
+    revision();
+    ASSERT_TRUE(import(book("zweimal.xlsx", 2)));
+    EXPECT_EQ(positionRows(), once);
+    EXPECT_EQ(titleRows(), onceTitles);
+    EXPECT_EQ(once.size(), 3u);
+}
+
+}  // namespace
