@@ -242,26 +242,48 @@ void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& f
     }
 }
 
-bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
-    if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
+bool KXXLLVIMP::INCOMINGCURRENCY(gui::ListView& lv, std::string& incoming) {
     KXPROJEKTANGABEN& pa = *OPA();
-    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    const app::WindowHandle ownerHandle = importOwner(lv);
-
-    // 1. The currency of the incoming prices.
-    std::string incoming;
     const app::OYSETUP* setup = app::appObject();
     if (setup && setup->_XLUK) {
         // Only for this import: the settings are not saved.
         pa._XCCURBASE = "GBP";
         pa._XCCURCUR = "GBP";
         incoming = "GBP";
-    } else {
-        CURINDIALOG currency(owner, false, &pa, "");
-        currency.SHOW();
-        if (currency._XSIRC != 0) return false;
-        incoming = currency._XCCUR;
+        return true;
     }
+    CURINDIALOG currency(lv.widget() ? lv.widget()->window() : nullptr, false, &pa, "");
+    currency.SHOW();
+    if (currency._XSIRC != 0) return false;
+    incoming = currency._XCCUR;
+    return true;
+}
+
+void KXXLLVIMP::SAYRESULT(gui::ListView& lv, bool titlesSaved, int failed) {
+    const app::WindowHandle ownerHandle = importOwner(lv);
+    if (!titlesSaved || failed > 0) {
+        std::string text;
+        if (!titlesSaved) text = app::_T("Die Titel konnten nicht gespeichert werden.", "MBOX");
+        if (failed > 0) {
+            if (!text.empty()) text += "\r\n";
+            text += app::_T("Nicht übernommene Datensätze:", "MBOX") + " " + std::to_string(failed);
+        }
+        app::MBOX(ownerHandle, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL,
+                  true);
+    }
+    // Every row left out (errors, or warnings not taken) and none refused:
+    // said, not ended as if imported.
+    bool anyTaken = false;
+    for (int i = 1; i <= lv.itemCount() && !anyTaken; ++i) anyTaken = lv.itemRef(i)->image == KIMPORTOK;
+    if (titlesSaved && failed == 0 && !anyTaken) filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+}
+
+bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
+    if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
+    const app::WindowHandle ownerHandle = importOwner(lv);
+    // 1. The currency of the incoming prices.
+    std::string incoming;
+    if (!INCOMINGCURRENCY(lv, incoming)) return false;
 
     int failed = 0;
     bool emptyFirst = false, emptied = true, titlesSaved = true;
@@ -303,21 +325,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     if (!emptied) return false;
     if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;  // the unit could not begin
-    if (!titlesSaved || failed > 0) {
-        std::string text;
-        if (!titlesSaved) text = app::_T("Die Titel konnten nicht gespeichert werden.", "MBOX");
-        if (failed > 0) {
-            if (!text.empty()) text += "\r\n";
-            text += app::_T("Nicht übernommene Datensätze:", "MBOX") + " " + std::to_string(failed);
-        }
-        app::MBOX(ownerHandle, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL,
-                  true);
-    }
-    // Every row left out (errors, or warnings not taken) and none refused:
-    // said, not ended as if imported.
-    bool anyTaken = false;
-    for (int i = 1; i <= lv.itemCount() && !anyTaken; ++i) anyTaken = lv.itemRef(i)->image == KIMPORTOK;
-    if (titlesSaved && failed == 0 && !anyTaken) filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+    SAYRESULT(lv, titlesSaved, failed);
     return true;
 }
 

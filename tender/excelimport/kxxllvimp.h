@@ -29,6 +29,11 @@ private:
                                     int& failed);
     // Writes the checked rows into the title and position tables.
     void WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed);
+    // The currency of the incoming prices (the UK edition takes GBP);
+    // FALSE when the dialog was cancelled.
+    bool INCOMINGCURRENCY(gui::ListView& lv, std::string& incoming);
+    // The closing message: rows left out, titles not saved, or nothing taken.
+    void SAYRESULT(gui::ListView& lv, bool titlesSaved, int failed);
     static void REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& reason);
 };
 
