@@ -138,161 +138,214 @@ std::string orxInputIndexFile(const std::string& table) {
     return p.string();
 }
 
-std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) {
-    QWidget* ownerWidget = app::ownWidgetOf(owner);
-    const std::string dir = app::currentProjectDirectory();
-    const int revision = common::currentRevisionNumber();
+namespace {
+
+// The take-off import's steps: the input is opened and its position field
+// checked before the unit begins; the settings, the revision's titles and
+// positions are read and the accepted lines built inside it; the current
+// revision and a new take-off revision per further take-off number are
+// written last.
+struct TukaImport {
+    app::WindowHandle owner;
+    QWidget* ownerWidget;
+    std::string file;
+    std::string dir = app::currentProjectDirectory();
+    int revision = common::currentRevisionNumber();
+    app::PROMPTDIALOG& prompt;
+    app::TableSetChange& change;
 
     app::OXDBSERVERPTR input;
-    if (!app::OOPEN_DBF(file, "", false, input) || !input) return 1;
-    const int posField = input->fieldPos("POS");
-    if (posField == 0) {
-        (void)app::MBOX(owner, "Ungültiges DBF-Format, Feld 'POS' nicht enthalten.", "Fehler",
-                        gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return 1;
-    }
-    const bool posIsText = input->field(posField).type != 'N';
-
-    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.DISPLAY("Lese Projektangaben ...");
-    prompt.show();
-    // The settings, the current revision, the take-off revisions it adds and
-    // the revision list change as one unit from the first reading on (it
-    // may bring tables up to date): refused or failed on any way out, the
-    // project folder is as it was. The revision list is shared: what the
-    // unit wrote into it is journaled record by record and undone so. The
-    // input's index counts to the unit when it lies in the project folder.
-    app::TableSetChange change;
-    {
-        std::vector<std::string> files{GETKXSET(), app::memoNameFor(GETKXSET())};
-        const std::filesystem::path index = fs::resolvePath(orxInputIndexFile(file));
-        if (index.parent_path() == fs::resolvePath(dir)) files.push_back(index.filename().string());
-        errno = 0;
-        if (!change.begin(dir, files, {KXDBNAME(revision, "")}, {}, {"KXREVS.DBF"})) {
-            const int failure = errno;
-            (void)IMPORTNOTSAVED(owner, dir, dir, {}, failure);
-            return 1;
-        }
-    }
-    KXPROJEKTANGABEN pa(tukaFile(dir, GETKXSET()));
-    if (pa._XSIRC != 0) return 1;
-    OZMASKE mask(pa._XCOZMASKE);
-    tender::RevisionTables tables(dir, revision, mask, pa);
-    if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return 1;
-    LVTITEL& titles = *tables.titles();
-    LV& lv = *tables.positions();
-
-    // The title OZ of every section, in the order the sections appear.
-    std::map<std::string, std::string> titleOfSection;
-    for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
-        const std::string section = input->getString("ABSCHNITT");
-        if (titleOfSection.count(section)) continue;
-        std::string cleaned, l1, l2, l3;
-        (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l1, l2, l3);
-        titleOfSection[section] = mask.TITELOZEXTERN2INTERN(cleaned);
-    }
-
-    prompt.DISPLAY("Übernehme Daten ...");
-    if (!input->createIndex(orxInputIndexFile(file), "str(NTR) + str(AUFM) + BLATT_Z")) return 1;
-    ORXLOGFILE log(file);
-    const int indexWidth = mask.AOZMASKE().index;
+    int posField = 0;
+    bool posIsText = false;
+    std::optional<KXPROJEKTANGABEN> pa;
+    std::optional<ORXLOGFILE> log;
     std::vector<TukaLine> accepted;
-    for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
-        if (input->deleted()) continue;
-        if (!log.CHECKTUKALINE(*input, mask)) continue;
-        const std::string title = titleOfSection[input->getString("ABSCHNITT")];
-        if (!titles.TITELCANHAVEPOS(title)) {
-            log.LOGERROR("LV-Titel darf keine Pos enthalten.");
-            continue;
+
+    // Closes what the steps hold, before a refused or failed unit goes back.
+    void close() {
+        if (input) {
+            input->closeIndexes();
+            app::CLOSEDB(input.get());
+            input.reset();
         }
-        long long position = 0;
-        std::string index;
-        if (posIsText) {
-            const std::string pos = common::trimSpaces(input->getString(posField));
-            const std::size_t comma = pos.find(',');
-            if (comma != std::string::npos) {
-                position = static_cast<long long>(num::val(pos.substr(0, comma)));
-                index = common::LEAD0(static_cast<long long>(num::val(pos.substr(comma + 1))), indexWidth);
-                if (index.find_first_not_of('0') == std::string::npos) index.clear();
-            } else {
-                position = static_cast<long long>(num::val(pos));
-            }
-        } else {
-            position = static_cast<long long>(input->getNumber(posField));
-        }
-        const std::string oz = mask.BUILDOZ(title, position, index);
-        if (!lv.SEEKPOS(oz, "     ", "000")) {
-            log.LOGERROR("OZ nicht in LV vorhanden.");
-            continue;
-        }
-        TukaLine l;
-        l.takeOff = input->getNumber("AUFM");
-        l.row = {oz, "", "000", input->getNumber("MENGE")};
-        l.notes = tukaText(*input, "BEMERK");
-        l.formula = tukaText(*input, "RECHENF");
-        l.supplement = input->getNumber("NTR");
-        const std::string sheetLine = input->getString("BLATT_Z");
-        l.sheet = num::val(sheetLine.substr(0, std::min<std::size_t>(4, sheetLine.size())));
-        l.line = sheetLine.size() > 4 ? sheetLine.substr(4, 1) : std::string();
-        l.index = sheetLine.size() > 5 ? sheetLine.substr(5, 1) : std::string();
-        accepted.push_back(std::move(l));
+        log.reset();
+        pa.reset();
     }
-    input->closeIndexes();
-    app::CLOSEDB(input.get());
-    input.reset();
-    lv.CLOSEDB();
+
+    // The input must open and hold the position field.
+    std::optional<IMPORTFAULT> check() {
+        if (!app::OOPEN_DBF(file, "", false, input) || !input) return IMPORTFAULT{};
+        posField = input->fieldPos("POS");
+        if (posField == 0) {
+            (void)app::MBOX(owner, "Ungültiges DBF-Format, Feld 'POS' nicht enthalten.", "Fehler",
+                            gui::MB_ICONERROR | gui::MB_TASKMODAL);
+            return IMPORTFAULT{};
+        }
+        posIsText = input->field(posField).type != 'N';
+        return std::nullopt;
+    }
+
+    // The files of the unit: the settings, the current revision (the take-off
+    // revisions it adds join as they are made) and the input's index when it
+    // lies in the project folder; the revision list is shared, journaled
+    // record by record and undone so.
+    IMPORTUNITFILES unit() const {
+        IMPORTUNITFILES u{dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(revision, "")}, {"KXREVS.DBF"}};
+        const std::filesystem::path index = fs::resolvePath(orxInputIndexFile(file));
+        if (index.parent_path() == fs::resolvePath(dir)) u.files.push_back(index.filename().string());
+        return u;
+    }
+
+    // The accepted lines, each with the OZ of a position of the bill.
+    IMPORTOUTCOME build() {
+        prompt.DISPLAY("Lese Projektangaben ...");
+        prompt.show();
+        pa.emplace(tukaFile(dir, GETKXSET()));
+        if (pa->_XSIRC != 0) return IMPORTOUTCOME::Refused;
+        OZMASKE mask(pa->_XCOZMASKE);
+        tender::RevisionTables tables(dir, revision, mask, *pa);
+        if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return IMPORTOUTCOME::Refused;
+        LVTITEL& titles = *tables.titles();
+        LV& lv = *tables.positions();
+
+        // The title OZ of every section, in the order the sections appear.
+        std::map<std::string, std::string> titleOfSection;
+        for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+            const std::string section = input->getString("ABSCHNITT");
+            if (titleOfSection.count(section)) continue;
+            std::string cleaned, l1, l2, l3;
+            (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l1, l2, l3);
+            titleOfSection[section] = mask.TITELOZEXTERN2INTERN(cleaned);
+        }
+
+        prompt.DISPLAY("Übernehme Daten ...");
+        if (!input->createIndex(orxInputIndexFile(file), "str(NTR) + str(AUFM) + BLATT_Z"))
+            return IMPORTOUTCOME::Refused;
+        log.emplace(file);
+        const int indexWidth = mask.AOZMASKE().index;
+        for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+            if (input->deleted()) continue;
+            if (!log->CHECKTUKALINE(*input, mask)) continue;
+            const std::string title = titleOfSection[input->getString("ABSCHNITT")];
+            if (!titles.TITELCANHAVEPOS(title)) {
+                log->LOGERROR("LV-Titel darf keine Pos enthalten.");
+                continue;
+            }
+            long long position = 0;
+            std::string index;
+            if (posIsText) {
+                const std::string pos = common::trimSpaces(input->getString(posField));
+                const std::size_t comma = pos.find(',');
+                if (comma != std::string::npos) {
+                    position = static_cast<long long>(num::val(pos.substr(0, comma)));
+                    index = common::LEAD0(static_cast<long long>(num::val(pos.substr(comma + 1))), indexWidth);
+                    if (index.find_first_not_of('0') == std::string::npos) index.clear();
+                } else {
+                    position = static_cast<long long>(num::val(pos));
+                }
+            } else {
+                position = static_cast<long long>(input->getNumber(posField));
+            }
+            const std::string oz = mask.BUILDOZ(title, position, index);
+            if (!lv.SEEKPOS(oz, "     ", "000")) {
+                log->LOGERROR("OZ nicht in LV vorhanden.");
+                continue;
+            }
+            TukaLine l;
+            l.takeOff = input->getNumber("AUFM");
+            l.row = {oz, "", "000", input->getNumber("MENGE")};
+            l.notes = tukaText(*input, "BEMERK");
+            l.formula = tukaText(*input, "RECHENF");
+            l.supplement = input->getNumber("NTR");
+            const std::string sheetLine = input->getString("BLATT_Z");
+            l.sheet = num::val(sheetLine.substr(0, std::min<std::size_t>(4, sheetLine.size())));
+            l.line = sheetLine.size() > 4 ? sheetLine.substr(4, 1) : std::string();
+            l.index = sheetLine.size() > 5 ? sheetLine.substr(5, 1) : std::string();
+            accepted.push_back(std::move(l));
+        }
+        input->closeIndexes();
+        app::CLOSEDB(input.get());
+        input.reset();
+        lv.CLOSEDB();
+        return IMPORTOUTCOME::Done;
+    }
 
     // One target per take-off number, in the order met: the current revision
     // first, then a new take-off revision each, a copy of the current one.
-    std::vector<std::pair<double, std::vector<const TukaLine*>>> targets;
-    std::vector<std::vector<double>> sheets;
-    double lastSheet = 0;
-    for (const TukaLine& l : accepted) {
-        if (targets.empty() || targets.back().first != l.takeOff) {
-            targets.push_back({l.takeOff, {}});
-            sheets.emplace_back();
+    // Commits the unit itself: a failed commit names the revision list.
+    IMPORTOUTCOME apply() {
+        std::vector<std::pair<double, std::vector<const TukaLine*>>> targets;
+        std::vector<std::vector<double>> sheets;
+        double lastSheet = 0;
+        for (const TukaLine& l : accepted) {
+            if (targets.empty() || targets.back().first != l.takeOff) {
+                targets.push_back({l.takeOff, {}});
+                sheets.emplace_back();
+            }
+            targets.back().second.push_back(&l);
+            if (l.sheet != lastSheet) sheets.back().push_back(l.sheet);
+            lastSheet = l.sheet;
         }
-        targets.back().second.push_back(&l);
-        if (l.sheet != lastSheet) sheets.back().push_back(l.sheet);
-        lastSheet = l.sheet;
+        revisions::KXREVS revs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
+        if (revs._XSIRC != 0) return IMPORTOUTCOME::Refused;
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            const int number = static_cast<int>(targets[t].first);
+            const std::string description = "Aufmaß " + std::to_string(number);
+            int target = revision;
+            bool listed = false;
+            if (t == 0) {
+                const int at = revs.GETREVINDEX(revision);
+                listed = at != 0 && revs.CHANGEREV(at, description, number, "", pa->_XFUST);
+            } else {
+                target = revs.ADDREV(2, description, number, "", pa->_XFUST, true, "");
+                // The new revision's files belong to the unit before they are made.
+                listed = target != 0 && change.extend({}, {KXDBNAME(target, "")}) &&
+                         revs.COPYREVFILES(dir, revision, dir, target);
+            }
+            if (!listed) {
+                log->LOGERROR("Der Bearbeitungsstand für Aufmaß " + std::to_string(number) +
+                              " konnte nicht angelegt werden.");
+                break;
+            }
+            if (!tukaWriteRevision(dir, target, targets[t].second, sheets[t])) {
+                (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
+                                gui::MB_ICONERROR | gui::MB_TASKMODAL);
+                revs.DESTROY();
+                return IMPORTOUTCOME::NotSaved;
+            }
+        }
+        revs.DESTROY();
+        (void)log->DESTROY();
+        errno = 0;
+        if (!change.commit()) {
+            const int failure = errno;
+            return IMPORTNOTSAVED(owner, dir, tukaFile(dir, "KXREVS.DBF"), {}, failure);
+        }
+        return IMPORTOUTCOME::Done;
     }
-    revisions::KXREVS revs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
-    if (revs._XSIRC != 0) return 1;
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-        const int number = static_cast<int>(targets[t].first);
-        const std::string description = "Aufmaß " + std::to_string(number);
-        int target = revision;
-        bool listed = false;
-        if (t == 0) {
-            const int at = revs.GETREVINDEX(revision);
-            listed = at != 0 && revs.CHANGEREV(at, description, number, "", pa._XFUST);
-        } else {
-            target = revs.ADDREV(2, description, number, "", pa._XFUST, true, "");
-            // The new revision's files belong to the unit before they are made.
-            listed = target != 0 && change.extend({}, {KXDBNAME(target, "")}) &&
-                     revs.COPYREVFILES(dir, revision, dir, target);
-        }
-        if (!listed) {
-            log.LOGERROR("Der Bearbeitungsstand für Aufmaß " + std::to_string(number) +
-                         " konnte nicht angelegt werden.");
-            break;
-        }
-        if (!tukaWriteRevision(dir, target, targets[t].second, sheets[t])) {
-            (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
-                            gui::MB_ICONERROR | gui::MB_TASKMODAL);
-            revs.DESTROY();
-            return 1;
-        }
-    }
-    revs.DESTROY();
-    (void)log.DESTROY();
-    errno = 0;
-    if (!change.commit()) {
-        const int failure = errno;
-        (void)IMPORTNOTSAVED(owner, dir, tukaFile(dir, "KXREVS.DBF"), {}, failure);
-        return 1;
-    }
-    return 2;
+};
+
+}  // namespace
+
+std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) {
+    QWidget* ownerWidget = app::ownWidgetOf(owner);
+    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
+    app::TableSetChange change;
+    TukaImport imp{owner, ownerWidget, file, app::currentProjectDirectory(), common::currentRevisionNumber(),
+                   prompt, change};
+    const auto closing = [&imp](IMPORTOUTCOME o) {
+        if (o != IMPORTOUTCOME::Done) imp.close();
+        return o;
+    };
+    IMPORTSTEPS steps;
+    steps.check = [&] {
+        auto fault = imp.check();
+        if (fault) imp.close();
+        return fault;
+    };
+    steps.build = [&] { return closing(imp.build()); };
+    steps.apply = [&] { return closing(imp.apply()); };
+    return importResult21(RUNIMPORT(owner, file, imp.unit(), change, steps));
 }
 
 bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {

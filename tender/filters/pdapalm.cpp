@@ -15,6 +15,8 @@
 #include "app/fms.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -26,6 +28,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/importnothing.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -288,58 +291,95 @@ std::optional<IMPORTFAULT> PDACHECKFILE(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
-    // The file is read and checked whole before any table is opened.
+namespace {
+
+// The handheld import's steps: the file is read and checked whole before
+// the unit begins; the revision's tables are opened inside it (opening may
+// bring them up to date) and every group's lines booked; a file that books
+// nothing says so and leaves the project as it was.
+struct PdaImport {
+    app::WindowHandle owner;
+    std::string file;
     std::optional<std::string> bytes;
-    try {
-        bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
-    } catch (const std::exception&) {
-        bytes.reset();
-    }
-    if (!bytes) {
-        exchangeFileCannotOpen(owner, file);
-        return 1;
-    }
-    if (const auto fault = PDACHECKFILE(*bytes)) {
-        IMPORTREFUSED(owner, file, *fault);
-        return 1;
-    }
-    PdaRevision rev(owner);
-    if (!rev.ok) return 1;
-    std::istringstream in(*bytes);
-    const OZMASKE* termMask = rev.termMask();
-    PdaImportLine booking{rev};
-    std::string term;  // the current group's ordering term; empty outside a group
-    std::string raw;
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::string line = cp::utf8Left(raw, kPdaLineWidth);
-        if (line.empty()) continue;
-        const std::vector<std::string> words = pdaWords(line);
-        // A header starts a group, also while another is open; a header
-        // whose term the ordering system cannot read opens none.
-        if (pdaIsHeader(words)) {
-            term = termMask ? termMask->TITELOZEXTERN2INTERN(words[4]) : std::string();
-            continue;
+    std::optional<PdaRevision> rev;
+
+    std::optional<IMPORTFAULT> check() {
+        try {
+            bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
+        } catch (const std::exception&) {
+            bytes.reset();
         }
-        if (term.empty()) continue;
-        if (common::trimSpaces(line) == "---") {
-            term.clear();
-            continue;
+        if (!bytes) {
+            exchangeFileCannotOpen(owner, file);
+            return IMPORTFAULT{};
         }
-        if (line.find(",,") == std::string::npos && !booking.book(term, line)) {
-            (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + file,
-                            app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
-            return 1;
+        return PDACHECKFILE(*bytes);
+    }
+
+    IMPORTOUTCOME build() {
+        rev.emplace(owner);
+        return rev->ok ? IMPORTOUTCOME::Done : IMPORTOUTCOME::Refused;
+    }
+
+    IMPORTOUTCOME apply() {
+        std::istringstream in(*bytes);
+        const OZMASKE* termMask = rev->termMask();
+        PdaImportLine booking{*rev};
+        std::string term;  // the current group's ordering term; empty outside a group
+        std::string raw;
+        while (std::getline(in, raw)) {
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            const std::string line = cp::utf8Left(raw, kPdaLineWidth);
+            if (line.empty()) continue;
+            const std::vector<std::string> words = pdaWords(line);
+            // A header starts a group, also while another is open; a header
+            // whose term the ordering system cannot read opens none.
+            if (pdaIsHeader(words)) {
+                term = termMask ? termMask->TITELOZEXTERN2INTERN(words[4]) : std::string();
+                continue;
+            }
+            if (term.empty()) continue;
+            if (common::trimSpaces(line) == "---") {
+                term.clear();
+                continue;
+            }
+            if (line.find(",,") == std::string::npos && !booking.book(term, line)) {
+                (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + file,
+                                app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+                return IMPORTOUTCOME::NotSaved;
+            }
+            if (line.find('"') != std::string::npos) term.clear();
         }
-        if (line.find('"') != std::string::npos) term.clear();
+        // Read to its end without a quantity to take: said, not answered as done.
+        if (booking.taken == 0) {
+            IMPORTTOOKNOTHING(owner, file);
+            return IMPORTOUTCOME::Refused;
+        }
+        // The tables close before the unit is committed.
+        rev.reset();
+        return IMPORTOUTCOME::Done;
     }
-    // Read to its end without a quantity to take: said, not answered as done.
-    if (booking.taken == 0) {
-        IMPORTTOOKNOTHING(owner, file);
-        return 1;
-    }
-    return 0;
+};
+
+}  // namespace
+
+std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
+    PdaImport imp{owner, file, {}, {}};
+    const std::string dir = app::currentProjectDirectory();
+    // The settings and the current revision change as one unit.
+    const IMPORTUNITFILES unit{
+        dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(common::currentRevisionNumber(), "")}, {}};
+    app::TableSetChange change;
+    // The tables close before a refused or failed unit goes back.
+    const auto closing = [&imp](IMPORTOUTCOME o) {
+        if (o != IMPORTOUTCOME::Done) imp.rev.reset();
+        return o;
+    };
+    IMPORTSTEPS steps;
+    steps.check = [&] { return imp.check(); };
+    steps.build = [&] { return closing(imp.build()); };
+    steps.apply = [&] { return closing(imp.apply()); };
+    return importResult01(RUNIMPORT(owner, file, unit, change, steps));
 }
 
 void installPdaPalmFilters() {

@@ -21,6 +21,7 @@
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -371,6 +372,22 @@ TEST_F(PdaPalmRevision, ImportMissingFileSaysSoAndFails) {
     ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
     EXPECT_EQ(pdagt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NONE.CSV") + " nicht öffnen.");
     EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
+}
+
+TEST_F(PdaPalmRevision, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    pdaStandard();
+    testsupport::TempFolder input;
+    const std::string file = (input.path() / "PALM.CSV").string();
+    testsupport::writeAll(file, "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.1.10\r\nDose,4,1.50,1.2.20\r\n"
+                                "---\r\nErdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20\r\n---\r\n");
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+        [&file](const std::filesystem::path&) {
+            pdagt::setFailureHandler([](const std::string&) {});
+            return IMPORTPDAPALM(0, file) == 0;
+        });
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 }  // namespace
