@@ -64,6 +64,29 @@ struct IMPORTSTEPS {
     std::string notSavedText;
 };
 
+// The steps of an importer object with check() (optional), build(), ask()
+// (optional) and apply(): on every ending but Done it closes its handles
+// (close()), so that the unit is undone with nothing of the project held
+// open; a refused check closes them too.
+template <class Import>
+IMPORTSTEPS closingSteps(Import& imp) {
+    IMPORTSTEPS steps;
+    const auto closing = [&imp](IMPORTOUTCOME o) {
+        if (o != IMPORTOUTCOME::Done) imp.close();
+        return o;
+    };
+    if constexpr (requires { imp.check(); })
+        steps.check = [&imp] {
+            auto fault = imp.check();
+            if (fault) imp.close();
+            return fault;
+        };
+    steps.build = [&imp, closing] { return closing(imp.build()); };
+    if constexpr (requires { imp.ask(); }) steps.ask = [&imp, closing] { return closing(imp.ask()); };
+    steps.apply = [&imp, closing] { return closing(imp.apply()); };
+    return steps;
+}
+
 // Runs the steps in their order around the unit `change` (begun on `unit`
 // after the check; extended by the steps when they learn more files).
 IMPORTOUTCOME RUNIMPORT(app::WindowHandle owner, const std::string& file, const IMPORTUNITFILES& unit,

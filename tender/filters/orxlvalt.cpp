@@ -307,19 +307,7 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     // Settings, titles and positions change as one unit from the first
     // reading of the settings on (it may bring their table up to date).
     app::TableSetChange change;
-    const auto closing = [&imp](IMPORTOUTCOME o) {
-        if (o != IMPORTOUTCOME::Done) imp.close();
-        return o;
-    };
-    IMPORTSTEPS steps;
-    steps.check = [&] {
-        auto fault = imp.check();
-        if (fault) imp.close();
-        return fault;
-    };
-    steps.build = [&] { return closing(imp.build()); };
-    steps.ask = [&] { return closing(imp.ask()); };
-    steps.apply = [&] { return closing(imp.apply()); };
+    IMPORTSTEPS steps = closingSteps(imp);
     steps.notSavedText = "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.";
     const IMPORTUNITFILES unit{imp.dir, {GETKXSET(), app::memoNameFor(GETKXSET())}, {KXDBNAME(imp.revision, "")}};
     return importResult21(RUNIMPORT(owner, file, unit, change, steps));

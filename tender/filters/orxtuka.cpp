@@ -333,18 +333,7 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     app::TableSetChange change;
     TukaImport imp{owner, ownerWidget, file, app::currentProjectDirectory(), common::currentRevisionNumber(),
                    prompt, change};
-    const auto closing = [&imp](IMPORTOUTCOME o) {
-        if (o != IMPORTOUTCOME::Done) imp.close();
-        return o;
-    };
-    IMPORTSTEPS steps;
-    steps.check = [&] {
-        auto fault = imp.check();
-        if (fault) imp.close();
-        return fault;
-    };
-    steps.build = [&] { return closing(imp.build()); };
-    steps.apply = [&] { return closing(imp.apply()); };
+    IMPORTSTEPS steps = closingSteps(imp);
     return importResult21(RUNIMPORT(owner, file, imp.unit(), change, steps));
 }
 
