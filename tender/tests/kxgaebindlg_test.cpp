@@ -896,6 +896,10 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
                       "report"},
                      {"a position twice", body + gaebInFileOf({records[5], gaebInRecord("99", {})}),
                       "Positionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
+                     // A file without a single row would empty the bill.
+                     {"no position", gaebInFileOf({records.begin(), records.begin() + 5}) +
+                                         gaebInFileOf({gaebInRecord("99", {})}),
+                      "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + in("lv.D81")},
                  });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1202,13 +1206,15 @@ TEST_F(KxxGaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
         gaebInRecord("11", {{3, "01"}}), gaebInRecord("11", {{3, "0101"}}), kxxInSub("000"),
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(1, "0000001000"), kxxInSub("001"),
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(6, "0000015000"), gaebInRecord("99", {})});
-    // The project as a first run answered No leaves it: the tables' layout
-    // up to date.
+    // No to the question leaves the folder byte for byte as it was.
     {
         auto d = openWith(file);
+        const auto before = testsupport::folderSnapshot(project);
         gt::queueAnswer(gui::IDNO);
         d->PBOK();
         ASSERT_FALSE(d->isEnded());
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        expectRevisionAsBefore();
     }
     testsupport::TempFolder work;
     const auto counts = testsupport::killLoop(
