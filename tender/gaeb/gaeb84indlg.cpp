@@ -220,8 +220,7 @@ std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkAmounts(const std::st
     return std::nullopt;
 }
 
-filters::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
-    const app::WindowHandle me = app::handleOf(window());
+bool KXGAEB84INDIALOG::openTables() {
     // A second OK opens the tables afresh; OK that stops at a table closes
     // the tables opened before it.
     closeTables();
@@ -229,28 +228,41 @@ filters::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
     if (!tables_->open({RevisionTable::Titles})) {
         closeTables();
         _XSIRC = -1;
-        return filters::IMPORTOUTCOME::Refused;
+        return false;
     }
     if (!tables_->open({RevisionTable::Positions, RevisionTable::Discounts})) {
         closeTables();
-        return filters::IMPORTOUTCOME::Refused;
+        return false;
     }
-    LV& lv = *tables_->positions();
     tables_->discounts()->_XIBIETER = static_cast<std::int32_t>(bidder_->_XIBIETERNR);
-    lv._XOBIETERFIELDS = bidder_;
+    tables_->positions()->_XOBIETERFIELDS = bidder_;
+    return true;
+}
+
+bool KXGAEB84INDIALOG::clearPrices() {
+    app::OXDBSERVER& db = *tables_->positions()->ODB();
+    for (db.goTop(); !db.eof(); db.skip(1)) {
+        if (!db.PUTDATA({{bidder_->_XCEP1, Value(0.0)},
+                         {bidder_->_XCEP2, Value(0.0)},
+                         {bidder_->_XCEP3, Value(0.0)},
+                         {bidder_->_XCEP4, Value(0.0)},
+                         {bidder_->_XCEP, Value(0.0)},
+                         {bidder_->_XCGB, Value(0.0)}},
+                        false))
+            return false;
+    }
+    return true;
+}
+
+filters::IMPORTOUTCOME KXGAEB84INDIALOG::applyPrices(bool clear) {
+    const app::WindowHandle me = app::handleOf(window());
+    // A table that cannot be opened stops OK without a word of its own.
+    if (!openTables()) return filters::IMPORTOUTCOME::Refused;
+    LV& lv = *tables_->positions();
     errno = 0;
     bool written = true;
     if (clear) {
-        app::OXDBSERVER& db = *lv.ODB();
-        for (db.goTop(); written && !db.eof(); db.skip(1)) {
-            written = db.PUTDATA({{bidder_->_XCEP1, Value(0.0)},
-                                  {bidder_->_XCEP2, Value(0.0)},
-                                  {bidder_->_XCEP3, Value(0.0)},
-                                  {bidder_->_XCEP4, Value(0.0)},
-                                  {bidder_->_XCEP, Value(0.0)},
-                                  {bidder_->_XCGB, Value(0.0)}},
-                                 false);
-        }
+        written = clearPrices();
     } else {
         (void)lv.LOADBIETERTITELSUMMENFROMDB();
     }

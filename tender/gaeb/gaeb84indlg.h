@@ -71,6 +71,11 @@ private:
     // the stored title totals loaded, the file read, the settings and the
     // working copy kept.
     filters::IMPORTOUTCOME applyPrices(bool clear);
+    // The revision's title, position and discount tables opened for the
+    // bidder; FALSE when one cannot be (the title table: _XSIRC -1).
+    bool openTables();
+    // The bidder's prices of every position set to 0.
+    [[nodiscard]] bool clearPrices();
 
     std::string projectDir_;
     std::string workDir_;

@@ -115,12 +115,9 @@ void KXGAEBINDIALOG::PBOK() {
     const bool extended = extendedFile();
     // The whole file is checked before anything is asked; a refusal or a
     // No leaves the settings as they were, in memory as on disk.
-    {
-        const std::optional<std::string> bytes = fs::readFile(extended ? exchangeFile_ : workingCopy());
-        if (bytes && !checkWorkingCopy(*bytes)) {
-            CLEARERRMSG();
-            return;
-        }
+    if (!checkWhole(extended)) {
+        CLEARERRMSG();
+        return;
     }
     const KXPROJEKTANGABEN settingsBefore = *pa_;
     const auto keepSettings = [&] {

@@ -97,6 +97,9 @@ private:
     // The records read into `read` (memory only); FALSE after the duplicate
     // message, or after saying that the file holds no position to take.
     bool readRecords(const std::vector<std::string>& lines, bool extended, GaebInRead& read);
+    // The file the reader takes (the exchange file when extended, else the
+    // working copy) checked whole; FALSE after the refusal box.
+    bool checkWhole(bool extended);
     // The exchange file begins with the marker record 70.
     bool extendedFile() const;
     // OK's reading of the whole file before its question: the reader's

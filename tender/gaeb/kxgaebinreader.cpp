@@ -600,6 +600,12 @@ bool KXGAEBINDIALOG::readRecords(const std::vector<std::string>& lines, bool ext
     return true;
 }
 
+bool KXGAEBINDIALOG::checkWhole(bool extended) {
+    const std::optional<std::string> bytes = fs::readFile(extended ? exchangeFile_ : workingCopy());
+    // An unreadable file is reported by the content check.
+    return !bytes || checkWorkingCopy(*bytes);
+}
+
 bool KXGAEBINDIALOG::extendedFile() const {
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     return bytes && bytes->compare(0, 2, "70") == 0;
