@@ -546,8 +546,18 @@ TEST_F(Gaeb84ImportEnv, AnOfferThatPricesNoPositionOfTheBillTakesNothing) {
 TEST_F(Gaeb84ImportEnv, KilledAtAnyMomentThePricesAreWhollyOldOrWhollyNew) {
     ASSERT_TRUE(fs::writeFileAtomic(in("angebot.D84"), offer("1122PPPPI", "DEM", 1.95583), false));
     testsupport::TempFolder work;
+    // The working copy counts with the tables: absent when old, the offer's
+    // when new (the folder snapshotted is the one prepared last).
+    stdfs::path last;
+    const auto withWorkingCopy = [&last](std::map<std::string, std::string>& state) {
+        if (const auto bytes = fs::readFile((last / "GAEBIN.DAT").string())) state["GAEBIN.DAT"] = *bytes;
+    };
     const auto counts = testsupport::killLoop(
-        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        work.path(),
+        [this, &last](const stdfs::path& dir) {
+            stdfs::copy(project, dir);
+            last = dir;
+        },
         [this](const stdfs::path& dir) {
             auto d = std::make_unique<KXGAEB84INDIALOG>(nullptr, bidder);
             d->get<gui::Edit>("SLEFILE").setText((dir / "angebot.D84").string());
@@ -556,7 +566,7 @@ TEST_F(Gaeb84ImportEnv, KilledAtAnyMomentThePricesAreWhollyOldOrWhollyNew) {
             d->PBOK();
             return d->isEnded();
         },
-        30, 841, {}, {}, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
+        30, 841, {}, withWorkingCopy, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 

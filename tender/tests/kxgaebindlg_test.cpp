@@ -1217,8 +1217,18 @@ TEST_F(KxxGaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
         expectRevisionAsBefore();
     }
     testsupport::TempFolder work;
+    // The working copy counts with the tables: absent when old, the file's
+    // when new (the folder snapshotted is the one prepared last).
+    stdfs::path last;
+    const auto withWorkingCopy = [&last](std::map<std::string, std::string>& state) {
+        if (const auto bytes = fs::readFile((last / "GAEBIN.DAT").string())) state["GAEBIN.DAT"] = *bytes;
+    };
     const auto counts = testsupport::killLoop(
-        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        work.path(),
+        [this, &last](const stdfs::path& dir) {
+            stdfs::copy(project, dir);
+            last = dir;
+        },
         [](const stdfs::path& dir) {
             auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
             d->get<gui::Edit>("SLEFILE").setText((dir / "lv.D81").string());
@@ -1227,7 +1237,7 @@ TEST_F(KxxGaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
             d->PBOK();
             return d->isEnded();
         },
-        30, 722, {}, {}, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
+        30, 722, {}, withWorkingCopy, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
