@@ -1,7 +1,11 @@
 #include "tender/gaeb/gaebimportsteps.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include <QDialog>
@@ -41,6 +45,33 @@ bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, s
 }
 
 std::string gaebImportWorkingCopy(const std::string& projectDir) { return fs::join(projectDir, "GAEBIN.DAT").string(); }
+
+std::string gaebImportWorkFolder(const std::string& projectDir) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) return projectDir;
+    return pattern;
+}
+
+void gaebImportRemoveWorkFolder(const std::string& workDir, const std::string& projectDir) {
+    if (workDir == projectDir) return;
+    std::error_code ec;
+    std::filesystem::remove_all(workDir, ec);
+}
+
+bool gaebImportKeepWorkingCopy(app::TableSetChange& change, const std::string& workDir,
+                               const std::string& projectDir) {
+    if (workDir == projectDir) return true;
+    std::vector<std::string> names;
+    for (const char* name : {"GAEBIN.DAT", "GAEBIN.LOG"})
+        if (fs::fileExists(fs::join(workDir, name).string())) names.emplace_back(name);
+    if (!change.extend(names)) return false;
+    for (const std::string& name : names) {
+        const std::optional<std::string> bytes = fs::readFile(fs::join(workDir, name).string());
+        if (!bytes || !fs::writeFileAtomic(fs::join(projectDir, name).string(), *bytes)) return false;
+    }
+    return true;
+}
 
 std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, const std::string& projectDir,
                                                      const std::string& exchangeFile) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/oxbasedialog.h"
+#include "app/tableset.h"
 
 namespace tamo::tender {
 
@@ -23,6 +24,18 @@ bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, s
 
 // The working copy of the project folder.
 std::string gaebImportWorkingCopy(const std::string& projectDir);
+
+// A folder of the dialog's own, outside the project, for the conversion's
+// working copy and report; the project folder when none can be made (the
+// import then writes there as before).
+std::string gaebImportWorkFolder(const std::string& projectDir);
+// Removes that folder unless it is the project folder.
+void gaebImportRemoveWorkFolder(const std::string& workDir, const std::string& projectDir);
+
+// The working copy and the conversion's report go from the work folder into
+// the project folder inside the unit `change`, with what the import writes.
+[[nodiscard]] bool gaebImportKeepWorkingCopy(app::TableSetChange& change, const std::string& workDir,
+                                             const std::string& projectDir);
 
 // The working copy read for the dialog; when it cannot be read, the message
 // "Kann Austauschdatei <exchange file> nicht öffnen." and nothing.

@@ -1,6 +1,5 @@
 #include "tender/gaeb/kxgaebindlg.h"
 
-#include <stdlib.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -31,23 +30,10 @@ namespace tamo::tender {
 
 KXGAEBINWIN::KXGAEBINWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "KXGAEBInWin", calledByCad) {}
 
-namespace {
-
-// A folder of this dialog's own for the conversion's files; the project
-// folder when none can be made (the import then writes there as before).
-std::string gaebInWorkFolder(const std::string& projectDir) {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
-    if (ec || ::mkdtemp(pattern.data()) == nullptr) return projectDir;
-    return pattern;
-}
-
-}  // namespace
-
 KXGAEBINDIALOG::KXGAEBINDIALOG(QWidget* owner, bool calledByCad)
     : KXGAEBINWIN(owner, calledByCad),
       projectDir_(app::currentProjectDirectory()),
-      workDir_(gaebInWorkFolder(projectDir_)) {
+      workDir_(gaebImportWorkFolder(projectDir_)) {
     setClassName("KXGAEBINDIALOG");
     if (!gaebImportSetUp(*this, fs::join(projectDir_, GETKXSET()).string(), pa_, mask_)) {
         _XSIRC = -1;
@@ -64,10 +50,7 @@ KXGAEBINDIALOG::~KXGAEBINDIALOG() {
     // Closed before a unit left open is rolled back.
     closeTables();
     change_.rollback();
-    if (workDir_ != projectDir_) {
-        std::error_code ec;
-        std::filesystem::remove_all(workDir_, ec);
-    }
+    gaebImportRemoveWorkFolder(workDir_, projectDir_);
 }
 
 bool KXGAEBINDIALOG::beginRevisionChange() {
@@ -127,14 +110,14 @@ bool KXGAEBINDIALOG::openRevisionTables() {
 
 void KXGAEBINDIALOG::PBOK() {
     if (!CHECKFILE() || !CONVERTFILE()) return;
-    // The whole working copy is checked before anything is asked; a refusal
-    // or a No leaves the settings as they were, in memory as on disk.
-    {
-        const std::optional<std::string> bytes = fs::readFile(workingCopy());
-        if (bytes && !checkWorkingCopy(*bytes)) {
-            CLEARERRMSG();
-            return;
-        }
+    // An extended file is read from the exchange file itself: the working
+    // copy does not keep its records 70 to 72.
+    const bool extended = extendedFile();
+    // The whole file is checked before anything is asked; a refusal or a
+    // No leaves the settings as they were, in memory as on disk.
+    if (!checkWhole(extended)) {
+        CLEARERRMSG();
+        return;
     }
     const KXPROJEKTANGABEN settingsBefore = *pa_;
     const auto keepSettings = [&] {
@@ -145,7 +128,7 @@ void KXGAEBINDIALOG::PBOK() {
     if (!GAEBINCHECKFILE(false)) return keepSettings();
     // A file that would stop the reader half way is refused before anything
     // of the revision is touched.
-    if (!checkKeysUnique()) return keepSettings();
+    if ((!extended && !checkKeysUnique()) || !checkReadable(extended)) return keepSettings();
     if (app::MBOX(app::handleOf(window()), "GGf. vorhandene Daten werden überschrieben. Fortfahren ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES) {
         return keepSettings();
@@ -165,7 +148,7 @@ void KXGAEBINDIALOG::PBOK() {
     }
     // The reader reports its own failures; one that stopped before it wrote
     // leaves the unit to be undone here.
-    (void)GETGAEBDATA();
+    (void)(extended ? GETKXXGAEBDATA() : GETGAEBDATA());
     if (change_.active()) {
         closeTables();
         change_.rollback();

@@ -60,10 +60,13 @@ public:
     bool GETGAEBDATA();
     // The extended exchange file (records 70-72) read as GETGAEBDATA reads
     // the working copy, from the exchange file itself: sub-position numbers,
-    // costs, material codes and assembly times come along. Expects what OK
-    // prepares for GETGAEBDATA; a file whose first line is not the marker
-    // record 70 is refused ("... hat falsches Format.") with the revision
-    // unchanged. No control of the dialog calls it.
+    // costs, material codes and assembly times come along. Expects the
+    // conversion and the content check of OK; a file whose first line is
+    // not the marker record 70 is refused ("... hat falsches Format."), as
+    // is one cut short or with a position twice, before the revision is
+    // touched; the revision's tables are opened in its unit when OK has not
+    // opened them. OK takes this reader for an exchange file that begins
+    // with the marker record.
     bool GETKXXGAEBDATA();
     // The unit prices of the exchange file as costs of the existing
     // positions; needs the tables open.
@@ -91,6 +94,18 @@ private:
     // Both readers: the records of their file read into rows, titles,
     // discounts and settings, then written as the revision.
     bool readRevision(const std::vector<std::string>& lines, bool extended);
+    // The records read into `read` (memory only); FALSE after the duplicate
+    // message, or after saying that the file holds no position to take.
+    bool readRecords(const std::vector<std::string>& lines, bool extended, GaebInRead& read);
+    // The file the reader takes (the exchange file when extended, else the
+    // working copy) checked whole; FALSE after the refusal box.
+    bool checkWhole(bool extended);
+    // The exchange file begins with the marker record 70.
+    bool extendedFile() const;
+    // OK's reading of the whole file before its question: the reader's
+    // refusals (a key twice, nothing to take) come before anything is
+    // asked or written.
+    bool checkReadable(bool extended);
     // What was read replaces the revision's titles, positions, quantity
     // records, discounts and settings, in one unit; FALSE after the failure box.
     bool writeRevision(GaebInRead& read);

@@ -22,10 +22,12 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "common/value.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/formats/gaeb90records.h"
+#include "tender/filters/importnothing.h"
 #include "tender/filters/importpipeline.h"
 #include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebimportsteps.h"
@@ -157,18 +159,7 @@ bool KXGAEBINDIALOG::checkWorkingCopy(const std::string& bytes) {
     return true;
 }
 
-bool KXGAEBINDIALOG::keepWorkingCopy() {
-    if (workDir_ == projectDir_) return true;
-    std::vector<std::string> names;
-    for (const char* name : {"GAEBIN.DAT", "GAEBIN.LOG"})
-        if (fs::fileExists(fs::join(workDir_, name).string())) names.emplace_back(name);
-    if (!change_.extend(names)) return false;
-    for (const std::string& name : names) {
-        const std::optional<std::string> bytes = fs::readFile(fs::join(workDir_, name).string());
-        if (!bytes || !fs::writeFileAtomic(fs::join(projectDir_, name).string(), *bytes)) return false;
-    }
-    return true;
-}
+bool KXGAEBINDIALOG::keepWorkingCopy() { return gaebImportKeepWorkingCopy(change_, workDir_, projectDir_); }
 
 bool KXGAEBINDIALOG::GETGAEBDATA() {
     ERRMSG("Lese Austauschdatei ...");
@@ -595,13 +586,64 @@ private:
 
 }  // namespace
 
-bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool extended) {
-    GaebInRead read{*pa_, {}, {}, {}, {}};
+bool KXGAEBINDIALOG::readRecords(const std::vector<std::string>& lines, bool extended, GaebInRead& read) {
     const auto toBaseCurrency = [this](double amount) { return toBase(amount); };
     if (const auto twice = GaebInRecords(lines, extended, *mask_, toBaseCurrency, read).read()) {
         duplicateMessage(*twice);
         return false;
     }
+    // A file without a single row would empty the revision.
+    if (read.rows.empty()) {
+        filters::IMPORTTOOKNOTHING(app::handleOf(window()), exchangeFile_);
+        return false;
+    }
+    return true;
+}
+
+bool KXGAEBINDIALOG::checkWhole(bool extended) {
+    const std::optional<std::string> bytes = fs::readFile(extended ? exchangeFile_ : workingCopy());
+    // An unreadable file is reported by the content check.
+    return !bytes || checkWorkingCopy(*bytes);
+}
+
+bool KXGAEBINDIALOG::extendedFile() const {
+    const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
+    return bytes && bytes->compare(0, 2, "70") == 0;
+}
+
+bool KXGAEBINDIALOG::checkReadable(bool extended) {
+    const std::optional<std::string> bytes = fs::readFile(extended ? exchangeFile_ : workingCopy());
+    // An unreadable file is reported by the reader itself.
+    if (!bytes) return true;
+    GaebInRead read{*pa_, {}, {}, {}, {}};
+    if (!readRecords(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), extended, read)) return false;
+    // Every value fits its field of the position table: a wider one would
+    // stop the writer half way.
+    std::vector<std::vector<std::pair<std::string, Value>>> values;
+    values.reserve(read.rows.size());
+    for (const GaebInPosition& r : read.rows)
+        values.push_back({{"MENGE", Value(r.menge)},       {"EP", Value(r.ep)},
+                          {"EP1", Value(r.ep1)},           {"EP2", Value(r.ep2)},
+                          {"EP3", Value(r.ep3)},           {"EP4", Value(r.ep4)},
+                          {"KOSTEN", Value(r.kosten)},     {"KOSTEN1", Value(r.kosten1)},
+                          {"KOSTEN2", Value(r.kosten2)},   {"KOSTEN3", Value(r.kosten3)},
+                          {"MONTAGEH", Value(r.hours)},    {"MONTAGEM", Value(r.minutes)},
+                          {"EINHEIT", Value(r.einheit)},   {"MATCODE", Value(r.matcode)},
+                          {"PSTATDESCR", Value(r.pstatdescr)}});
+    const std::string table = fs::join(projectDir_, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF")).string();
+    if (auto fault = filters::importRowsMisfit(table, values)) {
+        // The number as it reads, without the blanks of its column.
+        if (const std::size_t colon = fault->detail.find(": "); colon != std::string::npos)
+            fault->detail = fault->detail.substr(0, colon + 2) + common::trimSpaces(fault->detail.substr(colon + 2));
+        filters::IMPORTREFUSED(app::handleOf(window()), exchangeFile_, *fault);
+        return false;
+    }
+    return true;
+}
+
+bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool extended) {
+    GaebInRead read{*pa_, {}, {}, {}, {}};
+    if (!readRecords(lines, extended, read)) return false;
     ERRMSG("Bilde Kurztexte ...");
     for (GaebInPosition& row : read.rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
     return writeRevision(read);
@@ -624,7 +666,15 @@ bool KXGAEBINDIALOG::writeRevision(GaebInRead& read) {
         return false;
     };
     errno = 0;
-    if (!beginRevisionChange() || !replaceRevision(read.rows, read.discounts)) return fail();
+    if (!beginRevisionChange()) return fail();
+    // A caller that did not open the tables has them opened in the unit
+    // (opening may bring their layout up to date); one that cannot be
+    // opened stops silently, as OK does.
+    if (!tables_ && !openRevisionTables()) {
+        change_.rollback();
+        return false;
+    }
+    if (!replaceRevision(read.rows, read.discounts)) return fail();
     *pa_ = read.settings;
     LVTITEL& titles = *tables_->titles();
     titles.ATITEL() = std::move(read.titles);

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +34,10 @@
 #include "tender/model/lvnachl.h"
 #include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -68,6 +79,10 @@ protected:
             viewer.push_back(a.at(0).text() + (a.at(1).logical() ? " OEM" : ""));
             return app::DialogOutcome{};
         });
+        answerDialogs();
+    }
+    // The currency dialog answered OK, the list of OZs not found noted.
+    void answerDialogs() {
         gt::onDialog("CURINDIALOG", [this](gui::Dialog& d) {
             ++currencyAsked;
             d.press("PBOK");
@@ -302,7 +317,9 @@ TEST_F(Gaeb84ImportEnv, ACancelledConversionReadsNoOlderWorkingCopy) {
     auto d = openWith("<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n");
     d->PBOK();
     EXPECT_FALSE(d->isEnded());
-    EXPECT_EQ(viewer, std::vector<std::string>{in("GAEBIN.LOG")});
+    EXPECT_EQ(viewer, std::vector<std::string>{
+                          (stdfs::path(d->workingCopy()).parent_path() / "GAEBIN.LOG").string()});
+    EXPECT_FALSE(stdfs::exists(in("GAEBIN.LOG")));
     EXPECT_EQ(currencyAsked, 0);
     EXPECT_TRUE(gt::shownBoxes().empty());
     EXPECT_DOUBLE_EQ(prices().at("01010010").ep, 0);
@@ -356,8 +373,10 @@ TEST_F(Gaeb84ImportEnv, PreviewShowsTheWorkingCopyWithTheCharacterSet) {
     d->PBPREVIEW();
     d->get<gui::Button>("RBOEM").press();
     d->PBPREVIEW();
-    EXPECT_EQ(viewer, (std::vector<std::string>{in("GAEBIN.DAT"), in("GAEBIN.DAT") + " OEM"}));
-    EXPECT_NE(fs::readFile(in("GAEBIN.DAT")).value_or("").find("84L"), std::string::npos);
+    // The working copy lies in the dialog's own folder, not in the project.
+    EXPECT_EQ(viewer, (std::vector<std::string>{d->workingCopy(), d->workingCopy() + " OEM"}));
+    EXPECT_NE(fs::readFile(d->workingCopy()).value_or("").find("84L"), std::string::npos);
+    EXPECT_FALSE(stdfs::exists(in("GAEBIN.DAT")));
 }
 
 // The filters' last folder: where browsing starts and what it remembers.
@@ -395,6 +414,240 @@ TEST_F(Gaeb84ImportEnv, Screenshot) {
     stdfs::create_directories(dir);
     d.show();
     EXPECT_TRUE(d.savePng((dir / "KXGAEB84InWIN.png").string()));
+}
+
+
+// Hostile offers through OK: each refused whole with its message (or by the
+// conversion, which shows its report), the dialog open and the project
+// folder byte for byte as it was; the whole offer is then taken, its
+// working copy kept in the project with the prices.
+TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
+    const std::string whole = offer();
+    const std::string body = whole.substr(0, whole.rfind("99"));
+    const std::string file = in("angebot.D84");
+    struct Case {
+        std::string name, bytes, reason;
+        bool afterCurrency = false;  // refused once the amounts are known in the base currency
+    };
+    std::vector<Case> cases;
+    // The conversion refuses what is no GAEB 90 file at all and shows its
+    // report ("report"); the check refuses what the conversion passes.
+    const std::string reasons[] = {"report", "report", "report", "report", "report", "report", "report"};
+    std::size_t n = 0;
+    for (const auto& v : testsupport::hostileVariants(whole, 3 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    // One price record and the end record with these amounts.
+    const auto priced = [this](double unit, double total) {
+        long k = 1;
+        std::string out;
+        for (const std::string& l :
+             {KXGAEBSA00(k, "84", "L", "1122PPPPI", "90"), KXGAEBSA08(k, "EUR", "EUR"),
+              KXGAEBSA22(k, gaebOz("01010010", mask), unit, total), KXGAEBSA99(k, 19, total, 0, 1, 1, 0)})
+            out += l + "\r\n";
+        return out;
+    };
+    std::string fourMb;
+    while (fourMb.size() < (4u << 20)) fourMb += whole;
+    long c = 20;
+    const std::string twice = body + KXGAEBSA22(c, gaebOz("01010010", mask), 3, 6) + "\r\n" + whole.substr(body.size());
+    cases.insert(cases.end(), {
+        {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+        {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"overlong line", body + std::string(5000, '2') + "\r\n" + whole.substr(body.size()), "report"},
+        {"a position priced twice", twice,
+         "Zeile 9:\r\nPositionsnummer doppelt vergeben: " + mask.OZINTERN2EXTERN("01010010")},
+        {"a huge unit price", priced(99999999.99, 20), "Zeile 3:\r\nWert zu groß für das Feld EP_2: 99999999.99",
+         true},
+        {"a total of 2000000000", priced(10, 2000000000),
+         "Zeile 3:\r\nWert zu groß für das Feld GB_2: 2000000000.00", true},
+    });
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        gt::reset();
+        answerDialogs();
+        viewer.clear();
+        currencyAsked = 0;
+        auto d = openWith(k.bytes);
+        const auto before = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDOK);
+        d->PBOK();
+        EXPECT_FALSE(d->isEnded());
+        EXPECT_EQ(d->outcome(), filters::IMPORTOUTCOME::Refused);
+        if (k.reason == "report") {
+            EXPECT_TRUE(gt::shownBoxes().empty());
+            EXPECT_EQ(viewer, std::vector<std::string>{
+                                  (stdfs::path(d->workingCopy()).parent_path() / "GAEBIN.LOG").string()});
+        } else {
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_EQ(boxTexts()[0].rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u)
+                << boxTexts()[0];
+            EXPECT_NE(boxTexts()[0].find(k.reason), std::string::npos) << boxTexts()[0];
+            // Refused before anything is asked but the currency.
+            EXPECT_EQ(currencyAsked, k.afterCurrency ? 1 : 0);
+        }
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    }
+    // The largest amounts the bidder's columns hold are taken whole.
+    gt::reset();
+    answerDialogs();
+    {
+        auto d = openWith(priced(9999999.99, 999999999.99));
+        gt::queueAnswer(gui::IDNO);
+        d->PBOK();
+        EXPECT_TRUE(d->isEnded());
+        EXPECT_DOUBLE_EQ(prices().at("01010010").ep, 9999999.99);
+        EXPECT_DOUBLE_EQ(prices().at("01010010").gb, 999999999.99);
+        double grand = 0;
+        (void)titleTotals(&grand);
+        EXPECT_DOUBLE_EQ(grand, 999999999.99);
+    }
+    // The whole offer: taken, its working copy and report in the project.
+    gt::reset();
+    answerDialogs();
+    notFound.clear();
+    auto d = openWith(whole);
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(d->outcome(), filters::IMPORTOUTCOME::Done);
+    EXPECT_DOUBLE_EQ(prices().at("01010010").ep, 10);
+    EXPECT_EQ(fs::readFile(in("GAEBIN.DAT")), fs::readFile(d->workingCopy()));
+    EXPECT_TRUE(stdfs::exists(in("GAEBIN.LOG")));
+}
+
+// An offer none of whose prices belongs to a position of the bill takes
+// nothing: the list of those OZs, then the box that says so, and the
+// project folder as it was (Yes cleared no prices).
+TEST_F(Gaeb84ImportEnv, AnOfferThatPricesNoPositionOfTheBillTakesNothing) {
+    long c = 1;
+    std::string file;
+    for (const std::string& l :
+         {KXGAEBSA00(c, "84", "L", "1122PPPPI", "90"), KXGAEBSA08(c, "EUR", "EUR"),
+          KXGAEBSA22(c, gaebOz("01019990", mask), 1, 1), KXGAEBSA32(c, "0101", 1, 0.9, 0),
+          KXGAEBSA99(c, 19, 1, 0, 3, 0.9, 0)})
+        file += l + "\r\n";
+    auto d = openWith(file);
+    const auto before = testsupport::folderSnapshot(project);
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDOK);
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(notFound, std::vector<std::string>{"ZA 22: " + mask.OZINTERN2EXTERN("01019990")});
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Vorhandene Bieterpreise löschen ?",
+                                                    "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" +
+                                                        in("angebot.D84")}));
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+    EXPECT_DOUBLE_EQ(prices().at("01020010").ep, 7);
+}
+
+// Killed at any moment, the prices, title totals, discounts and settings
+// are wholly as they were or wholly imported, and nothing of the import is
+// left behind.
+TEST_F(Gaeb84ImportEnv, KilledAtAnyMomentThePricesAreWhollyOldOrWhollyNew) {
+    ASSERT_TRUE(fs::writeFileAtomic(in("angebot.D84"), offer("1122PPPPI", "DEM", 1.95583), false));
+    testsupport::TempFolder work;
+    // The working copy counts with the tables: absent when old, the offer's
+    // when new (the folder snapshotted is the one prepared last).
+    stdfs::path last;
+    const auto withWorkingCopy = [&last](std::map<std::string, std::string>& state) {
+        if (const auto bytes = fs::readFile((last / "GAEBIN.DAT").string())) state["GAEBIN.DAT"] = *bytes;
+    };
+    const auto counts = testsupport::killLoop(
+        work.path(),
+        [this, &last](const stdfs::path& dir) {
+            stdfs::copy(project, dir);
+            last = dir;
+        },
+        [this](const stdfs::path& dir) {
+            auto d = std::make_unique<KXGAEB84INDIALOG>(nullptr, bidder);
+            d->get<gui::Edit>("SLEFILE").setText((dir / "angebot.D84").string());
+            d->get<gui::Button>("RBANSI").press();
+            gt::queueAnswer(gui::IDYES);
+            d->PBOK();
+            return d->isEnded();
+        },
+        30, 841, {}, withWorkingCopy, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// The offer on a project mounted read-only, and on a full disk: the words
+// every importer uses, and the project as it was. Runs in a child with a
+// mount namespace of its own; skipped where none can be made.
+class Gaeb84ImportMounts : public Gaeb84ImportEnv {
+protected:
+    // The child's box texts in `out`; false when the child could not set the
+    // mount up.
+    bool inChild(const std::function<bool()>& mountIt, const std::string& out) {
+        const std::string content = offer();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                !mountIt())
+                ::_exit(3);
+            gt::setFailureHandler([](const std::string&) {});
+            filters::IMPORTOUTCOME o = filters::IMPORTOUTCOME::Done;
+            try {
+                auto d = std::make_unique<KXGAEB84INDIALOG>(nullptr, bidder);
+                d->get<gui::Edit>("SLEFILE").setText(file);
+                d->get<gui::Button>("RBANSI").press();
+                gt::queueAnswer(gui::IDYES);
+                d->PBOK();
+                o = d->outcome();
+            } catch (...) {
+            }
+            std::ofstream texts(out, std::ios::binary);
+            for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+            texts.close();
+            ::_exit(o == filters::IMPORTOUTCOME::NotSaved ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return false;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import was not refused as not saved";
+        return true;
+    }
+    void SetUp() override {
+        Gaeb84ImportEnv::SetUp();
+        file = (work.path() / "angebot.D84").string();
+        ASSERT_TRUE(fs::writeFileAtomic(file, offer(), false));
+    }
+    testsupport::TempFolder work{"gaeb84mount"};
+    std::string file;
+};
+
+TEST_F(Gaeb84ImportMounts, AReadOnlyProjectSaysSo) {
+    const auto before = testsupport::folderSnapshot(project);
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    if (!inChild([&] {
+            return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        }, out))
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
+        << texts;
+    EXPECT_EQ(texts.find("Bieterpreise konnten nicht"), std::string::npos) << texts;
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
+TEST_F(Gaeb84ImportMounts, AFullDiskGivesTheSystemsReason) {
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    const std::string copy = (work.path() / "copy").string();
+    stdfs::copy(project, copy);
+    // The project on a file system hardly larger than its tables.
+    std::uintmax_t size = 0;
+    for (const auto& e : stdfs::directory_iterator(project)) size += (e.file_size() + 4095) / 4096 * 4096;
+    const std::string options = "size=" + std::to_string((size + 2 * 4096) / 1024) + "k";
+    if (!inChild([&] {
+            if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+            stdfs::copy(copy, dir);
+            return true;
+        }, out))
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -454,7 +457,8 @@ TEST_F(GaebImportEnv, ContentCheck) {
         {"no record 08", false, smallFile("1122PPPPI", ""), true, "", "1122PPPPI", ""},
         {"the last 00 before 08 decides", false,
          gaebInFileOf({openingRecord("11PPPP"), openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
-                       openingRecord("11PPPP")}),
+                       openingRecord("11PPPP"), gaebInRecord("11", {{3, "01"}}),
+                       gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}})}),
          true, "", "1122PPPPI", "EUR"},
         {"another mask into empty revisions", true, smallFile("11PPPP"), true, "", "11PPPP", "EUR"},
         {"another mask once titles are there", false, smallFile("11PPPP"), false,
@@ -892,6 +896,10 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
                       "report"},
                      {"a position twice", body + gaebInFileOf({records[5], gaebInRecord("99", {})}),
                       "Positionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
+                     // A file without a single row would empty the bill.
+                     {"no position", gaebInFileOf({records.begin(), records.begin() + 5}) +
+                                         gaebInFileOf({gaebInRecord("99", {})}),
+                      "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + in("lv.D81")},
                  });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1038,20 +1046,19 @@ std::string kxxInSub(const std::string& number) { return gaebInRecord("71", {{3,
 
 }  // namespace
 
-// The extended reader as OK prepares it: file checked, converted, content
-// checked and the tables opened.
+// The extended reader: through OK, which takes it for a file that begins
+// with the marker record, or called after the conversion and the content
+// check.
 class KxxGaebImportEnv : public GaebImportEnv {
 protected:
+    // Through OK, Yes to the question; TRUE when the dialog ended.
     bool readExtended(const std::string& content) {
         auto d = openWith(content);
-        EXPECT_TRUE(d->CHECKFILE());
-        EXPECT_TRUE(d->CONVERTFILE());
-        EXPECT_TRUE(d->GAEBINCHECKFILE(false));
-        EXPECT_TRUE(d->openRevisionTables());
-        const bool read = d->GETKXXGAEBDATA();
-        d->CLEANUP();
-        return read;
+        gt::queueAnswer(gui::IDYES);
+        d->PBOK();
+        return d->isEnded();
     }
+    static std::string question() { return "GGf. vorhandene Daten werden überschrieben. Fortfahren ?"; }
     // The revision of the set-up, as the tables read.
     void expectRevisionAsBefore() {
         EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
@@ -1083,23 +1090,25 @@ TEST_F(KxxGaebImportEnv, FilesWithoutTheMarkerAreRefused) {
         gt::reset();
         answerCurrency();
         auto d = openWith(c.content);
+        const auto folder = testsupport::folderSnapshot(project);
         ASSERT_TRUE(d->CHECKFILE());
         (void)d->CONVERTFILE();
-        ASSERT_TRUE(d->openRevisionTables());
         gt::queueAnswer(gui::IDOK);
         EXPECT_FALSE(d->GETKXXGAEBDATA());
         d->CLEANUP();
         EXPECT_EQ(boxTexts(), std::vector<std::string>{"Austauschdatei " + in("lv.D81") + " hat falsches Format."});
         ASSERT_FALSE(gt::shownBoxes().empty());
         EXPECT_NE(gt::shownBoxes().back().caption.find("Fehler"), std::string::npos);
+        EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
         expectRevisionAsBefore();
     }
 }
 
-// A file with the marker that is cut short, holds garbage or is no text is
-// refused whole before the reader takes anything: the folder as the reader
-// found it stays byte for byte.
-TEST_F(KxxGaebImportEnv, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
+// Hostile extended files through OK: each refused whole with its message
+// (or by the conversion, which shows its report) before anything is asked,
+// the dialog open and the project folder byte for byte as it was (working
+// copy, settings, report included); the whole file is then taken.
+TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     std::vector<std::string> records = {gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"),
                                         gaebInRecord("08", {{3, "EUR"}}),          gaebInRecord("11", {{3, "01"}}),
                                         gaebInRecord("12", {{3, "Rohbau"}}),        gaebInRecord("11", {{3, "0101"}}),
@@ -1109,63 +1118,127 @@ TEST_F(KxxGaebImportEnv, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
         records.push_back(kxxInValue(6, "0000001500"));
     }
     const std::string body = gaebInFileOf(records);
-    const std::string whole = body + gaebInFileOf({gaebInRecord("99", {})});
+    const std::string end = gaebInFileOf({gaebInRecord("99", {})});
+    const std::string whole = body + end;
     const long lines = static_cast<long>(records.size()) + 1;
-    const std::string noMarker = "hat falsches Format.";
     struct Case {
         std::string name, bytes, reason;
     };
     std::vector<Case> cases;
-    // Half of the file ends at a line end: only the missing end record shows the cut.
-    const std::string reasons[] = {noMarker, noMarker, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.",
-                                   "Zeile 9:\r\nDie Datei ist unvollständig", noMarker, noMarker,
-                                   "Zeile 9:\r\nDie Datei enthält NUL-Zeichen"};
+    const std::string cut = "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.";
+    const std::string reasons[] = {"report", "report", cut, "report", "report", "report", "report"};
     std::size_t n = 0;
     for (const auto& v : testsupport::hostileVariants(whole, 8 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    std::string fourMb;
+    while (fourMb.size() < (4u << 20)) fourMb += whole;
     std::string control = whole;
     control[9 * 82 + 20] = '\x07';
     cases.insert(cases.end(), {
-        {"cut after the first position", gaebInFileOf({records.begin(), records.begin() + 9}),
-         "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
-        {"cut before the end record", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
-        {"marker then random bytes", gaebInFileOf({records[0]}) + testsupport::randomBytes(8192, false), "Steuerzeichen"},
+        {"cut after the first position", gaebInFileOf({records.begin(), records.begin() + 9}), cut},
+        {"cut at a line end before the end record", body, cut},
+        {"the file twice", whole + whole,
+         "Zeile " + std::to_string(lines + 1) + ":\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"4 MB", fourMb, "Zeile " + std::to_string(lines + 1) + ":\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"overlong line", body + std::string(5000, '2') + "\r\n" + end, "report"},
         {"a control character", control, "Zeile 10:\r\nDie Datei enthält Steuerzeichen"},
-        {"unknown record type", body + "ZZ" + std::string(78, ' ') + "\r\n" + gaebInFileOf({gaebInRecord("99", {})}),
-         "Zeile " + std::to_string(lines) + ":\r\nUnbekannte Satzart:"},
-        {"a record after the end", whole + gaebInFileOf({gaebInRecord("21", {{3, "01010040 "}})}),
-         "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+        {"costs wider than their field",
+         gaebInFileOf({records.begin(), records.begin() + 8}) + gaebInFileOf({kxxInValue(1, "9999999999")}) + end,
+         "Wert zu groß für das Feld KOSTEN: 99999999.99"},
+        {"unknown record type", body + "ZZ" + std::string(78, ' ') + "\r\n" + end, "report"},
         {"text block not closed", whole + gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}})}),
          "Der Textblock ist nicht mit T9 abgeschlossen."},
+        {"a sub-position twice",
+         gaebInFileOf({records.begin(), records.begin() + 7}) +
+             gaebInFileOf({kxxInSub("001"), records[7], kxxInSub("001"), records[7]}) + end,
+         "Fehler in Import-Datei:\r\nPositionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
+        {"no position", gaebInFileOf({records.begin(), records.begin() + 7}) + end,
+         "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + in("lv.D81")},
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gt::reset();
         answerCurrency();
+        viewer.clear();
         auto d = openWith(c.bytes, true, false);
-        ASSERT_TRUE(d->CHECKFILE());
-        (void)d->CONVERTFILE();
-        ASSERT_TRUE(d->openRevisionTables());
         const auto folder = testsupport::folderSnapshot(project);
         gt::queueAnswer(gui::IDOK);
-        EXPECT_FALSE(d->GETKXXGAEBDATA());
-        d->CLEANUP();
-        ASSERT_EQ(gt::shownBoxes().size(), 1u);
-        const std::string& text = gt::shownBoxes()[0].text;
-        if (c.reason != noMarker) {
-            EXPECT_EQ(text.rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + in("lv.D81"), 0), 0u)
-                << text;
+        d->PBOK();
+        EXPECT_FALSE(d->isEnded());
+        if (c.reason == "report") {
+            EXPECT_TRUE(gt::shownBoxes().empty()) << boxTexts()[0];
+            EXPECT_EQ(viewer, std::vector<std::string>{
+                                  fs::join(stdfs::path(d->workingCopy()).parent_path().string(), "GAEBIN.LOG").string()});
+        } else {
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_NE(boxTexts()[0].find(c.reason), std::string::npos) << boxTexts()[0];
         }
-        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         EXPECT_EQ(testsupport::folderChanges(folder, testsupport::folderSnapshot(project)), "");
         expectRevisionAsBefore();
     }
-    // The whole file gives all three positions.
+    // Huge numbers (a quantity of eleven nines, the largest costs the field
+    // holds) are taken whole; the format has no counts.
+    gt::reset();
+    answerCurrency();
+    ASSERT_TRUE(readExtended(gaebInFileOf({records.begin(), records.begin() + 7}) +
+                             gaebInFileOf({gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}, {24, "99999999999"}}),
+                                           kxxInValue(1, "0999999999")}) +
+                             end));
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_DOUBLE_EQ(rows()[0].menge, 99999999.999);
+    EXPECT_EQ(costsOf(0)[0], 9999999.99);
+    // The whole file gives all three positions; its working copy and report
+    // come into the project with them.
     emptyRevision();
     gt::reset();
     answerCurrency();
     ASSERT_TRUE(readExtended(whole));
     EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
                                                    "01010030|     |000|N"}));
+    EXPECT_TRUE(stdfs::exists(in("GAEBIN.DAT")));
+    EXPECT_TRUE(stdfs::exists(in("GAEBIN.LOG")));
+}
+
+// Killed at any moment, the extended import through OK leaves the revision
+// and the settings wholly as they were or wholly imported.
+TEST_F(KxxGaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
+    const std::string file = gaebInFileOf({
+        gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
+        gaebInRecord("11", {{3, "01"}}), gaebInRecord("11", {{3, "0101"}}), kxxInSub("000"),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(1, "0000001000"), kxxInSub("001"),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(6, "0000015000"), gaebInRecord("99", {})});
+    // No to the question leaves the folder byte for byte as it was.
+    {
+        auto d = openWith(file);
+        const auto before = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDNO);
+        d->PBOK();
+        ASSERT_FALSE(d->isEnded());
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        expectRevisionAsBefore();
+    }
+    testsupport::TempFolder work;
+    // The working copy counts with the tables: absent when old, the file's
+    // when new (the folder snapshotted is the one prepared last).
+    stdfs::path last;
+    const auto withWorkingCopy = [&last](std::map<std::string, std::string>& state) {
+        if (const auto bytes = fs::readFile((last / "GAEBIN.DAT").string())) state["GAEBIN.DAT"] = *bytes;
+    };
+    const auto counts = testsupport::killLoop(
+        work.path(),
+        [this, &last](const stdfs::path& dir) {
+            stdfs::copy(project, dir);
+            last = dir;
+        },
+        [](const stdfs::path& dir) {
+            auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+            d->get<gui::Edit>("SLEFILE").setText((dir / "lv.D81").string());
+            d->get<gui::Button>("RBAnsi").press();
+            gt::queueAnswer(gui::IDYES);
+            d->PBOK();
+            return d->isEnded();
+        },
+        30, 722, {}, withWorkingCopy, {"GAEBIN.DAT.TMP", "GAEBIN.LOG.TMP"});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
 TEST_F(KxxGaebImportEnv, SubPositionsValuesAndCatalogueReferences) {
@@ -1210,7 +1283,7 @@ TEST_F(KxxGaebImportEnv, SubPositionsValuesAndCatalogueReferences) {
         gaebInRecord("99", {}),
     });
     ASSERT_TRUE(readExtended(file));
-    EXPECT_TRUE(boxTexts().empty()) << (boxTexts().empty() ? "" : boxTexts().front());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{question()});
     EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
                                                    "01010020|     |500|H", "01010020|UB 01|000|",
                                                    "01010020|     |001|N", "01010020|     |002|N",
@@ -1250,10 +1323,12 @@ TEST_F(KxxGaebImportEnv, DuplicateSubPositionStopsTheReader) {
         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
         gaebInRecord("99", {}),
     });
+    // Refused before the question.
     gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(readExtended(file));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Fehler in Import-Datei:\r\nPositionsnummer " +
                                                    mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."});
+    EXPECT_EQ(gt::pendingAnswers(), 1);
     expectRevisionAsBefore();
 }
 
@@ -1311,7 +1386,7 @@ TEST_F(KxxGaebImportEnv, RoundTripRestoresSubPositionsAndValues) {
     ASSERT_TRUE(d->CHECKFILE());
     ASSERT_TRUE(d->CONVERTFILE());
     ASSERT_TRUE(d->GAEBINCHECKFILE(false));
-    ASSERT_TRUE(d->openRevisionTables());
+    // The reader opens the revision's tables in its unit.
     ASSERT_TRUE(d->GETKXXGAEBDATA());
     d->CLEANUP();
     EXPECT_TRUE(boxTexts().empty());
@@ -1330,3 +1405,91 @@ TEST_F(KxxGaebImportEnv, RoundTripRestoresSubPositionsAndValues) {
     EXPECT_EQ(r[1].kurztext, "Unterposition 1\r\n");
     EXPECT_EQ(r[2].langtext, gaebInTextLine("Langtext Unterposition 2", 55));
 }
+
+namespace {
+
+// The extended import through OK on a project mounted read-only, and on a
+// full disk: the words every importer uses, and the project as it was.
+// Runs in a child with a mount namespace of its own; skipped where none can
+// be made.
+class KxxGaebImportMounts : public KxxGaebImportEnv {
+protected:
+    bool inChild(const std::function<bool()>& mountIt, const std::string& out) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                !mountIt())
+                ::_exit(3);
+            gt::setFailureHandler([](const std::string&) {});
+            bool ended = true;
+            try {
+                auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+                d->get<gui::Edit>("SLEFILE").setText(file);
+                d->get<gui::Button>("RBAnsi").press();
+                gt::queueAnswer(gui::IDYES);
+                d->PBOK();
+                ended = d->isEnded();
+            } catch (...) {
+            }
+            std::ofstream texts(out, std::ios::binary);
+            for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+            texts.close();
+            ::_exit(ended ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return false;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import was not refused";
+        return true;
+    }
+    void SetUp() override {
+        KxxGaebImportEnv::SetUp();
+        file = (work.path() / "lv.D81").string();
+        ASSERT_TRUE(fs::writeFileAtomic(
+            file,
+            gaebInFileOf({gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"),
+                          gaebInRecord("08", {{3, "EUR"}}), gaebInRecord("11", {{3, "01"}}),
+                          gaebInRecord("11", {{3, "0101"}}), gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+                          kxxInValue(1, "0000001000"), gaebInRecord("99", {})}),
+            false));
+    }
+    testsupport::TempFolder work{"kxxmount"};
+    std::string file;
+};
+
+TEST_F(KxxGaebImportMounts, AReadOnlyProjectSaysSo) {
+    const auto before = testsupport::folderSnapshot(project);
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    if (!inChild([&] {
+            return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        }, out))
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
+        << texts;
+    EXPECT_EQ(texts.find("GAEBIN.LOG nicht"), std::string::npos) << texts;
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
+TEST_F(KxxGaebImportMounts, AFullDiskGivesTheSystemsReason) {
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    const std::string copy = (work.path() / "copy").string();
+    stdfs::copy(project, copy);
+    // The project on a file system hardly larger than its tables.
+    std::uintmax_t size = 0;
+    for (const auto& e : stdfs::directory_iterator(project)) size += (e.file_size() + 4095) / 4096 * 4096;
+    const std::string options = "size=" + std::to_string((size + 2 * 4096) / 1024) + "k";
+    if (!inChild([&] {
+            if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+            stdfs::copy(copy, dir);
+            return true;
+        }, out))
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;
+}
+
+}  // namespace

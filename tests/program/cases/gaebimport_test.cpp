@@ -2,7 +2,8 @@
 // the import dialog on the demo project's base revision; a DA 81 file in the
 // OEM character set, the currency dialog confirmed and the overwrite question
 // answered Yes: the base revision holds the file's titles and positions, and
-// the working copy and its log lie in the project folder.
+// the working copy and its log lie in the project folder. An extended file
+// (marker record 70) brings its sub-positions and costs along.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,59 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.LOG"));
     p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The extended file of the demo's mask: the marker record, a main position
+// and its sub-position 001 (records 71), the costs of the first (record 72).
+std::string gaebImportExtendedFile() {
+    int n = 0;
+    std::string file;
+    file += gaebImportRecord("70", {{3, "0001KXXGAEB"}}, ++n);
+    file += gaebImportRecord("00", {{11, "81"}, {13, "L"}, {63, "1122PPPPI"}, {72, "90"}}, ++n);
+    file += gaebImportRecord("08", {{3, "EUR"}}, ++n);
+    file += gaebImportRecord("11", {{3, "09"}}, ++n);
+    file += gaebImportRecord("12", {{3, "Elektroinstallation"}}, ++n);
+    file += gaebImportRecord("11", {{3, "0901"}}, ++n);
+    file += gaebImportRecord("12", {{3, "Leuchten"}}, ++n);
+    file += gaebImportRecord("71", {{3, "0001000"}}, ++n);
+    file += gaebImportRecord("21", {{3, "09010010 "}, {12, "NN"}, {24, "00000005000"}, {35, "St"}}, ++n);
+    file += gaebImportRecord("72", {{3, "0001"}, {7, "0000001250"}}, ++n);
+    file += gaebImportRecord("71", {{3, "0001001"}}, ++n);
+    file += gaebImportRecord("21", {{3, "09010010 "}, {12, "NN"}, {24, "00000002000"}, {35, "St"}}, ++n);
+    file += gaebImportRecord("99", {}, ++n);
+    return file;
+}
+
+TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
+    Program p("gaebimportkxx", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string source = p.layout().projects() + "/lv.D81";
+    ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportExtendedFile(), false));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXGAEBINDIALOG\n"
+                "  set SLEFILE " + source + "\n"
+                "  press PBOK\n"
+                "dialog CURINDIALOG\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(801)) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Shared));
+        std::vector<std::string> positions;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted())
+                positions.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS", true) + "|" +
+                                    std::to_string(t.getNumber("MENGE")) + "|" + std::to_string(t.getNumber("KOSTEN")));
+        EXPECT_EQ(positions, (std::vector<std::string>{"09010010|000|5.000000|12.500000",
+                                                       "09010010|001|2.000000|0.000000"}));
+    }
+    EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
