@@ -355,6 +355,21 @@ void Ntx::close() {
     keyLen_ = 0;
 }
 
+bool Ntx::markStale() {
+    if (fd_ < 0 || readOnly_) return fail("cannot mark a closed or read-only index");
+    if (!flush()) return false;
+    const unsigned char one = 1;
+    if (!map_.write(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    header_[kBusyMark] = 1;
+    return true;
+}
+
+void Ntx::keep() {
+    if (fd_ < 0 || readOnly_ || header_[kBusyMark] == 0 || busy_) return;
+    const unsigned char zero = 0;
+    if (map_.write(fd_, &zero, 1, kBusyMark)) header_[kBusyMark] = 0;
+}
+
 bool Ntx::flush() {
     if (fd_ < 0 || readOnly_) return true;
     if (busyLater_) {

@@ -79,6 +79,13 @@ public:
     void markBusyLater();
     // Takes back the mark of a change that has not touched a page yet.
     void unmark();
+    // The table's records are about to move under the index (PACK, ZAP):
+    // pending changes are written, then the unfinished mark, which stays
+    // until a rebuild writes a new header, so that an index left behind by a
+    // kill between the table's change and its rebuild is rebuilt, not
+    // trusted. keep() takes the mark back where the table did not change.
+    [[nodiscard]] bool markStale();
+    void keep();
     // Identity of the file (device, inode): the order in which a writer
     // takes the locks of several indexes.
     std::pair<unsigned long long, unsigned long long> fileId() const { return {dev_, ino_}; }

@@ -930,6 +930,17 @@ struct Table::Impl {
         return true;
     }
 
+    // Every open index gets the unfinished mark before the records move
+    // under it (see Ntx::markStale); none is marked where one fails.
+    bool markIndexesStale() {
+        for (auto& ix : indexes)
+            if (!ix->ntx.markStale()) {
+                for (auto& other : indexes) other->ntx.keep();
+                return indexError(*ix);
+            }
+        return true;
+    }
+
     bool buildIndex(OpenIndex& ix, const std::string& file, const std::string& exprText, bool unique) {
         int kl = ix.expr->length();
         int kd = ix.expr->type() == 'N' ? ix.expr->decimals() : 0;
@@ -1665,8 +1676,12 @@ bool Table::pack() {
     const std::uint32_t before = m.count;
     m.count = w;
     good = good && m.writeHeaderCount(nfd) && pwriteAll(nfd, &eofMark, 1, m.recOffset(w + 1));
+    // From the rename on the indexes point at records that moved: marked
+    // first, they are rebuilt even where a kill stops the rebuild below.
+    good = good && m.markIndexesStale();
     if (!good || ::rename(tmp.c_str(), m.path.c_str()) != 0) {
         m.count = before;
+        for (auto& ix : m.indexes) ix->ntx.keep();
         return drop("PACK failed writing " + m.path);
     }
     // The old file is gone: its mapping goes with it, the new one is mapped.
@@ -1683,6 +1698,7 @@ bool Table::zap() {
     Impl& m = *d;
     if (!m.needWrite()) return false;
     if (m.shared) return m.fail(Status::Locked, "ZAP needs exclusive use: " + m.path);
+    if (!m.markIndexesStale()) return false;
     m.dirty = false;
     m.isNew = false;
     m.pendingAppend = false;

@@ -290,6 +290,48 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
     }
 }
 
+// A PACK stopped after the packed table took the old one's place but before
+// an index was rebuilt: the records moved under every index. An index whose
+// header is still whole is rebuilt all the same, even where the quick check
+// of the last record would find its key (every record has the same one).
+TEST(KilledRebuild, APackStoppedBeforeTheRebuildLeavesNoIndexTrusted) {
+    const Structure rows = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}};
+    TempDir dir;
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "ROWS.DBF", rows)) << t.lastError();
+        ASSERT_TRUE(t.createIndex(dir / "ROWKEY.NTX", "KEY"));
+        ASSERT_TRUE(t.createIndex(dir / "ROWNUM.NTX", "STR(NUM,8)+KEY"));
+        for (int i = 1; i <= 3000; ++i) ASSERT_TRUE(t.appendBlank() && t.putString(1, "SAME") && t.putNumber(2, 7));
+        ASSERT_TRUE(t.goTo(1) && t.deleteRecord());
+        ASSERT_TRUE(t.commit());
+    }
+    // The first index's rebuild passes the size limit: the second is never reached.
+    const rlim_t most = std::filesystem::file_size(dir / "ROWS.DBF") + 1024;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{most, most};
+        Table t;
+        const bool opened = t.open(dir / "ROWS.DBF", Share::Exclusive) && t.openIndex(dir / "ROWKEY.NTX") &&
+                            t.openIndex(dir / "ROWNUM.NTX") && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        _exit(opened && !t.pack() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ROWS.DBF", Share::Exclusive)) << t.lastError();
+    EXPECT_EQ(t.lastRec(), 2999u);
+    EXPECT_FALSE(t.openIndex(dir / "ROWNUM.NTX"));
+    EXPECT_EQ(t.cause(), Cause::IndexStale) << t.lastError();
+    ASSERT_TRUE(t.openIndex(dir / "ROWKEY.NTX", true)) << t.lastError();
+    ASSERT_TRUE(t.openIndex(dir / "ROWNUM.NTX", true)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(2)) << t.lastError();
+}
+
 }  // namespace
 }  // namespace tamo::dbf::testing
 
