@@ -1,5 +1,7 @@
 #include "platform/office/xlsx.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,10 +33,18 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Appends what pugixml writes to a string.
+struct StringWriter : pugi::xml_writer {
+    explicit StringWriter(std::string& to) : out(to) {}
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+    std::string& out;
+};
+
 std::string serialize(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
+    std::string out;
+    StringWriter w(out);
+    doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return out;
 }
 
 bool parse(pugi::xml_document& doc, const std::string* text) {
@@ -129,6 +141,13 @@ std::string builtinCode(int id) {
     };
     const auto it = codes.find(id);
     return it == codes.end() ? std::string() : it->second;
+}
+
+// The row of a cell reference, 0 when it is none.
+long refRow(const std::string& ref) {
+    int col = 0;
+    long row = 0;
+    return splitCellRef(ref, col, row) ? row : 0;
 }
 
 void setCount(pugi::xml_node list) {
@@ -231,11 +250,26 @@ bool Package::save(const std::string& path) const {
         sfs::remove(temp, ec);
         return false;
     }
+    // On the disk before it takes the name: a cut after the rename finds
+    // the whole new file, a cut before it the previous one.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        error_ = temp + ": " + std::strerror(errno);
+        sfs::remove(temp, ec);
+        return false;
+    }
     sfs::rename(temp, path, ec);
     if (ec) {
         error_ = path + ": " + ec.message();
         sfs::remove(temp, ec);
         return false;
+    }
+    const sfs::path folder = sfs::path(path).parent_path();
+    if (const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }
@@ -304,12 +338,32 @@ struct SheetInfo {
     // The rows of the sheet's data by number, built on the first look-up
     // after loading and kept as rows are added; a sheet whose rows are not
     // numbered in increasing order is searched row by row instead.
+    //
+    // A row a writer has left is kept as its XML text, not as a tree: a
+    // tree costs several times the text (a text cell is four nodes and four
+    // attributes). A row is put back into the tree when it is looked at
+    // again, and the sheet part is written from the texts in row order.
     struct RowIndex {
+        struct Row {
+            pugi::xml_node node;   // the row in the tree, or null
+            std::string text;      // its XML while out of the tree, or since it was put back unchanged
+            bool changed = false;  // edited since it was put back (its text no longer holds)
+        };
         pugi::xml_node sheetData;
         bool ordered = false;
-        std::map<long, pugi::xml_node> rows;
+        std::map<long, Row> rows;
+        std::set<long> inTree;     // rows with a node in the tree
+        std::set<long> leavable;   // of those, rows that can be taken out (written or kept as text before)
     } rowIndex;
 };
+
+// Parsing a row back from the text it was printed as: line ends stay as
+// printed (a carriage return of a cell text is written as it is).
+constexpr unsigned kRowParse = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+// Rows a sheet keeps in the tree beyond the loaded ones before the others
+// are taken out again; a writer going back and forth between a few rows
+// does not print and parse them at every cell.
+constexpr std::size_t kRowsInTree = 8;
 
 // What a style request changes on a cell's format; unset parts are kept.
 struct StyleChange {
@@ -579,6 +633,9 @@ struct Workbook::Impl {
     bool stylesDirty = false;
     std::map<std::string, int> xfCache;      // serialized xf -> index
     std::map<std::pair<int, bool>, int> boldFonts;
+    // Formats already made: a cell format and a change always give the same
+    // format, as formats are only ever added.
+    std::map<std::string, int> styleMemo;
     int active = 1;   // the sheet the workbook opens on
 
     pugi::xml_node sheetRoot(int index) {
@@ -596,17 +653,115 @@ struct Workbook::Impl {
         return sd;
     }
 
-    // The row element, made in row order when asked.
+    // The row element, made in row order when asked; asking to make it
+    // marks it as edited.
     pugi::xml_node rowNode(pugi::xml_node sd, long row, bool create) {
         SheetInfo::RowIndex* index = rowIndexOf(sd);
         if (!index) return scanRowNode(sd, row, create);
         auto it = index->rows.lower_bound(row);
-        if (it != index->rows.end() && it->first == row) return it->second;
+        if (it != index->rows.end() && it->first == row) {
+            pugi::xml_node r = intoTree(*index, it);
+            if (create && r) edited(*index, it);
+            return r;
+        }
         if (!create) return {};
-        pugi::xml_node r = it != index->rows.end() ? sd.insert_child_before("row", it->second) : sd.append_child("row");
+        const auto next = index->inTree.upper_bound(row);
+        pugi::xml_node r = next != index->inTree.end() ? sd.insert_child_before("row", index->rows.at(*next).node)
+                                                       : sd.append_child("row");
         r.append_attribute("r").set_value(static_cast<long long>(row));
-        index->rows.emplace_hint(it, row, r);
+        SheetInfo::RowIndex::Row entry;
+        entry.node = r;
+        entry.changed = true;
+        index->rows.emplace_hint(it, row, std::move(entry));
+        index->inTree.insert(row);
+        index->leavable.insert(row);
         return r;
+    }
+
+    // A row's element, put back into the tree from its text when it is out.
+    static pugi::xml_node intoTree(SheetInfo::RowIndex& index, std::map<long, SheetInfo::RowIndex::Row>::iterator it) {
+        SheetInfo::RowIndex::Row& row = it->second;
+        if (row.node) return row.node;
+        pugi::xml_document scratch;
+        if (!scratch.load_buffer(row.text.data(), row.text.size(), kRowParse, pugi::encoding_utf8) ||
+            !scratch.document_element())
+            return {};
+        const auto next = index.inTree.upper_bound(it->first);
+        row.node = next != index.inTree.end()
+                       ? index.sheetData.insert_copy_before(scratch.document_element(), index.rows.at(*next).node)
+                       : index.sheetData.append_copy(scratch.document_element());
+        row.changed = false;
+        index.inTree.insert(it->first);
+        index.leavable.insert(it->first);
+        return row.node;
+    }
+
+    static void edited(SheetInfo::RowIndex& index, std::map<long, SheetInfo::RowIndex::Row>::iterator it) {
+        if (!it->second.changed) std::string().swap(it->second.text);
+        it->second.changed = true;
+        index.leavable.insert(it->first);
+    }
+
+    // Takes a row out of the tree, printed as it would be written.
+    static void outOfTree(SheetInfo::RowIndex& index, long rowNumber) {
+        const auto it = index.rows.find(rowNumber);
+        if (it == index.rows.end() || !it->second.node) return;
+        SheetInfo::RowIndex::Row& row = it->second;
+        if (row.changed || row.text.empty()) {
+            row.text.clear();
+            StringWriter w(row.text);
+            row.node.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+            row.text.shrink_to_fit();
+        }
+        index.sheetData.remove_child(row.node);
+        row.node = pugi::xml_node();
+        row.changed = false;
+        index.inTree.erase(rowNumber);
+        index.leavable.erase(rowNumber);
+    }
+
+    // Before a look at one row: when the sheets hold more rows in the tree
+    // than a writer needs at a time, all but that row leave it.
+    void settle(int sheet, long keep) {
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            SheetInfo::RowIndex& index = sheets[i].rowIndex;
+            if (!index.ordered || index.leavable.size() <= kRowsInTree) continue;
+            const bool here = static_cast<int>(i) + 1 == sheet;
+            const std::vector<long> rows(index.leavable.begin(), index.leavable.end());
+            for (long r : rows)
+                if (!here || r != keep) outOfTree(index, r);
+        }
+    }
+
+    // The sheet's XML as it is written: the tree with the rows held as text
+    // set in their places.
+    std::string sheetText(int sheet) {
+        SheetInfo& s = sheets[static_cast<std::size_t>(sheet - 1)];
+        SheetInfo::RowIndex& index = s.rowIndex;
+        if (!s.doc) sheetRoot(sheet);
+        if (!index.ordered || index.rows.empty() || !index.sheetData) return serialize(*s.doc);
+        const std::vector<long> held(index.inTree.begin(), index.inTree.end());
+        for (long r : held) outOfTree(index, r);
+        static constexpr const char* kMark = "tamo-rows";
+        pugi::xml_node mark = index.sheetData.append_child(pugi::node_pi);
+        mark.set_name(kMark);
+        const std::string outer = serialize(*s.doc);
+        index.sheetData.remove_child(mark);
+        const std::string printed = std::string("<?") + kMark + "?>";
+        const auto at = outer.find(printed);
+        if (at == std::string::npos || outer.find(printed, at + 1) != std::string::npos) {
+            // The mark is not the template's own text: written from the whole tree.
+            for (auto it = index.rows.begin(); it != index.rows.end(); ++it) intoTree(index, it);
+            return serialize(*s.doc);
+        }
+        std::size_t size = outer.size() - printed.size();
+        for (const auto& [n, row] : index.rows) size += row.text.size();
+        std::string out;
+        out.reserve(size);
+        out.append(outer, 0, at);
+        for (const auto& [n, row] : index.rows) out += row.text;
+        out.append(outer, at + printed.size(), std::string::npos);
+        return out;
     }
 
     // The index of the sheet that holds this sheet data, built when missing;
@@ -619,6 +774,8 @@ struct Workbook::Impl {
             if (index.sheetData != sd) {
                 index.sheetData = sd;
                 index.rows.clear();
+                index.inTree.clear();
+                index.leavable.clear();
                 index.ordered = true;
                 long previous = 0;
                 for (auto r : sd.children("row")) {
@@ -626,9 +783,13 @@ struct Workbook::Impl {
                     if (n <= previous) {
                         index.ordered = false;
                         index.rows.clear();
+                        index.inTree.clear();
                         break;
                     }
-                    index.rows.emplace_hint(index.rows.end(), n, r);
+                    SheetInfo::RowIndex::Row entry;
+                    entry.node = r;
+                    index.rows.emplace_hint(index.rows.end(), n, std::move(entry));
+                    index.inTree.insert(index.inTree.end(), n);
                     previous = n;
                 }
             }
@@ -783,6 +944,17 @@ struct Workbook::Impl {
     // shared with an equal format already there.
     int styleFor(int base, const StyleChange& ch) {
         if (!hasStyles) return base;
+        std::string memoKey = std::to_string(base) + '|' + (ch.numberFormat ? "1" + *ch.numberFormat : "0") + '|' +
+                              (ch.bold ? (*ch.bold ? "b" : "n") : "-") + (ch.right ? "r" : "-") +
+                              (ch.wrap ? "w" : "-") + (ch.top ? "t" : "-") + (ch.vcenter ? "v" : "-") +
+                              (ch.fillId ? std::to_string(*ch.fillId) : "-");
+        if (const auto it = styleMemo.find(memoKey); it != styleMemo.end()) return it->second;
+        const int made = makeStyle(base, ch);
+        styleMemo.emplace(std::move(memoKey), made);
+        return made;
+    }
+
+    int makeStyle(int base, const StyleChange& ch) {
         pugi::xml_node root = styles.document_element();
         pugi::xml_node xfs = root.child("cellXfs");
         if (!xfs) {
@@ -1050,7 +1222,7 @@ struct Workbook::Impl {
         };
         if (SheetInfo::RowIndex* index = rowIndexOf(sd)) {
             for (auto it = index->rows.lower_bound(r1); it != index->rows.end() && it->first <= r2; ++it)
-                if (addRow(it->second, it->first).state == Calc::State::Unknown) return Calc::unknown();
+                if (addRow(intoTree(*index, it), it->first).state == Calc::State::Unknown) return Calc::unknown();
         } else {
             for (auto r : sd.children("row")) {
                 const long n = r.attribute("r").as_llong();
@@ -1165,8 +1337,9 @@ bool Workbook::save(const std::string& path) {
         error_ = "no workbook";
         return false;
     }
-    for (auto& s : d->sheets)
-        if (s.doc && s.dirty) d->pkg.setPart(s.part, serialize(*s.doc));
+    for (std::size_t i = 0; i < d->sheets.size(); ++i)
+        if (d->sheets[i].doc && d->sheets[i].dirty)
+            d->pkg.setPart(d->sheets[i].part, d->sheetText(static_cast<int>(i) + 1));
     if (d->hasStyles && d->stylesDirty) d->pkg.setPart(d->stylesPart, serialize(d->styles));
     // Formulas of the template see the written values when the file is opened.
     pugi::xml_document wb;
@@ -1215,6 +1388,7 @@ bool Workbook::selectSheet(const std::string& name) {
 bool Workbook::setCell(const std::string& column, long row, const std::string& value, const CellFormat& format) {
     const int col = columnNumber(column);
     if (!current_ || col == 0 || row < 1 || row > 1048576) return false;
+    d->settle(current_, row);
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node sd = d->sheetData(ws, true);
     pugi::xml_node r = d->rowNode(sd, row, true);
@@ -1244,13 +1418,17 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
         c.append_attribute("t").set_value("inlineStr");
         pugi::xml_node t = c.append_child("is").append_child("t");
         t.append_attribute("xml:space").set_value("preserve");
-        t.text().set(text.c_str());
+        // An empty text is an empty element, as it reads back.
+        if (!text.empty()) t.text().set(text.c_str());
     }
     d->sheets[static_cast<std::size_t>(current_ - 1)].dirty = true;
     return true;
 }
 
-std::string Workbook::cellText(const std::string& ref) const { return d->textOf(d->findCell(current_, ref)); }
+std::string Workbook::cellText(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
+    return d->textOf(d->findCell(current_, ref));
+}
 
 bool isDateFormat(int numFmtId, const std::string& code) {
     // A format the workbook writes out is read by its code, whatever its id
@@ -1289,6 +1467,7 @@ bool isDateFormat(int numFmtId, const std::string& code) {
 
 CellValue Workbook::cellValue(const std::string& ref) const {
     if (!current_) return {};
+    d->settle(current_, refRow(ref));
     // A plain cell costs no look-up list: only formulas fill one.
     Impl::Evaluation ev;
     ev.sheet = current_;
@@ -1296,6 +1475,7 @@ CellValue Workbook::cellValue(const std::string& ref) const {
 }
 
 bool Workbook::cellBold(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     if (!c || !d->hasStyles) return false;
     pugi::xml_node xf = d->xfAt(c.attribute("s").as_int());
@@ -1303,6 +1483,7 @@ bool Workbook::cellBold(const std::string& ref) const {
 }
 
 bool Workbook::cellRight(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     if (!c || !d->hasStyles) return false;
     return std::string(d->xfAt(c.attribute("s").as_int()).child("alignment").attribute("horizontal").value()) ==
@@ -1310,12 +1491,14 @@ bool Workbook::cellRight(const std::string& ref) const {
 }
 
 bool Workbook::cellWraps(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     if (!c || !d->hasStyles) return false;
     return d->xfAt(c.attribute("s").as_int()).child("alignment").attribute("wrapText").as_bool();
 }
 
 std::string Workbook::cellNumberFormat(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     if (!c || !d->hasStyles) return {};
     const int id = d->xfAt(c.attribute("s").as_int()).attribute("numFmtId").as_int();
@@ -1326,8 +1509,15 @@ std::string Workbook::cellNumberFormat(const std::string& ref) const {
 
 long Workbook::lastRow() const {
     if (!current_) return 0;
+    d->settle(0, 0);
+    pugi::xml_node sd = d->sheetData(d->sheetRoot(current_), false);
+    if (SheetInfo::RowIndex* index = sd ? d->rowIndexOf(sd) : nullptr) {
+        for (auto it = index->rows.rbegin(); it != index->rows.rend(); ++it)
+            if (Impl::intoTree(*index, std::prev(it.base())).child("c")) return it->first;
+        return 0;
+    }
     long last = 0;
-    for (auto r : d->sheetData(d->sheetRoot(current_), false).children("row"))
+    for (auto r : sd.children("row"))
         if (r.child("c")) last = std::max<long>(last, r.attribute("r").as_llong());
     return last;
 }
@@ -1369,8 +1559,9 @@ void Workbook::autoFit(bool noRowFit) {
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node sd = d->sheetData(ws, false);
     if (!sd) return;
+    d->settle(0, 0);
     std::map<int, std::size_t> widest;  // column -> characters
-    for (auto r : sd.children("row")) {
+    const auto fitRow = [&](pugi::xml_node r) {
         std::size_t lines = 1;
         for (auto c : r.children("c")) {
             int col = 0;
@@ -1405,13 +1596,25 @@ void Workbook::autoFit(bool noRowFit) {
                 (a ? a : c.append_attribute("s")).set_value(s);
             }
         }
-        if (noRowFit) continue;
+        if (noRowFit) return;
         r.remove_attribute("ht");
         r.remove_attribute("customHeight");
         if (lines > 1) {
             r.append_attribute("ht").set_value(15.0 * static_cast<double>(lines));
             r.append_attribute("customHeight").set_value(1);
         }
+    };
+    if (SheetInfo::RowIndex* index = d->rowIndexOf(sd)) {
+        // Row by row: each is put into the tree, fitted and taken out again.
+        for (auto it = index->rows.begin(); it != index->rows.end(); ++it) {
+            pugi::xml_node r = Impl::intoTree(*index, it);
+            if (!r) continue;
+            fitRow(r);
+            Impl::edited(*index, it);
+            Impl::outOfTree(*index, it->first);
+        }
+    } else {
+        for (auto r : sd.children("row")) fitRow(r);
     }
     // One column element per fitted column; ranges around it keep their own.
     pugi::xml_node cols = ws.child("cols");
@@ -1456,6 +1659,7 @@ void Workbook::autoFit(bool noRowFit) {
 
 void Workbook::fitRowHeight(long row, double minimum) {
     if (!current_ || row < 1) return;
+    d->settle(current_, row);
     pugi::xml_node sd = d->sheetData(d->sheetRoot(current_), true);
     pugi::xml_node r = d->rowNode(sd, row, true);
     std::size_t lines = 1;
@@ -1485,6 +1689,7 @@ std::optional<double> Workbook::columnWidth(const std::string& column) const {
 
 std::optional<double> Workbook::rowHeight(long row) const {
     if (!current_) return std::nullopt;
+    d->settle(current_, row);
     pugi::xml_node sd = d->sheetData(d->sheetRoot(current_), false);
     pugi::xml_node r = sd ? d->rowNode(sd, row, false) : pugi::xml_node();
     if (!r || !r.attribute("ht")) return std::nullopt;
@@ -1577,6 +1782,7 @@ void Workbook::setHeaderParts(const HeaderParts& parts) {
 bool Workbook::setFormula(const std::string& column, long row, const std::string& formula) {
     const int col = columnNumber(column);
     if (!current_ || col == 0 || row < 1 || row > 1048576) return false;
+    d->settle(current_, row);
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node r = d->rowNode(d->sheetData(ws, true), row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
@@ -1584,18 +1790,21 @@ bool Workbook::setFormula(const std::string& column, long row, const std::string
     while (c.first_child()) c.remove_child(c.first_child());
     c.remove_attribute("t");
     const std::string body = xmlSafe(!formula.empty() && formula[0] == '=' ? formula.substr(1) : formula);
-    c.append_child("f").text().set(body.c_str());
+    pugi::xml_node f = c.append_child("f");
+    if (!body.empty()) f.text().set(body.c_str());
     d->touch(current_);
     return true;
 }
 
 std::string Workbook::cellFormula(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     if (!c || !c.child("f")) return {};
     return std::string("=") + c.child("f").text().get();
 }
 
 bool Workbook::cellIsNumber(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     const std::string t = c.attribute("t").value();
     return c && !c.child("f") && c.child("v") && (t.empty() || t == "n");
@@ -1605,6 +1814,7 @@ bool Workbook::setFill(const std::string& ref, const std::string& argb) {
     int col = 0;
     long row = 0;
     if (!current_ || !d->hasStyles || !splitCellRef(ref, col, row)) return false;
+    d->settle(current_, row);
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node r = d->rowNode(d->sheetData(ws, true), row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
@@ -1617,6 +1827,7 @@ bool Workbook::setFill(const std::string& ref, const std::string& argb) {
 }
 
 std::string Workbook::cellFill(const std::string& ref) const {
+    d->settle(current_, refRow(ref));
     pugi::xml_node c = d->findCell(current_, ref);
     if (!c || !d->hasStyles) return {};
     const int fillId = d->xfAt(c.attribute("s").as_int()).attribute("fillId").as_int();
@@ -1683,6 +1894,7 @@ bool Workbook::merge(const std::string& range) {
     if (!current_ || colon == std::string::npos || !splitCellRef(range.substr(0, colon), c1, r1) ||
         !splitCellRef(range.substr(colon + 1), c2, r2) || c2 < c1 || r2 < r1)
         return false;
+    d->settle(current_, r1);
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node r = d->rowNode(d->sheetData(ws, true), r1, true);
     pugi::xml_node c = Impl::cellNode(r, c1, r1, true);
@@ -1704,6 +1916,7 @@ bool Workbook::centreVertically(const std::string& ref) {
     int col = 0;
     long row = 0;
     if (!current_ || !splitCellRef(ref, col, row)) return false;
+    d->settle(current_, row);
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node r = d->rowNode(d->sheetData(ws, true), row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
@@ -1717,11 +1930,10 @@ bool Workbook::centreVertically(const std::string& ref) {
 void Workbook::clearRange(long firstRow, const std::string& lastColumn, long lastRow) {
     const int last = columnNumber(lastColumn);
     if (!current_ || last == 0) return;
+    d->settle(0, 0);
     pugi::xml_node ws = d->sheetRoot(current_);
     pugi::xml_node sd = d->sheetData(ws, false);
-    for (auto r : sd.children("row")) {
-        const long n = r.attribute("r").as_llong();
-        if (n < firstRow || n > lastRow) continue;
+    const auto clearRow = [&](pugi::xml_node r) {
         for (auto c : r.children("c")) {
             int col = 0;
             long row = 0;
@@ -1733,6 +1945,20 @@ void Workbook::clearRange(long firstRow, const std::string& lastColumn, long las
                 ch.fillId = 0;
                 d->restyle(ws, r, c, col, ch);
             }
+        }
+    };
+    if (SheetInfo::RowIndex* index = sd ? d->rowIndexOf(sd) : nullptr) {
+        for (auto it = index->rows.lower_bound(firstRow); it != index->rows.end() && it->first <= lastRow; ++it) {
+            pugi::xml_node r = Impl::intoTree(*index, it);
+            if (!r) continue;
+            clearRow(r);
+            Impl::edited(*index, it);
+            Impl::outOfTree(*index, it->first);
+        }
+    } else {
+        for (auto r : sd.children("row")) {
+            const long n = r.attribute("r").as_llong();
+            if (n >= firstRow && n <= lastRow) clearRow(r);
         }
     }
     d->touch(current_);
@@ -2001,7 +2227,13 @@ int Workbook::copySheet(int index, const std::string& name) {
     // The copy: cells, merges and print settings; its pictures and the
     // links to the source's other parts stay with the source.
     pugi::xml_document copy;
-    copy.append_copy(d->sheetRoot(index));
+    {
+        const std::string whole = d->sheetText(index);
+        pugi::xml_document source;
+        if (!source.load_buffer(whole.data(), whole.size(), kRowParse | pugi::parse_declaration, pugi::encoding_utf8))
+            return 0;
+        copy.append_copy(source.document_element());
+    }
     pugi::xml_node ws = copy.document_element();
     for (const char* n : {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls",
                           "tableParts", "hyperlinks"})

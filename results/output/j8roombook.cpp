@@ -1,5 +1,10 @@
 #include "results/output/j8roombook.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "app/appvalues.h"
@@ -23,6 +28,39 @@ using objects::OXI;
 constexpr int kMainBoard = 1;
 
 std::string j8Text(const app::OXDBSERVER& db, const char* field) { return db.getString(field); }
+
+void dropFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// A copy of a file beside the file it is to replace, on the disk; empty
+// (and nothing left) when it cannot be made.
+std::string restoreCopy(const std::string& from, const std::string& target) {
+    const std::string temp = target + ".restore.tmp";
+    dropFile(temp);
+    std::error_code ec;
+    bool ok = std::filesystem::is_regular_file(from, ec) &&
+              std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing, ec) && !ec;
+    if (ok) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (!ok) {
+        dropFile(temp);
+        return {};
+    }
+    return temp;
+}
+
+void syncFolder(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 }  // namespace
 
@@ -144,29 +182,42 @@ bool J8ROOMBOOK::READ(bool filtering, bool allObjects, const Visitor& visit) {
 
 bool J8ROOMBOOK::RESTORE() {
     CLOSE();
-    const std::string table = tableFile(), memo = memoFile();
-    // Both copies are read before anything is replaced; the staged table is
-    // kept in memory to undo the first replacement when the second fails.
-    const std::optional<std::string> savedTable = fs::readFile(savedName(table));
-    if (!savedTable) {
+    const auto resolved = [](const std::string& f) { return fs::resolvePath(fs::normalizeSeparators(f)).string(); };
+    const std::string table = resolved(tableFile()), memo = resolved(memoFile());
+    // Both copies are put beside their files before anything is replaced,
+    // file to file (the table is not held in memory); the staged table stays
+    // under a second name to undo the first replacement when the second fails.
+    const std::string tableCopy = restoreCopy(resolved(savedName(tableFile())), table);
+    if (tableCopy.empty()) {
         cannotCreate(table);
         return false;
     }
-    const std::optional<std::string> savedMemo = fs::readFile(savedName(memo));
-    if (!savedMemo) {
+    const std::string memoCopy = restoreCopy(resolved(savedName(memoFile())), memo);
+    if (memoCopy.empty()) {
+        dropFile(tableCopy);
         cannotCreate(memo);
         return false;
     }
-    const std::optional<std::string> stagedTable = fs::readFile(table);
-    if (!fs::writeFileAtomic(table, *savedTable)) {
+    const std::string staged = table + ".staged.tmp";
+    dropFile(staged);
+    std::error_code ec;
+    // A second name for the staged table, or where the folder takes none, a copy.
+    const bool kept = ::link(table.c_str(), staged.c_str()) == 0 ||
+                      (std::filesystem::copy_file(table, staged, ec) && !ec);
+    if (::rename(tableCopy.c_str(), table.c_str()) != 0) {
+        for (const std::string& f : {tableCopy, memoCopy, staged}) dropFile(f);
         cannotCreate(table);
         return false;
     }
-    if (!fs::writeFileAtomic(memo, *savedMemo)) {
-        if (stagedTable) (void)fs::writeFileAtomic(table, *stagedTable);
+    if (::rename(memoCopy.c_str(), memo.c_str()) != 0) {
+        if (kept) (void)::rename(staged.c_str(), table.c_str());
+        dropFile(memoCopy);
+        dropFile(staged);
         cannotCreate(memo);
         return false;
     }
+    dropFile(staged);
+    syncFolder(table);
     bool removed = true;
     for (int order : {1, 2}) {
         const std::string index = indexFile(order);

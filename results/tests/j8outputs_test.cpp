@@ -552,6 +552,37 @@ TEST_F(J8Outputs, FailedRestoreKeepsTableMemoAndCopies) {
     expectRestored();
 }
 
+// The memo cannot take its copy once the table has taken its own: the
+// staged table comes back, nothing of the restore is left beside them.
+TEST_F(J8Outputs, MemoThatCannotBeReplacedUndoesTheTable) {
+    writeBook(j8ExtractBook());
+    J8ROOMBOOK book(0);
+    ASSERT_TRUE(book.SAVE());
+    ASSERT_TRUE(book.OPEN());
+    ASSERT_TRUE(book.PREPARE(nullptr, true, false));
+    book.CLOSE();
+    const auto stagedTable = fs::readFile(file("OXRZ.DBF"));
+    ASSERT_TRUE(stagedTable != tableBefore);
+    // A folder in the memo's place, which no file can replace.
+    j8fs::rename(file("OXRZ.DBT"), file("keep.DBT"));
+    j8fs::create_directories(file("OXRZ.DBT") + "/inside");
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(book.RESTORE());
+    EXPECT_TRUE(fs::readFile(file("OXRZ.DBF")) == stagedTable);
+    EXPECT_TRUE(j8fs::is_directory(file("OXRZ.DBT") + "/inside"));
+    EXPECT_TRUE(j8fs::exists(file("OXRZ.DBF.SAV")));
+    EXPECT_TRUE(j8fs::exists(file("OXRZ.DBT.SAV")));
+    ASSERT_FALSE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(gui::test::shownBoxes().back().text, "Datei kann nicht erstellt werden:\r\n" + file("OXRZ.DBT"));
+    for (const auto& entry : j8fs::directory_iterator(proj))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    j8fs::remove_all(file("OXRZ.DBT"));
+    j8fs::rename(file("keep.DBT"), file("OXRZ.DBT"));
+    EXPECT_TRUE(book.RESTORE());
+    expectRestored();
+}
+
 TEST_F(J8Outputs, RecordHeldElsewhereEndsTheStagingAndTheCopiesComeBack) {
     writeBook(j8ExtractBook());
     J8ROOMBOOK book(0);
