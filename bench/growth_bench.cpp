@@ -67,14 +67,16 @@ void perElement(benchmark::State& state, std::uint64_t digest, const char* servi
     else bench::perElement(state, digest);
 }
 
-// Room outlines from boundary lines: chaining every segment. The flags of
-// the previous run are cleared first, outside the timing: a drawing hands
-// the service fresh lines.
+// Room outlines from boundary lines: chaining every segment. The flags and
+// the chains of the previous run are cleared first, outside the timing: a
+// drawing hands the service fresh lines on a new list (the building
+// structure reads, chains and writes them once).
 void BM_RoomOutlines(benchmark::State& state) {
     auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& l : lines._XALINES) l->_XLUSED = false;
+        lines._XAPOLYS.clear();
         state.ResumeTiming();
         lines.BUILDPOLYS(false);
         benchmark::DoNotOptimize(lines._XAPOLYS.size());
@@ -82,6 +84,68 @@ void BM_RoomOutlines(benchmark::State& state) {
     growth::Digest d;
     d.add(lines.polysText());
     perElement(state, d.value(), "RoomOutlines");
+}
+
+// The floor the machine sets under the room outlines, on the same segments:
+// the chains built as the service builds them, one list of shares per chain,
+// when the order is known beforehand. Each segment is read in chain order
+// (its flag set, its two points read) with the segment a few places ahead
+// asked for first, and a share of it taken; no index, no chain walk. The
+// chains of the previous run are let go outside the timing, as for the
+// service.
+void BM_RoomOutlinesFloor(benchmark::State& state) {
+    auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    lines.BUILDPOLYS(false);
+    std::vector<building::RPLINEPTR> order;
+    std::vector<std::size_t> lengths;
+    for (const auto& chain : lines._XAPOLYS) {
+        lengths.push_back(chain._XALINES.size());
+        order.insert(order.end(), chain._XALINES.begin(), chain._XALINES.end());
+    }
+    std::vector<building::RPLINES> out;
+    double sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& l : lines._XALINES) l->_XLUSED = false;
+        out.clear();
+        lines._XAPOLYS.clear();
+        state.ResumeTiming();
+        out.reserve(lengths.size());
+        std::size_t j = 0;
+        for (const std::size_t length : lengths) {
+            building::RPLINES chain;
+            chain._XALINES.reserve(length);
+            for (const std::size_t end = j + length; j < end; ++j) {
+                if (j + 16 < order.size()) {
+                    const building::RPLINE* ahead = order[j + 16].get();
+                    // The counts lie just before a segment made with make_shared.
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) - 16, 1);
+                    __builtin_prefetch(&ahead->_XOEND);
+                }
+                building::RPLINE& l = *order[j];
+                l._XLUSED = true;
+                sum += l._XOSTART._XFX + l._XOEND._XFY;
+                chain._XALINES.push_back(order[j]);
+            }
+            out.push_back(std::move(chain));
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(out.data());
+    }
+    perElement(state, static_cast<std::uint64_t>(order.size()));
+}
+
+// The room outlines' index alone: the segments by start point, each
+// segment's end point looked up, as the chains are followed on it.
+void BM_RoomOutlinesIndex(benchmark::State& state) {
+    const auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        points = lines.startPoints();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = static_cast<double>(points);
+    perElement(state, static_cast<std::uint64_t>(points));
 }
 
 // A line's cables into chain order, stored pairwise against it.
@@ -315,9 +379,12 @@ void BM_CableListCheck(benchmark::State& state) {
     perElement(state, growth::cableListDigest(in, rewritten), "CableListCheck");
 }
 
+
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
@@ -332,4 +399,4 @@ BENCHMARK(BM_FireDetectorCombFirst)->RangeMultiplier(4)->Range(1024, 65536)->Uni
 BENCHMARK(BM_FireDetectorHall)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorHallFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);

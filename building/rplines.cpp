@@ -105,7 +105,7 @@ public:
     // The working memory the index takes from the block, for so many segments.
     static std::size_t room(std::size_t lines) {
         const std::size_t n = lines, size = tableSize(lines);
-        return Scratch::room<Slot>(size) + Scratch::room<std::uint32_t>(size) + 2 * Scratch::room<char>(n) +
+        return 2 * Scratch::room<std::uint32_t>(size) + Scratch::room<Key>(n) + 2 * Scratch::room<char>(n) +
                Scratch::room<Key>(n) + 6 * Scratch::room<std::uint32_t>(n) + Scratch::room<Entry>(2 * n);
     }
 
@@ -113,8 +113,9 @@ public:
         : lines_(lines) {
         const std::size_t n = lines.size(), size = tableSize(n);
         // A slot is empty by its number alone: every byte of it 0xff.
-        slots_ = scratch.take<Slot>(size);
+        slots_ = scratch.take<std::uint32_t>(size);
         std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
+        pointKeys_ = scratch.take<Key>(n);
         mask_ = size - 1;
         // The pieces below are written, every value, before they are read.
         taken_ = scratch.take<char>(n);
@@ -227,6 +228,12 @@ public:
     // The head of the point where the segment at that place ends; kNone
     // when no segment starts there.
     std::uint32_t endOf(std::size_t line) const { return endPoint_[line]; }
+    // Asks for the cells a chain started at that place steps to first.
+    void expect(std::size_t line) const {
+        if (endPoint_[line] != kNone) __builtin_prefetch(cells_.data() + endPoint_[line]);
+    }
+    // The points segments start at.
+    std::size_t points() const { return points_; }
 
     // The first segment not yet used that starts at the point of the head;
     // none if none.
@@ -278,11 +285,6 @@ private:
     // A segment that something besides this place in the list holds, until
     // the list is asked whether it is listed twice.
     static constexpr char kHeld = 2;
-    // A point in the hash table while the index is built (id kNone: empty).
-    struct Slot {
-        Key key;
-        std::uint32_t id;
-    };
 
     static Key keyOf(const common::OXGPOINT3D& p) {
         if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return kNoKey;
@@ -305,20 +307,20 @@ private:
     }
     std::uint32_t find(const Key& k, std::size_t from) const {
         for (std::size_t i = from;; i = (i + 1) & mask_) {
-            const Slot& s = slots_[i];
-            if (s.id == kNone || s.key == k) return s.id;
+            const std::uint32_t id = slots_[i];
+            if (id == kNone || pointKeys_[id] == k) return id;
         }
     }
     std::uint32_t findOrAdd(const Key& k, std::size_t from) {
         for (std::size_t i = from;; i = (i + 1) & mask_) {
-            Slot& s = slots_[i];
-            if (s.id == kNone) {
-                s.key = k;
-                s.id = static_cast<std::uint32_t>(points_++);
-                counts_[s.id] = 0;
-                return s.id;
+            std::uint32_t& id = slots_[i];
+            if (id == kNone) {
+                id = static_cast<std::uint32_t>(points_++);
+                pointKeys_[id] = k;
+                counts_[id] = 0;
+                return id;
             }
-            if (s.key == k) return s.id;
+            if (pointKeys_[id] == k) return id;
         }
     }
 
@@ -344,7 +346,9 @@ private:
     }
 
     const std::vector<RPLINEPTR>& lines_;
-    std::span<Slot> slots_;
+    // The table holds point numbers; a point's coordinates are in pointKeys_.
+    std::span<std::uint32_t> slots_;
+    std::span<Key> pointKeys_;
     std::size_t mask_ = 0;
     // While the index is built: the points numbered so far and the segments
     // starting at each.
@@ -403,6 +407,8 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
     const std::span<std::uint32_t> chainEnds = scratch.take<std::uint32_t>(n);
     std::size_t placed = 0, chains = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        // The first step of a chain started a few places on is asked for now.
+        if (i + 8 < n) starts.expect(i + 8);
         if (starts.used(i) || (startFilter && _XALINES[i]->_XFANGLE != 0.0)) continue;
         starts.take(i);
         places[placed++] = static_cast<std::uint32_t>(i);
@@ -427,10 +433,20 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
     for (const std::uint32_t end : chainEnds.first(chains)) {
         RPLINES chain;
         chain._XALINES.reserve(end - from);
-        for (; from < end; ++from) chain._XALINES.push_back(std::move(shared[places[from]]));
+        for (; from < end; ++from) {
+            // The shares lie in list order: the one a few places on is asked for first.
+            if (from + 16 < placed) __builtin_prefetch(&shared[places[from + 16]], 1);
+            chain._XALINES.push_back(std::move(shared[places[from]]));
+        }
         _XAPOLYS.push_back(std::move(chain));
     }
     return true;
+}
+
+std::size_t RPLINES::startPoints() const {
+    const std::size_t n = _XALINES.size();
+    Scratch scratch(StartIndex::room(n));
+    return StartIndex(_XALINES, nullptr, scratch).points();
 }
 
 bool RPLINES::READFROMFILE(const std::string& file) {

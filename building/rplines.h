@@ -45,6 +45,11 @@ public:
     bool SAVEPOLYS() const;
     // The text SAVEPOLYS writes.
     std::string polysText() const;
+    // Builds the index of the segments by start point that BUILDPOLYS
+    // follows the chains on, and answers how many distinct points segments
+    // start at (a point with a NaN coordinate counts for none). Changes
+    // nothing: the index alone, for measuring it.
+    std::size_t startPoints() const;
 
     std::vector<RPLINEPTR> _XALINES;
     std::vector<RPLINES> _XAPOLYS;

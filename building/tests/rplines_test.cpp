@@ -180,9 +180,30 @@ TEST_F(BoundaryLines, SegmentsHeldOutsideTheListChainAsTheOthers) {
     }
 }
 
+TEST_F(BoundaryLines, TheIndexCountsEachStartPointOnceAndChangesNothing) {
+    // 0 and -0 are one point, a z difference makes another, a NaN coordinate
+    // none; a segment listed twice and a null entry add no point.
+    RPLINES lines;
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"0,0,0", "10,0,0"}, {"-0,0,0", "0,10,0"}, {"0,0,1", "10,0,0"}, {"10,0,0", "0,0,0"}, {"5,5,0", "6,6,0"}})
+        lines.ADDLINE(std::make_shared<RPLINE>(from, to));
+    lines._XALINES[4]->_XOSTART._XFX = std::nan("");
+    lines.ADDLINE(lines._XALINES[3]);
+    lines._XALINES.push_back(nullptr);
+    lines._XALINES[1]->_XLUSED = true;
+    EXPECT_EQ(lines.startPoints(), 3u);
+    EXPECT_EQ(RPLINES().startPoints(), 0u);
+    // Flags and shares as they were; the chains afterwards as without the count.
+    EXPECT_TRUE(lines._XALINES[1]->_XLUSED);
+    EXPECT_FALSE(lines._XALINES[0]->_XLUSED);
+    EXPECT_EQ(lines._XALINES[0].use_count(), 1);
+    EXPECT_TRUE(lines._XAPOLYS.empty());
+}
+
 TEST_F(BoundaryLines, OutlinesOfTheGrowthInputsStayAsTheyWere) {
     // Digests of the region text written for the benchmark inputs.
-    const std::pair<int, std::uint64_t> cases[] = {{1024, 0x239f1ce4c8781871ull}, {4096, 0x294fdda45714ee3full}};
+    const std::pair<int, std::uint64_t> cases[] = {
+        {1024, 0x239f1ce4c8781871ull}, {4096, 0x294fdda45714ee3full}, {16384, 0xfadf027433916affull}};
     for (const auto& [n, digest] : cases) {
         auto lines = testsupport::growth::roomOutlineLines(n);
         EXPECT_TRUE(lines.BUILDPOLYS(false));
