@@ -23,8 +23,11 @@ function(tamo_unity target)
   foreach(src ${srcs})
     cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${tdir} NORMALIZE)
     # Generated files (in a build folder below the source root) stay apart.
+    # So do files with options of their own, which a batch would not carry.
+    get_source_file_property(own_opts ${src} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(own_defs ${src} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
     if(src MATCHES "\\.cpp$" AND src MATCHES "^${CMAKE_SOURCE_DIR}/"
-        AND NOT src MATCHES "^${CMAKE_BINARY_DIR}/")
+        AND NOT src MATCHES "^${CMAKE_BINARY_DIR}/" AND NOT own_opts AND NOT own_defs)
       list(APPEND files ${src})
     endif()
   endforeach()
