@@ -157,11 +157,16 @@ function(tamo_pch target pass)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
+  # A file the build generates (the resource compiler's data arrays) does
+  # not count: a header made for one batch and such a file costs more than
+  # the batch saves with it (the translation library's took 12 CPU-s for
+  # 3 CPU-s of units).
   set(units 0)
   foreach(src ${srcs})
     if(src MATCHES "\\.cpp$")
       get_source_file_property(hdr ${src} TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
-      if(NOT hdr)
+      get_source_file_property(generated ${src} TARGET_DIRECTORY ${target} GENERATED)
+      if(NOT hdr AND NOT generated)
         math(EXPR units "${units} + 1")
       endif()
     endif()
