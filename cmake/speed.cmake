@@ -119,9 +119,12 @@ add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 # batch); larger batches only lengthen the longest unit. Batching a target's
 # subfolders together in place of each folder on its own took 45 fewer
 # units and about 5 % less CPU (the small folders of the editions, the
-# platform layers, the classification).
+# platform layers, the classification). Batches of 96 in place of 48 join
+# the halves of the seven largest targets (the cables library's two batches
+# took 37.7 CPU-s at -Og, the one batch of both 31.1, at 1.3 GB in place of
+# 0.9); every other target already fits in one.
 option(TAMO_UNITY "Compile the files of a target in batches" ON)
-set(TAMO_UNITY_BATCH 48 CACHE STRING "Files per unity batch")
+set(TAMO_UNITY_BATCH 96 CACHE STRING "Files per unity batch")
 
 # Linker: mold, else lld, else the compiler's default.
 option(TAMO_FAST_LINKER "Link with mold or lld when present" ON)
