@@ -3,19 +3,27 @@
 # shows what a cold build costs.
 
 # Check: the type scripts/test and CI build. Optimisation and debug
-# information cost most of the compile time; -O1 keeps the flow analysis the
-# warnings rely on. The program and the benchmarks build RelWithDebInfo.
+# information cost most of the compile time; -Og keeps the flow analysis the
+# warnings rely on (-Wmaybe-uninitialized and the like) at two thirds of the
+# CPU-seconds of -O1: on the largest library batch GCC took 46 CPU-s at -O1,
+# 30 at -Og and 33 at -O0 (unoptimised code is larger to emit). The program
+# and the benchmarks build RelWithDebInfo; to step through a failing test in
+# a debugger, build a folder of its own with -DCMAKE_BUILD_TYPE=Debug (-g,
+# -O0, GCC everywhere).
 # project() has already cached an empty entry for a build type CMake does not
 # know, and a plain set(... CACHE) keeps an existing entry: the first
 # configure of a build folder (also one made before this rule) fills an
-# empty entry; once filled, the cache is the user's to change, so
+# empty entry, and a folder that still holds the earlier default (-O1) takes
+# the new one; otherwise the cache is the user's to change, so
 # -DCMAKE_CXX_FLAGS_CHECK=... on a later run stays.
+set(TAMO_CHECK_DEFAULT "-Og")
 foreach(lang C CXX)
-  if(NOT TAMO_CHECK_FLAGS_SET AND "${CMAKE_${lang}_FLAGS_CHECK}" STREQUAL "")
-    set(CMAKE_${lang}_FLAGS_CHECK "-O1" CACHE STRING "${lang} flags of the Check build type" FORCE)
+  if("${CMAKE_${lang}_FLAGS_CHECK}" STREQUAL ""
+      OR ("${CMAKE_${lang}_FLAGS_CHECK}" STREQUAL "-O1" AND NOT TAMO_CHECK_FLAGS_SET STREQUAL TAMO_CHECK_DEFAULT))
+    set(CMAKE_${lang}_FLAGS_CHECK "${TAMO_CHECK_DEFAULT}" CACHE STRING "${lang} flags of the Check build type" FORCE)
   endif()
 endforeach()
-set(TAMO_CHECK_FLAGS_SET ON CACHE INTERNAL "The Check flags have been filled in once")
+set(TAMO_CHECK_FLAGS_SET "${TAMO_CHECK_DEFAULT}" CACHE INTERNAL "The default Check flags filled in last" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")
@@ -24,7 +32,7 @@ mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAG
 # Units that only the tests compile (test sources, the program cases and
 # their harness, the tests' stand-ins) are built at TAMO_CHECK_TEST_OPT in
 # the Check build; every program source, and so every library the tests
-# link, keeps -O1. Side by side on the largest test unit: -O1 94 CPU-s,
+# link, keeps the Check flags (-Og). Side by side on the largest test unit: -O1 94 CPU-s,
 # -Og 60, -O0 49; optimisation is most of a test unit's time and the tests
 # test the program's code, not their own.
 set(TAMO_CHECK_TEST_OPT "-O0" CACHE STRING "Optimisation of the test-only units in the Check build")
@@ -111,9 +119,12 @@ add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 # batch); larger batches only lengthen the longest unit. Batching a target's
 # subfolders together in place of each folder on its own took 45 fewer
 # units and about 5 % less CPU (the small folders of the editions, the
-# platform layers, the classification).
+# platform layers, the classification). Batches of 96 in place of 48 join
+# the halves of the seven largest targets (the cables library's two batches
+# took 37.7 CPU-s at -Og, the one batch of both 31.1, at 1.3 GB in place of
+# 0.9); every other target already fits in one.
 option(TAMO_UNITY "Compile the files of a target in batches" ON)
-set(TAMO_UNITY_BATCH 48 CACHE STRING "Files per unity batch")
+set(TAMO_UNITY_BATCH 96 CACHE STRING "Files per unity batch")
 
 # Linker: mold, else lld, else the compiler's default.
 option(TAMO_FAST_LINKER "Link with mold or lld when present" ON)

@@ -23,8 +23,11 @@ function(tamo_unity target)
   foreach(src ${srcs})
     cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${tdir} NORMALIZE)
     # Generated files (in a build folder below the source root) stay apart.
+    # So do files with options of their own, which a batch would not carry.
+    get_source_file_property(own_opts ${src} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(own_defs ${src} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
     if(src MATCHES "\\.cpp$" AND src MATCHES "^${CMAKE_SOURCE_DIR}/"
-        AND NOT src MATCHES "^${CMAKE_BINARY_DIR}/")
+        AND NOT src MATCHES "^${CMAKE_BINARY_DIR}/" AND NOT own_opts AND NOT own_defs)
       list(APPEND files ${src})
     endif()
   endforeach()
@@ -154,11 +157,16 @@ function(tamo_pch target pass)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
+  # A file the build generates (the resource compiler's data arrays) does
+  # not count: a header made for one batch and such a file costs more than
+  # the batch saves with it (the translation library's took 12 CPU-s for
+  # 3 CPU-s of units).
   set(units 0)
   foreach(src ${srcs})
     if(src MATCHES "\\.cpp$")
       get_source_file_property(hdr ${src} TARGET_DIRECTORY ${target} HEADER_FILE_ONLY)
-      if(NOT hdr)
+      get_source_file_property(generated ${src} TARGET_DIRECTORY ${target} GENERATED)
+      if(NOT hdr AND NOT generated)
         math(EXPR units "${units} + 1")
       endif()
     endif()

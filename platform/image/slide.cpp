@@ -89,7 +89,7 @@ int readSlide(const std::string& path, int limit, std::vector<SlideVector>& out)
         } else if (high <= 0xFA) {
             return kSlideBadRecord;
         } else if (high == 0xFB) {
-            std::uint8_t dfy, dtx, dty;
+            std::uint8_t dfy = 0, dtx = 0, dty = 0;
             if (!in.byte(dfy) || !in.byte(dtx) || !in.byte(dty)) break;
             const std::uint16_t fx = plus(lastX, low), fy = plus(lastY, dfy);
             if (!store(u(fx), u(fy), u(plus(lastX, dtx)), u(plus(lastY, dty)))) return static_cast<int>(overLimit);

@@ -99,8 +99,21 @@ struct Documents {
     std::string screen = kScreen;
 };
 
+// The checks across documents alone, as the read-back calls them, printing
+// their findings as the read-back does: the whole read-back (also its print
+// of every workbook through LibreOffice) runs once, in the first case.
+const char* const kAcrossDriver = R"PY(import os, sys
+import checkacross
+documents = [tuple(line.rstrip('\n').split('\t', 1)) for line in open(sys.argv[2], encoding='utf-8') if line.strip()]
+def problem(path, text):
+    print('problem\t%s\t%s' % (os.path.basename(path), text.replace('\n', ' ').replace('\t', ' ')))
+checkacross.check(documents, sys.argv[1], problem)
+)PY";
+
+enum class ReadBack { AcrossOnly, Whole };
+
 // The read-back's findings on these documents.
-std::string findings(const Documents& d) {
+std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::TempFolder dir("acrosscheck");
     if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
         !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) || !building(dir.file("OXOBS.DBF")))
@@ -108,11 +121,14 @@ std::string findings(const Documents& d) {
     testsupport::writeAll(dir.file("screen.txt"), d.screen);
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
+    testsupport::writeAll(dir.file("across.py"), kAcrossDriver);
     testsupport::writeAll(dir.file("manifest.txt"),
                           "Cable run list\t" + dir.file("Run.xlsx") + "\nBill of materials\t" + dir.file("Bom.xlsx") +
                               "\nDevice list\t" + dir.file("Devices.xlsx") + "\nRoom book\t" + dir.file("Rooms.xlsx") +
                               "\nCable manager\t" + dir.file("screen.txt") + "\n");
-    const auto [status, out] = runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    const auto [status, out] =
+        run == ReadBack::Whole ? runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")})
+                               : runPython({dir.file("across.py"), "UK", dir.file("manifest.txt")});
     if (status != 0) return "the read-back did not run: " + out;
     // Only what the checks across documents find.
     std::string across;
@@ -168,6 +184,9 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
         const std::string got = findings(c.documents);
         EXPECT_NE(got.find(c.finding), std::string::npos) << c.fault << "\n" << got;
     }
+    // The whole read-back reports what its checks across documents find.
+    const std::string whole = findings(cases[0].documents, ReadBack::Whole);
+    EXPECT_NE(whole.find(cases[0].finding), std::string::npos) << whole;
 }
 
 }  // namespace
