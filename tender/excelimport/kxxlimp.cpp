@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <QWidget>
 #include <cctype>
+#include <charconv>
+#include <system_error>
 #include <filesystem>
 
 #include "app/appvalues.h"
@@ -13,6 +15,7 @@
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
+#include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -167,6 +170,21 @@ double kxxlimpValue(const gui::ListViewItem& item, const std::string& column) {
     if (const auto* n = std::any_cast<double>(v)) return *n;
     if (const auto* s = std::any_cast<std::string>(v)) return kxxlimpReadNumber(*s, '.').value;
     return 0;
+}
+
+long kxxlimpSheetRow(const gui::ListViewItem& item) {
+    const auto text = item.texts.find(IMP::kRowColumn);
+    if (text == item.texts.end()) return 0;
+    long row = 0;
+    const char* begin = text->second.data();
+    const auto [end, error] = std::from_chars(begin, begin + text->second.size(), row);
+    return error == std::errc() && end == begin + text->second.size() ? row : 0;
+}
+
+std::size_t kxxlimpTermWidth() {
+    for (const auto& f : data::layouts::itemTable())
+        if (f.name == "DESCR") return static_cast<std::size_t>(f.length);
+    return 35;
 }
 
 KXXLIMP::~KXXLIMP() = default;

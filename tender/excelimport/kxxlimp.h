@@ -4,6 +4,7 @@
 // codes every import field carries (also in the template files, so their
 // values never change) and checks and converts every cell while the rows
 // are read.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,13 @@ std::string kxxlimpText(const gui::ListViewItem& item, const std::string& column
 // The number a checked row holds under the column: a checked number, or the
 // leading number of a checked text ("." as decimal point); 0 for none.
 double kxxlimpValue(const gui::ListViewItem& item, const std::string& column);
+
+// The worksheet row a listed row was read from (0 when it does not say).
+long kxxlimpSheetRow(const gui::ListViewItem& item);
+
+// The width of an ordering term's description: a board, line or term text
+// longer than this is refused, never cut.
+std::size_t kxxlimpTermWidth();
 
 class KXXLIMP : public XLIMP {
 public:

@@ -114,10 +114,14 @@ void KXXLLVIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, co
 }
 
 std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
-                                                     const std::string& incoming, int& failed) {
+                                                     const std::string& incoming, int& failed,
+                                                     std::optional<filters::IMPORTFAULT>& duplicate) {
     KXPROJEKTANGABEN& pa = *OPA();
     app::OXDBSERVER& db = *OLV()->ODB();
     std::vector<LVIMPROW> rows;
+    // The bill holds one row per OZ: a second row of one is no update of
+    // the first but a sheet that holds its bill twice or a typing error.
+    filters::IMPORTKEYS positionsSeen;
     for (int no = 1; no <= lv.itemCount(); ++no) {
         LVIMPROW row;
         row.no = no;
@@ -147,6 +151,10 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
             continue;
         }
 
+        if (!positionsSeen.add(oz->oz)) {
+            duplicate = filters::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
+            return {};
+        }
         // A position row: the values first, checked against their fields,
         // so that a row that cannot be stored leaves the tables untouched.
         row.pairs = {{std::string("OZ"), Value(oz->oz)},
@@ -286,7 +294,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!INCOMINGCURRENCY(lv, incoming)) return false;
 
     int failed = 0;
-    bool emptyFirst = false, emptied = true, titlesSaved = true;
+    bool emptyFirst = false, emptied = true, titlesSaved = true, nothing = false;
     std::vector<LVIMPROW> rows;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
     filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
@@ -294,8 +302,13 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     filters::IMPORTSTEPS steps;
     // 3. Every row of the sheet checked against its fields before the bill changes.
     steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
-        rows = CHECKROWS(lv, importWarnings, incoming, failed);
-        return std::nullopt;
+        std::optional<filters::IMPORTFAULT> duplicate;
+        rows = CHECKROWS(lv, importWarnings, incoming, failed, duplicate);
+        if (duplicate) return duplicate;
+        // No row to take: nothing is asked or changed; the closing message
+        // says why.
+        nothing = rows.empty();
+        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
     };
     // 2. Start from an empty bill when asked; discounts and surcharges stay.
     steps.ask = [&] {
@@ -324,7 +337,12 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     if (!emptied) return false;
-    if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;  // the unit could not begin
+    if (nothing) {
+        SAYRESULT(lv, true, failed);
+        return true;
+    }
+    // Refused, or the unit could not begin.
+    if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;
     SAYRESULT(lv, titlesSaved, failed);
     return true;
 }
