@@ -152,11 +152,12 @@ std::vector<KXXLMAIMP::MAROW> KXXLMAIMP::CHECKROWS(gui::ListView& lv, bool impor
                 addError(app::_T(error));
             }
             row.isFormula = row.quantity != kxxlimpNumber(row.formula);
-            // MENGE holds 10 places with 3 decimals: a larger quantity is
-            // refused, never cut.
+            // MENGE holds 10 places with 3 decimals: a row with a larger
+            // quantity is refused whole (its term too), never cut.
             if (dbf::strNumber(row.quantity, 10, 3).find('*') != std::string::npos) {
                 addError(app::_T("Wert zu groß für das Feld."));
-                row.withRecord = false;
+                markRefused();
+                continue;
             }
         }
         if (!termTextField || ozMode) row.text.clear();

@@ -1,0 +1,310 @@
+// The four Excel imports of the bill of quantities (positions, bidder
+// prices, quantity records, cable take-off) given hostile workbooks through
+// the file dialog, as a user reads and imports them: a file that is no
+// workbook, cells far too long, numbers far too large, negative numbers and
+// the sheet twice over. Each is refused whole with its message, the project
+// folder byte for byte as it was, or taken whole; a cancelled currency
+// question leaves the folder as it was too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/excelimport/kxxlbieterimp.h"
+#include "tender/excelimport/kxxlkabafmimp.h"
+#include "tender/excelimport/kxxllvimp.h"
+#include "tender/excelimport/kxxlmaimp.h"
+#include "tender/model/kxbieterfields.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/massen.h"
+#include "tender/tests/excelimport_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/testsupport.h"
+
+using tamo::tender::IMP;
+using tamo::tender::KXXLIMP;
+
+namespace {
+
+namespace gt = tamo::gui::test;
+
+// The rows (a Python list of lists) as the first sheet of a workbook, from row 1.
+constexpr const char* kHostileBook = R"PY(
+import sys, json, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for row in json.loads(sys.argv[2]):
+    ws.append(row)
+wb.save(sys.argv[1])
+)PY";
+
+enum class Kind { Positions, Prices, Quantities, TakeOff };
+
+// How an import of a hostile workbook must end.
+enum class Ends {
+    Unreadable,  // the reading's message; nothing listed
+    Refused,     // the refusal box; nothing changed
+    Nothing,     // read, nothing to take: a box says so, nothing changed
+    Cancelled,   // the currency question cancelled: nothing changed
+    Taken,       // every row taken, no error box
+};
+
+class ExcelImportHostileTest : public excelimport_test::LvImportEnv {
+protected:
+    void SetUp() override {
+        LvImportEnv::SetUp();
+        // The ordering system of the quantity and take-off imports: imported
+        // terms under "01", boards under "1".
+        const std::string ini = "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=12233\r\n"
+                                "Descr=Kabel\r\nXLIMPOZ=1\r\n";
+        for (const std::string& dir : {setup->CPROF(), setup->CSOFT2()}) {
+            std::filesystem::create_directories(dir);
+            tamo::testsupport::writeAll(std::filesystem::path(dir) / "OYOS.INI", ini);
+        }
+    }
+    // The revision every import finds: positions 1.1.10 and 1.1.20, bidder 1,
+    // the quantity records brought up to their ordering-term fields; opened
+    // once, as the import's window opens it before the user reads a file.
+    void prepare(Kind kind) {
+        revision();
+        positions({{.oz = "01010020", .menge = 1, .ep = 2}});
+        const tamo::tender::KXBIETERFIELDS bidder(1);
+        ASSERT_TRUE(bidder.CHECKLVSTRUCTURE(posTable()));
+        ASSERT_TRUE(bidder.CHECKLVSTRUCTSTRUCTURE(titleTable()));
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(project))
+            if (entry.path().filename().string().rfind("KXOBSG", 0) == 0) std::filesystem::remove(entry.path(), ec);
+        {
+            tamo::tender::MASSEN upgraded(maTable(), project, 3);
+            ASSERT_EQ(upgraded._XSIRC, 0);
+            upgraded.DESTROY();
+        }
+        auto opened = make(kind);
+        opened->INIT();
+        ASSERT_EQ(opened->_XSIRC, 0);
+        opened->DESTROY();
+    }
+    static std::shared_ptr<KXXLIMP> make(Kind kind) {
+        switch (kind) {
+        case Kind::Positions: return std::make_shared<tamo::tender::KXXLLVIMP>();
+        case Kind::Prices: {
+            auto imp = std::make_shared<tamo::tender::KXXLBIETERIMP>();
+            imp->_XOBIETERFIELDS = std::make_shared<tamo::tender::KXBIETERFIELDS>(1);
+            return imp;
+        }
+        case Kind::Quantities: return std::make_shared<tamo::tender::KXXLMAIMP>();
+        case Kind::TakeOff: return std::make_shared<tamo::tender::KXXLKABAFMIMP>();
+        }
+        return nullptr;
+    }
+    // The fields each import reads beside its compulsory ones, in columns B on.
+    static std::vector<int> freeFields(Kind kind) {
+        switch (kind) {
+        case Kind::Positions: return {KXXLIMP::KFIELDKURZTEXT, KXXLIMP::KFIELDMENGE};
+        case Kind::Prices: return {KXXLIMP::KFIELDEP};
+        case Kind::Quantities: return {KXXLIMP::KFIELDMENGEAFM, KXXLIMP::KFIELDOB};
+        case Kind::TakeOff: return {};
+        }
+        return {};
+    }
+    std::string book(const std::string& rows) {
+        const std::string path = (std::filesystem::path(books.path()) / "hostile.xlsx").string();
+        const auto r = readback::python(kHostileBook, {path, rows});
+        EXPECT_EQ(r.status, 0) << r.out;
+        return path;
+    }
+    // Reads the file through the file dialog and imports what was read;
+    // the row images of the list.
+    std::vector<int> import(Kind kind, const std::string& path, bool& read, bool& imported) {
+        auto imp = make(kind);
+        imp->INIT();
+        EXPECT_EQ(imp->_XSIRC, 0);
+        char column = 'B';
+        for (int code : freeFields(kind)) {
+            auto field = imp->_XOFREEFIELDS.GETFIELDBYCODE(code);
+            EXPECT_NE(field, nullptr);
+            field->_XCCOL = std::string(1, column++);
+            imp->ADDFIELD(field);
+        }
+        imp->_XSISTARTROW = 1;
+        imp->_XSISTOPROW = 50;
+        excelimport_test::LvImpListOwner owner;
+        auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+        imp->SETUPDATALV(lv);
+        gt::queueFileAnswer({path});
+        read = imp->GETDATA(lv);
+        imported = read && imp->IMPORTDATA(lv, false);
+        const auto shown = images(lv);
+        imp->DESTROY();
+        return shown;
+    }
+    tamo::testsupport::TempFolder books{"xlhostile"};
+};
+
+struct HostileCase {
+    const char* name;
+    Kind kind;
+    std::string rows;   // the sheet as JSON; empty: `bytes` is the file
+    std::string bytes;
+    Ends ends;
+    std::string box = "";  // the start of the last box shown
+};
+
+TEST_F(ExcelImportHostileTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWhole) {
+    // A workbook to cut: any import's.
+    const std::string whole = [&] {
+        const auto bytes = tamo::fs::readFile(book(R"([["1.1.10", "Leuchte", 3]])"));
+        return bytes ? *bytes : std::string();
+    }();
+    ASSERT_FALSE(whole.empty());
+    std::mt19937 random(234);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const std::string x(5000, 'x');
+    const std::string unreadable = "Es ist keine Excel-Tabelle geöffnet.";
+    const std::string nothing = "Die Datei wurde gelesen, es wurde keine Position übernommen.";
+    const std::string refused = "Die Datei wurde nicht eingelesen, nichts wurde geändert.";
+    const std::vector<std::pair<const char*, std::string>> broken = {
+        {"an empty file", ""},
+        {"one byte", "P"},
+        {"cut at half", whole.substr(0, whole.size() / 2)},
+        {"cut before its last byte", whole.substr(0, whole.size() - 1)},
+        {"random bytes", noise},
+        {"NUL bytes", std::string(4096, '\0')},
+    };
+    std::vector<HostileCase> cases;
+    for (Kind kind : {Kind::Positions, Kind::Prices, Kind::Quantities, Kind::TakeOff})
+        for (const auto& [name, bytes] : broken) cases.push_back({name, kind, "", bytes, Ends::Unreadable, unreadable});
+    const auto twice = [](const std::string& rows) {
+        return rows.substr(0, rows.size() - 1) + ", " + rows.substr(1);
+    };
+    const std::string positions = R"([["1.1.10", "Leuchte", 3], ["1.1.20", "Dose", 5]])";
+    const std::string prices = R"([["1.1.10", 4], ["1.1.20", 5]])";
+    const std::string quantities = R"([["1.1.10", 2, "Kabel"], ["1.1.20", "=2*3", "Rohr"]])";
+    const std::string takeOff = R"([["UV 1", "L1", "1.1.10", 2], ["UV 1", "L2", "1.1.20", 3]])";
+    const std::vector<HostileCase> sheets = {
+        {"positions: as they are", Kind::Positions, positions, "", Ends::Taken},
+        {"positions: an OZ cell of 5000 characters", Kind::Positions, R"([[")" + x + R"(", "Leuchte", 3]])", "",
+         Ends::Nothing, nothing},
+        {"positions: a short text of 5000 characters goes into its memo", Kind::Positions,
+         R"([["1.1.10", ")" + x + R"(", 3]])", "", Ends::Taken},
+        {"positions: quantities of 1e300", Kind::Positions, R"([["1.1.10", "L", 1e300], ["1.1.20", "D", 1e300]])",
+         "", Ends::Nothing, "Nicht übernommene Datensätze: 2"},
+        {"positions: negative quantities", Kind::Positions, R"([["1.1.10", "L", -3], ["1.1.20", "D", -5]])", "",
+         Ends::Taken},
+        {"positions: the sheet twice over", Kind::Positions, twice(positions), "", Ends::Refused,
+         refused + "\r\n" + "@, Zeile 3:\r\nPositionsnummer doppelt vergeben:  1. 1.  10"},
+        {"positions: the currency question cancelled", Kind::Positions, positions, "", Ends::Cancelled},
+        {"prices: as they are", Kind::Prices, prices, "", Ends::Taken},
+        {"prices: OZ cells of 5000 characters", Kind::Prices, R"([[")" + x + R"(", 4]])", "", Ends::Nothing,
+         nothing},
+        {"prices: prices of 1e300", Kind::Prices, R"([["1.1.10", 1e300], ["1.1.20", 1e300]])", "", Ends::Nothing,
+         nothing},
+        {"prices: negative prices", Kind::Prices, R"([["1.1.10", -4], ["1.1.20", -5]])", "", Ends::Taken},
+        {"prices: a position not in the bill", Kind::Prices, R"([["1.1.90", 4]])", "", Ends::Nothing, nothing},
+        {"prices: the sheet twice over", Kind::Prices, twice(prices), "", Ends::Refused,
+         refused + "\r\n" + "@, Zeile 3:\r\nPositionsnummer doppelt vergeben:  1. 1.  10"},
+        {"prices: the currency question cancelled", Kind::Prices, prices, "", Ends::Cancelled},
+        {"quantities: as they are", Kind::Quantities, quantities, "", Ends::Taken},
+        {"quantities: OZ cells of 5000 characters", Kind::Quantities, R"([[")" + x + R"(", 2, "Kabel"]])", "",
+         Ends::Nothing, nothing},
+        {"quantities: a term text of 5000 characters", Kind::Quantities, R"([["1.1.10", 2, ")" + x + R"("]])", "",
+         Ends::Nothing, nothing},
+        {"quantities: quantities of 1e300", Kind::Quantities,
+         R"([["1.1.10", 1e300, "Kabel"], ["1.1.20", 2e300, "Rohr"]])", "", Ends::Nothing, nothing},
+        {"quantities: negative quantities", Kind::Quantities, R"([["1.1.10", -2, "Kabel"], ["1.1.20", -6, "Rohr"]])",
+         "", Ends::Taken},
+        {"quantities: a position not in the bill", Kind::Quantities, R"([["1.1.90", 2]])", "", Ends::Nothing,
+         nothing},
+        {"quantities: the sheet twice over is taken twice", Kind::Quantities, twice(quantities), "", Ends::Taken},
+        {"take-off: as it is", Kind::TakeOff, takeOff, "", Ends::Taken},
+        {"take-off: a board name of 5000 characters", Kind::TakeOff, R"([[")" + x + R"(", "L1", "1.1.10", 2]])", "",
+         Ends::Nothing, nothing},
+        {"take-off: an OZ cell of 5000 characters", Kind::TakeOff, R"([["UV 1", "L1", ")" + x + R"(", 2]])", "",
+         Ends::Nothing, nothing},
+        {"take-off: quantities of 1e300", Kind::TakeOff, R"([["UV 1", "L1", "1.1.10", 1e300]])", "", Ends::Nothing,
+         nothing},
+        {"take-off: negative quantities", Kind::TakeOff, R"([["UV 1", "L1", "1.1.10", -2]])", "", Ends::Taken},
+        {"take-off: the sheet twice over adds up twice", Kind::TakeOff, twice(takeOff), "", Ends::Taken},
+    };
+    cases.insert(cases.end(), sheets.begin(), sheets.end());
+
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " (import " + std::to_string(static_cast<int>(c.kind)) + ")");
+        gt::reset();
+        prepare(c.kind);
+        const bool withCurrency = c.kind == Kind::Positions || c.kind == Kind::Prices;
+        if (withCurrency) answerCurrency(c.ends == Ends::Cancelled ? "" : "EUR");
+        std::string path;
+        if (c.rows.empty()) {
+            path = (std::filesystem::path(books.path()) / "kaputt.xlsx").string();
+            ASSERT_TRUE(tamo::fs::writeFileAtomic(path, c.bytes));
+        } else {
+            path = book(c.rows);
+        }
+        // The deletion question of a taken sheet is answered No; every box
+        // that ends an import is answered OK.
+        if (c.ends == Ends::Taken && c.kind != Kind::TakeOff) gt::queueAnswer(tamo::gui::IDNO);
+        if (c.ends == Ends::Unreadable || c.ends == Ends::Refused || c.ends == Ends::Nothing)
+            gt::queueAnswer(tamo::gui::IDOK);
+        const auto before = tamo::testsupport::folderSnapshot(project);
+        bool read = false, imported = false;
+        const std::vector<int> shown = import(c.kind, path, read, imported);
+        const std::string changes = tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project));
+        EXPECT_EQ(gt::pendingAnswers(), 0);
+        EXPECT_EQ(read, c.ends != Ends::Unreadable);
+        if (!c.box.empty()) {
+            ASSERT_FALSE(gt::shownBoxes().empty());
+            std::string wanted = c.box;
+            if (const auto at = wanted.find('@'); at != std::string::npos) wanted.replace(at, 1, path);
+            EXPECT_EQ(gt::shownBoxes().back().text.substr(0, wanted.size()), wanted);
+        }
+        if (c.ends == Ends::Taken) {
+            EXPECT_TRUE(imported);
+            EXPECT_NE(changes, "");
+            EXPECT_FALSE(shown.empty());
+            for (int image : shown) EXPECT_EQ(image, IMP::KIMPORTOK);
+            for (const auto& box : gt::shownBoxes()) EXPECT_EQ(box.flags & tamo::gui::MB_ICONSTOP, 0u) << box.text;
+        } else {
+            EXPECT_EQ(changes, "");
+            for (int image : shown) EXPECT_NE(image, IMP::KIMPORTOK);
+        }
+    }
+}
+
+// The sheet twice over where the bill has more than one row per position:
+// the quantity records come twice, the take-off sums double.
+TEST_F(ExcelImportHostileTest, QuantitiesAndTakeOffOfTheSheetTwiceAreTakenTwice) {
+    const std::string once = R"([["UV 1", "L1", "1.1.10", 2]])";
+    const std::string twice = R"([["UV 1", "L1", "1.1.10", 2], ["UV 1", "L1", "1.1.10", 2]])";
+    const auto takeOff = [&](const std::string& rows) {
+        gt::reset();
+        prepare(Kind::TakeOff);
+        bool read = false, imported = false;
+        (void)import(Kind::TakeOff, book(rows), read, imported);
+        EXPECT_TRUE(imported);
+        return dbfRows(maTable(), "OZ,MENGE,FMS");
+    };
+    EXPECT_EQ(takeOff(once), (std::vector<std::string>{"'01010010'|5.00|-", "'01010010'|2.00|'2'"}));
+    EXPECT_EQ(takeOff(twice), (std::vector<std::string>{"'01010010'|5.00|-", "'01010010'|4.00|'2+2\\r\\n'"}));
+
+    gt::reset();
+    prepare(Kind::Quantities);
+    gt::queueAnswer(tamo::gui::IDNO);
+    bool read = false, imported = false;
+    (void)import(Kind::Quantities, book(R"([["1.1.10", 2, "Kabel"], ["1.1.10", 2, "Kabel"]])"), read, imported);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(dbfRows(maTable(), "OZ,MENGE"),
+              (std::vector<std::string>{"'01010010'|5.00", "'01010010'|2.00", "'01010010'|2.00"}));
+}
+
+}  // namespace
