@@ -4,10 +4,18 @@
 // workbook, cells far too long, numbers far too large, negative numbers and
 // the sheet twice over. Each is refused whole with its message, the project
 // folder byte for byte as it was, or taken whole; a cancelled currency
-// question leaves the folder as it was too.
+// question leaves the folder as it was too. Killed at any moment, an import
+// leaves the project wholly old or wholly new; on a project mounted
+// read-only it says so in the words every importer uses.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -15,6 +23,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/appvalues.h"
+#include "app/tablerebuild.h"
+#include "app/tableset.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -28,6 +39,8 @@
 #include "tender/model/massen.h"
 #include "tender/tests/excelimport_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/killtest.h"
+#include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
 using tamo::tender::IMP;
@@ -58,7 +71,7 @@ enum class Ends {
     Taken,       // every row taken, no error box
 };
 
-class ExcelImportHostileTest : public excelimport_test::LvImportEnv {
+class ExcelImportWholeTest : public excelimport_test::LvImportEnv {
 protected:
     void SetUp() override {
         LvImportEnv::SetUp();
@@ -147,6 +160,30 @@ protected:
         imp->DESTROY();
         return shown;
     }
+    // Configures the free fields and lists the rows as the reading does.
+    void list(KXXLIMP& imp, tamo::gui::ListView& lv, Kind kind, const std::vector<excelimport_test::LvImpRow>& rows) {
+        read(imp, lv, freeFields(kind), rows);
+    }
+    // Rows each import takes whole, as a reading lists them.
+    static std::vector<excelimport_test::LvImpRow> goodRows(Kind kind) {
+        const int O = KXXLIMP::KFIELDOZ;
+        switch (kind) {
+        case Kind::Positions:
+            return {{{O, "1.1.10"}, {KXXLIMP::KFIELDKURZTEXT, "Leuchte"}, {KXXLIMP::KFIELDMENGE, "3"}},
+                    {{O, "2.1.10"}, {KXXLIMP::KFIELDKURZTEXT, "Dose"}, {KXXLIMP::KFIELDMENGE, "5"}}};
+        case Kind::Prices:
+            return {{{O, "1.1.10"}, {KXXLIMP::KFIELDEP, "4"}}, {{O, "1.1.20"}, {KXXLIMP::KFIELDEP, "5"}}};
+        case Kind::Quantities:
+            return {{{O, "1.1.10"}, {KXXLIMP::KFIELDMENGEAFM, "=2*3"}, {KXXLIMP::KFIELDOB, "Kabel"}},
+                    {{O, "1.1.20"}, {KXXLIMP::KFIELDMENGEAFM, "4"}, {KXXLIMP::KFIELDOB, "Rohr"}}};
+        case Kind::TakeOff:
+            return {{{KXXLIMP::KFIELDUV, "UV 1"}, {KXXLIMP::KFIELDLINIE, "L1"}, {KXXLIMP::KFIELDOZ1, "1.1.10"},
+                     {KXXLIMP::KFIELDMENGE1, "2"}},
+                    {{KXXLIMP::KFIELDUV, "UV 2"}, {KXXLIMP::KFIELDLINIE, "L1"}, {KXXLIMP::KFIELDOZ1, "1.1.20"},
+                     {KXXLIMP::KFIELDMENGE1, "3"}}};
+        }
+        return {};
+    }
     tamo::testsupport::TempFolder books{"xlhostile"};
 };
 
@@ -159,7 +196,7 @@ struct HostileCase {
     std::string box = "";  // the start of the last box shown
 };
 
-TEST_F(ExcelImportHostileTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWhole) {
+TEST_F(ExcelImportWholeTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWhole) {
     // A workbook to cut: any import's.
     const std::string whole = [&] {
         const auto bytes = tamo::fs::readFile(book(R"([["1.1.10", "Leuchte", 3]])"));
@@ -283,7 +320,7 @@ TEST_F(ExcelImportHostileTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItW
 
 // The sheet twice over where the bill has more than one row per position:
 // the quantity records come twice, the take-off sums double.
-TEST_F(ExcelImportHostileTest, QuantitiesAndTakeOffOfTheSheetTwiceAreTakenTwice) {
+TEST_F(ExcelImportWholeTest, QuantitiesAndTakeOffOfTheSheetTwiceAreTakenTwice) {
     const std::string once = R"([["UV 1", "L1", "1.1.10", 2]])";
     const std::string twice = R"([["UV 1", "L1", "1.1.10", 2], ["UV 1", "L1", "1.1.10", 2]])";
     const auto takeOff = [&](const std::string& rows) {
@@ -305,6 +342,158 @@ TEST_F(ExcelImportHostileTest, QuantitiesAndTakeOffOfTheSheetTwiceAreTakenTwice)
     EXPECT_TRUE(imported);
     EXPECT_EQ(dbfRows(maTable(), "OZ,MENGE"),
               (std::vector<std::string>{"'01010010'|5.00", "'01010010'|2.00", "'01010010'|2.00"}));
+}
+
+// Killed at any moment, each import leaves the project wholly as it was or
+// wholly imported (the deletion questions answered Yes, so that the import
+// rewrites every record it may), with no file of its own left behind.
+TEST_F(ExcelImportWholeTest, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
+    for (Kind kind : {Kind::Prices, Kind::Quantities, Kind::TakeOff}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        gt::reset();
+        prepare(kind);
+        answerCurrency("EUR");
+        tamo::testsupport::TempFolder work("xlkill");
+        const auto counts = tamo::testsupport::killLoop(
+            work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },
+            [this, kind](const std::filesystem::path&) {
+                if (kind != Kind::TakeOff) gt::queueAnswer(tamo::gui::IDYES);
+                auto imp = make(kind);
+                imp->INIT();
+                if (imp->_XSIRC != 0) return false;
+                excelimport_test::LvImpListOwner owner;
+                auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+                list(*imp, lv, kind, goodRows(kind));
+                const bool done = imp->IMPORTDATA(lv, false);
+                imp->DESTROY();
+                return done;
+            });
+        EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+    }
+}
+
+// Workstation A's import is killed inside its unit 30 times; workstation B,
+// which keeps the project settings open, writes them after that; the next
+// opening recovers: B's settings stay, and the revision (with the
+// project-wide terms) is wholly as it was, or wholly imported where the kill
+// came after the end; no file of the import is left.
+TEST_F(ExcelImportWholeTest, KilledInsideItsUnitTheRevisionIsWhollyOldAndAnotherWorkstationKeepsItsWrites) {
+    for (Kind kind : {Kind::Prices, Kind::Quantities, Kind::TakeOff}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        gt::reset();
+        prepare(kind);
+        answerCurrency("EUR");
+        const auto import = [this, kind](const std::function<void()>& ready) {
+            if (kind != Kind::TakeOff) gt::queueAnswer(tamo::gui::IDYES);
+            auto imp = make(kind);
+            imp->INIT();
+            if (imp->_XSIRC != 0) return false;
+            excelimport_test::LvImpListOwner owner;
+            auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+            list(*imp, lv, kind, goodRows(kind));
+            ready();
+            const bool done = imp->IMPORTDATA(lv, false);
+            imp->DESTROY();
+            return done;
+        };
+        // Every table but the settings, which B writes.
+        const auto revisionState = [](const std::filesystem::path& dir) {
+            auto state = tamo::testsupport::tableSnapshot(dir);
+            state.erase(tamo::tender::GETKXSET());
+            state.erase(tamo::app::memoNameFor(tamo::tender::GETKXSET()));
+            return state;
+        };
+        tamo::testsupport::TempFolder work("xlshared");
+        const auto oldState = revisionState(project);
+        const std::filesystem::path whole = work.path() / "imported";
+        std::filesystem::copy(project, whole);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            tamo::app::setCurrentProjectDirectory(whole.string());
+            ::_exit(import([] {}) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const auto newState = revisionState(whole);
+        ASSERT_NE(newState, oldState);
+
+        tamo::testsupport::SharedKillTest t;
+        t.prepare = [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); };
+        t.change = [&](const std::filesystem::path&, const std::function<void()>& ready) { return import(ready); };
+        t.workstation = [](const std::filesystem::path& dir) -> std::unique_ptr<tamo::testsupport::SharedWorkstation> {
+            auto w = std::make_unique<tamo::testsupport::OneRecordWorkstation>(
+                (dir / tamo::tender::GETKXSET()).string(), "PBEZ");
+            if (!w->ok()) return nullptr;
+            return w;
+        };
+        t.open = [](const std::filesystem::path& dir) {
+            tamo::app::recoverTableSets(dir.string());
+            return true;
+        };
+        t.check = [&](const std::filesystem::path& dir, int round, bool cut) {
+            std::string wrong;
+            tamo::dbf::Table settings;
+            if (!settings.open((dir / tamo::tender::GETKXSET()).string(), tamo::dbf::Share::Shared) ||
+                !settings.goTo(1) ||
+                settings.getString("PBEZ", true) != tamo::testsupport::OneRecordWorkstation::text(round))
+                wrong += "B's settings lost; ";
+            const auto state = revisionState(dir);
+            if (cut ? state != oldState : (state != oldState && state != newState))
+                wrong += "neither old nor new: " + tamo::testsupport::snapshotDiff(oldState, state) + "; ";
+            return wrong + tamo::testsupport::leftoverFiles(dir);
+        };
+        const auto counts = tamo::testsupport::sharedKillLoop(work.path(), t, 30);
+        EXPECT_EQ(counts.cut, 30);
+    }
+}
+
+// A project mounted read-only: each import says so in the words every
+// importer uses, and the project stays as it was. Runs in a child with a
+// mount namespace of its own; skipped where none can be made.
+TEST_F(ExcelImportWholeTest, AReadOnlyProjectSaysSo) {
+    for (Kind kind : {Kind::Positions, Kind::Prices, Kind::Quantities, Kind::TakeOff}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        gt::reset();
+        prepare(kind);
+        answerCurrency("EUR");
+        const auto before = tamo::testsupport::folderSnapshot(project);
+        const std::string out = (books.path() / "boxes.txt").string();
+        const std::string dir = project.string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            gt::setFailureHandler([](const std::string&) {});
+            if (kind != Kind::TakeOff) gt::queueAnswer(tamo::gui::IDNO);
+            auto imp = make(kind);
+            imp->INIT();
+            if (imp->_XSIRC != 0) ::_exit(4);
+            excelimport_test::LvImpListOwner owner;
+            auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+            list(*imp, lv, kind, goodRows(kind));
+            // The tables are open; from now on nothing new can be written.
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                ::_exit(3);
+            bool done = true;
+            try {
+                done = imp->IMPORTDATA(lv, false);
+            } catch (...) {
+            }
+            std::ofstream texts(out, std::ios::binary);
+            for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+            texts.close();
+            ::_exit(done ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import did not fail";
+        const std::string texts = tamo::fs::readFile(out).value_or("");
+        EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden:"), std::string::npos)
+            << texts;
+        EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
+    }
 }
 
 }  // namespace
