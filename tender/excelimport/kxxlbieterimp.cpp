@@ -81,17 +81,49 @@ struct KXXLBIETERIMP::BIETERROW {
     std::optional<double> sum;
 };
 
-std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
-                                                             const std::string& incoming,
-                                                             std::vector<BIETERROW>& rows) {
+std::string KXXLBIETERIMP::PRICES(BIETERROW& row, const std::string& incoming) {
     KXPROJEKTANGABEN& pa = *OPA();
-    LV& positions = *OLV();
-    app::OXDBSERVER& db = *positions.ODB();
+    app::OXDBSERVER& db = *OLV()->ODB();
     const KXBIETERFIELDS& bidder = *_XOBIETERFIELDS;
     const auto amount = [&](double value) { return KXROUNDPREIS(KXEUROCUR2BASECUR(value, pa, incoming)); };
     const auto fits = [](double value, int length, int decimals) {
         return dbf::strNumber(value, length, decimals).find('*') == std::string::npos;
     };
+    // A position's prices go into its record, a title's GB into the held
+    // title sums (0 or less keeps the sum held); EP on a title row counts
+    // nothing.
+    std::string refused;
+    for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
+        const BieterImpField* def = bieterImpFieldByCode(field->_XSICODE);
+        if (!def || !def->column) continue;
+        const auto tooLarge = [&] {
+            if (refused.empty()) refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+        };
+        if (row.title) {
+            if (def->code != KFIELDGB) continue;
+            const double sum = kxxlimpNumber(kxxlimpText(row.item, field->_XSLVNAME));
+            if (!(sum > 0)) continue;
+            row.sum = amount(sum);
+            // The title table's sum column, as the bidder's columns are made.
+            if (!fits(*row.sum, 12, 2)) tooLarge();
+            continue;
+        }
+        const std::string& column = bidder.*(def->column);
+        const int pos = db.fieldPos(column);
+        if (pos <= 0) continue;
+        const double value = amount(kxxlimpValue(row.item, field->_XSLVNAME));
+        const dbf::FieldDef& target = db.field(pos);
+        if (!fits(value, target.length, target.decimals)) tooLarge();
+        row.pairs.emplace_back(column, Value(value));
+    }
+    return refused;
+}
+
+std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
+                                                             const std::string& incoming,
+                                                             std::vector<BIETERROW>& rows) {
+    LV& positions = *OLV();
+    app::OXDBSERVER& db = *positions.ODB();
     const auto ozField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ);
     const std::string ozColumn = ozField ? ozField->_XSLVNAME : std::string("OZ");
     // The bidder's columns hold one price per position: a second row of one
@@ -132,34 +164,7 @@ std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, 
                 return filters::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
         }
 
-        // The prices: a position's into its record, a title's GB into the
-        // held title sums (0 or less keeps the sum held); EP on a title row
-        // counts nothing.
-        std::string refused;
-        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
-            const BieterImpField* def = bieterImpFieldByCode(field->_XSICODE);
-            if (!def || !def->column) continue;
-            const auto tooLarge = [&] {
-                if (refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
-            };
-            if (oz->title) {
-                if (def->code != KFIELDGB) continue;
-                const double sum = kxxlimpNumber(kxxlimpText(item, field->_XSLVNAME));
-                if (!(sum > 0)) continue;
-                row.sum = amount(sum);
-                // The title table's sum column, as the bidder's columns are made.
-                if (!fits(*row.sum, 12, 2)) tooLarge();
-                continue;
-            }
-            const std::string& column = bidder.*(def->column);
-            const int pos = db.fieldPos(column);
-            if (pos <= 0) continue;
-            const double value = amount(kxxlimpValue(item, field->_XSLVNAME));
-            const dbf::FieldDef& target = db.field(pos);
-            if (!fits(value, target.length, target.decimals)) tooLarge();
-            row.pairs.emplace_back(column, Value(value));
-        }
+        const std::string refused = PRICES(row, incoming);
         if (!refused.empty()) {
             refuse(refused);
             continue;
@@ -250,7 +255,10 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         return filters::IMPORTOUTCOME::Done;
     };
     // 5. The rows and the title sums.
-    steps.apply = [&] { return WRITEROWS(ownerHandle, rows, clearFirst); };
+    steps.apply = [&] {
+        return writing(ownerHandle, "Die Angebotspreise konnten nicht gespeichert werden.",
+                       [&] { return WRITEROWS(ownerHandle, rows, clearFirst); });
+    };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());

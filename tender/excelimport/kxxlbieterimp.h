@@ -39,6 +39,9 @@ private:
     // columns; touches no file. A refused row is marked.
     std::optional<filters::IMPORTFAULT> CHECKROWS(gui::ListView& lv, bool importWarnings,
                                                   const std::string& incoming, std::vector<BIETERROW>& rows);
+    // The prices of a checked row as the bidder's columns take them; the
+    // first that does not fit as the row's refusal, empty when all fit.
+    std::string PRICES(BIETERROW& row, const std::string& incoming);
     // The prices cleared or the held title sums loaded, then the rows and
     // the title sums written.
     filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows, bool clearFirst);

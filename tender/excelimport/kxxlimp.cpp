@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <QWidget>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <system_error>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/error.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
 #include "data/tablechecks.h"
@@ -233,6 +235,16 @@ bool KXXLIMP::startImportRow(gui::ListView& lv, int no, bool importWarnings, gui
 app::WindowHandle KXXLIMP::importOwner(gui::ListView& lv) {
     QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
     return owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+}
+
+filters::IMPORTOUTCOME KXXLIMP::writing(app::WindowHandle owner, const std::string& ownText,
+                                        const std::function<filters::IMPORTOUTCOME()>& writes) {
+    try {
+        return writes();
+    } catch (const Error& e) {
+        const int error = errno;
+        return filters::IMPORTNOTSAVED(owner, app::currentProjectDirectory(), e.argument(), ownText, error);
+    }
 }
 
 void KXXLIMP::addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,

@@ -253,7 +253,10 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         nothing = rows.empty();
         return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
     };
-    steps.apply = [&] { return WRITEROWS(ownerHandle, rows); };
+    steps.apply = [&] {
+        return writing(ownerHandle, "Nicht alle Massen konnten gespeichert werden.",
+                       [&] { return WRITEROWS(ownerHandle, rows); });
+    };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());

@@ -113,11 +113,62 @@ void KXXLLVIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, co
     (void)lv.setItem(no, item);
 }
 
+std::string KXXLLVIMP::POSITIONVALUES(LVIMPROW& row, const std::string& incoming) {
+    KXPROJEKTANGABEN& pa = *OPA();
+    app::OXDBSERVER& db = *OLV()->ODB();
+    const gui::ListViewItem& item = row.item;
+    row.pairs = {{std::string("OZ"), Value(row.oz)},
+                 {std::string("UPOS"), Value("000")},
+                 {std::string("LB_UB"), Value("     ")}};
+    std::string refused;
+    for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
+        const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
+        if (!def || def->kind == LvImpKind::Oz) continue;
+        const int pos = db.fieldPos(def->column);
+        if (pos <= 0) continue;
+        const dbf::FieldDef& target = db.field(pos);
+        Value value;
+        switch (def->kind) {
+        case LvImpKind::Text: {
+            const std::string text = kxxlimpText(item, field->_XSLVNAME);
+            if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
+                refused.empty())
+                refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
+            value = text;
+            if (def->code == KFIELDKURZTEXT) {
+                row.haveShort = true;
+                row.shortText = text;
+            }
+            break;
+        }
+        case LvImpKind::LongText: {
+            const std::string text = kxxlimpText(item, field->_XSLVNAME);
+            row.longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
+            row.haveLong = true;
+            value = row.longText;
+            break;
+        }
+        case LvImpKind::Number:
+        case LvImpKind::Price: {
+            double number = kxxlimpValue(item, field->_XSLVNAME);
+            if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
+            if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
+                refused.empty())
+                refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+            value = number;
+            break;
+        }
+        case LvImpKind::Oz:
+            break;
+        }
+        row.pairs.emplace_back(std::string(def->column), std::move(value));
+    }
+    return refused;
+}
+
 std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
                                                      const std::string& incoming, int& failed,
                                                      std::optional<filters::IMPORTFAULT>& duplicate) {
-    KXPROJEKTANGABEN& pa = *OPA();
-    app::OXDBSERVER& db = *OLV()->ODB();
     std::vector<LVIMPROW> rows;
     // The bill holds one row per OZ: a second row of one is no update of
     // the first but a sheet that holds its bill twice or a typing error.
@@ -157,52 +208,7 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
         }
         // A position row: the values first, checked against their fields,
         // so that a row that cannot be stored leaves the tables untouched.
-        row.pairs = {{std::string("OZ"), Value(oz->oz)},
-                     {std::string("UPOS"), Value("000")},
-                     {std::string("LB_UB"), Value("     ")}};
-        std::string refused;
-        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
-            const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
-            if (!def || def->kind == LvImpKind::Oz) continue;
-            const int pos = db.fieldPos(def->column);
-            if (pos <= 0) continue;
-            const dbf::FieldDef& target = db.field(pos);
-            Value value;
-            switch (def->kind) {
-            case LvImpKind::Text: {
-                const std::string text = kxxlimpText(item, field->_XSLVNAME);
-                if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
-                    refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
-                value = text;
-                if (def->code == KFIELDKURZTEXT) {
-                    row.haveShort = true;
-                    row.shortText = text;
-                }
-                break;
-            }
-            case LvImpKind::LongText: {
-                const std::string text = kxxlimpText(item, field->_XSLVNAME);
-                row.longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
-                row.haveLong = true;
-                value = row.longText;
-                break;
-            }
-            case LvImpKind::Number:
-            case LvImpKind::Price: {
-                double number = kxxlimpValue(item, field->_XSLVNAME);
-                if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
-                if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
-                    refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
-                value = number;
-                break;
-            }
-            case LvImpKind::Oz:
-                break;
-            }
-            row.pairs.emplace_back(std::string(def->column), std::move(value));
-        }
+        const std::string refused = POSITIONVALUES(row, incoming);
         if (!refused.empty()) {
             REFUSEROW(lv, no, item, refused);
             ++failed;
@@ -324,7 +330,11 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                       gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
             return filters::IMPORTOUTCOME::NotSaved;
         }
-        WRITEROWS(lv, rows, failed);
+        const auto written = writing(ownerHandle, {}, [&] {
+            WRITEROWS(lv, rows, failed);
+            return filters::IMPORTOUTCOME::Done;
+        });
+        if (written != filters::IMPORTOUTCOME::Done) return written;
         // 4. The title list back into its table. The positions and quantity
         // records are on disk before the unit ends, their memo headers and
         // record counts included: nothing the closing would still write may

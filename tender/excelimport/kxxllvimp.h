@@ -32,6 +32,9 @@ private:
     // A position OZ that comes twice refuses the whole sheet (`duplicate`).
     std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
                                     int& failed, std::optional<filters::IMPORTFAULT>& duplicate);
+    // The values of a position row as its fields take them; the first value
+    // that does not fit its field as the row's refusal, empty when all fit.
+    std::string POSITIONVALUES(LVIMPROW& row, const std::string& incoming);
     // Writes the checked rows into the title and position tables.
     void WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed);
     // The currency of the incoming prices (the UK edition takes GBP);

@@ -248,7 +248,10 @@ bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                       gui::IDYES;
         return filters::IMPORTOUTCOME::Done;
     };
-    steps.apply = [&] { return WRITEROWS(ownerHandle, rows, deleteFirst); };
+    steps.apply = [&] {
+        return writing(ownerHandle, "Nicht alle Massen konnten gespeichert werden.",
+                       [&] { return WRITEROWS(ownerHandle, rows, deleteFirst); });
+    };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());

@@ -174,7 +174,7 @@ protected:
         case Kind::Prices:
             return {{{O, "1.1.10"}, {KXXLIMP::KFIELDEP, "4"}}, {{O, "1.1.20"}, {KXXLIMP::KFIELDEP, "5"}}};
         case Kind::Quantities:
-            return {{{O, "1.1.10"}, {KXXLIMP::KFIELDMENGEAFM, "=2*3"}, {KXXLIMP::KFIELDOB, "Kabel"}},
+            return {{{O, "1.1.10"}, {KXXLIMP::KFIELDMENGEAFM, "6"}, {KXXLIMP::KFIELDOB, "Kabel"}},
                     {{O, "1.1.20"}, {KXXLIMP::KFIELDMENGEAFM, "4"}, {KXXLIMP::KFIELDOB, "Rohr"}}};
         case Kind::TakeOff:
             return {{{KXXLIMP::KFIELDUV, "UV 1"}, {KXXLIMP::KFIELDLINIE, "L1"}, {KXXLIMP::KFIELDOZ1, "1.1.10"},
@@ -493,6 +493,86 @@ TEST_F(ExcelImportWholeTest, AReadOnlyProjectSaysSo) {
         EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden:"), std::string::npos)
             << texts;
         EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
+    }
+}
+
+// The position and quantity imports on a project that lies on a file system
+// just larger than its tables: the copies of the unit fit, the new rows do
+// not. The box gives the system's reason with the table, and the revision is
+// as it was. Runs in a child with a mount namespace of its own; skipped where
+// none can be made.
+TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision) {
+    struct Case {
+        Kind kind;
+        std::string box;  // the text of the failure box, the project folder after "@"
+    };
+    const std::vector<Case> cases = {
+        {Kind::Positions, "Die Daten konnten nicht gespeichert werden:\r\n@/3__KXLVPOS.D"},
+        {Kind::Quantities, "Nicht alle Massen konnten gespeichert werden.\r\n@/3__KXMA.DBF: Der Datenträger ist voll."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        gt::reset();
+        prepare(c.kind);
+        answerCurrency("EUR");
+        const std::string out = (books.path() / "full.txt").string();
+        const std::string dir = project.string();
+        const std::string copy = (books.path() / "copy").string();
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(project, copy);
+        std::uintmax_t size = 0;
+        for (const auto& e : std::filesystem::directory_iterator(project)) size += e.file_size();
+        const std::string options = "size=" + std::to_string((size * 2 + 4 * 65536) / 1024) + "k";
+        std::vector<excelimport_test::LvImpRow> rows;
+        for (int i = 0; i < 4000; ++i)
+            rows.push_back(c.kind == Kind::Positions
+                               ? excelimport_test::LvImpRow{{KXXLIMP::KFIELDOZ, "1.1." + std::to_string(100 + i)},
+                                                            {KXXLIMP::KFIELDKURZTEXT, "Leuchte " + std::to_string(i)},
+                                                            {KXXLIMP::KFIELDMENGE, "3"}}
+                               : excelimport_test::LvImpRow{{KXXLIMP::KFIELDOZ, "1.1.10"},
+                                                            {KXXLIMP::KFIELDMENGEAFM, std::to_string(i + 1)},
+                                                            {KXXLIMP::KFIELDOB, "Kabel"}});
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+                ::_exit(3);
+            std::filesystem::copy(copy, dir);
+            gt::setFailureHandler([](const std::string&) {});
+            gt::queueAnswer(tamo::gui::IDNO);
+            gt::queueAnswer(tamo::gui::IDOK);
+            const auto before = tamo::testsupport::folderSnapshot(dir);
+            bool done = true;
+            std::string thrown;
+            try {
+                auto imp = make(c.kind);
+                imp->INIT();
+                excelimport_test::LvImpListOwner owner;
+                auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+                list(*imp, lv, c.kind, rows);
+                done = imp->IMPORTDATA(lv, false);
+                imp->DESTROY();
+            } catch (const std::exception& e) {
+                thrown = e.what();
+            }
+            std::ofstream texts(out, std::ios::binary);
+            for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+            texts << "thrown:" << thrown << "\n";
+            texts << "changes:" << tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(dir))
+                  << "\n";
+            texts.close();
+            ::_exit(done ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import did not fail";
+        const std::string texts = tamo::fs::readFile(out).value_or("");
+        std::string box = c.box;
+        box.replace(box.find('@'), 1, dir);
+        EXPECT_NE(texts.find(box), std::string::npos) << texts;
+        EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;
+        EXPECT_NE(texts.find("thrown:\nchanges:\n"), std::string::npos) << texts;
     }
 }
 
