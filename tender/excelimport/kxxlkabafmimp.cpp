@@ -218,7 +218,7 @@ filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::ve
             // No free number left under the board item: this row only.
             row.messages.emplace_back(KSTATUSERROR,
                                       app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " +
-                                          app::_T("Die Ordnungsbegriffe konnten nicht gespeichert werden."));
+                                          app::_T("Die Ordnungsbegriffe konnten nicht gespeichert werden.", "MBOX"));
             row.result = KIMPORTERROR;
             continue;
         }
