@@ -3,22 +3,30 @@
 #include <QWidget>
 
 #include <any>
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "classification/ozmaske.h"
+#include "common/tenderlink.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
 #include "tender/curindlg.h"
+#include "tender/filters/importnothing.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 
 namespace tamo::tender {
@@ -61,63 +69,79 @@ void KXXLBIETERIMP::SETUPFIELDS() {
     }
 }
 
-bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
-    // Without a bidder there are no columns to write.
-    if (!_XOBIETERFIELDS || !OPA() || !OLV() || !OLV()->ODB() || !OOZMASKE()) return false;
+// One row of the sheet as it goes into the bidder's columns: a position's
+// record and its prices, or a title's sum (none when 0 or less).
+struct KXXLBIETERIMP::BIETERROW {
+    int no = 0;
+    gui::ListViewItem item;
+    bool title = false;
+    std::string oz;
+    std::uint32_t record = 0;
+    std::vector<std::pair<app::FieldRef, Value>> pairs;
+    std::optional<double> sum;
+};
+
+std::string KXXLBIETERIMP::PRICES(BIETERROW& row, const std::string& incoming) {
     KXPROJEKTANGABEN& pa = *OPA();
-    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    const app::WindowHandle ownerHandle = importOwner(lv);
-    const auto fail = [&](const char* text) {
-        app::MBOX(ownerHandle, app::_T(text, "MBOX"), app::_T("Fehler", "MBOX"),
-                  gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
-        return false;
-    };
-
-    // 1. The currency of the offer, in every edition.
-    CURINDIALOG currency(owner, false, &pa, "");
-    currency.SHOW();
-    if (currency._XSIRC != 0) return false;
-    const std::string incoming = currency._XCCUR;
-    const auto amount = [&](double value) { return KXROUNDPREIS(KXEUROCUR2BASECUR(value, pa, incoming)); };
-
-    // 2. The position table works on this bidder from now on.
-    LV& positions = *OLV();
-    positions._XOBIETERFIELDS = _XOBIETERFIELDS;
-    app::OXDBSERVER& db = *positions.ODB();
+    app::OXDBSERVER& db = *OLV()->ODB();
     const KXBIETERFIELDS& bidder = *_XOBIETERFIELDS;
-
-    // 3. Start from no prices, or from the bidder's stored title sums.
-    if (app::MBOX(ownerHandle, "Bestehende Angebotspreise löschen ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_DEFBUTTON1 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES) {
-        std::vector<std::pair<app::FieldRef, Value>> zeros;
-        for (const std::string* column : {&bidder._XCEP1, &bidder._XCEP2, &bidder._XCEP3, &bidder._XCEP4,
-                                          &bidder._XCEP, &bidder._XCGB})
-            if (db.fieldPos(*column) > 0) zeros.emplace_back(*column, Value(0.0));
-        const std::uint32_t count = db.lastRec();
-        for (std::uint32_t rec = 1; rec <= count; ++rec)
-            if (!db.goTo(rec) || !db.PUTDATA(zeros, false)) return fail("Die Angebotspreise konnten nicht gelöscht werden.");
-        positions.CLEARBIETERTITELSUMMEN();
-    } else if (!positions.LOADBIETERTITELSUMMENFROMDB()) {
-        return fail("Die Titelsummen des Bieters konnten nicht gelesen werden.");
+    const auto amount = [&](double value) { return KXROUNDPREIS(KXEUROCUR2BASECUR(value, pa, incoming)); };
+    const auto fits = [](double value, int length, int decimals) {
+        return dbf::strNumber(value, length, decimals).find('*') == std::string::npos;
+    };
+    // A position's prices go into its record, a title's GB into the held
+    // title sums (0 or less keeps the sum held); EP on a title row counts
+    // nothing.
+    std::string refused;
+    for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
+        const BieterImpField* def = bieterImpFieldByCode(field->_XSICODE);
+        if (!def || !def->column) continue;
+        const auto tooLarge = [&] {
+            if (refused.empty()) refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+        };
+        if (row.title) {
+            if (def->code != KFIELDGB) continue;
+            const double sum = kxxlimpNumber(kxxlimpText(row.item, field->_XSLVNAME));
+            if (!(sum > 0)) continue;
+            row.sum = amount(sum);
+            // The title table's sum column, as the bidder's columns are made.
+            if (!fits(*row.sum, 12, 2)) tooLarge();
+            continue;
+        }
+        const std::string& column = bidder.*(def->column);
+        const int pos = db.fieldPos(column);
+        if (pos <= 0) continue;
+        const double value = amount(kxxlimpValue(row.item, field->_XSLVNAME));
+        const dbf::FieldDef& target = db.field(pos);
+        if (!fits(value, target.length, target.decimals)) tooLarge();
+        row.pairs.emplace_back(column, Value(value));
     }
+    return refused;
+}
 
+std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
+                                                             const std::string& incoming,
+                                                             std::vector<BIETERROW>& rows) {
+    LV& positions = *OLV();
+    app::OXDBSERVER& db = *positions.ODB();
     const auto ozField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ);
-    int failed = 0;
-    // 4. The rows in sheet order.
+    const std::string ozColumn = ozField ? ozField->_XSLVNAME : std::string("OZ");
+    // The bidder's columns hold one price per position: a second row of one
+    // would silently replace the first.
+    filters::IMPORTKEYS seen;
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        gui::ListViewItem item;
+        BIETERROW row;
+        row.no = no;
+        gui::ListViewItem& item = row.item;
         if (!startImportRow(lv, no, importWarnings, item)) continue;
-
-        IMPMESSAGES messages = impMessages(item);
         const auto refuse = [&](const std::string& text) {
+            IMPMESSAGES messages = impMessages(item);
             messages.emplace_back(KSTATUSERROR,
                                   app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
             item.values[kStatusColumn] = std::move(messages);
             item.image = KIMPORTERROR;
             (void)lv.setItem(no, item);
-            ++failed;
         };
-        const std::string ozColumn = ozField ? ozField->_XSLVNAME : std::string("OZ");
         const std::any* ozValue = item.columnValue(ozColumn);
         const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
         if (!oz) continue;
@@ -127,51 +151,124 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
             refuse(app::_T("Position ist eine Unterbeschreibung."));
             continue;
         }
-        if (!oz->title && !positions.SEEKPOS(oz->oz, "     ", "000") && !positions.SEEKPOS(oz->oz, "LB 00", "000")) {
-            refuse(app::_T("Ordnungszahl") + " " + OOZMASKE()->OZINTERN2EXTERN(oz->oz) + " " +
-                   app::_T("nicht gefunden."));
-            continue;
-        }
-
-        // The prices: a position's into its record, a title's GB into the
-        // held title sums (0 or less keeps the sum held); EP on a title row
-        // counts nothing.
-        std::vector<std::pair<app::FieldRef, Value>> pairs;
-        std::string refused;
-        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
-            const BieterImpField* def = bieterImpFieldByCode(field->_XSICODE);
-            if (!def || !def->column) continue;
-            if (oz->title) {
-                if (def->code != KFIELDGB) continue;
-                const double sum = kxxlimpNumber(kxxlimpText(item, field->_XSLVNAME));
-                if (sum > 0) positions.STOREBIETERTITELSUMME(oz->oz, amount(sum));
+        row.title = oz->title;
+        row.oz = oz->oz;
+        if (!oz->title) {
+            if (!positions.SEEKPOS(oz->oz, "     ", "000") && !positions.SEEKPOS(oz->oz, "LB 00", "000")) {
+                refuse(app::_T("Ordnungszahl") + " " + OOZMASKE()->OZINTERN2EXTERN(oz->oz) + " " +
+                       app::_T("nicht gefunden."));
                 continue;
             }
-            const std::string& column = bidder.*(def->column);
-            const int pos = db.fieldPos(column);
-            if (pos <= 0) continue;
-            const double value = amount(kxxlimpValue(item, field->_XSLVNAME));
-            const dbf::FieldDef& target = db.field(pos);
-            if (dbf::strNumber(value, target.length, target.decimals).find('*') != std::string::npos &&
-                refused.empty())
-                refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
-            pairs.emplace_back(column, Value(value));
+            row.record = db.recNo();
+            if (!seen.add(oz->oz))
+                return filters::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
         }
+
+        const std::string refused = PRICES(row, incoming);
         if (!refused.empty()) {
             refuse(refused);
             continue;
         }
-        if (!pairs.empty() && !db.PUTDATA(pairs, false)) {
-            refuse(app::_T("Der Datensatz konnte nicht gespeichert werden."));
+        rows.push_back(std::move(row));
+    }
+    return std::nullopt;
+}
+
+filters::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows,
+                                                bool clearFirst) {
+    LV& positions = *OLV();
+    app::OXDBSERVER& db = *positions.ODB();
+    const KXBIETERFIELDS& bidder = *_XOBIETERFIELDS;
+    const std::string folder = app::currentProjectDirectory();
+    const auto notSaved = [&](const char* text, const std::string& table) {
+        const int error = errno;
+        return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
+    };
+    // Start from no prices, or from the bidder's stored title sums.
+    if (clearFirst) {
+        std::vector<std::pair<app::FieldRef, Value>> zeros;
+        for (const std::string* column : {&bidder._XCEP1, &bidder._XCEP2, &bidder._XCEP3, &bidder._XCEP4,
+                                          &bidder._XCEP, &bidder._XCGB})
+            if (db.fieldPos(*column) > 0) zeros.emplace_back(*column, Value(0.0));
+        const std::uint32_t count = db.lastRec();
+        for (std::uint32_t rec = 1; rec <= count; ++rec)
+            if (!db.goTo(rec) || !db.PUTDATA(zeros, false))
+                return notSaved("Die Angebotspreise konnten nicht gelöscht werden.", db.path());
+        positions.CLEARBIETERTITELSUMMEN();
+    } else if (!positions.LOADBIETERTITELSUMMENFROMDB()) {
+        app::MBOX(owner, app::_T("Die Titelsummen des Bieters konnten nicht gelesen werden.", "MBOX"),
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        return filters::IMPORTOUTCOME::Refused;
+    }
+    for (const BIETERROW& row : rows) {
+        if (row.title) {
+            if (row.sum) positions.STOREBIETERTITELSUMME(row.oz, *row.sum);
             continue;
         }
-        item.values[kStatusColumn] = std::move(messages);
-        item.image = KIMPORTOK;
-        (void)lv.setItem(no, item);
+        if (!row.pairs.empty() && (!db.goTo(row.record) || !db.PUTDATA(row.pairs, false)))
+            return notSaved("Die Angebotspreise konnten nicht gespeichert werden.", db.path());
     }
+    // The title sums and the bidder's total into the title table; the
+    // prices on disk before the unit ends.
+    if (!positions.SAVEBIETERTITELSUMMEN2DB())
+        return notSaved("Die Titelsummen des Bieters konnten nicht gespeichert werden.",
+                        (std::filesystem::path(app::currentProjectDirectory()) /
+                         KXDBNAME(common::currentRevisionNumber(), "KXLVTITEL.DBF"))
+                            .string());
+    if (!db.flush()) return notSaved("Die Angebotspreise konnten nicht gespeichert werden.", db.path());
+    return filters::IMPORTOUTCOME::Done;
+}
 
-    // 5. The title sums and the bidder's total into the title table.
-    if (!positions.SAVEBIETERTITELSUMMEN2DB()) return fail("Die Titelsummen des Bieters konnten nicht gespeichert werden.");
+bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
+    // Without a bidder there are no columns to write.
+    if (!_XOBIETERFIELDS || !OPA() || !OLV() || !OLV()->ODB() || !OOZMASKE()) return false;
+    KXPROJEKTANGABEN& pa = *OPA();
+    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
+    const app::WindowHandle ownerHandle = importOwner(lv);
+
+    // 1. The currency of the offer, in every edition.
+    CURINDIALOG currency(owner, false, &pa, "");
+    currency.SHOW();
+    if (currency._XSIRC != 0) return false;
+    const std::string incoming = currency._XCCUR;
+
+    // 2. The position table works on this bidder from now on.
+    OLV()->_XOBIETERFIELDS = _XOBIETERFIELDS;
+
+    std::vector<BIETERROW> rows;
+    bool nothing = false, clearFirst = false;
+    const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
+    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
+    app::TableSetChange change;
+    filters::IMPORTSTEPS steps;
+    // 4. Every row checked before the bill changes.
+    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+        if (auto fault = CHECKROWS(lv, importWarnings, incoming, rows)) return fault;
+        nothing = rows.empty();
+        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+    };
+    // 3. Start from no prices, or from the bidder's stored title sums.
+    steps.ask = [&] {
+        clearFirst = app::MBOX(ownerHandle, "Bestehende Angebotspreise löschen ?", "Anfrage",
+                               gui::MB_YESNO | gui::MB_DEFBUTTON1 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
+                     gui::IDYES;
+        return filters::IMPORTOUTCOME::Done;
+    };
+    // 5. The rows and the title sums.
+    steps.apply = [&] {
+        return writing(ownerHandle, "Die Angebotspreise konnten nicht gespeichert werden.",
+                       [&] { return WRITEROWS(ownerHandle, rows, clearFirst); });
+    };
+    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    if (nothing) {
+        filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+        return true;
+    }
+    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    for (BIETERROW& row : rows) {
+        row.item.image = KIMPORTOK;
+        (void)lv.setItem(row.no, row.item);
+    }
     return true;
 }
 

@@ -3,8 +3,13 @@
 // positions and the bidder's title sums, matched by OZ into the bidder's
 // columns of the current revision. Nothing is created.
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tender/excelimport/kxxlimp.h"
+#include "tender/filters/importcheck.h"
+#include "tender/filters/importpipeline.h"
 
 namespace tamo::tender {
 
@@ -14,15 +19,32 @@ class KXXLBIETERIMP : public KXXLIMP {
 public:
     // The OZ is compulsory in column "A"; EP1 to EP4, EP and GB are offered.
     void SETUPFIELDS() override;
-    // Asks for the incoming currency and whether the bidder's prices are to
-    // be set to 0 first, then writes the rows into the bidder's columns and
-    // the title sums into the title table. FALSE when the currency was not
-    // confirmed or no bidder is set (nothing changed), or, with a message,
-    // when a table could not be written.
+    // Asks for the incoming currency, checks every row (a position that is
+    // not in the bill or a price too large for its column refuses the row,
+    // a position named twice the whole sheet), asks whether the bidder's
+    // prices are to be set to 0 first, then writes the rows into the
+    // bidder's columns and the title sums into the title table as one
+    // unit. FALSE when the currency was not confirmed or no bidder is set
+    // (nothing changed), when the sheet was refused, or, with a message,
+    // when a table could not be written (the revision as it was). A sheet
+    // with no row to take changes nothing and says so.
     bool IMPORTDATA(gui::ListView& lv, bool importWarnings) override;
 
     // The bidder whose columns receive the prices; set by the creator.
     std::shared_ptr<KXBIETERFIELDS> _XOBIETERFIELDS;
+
+private:
+    struct BIETERROW;
+    // Every row of the list checked against the bill and the bidder's
+    // columns; touches no file. A refused row is marked.
+    std::optional<filters::IMPORTFAULT> CHECKROWS(gui::ListView& lv, bool importWarnings,
+                                                  const std::string& incoming, std::vector<BIETERROW>& rows);
+    // The prices of a checked row as the bidder's columns take them; the
+    // first that does not fit as the row's refusal, empty when all fit.
+    std::string PRICES(BIETERROW& row, const std::string& incoming);
+    // The prices cleared or the held title sums loaded, then the rows and
+    // the title sums written.
+    filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows, bool clearFirst);
 };
 
 }  // namespace tamo::tender

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <QWidget>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <system_error>
 #include <filesystem>
 
 #include "app/appvalues.h"
@@ -11,8 +14,10 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/error.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
+#include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -169,6 +174,21 @@ double kxxlimpValue(const gui::ListViewItem& item, const std::string& column) {
     return 0;
 }
 
+long kxxlimpSheetRow(const gui::ListViewItem& item) {
+    const auto text = item.texts.find(IMP::kRowColumn);
+    if (text == item.texts.end()) return 0;
+    long row = 0;
+    const char* begin = text->second.data();
+    const auto [end, error] = std::from_chars(begin, begin + text->second.size(), row);
+    return error == std::errc() && end == begin + text->second.size() ? row : 0;
+}
+
+std::size_t kxxlimpTermWidth() {
+    for (const auto& f : data::layouts::itemTable())
+        if (f.name == "DESCR") return static_cast<std::size_t>(f.length);
+    return 35;
+}
+
 KXXLIMP::~KXXLIMP() = default;
 
 void KXXLIMP::INIT() {
@@ -215,6 +235,16 @@ bool KXXLIMP::startImportRow(gui::ListView& lv, int no, bool importWarnings, gui
 app::WindowHandle KXXLIMP::importOwner(gui::ListView& lv) {
     QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
     return owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+}
+
+filters::IMPORTOUTCOME KXXLIMP::writing(app::WindowHandle owner, const std::string& ownText,
+                                        const std::function<filters::IMPORTOUTCOME()>& writes) {
+    try {
+        return writes();
+    } catch (const Error& e) {
+        const int error = errno;
+        return filters::IMPORTNOTSAVED(owner, app::currentProjectDirectory(), e.argument(), ownText, error);
+    }
 }
 
 void KXXLIMP::addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,

@@ -4,11 +4,14 @@
 // codes every import field carries (also in the template files, so their
 // values never change) and checks and converts every cell while the rows
 // are read.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/mbox.h"
 #include "tender/excelimport/xlimp.h"
+#include "tender/filters/importpipeline.h"
 
 namespace tamo::classification {
 class OYOBS;
@@ -62,6 +65,13 @@ std::string kxxlimpText(const gui::ListViewItem& item, const std::string& column
 // The number a checked row holds under the column: a checked number, or the
 // leading number of a checked text ("." as decimal point); 0 for none.
 double kxxlimpValue(const gui::ListViewItem& item, const std::string& column);
+
+// The worksheet row a listed row was read from (0 when it does not say).
+long kxxlimpSheetRow(const gui::ListViewItem& item);
+
+// The width of an ordering term's description: a board, line or term text
+// longer than this is refused, never cut.
+std::size_t kxxlimpTermWidth();
 
 class KXXLIMP : public XLIMP {
 public:
@@ -133,6 +143,12 @@ protected:
     static bool startImportRow(gui::ListView& lv, int no, bool importWarnings, gui::ListViewItem& item);
     // The window that owns the import's messages: the data list's.
     static app::WindowHandle importOwner(gui::ListView& lv);
+    // Runs the writes of an import inside its unit. A table the system
+    // would not write (a full disk, no descriptor left, a file cut under the
+    // handle) ends them as not saved with `ownText`, the table and the
+    // system's reason; the unit then puts everything back.
+    static filters::IMPORTOUTCOME writing(app::WindowHandle owner, const std::string& ownText,
+                                          const std::function<filters::IMPORTOUTCOME()>& writes);
     void addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
                         bool compulsory, const std::string& column = "A");
 

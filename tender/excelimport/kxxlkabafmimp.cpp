@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <any>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "app/oopendbf.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -22,8 +25,10 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "tender/excelimport/kxxlkabafm.h"
+#include "tender/filters/importnothing.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
 
@@ -117,15 +122,64 @@ bool KXXLKABAFMIMP::WRITEMENGE(const std::string& oz, double quantity, const std
                            true);
 }
 
-bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
-    if (!OMASSEN() || !OMASSEN()->ODB() || !OOBS() || !OOBS()->_XOOSYSTEM) return false;
-    const app::WindowHandle ownerHandle = importOwner(lv);
-    const auto fail = [&](const char* text) {
-        app::MBOX(ownerHandle, app::_T(text, "MBOX"), app::_T("Fehler", "MBOX"),
-                  gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
-        return false;
-    };
+// One row of the sheet as it goes into the tables: board and line, and the
+// quantity of each position it names (an empty OZ names none).
+struct KXXLKABAFMIMP::KABAFMROW {
+    int no = 0;
+    gui::ListViewItem item;
+    IMPMESSAGES messages;
+    int result = KIMPORTOK;
+    std::string board, line;
+    std::vector<std::pair<std::string, double>> quantities;
+};
 
+std::vector<KXXLKABAFMIMP::KABAFMROW> KXXLKABAFMIMP::CHECKROWS(gui::ListView& lv, bool importWarnings) {
+    const auto oz2Field = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ2);
+    const auto menge2Field = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDMENGE2);
+    std::vector<KABAFMROW> rows;
+    for (int no = 1; no <= lv.itemCount(); ++no) {
+        KABAFMROW row;
+        row.no = no;
+        gui::ListViewItem& item = row.item;
+        if (!startImportRow(lv, no, importWarnings, item)) continue;
+        lv.setCurrentItemNo(no);
+        row.messages = impMessages(item);
+        row.board = kxxlimpText(item, "UV");
+        row.line = kxxlimpText(item, "LINIE");
+        if (const std::string cable = kabAfmOz(item, "OZ1"); !cable.empty())
+            row.quantities.emplace_back(cable, kxxlimpValue(item, "MENGE1"));
+        if (oz2Field)
+            if (const std::string conduit = kabAfmOz(item, oz2Field->_XSLVNAME); !conduit.empty())
+                row.quantities.emplace_back(conduit, menge2Field ? kxxlimpValue(item, menge2Field->_XSLVNAME) : 0.0);
+        // Board and line become term descriptions, each quantity a record
+        // of 10 places with 3 decimals: a value beyond refuses the row with
+        // a message, never cut.
+        const char* refused = nullptr;
+        if (cp::utf8Length(row.board) > kxxlimpTermWidth() || cp::utf8Length(row.line) > kxxlimpTermWidth())
+            refused = "Der Eintrag ist zu lang für das Feld.";
+        for (const auto& [oz, quantity] : row.quantities)
+            if (!refused && dbf::strNumber(quantity, 10, 3).find('*') != std::string::npos)
+                refused = "Wert zu groß für das Feld.";
+        if (refused) {
+            row.messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) +
+                                                        ": " + app::_T(refused));
+            item.values[kStatusColumn] = std::move(row.messages);
+            item.image = KIMPORTERROR;
+            (void)lv.setItem(no, item);
+            ++refusedRows_;
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows) {
+    const std::string folder = app::currentProjectDirectory();
+    const auto notSaved = [&](const char* text, const std::string& table) {
+        const int error = errno;
+        return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
+    };
     // 1. The item the boards are filed under.
     const auto* setup = app::appObject();
     app::OYINIFILE ini((std::filesystem::path(setup ? setup->CSOFT2() : std::string(".")) / "OYOS.INI").string());
@@ -133,15 +187,14 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
 
     // 2. The project-wide ordering terms, with the revision's system.
     classification::OYOBS& tree = *OOBS();
-    const std::string projectTable =
-        (std::filesystem::path(app::currentProjectDirectory()) / "KXOBSG.DBF").string();
+    const std::string projectTable = (std::filesystem::path(folder) / "KXOBSG.DBF").string();
     (void)CHECKKXOBS(projectTable);
     classification::OYOBS projectTree(projectTable, tree._XOOSYSTEM);
-    if (projectTree._XSIRC != 0) return fail("Die Ordnungsbegriffe konnten nicht geöffnet werden.");
+    if (projectTree._XSIRC != 0) return notSaved("Die Ordnungsbegriffe konnten nicht geöffnet werden.", projectTable);
 
     // 3. The quantity records by ordering term and position.
     if (!OMASSEN()->setOrderByName(KXDBNAME(common::currentRevisionNumber(), "KXMAOB1")))
-        return fail("Die Massen-Datei konnte nicht geöffnet werden.");
+        return notSaved("Die Massen-Datei konnte nicht geöffnet werden.", OMASSEN()->ODB()->path());
 
     // A term of the project-wide tree, also in the revision's tree: an item
     // there takes the name (and loses its designation macro), a missing one
@@ -157,52 +210,71 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         }
         return oz;
     };
-
-    const auto oz2Field = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ2);
-    const auto menge2Field = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDMENGE2);
-    bool writeFailed = false;
     // 4. The rows in list order.
-    for (int no = 1; no <= lv.itemCount(); ++no) {
-        gui::ListViewItem item;
-        if (!startImportRow(lv, no, importWarnings, item)) continue;
-        lv.setCurrentItemNo(no);
-
-        int result = KIMPORTOK;
-        IMPMESSAGES messages = impMessages(item);
-        const auto addError = [&](const char* text) {
-            messages.emplace_back(KSTATUSERROR,
-                                  app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + app::_T(text));
-            result = KIMPORTERROR;
-            writeFailed = true;
-        };
-        // MENGE holds 10 places with 3 decimals: a larger quantity is
-        // refused with a message, never cut.
-        const auto write = [&](const std::string& oz, double quantity, const std::string& line) {
-            if (dbf::strNumber(quantity, 10, 3).find('*') != std::string::npos)
-                addError("Wert zu groß für das Feld.");
-            else if (!WRITEMENGE(oz, quantity, line))
-                addError("Der Datensatz konnte nicht gespeichert werden.");
-        };
-        const std::string board = fileTerm(boardParent, kxxlimpText(item, "UV"), 2);
-        const std::string line = board.empty() ? board : fileTerm(board, kxxlimpText(item, "LINIE"), 3);
+    for (KABAFMROW& row : rows) {
+        const std::string board = fileTerm(boardParent, row.board, 2);
+        const std::string line = board.empty() ? board : fileTerm(board, row.line, 3);
         if (line.empty()) {
-            addError("Die Ordnungsbegriffe konnten nicht gespeichert werden.");
-        } else {
-            if (const std::string cable = kabAfmOz(item, "OZ1"); !cable.empty())
-                write(cable, kxxlimpValue(item, "MENGE1"), line);
-            if (oz2Field)
-                if (const std::string conduit = kabAfmOz(item, oz2Field->_XSLVNAME); !conduit.empty())
-                    write(conduit, menge2Field ? kxxlimpValue(item, menge2Field->_XSLVNAME) : 0.0, line);
+            // No free number left under the board item: this row only.
+            row.messages.emplace_back(KSTATUSERROR,
+                                      app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " +
+                                          app::_T("Die Ordnungsbegriffe konnten nicht gespeichert werden.", "MBOX"));
+            row.result = KIMPORTERROR;
+            continue;
         }
-        item.values[kStatusColumn] = std::move(messages);
-        item.image = result;
-        (void)lv.setItem(no, item);
+        for (const auto& [oz, quantity] : row.quantities)
+            if (!WRITEMENGE(oz, quantity, line))
+                return notSaved("Nicht alle Massen konnten gespeichert werden.", OMASSEN()->ODB()->path());
     }
 
-    // 5. Both trees back into their tables.
-    if (!tree.SAVE2DB() || !projectTree.SAVE2DB())
-        return fail("Die Ordnungsbegriffe konnten nicht gespeichert werden.");
-    if (writeFailed) return fail("Nicht alle Massen konnten gespeichert werden.");
+    // 5. Both trees back into their tables; the records on disk before the
+    // unit ends.
+    if (!tree.SAVE2DB()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
+    if (!projectTree.SAVE2DB())
+        return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", projectTable);
+    if (!OMASSEN()->ODB()->flush())
+        return notSaved("Nicht alle Massen konnten gespeichert werden.", OMASSEN()->ODB()->path());
+    return filters::IMPORTOUTCOME::Done;
+}
+
+bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
+    if (!OMASSEN() || !OMASSEN()->ODB() || !OOBS() || !OOBS()->_XOOSYSTEM) return false;
+    const app::WindowHandle ownerHandle = importOwner(lv);
+    std::vector<KABAFMROW> rows;
+    bool nothing = false;
+    refusedRows_ = 0;
+    const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
+    // The revision's tables and the project-wide terms (made when missing).
+    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision, "KXOBSG"}, {}};
+    app::TableSetChange change;
+    filters::IMPORTSTEPS steps;
+    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+        rows = CHECKROWS(lv, importWarnings);
+        nothing = rows.empty();
+        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+    };
+    steps.apply = [&] {
+        return writing(ownerHandle, "Nicht alle Massen konnten gespeichert werden.",
+                       [&] { return WRITEROWS(ownerHandle, rows); });
+    };
+    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    if (nothing) {
+        filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+        return true;
+    }
+    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    bool allFiled = refusedRows_ == 0;
+    for (KABAFMROW& row : rows) {
+        row.item.values[kStatusColumn] = std::move(row.messages);
+        row.item.image = row.result;
+        (void)lv.setItem(row.no, row.item);
+        allFiled = allFiled && row.result == KIMPORTOK;
+    }
+    if (!allFiled) {
+        app::MBOX(ownerHandle, app::_T("Nicht alle Massen konnten gespeichert werden.", "MBOX"),
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        return false;
+    }
     return true;
 }
 

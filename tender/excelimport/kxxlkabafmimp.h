@@ -6,8 +6,10 @@
 // revision's tree); the quantities are added to the quantity records of the
 // two positions filed under the line.
 #include <string>
+#include <vector>
 
 #include "tender/excelimport/kxxlimp.h"
+#include "tender/filters/importpipeline.h"
 
 namespace tamo::tender {
 
@@ -24,10 +26,23 @@ public:
     // takes one more summand, else into a new record. FALSE when the record
     // could not be written.
     [[nodiscard]] bool WRITEMENGE(const std::string& oz, double quantity, const std::string& termOz);
-    // Files the board and line of every imported row and adds its
-    // quantities. FALSE, with a message, when a table could not be opened or
-    // written.
+    // Checks every row (a quantity too large for a record or a board or
+    // line name too long for its term refuses the row), then files the
+    // board and line of every imported row and adds its quantities as one
+    // unit. FALSE, with a message, when a table could not be opened or
+    // written (the project as it was) or a row's terms could not be filed.
+    // A sheet with no row to take changes nothing and says so.
     bool IMPORTDATA(gui::ListView& lv, bool importWarnings) override;
+
+private:
+    struct KABAFMROW;
+    // Every row of the list checked; touches no file. A refused row is
+    // marked.
+    std::vector<KABAFMROW> CHECKROWS(gui::ListView& lv, bool importWarnings);
+    // The terms and quantities of the checked rows; a row whose terms find
+    // no place is marked in `rows`.
+    filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows);
+    int refusedRows_ = 0;  // of the running import's check
 };
 
 }  // namespace tamo::tender

@@ -113,11 +113,66 @@ void KXXLLVIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, co
     (void)lv.setItem(no, item);
 }
 
-std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
-                                                     const std::string& incoming, int& failed) {
+std::string KXXLLVIMP::POSITIONVALUES(LVIMPROW& row, const std::string& incoming) {
     KXPROJEKTANGABEN& pa = *OPA();
     app::OXDBSERVER& db = *OLV()->ODB();
+    const gui::ListViewItem& item = row.item;
+    row.pairs = {{std::string("OZ"), Value(row.oz)},
+                 {std::string("UPOS"), Value("000")},
+                 {std::string("LB_UB"), Value("     ")}};
+    std::string refused;
+    for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
+        const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
+        if (!def || def->kind == LvImpKind::Oz) continue;
+        const int pos = db.fieldPos(def->column);
+        if (pos <= 0) continue;
+        const dbf::FieldDef& target = db.field(pos);
+        Value value;
+        switch (def->kind) {
+        case LvImpKind::Text: {
+            const std::string text = kxxlimpText(item, field->_XSLVNAME);
+            if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
+                refused.empty())
+                refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
+            value = text;
+            if (def->code == KFIELDKURZTEXT) {
+                row.haveShort = true;
+                row.shortText = text;
+            }
+            break;
+        }
+        case LvImpKind::LongText: {
+            const std::string text = kxxlimpText(item, field->_XSLVNAME);
+            row.longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
+            row.haveLong = true;
+            value = row.longText;
+            break;
+        }
+        case LvImpKind::Number:
+        case LvImpKind::Price: {
+            double number = kxxlimpValue(item, field->_XSLVNAME);
+            if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
+            if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
+                refused.empty())
+                refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+            value = number;
+            break;
+        }
+        case LvImpKind::Oz:
+            break;
+        }
+        row.pairs.emplace_back(std::string(def->column), std::move(value));
+    }
+    return refused;
+}
+
+std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
+                                                     const std::string& incoming, int& failed,
+                                                     std::optional<filters::IMPORTFAULT>& duplicate) {
     std::vector<LVIMPROW> rows;
+    // The bill holds one row per OZ: a second row of one is no update of
+    // the first but a sheet that holds its bill twice or a typing error.
+    filters::IMPORTKEYS positionsSeen;
     for (int no = 1; no <= lv.itemCount(); ++no) {
         LVIMPROW row;
         row.no = no;
@@ -147,54 +202,13 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
             continue;
         }
 
+        if (!positionsSeen.add(oz->oz)) {
+            duplicate = filters::importDuplicateOz(kxxlimpSheetRow(item), OOZMASKE()->OZINTERN2EXTERN(oz->oz));
+            return {};
+        }
         // A position row: the values first, checked against their fields,
         // so that a row that cannot be stored leaves the tables untouched.
-        row.pairs = {{std::string("OZ"), Value(oz->oz)},
-                     {std::string("UPOS"), Value("000")},
-                     {std::string("LB_UB"), Value("     ")}};
-        std::string refused;
-        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
-            const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
-            if (!def || def->kind == LvImpKind::Oz) continue;
-            const int pos = db.fieldPos(def->column);
-            if (pos <= 0) continue;
-            const dbf::FieldDef& target = db.field(pos);
-            Value value;
-            switch (def->kind) {
-            case LvImpKind::Text: {
-                const std::string text = kxxlimpText(item, field->_XSLVNAME);
-                if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
-                    refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
-                value = text;
-                if (def->code == KFIELDKURZTEXT) {
-                    row.haveShort = true;
-                    row.shortText = text;
-                }
-                break;
-            }
-            case LvImpKind::LongText: {
-                const std::string text = kxxlimpText(item, field->_XSLVNAME);
-                row.longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
-                row.haveLong = true;
-                value = row.longText;
-                break;
-            }
-            case LvImpKind::Number:
-            case LvImpKind::Price: {
-                double number = kxxlimpValue(item, field->_XSLVNAME);
-                if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
-                if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
-                    refused.empty())
-                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
-                value = number;
-                break;
-            }
-            case LvImpKind::Oz:
-                break;
-            }
-            row.pairs.emplace_back(std::string(def->column), std::move(value));
-        }
+        const std::string refused = POSITIONVALUES(row, incoming);
         if (!refused.empty()) {
             REFUSEROW(lv, no, item, refused);
             ++failed;
@@ -286,7 +300,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!INCOMINGCURRENCY(lv, incoming)) return false;
 
     int failed = 0;
-    bool emptyFirst = false, emptied = true, titlesSaved = true;
+    bool emptyFirst = false, emptied = true, titlesSaved = true, nothing = false;
     std::vector<LVIMPROW> rows;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
     filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
@@ -294,8 +308,13 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     filters::IMPORTSTEPS steps;
     // 3. Every row of the sheet checked against its fields before the bill changes.
     steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
-        rows = CHECKROWS(lv, importWarnings, incoming, failed);
-        return std::nullopt;
+        std::optional<filters::IMPORTFAULT> duplicate;
+        rows = CHECKROWS(lv, importWarnings, incoming, failed, duplicate);
+        if (duplicate) return duplicate;
+        // No row to take: nothing is asked or changed; the closing message
+        // says why.
+        nothing = rows.empty();
+        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
     };
     // 2. Start from an empty bill when asked; discounts and surcharges stay.
     steps.ask = [&] {
@@ -311,7 +330,11 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                       gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
             return filters::IMPORTOUTCOME::NotSaved;
         }
-        WRITEROWS(lv, rows, failed);
+        const auto written = writing(ownerHandle, {}, [&] {
+            WRITEROWS(lv, rows, failed);
+            return filters::IMPORTOUTCOME::Done;
+        });
+        if (written != filters::IMPORTOUTCOME::Done) return written;
         // 4. The title list back into its table. The positions and quantity
         // records are on disk before the unit ends, their memo headers and
         // record counts included: nothing the closing would still write may
@@ -324,7 +347,12 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     if (!emptied) return false;
-    if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;  // the unit could not begin
+    if (nothing) {
+        SAYRESULT(lv, true, failed);
+        return true;
+    }
+    // Refused, or the unit could not begin.
+    if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;
     SAYRESULT(lv, titlesSaved, failed);
     return true;
 }

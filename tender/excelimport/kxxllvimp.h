@@ -2,10 +2,12 @@
 // The Excel import of bill-of-quantities positions: builds or completes the
 // titles and positions of the current revision from the rows of a worksheet.
 // Every row is a title row or a position row, as its OZ says.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tender/excelimport/kxxlimp.h"
+#include "tender/filters/importcheck.h"
 
 namespace tamo::tender {
 
@@ -16,7 +18,9 @@ public:
     // Writes the rows of the list into the title and position tables: asks
     // for the incoming currency (the UK edition takes GBP) and whether the
     // bill is to be emptied first. FALSE when the currency was not
-    // confirmed or the tables could not be emptied (nothing imported).
+    // confirmed, the sheet names a position twice (refused with the GAEB
+    // wording) or the tables could not be emptied or written (nothing
+    // imported). A sheet with no row to take changes nothing and says so.
     // A row whose value does not fit its table field is not written and is
     // marked failed with a message.
     bool IMPORTDATA(gui::ListView& lv, bool importWarnings) override;
@@ -25,8 +29,12 @@ private:
     struct LVIMPROW;
     // Reads every row of the list and checks its values against the
     // tables' fields; touches no file. A refused row is marked and counted.
+    // A position OZ that comes twice refuses the whole sheet (`duplicate`).
     std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
-                                    int& failed);
+                                    int& failed, std::optional<filters::IMPORTFAULT>& duplicate);
+    // The values of a position row as its fields take them; the first value
+    // that does not fit its field as the row's refusal, empty when all fit.
+    std::string POSITIONVALUES(LVIMPROW& row, const std::string& incoming);
     // Writes the checked rows into the title and position tables.
     void WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed);
     // The currency of the incoming prices (the UK edition takes GBP);

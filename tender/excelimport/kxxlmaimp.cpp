@@ -2,24 +2,33 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <any>
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/appvalues.h"
 #include "app/fms.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/tableset.h"
 #include "app/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/tenderlink.h"
 #include "common/value.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "tender/filters/importnothing.h"
+#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
 
@@ -57,129 +66,204 @@ void KXXLMAIMP::SETUPFIELDS() {
     }
 }
 
-bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
-    if (!OLV() || !OMASSEN() || !OMASSEN()->ODB() || !OOBS() || !OOBS()->_XOOSYSTEM || !OOZMASKE()) return false;
-    const app::WindowHandle ownerHandle = importOwner(lv);
-    const auto fail = [&](const char* text) {
-        app::MBOX(ownerHandle, app::_T(text, "MBOX"), app::_T("Fehler", "MBOX"),
-                  gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
-        return false;
-    };
-    app::OXDBSERVER& records = *OMASSEN()->ODB();
+// One row of the sheet as it goes into the tables: its record (with the
+// quantity evaluated), the term it files in OZ mode or the text it files
+// in text mode, and the messages and result the row ends with.
+struct KXXLMAIMP::MAROW {
+    int no = 0;
+    gui::ListViewItem item;
+    IMPMESSAGES messages;
+    int result = KIMPORTOK;
+    bool withRecord = false;
+    std::string oz;
+    double quantity = 0;
+    bool isFormula = false;
+    std::string formula;
+    std::string termOz;            // OBOZ1 in OZ mode
+    std::string newTermOz, newTermText;  // a term of OZ mode to create, with its text
+    std::string text;                    // the term text of text mode
+    bool takes() const { return withRecord || !newTermOz.empty() || !text.empty(); }
+};
 
-    // 1. Start from no quantity records when asked.
-    if (app::MBOX(ownerHandle, "Bestehende Massen-Datei löschen ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES &&
-        !records.zap())
-        return fail("Die bestehende Massen-Datei konnte nicht gelöscht werden.");
-
-    // 2. OZ mode files each record under the term OZ of its row; text mode
-    // collects the texts with the records carrying them and files them at
-    // the end.
-    classification::OYOBS& tree = *OOBS();
-    const classification::OYOSYSTEMPTR system = tree._XOOSYSTEM;
+std::vector<KXXLMAIMP::MAROW> KXXLMAIMP::CHECKROWS(gui::ListView& lv, bool importWarnings, bool ozMode) {
     const auto ozField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ);
     const auto termOzField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOBOZ);
     const auto termTextField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOB);
     const auto formulaField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDMENGEAFM);
-    const bool ozMode = termOzField != nullptr;
-    std::map<std::string, std::vector<std::uint32_t>> texts;
-
-    bool writeFailed = false;
-    // 3. The rows in sheet order; the list follows the import.
+    std::vector<MAROW> rows;
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        gui::ListViewItem item;
+        MAROW row;
+        row.no = no;
+        gui::ListViewItem& item = row.item;
         if (!startImportRow(lv, no, importWarnings, item)) continue;
         lv.setCurrentItemNo(no);
 
-        IMPMESSAGES messages = impMessages(item);
-        int result = KIMPORTOK;
+        row.messages = impMessages(item);
         const auto addError = [&](const std::string& text) {
-            messages.emplace_back(KSTATUSERROR,
-                                  app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
-            result = KIMPORTERROR;
+            row.messages.emplace_back(KSTATUSERROR,
+                                      app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
+            row.result = KIMPORTERROR;
         };
-        const std::string formula = formulaField ? kxxlimpText(item, formulaField->_XSLVNAME) : std::string();
-        const bool hasQuantity = !formulaField || !maImpBlank(formula);
+        const auto markRefused = [&] {
+            item.values[kStatusColumn] = row.messages;
+            item.image = KIMPORTERROR;
+            (void)lv.setItem(no, item);
+        };
+        row.formula = formulaField ? kxxlimpText(item, formulaField->_XSLVNAME) : std::string();
+        const bool hasQuantity = !formulaField || !maImpBlank(row.formula);
         const std::any* ozValue = item.columnValue(ozField ? ozField->_XSLVNAME : std::string("OZ"));
         const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
 
+        // The ordering term's text is stored in a field of its own width:
+        // a longer one is refused, never cut.
+        row.text = termTextField ? kxxlimpText(item, termTextField->_XSLVNAME) : std::string();
+        if (termTextField && cp::utf8Length(row.text) > kxxlimpTermWidth()) {
+            addError(kxxlimpLabel(termTextField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+            markRefused();
+            continue;
+        }
         // The position: a title OZ names none.
-        bool withRecord = false;
         if (hasQuantity && oz) {
-            if (!oz->title && OLV()->SEEKPOS(oz->oz, "     ", "000"))
-                withRecord = true;
-            else
+            if (!oz->title && OLV()->SEEKPOS(oz->oz, "     ", "000")) {
+                row.withRecord = true;
+                row.oz = oz->oz;
+            } else {
                 addError(app::_T("Ordnungszahl") + " " + OOZMASKE()->OZINTERN2EXTERN(oz->oz) + " " +
                          app::_T("nicht gefunden."));
+            }
         }
         // The ordering term, also for a row without a record: in OZ mode a
         // missing term is created (with its parents) under the row's text.
-        std::string termOz = ozMode ? "0" : "";
-        const std::string text = termTextField ? kxxlimpText(item, termTextField->_XSLVNAME) : std::string();
+        row.termOz = ozMode ? "0" : "";
         if (termTextField && ozMode) {
-            termOz = kxxlimpText(item, termOzField->_XSLVNAME);
-            if (termOz.empty()) termOz = "0";
-            if (termOz != "0" && !tree.THISOBEXISTS(termOz))
-                (void)tree.INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + termOz, text));
+            row.termOz = kxxlimpText(item, termOzField->_XSLVNAME);
+            if (row.termOz.empty()) row.termOz = "0";
+            if (row.termOz != "0" && !OOBS()->THISOBEXISTS(row.termOz)) {
+                row.newTermOz = row.termOz;
+                row.newTermText = row.text;
+            }
         }
-
-        if (withRecord) {
+        if (row.withRecord) {
             // The quantity; after a formula error the record keeps 0 and the
             // row's other fields are still applied.
-            double quantity = 0;
             std::string error;
-            if (!app::FMS(formula, quantity, error)) {
-                quantity = 0;
+            if (!app::FMS(row.formula, row.quantity, error)) {
+                row.quantity = 0;
                 addError(app::_T(error));
             }
-            const bool isFormula = quantity != kxxlimpNumber(formula);
-            std::vector<std::pair<app::FieldRef, Value>> pairs = {
-                {std::string("OZ"), Value(oz->oz)},       {std::string("LB_UB"), Value("     ")},
-                {std::string("UPOS"), Value("000")},      {std::string("OBOZ1"), Value(termOz)},
-                {std::string("MENGE"), Value(quantity)}, {std::string("INPUTMODE"), Value(isFormula ? 3.0 : 2.0)}};
-            if (isFormula) pairs.emplace_back(std::string("FMS"), Value(formula));
-            // MENGE holds 10 places with 3 decimals: a larger quantity is
-            // refused, never cut.
-            if (dbf::strNumber(quantity, 10, 3).find('*') != std::string::npos) {
+            row.isFormula = row.quantity != kxxlimpNumber(row.formula);
+            // MENGE holds 10 places with 3 decimals: a row with a larger
+            // quantity is refused whole (its term too), never cut.
+            if (dbf::strNumber(row.quantity, 10, 3).find('*') != std::string::npos) {
                 addError(app::_T("Wert zu groß für das Feld."));
-                withRecord = false;
-            } else if (!records.PUTDATA(pairs, true)) {
-                addError(app::_T("Der Datensatz konnte nicht gespeichert werden."));
-                writeFailed = true;
-                withRecord = false;
-            }
-        }
-        // Text mode: the text with the records carrying it, filed at the end.
-        if (termTextField && !ozMode && !maImpBlank(text)) {
-            auto& list = texts[text];
-            if (withRecord) list.push_back(records.recNo());
-        }
-
-        item.values[kStatusColumn] = std::move(messages);
-        item.image = result;
-        (void)lv.setItem(no, item);
-    }
-
-    // 4. The collected texts under the import item, in ascending order.
-    if (!texts.empty()) {
-        const std::string parent = system->_XCXLIMPOZ;
-        const int level = system->_XOOZMASK ? system->_XOOZMASK->THISTITELSTUFIG(parent) + 1 : 1;
-        for (const auto& [text, recnos] : texts) {
-            const std::string termOz = tree.INSERTLITERAL(parent, text, level);
-            if (termOz.empty()) {
-                writeFailed = true;
+                markRefused();
                 continue;
             }
-            for (const std::uint32_t recno : recnos)
-                if (!records.goTo(recno) || !records.PUTDATA({{std::string("OBOZ1"), Value(termOz)}}, false))
-                    writeFailed = true;
+        }
+        if (!termTextField || ozMode) row.text.clear();
+        else if (maImpBlank(row.text)) row.text.clear();
+        // A refused row that leaves neither a record nor a term takes nothing.
+        if (!row.takes() && row.result == KIMPORTERROR) {
+            markRefused();
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows,
+                                            bool deleteFirst) {
+    app::OXDBSERVER& records = *OMASSEN()->ODB();
+    classification::OYOBS& tree = *OOBS();
+    const classification::OYOSYSTEMPTR system = tree._XOOSYSTEM;
+    const std::string folder = app::currentProjectDirectory();
+    const auto notSaved = [&](const char* text, const std::string& table) {
+        const int error = errno;
+        return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
+    };
+    // 1. Start from no quantity records when asked.
+    if (deleteFirst && !records.zap())
+        return notSaved("Die bestehende Massen-Datei konnte nicht gelöscht werden.", records.path());
+
+    // 2. OZ mode files the new terms in row order; text mode files the
+    // collected texts under the import item, in ascending order.
+    for (const MAROW& row : rows)
+        if (!row.newTermOz.empty() && !tree.THISOBEXISTS(row.newTermOz))
+            (void)tree.INSERTOB(
+                std::make_shared<classification::OYOB>(system, system->_XCOZ + row.newTermOz, row.newTermText));
+    std::map<std::string, std::string> filed;
+    for (const MAROW& row : rows)
+        if (!row.text.empty()) filed.emplace(row.text, std::string());
+    if (!filed.empty()) {
+        const std::string parent = system->_XCXLIMPOZ;
+        const int level = system->_XOOZMASK ? system->_XOOZMASK->THISTITELSTUFIG(parent) + 1 : 1;
+        for (auto& [text, termOz] : filed) {
+            termOz = tree.INSERTLITERAL(parent, text, level);
+            if (termOz.empty()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
         }
     }
 
-    // 5. The tree back into its table.
-    if (!tree.SAVE2DB()) return fail("Die Ordnungsbegriffe konnten nicht gespeichert werden.");
-    if (writeFailed) return fail("Nicht alle Massen konnten gespeichert werden.");
+    // 3. One record per row that has one.
+    for (const MAROW& row : rows) {
+        if (!row.withRecord) continue;
+        const std::string termOz = row.text.empty() ? row.termOz : filed[row.text];
+        std::vector<std::pair<app::FieldRef, Value>> pairs = {
+            {std::string("OZ"), Value(row.oz)},         {std::string("LB_UB"), Value("     ")},
+            {std::string("UPOS"), Value("000")},        {std::string("OBOZ1"), Value(termOz)},
+            {std::string("MENGE"), Value(row.quantity)}, {std::string("INPUTMODE"), Value(row.isFormula ? 3.0 : 2.0)}};
+        if (row.isFormula) pairs.emplace_back(std::string("FMS"), Value(row.formula));
+        if (!records.PUTDATA(pairs, true))
+            return notSaved("Nicht alle Massen konnten gespeichert werden.", records.path());
+    }
+
+    // 4. The tree back into its table; the records on disk before the unit ends.
+    if (!tree.SAVE2DB()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
+    if (!records.flush()) return notSaved("Nicht alle Massen konnten gespeichert werden.", records.path());
+    return filters::IMPORTOUTCOME::Done;
+}
+
+bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
+    if (!OLV() || !OMASSEN() || !OMASSEN()->ODB() || !OOBS() || !OOBS()->_XOOSYSTEM || !OOZMASKE()) return false;
+    const app::WindowHandle ownerHandle = importOwner(lv);
+    // OZ mode files each record under the term OZ of its row; text mode
+    // collects the texts with the records carrying them.
+    const bool ozMode = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOBOZ) != nullptr;
+
+    std::vector<MAROW> rows;
+    bool nothing = false, deleteFirst = false;
+    const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
+    filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
+    app::TableSetChange change;
+    filters::IMPORTSTEPS steps;
+    // Every row checked before the revision changes.
+    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+        rows = CHECKROWS(lv, importWarnings, ozMode);
+        nothing = std::none_of(rows.begin(), rows.end(), [](const MAROW& row) { return row.takes(); });
+        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+    };
+    steps.ask = [&] {
+        deleteFirst = app::MBOX(ownerHandle, "Bestehende Massen-Datei löschen ?", "Anfrage",
+                                gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
+                      gui::IDYES;
+        return filters::IMPORTOUTCOME::Done;
+    };
+    steps.apply = [&] {
+        return writing(ownerHandle, "Nicht alle Massen konnten gespeichert werden.",
+                       [&] { return WRITEROWS(ownerHandle, rows, deleteFirst); });
+    };
+    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    if (nothing) {
+        filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+        return true;
+    }
+    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    // The list shows what each row ended as.
+    for (MAROW& row : rows) {
+        row.item.values[kStatusColumn] = std::move(row.messages);
+        row.item.image = row.result;
+        (void)lv.setItem(row.no, row.item);
+    }
     return true;
 }
 

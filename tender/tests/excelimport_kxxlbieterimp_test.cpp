@@ -119,8 +119,12 @@ TEST_F(BieterImportTest, BidderPriceImportCases) {
          tamo::gui::IDNO, true,
          {bieterPos("01010010", "", "1.00", "7.00", "7.00", "7.00"), kBieterUntouched[1], kBieterUntouched[2]},
          kBieterTitlesKept, {IMP::KIMPORTOK}},
-        {"a zero price is left out without warnings", {P}, {{{O, "1.1.10"}, {P, "0"}}}, false, "EUR",
-         tamo::gui::IDNO, true, kBieterUntouched, kBieterTitlesKept, {IMP::KIMPORTNONE}},
+        // With no row to take, nothing is asked or changed; a box says so.
+        {"a zero price is left out without warnings", {P}, {{{O, "1.1.10"}, {P, "0"}}}, false, "EUR", 0, true,
+         kBieterUntouched, kBieterTitlesKept, {IMP::KIMPORTNONE}},
+        {"a sheet of unknown positions takes nothing, also after Yes would have cleared", {P},
+         {{{O, "1.1.40"}, {P, "4"}}}, false, "EUR", 0, true, kBieterUntouched, kBieterTitlesKept,
+         {IMP::KIMPORTERROR}, {err + "Ordnungszahl  1. 1.  40 nicht gefunden."}},
         {"a zero price is written with warnings", {P}, {{{O, "1.1.10"}, {P, "0"}}}, true, "EUR", tamo::gui::IDNO,
          true, {bieterPos("01010010", "", "7.00", "0.00", "7.00"), kBieterUntouched[1], kBieterUntouched[2]},
          kBieterTitlesKept, {IMP::KIMPORTOK}},
@@ -134,6 +138,8 @@ TEST_F(BieterImportTest, BidderPriceImportCases) {
         bieterRevision();
         answerCurrency(c.currency);
         if (c.deleteAnswer) gt::queueAnswer(c.deleteAnswer);
+        const bool nothing = !c.deleteAnswer && c.returned;
+        if (nothing) gt::queueAnswer(tamo::gui::IDOK);
         {
             KXXLBIETERIMP imp;
             imp._XOBIETERFIELDS = std::make_shared<tamo::tender::KXBIETERFIELDS>(1);
@@ -157,6 +163,11 @@ TEST_F(BieterImportTest, BidderPriceImportCases) {
                 ASSERT_FALSE(gt::shownBoxes().empty());
                 EXPECT_EQ(gt::shownBoxes().front().text, "Bestehende Angebotspreise löschen ?");
                 EXPECT_FALSE(gt::shownBoxes().front().flags & tamo::gui::MB_DEFBUTTON2) << "Yes is preselected";
+            }
+            if (nothing) {
+                ASSERT_EQ(gt::shownBoxes().size(), 1u);
+                EXPECT_EQ(gt::shownBoxes().front().text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0),
+                          0u);
             }
             imp.DESTROY();
         }

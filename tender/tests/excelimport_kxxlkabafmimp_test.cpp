@@ -163,6 +163,7 @@ TEST_F(KabAfmImportTest, RowCases) {
         std::vector<std::string> records;
         std::vector<int> images;
         std::string takeoffLine = "";  // of the records before
+        bool nothing = false;          // no row to take: a box says so
     };
     const std::vector<Case> cases = {
         {"a record with a take-off sheet number is never extended", {{3, 1}}, "3",
@@ -176,9 +177,9 @@ TEST_F(KabAfmImportTest, RowCases) {
         {"a conduit pair alone imports only the conduit", {}, "", {kabAfmRow("UV 1", "L1", "", "", "1.1.20", "4")},
          {kabAfmRec("01010020", "4.0", "4")}, {IMP::KIMPORTOK}},
         {"a cable OZ with quantity 0 and no conduit is incomplete", {}, "", {kabAfmRow("UV 1", "L1", "1.1.10", "0")},
-         {}, {IMP::KIMPORTNONE}},
+         {}, {IMP::KIMPORTNONE}, "", true},
         {"a full cable pair with a conduit OZ without quantity is incomplete", {}, "",
-         {kabAfmRow("UV 1", "L1", "1.1.10", "3", "1.1.20", "")}, {}, {IMP::KIMPORTNONE}},
+         {kabAfmRow("UV 1", "L1", "1.1.10", "3", "1.1.20", "")}, {}, {IMP::KIMPORTNONE}, "", true},
         {"a formula of six full lines takes no seventh: a new record", {{4100, 0}}, full,
          {kabAfmRow("UV 1", "L1", "1.1.10", "12.5")},
          {kabAfmRec("01010010", "4100.0", fullShown.c_str(), "0"), kabAfmRec("01010010", "12.5", "12.50")},
@@ -190,8 +191,14 @@ TEST_F(KabAfmImportTest, RowCases) {
         kabAfmRevision();
         for (const auto& [menge, sheet] : c.seedMengeSheet) seedRecord("10101", menge, c.seedFms, sheet, c.takeoffLine);
         std::vector<int> shown;
+        if (c.nothing) gt::queueAnswer(tamo::gui::IDOK);
         importRows(c.rows, &shown);
         EXPECT_EQ(shown, c.images);
+        EXPECT_EQ(gt::pendingAnswers(), 0);
+        if (c.nothing) {
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_EQ(gt::shownBoxes().front().text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
+        }
         EXPECT_EQ(kabAfmRecords(), c.records);
     }
 }
@@ -217,11 +224,13 @@ TEST_F(KabAfmImportTest, QuantityTooLargeForTheRecordIsRefusedNeverCut) {
     gt::queueAnswer(tamo::gui::IDOK);
     std::vector<int> shown;
     std::vector<std::string> messages;
-    importRows({kabAfmRow("UV 1", "L1", "1.1.10", "1234567,5", "1.1.20", "2")}, &shown, &messages, false);
-    EXPECT_EQ(shown, (std::vector<int>{IMP::KIMPORTERROR}));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Fehler : <Import>            : Wert zu groß für das Feld."}));
-    // The conduit of the row is still added.
-    EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010020", "2.0", "2")}));
+    importRows({kabAfmRow("UV 1", "L1", "1.1.10", "1234567,5", "1.1.20", "2"), kabAfmRow("UV 2", "L1", "1.1.20", "3")},
+               &shown, &messages, false);
+    EXPECT_EQ(shown, (std::vector<int>{IMP::KIMPORTERROR, IMP::KIMPORTOK}));
+    EXPECT_EQ(messages.front(), "Fehler : <Import>            : Wert zu groß für das Feld.");
+    // The row is refused whole, its conduit and its terms too; the next row goes in.
+    EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010020", "3.0", "3")}));
+    EXPECT_EQ(kabAfmTerms(in("KXOBSG.DBF")), (std::vector<std::string>{"'001101'|'UV 2'|''", "'00110101'|'L1'|''"}));
     ASSERT_FALSE(gt::shownBoxes().empty());
     EXPECT_EQ(gt::shownBoxes().back().text, "Nicht alle Massen konnten gespeichert werden.");
 }

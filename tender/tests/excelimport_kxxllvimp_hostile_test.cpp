@@ -2,7 +2,7 @@
 // the bill twice over, read through the file dialog as a user does: a
 // workbook that cannot be read is refused with the reading's message and
 // the project folder stays byte for byte as it was; the bill twice over is
-// taken whole, the second row of an OZ writing over the first.
+// refused whole as the GAEB import refuses a number given twice.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,15 +119,20 @@ TEST_F(LvImportHostileTest, AWorkbookThatCannotBeReadLeavesTheProjectAsItWas) {
     }
 }
 
-TEST_F(LvImportHostileTest, TheBillTwiceOverIsTakenWholeAsOnce) {
+TEST_F(LvImportHostileTest, TheBillTwiceOverIsRefusedWhole) {
+    const std::string twice = book("zweimal.xlsx", 2);
+    const auto before = tamo::testsupport::folderSnapshot(project);
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(import(twice));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    // The first position again, in sheet row 6: the rows before it are no excuse.
+    EXPECT_EQ(gt::shownBoxes().back().text, "Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + twice +
+                                                ", Zeile 6:\r\nPositionsnummer doppelt vergeben:  4. 2.  10");
+    EXPECT_EQ(tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project)), "");
+    EXPECT_EQ(gt::pendingAnswers(), 1) << "the deletion question is not asked";
+    // Once, it is taken.
     ASSERT_TRUE(import(book("einmal.xlsx", 1)));
-    const auto once = positionRows();
-    const auto onceTitles = titleRows();
-    revision();
-    ASSERT_TRUE(import(book("zweimal.xlsx", 2)));
-    EXPECT_EQ(positionRows(), once);
-    EXPECT_EQ(titleRows(), onceTitles);
-    EXPECT_EQ(once.size(), 3u);
+    EXPECT_EQ(positionRows().size(), 3u);
 }
 
 }  // namespace

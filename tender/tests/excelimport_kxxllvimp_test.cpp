@@ -104,10 +104,11 @@ TEST_F(LvImportTest, PositionImportCases) {
         {"Yes empties titles, positions and quantity records, discounts stay", {K}, {{{O, "3.1.10"}, {K, "X"}}},
          false, "EUR", tamo::gui::IDYES, true, {lvImpPos("03010010", "X", "X", "-", "", "-", "", "X")},
          {"'03'|''|''", "'0301'|''|''"}, 0, {IMP::KIMPORTOK}},
-        {"a warning row is left out with the check box off", {K}, {{{O, "1.1.20"}}}, false, "EUR",
-         tamo::gui::IDNO, true, {kLvImpOld}, oldTitles, 1, {IMP::KIMPORTNONE}},
-        {"an error row is left out also with warnings", {K}, {{{O, "1.x"}, {K, "Y"}}}, true, "EUR",
-         tamo::gui::IDNO, true, {kLvImpOld}, oldTitles, 1, {IMP::KIMPORTNONE}},
+        // With no row to take, nothing is asked.
+        {"a warning row is left out with the check box off", {K}, {{{O, "1.1.20"}}}, false, "EUR", 0, true,
+         {kLvImpOld}, oldTitles, 1, {IMP::KIMPORTNONE}},
+        {"an error row is left out also with warnings", {K}, {{{O, "1.x"}, {K, "Y"}}}, true, "EUR", 0, true,
+         {kLvImpOld}, oldTitles, 1, {IMP::KIMPORTNONE}},
         {"a cancelled currency dialog changes nothing", {K}, {{{O, "1.1.20"}, {K, "Z"}}}, false, "", 0, false,
          {kLvImpOld}, oldTitles, 1, {IMP::KIMPORTNONE}},
         {"a unit longer than its field is refused and the row fails, the next row is written", {K, E},
@@ -116,7 +117,7 @@ TEST_F(LvImportTest, PositionImportCases) {
          oldTitles, 1, {IMP::KIMPORTERROR, IMP::KIMPORTOK},
          "Fehler : Einheit             : Der Eintrag ist zu lang für das Feld."},
         {"a title line longer than the title table holds is refused, the title is not created", {K},
-         {{{O, "5"}, {K, std::string(41, 'T')}}}, false, "EUR", tamo::gui::IDNO, true, {kLvImpOld}, oldTitles, 1,
+         {{{O, "5"}, {K, std::string(41, 'T')}}}, false, "EUR", 0, true, {kLvImpOld}, oldTitles, 1,
          {IMP::KIMPORTERROR}, "Fehler : Kurztext            : Der Eintrag ist zu lang für das Feld."},
     };
     for (const Case& c : cases) {

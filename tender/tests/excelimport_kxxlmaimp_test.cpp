@@ -121,23 +121,26 @@ TEST_F(MaImportTest, QuantityRecordImportCases) {
           maImpRec("0", "3.00", "2.00", "")},
          {"'00101'|'Import'", "'00102'|'Bereich'", "'00102001'|'Alt'", "'00103'|''", "'00103004'|'Halle'"},
          {IMP::KIMPORTOK, IMP::KIMPORTOK, IMP::KIMPORTOK}},
+        // With no row to take, nothing is asked or changed; a box says so.
         {"a title OZ and an unknown OZ give the not-found line and no record", {kMaImpFormula},
-         {{{kMaImpOz, "1.1"}, {kMaImpFormula, "1"}}, {{kMaImpOz, "1.1.20"}, {kMaImpFormula, "1"}}}, false,
-         tamo::gui::IDNO, {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR, IMP::KIMPORTERROR},
+         {{{kMaImpOz, "1.1"}, {kMaImpFormula, "1"}}, {{kMaImpOz, "1.1.20"}, {kMaImpFormula, "1"}}}, false, 0,
+         {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR, IMP::KIMPORTERROR},
          {err + "Ordnungszahl  1. 1.   0 nicht gefunden.", err + "Ordnungszahl  1. 1.  20 nicht gefunden."}},
         {"Yes deletes every record of the revision first", {kMaImpFormula}, {row("4")}, false, tamo::gui::IDYES,
          {maImpRec("", "4.00", "2.00", "")}, kMaImpTerms, {IMP::KIMPORTOK}},
-        {"a warning row is left out with the check box off", {kMaImpFormula}, {row("0")}, false, tamo::gui::IDNO,
-         {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTNONE}},
+        {"a warning row is left out with the check box off", {kMaImpFormula}, {row("0")}, false, 0, {kMaImpOld},
+         kMaImpTerms, {IMP::KIMPORTNONE}},
         {"a quantity too large for the record is refused, never cut", {kMaImpFormula}, {row("=1000000*1000")},
-         true, tamo::gui::IDNO, {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR},
-         {err + "Wert zu groß für das Feld."}},
+         true, 0, {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR}, {err + "Wert zu groß für das Feld."}},
+        {"a term text longer than its field is refused, never cut", {kMaImpFormula, kMaImpText},
+         {row("1", std::string(36, 'K').c_str())}, false, 0, {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR},
+         {err + "Ordnungsbegriff [TEX: Der Eintrag ist zu lang für das Feld."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gt::reset();
         maRevision();
-        gt::queueAnswer(c.deleteAnswer);
+        gt::queueAnswer(c.deleteAnswer ? c.deleteAnswer : tamo::gui::IDOK);
         {
             KXXLMAIMP imp;
             imp.INIT();
@@ -155,8 +158,12 @@ TEST_F(MaImportTest, QuantityRecordImportCases) {
                 errors.push_back(messages.back().second);
             }
             EXPECT_EQ(errors, c.errors);
-            ASSERT_FALSE(gt::shownBoxes().empty());
-            EXPECT_EQ(gt::shownBoxes().front().text, "Bestehende Massen-Datei löschen ?");
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            if (c.deleteAnswer)
+                EXPECT_EQ(gt::shownBoxes().front().text, "Bestehende Massen-Datei löschen ?");
+            else
+                EXPECT_EQ(gt::shownBoxes().front().text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0),
+                          0u);
             imp.DESTROY();
         }
         EXPECT_EQ(maRows(), c.records);

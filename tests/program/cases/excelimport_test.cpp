@@ -122,5 +122,73 @@ TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// A workbook that names a position twice (the bill copied in twice over):
+// the import refuses it whole with the words of the GAEB import, asks
+// nothing more, and the base revision's bill stays as it was.
+TEST(ProgramExcelImport, AWorkbookNamingAPositionTwiceIsRefusedAndTheBillStays) {
+    Program p("excelimporttwice");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string book = p.layout().home() + "/Zweimal.xlsx";
+    const auto written = readback::python("import sys, openpyxl\n"
+         "wb = openpyxl.Workbook(); ws = wb.active\n"
+         "for _ in range(2):\n"
+         "  for row in [['3.1.10', 'Mastleuchte', 6], ['3.1.20', 'Erdkabel', 120.5]]: ws.append(row)\n"
+         "wb.save(sys.argv[1])\n", {book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    // The base revision's positions, titles and quantity records (opening
+    // the import window brings a table's layout up to date: new fields are
+    // no change of the bill).
+    const auto bytes = [&] {
+        const auto r = readback::python("import sys, dbfread\n"
+             "for t, fields in zip(sys.argv[1:], [('OZ', 'KURZTEXT', 'MENGE', 'EINHEIT', 'EP'), ('OZ', 'TITELZ1'),\n"
+             "                                    ('OZ', 'MENGE')]):\n"
+             "  for rec in dbfread.DBF(t): print(t, [rec[f] for f in fields])\n",
+             {demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF", demo + "/1__KXMA.DBF"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        return r.out;
+    };
+    const auto before = bytes();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog EXCELIMPORTDIALOG\n"
+                "  press PBCONF\n"
+                "  press PBGETDATA\n"
+                "  press PBIMPORT\n"
+                "  press PBCLOSE\n"
+                "dialog XLIMPCONFDIALOG\n"
+                "  press PBADD\n"
+                "  press PBADD\n"
+                "  press PBOK\n"
+                "dialog XLIMPNEWDIALOG\n"
+                "  set LBFIELDS Kurztext\n"
+                "  set SLECOL B\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set LBFIELDS Menge\n"
+                "  set SLECOL C\n"
+                "  press PBOK\n"
+                "file " + book + "\n"
+                "dialog CURINDIALOG\n"
+                "  set CBCURIN EUR\n"
+                "  press PBOK\n"
+                "box 1 doppelt\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXCELIMPORTEVENT")) << dump(p);
+    bool refused = false, asked = false;
+    for (const auto& b : p.shown("box")) {
+        if (b.size() < 3) continue;
+        if (b.at(2).find("Positionsnummer doppelt vergeben:") != std::string::npos &&
+            b.at(2).find("nichts wurde geändert") != std::string::npos)
+            refused = true;
+        if (b.at(2).find("Bestehende LV-Datei löschen ?") != std::string::npos) asked = true;
+    }
+    EXPECT_TRUE(refused) << dump(p);
+    EXPECT_FALSE(asked) << "a refused workbook asks nothing more" << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(bytes(), before) << "the base revision's bill changed";
+}
+
 }  // namespace
 }  // namespace tamo::harness
