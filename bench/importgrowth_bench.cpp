@@ -5,8 +5,10 @@
 // record check) and each whole import through the entry point the menus
 // call, into a revision as the run before left it or emptied before each
 // run. The counter peak_mb states the peak resident memory of each case.
+#include <malloc.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,10 +38,16 @@
 #include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "tender/filters/zeptimport.h"
+#include "tender/excelimport/excelimportdlg.h"
+#include "tender/excelimport/kxxlbieterimp.h"
+#include "tender/excelimport/kxxllvimp.h"
+#include "tender/excelimport/kxxlmaimp.h"
 #include "tender/gaeb/gaebcheck.h"
+#include "tender/kxreports.h"
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/legacy/gaebin.h"
 #include "tender/legacy/lvtables.h"
+#include "tender/model/kxbieterfields.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
@@ -146,8 +154,15 @@ std::string gaebFile(int n) {
 
 void peakMemory(benchmark::State& state) { state.counters["peak_mb"] = bench::peakMemoryMb(); }
 
-void BM_ZeptCheck(benchmark::State& state) {
+// The peak starts anew from what the case before left resident, with the
+// memory it freed handed back first.
+void resetPeak() {
+    ::malloc_trim(0);
     bench::resetPeakMemory();
+}
+
+void BM_ZeptCheck(benchmark::State& state) {
+    resetPeak();
     const std::string bytes = zeptFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const auto fault = tamo::tender::filters::ZEPTCHECKFILE(bytes);
@@ -163,7 +178,7 @@ BENCHMARK(BM_ZeptCheck)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMill
 // revision that holds the previous run's bill (the overwrite question
 // answered Yes).
 void BM_ZeptImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const std::string project = installation();
     const std::string file = (sfs::path(project) / "offer.zep").string();
     if (!fs::writeFileAtomic(file, zeptFile(static_cast<int>(state.range(0))), false)) {
@@ -193,7 +208,11 @@ BENCHMARK(BM_ZeptImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMil
 bool fillRevision(const sfs::path& project, int n, const std::string& mask = "1122PPPP") {
     for (const char* name : {"3__KXLVPOS.DBF", "3__KXLVPOS.DBT", "3__KXLVPOS.NTX", "3__KXLVTITEL.DBF", "3__KXMA.DBF"})
         sfs::remove(project / name);
-    if (!tender::CHECKKXLVPOS((project / "3__KXLVPOS.DBF").string()) ||
+    sfs::remove(project / "3__KXNACHL.DBF");
+    sfs::remove(project / "3__KXNACHL.NTX");
+    if (!tender::CHECKKXNACHL((project / "3__KXNACHL.DBF").string()) ||
+        !tender::CHECKKXOBS((project / "3__KXOBS.DBF").string()) ||
+        !tender::CHECKKXLVPOS((project / "3__KXLVPOS.DBF").string()) ||
         !tender::CHECKKXLVTITEL((project / "3__KXLVTITEL.DBF").string()) ||
         !tender::CHECKKXMA((project / "3__KXMA.DBF").string()))
         return false;
@@ -229,7 +248,7 @@ bool fillRevision(const sfs::path& project, int n, const std::string& mask = "11
 // The MORVEN import of the program's own export of n positions, the
 // quantity records taken over, into the revision it came from.
 void BM_MorvenImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     std::string file = (project / "CALC.DAT").string();
     if (!fillRevision(project, static_cast<int>(state.range(0))) ||
@@ -254,7 +273,7 @@ BENCHMARK(BM_MorvenImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kM
 // The old bill-of-quantities table of n positions (two text rows each)
 // into the revision.
 void BM_OldBoqImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     const int n = static_cast<int>(state.range(0));
     if (!fillRevision(project, 0)) {
@@ -300,7 +319,7 @@ void BM_OldBoqImport(benchmark::State& state) {
 BENCHMARK(BM_OldBoqImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Gaeb90Check(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const std::string bytes = gaebFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const auto fault = tamo::tender::GAEBCHECKRECORDS(bytes);
@@ -334,7 +353,11 @@ void answering(const std::vector<int>& answers) {
         for (const char* c : {"CBPOS", "CBPREISE", "CBKOSTEN", "CBZEITEN"}) d.get<gui::CheckBox>(c).setChecked(true);
         d.press("PBOK");
     });
-    gui::test::onDialog("CURINDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+    gui::test::onDialog("CURINDIALOG", [](gui::Dialog& d) {
+        auto& incoming = d.get<gui::ComboBox>("CBCURIN");
+        if (incoming.currentItemNo() == 0) (void)incoming.selectValue("EUR");
+        d.press("PBOK");
+    });
     gui::test::onDialog("KXGAEBINDIALOG", [](gui::Dialog& d) {
         d.get<gui::Edit>("SLEFILE").setText(gDialogFile);
         d.get<gui::Button>("RBAnsi").press();
@@ -408,7 +431,7 @@ std::string kdxFile(int n) {
 }
 
 void BM_KdxImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     const std::string file = writeInput("import.kdx", kdxFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -462,7 +485,7 @@ std::string lbeFile(int n) {
 }
 
 void BM_LbeImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     const std::string file = writeInput("import.onr", lbeFile(static_cast<int>(state.range(0))));
     tender::filters::FILTERCALL call;
@@ -507,7 +530,7 @@ std::string gaeb81File(int n, bool withCurrency) {
 
 // The legacy GAEB 90 import of a complete bill into LV and LVGR.
 void BM_LegacyGaebImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     const std::string file = writeInput("IN.D81", gaeb81File(static_cast<int>(state.range(0)), false));
     for (auto _ : state) {
@@ -528,7 +551,7 @@ BENCHMARK(BM_LegacyGaebImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark
 // The GAEB 90 import as the menu opens it: the import dialog on the file,
 // OK, the currency confirmed; into an emptied revision.
 void BM_GaebDialogImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     gDialogFile = writeInput("lv.D81", gaeb81File(static_cast<int>(state.range(0)), true));
     static const bool installed = [] {
@@ -541,7 +564,6 @@ void BM_GaebDialogImport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         (void)fillRevision(project, 0, "1122PPPPI");
-        (void)tender::CHECKKXNACHL((project / "3__KXNACHL.DBF").string());
         answering({gui::IDYES});  // what is there is replaced
         state.ResumeTiming();
         const auto outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
@@ -583,7 +605,7 @@ bool emptyZvehCatalogue() {
 }
 
 void BM_ZvehImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     (void)installation();
     const std::string file = writeInput("ZVEH.TXT", zvehFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -624,7 +646,7 @@ bool tukaTable(const std::string& path, int n) {
 }
 
 void BM_TukaImport(benchmark::State& state) {
-    bench::resetPeakMemory();
+    resetPeak();
     const sfs::path project = installation();
     const int n = static_cast<int>(state.range(0));
     const std::string file = (kScratch.path() / "TUKA.DBF").string();
@@ -658,27 +680,30 @@ std::string pdaFile(int n) {
     return out + "---\r\n";
 }
 
-void BM_HandheldImport(benchmark::State& state) {
-    bench::resetPeakMemory();
-    const sfs::path project = installation();
-    const int n = static_cast<int>(state.range(0));
-    const std::string file = writeInput("PALM.CSV", pdaFile(n));
+// The ordering system 1 (OZ "001") of the profile with its terms 1 and 1.1
+// in the revision.
+bool orderingSystem(const sfs::path& project) {
     const sfs::path prof = gSetup->CPROF();
     sfs::create_directories(prof);
-    bool ok = fillRevision(project, n) &&
-              fs::writeFileAtomic((prof / "OYOS.INI").string(),
+    bool ok = fs::writeFileAtomic((prof / "OYOS.INI").string(),
                                   "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\n"
                                   "Descr=Bauteile\r\n",
                                   false);
     sfs::remove(project / "3__KXOBS.DBF");
     ok = ok && tender::CHECKKXOBS((project / "3__KXOBS.DBF").string());
-    {
-        dbf::Table t;
-        ok = ok && t.open((project / "3__KXOBS.DBF").string(), dbf::Share::Exclusive);
-        for (const char* oz : {"00101", "0010101"})
-            ok = ok && t.appendBlank() && t.putString("OZ", oz) && t.putString("DESCR", "Keller");
-        ok = ok && t.commit();
-    }
+    dbf::Table t;
+    ok = ok && t.open((project / "3__KXOBS.DBF").string(), dbf::Share::Exclusive);
+    for (const char* oz : {"00101", "0010101"})
+        ok = ok && t.appendBlank() && t.putString("OZ", oz) && t.putString("DESCR", "Keller");
+    return ok && t.commit();
+}
+
+void BM_HandheldImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = writeInput("PALM.CSV", pdaFile(n));
+    const bool ok = fillRevision(project, n) && orderingSystem(project);
     if (!ok) {
         state.SkipWithError("cannot make the revision");
         return;
@@ -698,5 +723,180 @@ void BM_HandheldImport(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_HandheldImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- the Excel imports, through the import window's reading and importing
+
+// A workbook of n positions written by openpyxl (outside the timing):
+// "lv" the titles and positions with text, quantity, unit and price, "ep"
+// a price per position, "ma" a quantity record per position.
+constexpr const char* kBookScript = R"PY(
+import sys, openpyxl
+path, kind, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+wb = openpyxl.Workbook(write_only=True)
+ws = wb.create_sheet()
+ws.append(['OZ', 'Wert', 'Menge', 'Einheit', 'EP'])
+for p in range(n):
+    t, q = p // 2000 + 1, p % 2000 + 1
+    oz = '%d.1.%d' % (t, q)
+    if kind == 'lv':
+        if q == 1:
+            ws.append([str(t), 'Titel'])
+            ws.append(['%d.1' % t, 'Untertitel'])
+        ws.append([oz, 'Kabel %d' % p, p % 97 + 1, 'm', 3.5])
+    elif kind == 'ep':
+        ws.append([oz, 3.5])
+    else:
+        ws.append([oz, str(p % 97 + 1)])
+wb.save(path)
+)PY";
+
+std::string workbook(const std::string& kind, int n) {
+    const std::string script = (kScratch.path() / "book.py").string();
+    const std::string path = (kScratch.path() / (kind + std::to_string(n) + ".xlsx")).string();
+    if (!fs::writeFileAtomic(script, kBookScript, false)) return {};
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' " + kind + " " + std::to_string(n);
+    return std::system(command.c_str()) == 0 ? path : std::string();
+}
+
+// The import's fields in columns B on (the OZ stands in A), every row of
+// the sheet read.
+void excelFields(tender::KXXLIMP& imp, const std::vector<int>& codes) {
+    char column = 'B';
+    for (int code : codes) {
+        auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
+        if (!field) continue;
+        field->_XCCOL = std::string(1, column++);
+        imp.ADDFIELD(field);
+    }
+    imp._XSISTARTROW = 2;
+    imp._XSISTOPROW = 32000;
+}
+
+// The window's report table in the profile folder, empty.
+bool reportTable() {
+    const sfs::path file = sfs::path(gSetup->CPROF()) / "KXREPS.DBF";
+    if (sfs::exists(file)) return true;
+    sfs::create_directories(file.parent_path());
+    dbf::Structure s;
+    for (const auto& f : tender::reports::tenderReportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+    dbf::Table t;
+    return t.create(file.string(), s);
+}
+
+// Reads the workbook and imports it as the window's two buttons do.
+bool excelRun(const std::shared_ptr<tender::KXXLIMP>& imp, const std::string& book) {
+    if (!reportTable()) return false;
+    tender::EXCELIMPORTDIALOG dlg(nullptr, imp);
+    gui::test::queueFileAnswer({book});
+    dlg.PBGETDATA();
+    dlg.PBIMPORT();
+    return true;
+}
+
+std::uint64_t countWhere(const std::string& table, const char* field, double value) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return 0;
+    std::uint64_t n = 0;
+    for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+        if (!t.deleted() && t.getNumber(field) == value) ++n;
+    return n;
+}
+
+void BM_ExcelPositionImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    const std::string book = workbook("lv", n);
+    if (book.empty()) {
+        state.SkipWithError("cannot write the workbook");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)fillRevision(project, 0);
+        answering({gui::IDYES});  // the bill emptied first
+        auto imp = std::make_shared<tender::KXXLLVIMP>();
+        imp->INIT();
+        excelFields(*imp, {tender::KXXLIMP::KFIELDKURZTEXT, tender::KXXLIMP::KFIELDMENGE,
+                           tender::KXXLIMP::KFIELDEINHEIT, tender::KXXLIMP::KFIELDEP});
+        state.ResumeTiming();
+        const bool ok = imp->_XSIRC == 0 && excelRun(imp, book);
+        state.PauseTiming();
+        imp->DESTROY();
+        state.ResumeTiming();
+        if (!answered(state, ok)) break;
+    }
+    countPositions(state, (project / "3__KXLVPOS.DBF").string());
+}
+BENCHMARK(BM_ExcelPositionImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A bidder's prices into the revision of n positions.
+void BM_ExcelPriceImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    const std::string book = workbook("ep", n);
+    const tender::KXBIETERFIELDS bidder(1);
+    if (book.empty() || !fillRevision(project, n) || !bidder.CHECKLVSTRUCTURE((project / "3__KXLVPOS.DBF").string()) ||
+        !bidder.CHECKLVSTRUCTSTRUCTURE((project / "3__KXLVTITEL.DBF").string())) {
+        state.SkipWithError("cannot make the workbook or the revision");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering({gui::IDNO});  // the offered prices are not deleted first
+        auto imp = std::make_shared<tender::KXXLBIETERIMP>();
+        imp->_XOBIETERFIELDS = std::make_shared<tender::KXBIETERFIELDS>(1);
+        imp->INIT();
+        excelFields(*imp, {tender::KXXLIMP::KFIELDEP});
+        state.ResumeTiming();
+        const bool ok = imp->_XSIRC == 0 && excelRun(imp, book);
+        state.PauseTiming();
+        imp->DESTROY();
+        state.ResumeTiming();
+        if (!answered(state, ok)) break;
+    }
+    const std::uint64_t rows = countWhere((project / "3__KXLVPOS.DBF").string(), "EP_1", 3.5);
+    if (rows != static_cast<std::uint64_t>(n)) {
+        const std::string why = "not every price was written: " + std::to_string(rows);
+        state.SkipWithError(why.c_str());
+    }
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_ExcelPriceImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A quantity record per position, the revision's records deleted first.
+void BM_ExcelQuantityImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    const std::string book = workbook("ma", n);
+    if (book.empty() || !fillRevision(project, n) || !orderingSystem(project)) {
+        state.SkipWithError("cannot make the workbook or the revision");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering({gui::IDYES});  // the records deleted first
+        auto imp = std::make_shared<tender::KXXLMAIMP>();
+        imp->INIT();
+        excelFields(*imp, {tender::KXXLIMP::KFIELDMENGEAFM});
+        state.ResumeTiming();
+        const bool ok = imp->_XSIRC == 0 && excelRun(imp, book);
+        state.PauseTiming();
+        imp->DESTROY();
+        state.ResumeTiming();
+        if (!answered(state, ok)) break;
+    }
+    const std::uint64_t rows = liveRows((project / "3__KXMA.DBF").string());
+    if (rows != static_cast<std::uint64_t>(n)) {
+        const std::string why = "not every record was written: " + std::to_string(rows);
+        state.SkipWithError(why.c_str());
+    }
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_ExcelQuantityImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
