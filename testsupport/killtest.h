@@ -187,4 +187,38 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
     return counts;
 }
 
+// A change whose files lie outside the folder it must leave alone: `change`
+// runs in a child process once to its end, then `rounds` times killed with
+// SIGKILL at a random moment within the measured duration; `check` runs in
+// this process after each (its round, -1 for the run to its end).
+inline void killAtRandomMoments(const std::function<void()>& change, const std::function<void(int)>& check,
+                                int rounds = 30, unsigned seed = 223) {
+    const auto spawn = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                change();
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        return pid;
+    };
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
+    ::waitpid(spawn(), &status, 0);
+    const long span = std::max<long>(
+        1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    check(-1);
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+        const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        const pid_t pid = spawn();
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        check(round);
+    }
+}
+
 }  // namespace tamo::testsupport

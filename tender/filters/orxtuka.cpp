@@ -1,12 +1,15 @@
 #include "tender/filters/orxtuka.h"
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -70,6 +73,78 @@ bool tukaWriteRecord(app::OXDBSERVER& to, const TukaLine& l) {
                        {"AUFM_ZEILE", Value(l.line)},
                        {"AUFM_INDEX", Value(l.index)}},
                       false);
+}
+
+// The stored text of a numeric field: blanks (no value) or a decimal number.
+bool tukaNumberText(std::string_view raw) {
+    const std::size_t first = raw.find_first_not_of(' ');
+    if (first == std::string_view::npos) return true;
+    const std::string_view text = raw.substr(first, raw.find_last_not_of(' ') + 1 - first);
+    std::size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    bool digits = false;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) digits = true;
+    if (at < text.size() && text[at] == '.')
+        for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) digits = true;
+    return digits && at == text.size();
+}
+
+// A value as the refusal shows it: the field and at most 20 characters.
+std::string tukaShown(const std::string& field, std::string_view value) {
+    const std::string text = common::trimSpaces(value);
+    return field + ": " + (text.size() > 20 ? text.substr(0, 20) + "..." : text);
+}
+
+// The widest numbers the quantity record and the revision list take: the
+// take-off and supplement numbers (4 digits, never negative) and the
+// quantity (10 places with 3 decimals).
+constexpr double kTukaMaxNumber = 9999;
+constexpr double kTukaMaxQuantity = 999999.999, kTukaMinQuantity = -99999.999;
+// A position or index of more digits fits no OZ mask.
+constexpr std::size_t kTukaMaxDigits = 9;
+
+// What is wrong with one line in itself, before the bill is looked at: a
+// field that should hold a number and does not, a number out of the range
+// its record takes, a text position that is not "position[,index]", a
+// sheet and line longer than its six characters. The line is the record
+// number, as the log counts lines.
+std::optional<IMPORTFAULT> tukaLineFault(const app::OXDBSERVER& t, int posField, bool posIsText) {
+    const long line = static_cast<long>(t.recNo());
+    const auto numberAt = [&](const char* field, double low, double high) -> std::optional<IMPORTFAULT> {
+        const int pos = t.fieldPos(field);
+        if (pos == 0 || t.field(pos).type != 'N') return std::nullopt;
+        const std::string raw = t.rawField(pos);
+        if (!tukaNumberText(raw)) return IMPORTFAULT{line, "Ungültige Zahl:", tukaShown(field, raw)};
+        const double value = t.getNumber(pos);
+        if (!(value >= low && value <= high))
+            return IMPORTFAULT{line, "Zahl außerhalb des zulässigen Bereichs:", tukaShown(field, raw)};
+        return std::nullopt;
+    };
+    for (const auto& [field, low, high] :
+         {std::tuple{"AUFM", 0.0, kTukaMaxNumber}, std::tuple{"NTR", 0.0, kTukaMaxNumber},
+          std::tuple{"MENGE", kTukaMinQuantity, kTukaMaxQuantity}})
+        if (auto fault = numberAt(field, low, high)) return fault;
+    if (posIsText) {
+        const std::string pos = common::trimSpaces(t.getString(posField));
+        const std::size_t comma = pos.find(',');
+        for (const std::string& part :
+             {pos.substr(0, comma), comma == std::string::npos ? std::string() : pos.substr(comma + 1)}) {
+            const std::string digits = common::trimSpaces(part);
+            if (digits.find_first_not_of("0123456789") != std::string::npos)
+                return IMPORTFAULT{line, "Ungültige Zahl:", tukaShown("POS", pos)};
+            if (digits.size() > kTukaMaxDigits)
+                return IMPORTFAULT{line, "Zahl außerhalb des zulässigen Bereichs:", tukaShown("POS", pos)};
+        }
+    } else if (auto fault = numberAt("POS", 0.0, 999999999.0)) {
+        return fault;
+    }
+    if (const int pos = t.fieldPos("BLATT_Z"); pos != 0) {
+        const std::string sheetLine = common::rtrimSpaces(t.getString(pos));
+        if (sheetLine.size() > 6)
+            return IMPORTFAULT{line, "Der Wert ist zu lang für das Feld:", tukaShown("BLATT_Z", sheetLine)};
+        if (sheetLine.substr(0, 4).find_first_not_of(" 0123456789") != std::string::npos)
+            return IMPORTFAULT{line, "Ungültige Zahl:", tukaShown("BLATT_Z", sheetLine)};
+    }
+    return std::nullopt;
 }
 
 bool tukaRebuild(const std::string& table, std::size_t count, const app::RowWriter& write) {
@@ -172,7 +247,11 @@ struct TukaImport {
         pa.reset();
     }
 
-    // The input must open and hold the position field.
+    // The input must open and hold the position field, and every line must
+    // be sound in itself: a line that is not (see tukaLineFault) refuses the
+    // whole table before anything is changed. What needs the bill (a title
+    // that cannot hold positions, an OZ the bill lacks) is found later and
+    // logged line by line.
     std::optional<IMPORTFAULT> check() {
         if (!app::OOPEN_DBF(file, "", false, input) || !input) return IMPORTFAULT{};
         posField = input->fieldPos("POS");
@@ -182,6 +261,10 @@ struct TukaImport {
             return IMPORTFAULT{};
         }
         posIsText = input->field(posField).type != 'N';
+        for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+            if (input->deleted()) continue;
+            if (auto fault = tukaLineFault(*input, posField, posIsText)) return fault;
+        }
         return std::nullopt;
     }
 

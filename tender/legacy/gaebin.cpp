@@ -344,13 +344,22 @@ void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
         }
 }
 
-bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem, app::OXDBSERVERPTR& work,
+LegacyWorkFolder::LegacyWorkFolder() {
+    std::error_code ec;
+    std::string pattern = (stdfs::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+LegacyWorkFolder::~LegacyWorkFolder() {
+    std::error_code ec;
+    if (!path_.empty()) stdfs::remove_all(path_, ec);
+}
+
+bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
+                            const LegacyWorkFolder& folder, app::OXDBSERVERPTR& work,
                             std::initializer_list<app::OXDBSERVERPTR*> tables) {
     prompt.DISPLAY("Lese Austauschdatei ...");
-    const std::string dir = app::currentProjectDirectory();
-    const bool loaded = LOADGAEBFILE(file, oem, dir, work);
-    std::error_code ec;
-    stdfs::remove(stdfs::path(dir) / kGaebInCopy, ec);
+    const bool loaded = !folder.path().empty() && LOADGAEBFILE(file, oem, folder.path(), work);
     if (!loaded) closeLegacyTables(tables);
     return loaded;
 }
@@ -431,27 +440,6 @@ bool GAEB81INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& lvgr, app::OXD
 
 namespace {
 
-// A folder of the import's own outside the project for the exchange file's
-// work table, removed with what it holds when the import ends.
-class GaebWorkFolder {
-public:
-    GaebWorkFolder() {
-        std::error_code ec;
-        std::string pattern = (stdfs::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~GaebWorkFolder() {
-        std::error_code ec;
-        if (!path_.empty()) stdfs::remove_all(path_, ec);
-    }
-    GaebWorkFolder(const GaebWorkFolder&) = delete;
-    GaebWorkFolder& operator=(const GaebWorkFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // A complete bill in the steps of the one import: the whole file read,
 // checked and turned into rows before the project is touched; then the
 // tables opened, the replacement asked and the rows written in the unit.
@@ -506,7 +494,7 @@ std::optional<std::vector<std::string>> LegacyBillImport::readLines(std::string&
             return std::nullopt;
         }
     }
-    const GaebWorkFolder folder;
+    const LegacyWorkFolder folder;
     if (folder.path().empty()) {
         (void)filters::IMPORTNOTSAVED(owner_, "", stdfs::temp_directory_path().string(), "", errno);
         return std::nullopt;

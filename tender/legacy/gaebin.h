@@ -47,11 +47,25 @@ private:
                                    app::OXDBSERVERPTR& out);
 // Closes and forgets the tables that are open.
 void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables);
-// Loads the exchange file into the work table of the project folder (the
-// prompt says so); its copy "GAEBIN.ASC" is removed again. False, with
-// `tables` closed, when the file could not be loaded.
+// A folder of the import's own outside the project for the exchange file's
+// work table, removed with what it holds when the import ends (empty path
+// when none could be made).
+class LegacyWorkFolder {
+public:
+    LegacyWorkFolder();
+    ~LegacyWorkFolder();
+    LegacyWorkFolder(const LegacyWorkFolder&) = delete;
+    LegacyWorkFolder& operator=(const LegacyWorkFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+// Loads the exchange file into the work table in `folder` (the prompt says
+// so), never into the project folder. False, with `tables` closed, when the
+// file could not be loaded or there is no work folder.
 [[nodiscard]] bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
-                                          app::OXDBSERVERPTR& work,
+                                          const LegacyWorkFolder& folder, app::OXDBSERVERPTR& work,
                                           std::initializer_list<app::OXDBSERVERPTR*> tables);
 // The lines of the work table from its first record.
 std::vector<std::string> legacyWorkLines(app::OXDBSERVER& work);

@@ -1,6 +1,7 @@
 #include "tender/legacy/genericgaebin.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
 #include "tender/legacy/gaeb90in.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/legacy/gaebin.h"
 #include "tender/legacy/lvtables.h"
 
@@ -107,7 +109,8 @@ bool GENERICGAEBSUPPORTEDOZMASKE(std::string_view mask) {
 }
 
 bool GENERICGAEBINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups, app::OXDBSERVERPTR& work,
-                           app::PROMPTDIALOG& prompt, const std::string& file, bool oem) {
+                           app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
+                           const LegacyWorkFolder& folder) {
     prompt.DISPLAY("Öffne Datenbanken ...");
     const LegacyTable itemLayout = diTable(), groupLayout = digrTable();
     if (!openLegacyTable(app::masterDataFile(itemLayout.file), app::masterDataFile(itemLayout.index),
@@ -118,7 +121,7 @@ bool GENERICGAEBINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups
         closeLegacyTables({&items});
         return false;
     }
-    return loadLegacyExchangeFile(prompt, file, oem, work, {&items, &groups});
+    return loadLegacyExchangeFile(prompt, file, oem, folder, work, {&items, &groups});
 }
 
 bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
@@ -126,12 +129,19 @@ bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
     if (app::MBOX(main, "Der Inhalt der Importdatenbank wird gelöscht.\r\nFortfahren ?", "Anfage",
                   gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2) != gui::IDYES)
         return false;
+    // The work table lies outside the project: a refusal or a kill leaves
+    // nothing of the file in the project folder.
+    const LegacyWorkFolder folder;
+    if (folder.path().empty()) {
+        (void)filters::IMPORTNOTSAVED(owner, "", std::filesystem::temp_directory_path().string(), "", errno);
+        return false;
+    }
     app::OXDBSERVERPTR items, groups, work;
     bool opened = false;
     {
         app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "davuVEZ");
         prompt.show();
-        opened = GENERICGAEBINOPENDBFS(items, groups, work, prompt, file, oem);
+        opened = GENERICGAEBINOPENDBFS(items, groups, work, prompt, file, oem, folder);
     }
     if (!opened) return false;
 

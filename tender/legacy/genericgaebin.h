@@ -17,17 +17,20 @@ class PROMPTDIALOG;
 
 namespace tamo::tender::legacy {
 
+class LegacyWorkFolder;
+
 // The nine masks the import knows.
 const std::vector<std::string>& GENERICGAEBOZMASKEN();
 // True when one of them begins with the trimmed mask (an empty mask too).
 bool GENERICGAEBSUPPORTEDOZMASKE(std::string_view mask);
 
 // Opens both tables of the import database (indexes built anew) and loads
-// the file into the work table of the project folder. False (all closed)
-// when a table could not be opened or the file not be loaded.
+// the file into the work table in the import's work folder outside the
+// project. False (all closed) when a table could not be opened or the file
+// not be loaded.
 [[nodiscard]] bool GENERICGAEBINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups,
                                          app::OXDBSERVERPTR& work, app::PROMPTDIALOG& prompt,
-                                         const std::string& file, bool oem);
+                                         const std::string& file, bool oem, const LegacyWorkFolder& folder);
 
 // Asks before the import database is emptied, then fills it from the file.
 // A file without opening record or with an unknown mask leaves it empty.

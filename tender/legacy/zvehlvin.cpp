@@ -1,5 +1,6 @@
 #include "tender/legacy/zvehlvin.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
 #include "tender/legacy/gaeb90in.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/legacy/gaebin.h"
 
 namespace tamo::tender::legacy {
@@ -48,7 +50,7 @@ bool zvehUpdate(app::OXDBSERVER& table, std::uint32_t record,
 }  // namespace
 
 bool ZVEHLVINOPENDBFS(app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups, app::OXDBSERVERPTR& work,
-                      app::PROMPTDIALOG& prompt, const std::string& file, bool oem) {
+                      app::PROMPTDIALOG& prompt, const std::string& file, bool oem, const LegacyWorkFolder& folder) {
     prompt.DISPLAY("Öffne Datenbanken ...");
     if (!openLegacyTable(zvehProfileFile("OXMAT.DBF"), zvehProfileFile("OXMAT.NTX"), "MATCODE", materials))
         return false;
@@ -57,7 +59,7 @@ bool ZVEHLVINOPENDBFS(app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups,
         closeLegacyTables({&materials});
         return false;
     }
-    return loadLegacyExchangeFile(prompt, file, oem, work, {&materials, &groups});
+    return loadLegacyExchangeFile(prompt, file, oem, folder, work, {&materials, &groups});
 }
 
 bool DELETEOXMATGROUP(app::OXDBSERVER& groups, app::OXDBSERVER& materials, const std::string& group) {
@@ -81,12 +83,19 @@ bool DELETEOXMATGROUP(app::OXDBSERVER& groups, app::OXDBSERVER& materials, const
 }
 
 bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& file, bool oem) {
+    // The work table lies outside the project: a refusal or a kill leaves
+    // nothing of the file in the project folder.
+    const LegacyWorkFolder folder;
+    if (folder.path().empty()) {
+        (void)filters::IMPORTNOTSAVED(owner, "", std::filesystem::temp_directory_path().string(), "", errno);
+        return false;
+    }
     app::OXDBSERVERPTR materials, groups, work;
     bool opened = false;
     {
         app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "davuVEZ");
         prompt.show();
-        opened = ZVEHLVINOPENDBFS(materials, groups, work, prompt, file, oem);
+        opened = ZVEHLVINOPENDBFS(materials, groups, work, prompt, file, oem, folder);
     }
     if (!opened) return false;
     app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Konvertiere ZVEH Ausschreibungstexte ..."), "");

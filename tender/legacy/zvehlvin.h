@@ -15,13 +15,16 @@ class PROMPTDIALOG;
 
 namespace tamo::tender::legacy {
 
+class LegacyWorkFolder;
+
 inline constexpr const char* kZvehTextMask = "1122PPP00";
 
 // Opens both material tables (indexes built anew) and loads the file into
-// the work table of the project folder. False (all closed) on any failure.
+// the work table in the import's work folder outside the project. False
+// (all closed) on any failure.
 [[nodiscard]] bool ZVEHLVINOPENDBFS(app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups,
                                     app::OXDBSERVERPTR& work, app::PROMPTDIALOG& prompt, const std::string& file,
-                                    bool oem);
+                                    bool oem, const LegacyWorkFolder& folder);
 
 // Removes a main group: its own row and its subgroups ("ZU_SERIE" or
 // "BLOCK_SERI" equal to the number) and every material whose code begins

@@ -17,6 +17,10 @@
 #include "platform/gui/testdriver.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -144,6 +148,51 @@ TEST_F(LegacyGenericGaebImport, RefusedFileLeavesTheDatabaseEmpty) {
         EXPECT_EQ(items({"MATCODE"}), std::vector<std::string>{}) << c.name;
         EXPECT_EQ(groups(), std::vector<std::string>{}) << c.name;
     }
+}
+
+// The file's work table lies outside the project: a hostile file, a
+// refused one and a whole one leave the project folder byte for byte as it
+// was, and so does an import killed at any moment.
+TEST_F(LegacyGenericGaebImport, TheProjectFolderStaysAsItWas) {
+    testsupport::TempFolder outside{"genericgaeb"};
+    std::string whole;
+    for (const std::string& l : {opening("1122PPPP0"), tender_test::columnLine("11", {{3, "01"}}),
+                                 tender_test::columnLine("21", {{3, "01 20010"}, {12, "NN "}, {35, "St"}}),
+                                 tender_test::columnLine("25", {{3, "Kurztext"}}), tender_test::columnLine("99")})
+        whole += l + "\r\n";
+    testsupport::writeAll(project / "KXSET.DBF", "settings of the project");
+    const std::string path = (outside.path() / "IN.X81").string();
+    std::vector<testsupport::HostileFile> files = testsupport::hostileVariants(whole, 100);
+    files.push_back({"whole", whole});
+    files.push_back({"unknown mask", opening("111PPPP00") + "\r\n"});
+    for (const testsupport::HostileFile& f : files) {
+        SCOPED_TRACE(f.name);
+        gt::reset();
+        gt::setFailureHandler([](const std::string&) {});
+        testsupport::writeAll(path, f.bytes);
+        const auto before = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDYES);
+        const bool taken = GENERICGAEBIN(0, path, false);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        if (f.name == "whole") {
+            EXPECT_TRUE(taken);
+            EXPECT_EQ(items({"MATCODE"}), (std::vector<std::string>{"01020010"}));
+        }
+    }
+    gt::reset();
+
+    testsupport::writeAll(path, whole);
+    const auto before = testsupport::folderSnapshot(project);
+    testsupport::killAtRandomMoments(
+        [&] {
+            gt::setFailureHandler([](const std::string&) {});
+            gt::queueAnswer(gui::IDYES);
+            (void)GENERICGAEBIN(0, path, false);
+        },
+        [&](int round) {
+            EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "")
+                << "round " << round;
+        });
 }
 
 }  // namespace

@@ -16,6 +16,10 @@
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
 #include "tender/tests/zveh_testenv.h"
+#include "testsupport/foldersnapshot.h"
+#include "testsupport/hostilefiles.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -127,6 +131,57 @@ TEST_F(LegacyZvehTextImport, ShortTextTooLongForItsFieldIsRefusedNotCut) {
     EXPECT_EQ(gt::shownBoxes()[0].text, "Die Materialtabellen konnten nicht vollständig geschrieben werden.");
     EXPECT_EQ(gt::shownBoxes()[0].flags & 0xF0, gui::MB_ICONERROR);
     EXPECT_EQ(materials(), (std::vector<std::string>{"01000001||||"}));
+}
+
+// The file's work table lies outside the project: a hostile file, a
+// refused one and a whole one leave the project folder byte for byte as it
+// was, and so does an import killed at any moment.
+TEST_F(LegacyZvehTextImport, TheProjectFolderStaysAsItWas) {
+    testsupport::TempFolder outside{"zvehlv"};
+    std::string whole;
+    for (const std::string& l : {kZvehOpening, tender_test::columnLine("11", {{3, "01"}}),
+                                 tender_test::columnLine("12", {{3, "Leitungen"}}),
+                                 tender_test::columnLine("21", {{3, "010000100"}, {35, "m"}}),
+                                 tender_test::columnLine("25", {{3, "Kabel"}}), tender_test::columnLine("99")})
+        whole += l + "\r\n";
+    testsupport::writeAll(project / "KXSET.DBF", "settings of the project");
+    const std::string path = (outside.path() / "ZVEH.D81").string();
+    std::vector<testsupport::HostileFile> files = testsupport::hostileVariants(whole, 100);
+    files.push_back({"whole", whole});
+    files.push_back({"too long a short text", kZvehOpening + "\r\n" + tender_test::columnLine("11", {{3, "01"}}) +
+                                                  "\r\n" + tender_test::columnLine("21", {{3, "010000100"}}) + "\r\n" +
+                                                  tender_test::columnLine("25", {{3, std::string(36, 'k')}}) + "\r\n"});
+    for (const testsupport::HostileFile& f : files) {
+        SCOPED_TRACE(f.name);
+        gt::reset();
+        gt::setFailureHandler([](const std::string&) {});
+        zveh_test::writeGroupTable((profile / "OXMATGR.DBF").string(), {});
+        zveh_test::writeMaterialTable((profile / "OXMAT.DBF").string(), {});
+        testsupport::writeAll(path, f.bytes);
+        const auto before = testsupport::folderSnapshot(project);
+        const bool taken = ZVEHLVIN(0, 100, path, false);
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        if (f.name == "whole") {
+            EXPECT_TRUE(taken);
+            EXPECT_EQ(materials(), (std::vector<std::string>{"01000001|m|Kabel||"}));
+        }
+    }
+    gt::reset();
+
+    testsupport::writeAll(path, whole);
+    const auto before = testsupport::folderSnapshot(project);
+    testsupport::killAtRandomMoments(
+        [&] {
+            gt::setFailureHandler([](const std::string&) {});
+            // Each round reads the file into empty tables (no question asked).
+            zveh_test::writeGroupTable((profile / "OXMATGR.DBF").string(), {});
+            zveh_test::writeMaterialTable((profile / "OXMAT.DBF").string(), {});
+            (void)ZVEHLVIN(0, 100, path, false);
+        },
+        [&](int round) {
+            EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "")
+                << "round " << round;
+        });
 }
 
 }  // namespace

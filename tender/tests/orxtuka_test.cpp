@@ -230,22 +230,19 @@ TEST_F(TukaImportProject, AnInputInADottedFolderKeepsItsIndexBesideIt) {
     EXPECT_EQ(fs::readFile(in("A.NTX")).value_or(""), "kept");
 }
 
-// A take-off revision that the list cannot take is logged; nothing goes into
-// a revision the list does not know.
-TEST_F(TukaImportProject, ARefusedTakeOffRevisionIsLoggedAndWritesNothing) {
+// A take-off number wider than the revision list takes refuses the table
+// before a revision is listed or written.
+TEST_F(TukaImportProject, ATakeOffNumberTheListCannotTakeRefusesTheTable) {
     const std::string input =
         tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 12345, 0, "0001A", 4}});
-    // The revision list says why it cannot take the entry.
+    const auto before = testsupport::folderSnapshot(project);
     tkgt::queueAnswer(gui::IDOK);
-    ASSERT_EQ(IMPORTORXGTETUKA(0, input), 2);
+    ASSERT_EQ(IMPORTORXGTETUKA(0, input), 1);
     ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
-    EXPECT_NE(tkgt::shownBoxes()[0].text.find("AUFM_NR"), std::string::npos);
-    EXPECT_EQ(records(3), (TkV{"01010020/000 m=3 i=2 b=1A n=0 [] "}));
-    EXPECT_EQ(revisions(), (TkV{"3 1 Aufmaß 1 1 19"}));
-    EXPECT_FALSE(fs::fileExists(in("4__KXMA.DBF")));
-    EXPECT_NE(logOf(input).find("Der Bearbeitungsstand für Aufmaß 12345 konnte nicht angelegt werden."),
+    EXPECT_NE(tkgt::shownBoxes()[0].text.find("Zeile 2:\r\nZahl außerhalb des zulässigen Bereichs: AUFM: 12345"),
               std::string::npos)
-        << logOf(input);
+        << tkgt::shownBoxes()[0].text;
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
 }
 
 class TukaCleanUpProject : public tender_test::RevisionEnv {
@@ -352,11 +349,11 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
         {"one byte", bytesFile("ONE.DBF", whole.substr(0, 1)), 1, "Der Dateikopf der Tabelle ist beschädigt."},
         {"cut at half", bytesFile("HALF.DBF", whole.substr(0, whole.size() / 2)), 1, "Der Dateikopf"},
         {"random bytes", bytesFile("RANDOM.DBF", testsupport::randomBytes(8192, true)), 1, "Der Dateikopf"},
-        // Too wide for the quantity record: nothing of the revision is left written.
-        {"huge quantity", wide("HUGE.DBF", 1, 1e12), 1, "Die Massen-Datensätze konnten nicht geschrieben werden."},
-        // The revision list cannot take the take-off number: logged, nothing written.
-        {"take-off 2000000000", wide("COUNT.DBF", 2000000000, 3), 2, "Wert zu groß für das Feld AUFM_NR: 2000000000"},
-        {"negative take-off", wide("NEG.DBF", -5, 3), 2, ""},
+        // Too wide for the quantity record or the revision list: refused before the unit.
+        {"huge quantity", wide("HUGE.DBF", 1, 1e12), 1, "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: MENGE"},
+        {"take-off 2000000000", wide("COUNT.DBF", 2000000000, 3), 1,
+         "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: AUFM: 2000000000"},
+        {"negative take-off", wide("NEG.DBF", -5, 3), 1, "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: AUFM: -5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,6 +394,110 @@ TEST_F(TukaImportProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
             for (const char* f : {"CRDATE", "CRTIME", "LADATE", "LATIME"}) testsupport::blankDbfField(state["KXREVS.DBF"], f);
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// A line faulty in itself refuses the whole table before anything is
+// changed, naming the line; what needs the bill (an OZ it lacks) is logged
+// and the import goes on. The second line of each table is the one varied.
+TEST_F(TukaImportProject, ALineFaultyInItselfRefusesTheTableWhole) {
+    testsupport::TempFolder outside{"tukaline"};
+    struct Line {
+        std::string pos = "12";
+        double takeOff = 1, supplement = 0;
+        std::string sheetLine = "0002A";
+        double menge = 4;
+        bool numericPos = false;
+        // Bytes of the stored number replaced in the file ("777.000" -> this).
+        std::string storedQuantity = "";
+    };
+    struct Case {
+        std::string name;
+        Line line;
+        int result;
+        std::string box;  // what the refusal says after the line; empty: no box
+    };
+    const std::vector<Case> cases = {
+        {"letters in the position", {.pos = "12a"}, 1, "Ungültige Zahl: POS: 12a"},
+        {"a sign in the position", {.pos = "-12"}, 1, "Ungültige Zahl: POS: -12"},
+        {"letters in the index", {.pos = "12,x"}, 1, "Ungültige Zahl: POS: 12,x"},
+        {"a position of ten digits", {.pos = "1234567890"}, 1, "Zahl außerhalb des zulässigen Bereichs: POS"},
+        {"a negative numeric position", {.pos = "-20", .numericPos = true}, 1,
+         "Zahl außerhalb des zulässigen Bereichs: POS: -20"},
+        {"letters in a stored number", {.menge = 777, .storedQuantity = "7x7.000"}, 1,
+         "Ungültige Zahl: MENGE: 7x7.000"},
+        {"an overflow mark in a stored number", {.menge = 777, .storedQuantity = "*******"}, 1,
+         "Ungültige Zahl: MENGE: ***"},
+        {"a quantity wider than its record", {.menge = 1234567}, 1,
+         "Zahl außerhalb des zulässigen Bereichs: MENGE"},
+        {"a negative take-off number", {.takeOff = -1}, 1, "Zahl außerhalb des zulässigen Bereichs: AUFM: -1"},
+        {"a take-off number of five digits", {.takeOff = 10000}, 1,
+         "Zahl außerhalb des zulässigen Bereichs: AUFM: 10000"},
+        {"a negative supplement number", {.supplement = -3}, 1, "Zahl außerhalb des zulässigen Bereichs: NTR: -3"},
+        {"letters in the sheet number", {.sheetLine = "00A2B"}, 1, "Ungültige Zahl: BLATT_Z: 00A2B"},
+        {"a sheet and line longer than six", {.sheetLine = "0002AB77"}, 1,
+         "Der Wert ist zu lang für das Feld: BLATT_Z: 0002AB77"},
+        // Sound lines: a deduction, the largest numbers the records take.
+        {"a negative quantity", {.menge = -2.5}, 2, ""},
+        {"the widest numbers", {.takeOff = 1, .supplement = 9999, .menge = 999999.999}, 2, ""},
+        // Needs the bill: logged, the other line taken.
+        {"a position the bill lacks", {.pos = "99"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tkgt::reset();
+        tkgt::setFailureHandler([](const std::string&) {});
+        const std::string path = (outside.path() / "TUKA.DBF").string();
+        std::filesystem::remove(path);
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.create(path, {{"POS", c.line.numericPos ? 'N' : 'C', 12, 0}, {"ABSCHNITT", 'C', 20, 0},
+                                        {"AUFM", 'N', 12, 0}, {"NTR", 'N', 8, 0}, {"BLATT_Z", 'C', 12, 0},
+                                        {"MENGE", 'N', 20, 3}, {"BEMERK", 'C', 40, 0}}));
+            const auto add = [&](const std::string& pos, double takeOff, double supplement, const std::string& sheet,
+                                 double menge) {
+                ASSERT_TRUE(t.appendBlank());
+                if (c.line.numericPos) EXPECT_TRUE(t.putNumber("POS", num::val(pos)));
+                else EXPECT_TRUE(t.putString("POS", pos));
+                EXPECT_TRUE(t.putString("ABSCHNITT", "1.1"));
+                EXPECT_TRUE(t.putNumber("AUFM", takeOff));
+                EXPECT_TRUE(t.putNumber("NTR", supplement));
+                EXPECT_TRUE(t.putString("BLATT_Z", sheet));
+                EXPECT_TRUE(t.putNumber("MENGE", menge));
+            };
+            add("20", 1, 0, "0001A", 3);
+            add(c.line.pos, c.line.takeOff, c.line.supplement, c.line.sheetLine, c.line.menge);
+        }
+        if (!c.line.storedQuantity.empty()) {
+            std::string bytes = fs::readFile(path).value_or("");
+            const std::size_t at = bytes.find("777.000");
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at, 7, c.line.storedQuantity);
+            testsupport::writeAll(path, bytes);
+        }
+        const auto before = testsupport::folderSnapshot(project);
+        const auto beforeOutside = testsupport::folderSnapshot(outside.path());
+        const int result = IMPORTORXGTETUKA(0, path);
+        EXPECT_EQ(result, c.result);
+        if (c.box.empty()) {
+            EXPECT_TRUE(tkgt::shownBoxes().empty());
+            EXPECT_EQ(records(3).size(), c.name == "a position the bill lacks" ? 1u : 2u);
+        } else {
+            ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+            EXPECT_NE(tkgt::shownBoxes()[0].text.find("Zeile 2:\r\n" + c.box), std::string::npos)
+                << tkgt::shownBoxes()[0].text;
+            // Nothing changed, neither the project nor beside the table (no index, no log).
+            EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+            EXPECT_EQ(testsupport::folderChanges(beforeOutside, testsupport::folderSnapshot(outside.path())), "");
+        }
+        if (c.name == "a position the bill lacks")
+            EXPECT_NE(logOf(path).find("Zeile:       2     Fehler   :  OZ nicht in LV vorhanden."), std::string::npos)
+                << logOf(path);
+    }
+    tkgt::reset();
 }
 
 }  // namespace
