@@ -112,11 +112,14 @@ void IMPREC::SETUPDATALV(gui::ListView& lv) const {
     states->add(common::LEDOK().pixmap());
     states->add(common::LEDWARNING().pixmap());
     states->add(common::LEDERROR().pixmap());
+    // The view takes the new lists before the kept ones are let go: setting
+    // one list reads the other's width, and a second set-up would otherwise
+    // read the state list it just freed.
+    lv.setSmallImageList(images.get());
+    lv.setStateImageList(states.get());
     auto& keeper = gui::keptImageLists(lv);
     keeper.images = images;
     keeper.states = states;
-    lv.setSmallImageList(keeper.images.get());
-    lv.setStateImageList(keeper.states.get());
     while (lv.columnCount() > 0) lv.removeColumn(lv.column(1).name);
     // The status column also carries the import result and the record status images.
     app::addListColumn(lv, {IMP::kStatusColumn, "Status", impColumnPixels(lv, 12) + 2 * 16, 0});
