@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -533,10 +534,30 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// One image list a control shows. Set anew, the list before stays alive
+// until the next one: the control still holds it until it is given the new
+// list, and setting one of its lists reads the other.
+class KeptImageList {
+public:
+    KeptImageList& operator=(std::shared_ptr<ImageList> list) {
+        if (list == now_) return *this;
+        before_ = std::move(now_);
+        now_ = std::move(list);
+        return *this;
+    }
+    ImageList* get() const { return now_.get(); }
+    ImageList* operator->() const { return now_.get(); }
+    explicit operator bool() const { return static_cast<bool>(now_); }
+    friend bool operator==(const KeptImageList& l, std::nullptr_t) { return !l.now_; }
+
+private:
+    std::shared_ptr<ImageList> now_, before_;
+};
+
 // The image lists a control shows (controls do not own theirs), kept alive
 // as long as the control's window; one set per window.
 struct KeptImageLists {
-    std::shared_ptr<ImageList> images, states;
+    KeptImageList images, states;
 };
 KeptImageLists& keptImageLists(Control& control);
 // Gives a list view without icons the row height of one with small icons:

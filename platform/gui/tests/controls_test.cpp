@@ -751,3 +751,35 @@ TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage)
     lv.setCheckBoxes(false);
     EXPECT_FALSE(lv.setCheckedByUser(1, true));
 }
+
+// A list view set up twice: while the new lists are kept and given to the
+// view one after the other, the lists the view still holds stay alive.
+TEST_F(GuiTest, ImageListsSetAnewStayAliveWhileTheViewStillHoldsThem)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    auto& kept = keptImageLists(lv);
+    std::weak_ptr<ImageList> firstImages, firstStates;
+    for (int round = 0; round < 2; ++round) {
+        auto images = std::make_shared<ImageList>(16, 16);
+        auto states = std::make_shared<ImageList>(8 + round, 16);
+        if (round == 0) {
+            firstImages = images;
+            firstStates = states;
+        }
+        kept.images = images;
+        kept.states = states;
+        images.reset();
+        states.reset();
+        // Setting the small images reads the state list the view still holds.
+        EXPECT_FALSE(firstStates.expired()) << "round " << round;
+        lv.setSmallImageList(kept.images.get());
+        lv.setStateImageList(kept.states.get());
+    }
+    EXPECT_EQ(kept.states->width(), 9);
+    // A third set-up lets the first lists go: nothing holds them any more.
+    kept.images = std::make_shared<ImageList>(16, 16);
+    kept.states = std::make_shared<ImageList>(8, 16);
+    EXPECT_TRUE(firstImages.expired());
+    EXPECT_TRUE(firstStates.expired());
+}
