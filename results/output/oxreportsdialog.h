@@ -193,6 +193,9 @@ void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long ro
 // report's workbook with `projectName` in the sheet header, and sets
 // `lastRow` to the row after the list once the workbook is written. FALSE
 // when a table or the workbook cannot be opened, or the workbook not written.
+// The cable run list over "OXKL.DBF" (see REPKABAFM for sections and repeat).
+bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat, const std::string& projectName,
+                       long& lastRow);
 // The riser routes list over "OXL.DBF" (opened exclusively for its index).
 bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectName, long& lastRow);
 // The cable drums of the cable run list; id 51 lists each drum's cables.

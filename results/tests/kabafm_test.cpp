@@ -550,6 +550,11 @@ TEST_F(RiserListEnv, WritersRunWithoutADialog) {
         std::function<bool(const data::OXREPORT&, const std::string&, long&)> alone;
         std::function<bool(OXREPORTSDIALOG&, const data::OXREPORT&)> byDialog;
     } cases[] = {
+        {"cable run list", report(1),
+         [](const data::OXREPORT& r, const std::string& name, long& last) {
+             return writeCableRunList(r, false, false, name, last);
+         },
+         [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPKABAFM(r, false, false); }},
         {"cable drums", drumReport(51), writeCableDrums,
          [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPCABLEDRUMS(r); }},
         {"riser routes", riserReport(), writeRiserRoutes,
