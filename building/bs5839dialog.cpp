@@ -36,9 +36,7 @@ std::string bsText(const gui::Dialog& d, const char* name) { return common::trim
 
 }  // namespace
 
-BS5839WIN::BS5839WIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "BS5839Win", calledByCad) {
-    OXICON1 = &adopt<common::OXICON>("OXICON1");
-}
+BS5839WIN::BS5839WIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owner, "BS5839Win", calledByCad) {}
 
 BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
     : BS5839WIN(owner, calledByCad), coverage_(coverage) {
@@ -210,11 +208,6 @@ void BS5839DIALOG::DISPLAYSYM() {
     fdshared::displaySymbol(OXICON1, get<gui::Control>("SLEDESCR"), library_, sym_.get());
 }
 
-bool BS5839DIALOG::GETLAYER(bool preview) {
-    if (!library_ || !sym_) return false;
-    return fdshared::chooseLayer(*library_, *sym_, window(), preview, layer_, colour_);
-}
-
 void BS5839DIALOG::CAD(bool preview) {
     if (!GETLAYER(preview)) return;
     setStatusToSend(preview ? "JOB" : "TERMINATE");
@@ -222,7 +215,7 @@ void BS5839DIALOG::CAD(bool preview) {
     const std::string d = calc_.distanceText();
     std::vector<std::string> list = {"1", std::to_string(calc_._XIITEMSX), std::to_string(calc_._XIITEMSY), "5", "5",
                                      d,   d,   bsText(*this, "SLEHEIGHT")};
-    list = sym_->SAVE2RESULTS(window(), layer_, colour_, &list, 0, false, false, 1, 1, library_);
+    list = layoutResults(std::move(list));
     if (list.empty()) {
         setStatusToSend("CANCEL");
         setResultsToSend({});
@@ -281,16 +274,10 @@ void BS5839DIALOG::PBLEVEL() {
 
 void BS5839DIALOG::PBSYM() {
     if (sym_) fdshared::store("SYMPOS_SUBTYPE_" + sym_->_XCOZ, Value(sym_->_XCTYPEOZ));
-    const auto outcome = app::showLaterDialog(
-        "OXSLPICKDIALOG", app::handleOf(window()),
-        {Value(false), Value(std::string(objects::OXI::KAPPVDS)), Value(sym_ ? sym_->_XCOZ : std::string())});
-    if (!outcome || outcome->status != 0) return;
-    auto it = outcome->results.find("_XCOZ");
-    if (it == outcome->results.end() || !it->second.isText() || !library_->_XOSYMS) return;
-    auto chosen = library_->_XOSYMS->GETSYM(it->second.text());
+    std::optional<std::string> typeOz;
+    auto chosen = pickSymbol(&typeOz);
     if (!chosen) return;
-    auto type = outcome->results.find("_XCTYPEOZ");
-    if (type != outcome->results.end() && type->second.isText()) chosen->_XCTYPEOZ = type->second.text();
+    if (typeOz) chosen->_XCTYPEOZ = *typeOz;
     chosen->SETTYPEATTTRIBS(library_);
     sym_ = chosen;
     DISPLAYSYM();

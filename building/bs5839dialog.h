@@ -7,6 +7,7 @@
 
 #include "building/bs5839calc.h"
 #include "app/oxbasedialog.h"
+#include "building/detectordialogbase.h"
 
 namespace tamo::common {
 class OXICON;
@@ -22,12 +23,9 @@ class OXSLSYM;
 
 namespace tamo::building {
 
-class BS5839WIN : public app::_OXBASEDIALOG {
+class BS5839WIN : public DETECTORDIALOGBASE {
 public:
     BS5839WIN(QWidget* owner, bool calledByCad);
-
-protected:
-    common::OXICON* OXICON1 = nullptr;
 };
 
 class BS5839DIALOG : public BS5839WIN {
@@ -42,7 +40,6 @@ public:
     void SAVESETTINGS();
     void DISPLAYSYM();
     void CAD(bool preview);
-    bool GETLAYER(bool preview);
     std::string GETROOMHEIGHT() const;
     void PBLEVEL();
     void PBSYM();
@@ -53,7 +50,6 @@ public:
     BS5839& engine() { return calc_; }
     bool coverage() const { return coverage_; }
     bool singapore() const { return singapore_; }
-    const std::shared_ptr<symbols::OXSLSYM>& symbol() const { return sym_; }
 
 private:
     void LISTBOXSELECT();
@@ -63,10 +59,6 @@ private:
     std::unique_ptr<objects::OXIDATAIPC> objects_;
     bool coverage_ = false;
     BS5839 calc_;
-    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
-    std::shared_ptr<symbols::OXSLSYM> sym_;
-    symbols::OXSL* library_ = nullptr;
-    std::string layer_, colour_;
     bool singapore_ = false;
 };
 

@@ -58,9 +58,7 @@ void ITEMS2LB(gui::ComboBox& list) {
         list.addItem(app::_T(kind.text), std::to_string(kind.itemType) + "," + std::to_string(kind.itemClass));
 }
 
-VDSBWIN::VDSBWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "VDSBWIN", calledByCad) {
-    OXICON1 = &adopt<common::OXICON>("OXICON1");
-}
+VDSBWIN::VDSBWIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owner, "VDSBWIN", calledByCad) {}
 
 bool VDSBDIALOG::checked(const char* name) const { return get<gui::Button>(name).isChecked(); }
 void VDSBDIALOG::check(const char* name) { get<gui::Button>(name).setChecked(true); }
@@ -287,11 +285,6 @@ void VDSBDIALOG::SAVESETTINGS() {
 
 // ---------------------------------------------------------------- hand-off
 
-bool VDSBDIALOG::GETLAYER(bool preview) {
-    if (!library_ || !sym_) return false;
-    return fdshared::chooseLayer(*library_, *sym_, window(), preview, layer_, colour_);
-}
-
 void VDSBDIALOG::CAD(bool preview) {
     if (!GETLAYER(preview)) return;
     setStatusToSend(preview ? "JOB" : "TERMINATE");
@@ -308,7 +301,7 @@ void VDSBDIALOG::CAD(bool preview) {
     } else {
         list = calc_._XARESULTS;
     }
-    list = sym_->SAVE2RESULTS(window(), layer_, colour_, &list, 0, false, false, 1, 1, library_);
+    list = layoutResults(std::move(list));
     // An empty list (size prompt cancelled) has nothing to place, in both forms.
     if (list.empty()) {
         setStatusToSend("CANCEL");
@@ -339,13 +332,7 @@ void VDSBDIALOG::CANCEL() {
 
 void VDSBDIALOG::PBSYM() {
     if (sym_) vdsbStore("SYMPOS_SUBTYPE_" + sym_->_XCOZ, Value(sym_->_XCTYPEOZ));
-    const auto outcome = app::showLaterDialog(
-        "OXSLPICKDIALOG", app::handleOf(window()),
-        {Value(false), Value(std::string(objects::OXI::KAPPVDS)), Value(sym_ ? sym_->_XCOZ : std::string())});
-    if (!outcome || outcome->status != 0) return;
-    auto it = outcome->results.find("_XCOZ");
-    if (it == outcome->results.end() || !it->second.isText() || !library_->_XOSYMS) return;
-    auto chosen = library_->_XOSYMS->GETSYM(it->second.text());
+    auto chosen = pickSymbol();
     if (!chosen) return;
     sym_ = chosen;
     DISPLAYSYM();

@@ -8,6 +8,7 @@
 
 #include "building/firedetectorcalc.h"
 #include "app/oxbasedialog.h"
+#include "building/detectordialogbase.h"
 
 namespace tamo::common {
 class OXICON;
@@ -29,12 +30,9 @@ namespace tamo::building {
 // Fills a list with the four detector kinds, value "type,class".
 void ITEMS2LB(gui::ComboBox& list);
 
-class VDSBWIN : public app::_OXBASEDIALOG {
+class VDSBWIN : public DETECTORDIALOGBASE {
 public:
     VDSBWIN(QWidget* owner, bool calledByCad);
-
-protected:
-    common::OXICON* OXICON1 = nullptr;
 };
 
 class VDSBDIALOG : public VDSBWIN {
@@ -50,7 +48,6 @@ public:
     void SAVESETTINGS();
     // Hand-off shared by the detector dialogs.
     void CAD(bool preview);
-    bool GETLAYER(bool preview);
     void PBCADPREVIEW();
     void PBOK();
     void CANCEL();
@@ -60,7 +57,6 @@ public:
     void PBLEVEL();
 
     BMACALC& engine() { return calc_; }
-    const std::shared_ptr<symbols::OXSLSYM>& symbol() const { return sym_; }
 
 private:
     void BUTTONCLICK();
@@ -70,10 +66,6 @@ private:
     void check(const char* name);
 
     BMACALC calc_;
-    symbols::OXSL* library_ = nullptr;
-    std::shared_ptr<symbols::OXSLSYM> sym_;
-    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
-    std::string layer_, colour_;
 };
 
 // Registers the detector dialogs (services 25, 760, 761).

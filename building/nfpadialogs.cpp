@@ -33,9 +33,7 @@ std::string nfpaField(double v) { return common::trimSpaces(num::str(v, 10, 2));
 
 // ---------------------------------------------------------------- demand of one room
 
-NFPAWIN::NFPAWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "NFPAWIN", calledByCad) {
-    OXICON1 = &adopt<common::OXICON>("OXICON1");
-}
+NFPAWIN::NFPAWIN(QWidget* owner, bool calledByCad) : DETECTORDIALOGBASE(owner, "NFPAWIN", calledByCad) {}
 
 bool NFPADIALOG::checked(const char* name) const { return get<gui::Button>(name).isChecked(); }
 
@@ -148,22 +146,11 @@ void NFPADIALOG::DISPLAYSYM() {
 }
 
 void NFPADIALOG::PBSYM() {
-    const auto outcome = app::showLaterDialog(
-        "OXSLPICKDIALOG", app::handleOf(window()),
-        {Value(false), Value(std::string(objects::OXI::KAPPVDS)), Value(sym_ ? sym_->_XCOZ : std::string())});
-    if (!outcome || outcome->status != 0) return;
-    auto it = outcome->results.find("_XCOZ");
-    if (it == outcome->results.end() || !it->second.isText() || !library_->_XOSYMS) return;
-    auto chosen = library_->_XOSYMS->GETSYM(it->second.text());
+    auto chosen = pickSymbol();
     if (!chosen) return;
     sym_ = chosen;
     DISPLAYSYM();
     MODECONTROLS();
-}
-
-bool NFPADIALOG::GETLAYER(bool preview) {
-    if (!library_ || !sym_) return false;
-    return fdshared::chooseLayer(*library_, *sym_, window(), preview, layer_, colour_);
 }
 
 void NFPADIALOG::CAD(bool preview) {
@@ -183,7 +170,7 @@ void NFPADIALOG::CAD(bool preview) {
                                      fdshared::num(sx, 2),
                                      fdshared::num(sy, 2),
                                      common::trimSpaces(get<gui::Edit>("SLEHEIGHT").text())};
-    list = sym_->SAVE2RESULTS(window(), layer_, colour_, &list, 0, false, false, 1, 1, library_);
+    list = layoutResults(std::move(list));
     // An empty list places nothing; the status stays as set.
     if (!list.empty()) sym_->SAVEUDAS2RESULTS(list, {}, library_);
     setResultsToSend(std::move(list));

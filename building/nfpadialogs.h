@@ -7,6 +7,7 @@
 #include "building/firedetectorshared.h"
 #include "building/nfpacalc.h"
 #include "app/oxbasedialog.h"
+#include "building/detectordialogbase.h"
 
 namespace tamo::common {
 class OXICON;
@@ -22,12 +23,9 @@ class OXSLSYM;
 
 namespace tamo::building {
 
-class NFPAWIN : public app::_OXBASEDIALOG {
+class NFPAWIN : public DETECTORDIALOGBASE {
 public:
     NFPAWIN(QWidget* owner, bool calledByCad);
-
-protected:
-    common::OXICON* OXICON1 = nullptr;
 };
 
 class NFPADIALOG : public NFPAWIN {
@@ -42,24 +40,18 @@ public:
     void DISPLAYSYM();
     void PBSYM();
     void CAD(bool preview);
-    bool GETLAYER(bool preview);
     void PBCADPREVIEW();
     void PBOK();
     void SAVESETTINGS();
     void CANCEL();
 
     NFPACALC& engine() { return calc_; }
-    const std::shared_ptr<symbols::OXSLSYM>& symbol() const { return sym_; }
 
 private:
     bool checkField(const char* name, const char* message);
     bool checked(const char* name) const;
 
     NFPACALC calc_;
-    symbols::OXSL* library_ = nullptr;
-    std::shared_ptr<symbols::OXSLSYM> sym_;
-    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
-    std::string layer_, colour_;
 };
 
 class NFPASPECWIN : public app::_OXBASEDIALOG {

@@ -4,12 +4,10 @@
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
 #include "cables/valinks.h"
-#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "results/oxmvertlinks.h"
-#include "tender/model/lv.h"
+#include "results/matlinks.h"
 
 namespace tamo::results {
 
@@ -17,33 +15,10 @@ namespace {
 
 constexpr int kKabLinkCharWidth = 6;
 
-int klWidth(const dbf::Table& t, const char* field, int fallback) {
-    for (const auto& f : t.structure())
-        if (f.name == field) return f.length;
-    return fallback;
-}
-
-std::string klPad(const std::string& s, int width) {
-    return s.size() >= static_cast<std::size_t>(width) ? s : s + std::string(width - s.size(), ' ');
-}
-
+// The key pads by bytes, as the cable tables always did.
 std::string klKey(const OXMKABELLINK& l) {
-    return klPad(l._XCKABELART, l.artWidth) + klPad(l._XCKABELDIM, l.dimWidth) + klPad(l._XCVA, l.vaWidth);
-}
-
-// The display OZ and the position text of one position of a link row.
-void klPositionCells(const KABLINKOWNER* owner, const std::string& oz, const std::string& lbub,
-                     const std::string& upos, std::string& ozCell, std::string& textCell) {
-    ozCell.clear();
-    textCell.clear();
-    if (common::trimSpaces(oz).empty()) return;
-    const auto* mask = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OOZMASKE() : nullptr;
-    auto* lv = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OLV() : nullptr;
-    ozCell = mask ? mask->OZINTERN2DSP(oz, lbub, upos) : common::trimSpaces(oz);
-    if (lv && lv->SEEKPOS(oz, lbub, upos) && lv->ODB())
-        textCell = common::trimSpaces(lv->ODB()->getString("DSPSTRING"));
-    else
-        textCell = app::_T("Pos nicht gefunden !");
+    using matlink::padBytes;
+    return padBytes(l._XCKABELART, l.artWidth) + padBytes(l._XCKABELDIM, l.dimWidth) + padBytes(l._XCVA, l.vaWidth);
 }
 
 }  // namespace
@@ -58,9 +33,9 @@ void OXMKABELLINK::READFROMLINKDB(const dbf::Table& t) {
     _XCOZ2 = t.getString("OZ2");
     _XCLBUB2 = t.getString("LB_UB2");
     _XCUPOS2 = t.getString("UPOS2");
-    artWidth = klWidth(t, "KABEL_ART", 12);
-    dimWidth = klWidth(t, "KABEL_DIM", 12);
-    vaWidth = klWidth(t, "VA", 3);
+    artWidth = matlink::widthOf(t, "KABEL_ART", 12);
+    dimWidth = matlink::widthOf(t, "KABEL_DIM", 12);
+    vaWidth = matlink::widthOf(t, "VA", 3);
 }
 
 void OXMKABELLINK::READFROMDATADB(const dbf::Table& t) {
@@ -68,9 +43,9 @@ void OXMKABELLINK::READFROMDATADB(const dbf::Table& t) {
     _XCKABELDIM = t.getString("KABEL_DIM");
     _XCVA = t.getString("VA");
     _XCOZ1 = _XCLBUB1 = _XCUPOS1 = _XCOZ2 = _XCLBUB2 = _XCUPOS2 = {};
-    artWidth = klWidth(t, "KABEL_ART", 50);
-    dimWidth = klWidth(t, "KABEL_DIM", 25);
-    vaWidth = klWidth(t, "VA", 3);
+    artWidth = matlink::widthOf(t, "KABEL_ART", 50);
+    dimWidth = matlink::widthOf(t, "KABEL_DIM", 25);
+    vaWidth = matlink::widthOf(t, "VA", 3);
 }
 
 void OXMKABELLINK::READFROMCABLEOBJECT(const cables::OXCMCABLE& cable) {
@@ -96,8 +71,8 @@ void OXMKABELLINK::BUILDLVITEM(gui::ListViewItem& row) const {
     row.texts["KAB_DIM"] = common::trimSpaces(_XCKABELDIM);
     row.texts["KAB_VA"] = common::trimSpaces(
         owner && owner->_XOVAS ? owner->_XOVAS->GETVADESCR(common::trimSpaces(_XCVA)) : app::_T("ohne Verlegungsart"));
-    klPositionCells(owner, _XCOZ1, _XCLBUB1, _XCUPOS1, row.texts["KAB_OZKAB"], row.texts["KAB_KTKAB"]);
-    klPositionCells(owner, _XCOZ2, _XCLBUB2, _XCUPOS2, row.texts["KAB_OZROHR"], row.texts["KAB_KTROHR"]);
+    matlink::positionCells(owner, _XCOZ1, _XCLBUB1, _XCUPOS1, row.texts["KAB_OZKAB"], row.texts["KAB_KTKAB"]);
+    matlink::positionCells(owner, _XCOZ2, _XCLBUB2, _XCUPOS2, row.texts["KAB_OZROHR"], row.texts["KAB_KTROHR"]);
 }
 
 OXMKABELLINKS::OXMKABELLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool withoutExport)
@@ -168,66 +143,41 @@ OXMKABELLINKPTR OXMKABELLINKS::link(int n) const {
 }
 
 OXMKABELLINKS& OXMKABELLINKS::SORTLINKS() {
-    std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return klKey(*a) < klKey(*b); });
+    matlink::sortLinks(links, klKey);
     return *this;
 }
 
 void OXMKABELLINKS::MERGELINKS(const OXMKABELLINKS& other) {
-    for (const auto& o : other.links) {
-        if (const int n = SEEKLINK(*o)) {
-            auto& l = *links[static_cast<std::size_t>(n - 1)];
-            l._XCOZ1 = o->_XCOZ1;
-            l._XCLBUB1 = o->_XCLBUB1;
-            l._XCUPOS1 = o->_XCUPOS1;
-            l._XCOZ2 = o->_XCOZ2;
-            l._XCLBUB2 = o->_XCLBUB2;
-            l._XCUPOS2 = o->_XCUPOS2;
-        } else {
-            ADDLINK(o);
-        }
-    }
-    SORTLINKS();
+    matlink::mergeLinks(*this, other, [](OXMKABELLINK& l, const OXMKABELLINK& o) {
+        l._XCOZ1 = o._XCOZ1;
+        l._XCLBUB1 = o._XCLBUB1;
+        l._XCUPOS1 = o._XCUPOS1;
+        l._XCOZ2 = o._XCOZ2;
+        l._XCLBUB2 = o._XCLBUB2;
+        l._XCUPOS2 = o._XCUPOS2;
+    });
 }
 
 void OXMKABELLINKS::SETUPLV(gui::ListView& lv) const {
-    struct Col {
-        const char* name;
-        const char* caption;
-        int chars;
-    };
-    for (const Col& c : {Col{"KAB_ART", "Kabel", 9}, Col{"KAB_DIM", "Dimension", 9}, Col{"KAB_VA", "Verlegeart", 10},
-                         Col{"KAB_OZKAB", "OZ <Kabel>", 9}, Col{"KAB_KTKAB", "Pos <Kabel>", 15},
-                         Col{"KAB_OZROHR", "OZ <Rohr>", 9}, Col{"KAB_KTROHR", "Pos <Rohr>", 15}})
-        lv.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kKabLinkCharWidth, 0});
-    gui::setIconRowHeight(lv);
+    matlink::setupColumns(lv,
+                          {{"KAB_ART", "Kabel", 9}, {"KAB_DIM", "Dimension", 9}, {"KAB_VA", "Verlegeart", 10},
+                           {"KAB_OZKAB", "OZ <Kabel>", 9}, {"KAB_KTKAB", "Pos <Kabel>", 15},
+                           {"KAB_OZROHR", "OZ <Rohr>", 9}, {"KAB_KTROHR", "Pos <Rohr>", 15}},
+                          kKabLinkCharWidth);
 }
 
 void OXMKABELLINKS::LINKS2LV(gui::ListView& lv) const {
-    lv.deleteAll();
-    for (const auto& l : links) {
-        auto row = l->BUILDLVITEM();
-        row.values["KAB_ART"] = l;
-        lv.addItem(row);
-    }
-    lv.deselectAll();
-    if (lv.itemCount() < 1) return;
-    lv.setCurrentItemNo(1);
-    lv.setFocusedItem(1);
-    lv.ensureVisible(1);
+    matlink::linksToView(lv, links, "KAB_ART", [](const OXMKABELLINK&) { return true; });
 }
 
 bool OXMKABELLINKS::SAVE2DB(const std::string& file) const {
-    app::OXDBSERVERPTR t;
     const std::string path = file.empty() ? fs::join(app::currentProjectDirectory(), "KABLINK.DBF").string() : file;
-    if (!app::OOPEN_DBF(path, "", false, t)) return false;
     // Longer keys than an old table holds would be cut and lose their
     // pairing; the project check widens the table where it can. The old
     // links stay until the new ones are written.
-    std::vector<const OXMKABELLINK*> kept;
-    for (const auto& l : links)
-        if (!common::trimSpaces(l->_XCOZ1).empty() || !common::trimSpaces(l->_XCOZ2).empty()) kept.push_back(l.get());
-    return matlink::rewriteLinkTable(t, kept.size(),
-                                     [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
+    return matlink::saveLinks(path, links, [](const OXMKABELLINK& l) {
+        return !common::trimSpaces(l._XCOZ1).empty() || !common::trimSpaces(l._XCOZ2).empty();
+    });
 }
 
 }  // namespace tamo::results

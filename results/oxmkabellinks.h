@@ -7,35 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cables/oxcmkabzl.h"
 #include "app/oopendbf.h"
-
-namespace tamo::gui {
-class ListView;
-struct ListViewItem;
-}  // namespace tamo::gui
-namespace tamo::tender {
-class OZMASKE;
-class LV;
-}  // namespace tamo::tender
+#include "cables/oxcmkabzl.h"
+#include "results/matlinks.h"
 
 namespace tamo::results {
-
-// What the list-view rows need: the OZ mask and the position table of the
-// base bill of quantities (the link dialog).
-class KABLINKPOSSOURCE {
-public:
-    virtual ~KABLINKPOSSOURCE() = default;
-    virtual const tender::OZMASKE* OOZMASKE() const = 0;
-    virtual tender::LV* OLV() const = 0;
-};
-
-// What a link keeps of the list that created it: a merged link goes on
-// naming its methods and positions through it after that list is gone.
-struct KABLINKOWNER {
-    KABLINKPOSSOURCE* _XOLVSERVER = nullptr;
-    cables::VASPTR _XOVAS;
-};
 
 class OXMKABELLINK : public cables::OXMKABELLINK {
 public:

@@ -3,54 +3,11 @@
 #include <algorithm>
 
 #include "app/appvalues.h"
-#include "app/translator.h"
-#include "classification/ozmaske.h"
-#include "app/tablerebuild.h"
 #include "common/strings.h"
-#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "tender/model/lv.h"
 
 namespace tamo::results {
-
-namespace matlink {
-
-std::string pad(const std::string& s, int width) {
-    const std::size_t n = cp::utf8Length(s);
-    return n >= static_cast<std::size_t>(width) ? s : s + std::string(static_cast<std::size_t>(width) - n, ' ');
-}
-
-int widthOf(const dbf::Table& t, const char* field, int fallback) {
-    for (const auto& f : t.structure())
-        if (f.name == field) return f.length;
-    return fallback;
-}
-
-void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::string& lbub, const std::string& upos,
-                   std::string& ozCell, std::string& textCell) {
-    ozCell.clear();
-    textCell.clear();
-    if (common::trimSpaces(oz).empty()) return;
-    const auto* mask = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OOZMASKE() : nullptr;
-    auto* lv = owner && owner->_XOLVSERVER ? owner->_XOLVSERVER->OLV() : nullptr;
-    ozCell = mask ? mask->OZINTERN2DSP(oz, lbub, upos) : common::trimSpaces(oz);
-    if (lv && lv->SEEKPOS(oz, lbub, upos) && lv->ODB())
-        textCell = common::trimSpaces(lv->ODB()->getString("DSPSTRING"));
-    else
-        textCell = app::_T("Pos nicht gefunden !");
-}
-
-bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,
-                      const std::function<bool(std::size_t, dbf::Table&)>& write) {
-    const dbf::Structure layout = held->structure();
-    const bool ok = app::rebuildTableFromRows(*held, layout, rows,
-                                               [&](std::size_t i, app::OXDBSERVER& to) { return write(i, to); });
-    held.reset();
-    return ok;
-}
-
-}  // namespace matlink
 
 namespace {
 
@@ -154,62 +111,33 @@ OXMVERTLINKPTR OXMVERTLINKS::GETLINKBYINDEX(int n) const {
 }
 
 OXMVERTLINKS& OXMVERTLINKS::SORTLINKS() {
-    std::stable_sort(links.begin(), links.end(),
-                     [](const auto& a, const auto& b) { return vlSortKey(*a) < vlSortKey(*b); });
+    matlink::sortLinks(links, vlSortKey);
     return *this;
 }
 
 void OXMVERTLINKS::MERGELINKS(const OXMVERTLINKS& other) {
-    for (const auto& o : other.links) {
-        if (const int n = SEEKLINK(*o)) {
-            // Empty positions of the other project clear the one here.
-            auto& l = *links[static_cast<std::size_t>(n - 1)];
-            l._XCOZ = o->_XCOZ;
-            l._XCLBUB = o->_XCLBUB;
-            l._XCUPOS = o->_XCUPOS;
-        } else {
-            ADDLINK(o);
-        }
-    }
-    SORTLINKS();
+    // Empty positions of the other project clear the one here.
+    matlink::mergeLinks(*this, other, [](OXMVERTLINK& l, const OXMVERTLINK& o) {
+        l._XCOZ = o._XCOZ;
+        l._XCLBUB = o._XCLBUB;
+        l._XCUPOS = o._XCUPOS;
+    });
 }
 
 void OXMVERTLINKS::SETUPLV(gui::ListView& lv) const {
-    struct Col {
-        const char* name;
-        const char* caption;
-        int chars;
-    };
-    for (const Col& c : {Col{"MAT_DESCR", "Material", 20}, Col{"MAT_TYPE", "Ausführung", 20}, Col{"MAT_OZ", "OZ", 9},
-                         Col{"MAT_KT", "Pos", 15}})
-        lv.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kVertLinkCharWidth, 0});
-    gui::setIconRowHeight(lv);
+    matlink::setupColumns(
+        lv, {{"MAT_DESCR", "Material", 20}, {"MAT_TYPE", "Ausführung", 20}, {"MAT_OZ", "OZ", 9}, {"MAT_KT", "Pos", 15}},
+        kVertLinkCharWidth);
 }
 
 void OXMVERTLINKS::LINKS2LV(gui::ListView& lv) const {
-    lv.deleteAll();
-    for (const auto& l : links) {
-        auto row = l->BUILDLVITEM();
-        row.values["MAT_DESCR"] = l;
-        lv.addItem(row);
-    }
-    lv.deselectAll();
-    if (lv.itemCount() < 1) return;
-    lv.setCurrentItemNo(1);
-    lv.setFocusedItem(1);
-    lv.ensureVisible(1);
+    matlink::linksToView(lv, links, "MAT_DESCR", [](const OXMVERTLINK&) { return true; });
 }
 
 bool OXMVERTLINKS::SAVE2DB(const std::string& file) const {
-    app::OXDBSERVERPTR t;
     const std::string path =
         file.empty() ? fs::join(app::currentProjectDirectory(), "VERTLINK.DBF").string() : file;
-    if (!app::OOPEN_DBF(path, "", false, t)) return false;
-    std::vector<OXMVERTLINKPTR> kept;
-    for (const auto& l : links)
-        if (l->hasPosition()) kept.push_back(l);
-    return matlink::rewriteLinkTable(t, kept.size(),
-                                     [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
+    return matlink::saveLinks(path, links, [](const OXMVERTLINK& l) { return l.hasPosition(); });
 }
 
 }  // namespace tamo::results

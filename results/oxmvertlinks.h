@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "results/oxmkabellinks.h"
+#include "results/matlinks.h"
 
 namespace tamo::results {
 
@@ -58,19 +58,5 @@ public:
 private:
     std::shared_ptr<KABLINKOWNER> owner_ = std::make_shared<KABLINKOWNER>();
 };
-
-// Shared by the material link lists.
-namespace matlink {
-// Padded with blanks to `width` characters (never cut).
-std::string pad(const std::string& s, int width);
-int widthOf(const dbf::Table& t, const char* field, int fallback);
-// The display OZ and the position text of a row; both empty without a position.
-void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::string& lbub, const std::string& upos,
-                   std::string& ozCell, std::string& textCell);
-// Rewrites the open link table `held` (closed afterwards) with `rows`
-// records through the safe rebuild; false leaves it as it was.
-bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,
-                      const std::function<bool(std::size_t, dbf::Table&)>& write);
-}  // namespace matlink
 
 }  // namespace tamo::results

@@ -166,8 +166,7 @@ OXMVSLINKPTR OXMVSLINKS::GETLINKBYINDEX(int n) const {
 
 OXMVSLINKS& OXMVSLINKS::SORTLINKS() {
     // Equal materials keep their list order.
-    std::stable_sort(links.begin(), links.end(),
-                     [](const auto& a, const auto& b) { return vsSortKey(*a) < vsSortKey(*b); });
+    matlink::sortLinks(links, vsSortKey);
     return *this;
 }
 
@@ -182,45 +181,21 @@ void OXMVSLINKS::MERGELINKS(const OXMVSLINKS& other) {
 }
 
 void OXMVSLINKS::SETUPLV(gui::ListView& lv) const {
-    struct Col {
-        const char* name;
-        const char* caption;
-        int chars;
-        int align;
-    };
-    for (const Col& c : {Col{"MAT_DESCR", "Material", 15, 0}, Col{"MAT_TYPE", "Ausführung", 15, 0},
-                         Col{"MAT_OZ", "OZ", 9, 0}, Col{"MAT_KT", "Pos", 15, 0}, Col{"MAT_MFACT", "Quotient", 8, 1},
-                         Col{"MAT_MMENGE", "Menge", 8, 1}})
-        lv.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kVsLinkCharWidth, c.align});
-    gui::setIconRowHeight(lv);
+    matlink::setupColumns(lv,
+                          {{"MAT_DESCR", "Material", 15}, {"MAT_TYPE", "Ausführung", 15}, {"MAT_OZ", "OZ", 9},
+                           {"MAT_KT", "Pos", 15}, {"MAT_MFACT", "Quotient", 8, 1}, {"MAT_MMENGE", "Menge", 8, 1}},
+                          kVsLinkCharWidth);
 }
 
 void OXMVSLINKS::LINKS2LV(gui::ListView& lv) const {
-    lv.deleteAll();
-    for (const auto& l : links) {
-        if (!l->_XLUSED) continue;
-        auto row = l->BUILDLVITEM();
-        row.values["MAT_DESCR"] = l;
-        lv.addItem(row);
-    }
-    lv.deselectAll();
-    if (lv.itemCount() < 1) return;
-    lv.setCurrentItemNo(1);
-    lv.setFocusedItem(1);
-    lv.ensureVisible(1);
+    matlink::linksToView(lv, links, "MAT_DESCR", [](const OXMVSLINK& l) { return l._XLUSED; });
 }
 
 bool OXMVSLINKS::SAVE2DB(const std::string& file) const {
-    app::OXDBSERVERPTR t;
     const std::string path =
         file.empty() ? fs::join(app::currentProjectDirectory(), tableName(quantityFiles)).string() : file;
-    if (!app::OOPEN_DBF(path, "", false, t)) return false;
     // Used or not: links of materials outside the current bill of materials survive.
-    std::vector<OXMVSLINKPTR> kept;
-    for (const auto& l : links)
-        if (l->hasPosition()) kept.push_back(l);
-    return matlink::rewriteLinkTable(t, kept.size(),
-                                     [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
+    return matlink::saveLinks(path, links, [](const OXMVSLINK& l) { return l.hasPosition(); });
 }
 
 }  // namespace tamo::results

@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tamocad: unknown option %s (tamocad --help lists the options)\n", argv[i]);
             return 2;
         }
-    return tamo::app::APP_START(argc, argv);
+    return tamo::shell::APP_START(argc, argv);
 }

@@ -46,7 +46,7 @@
 #include "tender/lvlink.h"
 #include "common/tenderlink.h"
 
-namespace tamo::app {
+namespace tamo::shell {
 
 using tender::BrowserObjects;
 using tender::browserObjects;
@@ -63,30 +63,30 @@ std::map<std::string, MainWindowCommand>& overrides() {
     return m;
 }
 
-WindowHandle mainHandle() { return mainWindowHandle(); }
-QWidget* mainWidget() { return ownWidgetOf(mainWindowHandle()); }
+app::WindowHandle mainHandle() { return app::mainWindowHandle(); }
+QWidget* mainWidget() { return app::ownWidgetOf(app::mainWindowHandle()); }
 
 // "Shown when valid": a later dialog whose status is -1 was not shown.
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
-    const auto outcome = showLaterDialog(className, mainHandle(), args);
+    const auto outcome = app::showLaterDialog(className, mainHandle(), args);
     return outcome && outcome->status != -1;
 }
 
 // The plant-code and address managers need an ordering system in their
 // settings file of the master data.
 bool orderingSystemEvent(const char* settingsFile, const char* table) {
-    const OYSETUP* app = appObject();
+    const app::OYSETUP* app = app::appObject();
     classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), settingsFile).string());
     if (systems.IHOWMANY() == 0) {
-        MBOX(mainHandle(), "Beschriftungs-Manager ist nicht konfiguriert.", "Info",
+        app::MBOX(mainHandle(), "Beschriftungs-Manager ist nicht konfiguriert.", "Info",
              gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
         return true;
     }
     // The first system's items from the table in the project folder.
     auto request = std::make_shared<classification::OSYSTEMREQUEST>();
-    request->owned = std::make_shared<classification::OYOBS>(projectFile(table), systems.GETOSYSTEMBYINDEX(1), false);
+    request->owned = std::make_shared<classification::OYOBS>(app::projectFile(table), systems.GETOSYSTEMBYINDEX(1), false);
     request->deliverNotices = true;
-    showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
+    app::showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
     return true;
 }
 
@@ -104,7 +104,7 @@ bool buildingTreeEvent(bool buildingManager) {
         request->buildingType = true;
         request->prepare = [](classification::OSYSTEMDIALOG& explorer) { objects::REGISTERBMUDADIALOGS(explorer); };
     }
-    showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
+    app::showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
     return true;
 }
 
@@ -114,7 +114,7 @@ void checkCurrentProject() {
 }
 
 bool show(const std::string& className, const std::vector<Value>& args = {}) {
-    showLaterDialog(className, mainHandle(), args);
+    app::showLaterDialog(className, mainHandle(), args);
     return true;
 }
 
@@ -148,7 +148,7 @@ bool webLink(const std::string& tag) {
         url->FIRE(mainWidget());
         return true;
     }
-    MBOX(mainHandle(), "URL nicht konfiguriert.", "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
+    app::MBOX(mainHandle(), "URL nicht konfiguriert.", "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
     return true;
 }
 
@@ -162,7 +162,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         };
         t["PROJEKTANGABENEVENT"] = [] { return show("KXSETDIALOG", {Value(false), Value("NOKXSTUFF")}); };
         t["OYLANGEVENT"] = [] {
-            OYLANGDIALOG dlg(mainWidget());
+            app::OYLANGDIALOG dlg(mainWidget());
             dlg.SHOW();
             return true;
         };
@@ -178,7 +178,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
                 data::LANMANDIALOG dlg(mainWidget());
                 dlg.SHOW();
             } else {
-                MBOX(mainHandle(), "RL/TC-Subsystem ist nicht aktiv.", "Info", kInfo);
+                app::MBOX(mainHandle(), "RL/TC-Subsystem ist nicht aktiv.", "Info", kInfo);
             }
             return true;
         };
@@ -197,13 +197,13 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["DWGMANEVENT"] = [] {
             // The server-program folder is the current one; basic mode in the
             // database-server edition; AutoCAD gets the focus after OK.
-            const OYSETUP* app = appObject();
+            const app::OYSETUP* app = app::appObject();
             std::error_code ec;
             if (app && !app->CBIN25().empty()) std::filesystem::current_path(app->CBIN25(), ec);
             std::vector<Value> args;
-            if (dbServerEdition()) args = {Value(false), Value(true)};
-            const auto outcome = showLaterDialog("DWGXMANDIALOG", mainHandle(), args);
-            if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == OYSETUP::KRUNNINGONACAD)
+            if (app::dbServerEdition()) args = {Value(false), Value(true)};
+            const auto outcome = app::showLaterDialog("DWGXMANDIALOG", mainHandle(), args);
+            if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD)
                 cadlink::cadHostLink().FOCUSACAD();
             return true;
         };
@@ -211,7 +211,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             // The notice only after the list was opened and repaired; a list
             // that cannot be opened has said so through its open prompts.
             if (drawings::reorganiseDrawingList())
-                MBOX(mainHandle(), "Zeichnungs-Datenbank reorganisiert.", "Info", kInfo);
+                app::MBOX(mainHandle(), "Zeichnungs-Datenbank reorganisiert.", "Info", kInfo);
             return true;
         };
         t["CLASHEVENT"] = [] { return clashEvent(); };
@@ -245,7 +245,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["LVGAEBINEVENT"] = [] {
             // The GAEB import is opened without owner.
             if (!CHECKBASELV(true)) return false;
-            showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+            app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
             return true;
         };
         t["LVEXCELIMPORTEVENT"] = [] { return LVEXCELIMPORTEVENT(); };
@@ -264,7 +264,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         };
         t["TAMOCADHELPEVENT"] = [] {
             // The desktop opens the help file with the viewer it has for it.
-            const OYSETUP* app = appObject();
+            const app::OYSETUP* app = app::appObject();
             const std::string file = fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string();
             process::Process opener;
             opener.start("xdg-open", {file});
@@ -278,12 +278,12 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             return true;
         };
         t["TRANSLATIONEVENT"] = [] {
-            OYTRANSTABLEDIALOG dlg(mainWidget());
+            app::OYTRANSTABLEDIALOG dlg(mainWidget());
             dlg.SHOW();
             return true;
         };
         t["MANTRANSEVENT"] = [] {
-            OYTRANSMANUALDIALOG dlg(mainWidget());
+            app::OYTRANSMANUALDIALOG dlg(mainWidget());
             dlg.SHOW();
             return true;
         };
@@ -298,10 +298,10 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             if (engine->_XSIRC == -1) return false;
             // Without a structure of its own the engine gets the project's cabling systems.
             if (!engine->_XOOBS()) {
-                const OYSETUP* app = appObject();
+                const app::OYSETUP* app = app::appObject();
                 classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), "OXCM.INI").string());
                 if (auto system = systems.GETOSYSTEMBYINDEX(1))
-                    engine->_XOOBS(std::make_shared<classification::OYOBS>(projectFile("CMSTRUCT.DBF"), system));
+                    engine->_XOOBS(std::make_shared<classification::OYOBS>(app::projectFile("CMSTRUCT.DBF"), system));
             }
             auto request = std::make_shared<classification::OSYSTEMREQUEST>();
             request->owned = engine->_XOOBS();
@@ -358,7 +358,7 @@ bool LVBASELVEVENT() {
     const int n = LVLINKGETBASELV();
     std::vector<Value> args{Value(true), Value(true)};
     if (n != 0) args.emplace_back(n);
-    const auto outcome = showLaterDialog("KXMANDIALOG", 0, args);
+    const auto outcome = app::showLaterDialog("KXMANDIALOG", 0, args);
     if (!outcome || outcome->status == -1) return false;
     if (outcome->status == 0) {
         auto rev = outcome->results.find("_XSIBASELV");
@@ -379,28 +379,28 @@ bool LVBROWSEREVENT() {
     const int n = LVLINKGETBASELV();
     if (n <= 0) return false;
     BrowserObjects& b = browserObjects();
-    b.OPA = tender::KXGETPA(mainWidget(), projectFile(tender::GETKXSET()), false, false);
+    b.OPA = tender::KXGETPA(mainWidget(), app::projectFile(tender::GETKXSET()), false, false);
     if (!b.OPA) return false;
     b.OOZMASKE = std::make_shared<tender::OZMASKE>(b.OPA->_XCOZMASKE);
     if (b.OOZMASKE->_XSIRC != 0) return false;
-    tender::RevisionTables tables(currentProjectDirectory(), n, *b.OOZMASKE, *b.OPA, {.outputMode = true});
+    tender::RevisionTables tables(app::currentProjectDirectory(), n, *b.OOZMASKE, *b.OPA, {.outputMode = true});
     const bool opened = tables.open({tender::RevisionTable::Titles, tender::RevisionTable::Positions});
     b.OTITEL = tables.titles();
     b.OLV = tables.positions();
     if (!opened) return false;
     // The picker takes the four objects from the window's properties.
-    showLaterDialog("KXLVPICKDIALOG", 0, {Value(true), Value(""), Value(""), Value(""), Value(false)});
+    app::showLaterDialog("KXLVPICKDIALOG", 0, {Value(true), Value(""), Value(""), Value(""), Value(false)});
     // The position table is gone once the picker closed: no reference to it stays.
     b.OLV.reset();
     return true;
 }
 
-bool OXLVEVENT(WindowHandle owner, bool skipPositionCheck) {
+bool OXLVEVENT(app::WindowHandle owner, bool skipPositionCheck) {
     if (!CHECKBASELV(skipPositionCheck)) return false;
     if (LVLINKGETBASELV() <= 0) return false;
     // The editor reports on the report group 1, kept as the current revision's group type.
     common::setCurrentRevisionGroupType(1);
-    const auto outcome = showLaterDialog("LVDIALOG", owner ? owner : mainHandle(),
+    const auto outcome = app::showLaterDialog("LVDIALOG", owner ? owner : mainHandle(),
                                          {Value("Kalkumax RE-Zerizivud")});
     return outcome && outcome->status != -1;
 }
@@ -414,4 +414,4 @@ bool LVEXCELIMPORTEVENT() {
 bool HOMEPAGEEVENT() { return webLink("HOMEPAGE"); }
 bool SUPPORTEVENT() { return webLink("SUPPORT"); }
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

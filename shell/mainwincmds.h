@@ -18,7 +18,7 @@
 #include "app/mbox.h"
 #include "common/value.h"
 
-namespace tamo::app {
+namespace tamo::shell {
 
 // ---- commands by name
 
@@ -35,9 +35,9 @@ void registerMainWindowCadRoutines();
 
 bool LVBASELVEVENT();
 bool LVBROWSEREVENT();
-bool OXLVEVENT(WindowHandle owner = 0, bool skipPositionCheck = true);
+bool OXLVEVENT(app::WindowHandle owner = 0, bool skipPositionCheck = true);
 bool LVEXCELIMPORTEVENT();
 bool HOMEPAGEEVENT();
 bool SUPPORTEVENT();
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

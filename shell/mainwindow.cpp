@@ -24,7 +24,7 @@
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
 
-namespace tamo::app {
+namespace tamo::shell {
 
 namespace {
 
@@ -41,15 +41,15 @@ const char* kIntrospection =
     "  </method>\n"
     "</interface>\n";
 
-std::unique_ptr<MENU> chooseMenu(gui::ShellWindow* owner) {
-    const OYSETUP* app = appObject();
+std::unique_ptr<app::MENU> chooseMenu(gui::ShellWindow* owner) {
+    const app::OYSETUP* app = app::appObject();
     const std::string key = app ? app->CLICENSE() : std::string("US");
-    if (key == OYSETUP::KZUV) return std::make_unique<editions::TAMOCADMENU_ZUV>(owner);
-    if (key == OYSETUP::KVELSK_ST) return std::make_unique<editions::TAMOCADMENU_VELSK_ST>(owner);
-    if (key == OYSETUP::KRUDURAZ) return std::make_unique<editions::TAMOCADMENU_RUDURAZ>(owner);
-    if (dbServerEdition()) return std::make_unique<editions::MVLTMENU_US>(owner);
+    if (key == app::OYSETUP::KZUV) return std::make_unique<editions::TAMOCADMENU_ZUV>(owner);
+    if (key == app::OYSETUP::KVELSK_ST) return std::make_unique<editions::TAMOCADMENU_VELSK_ST>(owner);
+    if (key == app::OYSETUP::KRUDURAZ) return std::make_unique<editions::TAMOCADMENU_RUDURAZ>(owner);
+    if (app::dbServerEdition()) return std::make_unique<editions::MVLTMENU_US>(owner);
     if (app && app->_XLUK) return std::make_unique<editions::TAMOCADMENU_UK>(owner);
-    return std::make_unique<TAMOCADMENU>(owner);
+    return std::make_unique<app::TAMOCADMENU>(owner);
 }
 
 // What the project choice changes on the main window: menu state, caption
@@ -101,11 +101,11 @@ TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false),
     menu_ = chooseMenu(this);
     // The translator items of the English menus stay only in the
     // translator's online mode of an English edition.
-    const OYSETUP* app = appObject();
+    const app::OYSETUP* app = app::appObject();
     const bool uk = app && app->_XLUK;
-    const bool online = translator() && translator()->_XLONLINE();
+    const bool online = app::translator() && app::translator()->_XLONLINE();
     if (!uk || !online) {
-        if (dbServerEdition() || !uk) {
+        if (app::dbServerEdition() || !uk) {
             menu_->DELETEITEM(15184);
             menu_->DELETEITEM(15185);
         } else {
@@ -122,7 +122,7 @@ TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false),
     guard_ = new CloseGuard(this);
     window()->installEventFilter(guard_);
     g_mainWindow = this;
-    setMainWindowHandle(handleOf(window()));
+    app::setMainWindowHandle(app::handleOf(window()));
     projectLink_ = std::make_unique<ProjectWindowLink>(this);
     data::setCadProjectWindowLink(projectLink_.get());
 }
@@ -132,7 +132,7 @@ TAMOCADWINDOW::~TAMOCADWINDOW() {
     if (&data::cadProjectWindowLink() == projectLink_.get()) data::setCadProjectWindowLink(nullptr);
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
-        setMainWindowHandle(0);
+        app::setMainWindowHandle(0);
     }
     window()->removeEventFilter(guard_);
     delete guard_;
@@ -165,13 +165,13 @@ std::int64_t TAMOCADWINDOW::DISPATCH(std::uint32_t message, std::int64_t wParam,
     }
     auto* cad = cadlink::TAMOCADCOM::cadApp();
     if (!cad) return 0;
-    set_XPTRPARENT(static_cast<WindowHandle>(lParam));
+    set_XPTRPARENT(static_cast<app::WindowHandle>(lParam));
     cad->IPCDISPATCH(static_cast<int>(wParam));
     return 0;
 }
 
 bool TAMOCADWINDOW::QUERYCLOSE() {
-    const OYSETUP* app = appObject();
+    const app::OYSETUP* app = app::appObject();
     return !(app && app->_XLCADDIALOGOPEN);
 }
 
@@ -205,8 +205,8 @@ TAMOCADWINDOW& TAMOCADWINDOW::FOCUSCLIENT(QWidget* w) {
 
 bool TAMOCADWINDOW::CHECKRLTC() {
     if (!startLinks().lockingActive()) {
-        const OYSETUP* app = appObject();
-        disableItem(app && app->CLICENSE() == OYSETUP::KRUDURAZ ? 16586 : 22780);
+        const app::OYSETUP* app = app::appObject();
+        disableItem(app && app->CLICENSE() == app::OYSETUP::KRUDURAZ ? 16586 : 22780);
     }
     return true;
 }
@@ -231,11 +231,11 @@ bool TAMOCADWINDOW::serveServiceMessage(automation::Bus bus) {
 }
 
 std::string mainWindowCaption(bool withProject) {
-    const OYSETUP* app = appObject();
+    const app::OYSETUP* app = app::appObject();
     std::string text = app ? app->CAPPLICATIONNAME() + app->CLICENSEPROMPTSUFFIX() : std::string("MVLT Database Server");
     if (withProject) {
-        const CP* cp = pathMapping();
-        const std::string& dir = currentProjectDirectory();
+        const app::CP* cp = app::pathMapping();
+        const std::string& dir = app::currentProjectDirectory();
         text += "   [" + (cp ? cp->DB2DSP(dir) : dir) + "]";
     }
     return text;
@@ -252,7 +252,7 @@ namespace {
 // drawing list's logical names on top of the register and table checks.
 class ProgramCadShell : public cadlink::CadShell {
 public:
-    void SETGOWINDOWCAPTION(bool withProject) override { app::SETGOWINDOWCAPTION(withProject); }
+    void SETGOWINDOWCAPTION(bool withProject) override { shell::SETGOWINDOWCAPTION(withProject); }
     std::string GETLOGICALDWGNAMEFAST(const std::string& physicalName) override {
         return drawings::GETLOGICALDWGNAMEFAST(physicalName);
     }
@@ -269,4 +269,4 @@ TAMOCADWINDOW* mainWindow() { return g_mainWindow; }
 std::uintptr_t _XPTRPARENT() { return g_parent; }
 void set_XPTRPARENT(std::uintptr_t handle) { g_parent = handle; }
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

@@ -18,7 +18,7 @@ namespace tamo::data {
 class CadProjectWindowLink;
 }
 
-namespace tamo::app {
+namespace tamo::shell {
 
 // The service message: its message number (WM_USER + 48) and the service
 // that ends the program.
@@ -36,7 +36,7 @@ public:
     explicit TAMOCADWINDOW(void* owner = nullptr);
     ~TAMOCADWINDOW() override;
 
-    MENU* menu() const { return menu_.get(); }
+    app::MENU* menu() const { return menu_.get(); }
 
     // A menu, toolbar or accelerator command: the exit command is the
     // window's own; every other operation runs from the table of main-window
@@ -61,7 +61,7 @@ public:
 private:
     void closeNow();
 
-    std::unique_ptr<MENU> menu_;
+    std::unique_ptr<app::MENU> menu_;
     std::unique_ptr<automation::Server> server_;
     std::unique_ptr<data::CadProjectWindowLink> projectLink_;
     class CloseGuard;
@@ -87,4 +87,4 @@ TAMOCADWINDOW* mainWindow();
 // Installs the CAD link's shell: caption of this window, logical drawing names.
 void installCadShell();
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

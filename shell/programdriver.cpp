@@ -9,7 +9,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
 
-namespace tamo::app {
+namespace tamo::shell {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus) {
     return server;
 }
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

@@ -13,7 +13,7 @@ namespace tamo::automation {
 class Server;
 }
 
-namespace tamo::app {
+namespace tamo::shell {
 
 inline constexpr const char* kDriverPath = "/TestDriver";
 inline constexpr const char* kDriverInterface = "tamoCAD.TestDriver";
@@ -26,4 +26,4 @@ inline constexpr int kCommandStarted = 2;  // running, its dialogs open for the 
 // Publishes the driver object on `bus`; null when the bus refuses it.
 std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus);
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

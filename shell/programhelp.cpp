@@ -9,7 +9,7 @@
 #include "platform/gui/shellwindow.h"
 #include "shell/mainwincmds.h"
 
-namespace tamo::app {
+namespace tamo::shell {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string serviceHelp() {
     return out;
 }
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

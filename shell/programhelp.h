@@ -4,7 +4,7 @@
 // may send, both read from the tables the program runs on.
 #include <string>
 
-namespace tamo::app {
+namespace tamo::shell {
 
 // One line per main-window command: its name, then the text of its item in the
 // edition menus (the standard menu first), or "(no item text)".
@@ -13,4 +13,4 @@ std::string mainWindowCommandHelp();
 // runs, and the argument it passes.
 std::string serviceHelp();
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

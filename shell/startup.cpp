@@ -65,7 +65,7 @@
 #include "symbols/install.h"
 #include "tender/install.h"
 
-namespace tamo::app {
+namespace tamo::shell {
 
 namespace {
 
@@ -130,7 +130,7 @@ std::string installationProblemText(const std::vector<std::string>& dirs) {
 }
 
 bool MVLT_CHECKINSTALLATION(bool quiet) {
-    const OYSETUP* app = appObject();
+    const app::OYSETUP* app = app::appObject();
     if (!app) return false;
     std::vector<std::string> bad;
     for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
@@ -160,10 +160,10 @@ ProgramRun::~ProgramRun() {
     driver_.reset();
     window_.reset();
     if (app_) app_->unregisterServer();
-    if (appObject() == app_.get()) setAppObject(nullptr);
-    if (workspaceSetup() == workspace_.get()) setWorkspaceSetup(nullptr);
-    if (pathMapping() == pathMapping_.get()) setPathMapping(nullptr);
-    if (translator() == translator_.get()) setTranslator(nullptr);
+    if (app::appObject() == app_.get()) app::setAppObject(nullptr);
+    if (app::workspaceSetup() == workspace_.get()) app::setWorkspaceSetup(nullptr);
+    if (app::pathMapping() == pathMapping_.get()) app::setPathMapping(nullptr);
+    if (app::translator() == translator_.get()) app::setTranslator(nullptr);
     app_.reset();
     releaseInstanceClaim();
     if (g_run == this) g_run = nullptr;
@@ -210,9 +210,9 @@ ProgramRun::Outcome ProgramRun::start() {
     gui::ensureApplication();
     std::string line = "tamocad";
     for (const auto& a : opt_.args) line += " " + a;
-    setCommandLine(line);
+    app::setCommandLine(line);
 
-    setDbServerEdition(true);
+    app::setDbServerEdition(true);
     // Before anything else: a second instance must not touch the first one's
     // locks or files.
     if (!OXCHECKPREV("tamoCAD R4")) return Outcome::PreviousInstance;
@@ -222,37 +222,37 @@ ProgramRun::Outcome ProgramRun::start() {
 
     const std::string mainIni = "MVLT.INI";
     app_ = std::make_unique<cadlink::TAMOCADOLE>(mainIni);
-    if (!opt_.iniDirectory.empty()) setIniDirectory(opt_.iniDirectory);
-    setAppObject(app_.get());
+    if (!opt_.iniDirectory.empty()) app::setIniDirectory(opt_.iniDirectory);
+    app::setAppObject(app_.get());
 
-    const std::string startupPath = OYSETUP::startupFile();
-    OYINIFILE startup(startupPath);
+    const std::string startupPath = app::OYSETUP::startupFile();
+    app::OYINIFILE startup(startupPath);
     app_->CLICENSE(startup.GETSTRINGVALUE("LOCALIZATION", "MVLTVER", "US"));
-    setQtReleaseFlag(startup.GETBOOLVALUE("CAD", "QT", false));
-    setR5nReleaseFlag(startup.GETBOOLVALUE("CAD", "R5n", false));
-    setRegion(startup.GETSTRINGVALUE("LOCALIZATION", "REGION", ""));
-    setDmsDatabaseDirectory(startup.GETSTRINGVALUE("VAULTKEEPER", "DBDIR", ""));
-    setUsMetricSwitch(common::upperAscii(region()) == "USMETRIC");
-    app_->SICADSYSTEM(OYSETUP::KRUNNINGONACAD);
+    app::setQtReleaseFlag(startup.GETBOOLVALUE("CAD", "QT", false));
+    app::setR5nReleaseFlag(startup.GETBOOLVALUE("CAD", "R5n", false));
+    app::setRegion(startup.GETSTRINGVALUE("LOCALIZATION", "REGION", ""));
+    app::setDmsDatabaseDirectory(startup.GETSTRINGVALUE("VAULTKEEPER", "DBDIR", ""));
+    app::setUsMetricSwitch(common::upperAscii(app::region()) == "USMETRIC");
+    app_->SICADSYSTEM(app::OYSETUP::KRUNNINGONACAD);
     app_->SETUP();
-    workspace_ = std::make_unique<OXDSETUP>(startupPath);
-    setWorkspaceSetup(workspace_.get());
+    workspace_ = std::make_unique<app::OXDSETUP>(startupPath);
+    app::setWorkspaceSetup(workspace_.get());
     workspace_->SETUP();
 
     if (!MVLT_CHECKINSTALLATION(true)) return Outcome::InstallationCheck;
 
-    translator_ = std::make_unique<T>();
-    setTranslator(translator_.get());
-    installPlatformTextTranslation();
-    pathMapping_ = std::make_unique<CP>();
-    setPathMapping(pathMapping_.get());
+    translator_ = std::make_unique<app::T>();
+    app::setTranslator(translator_.get());
+    app::installPlatformTextTranslation();
+    pathMapping_ = std::make_unique<app::CP>();
+    app::setPathMapping(pathMapping_.get());
     if (app_->_XODEFAULTS && app_->_XODEFAULTS->_XOLANGMAN) app_->_XODEFAULTS->_XOLANGMAN->LOADLANG();
 
     // The component re-registration commands have no counterpart here.
     if (!app_->registerServer(bus_)) {
-        MBOX(OYPARENTWINDOW(), "Unable to launch OLE-Server \"MVLT.OLE\".", "MVLT", gui::MB_ICONERROR, true);
+        app::MBOX(app::OYPARENTWINDOW(), "Unable to launch OLE-Server \"MVLT.OLE\".", "MVLT", gui::MB_ICONERROR, true);
     }
-    setZuvEditionSwitch(app_->CLICENSE() == OYSETUP::KZUV);
+    app::setZuvEditionSwitch(app_->CLICENSE() == app::OYSETUP::KZUV);
     // Each subsystem wires itself, in layer order: a higher one's
     // registrations take the place of the built-ins and notices of those below.
     app::installDesktopPrinterSetup();
@@ -282,20 +282,20 @@ ProgramRun::Outcome ProgramRun::start() {
 
 bool ProgramRun::STARTTAMOCAD() {
     dbf::setAnsi(true);
-    setDateFormat(editionDateFormat(app_->_XLUK, app_->_XLUS));
+    setDateFormat(app::editionDateFormat(app_->_XLUK, app_->_XLUS));
     num::setSeparators('.', 0);
     setDateEpoch(1950);
     app::usUnits();
     app_->CBUILDINFO(app_->CBUILDINFO() + app_->CAPPLICATIONNAME() + ", " +
-                     cadBuildNumber(qtReleaseFlag(), r5nReleaseFlag()));
+                     app::cadBuildNumber(app::qtReleaseFlag(), app::r5nReleaseFlag()));
     dbf::setDeletedHidden(true);
-    if (!app_->LERRHANDLEROFF()) installErrorHandler();
+    if (!app_->LERRHANDLEROFF()) app::installErrorHandler();
     gui::setExitRoutine([this] { TAMOCADCLEANUP(); });
     exitRegistered_ = true;
     LLRegisterApp();
     oxDDEStart();
-    setOzLeadZeroSwitch(GETOZLEAD0());
-    tender::setOzLead0(GETOZLEAD0());
+    app::setOzLeadZeroSwitch(app::GETOZLEAD0());
+    tender::setOzLead0(app::GETOZLEAD0());
 
     // Qt's own dialogs (the file dialog above all) speak the edition's language.
     if (!gui::loadQtTranslations(app_->_XLUK || app_->_XLUS ? "en" : "de"))
@@ -316,9 +316,9 @@ bool ProgramRun::STARTTAMOCAD() {
     lockManager_ = true;
     startLinks().UNLOCKSTATION(true);
     app_->RESCUECADSYSTEM();
-    setApplicationTag("MVLT");
+    app::setApplicationTag("MVLT");
     startLinks().CAD_CHECKMAINDATABASES();
-    if (!startLinks().GETSTATIONID(handleOf(window_->window()))) {
+    if (!startLinks().GETSTATIONID(app::handleOf(window_->window()))) {
         gui::runExitRoutine();
         return false;
     }
@@ -341,7 +341,7 @@ bool ProgramRun::TAMOCADCLEANUP() {
         startLinks().destroyLockManager();
     }
     lockManager_ = false;
-    if (translator() == translator_.get()) setTranslator(nullptr);
+    if (app::translator() == translator_.get()) app::setTranslator(nullptr);
     translator_.reset();
     startLinks().destroyFittingGenerator();
     LLUnRegisterApp();
@@ -396,7 +396,7 @@ bool desktopSpeaksGerman() {
 
 // Why a start from the command line ended before the event loop, as one line.
 std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
-    const std::string startup = OYSETUP::startupFile();
+    const std::string startup = app::OYSETUP::startupFile();
     if (!hadStartupFile)
         return desktopSpeaksGerman()
                    ? "tamocad: Startdatei nicht gefunden: " + startup + " (Austauschordner aus " +
@@ -404,7 +404,7 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
                          ")"
                    : "tamocad: start-up file not found: " + startup + " (exchange folder from " +
                          exchangeFolderOrigin() + "; the CAD side writes it, for the demo " + demoInstallCommand() + ")";
-    const OYSETUP* app = run.application();
+    const app::OYSETUP* app = run.application();
     if (!app) return "tamocad: installation check failed (" + startup + ")";
     // In the edition's language: English for the British and American ones.
     const bool english = app->_XLUK || app->_XLUS;
@@ -491,11 +491,11 @@ int APP_START(int argc, char** argv) {
     ProgramRun::Options o;
     for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
     ProgramRun run(std::move(o));
-    const bool hadStartupFile = std::filesystem::exists(OYSETUP::startupFile());
+    const bool hadStartupFile = std::filesystem::exists(app::OYSETUP::startupFile());
     switch (run.start()) {
     case ProgramRun::Outcome::Started:
         if (!hadStartupFile)
-            std::fprintf(stderr, "tamocad: no start-up file %s: running on defaults\n", OYSETUP::startupFile().c_str());
+            std::fprintf(stderr, "tamocad: no start-up file %s: running on defaults\n", app::OYSETUP::startupFile().c_str());
         return run.run();
     case ProgramRun::Outcome::PreviousInstance:
         return 1;
@@ -507,4 +507,4 @@ int APP_START(int argc, char** argv) {
     }
 }
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

@@ -20,10 +20,13 @@ class TAMOCADOLE;
 }
 
 namespace tamo::app {
-
-class TAMOCADWINDOW;
 class T;
 class CP;
+}  // namespace tamo::app
+
+namespace tamo::shell {
+
+class TAMOCADWINDOW;
 
 // What the start and exit routines call of subsystems that plug in later
 // (document manager, workstation lock manager, fitting generator) and of
@@ -110,9 +113,9 @@ private:
     bool nameClaimed_ = false;
     int lockFd_ = -1;
     std::unique_ptr<cadlink::TAMOCADOLE> app_;
-    std::unique_ptr<OXDSETUP> workspace_;
-    std::unique_ptr<T> translator_;
-    std::unique_ptr<CP> pathMapping_;
+    std::unique_ptr<app::OXDSETUP> workspace_;
+    std::unique_ptr<app::T> translator_;
+    std::unique_ptr<app::CP> pathMapping_;
     std::unique_ptr<TAMOCADWINDOW> window_;
     std::unique_ptr<automation::Server> driver_;   // the answer-script driver, when scripted
     bool docManager_ = false;
@@ -125,4 +128,4 @@ private:
 // The program: APP:START and the event loop; the process's exit code.
 int APP_START(int argc, char** argv);
 
-}  // namespace tamo::app
+}  // namespace tamo::shell

@@ -304,7 +304,7 @@ TEST_F(SymbolDialogs, FromTheMenuForTheAllPoleLibrary) {
         selected = tv.selectedItem();
         d.get<gui::Button>("PBOK").press();
     });
-    EXPECT_TRUE(app::runMainWindowCommand("STVERTEVENT"));
+    EXPECT_TRUE(shell::runMainWindowCommand("STVERTEVENT"));
     EXPECT_EQ(root3, lib3 + "/");
     EXPECT_EQ(selected, key(lib3));
 }

@@ -15,7 +15,7 @@ TEST_F(CableTest, RiserCommandHandsTheStructureToTheExplorer) {
         got = a;
         return tamo::app::DialogOutcome{2, {}};
     });
-    EXPECT_TRUE(tamo::app::runMainWindowCommand("CMLINKSEVENT"));
+    EXPECT_TRUE(tamo::shell::runMainWindowCommand("CMLINKSEVENT"));
     tamo::app::unregisterLaterDialog("OSYSTEMDIALOG");
     ASSERT_EQ(got.size(), 5u);
     auto links = std::dynamic_pointer_cast<tamo::cables::OXCMLINKS>(got[0].object());

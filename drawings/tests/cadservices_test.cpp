@@ -59,7 +59,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startCad({.dispatchTable = false}));
         cadlink::installCadLink(*ole_);
         // The program's drawing list behind the CAD link, as at start-up.
-        app::installCadShell();
+        shell::installCadShell();
         cables::installCableRoutines();
         cadlink::setCadDocManager(&docs_);
         cadlink::setCadLockManager(&locks_);
@@ -148,7 +148,7 @@ TEST_F(CadServicesTest, DrawingNameFileOnRequestAndLockReleaseByLogicalName) {
 TEST_F(CadServicesTest, MainWindowReorganisation) {
     app::setCurrentProjectDirectory(project());
     gui::test::queueAnswer(gui::IDOK);
-    EXPECT_TRUE(app::runMainWindowCommand("DWGMANREORGEVENT"));
+    EXPECT_TRUE(shell::runMainWindowCommand("DWGMANREORGEVENT"));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "Zeichnungs-Datenbank reorganisiert.");
     EXPECT_EQ(left(), (std::vector<std::string>{"IN-0001@01"}));
@@ -156,7 +156,7 @@ TEST_F(CadServicesTest, MainWindowReorganisation) {
     // Without the definition of the drawing groups nothing is reorganised and nothing said.
     sfs::remove(dir_ / "data/METADATA/DWGMAN.INI.R4.3");
     gui::test::reset();
-    EXPECT_TRUE(app::runMainWindowCommand("DWGMANREORGEVENT"));
+    EXPECT_TRUE(shell::runMainWindowCommand("DWGMANREORGEVENT"));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 

@@ -483,7 +483,7 @@ TEST_F(DwgManWindow, MainWindowCommandAndCadServiceOpenTheBasicWindow) {
         basic = static_cast<DWGXMANDIALOG&>(d).basicMode();
         d.press("PBCLOSE");
     });
-    EXPECT_TRUE(app::runMainWindowCommand("DWGMANEVENT"));
+    EXPECT_TRUE(shell::runMainWindowCommand("DWGMANEVENT"));
     EXPECT_EQ(gui::test::shownDialogs(), (std::vector<std::string>{"DWGXMANDIALOG"}));
     EXPECT_TRUE(basic);
     EXPECT_TRUE(gui::test::shownBoxes().empty());

@@ -4,6 +4,7 @@
 // locks (open file description locks, so threads count as holders), and
 // header pages mapped into memory.
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,41 @@ inline void wr16(unsigned char* p, unsigned v) {
 inline void wr32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
+
+// An open file descriptor owned by one holder: closed when the holder lets it
+// go (reset, or on every way out of the scope), which also drops every lock
+// taken through it. Reads as the plain descriptor (-1 when none), so the
+// calls below take it as it is.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& o) noexcept : fd_(o.release()) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) reset(o.release());
+        return *this;
+    }
+
+    operator int() const { return fd_; }  // NOLINT(google-explicit-constructor)
+    bool valid() const { return fd_ >= 0; }
+    // Closes the descriptor held, if any, and takes `fd` in its place.
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Gives the descriptor up without closing it.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 // False on an error or a short file; retries interrupted calls.
 bool preadAll(int fd, void* buf, std::size_t n, off_t off);

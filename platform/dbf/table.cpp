@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <numeric>
 
 #include "platform/dbf/dbf.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/fs/fs.h"
 #include "platform/dbf/blockcache.h"
 #include "platform/dbf/expr.h"
@@ -41,6 +41,7 @@ constexpr off_t kOpenMark = 2100000000;
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
 
+using detail::Fd;
 using detail::fileSystemType;
 using detail::HeaderMap;
 using detail::Ntx;
@@ -52,13 +53,7 @@ using detail::setLock;
 using detail::wr16;
 using detail::wr32;
 
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
-}
-
+// Field names are ASCII: compared without regard to case.
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -67,25 +62,8 @@ bool iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The path as given when it exists, else a case-insensitive match in its folder.
-std::string findFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return path;
-    auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return path;
-    std::string hit;
-    while (dirent* e = ::readdir(d)) {
-        if (iequals(e->d_name, name)) {
-            hit = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return hit.empty() ? path : hit;
-}
+// The path as given when it exists, else as found without regard to case.
+std::string findFile(const std::string& path) { return fs::resolvePath(path).string(); }
 
 std::string memoPathFor(const std::string& table) {
     auto slash = table.find_last_of('/');
@@ -232,7 +210,7 @@ struct OpenIndex {
 using detail::OpenIndex;
 
 struct Table::Impl {
-    int fd = -1, memoFd = -1;
+    Fd fd, memoFd;
     std::string path, memoPath;
     bool shared = true, readOnly = false;
     CodePage page = kUnmarkedCodePage;
@@ -999,10 +977,9 @@ struct Table::Impl {
         }
         cut = false;
         header.unmap();
-        if (memoFd >= 0) ::close(memoFd);
-        ::close(fd);  // drops every lock of this handle
+        memoFd.reset();
+        fd.reset();  // drops every lock of this handle
         blocks.clear();
-        fd = memoFd = -1;
         locks.clear();
         flocked = false;
         written = false;
@@ -1015,6 +992,27 @@ struct Table::Impl {
         err = "table not open";
     }
 };
+
+namespace {
+
+// A table moved from has no state of its own: it reads as a closed table, and
+// the first call that changes anything gives it a closed one of its own.
+template <class T>
+[[gnu::noinline, gnu::cold]] const T& closedState() {
+    static const T closed;
+    return closed;
+}
+template <class T>
+const T& implOf(const std::unique_ptr<T>& d) {
+    return d ? *d : closedState<T>();
+}
+template <class T>
+T& implOf(std::unique_ptr<T>& d) {
+    if (!d) d = std::make_unique<T>();
+    return *d;
+}
+
+}  // namespace
 
 // ====================================================================== Table
 
@@ -1031,10 +1029,10 @@ Table& Table::operator=(Table&& o) noexcept {
     return *this;
 }
 
+
 bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
-    if (!d) d = std::make_unique<Impl>();
     close();
-    Impl& m = *d;
+    Impl& m = implOf(d);
     std::string path = findFile(pathIn);
     m.path = path;
     m.shared = share == Share::Shared;
@@ -1043,38 +1041,34 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     if (std::string why; !readOnly && !writePath(path, why))
         return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
     m.path = path;
-    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
-    if (fd < 0) {
+    // Closed, with every lock taken through it, on any way out but success.
+    Fd fd(::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC));
+    if (!fd.valid()) {
         const int e = errno;
         return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(e), openCause(e));
     }
     bool appendLocked = false;
-    auto bail = [&](Status s, const std::string& msg, Cause c) {
-        appendLocked = false;
-        ::close(fd);  // drops every lock of this handle
-        return m.fail(s, msg, c);
-    };
     const unsigned long fsType = fileSystemType(fd);
     if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) ||
         !wholeFileLock(fd, m.shared, fsType))
-        return bail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
-                                             : "table is in use elsewhere: " + path, Cause::InUse);
+        return m.fail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
+                                               : "table is in use elsewhere: " + path, Cause::InUse);
     // The count first, the size after it: appends write the record before
     // the count, so the size read later always covers the count.
     unsigned char h[32];
-    if (!preadAll(fd, h, 32, 0)) return bail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
+    if (!preadAll(fd, h, 32, 0)) return m.fail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
     struct stat st {};
     ::fstat(fd, &st);
     std::uint8_t ver = h[0];
     if ((ver & 0x07) != 0x03)
-        return bail(Status::Damaged, "not a dBASE III table (damaged header): " + path, Cause::DamagedHeader);
+        return m.fail(Status::Damaged, "not a dBASE III table (damaged header): " + path, Cause::DamagedHeader);
     std::uint32_t count = rd32(h + 4);
     int hdrLen = rd16(h + 8), recLen = rd16(h + 10);
     if (hdrLen < 65 || recLen < 2 || hdrLen > st.st_size)
-        return bail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
+        return m.fail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
     std::vector<unsigned char> desc(static_cast<std::size_t>(hdrLen - 32));
     if (!preadAll(fd, desc.data(), desc.size(), 32))
-        return bail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
+        return m.fail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
     m.defs.clear();
     m.fields.clear();
     int offset = 1;
@@ -1092,7 +1086,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
             fd0.decimals = 0;
         }
         if (fd0.name.empty() || std::string("CNLDMF").find(fd0.type) == std::string::npos || fd0.length < 1)
-            return bail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
+            return m.fail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
         if (fd0.type == 'F') fd0.type = 'N';
         if (fd0.type == 'M') hasMemo = true;
         m.fields.push_back({fd0.name, fd0.type, offset, fd0.length, fd0.decimals});
@@ -1100,7 +1094,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         m.defs.push_back(std::move(fd0));
     }
     if (m.defs.empty() || i >= desc.size() || desc[i] != 0x0D || offset != recLen)
-        return bail(Status::Damaged, "damaged table header (field list): " + path, Cause::DamagedFieldList);
+        return m.fail(Status::Damaged, "damaged table header (field list): " + path, Cause::DamagedFieldList);
     auto wholeRecords = [&](off_t size) {
         return size <= hdrLen ? std::uint64_t{0} : static_cast<std::uint64_t>(size - hdrLen) / static_cast<std::uint64_t>(recLen);
     };
@@ -1120,11 +1114,10 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         }
     } appendUnlock{fd, appendLocked};
     if (static_cast<off_t>(hdrLen) + static_cast<off_t>(count) * recLen > st.st_size)
-        return bail(Status::Damaged, "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
-                    Cause::Truncated);
+        return m.fail(Status::Damaged, "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
+                      Cause::Truncated);
     const std::uint64_t whole = wholeRecords(st.st_size);
     m.uncounted = whole > count ? static_cast<std::uint32_t>(std::min<std::uint64_t>(whole - count, 0xFFFFFFFFu - count)) : 0;
-    m.fd = fd;
     m.version = ver;
     m.lang = h[29];
     m.hdrLen = hdrLen;
@@ -1134,20 +1127,22 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.rec.assign(static_cast<std::size_t>(recLen), ' ');
     m.orig = m.rec;
     m.memoPath.clear();
+    Fd memo;
     if (hasMemo) {
         m.memoPath = findFile(memoPathFor(path));
         std::string why;
-        if (!readOnly && !writePath(m.memoPath, why)) return bail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
-        m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC);
-        if (m.memoFd < 0) {
+        if (!readOnly && !writePath(m.memoPath, why)) return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+        memo.reset(::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC));
+        if (!memo.valid()) {
             const int e = errno;
             std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(e);
-            m.fd = -1;
-            return bail(Status::OpenFailed, msg, e == ENOENT ? Cause::MemoMissing : openCause(e));
+            return m.fail(Status::OpenFailed, msg, e == ENOENT ? Cause::MemoMissing : openCause(e));
         }
     }
+    m.fd = std::move(fd);
+    m.memoFd = std::move(memo);
     // Falls back to pread/pwrite where the file cannot be mapped.
-    m.header.map(fd, fsType, Impl::kMappedHeader, !readOnly);
+    m.header.map(m.fd, fsType, Impl::kMappedHeader, !readOnly);
     m.ok();
     if (m.uncounted > 0 && !readOnly) {
         // Taken into the count, so that no append writes over them and a
@@ -1157,7 +1152,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         if (!m.writeHeaderCount()) {
             m.count = before;
             std::string msg = "cannot write the record count: " + path;
-            if (appendLocked) setLock(fd, F_UNLCK, kLockBase, 1, false);
+            if (appendLocked) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
             appendLocked = false;
             m.closeAll();
             return m.fail(Status::IoError, msg);
@@ -1168,9 +1163,8 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
 }
 
 bool Table::create(const std::string& pathIn, const Structure& structure, Share share, std::optional<CodePage> page) {
-    if (!d) d = std::make_unique<Impl>();
     close();
-    Impl& m = *d;
+    Impl& m = implOf(d);
     Structure s = structure;
     if (s.empty()) return m.fail(Status::BadField, "a table needs at least one field");
     if (s.size() > 1000) return m.fail(Status::BadField, "too many fields");
@@ -1178,7 +1172,7 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     bool hasMemo = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         FieldDef& f = s[i];
-        f.name = upper(f.name);
+        f.name = cp::upperAscii(f.name);
         f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
         bool nameOk = !f.name.empty() && f.name.size() <= 10 && std::isalpha(static_cast<unsigned char>(f.name[0]));
         for (char c : f.name) nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
@@ -1222,8 +1216,8 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     std::string path = pathIn;
     if (std::string why; !writePath(path, why)) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
     // O_NOFOLLOW: a link put in the table's place is refused, never followed.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
         const int e = errno;
         struct stat st {};
         const bool isNew = ::stat(path.c_str(), &st) != 0;
@@ -1235,17 +1229,15 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     // under the name is not ours to fill.
     if (struct stat own {}, dir {}; ::fstat(fd, &own) == 0 && own.st_uid != ::geteuid() &&
         ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0) {
-        ::close(fd);
         return m.fail(Status::OpenFailed, "cannot create " + path + ": another user's file in a shared folder",
                       Cause::NoPermission);
     }
     // Only a table nobody else has open may be replaced.
     if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false, fileSystemType(fd))) {
-        ::close(fd);
         return m.fail(Status::Locked, "table is in use elsewhere: " + path, Cause::InUse);
     }
     bool good = ::ftruncate(fd, 0) == 0 && pwriteAll(fd, h.data(), h.size(), 0);
-    ::close(fd);
+    fd.reset();  // its locks go before the table is opened
     if (good && hasMemo) {
         std::string mp = memoPathFor(path);
         unsigned char mh[kMemoBlock] = {};
@@ -1253,10 +1245,9 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
         wr32(mh + 4, kMemoBlock);
         std::string why;
         const bool allowed = writePath(mp, why);
-        int mfd = allowed ? ::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
         if (!allowed) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
-        good = mfd >= 0 && pwriteAll(mfd, mh, sizeof mh, 0);
-        if (mfd >= 0) ::close(mfd);
+        const Fd mfd(::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+        good = mfd.valid() && pwriteAll(mfd, mh, sizeof mh, 0);
     }
     if (!good) return m.fail(Status::IoError, "cannot write " + path + ": " + std::strerror(errno));
     return open(path, share, cp);
@@ -1265,233 +1256,233 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
 void Table::close() {
     if (d) d->closeAll();
 }
-bool Table::isOpen() const { return d && d->fd >= 0; }
-bool Table::isShared() const { return d->shared; }
-bool Table::isReadOnly() const { return d->readOnly; }
-Status Table::status() const { return d->st; }
-Cause Table::cause() const { return d->why; }
-std::uint32_t Table::uncountedRecords() const { return d->uncounted; }
-int Table::damagedIndex() const { return d->damagedIx; }
-const std::string& Table::lastError() const { return d->err; }
-const std::string& Table::path() const { return d->path; }
-const std::string& Table::memoPath() const { return d->memoPath; }
-CodePage Table::codePage() const { return d->page; }
+bool Table::isOpen() const { return implOf(d).fd.valid(); }
+bool Table::isShared() const { return implOf(d).shared; }
+bool Table::isReadOnly() const { return implOf(d).readOnly; }
+Status Table::status() const { return implOf(d).st; }
+Cause Table::cause() const { return implOf(d).why; }
+std::uint32_t Table::uncountedRecords() const { return implOf(d).uncounted; }
+int Table::damagedIndex() const { return implOf(d).damagedIx; }
+const std::string& Table::lastError() const { return implOf(d).err; }
+const std::string& Table::path() const { return implOf(d).path; }
+const std::string& Table::memoPath() const { return implOf(d).memoPath; }
+CodePage Table::codePage() const { return implOf(d).page; }
 bool Table::takeUnmarkedAs(CodePage page) {
-    if (!isOpen() || d->lang != 0) return false;
-    d->page = page;
+    if (!isOpen() || implOf(d).lang != 0) return false;
+    implOf(d).page = page;
     return true;
 }
-std::uint8_t Table::versionByte() const { return d->version; }
-std::uint8_t Table::languageByteStored() const { return d->lang; }
-int Table::headerLength() const { return d->hdrLen; }
-int Table::recordLength() const { return d->recLen; }
+std::uint8_t Table::versionByte() const { return implOf(d).version; }
+std::uint8_t Table::languageByteStored() const { return implOf(d).lang; }
+int Table::headerLength() const { return implOf(d).hdrLen; }
+int Table::recordLength() const { return implOf(d).recLen; }
 
-int Table::fieldCount() const { return static_cast<int>(d->defs.size()); }
+int Table::fieldCount() const { return static_cast<int>(implOf(d).defs.size()); }
 const FieldDef& Table::field(int pos) const {
     static const FieldDef none;
     if (pos < 1 || pos > fieldCount()) return none;
-    return d->defs[static_cast<std::size_t>(pos - 1)];
+    return implOf(d).defs[static_cast<std::size_t>(pos - 1)];
 }
-int Table::fieldPos(std::string_view name) const { return d->pos(name); }
+int Table::fieldPos(std::string_view name) const { return implOf(d).pos(name); }
 int Table::fieldOffset(int pos) const {
     if (pos < 1 || pos > fieldCount()) return 0;
-    return d->fields[static_cast<std::size_t>(pos - 1)].offset;
+    return implOf(d).fields[static_cast<std::size_t>(pos - 1)].offset;
 }
-Structure Table::structure() const { return d->defs; }
+Structure Table::structure() const { return implOf(d).defs; }
 
 // ------------------------------------------------------------ field access
 
 std::string Table::getString(int pos, bool trimmed) const {
     if (pos < 1 || pos > fieldCount()) return {};
-    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
-    std::string_view raw(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
+    const auto& f = implOf(d).fields[static_cast<std::size_t>(pos - 1)];
+    std::string_view raw(implOf(d).rec.data() + f.offset, static_cast<std::size_t>(f.length));
     if (trimmed) {
         auto e = raw.find_last_not_of(' ');
         raw = e == std::string_view::npos ? std::string_view() : raw.substr(0, e + 1);
     }
     if (asciiOnly(raw)) return std::string(raw);
-    return cp::toUtf8(raw, d->page);
+    return cp::toUtf8(raw, implOf(d).page);
 }
 std::string Table::getString(std::string_view name, bool trimmed) const { return getString(fieldPos(name), trimmed); }
 
 double Table::getNumber(int pos) const {
     if (pos < 1 || pos > fieldCount()) return 0;
-    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
-    return detail::parseNumber(d->rec.data() + f.offset, f.length);
+    const auto& f = implOf(d).fields[static_cast<std::size_t>(pos - 1)];
+    return detail::parseNumber(implOf(d).rec.data() + f.offset, f.length);
 }
 double Table::getNumber(std::string_view name) const { return getNumber(fieldPos(name)); }
 
 bool Table::getLogical(int pos) const {
     if (pos < 1 || pos > fieldCount()) return false;
-    char c = d->rec[static_cast<std::size_t>(d->fields[static_cast<std::size_t>(pos - 1)].offset)];
+    char c = implOf(d).rec[static_cast<std::size_t>(implOf(d).fields[static_cast<std::size_t>(pos - 1)].offset)];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 bool Table::getLogical(std::string_view name) const { return getLogical(fieldPos(name)); }
 
 std::string Table::getDate(int pos) const {
     if (pos < 1 || pos > fieldCount()) return {};
-    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
-    std::string s(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
+    const auto& f = implOf(d).fields[static_cast<std::size_t>(pos - 1)];
+    std::string s(implOf(d).rec.data() + f.offset, static_cast<std::size_t>(f.length));
     if (s.find_first_not_of(' ') == std::string::npos) return {};
     return s;
 }
 std::string Table::getDate(std::string_view name) const { return getDate(fieldPos(name)); }
 
 std::string Table::getMemo(int pos) {
-    const auto* f = d->fieldAt(pos);
+    const auto* f = implOf(d).fieldAt(pos);
     if (!f) return {};
     std::string raw;
     if (f->type != 'M') return getString(pos);
-    if (!d->readMemo(d->rec.data() + f->offset, raw)) return {};
-    d->ok();
+    if (!implOf(d).readMemo(implOf(d).rec.data() + f->offset, raw)) return {};
+    implOf(d).ok();
     if (asciiOnly(raw)) return raw;
-    return cp::toUtf8(raw, d->page);
+    return cp::toUtf8(raw, implOf(d).page);
 }
 std::string Table::getMemo(std::string_view name) { return getMemo(fieldPos(name)); }
 
 std::string Table::rawMemo(int pos) {
-    const auto* f = d->fieldAt(pos);
+    const auto* f = implOf(d).fieldAt(pos);
     if (!f || f->type != 'M') return {};
     std::string raw;
-    if (!d->readMemo(d->rec.data() + f->offset, raw)) return {};
-    d->ok();
+    if (!implOf(d).readMemo(implOf(d).rec.data() + f->offset, raw)) return {};
+    implOf(d).ok();
     return raw;
 }
 std::string Table::rawMemo(std::string_view name) { return rawMemo(fieldPos(name)); }
 
 std::string Table::rawField(int pos) const {
     if (pos < 1 || pos > fieldCount()) return {};
-    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
-    return std::string(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
+    const auto& f = implOf(d).fields[static_cast<std::size_t>(pos - 1)];
+    return std::string(implOf(d).rec.data() + f.offset, static_cast<std::size_t>(f.length));
 }
 
 bool Table::putString(int pos, std::string_view utf8) {
-    const auto* f = d->fieldAt(pos);
-    if (!f || !d->editable()) return false;
+    const auto* f = implOf(d).fieldAt(pos);
+    if (!f || !implOf(d).editable()) return false;
     if (f->type == 'M') return putMemo(pos, utf8);
-    if (f->type != 'C') return d->fail(Status::BadField, "field " + f->name + " is not a text field");
-    if (asciiOnly(utf8)) d->store(*f, utf8, false);
-    else d->store(*f, cp::fromUtf8(utf8, d->page), false);
+    if (f->type != 'C') return implOf(d).fail(Status::BadField, "field " + f->name + " is not a text field");
+    if (asciiOnly(utf8)) implOf(d).store(*f, utf8, false);
+    else implOf(d).store(*f, cp::fromUtf8(utf8, implOf(d).page), false);
     return true;
 }
 bool Table::putString(std::string_view name, std::string_view utf8) { return putString(fieldPos(name), utf8); }
 
 bool Table::putNumber(int pos, double value) {
-    const auto* f = d->fieldAt(pos);
-    if (!f || !d->editable()) return false;
-    if (f->type != 'N') return d->fail(Status::BadField, "field " + f->name + " is not numeric");
-    detail::formatNumber(value, f->length, f->decimals, d->key2);
-    if (d->key2[0] == '*')
-        return d->fail(Status::BadValue, "number " + strNumber(value, 30, f->decimals) + " too wide for field " + f->name);
-    d->store(*f, d->key2, true);
+    const auto* f = implOf(d).fieldAt(pos);
+    if (!f || !implOf(d).editable()) return false;
+    if (f->type != 'N') return implOf(d).fail(Status::BadField, "field " + f->name + " is not numeric");
+    detail::formatNumber(value, f->length, f->decimals, implOf(d).key2);
+    if (implOf(d).key2[0] == '*')
+        return implOf(d).fail(Status::BadValue, "number " + strNumber(value, 30, f->decimals) + " too wide for field " + f->name);
+    implOf(d).store(*f, implOf(d).key2, true);
     return true;
 }
 bool Table::putNumber(std::string_view name, double value) { return putNumber(fieldPos(name), value); }
 
 bool Table::putLogical(int pos, bool value) {
-    const auto* f = d->fieldAt(pos);
-    if (!f || !d->editable()) return false;
-    if (f->type != 'L') return d->fail(Status::BadField, "field " + f->name + " is not logical");
-    d->store(*f, value ? "T" : "F", false);
+    const auto* f = implOf(d).fieldAt(pos);
+    if (!f || !implOf(d).editable()) return false;
+    if (f->type != 'L') return implOf(d).fail(Status::BadField, "field " + f->name + " is not logical");
+    implOf(d).store(*f, value ? "T" : "F", false);
     return true;
 }
 bool Table::putLogical(std::string_view name, bool value) { return putLogical(fieldPos(name), value); }
 
 bool Table::putDate(int pos, std::string_view s) {
-    const auto* f = d->fieldAt(pos);
-    if (!f || !d->editable()) return false;
-    if (f->type != 'D') return d->fail(Status::BadField, "field " + f->name + " is not a date");
+    const auto* f = implOf(d).fieldAt(pos);
+    if (!f || !implOf(d).editable()) return false;
+    if (f->type != 'D') return implOf(d).fail(Status::BadField, "field " + f->name + " is not a date");
     bool valid = s.empty() || (s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    if (!valid) return d->fail(Status::BadValue, "date must be YYYYMMDD: " + std::string(s));
-    d->store(*f, s, false);
+    if (!valid) return implOf(d).fail(Status::BadValue, "date must be YYYYMMDD: " + std::string(s));
+    implOf(d).store(*f, s, false);
     return true;
 }
 bool Table::putDate(std::string_view name, std::string_view s) { return putDate(fieldPos(name), s); }
 
 bool Table::putMemo(int pos, std::string_view utf8) {
-    const auto* f = d->fieldAt(pos);
-    if (!f || !d->editable()) return false;
+    const auto* f = implOf(d).fieldAt(pos);
+    if (!f || !implOf(d).editable()) return false;
     if (f->type != 'M') return putString(pos, utf8);
     if (utf8.empty()) {
-        d->store(*f, "", false);
+        implOf(d).store(*f, "", false);
         return true;
     }
     std::uint32_t block = 0;
-    bool good = asciiOnly(utf8) ? d->writeMemo(utf8, block) : d->writeMemo(cp::fromUtf8(utf8, d->page), block);
+    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block) : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block);
     if (!good) return false;
     char buf[16];
     const auto end = std::to_chars(buf, buf + sizeof buf, block).ptr;
-    d->store(*f, std::string_view(buf, static_cast<std::size_t>(end - buf)), true);
+    implOf(d).store(*f, std::string_view(buf, static_cast<std::size_t>(end - buf)), true);
     return true;
 }
 bool Table::putMemo(std::string_view name, std::string_view utf8) { return putMemo(fieldPos(name), utf8); }
 
 bool Table::putBlank(int pos) {
-    const auto* f = d->fieldAt(pos);
-    if (!f || !d->editable()) return false;
-    d->store(*f, "", false);
+    const auto* f = implOf(d).fieldAt(pos);
+    if (!f || !implOf(d).editable()) return false;
+    implOf(d).store(*f, "", false);
     return true;
 }
 
-bool Table::commit() { return d->need() && d->commit(); }
+bool Table::commit() { return implOf(d).need() && implOf(d).commit(); }
 
 bool Table::flush() {
-    if (!d->need() || !d->commit() || !d->writeMemoHeader(true)) return false;
+    if (!implOf(d).need() || !implOf(d).commit() || !implOf(d).writeMemoHeader(true)) return false;
     bool good = true;
-    for (auto& ix : d->indexes)
-        if (!ix->ntx.flush()) good = d->indexError(*ix);
-    if (d->written && !d->readOnly && !d->shared) d->writeHeaderCount();
+    for (auto& ix : implOf(d).indexes)
+        if (!ix->ntx.flush()) good = implOf(d).indexError(*ix);
+    if (implOf(d).written && !implOf(d).readOnly && !implOf(d).shared) implOf(d).writeHeaderCount();
     return good;
 }
 
 // ------------------------------------------------------------ navigation
 
-bool Table::goTop() { return moved(d->need() && d->top(true)); }
-bool Table::goBottom() { return moved(d->need() && d->top(false)); }
-bool Table::skip(long n) { return moved(d->need() && d->skip(n)); }
+bool Table::goTop() { return moved(implOf(d).need() && implOf(d).top(true)); }
+bool Table::goBottom() { return moved(implOf(d).need() && implOf(d).top(false)); }
+bool Table::skip(long n) { return moved(implOf(d).need() && implOf(d).skip(n)); }
 bool Table::goTo(std::uint32_t recno) {
-    if (!d->need() || !d->commit()) return moved(false);
-    d->found = false;
-    d->bof = false;
-    if (!d->readRecord(recno)) {
-        d->ghost();
-        return moved(d->st == Status::Ok);
+    if (!implOf(d).need() || !implOf(d).commit()) return moved(false);
+    implOf(d).found = false;
+    implOf(d).bof = false;
+    if (!implOf(d).readRecord(recno)) {
+        implOf(d).ghost();
+        return moved(implOf(d).st == Status::Ok);
     }
-    if (OpenIndex* ix = d->ctl()) ix->ntx.invalidateCursor();
+    if (OpenIndex* ix = implOf(d).ctl()) ix->ntx.invalidateCursor();
     return moved(true);
 }
-std::uint32_t Table::recNo() const { return d->recno; }
-bool Table::eof() const { return d->eof; }
-bool Table::bof() const { return d->bof; }
+std::uint32_t Table::recNo() const { return implOf(d).recno; }
+bool Table::eof() const { return implOf(d).eof; }
+bool Table::bof() const { return implOf(d).bof; }
 std::uint32_t Table::lastRec() {
-    d->refreshCount();
-    return d->count;
+    implOf(d).refreshCount();
+    return implOf(d).count;
 }
 
 bool Table::seek(std::string_view key, bool soft) {
-    if (!d->need()) return false;
-    OpenIndex* ix = d->ctl();
-    if (ix && ix->type == 'N') return d->fail(Status::BadValue, "numeric index: seek a number");
-    std::string bytes = asciiOnly(key) ? std::string(key) : cp::fromUtf8(key, d->page);
+    if (!implOf(d).need()) return false;
+    OpenIndex* ix = implOf(d).ctl();
+    if (ix && ix->type == 'N') return implOf(d).fail(Status::BadValue, "numeric index: seek a number");
+    std::string bytes = asciiOnly(key) ? std::string(key) : cp::fromUtf8(key, implOf(d).page);
     if (exact() && ix) bytes.resize(static_cast<std::size_t>(ix->ntx.keyLen()), ' ');
-    return moved(d->seekKey(bytes.data(), static_cast<int>(bytes.size()), soft));
+    return moved(implOf(d).seekKey(bytes.data(), static_cast<int>(bytes.size()), soft));
 }
 
 bool Table::seek(double key, bool soft) {
-    if (!d->need()) return false;
-    OpenIndex* ix = d->ctl();
-    if (!ix) return d->fail(Status::BadValue, "seek without a controlling index");
-    if (ix->type != 'N') return d->fail(Status::BadValue, "character index: seek a text");
-    detail::numericKey(key, ix->ntx.keyLen(), ix->ntx.keyDec(), d->key1);
-    std::string k = d->key1;
-    return moved(d->seekKey(k.data(), static_cast<int>(k.size()), soft));
+    if (!implOf(d).need()) return false;
+    OpenIndex* ix = implOf(d).ctl();
+    if (!ix) return implOf(d).fail(Status::BadValue, "seek without a controlling index");
+    if (ix->type != 'N') return implOf(d).fail(Status::BadValue, "character index: seek a text");
+    detail::numericKey(key, ix->ntx.keyLen(), ix->ntx.keyDec(), implOf(d).key1);
+    std::string k = implOf(d).key1;
+    return moved(implOf(d).seekKey(k.data(), static_cast<int>(k.size()), soft));
 }
-bool Table::found() const { return d->found; }
+bool Table::found() const { return implOf(d).found; }
 
 // ------------------------------------------------------------ changes
 
 bool Table::appendBlank() {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.needWrite()) return false;
     // The record this shared handle appended last, not written yet, goes to
     // the file under the append lock, in one write with the blank record
@@ -1599,36 +1590,36 @@ bool Table::appendBlank() {
 }
 
 bool Table::deleteRecord() {
-    if (!d->editable()) return false;
-    d->rec[0] = '*';
-    d->dirty = true;
+    if (!implOf(d).editable()) return false;
+    implOf(d).rec[0] = '*';
+    implOf(d).dirty = true;
     return true;
 }
 bool Table::recall() {
-    if (!d->editable()) return false;
-    d->rec[0] = ' ';
-    d->dirty = true;
+    if (!implOf(d).editable()) return false;
+    implOf(d).rec[0] = ' ';
+    implOf(d).dirty = true;
     return true;
 }
-bool Table::deleted() const { return !d->eof && d->rec[0] == '*'; }
+bool Table::deleted() const { return !implOf(d).eof && implOf(d).rec[0] == '*'; }
 
-std::string Table::rawRecord() const { return std::string(d->rec.data(), d->rec.size()); }
+std::string Table::rawRecord() const { return std::string(implOf(d).rec.data(), implOf(d).rec.size()); }
 
 bool Table::putRawRecord(std::string_view bytes) {
-    if (!d->editable()) return false;
-    if (bytes.size() != d->rec.size()) return d->fail(Status::BadValue, "record of the wrong length: " + d->path);
-    std::memcpy(d->rec.data(), bytes.data(), bytes.size());
-    d->dirty = true;
+    if (!implOf(d).editable()) return false;
+    if (bytes.size() != implOf(d).rec.size()) return implOf(d).fail(Status::BadValue, "record of the wrong length: " + implOf(d).path);
+    std::memcpy(implOf(d).rec.data(), bytes.data(), bytes.size());
+    implOf(d).dirty = true;
     return true;
 }
 
-void Table::setRecordWriteHook(RecordWriteHook hook) { d->hook = std::move(hook); }
+void Table::setRecordWriteHook(RecordWriteHook hook) { implOf(d).hook = std::move(hook); }
 
 // The packed table is written beside and renamed over the old one, already
 // locked as ours: a crash leaves the old table or the new one, never records
 // half moved (and so none twice or lost).
 bool Table::pack() {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.needWrite() || !m.commit()) return false;
     if (m.shared) return m.fail(Status::Locked, "PACK needs exclusive use: " + m.path);
     m.refreshCount();
@@ -1638,14 +1629,14 @@ bool Table::pack() {
     // Made new: whatever a killed PACK or anyone else left under the name
     // goes first, and a link put there meanwhile is refused.
     ::unlink(tmp.c_str());
-    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
-    if (nfd < 0) {
+    Fd nfd(::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777));
+    if (!nfd.valid()) {
         const int e = errno;
         return m.fail(Status::IoError, "PACK cannot write beside " + m.path + ": " + std::strerror(e),
                       e == EACCES || e == EROFS ? Cause::FolderReadOnly : Cause::Other);
     }
     auto drop = [&](const std::string& msg) {
-        ::close(nfd);
+        nfd.reset();
         ::unlink(tmp.c_str());
         return m.fail(Status::IoError, msg);
     };
@@ -1686,16 +1677,15 @@ bool Table::pack() {
     }
     // The old file is gone: its mapping goes with it, the new one is mapped.
     m.header.unmap();
-    ::close(m.fd);
-    m.fd = nfd;
-    m.header.map(nfd, fsType, Impl::kMappedHeader, true);
+    m.fd = std::move(nfd);
+    m.header.map(m.fd, fsType, Impl::kMappedHeader, true);
     m.blocks.clear();
     m.written = true;
     return reindex();
 }
 
 bool Table::zap() {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.needWrite()) return false;
     if (m.shared) return m.fail(Status::Locked, "ZAP needs exclusive use: " + m.path);
     if (!m.markIndexesStale()) return false;
@@ -1722,7 +1712,7 @@ bool Table::zap() {
 }
 
 bool Table::reindex() {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.needWrite() || !m.commit()) return false;
     for (auto& ix : m.indexes) {
         std::string file = ix->ntx.path(), expr = ix->ntx.expression();
@@ -1733,12 +1723,12 @@ bool Table::reindex() {
 }
 
 bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.need() || !m.commit()) return false;
     Table dst;
     CodePage target = page ? *page : m.page;
     if (!dst.create(path, m.defs, Share::Exclusive, target)) return m.fail(dst.status(), dst.lastError());
-    Impl& o = *dst.d;
+    Impl& o = implOf(dst.d);
     const std::uint32_t keep = m.recno;
     m.refreshCount();
     std::string memo;
@@ -1756,7 +1746,7 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
                 if (target != m.page) memo = cp::fromUtf8(cp::toUtf8(memo, m.page), target);
                 std::uint32_t block = 0;
                 if (!memo.empty()) {
-                    if (!o.writeMemo(memo, block)) { good = dst.d->fail(o.st, o.err); break; }
+                    if (!o.writeMemo(memo, block)) { good = o.fail(o.st, o.err); break; }
                     o.store(fi, std::to_string(block), true);
                 }
             } else if (fi.type == 'C' && target != m.page) {
@@ -1780,7 +1770,7 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
 // ------------------------------------------------------------ indexes
 
 bool Table::createIndex(const std::string& file, std::string_view keyExpr, bool unique) {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     // Only the index file is written: a table open for reading gets one too.
     if (!m.need() || !m.commit()) return false;
     auto ix = std::make_unique<OpenIndex>();
@@ -1803,7 +1793,7 @@ bool Table::createIndex(const std::string& file, std::string_view keyExpr, bool 
 }
 
 bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.need() || !m.commit()) return false;
     std::string file = findFile(fileIn);
     auto ix = std::make_unique<OpenIndex>();
@@ -1895,7 +1885,7 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
 }
 
 bool Table::rebuildIndex(int order) {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.needWrite() || !m.commit()) return false;
     if (order < 1 || order > indexCount()) return m.fail(Status::BadValue, "no order " + std::to_string(order));
     OpenIndex& ix = *m.indexes[static_cast<std::size_t>(order - 1)];
@@ -1907,20 +1897,20 @@ bool Table::rebuildIndex(int order) {
 }
 
 void Table::closeIndexes() {
-    d->commit();
-    for (auto& ix : d->indexes) ix->ntx.close();
-    d->indexes.clear();
-    d->order = 0;
+    implOf(d).commit();
+    for (auto& ix : implOf(d).indexes) ix->ntx.close();
+    implOf(d).indexes.clear();
+    implOf(d).order = 0;
 }
-int Table::indexCount() const { return static_cast<int>(d->indexes.size()); }
+int Table::indexCount() const { return static_cast<int>(implOf(d).indexes.size()); }
 bool Table::setOrder(int order) {
-    if (!d->need() || !d->commit()) return false;
-    if (order < 0 || order > indexCount()) return d->fail(Status::BadValue, "no order " + std::to_string(order));
-    d->order = order;
-    if (OpenIndex* ix = d->ctl()) ix->ntx.invalidateCursor();
+    if (!implOf(d).need() || !implOf(d).commit()) return false;
+    if (order < 0 || order > indexCount()) return implOf(d).fail(Status::BadValue, "no order " + std::to_string(order));
+    implOf(d).order = order;
+    if (OpenIndex* ix = implOf(d).ctl()) ix->ntx.invalidateCursor();
     return true;
 }
-int Table::order() const { return d->order; }
+int Table::order() const { return implOf(d).order; }
 
 namespace {
 const OpenIndex* indexAt(const std::vector<std::unique_ptr<OpenIndex>>& v, int order) {
@@ -1930,31 +1920,32 @@ const OpenIndex* indexAt(const std::vector<std::unique_ptr<OpenIndex>>& v, int o
 }  // namespace
 
 std::string Table::indexFile(int order) const {
-    auto* ix = indexAt(d->indexes, order);
+    auto* ix = indexAt(implOf(d).indexes, order);
     return ix ? ix->ntx.path() : std::string();
 }
 std::string Table::indexExpression(int order) const {
-    auto* ix = indexAt(d->indexes, order);
+    auto* ix = indexAt(implOf(d).indexes, order);
     return ix ? ix->ntx.expression() : std::string();
 }
 char Table::indexKeyType(int order) const {
-    auto* ix = indexAt(d->indexes, order);
+    auto* ix = indexAt(implOf(d).indexes, order);
     return ix ? ix->type : ' ';
 }
 int Table::indexKeyLength(int order) const {
-    auto* ix = indexAt(d->indexes, order);
+    auto* ix = indexAt(implOf(d).indexes, order);
     return ix ? ix->ntx.keyLen() : 0;
 }
 int Table::indexKeyDecimals(int order) const {
-    auto* ix = indexAt(d->indexes, order);
+    auto* ix = indexAt(implOf(d).indexes, order);
     return ix ? ix->ntx.keyDec() : 0;
 }
 bool Table::indexUnique(int order) const {
-    auto* ix = indexAt(d->indexes, order);
+    auto* ix = indexAt(implOf(d).indexes, order);
     return ix && ix->ntx.unique();
 }
 
 std::string Table::currentKeyRaw() const {
+    if (!d) return {};  // moved from
     OpenIndex* ix = d->ctl();
     if (!ix || d->eof) return {};
     if (ix->ntx.cursorValid() && ix->ntx.recno() == d->recno)
@@ -1965,7 +1956,7 @@ std::string Table::currentKeyRaw() const {
 }
 
 bool Table::verifyIndex(int order) {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.need() || !m.commit()) return false;
     if (order < 1 || order > indexCount()) return m.fail(Status::BadValue, "no order " + std::to_string(order));
     OpenIndex& ix = *m.indexes[static_cast<std::size_t>(order - 1)];
@@ -2006,7 +1997,7 @@ bool Table::verifyIndex(int order) {
 // ------------------------------------------------------------ locks
 
 bool Table::rlock(std::uint32_t recno) {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.need()) return false;
     if (recno == 0) recno = m.recno;
     if (!m.shared || m.flocked) return true;
@@ -2039,12 +2030,12 @@ bool Table::rlock(std::uint32_t recno) {
 }
 
 bool Table::isLocked(std::uint32_t recno) const {
-    if (!d->shared) return true;
-    return d->flocked || std::find(d->locks.begin(), d->locks.end(), recno) != d->locks.end();
+    if (!implOf(d).shared) return true;
+    return implOf(d).flocked || std::find(implOf(d).locks.begin(), implOf(d).locks.end(), recno) != implOf(d).locks.end();
 }
 
 void Table::unlock() {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (m.fd < 0) return;
     m.commit();
     if (m.shared && (m.flocked || !m.locks.empty())) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
@@ -2053,7 +2044,7 @@ void Table::unlock() {
 }
 
 bool Table::flock() {
-    Impl& m = *d;
+    Impl& m = implOf(d);
     if (!m.need()) return false;
     if (!m.shared || m.flocked) return true;
     if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);

@@ -1,6 +1,7 @@
 #include "platform/gui/dialog.h"
 
 #include "platform/gui/application.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
@@ -38,12 +39,6 @@ namespace tamo::gui {
 QWidget* makeCustomWidget(QWidget* parent);
 
 namespace {
-
-std::string upper(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Push buttons of the program are flat and left-aligned. Their text starts
 // two pixels inside the edge, as Windows draws a button's label; check boxes
@@ -388,9 +383,9 @@ void Dialog::build(QWidget* owner)
 
 Control* Dialog::control(const std::string& name) const
 {
-    std::string u = upper(name);
+    std::string u = cp::upperAscii(name);
     for (auto& c : controls_)
-        if (upper(c->name()) == u) return c.get();
+        if (cp::upperAscii(c->name()) == u) return c.get();
     return nullptr;
 }
 
@@ -410,9 +405,9 @@ void Dialog::controlMismatch(const std::string& name, Control* c) const
 
 void Dialog::replaceControl(const std::string& name, std::unique_ptr<Control> c)
 {
-    std::string u = upper(name);
+    std::string u = cp::upperAscii(name);
     for (auto& slot : controls_)
-        if (upper(slot->name()) == u) {
+        if (cp::upperAscii(slot->name()) == u) {
             Control* old = slot.get();
             for (auto& g : groups_) {
                 // keep radio groups pointing at the live wrapper
@@ -567,18 +562,18 @@ bool Dialog::endDialog(int code)
 
 void Dialog::on(const std::string& control, Event ev, std::function<void()> handler)
 {
-    handlers_[upper(control) + "#" + std::to_string(static_cast<int>(ev))] = std::move(handler);
+    handlers_[cp::upperAscii(control) + "#" + std::to_string(static_cast<int>(ev))] = std::move(handler);
 }
 
 void Dialog::controlEvent(Control& c, Event ev)
 {
-    auto it = handlers_.find(upper(c.name()) + "#" + std::to_string(static_cast<int>(ev)));
+    auto it = handlers_.find(cp::upperAscii(c.name()) + "#" + std::to_string(static_cast<int>(ev)));
     if (it != handlers_.end()) {
         auto h = it->second;   // the handler may replace itself
         h();
         return;
     }
-    if (ev == Event::Clicked && upper(c.name()) == "PBCANCEL") cancelRequested();
+    if (ev == Event::Clicked && cp::upperAscii(c.name()) == "PBCANCEL") cancelRequested();
 }
 
 void Dialog::cancelRequested() { endDialog(2); }

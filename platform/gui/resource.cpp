@@ -1,6 +1,7 @@
 #include "platform/gui/resource.h"
 
 #include "platform/gui/application.h"
+#include "platform/codepage/asciicase.h"
 
 #include <QFile>
 #include <QFont>
@@ -337,11 +338,7 @@ static int mulDiv(int a, int b, int c)
 int dluToPxX(int x, const BaseUnits& bu) { return mulDiv(x, bu.cx, 4); }
 int dluToPxY(int y, const BaseUnits& bu) { return mulDiv(y, bu.cy, 8); }
 
-std::string upperAscii(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string upperAscii(std::string s) { return cp::upperAscii(s); }
 
 std::vector<ResourceToken> tokenizeResourceLine(const std::string& line)
 {

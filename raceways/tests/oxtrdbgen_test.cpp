@@ -551,10 +551,10 @@ TEST_F(Generator, ProgramWideEngineThroughService781AndTheExitRoutine) {
     cadlink::cadProjectData().generateFittings();
     EXPECT_EQ(&GETRWENGINEOBJECT(), first);
     // The exit routine's link destroys it; a second exit finds none and creates none.
-    app::setStartLinks(nullptr);
-    app::startLinks().destroyFittingGenerator();
+    shell::setStartLinks(nullptr);
+    shell::startLinks().destroyFittingGenerator();
     EXPECT_FALSE(rwEngineCreated());
-    app::startLinks().destroyFittingGenerator();
+    shell::startLinks().destroyFittingGenerator();
     EXPECT_FALSE(rwEngineCreated());
 
     cadlink::setCadProjectData(nullptr);

@@ -188,6 +188,21 @@ std::string reportDate();
 void reportCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value);
 void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value);
 
+// Report writers that run without the dialog (its writers of the same lists
+// call them): each writes its list over the project's tables into the
+// report's workbook with `projectName` in the sheet header, and sets
+// `lastRow` to the row after the list once the workbook is written. FALSE
+// when a table or the workbook cannot be opened, or the workbook not written.
+// The cable run list over "OXKL.DBF" (see REPKABAFM for sections and repeat).
+bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat, const std::string& projectName,
+                       long& lastRow);
+// The riser routes list over "OXL.DBF" (opened exclusively for its index).
+bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectName, long& lastRow);
+// The cable drums of the cable run list; id 51 lists each drum's cables.
+bool writeCableDrums(const data::OXREPORT& report, const std::string& projectName, long& lastRow);
+// One cable of a drum in its row of the drum list.
+void writeCableDrumCable(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl, long row);
+
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();
 

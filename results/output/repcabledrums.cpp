@@ -31,6 +31,16 @@ void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::s
 
 bool OXREPORTSDIALOG::REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report,
                                                app::OXXL& xl, long row) {
+    writeCableDrumCable(cable, report, xl, row);
+    return true;
+}
+
+bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
+    return writeCableDrums(report, _XOPROJECTDATA._XCPROJEKTBEZ, _XILASTROW);
+}
+
+void writeCableDrumCable(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report,
+                         app::OXXL& xl, long row) {
     const std::pair<long, const std::string*> texts[] = {
         {1, &cable._XCDIST},        {2, &cable._XCCIRCUIT},     {7, &cable._XCCABLENO},  {17, &cable._XCFROMID},
         {41, &cable._XCFROMADR},    {45, &cable._XCFROMLOCCODE}, {18, &cable._XCFROMLOC}, {19, &cable._XCFROMITEM},
@@ -38,10 +48,9 @@ bool OXREPORTSDIALOG::REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& c
         {22, &cable._XCTOITEM}};
     for (const auto& [field, text] : texts) reportCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
     reportCell(xl, report, 53, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
-    return true;
 }
 
-bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
+bool writeCableDrums(const data::OXREPORT& report, const std::string& projectName, long& lastRow) {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(app::projectFile("OXKL.DBF"), std::string(), true, db)) return false;
     cables::OXCABLEDRUMS drums;
@@ -63,7 +72,7 @@ bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
         drumRow(*xl, report, row, common::LEAD0(i, 4), drum->CCABLEDIM(), drum->FMAXLENGTH(), drum->FLENGTH());
         if (withCables) {
             for (int c = 1; c <= drum->ICABLES(); ++c) {
-                (void)REPCABLEDRUMSOUTPUTCABLE(*drum->GETCABLEBYINDEX(c), report, *xl, row);
+                writeCableDrumCable(*drum->GETCABLEBYINDEX(c), report, *xl, row);
                 ++row;
             }
             ++row;
@@ -75,13 +84,13 @@ bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
         const cables::OXCABLEDRUMCABLEPTR cable = drums.GETBADCABLEBYINDEX(i);
         drumRow(*xl, report, row, "> max", cable->_XCCABLESTRING, cable->_XODRUM ? cable->_XODRUM->FMAXLENGTH() : 0.0,
                 cable->_XFLENGTH);
-        if (withCables) (void)REPCABLEDRUMSOUTPUTCABLE(*cable, report, *xl, row);
+        if (withCables) writeCableDrumCable(*cable, report, *xl, row);
         ++row;
     }
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->STDHEADER(projectName, dtoc(Date::today()));
     xl->AUTOFORM(false);
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    lastRow = row;
     return written;
 }
 

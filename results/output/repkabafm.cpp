@@ -69,6 +69,11 @@ void addTypeLength(std::vector<RunListTypeTotal>& totals, const std::string& typ
 }  // namespace
 
 bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat) {
+    return writeCableRunList(report, sections, repeat, _XOPROJECTDATA._XCPROJEKTBEZ, _XILASTROW);
+}
+
+bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat, const std::string& projectName,
+                       long& lastRow) {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(app::projectFile("OXKL.DBF"), std::string(), true, db)) return false;
     auto xl = openReportWorkbook(report);
@@ -169,7 +174,7 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
     }
     app::CLOSEDB(db.get());
     const std::string date = dtoc(Date::today());
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+    xl->STDHEADER(projectName, date);
     // Columns fitted to their texts, rows to their lines: a cable with its
     // additional cables and a cable over several raceways take a line each.
     xl->AUTOFORM();
@@ -186,12 +191,12 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
             ++typeRow;
         }
         row = typeRow;
-        xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+        xl->STDHEADER(projectName, date);
         xl->AUTOFORM();
         xl->SWITCH(1);
     }
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    lastRow = row;
     return written;
 }
 

@@ -30,6 +30,10 @@ app::OXXLCELL riserNumber(double value, bool bold = false) { return app::OXXLCEL
 }  // namespace
 
 bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
+    return writeRiserRoutes(report, _XOPROJECTDATA._XCPROJEKTBEZ, _XILASTROW);
+}
+
+bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectName, long& lastRow) {
     cables::OXKABELSTAMM master;
     master.INIT();
     if (master._XSIRC == -1) return false;
@@ -113,10 +117,10 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
         row += 2;
     }
     app::CLOSEDB(db.get());
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->STDHEADER(projectName, dtoc(Date::today()));
     xl->AUTOFORM(false);
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    lastRow = row;
     return written;
 }
 

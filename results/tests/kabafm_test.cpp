@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -535,6 +536,49 @@ TEST_F(RiserListEnv, RunsRacewayTotalsAndLevelGroups) {
         EXPECT_EQ(got[e.cell].bold, e.bold) << e.cell;
     }
     for (const char* empty : {"A4", "B4", "C4", "A6", "B6", "A9", "D9", "A12"}) EXPECT_EQ(got.count(empty), 0u) << empty;
+}
+
+// The writers run without a dialog: the same sheet as the dialog's writer,
+// the project name they are given in the header, the row after the list.
+TEST_F(RiserListEnv, WritersRunWithoutADialog) {
+    const std::string nym = kabAfmCable("NYM-J", "3x1,5");
+    writeRunList({{"UV1", "L1", "K1", 60, true, false, nym, nym}, {"UV1", "L1", "K2", 120, true, false, nym, nym}});
+    writeRisers({{"01", "E1", "S1", "T1", "NYM-J", "3x1,5", 2}, {"02", "E1", "S1", "T2", "NYY", "3x2,5", 1}});
+    struct Case {
+        const char* what;
+        data::OXREPORT& report;
+        std::function<bool(const data::OXREPORT&, const std::string&, long&)> alone;
+        std::function<bool(OXREPORTSDIALOG&, const data::OXREPORT&)> byDialog;
+    } cases[] = {
+        {"cable run list", report(1),
+         [](const data::OXREPORT& r, const std::string& name, long& last) {
+             return writeCableRunList(r, false, false, name, last);
+         },
+         [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPKABAFM(r, false, false); }},
+        {"cable drums", drumReport(51), writeCableDrums,
+         [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPCABLEDRUMS(r); }},
+        {"riser routes", riserReport(), writeRiserRoutes,
+         [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPKABLINKS(r); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        long last = -1;
+        ASSERT_TRUE(c.alone(c.report, "Projekt ohne Dialog", last));
+        auto alone = readBack(c.report)["Liste"];
+        OXREPORTSDIALOG dlg(*owner, 7);
+        ASSERT_TRUE(c.byDialog(dlg, c.report));
+        auto byDialog = readBack(c.report)["Liste"];
+        EXPECT_EQ(last, dlg._XILASTROW);
+        EXPECT_GT(last, c.report._XISTARTROW);
+        EXPECT_NE(alone["header"].value.find("Projekt ohne Dialog"), std::string::npos) << alone["header"].value;
+        alone.erase("header");
+        byDialog.erase("header");
+        ASSERT_EQ(alone.size(), byDialog.size());
+        for (const auto& [cell, got] : byDialog) {
+            EXPECT_EQ(alone[cell].value, got.value) << cell;
+            EXPECT_EQ(alone[cell].bold, got.bold) << cell;
+        }
+    }
 }
 
 TEST_F(RiserListEnv, TableHeldElsewhereGivesThePromptAndFalse) {

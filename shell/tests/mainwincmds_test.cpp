@@ -17,6 +17,7 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo::app;
+using namespace tamo::shell;
 using namespace lang_test;
 using tamo::Value;
 using tamo::tender::BrowserObjects;

@@ -58,7 +58,7 @@
 #include "results/output/textsys.h"
 
 using namespace tamo;
-using app::ProgramRun;
+using shell::ProgramRun;
 namespace ts = tamo::testsupport;
 namespace stdfs = std::filesystem;
 
@@ -66,7 +66,7 @@ namespace {
 
 // Records what the start and exit routines ask of the later subsystems; the
 // lock manager keeps this workstation's locks in a set.
-struct FakeStartLinks : app::StartLinks {
+struct FakeStartLinks : shell::StartLinks {
     std::vector<std::string> calls;
     std::set<std::string>* locks = nullptr;
     bool stationName = true;
@@ -114,13 +114,13 @@ protected:
         ASSERT_TRUE(bus.running()) << bus.error();
         makeTermTable();
         translatorMode(false);
-        app::setStartLinks(&links);
+        shell::setStartLinks(&links);
         app::setCurrentProjectDirectory(app::kUndefinedProject);
         profile::clearCache();
     }
     void TearDown() override {
         runs.clear();
-        app::setStartLinks(nullptr);
+        shell::setStartLinks(nullptr);
         app::setCurrentProjectDirectory(app::kUndefinedProject);
         gui::setExitRoutine({});
         gui::test::reset();
@@ -223,7 +223,7 @@ TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
     EXPECT_EQ(links.calls, (std::vector<std::string>{"docman", "rltc", "unlock(start)", "checkdbs", "stationid"}));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
     // The main window owns message boxes now.
-    EXPECT_EQ(app::mainWindow(), &w);
+    EXPECT_EQ(shell::mainWindow(), &w);
 }
 
 TEST_F(StartupTest, TranslatorItemsStayInTheOnlineModeOfAnEnglishEdition) {
@@ -380,7 +380,7 @@ TEST_F(StartupTest, UnwritableInstallationEndsTheStartSilently) {
 }
 
 TEST_F(StartupTest, InstallationMessageListsServerProgramsFirst) {
-    EXPECT_EQ(app::installationProblemText({"/a/SERVERAPP/BIN", "/d/METADATA"}),
+    EXPECT_EQ(shell::installationProblemText({"/a/SERVERAPP/BIN", "/d/METADATA"}),
               "A problem with your MVLT configuration has been detected.\r\nMVLT has no write access to these "
               "directories:\r\n/a/SERVERAPP/BIN\r\n/d/METADATA");
 }
@@ -415,15 +415,15 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     ASSERT_TRUE(reset.wait(5000));
     EXPECT_EQ(sim.readAnswer().status, "CANCEL");
 
-    app::set_XPTRPARENT(77);
-    auto c = automation::callMethod(cad, automation::mvltole::kService, app::kWindowPath, app::kWindowInterface,
+    shell::set_XPTRPARENT(77);
+    auto c = automation::callMethod(cad, automation::mvltole::kService, shell::kWindowPath, shell::kWindowInterface,
                                     "SendMessage",
-                                    {std::uint32_t{app::kServiceMessage}, std::int32_t{790}, std::int32_t{4711}});
+                                    {std::uint32_t{shell::kServiceMessage}, std::int32_t{790}, std::int32_t{4711}});
     ASSERT_TRUE(c.wait(5000));
     EXPECT_FALSE(c.isError()) << c.errorText();
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_TRUE(gui::exitRoutineHasRun());
-    EXPECT_EQ(app::_XPTRPARENT(), 77u);   // 790 stores no parent
+    EXPECT_EQ(shell::_XPTRPARENT(), 77u);   // 790 stores no parent
     EXPECT_EQ(links.count("unlock(exit)"), 1);
     EXPECT_EQ(links.count("~docman"), 1);
     // The defaults of the project were saved.
@@ -436,7 +436,7 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     EXPECT_TRUE(saved);
     // Once per run: the end of the event loop does not repeat it.
     EXPECT_FALSE(gui::runExitRoutine());
-    r.mainWindow()->DISPATCH(app::kServiceMessage, 790, 0);
+    r.mainWindow()->DISPATCH(shell::kServiceMessage, 790, 0);
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_EQ(links.count("unlock(exit)"), 1);
 }
@@ -460,14 +460,14 @@ TEST_F(StartupTest, ServiceMessageDispatchesOtherServices) {
     auto& r = startUs();
     std::vector<int> served;
     r.application()->services().add(708, cadlink::ServiceRow::run([&](cadlink::TAMOCADCOM&) { served.push_back(708); }));
-    app::set_XPTRPARENT(99);
-    EXPECT_EQ(r.mainWindow()->DISPATCH(app::kServiceMessage, 708, 0), 0);
+    shell::set_XPTRPARENT(99);
+    EXPECT_EQ(r.mainWindow()->DISPATCH(shell::kServiceMessage, 708, 0), 0);
     EXPECT_EQ(served, (std::vector<int>{708}));
-    EXPECT_EQ(app::_XPTRPARENT(), 0u);
+    EXPECT_EQ(shell::_XPTRPARENT(), 0u);
     // Other message numbers are not the service message.
     for (std::uint32_t msg : {1071u, 1073u}) r.mainWindow()->DISPATCH(msg, 708, 5);
     EXPECT_EQ(served.size(), 1u);
-    EXPECT_EQ(app::_XPTRPARENT(), 0u);
+    EXPECT_EQ(shell::_XPTRPARENT(), 0u);
     EXPECT_EQ(r.cleanupRuns(), 0);
 }
 
@@ -596,12 +596,12 @@ TEST_F(StartupTest, CaptionWithTheCurrentProject) {
     const stdfs::path project = root / "projects/P1";
     stdfs::create_directories(project);
     app::setCurrentProjectDirectory(project.string());
-    EXPECT_TRUE(app::SETGOWINDOWCAPTION(true));
+    EXPECT_TRUE(shell::SETGOWINDOWCAPTION(true));
     EXPECT_EQ(r.mainWindow()->title(), "MVLT Database Server - US   [" + project.string() + "]");
-    app::SETGOWINDOWCAPTION(false);
+    shell::SETGOWINDOWCAPTION(false);
     EXPECT_EQ(r.mainWindow()->title(), "MVLT Database Server - US");
     r.application()->CLICENSE("TYSOFT");
-    app::SETGOWINDOWCAPTION(false);
+    shell::SETGOWINDOWCAPTION(false);
     EXPECT_EQ(r.mainWindow()->title(), r.application()->CAPPLICATIONNAME() + r.application()->CLICENSEPROMPTSUFFIX());
 }
 

@@ -263,7 +263,7 @@ TEST_F(SymbolManager, OpensOnTheRememberedGroupAndClosesWithTerminate) {
         pickShown = w.OTABSYM()->control("PBPICKSYM")->isVisible();
         d.press("PBCLOSE");
     });
-    ASSERT_TRUE(app::runMainWindowCommand("SYMMANEVENT"));
+    ASSERT_TRUE(shell::runMainWindowCommand("SYMMANEVENT"));
     EXPECT_EQ(item, "004");
     EXPECT_EQ(page, SYMMANDIALOG::KPAGELIB);
     EXPECT_FALSE(pickShown);

@@ -1,4 +1,5 @@
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/asciicase.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +52,20 @@ TEST(CodePage, SplitsLinesAtLfDroppingCr) {
         {"\n", {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+}
+
+// Names are upper-cased letter by letter in ASCII only: bytes of UTF-8
+// sequences stay as they are, whatever the locale.
+TEST(AsciiCase, UpperCasesAsciiLettersOnly) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"pbCancel", "PBCANCEL"},
+        {"a1_z-9", "A1_Z-9"},
+        {"ABC", "ABC"},
+        {"stra\xC3\x9F" "e \xC3\xA4", "STRA\xC3\x9F" "E \xC3\xA4"},
+        {std::string("\xE4\xFF", 2), std::string("\xE4\xFF", 2)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(upperAscii(c.in), c.out) << c.in;
 }

@@ -1,5 +1,8 @@
 // Damaged tables, memo files and indexes give a clear error, never a crash
 // or a silent wrong answer.
+#include <dirent.h>
+
+#include <filesystem>
 #include <random>
 
 #include "platform/dbf/tests/test_util.h"
@@ -55,6 +58,120 @@ TEST(Damage, TableHeaderAndTruncation) {
     EXPECT_FALSE(t.open(dir / "PARTS.DBF"));  // memo file missing
     EXPECT_EQ(t.status(), Status::OpenFailed);
     EXPECT_NE(t.lastError().find("PARTS.DBT"), std::string::npos);
+}
+
+std::size_t openDescriptors() {
+    std::size_t n = 0;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (::readdir(d)) ++n;
+        ::closedir(d);
+    }
+    return n;
+}
+
+// An open that fails on its way keeps no descriptor, and with it no lock:
+// the table can be opened exclusively at once.
+TEST(Damage, FailedOpensKeepNoDescriptor) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> spoil;
+        Status status;
+    };
+    const Case cases[] = {
+        {"damaged header", [](const TempDir& d) { patch(d / "PARTS.DBF", 0, std::string("\x00", 1)); },
+         Status::Damaged},
+        {"damaged field list", [](const TempDir& d) { patch(d / "PARTS.DBF", 32 + 11, "X"); }, Status::Damaged},
+        {"truncated", [](const TempDir& d) { truncateTo(d / "PARTS.DBF", 1000); }, Status::Damaged},
+        {"memo missing", [](const TempDir& d) { std::filesystem::remove(d / "PARTS.DBT"); }, Status::OpenFailed},
+        {"memo a link out of the folder",
+         [](const TempDir& d) {
+             std::filesystem::rename(d / "PARTS.DBT", d / "../PARTS-OUT.DBT");
+             std::filesystem::create_symlink(d / "../PARTS-OUT.DBT", d / "PARTS.DBT");
+         },
+         Status::OpenFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+        c.spoil(dir);
+        const std::size_t before = openDescriptors();
+        Table t;
+        EXPECT_FALSE(t.open(dir / "PARTS.DBF", Share::Shared));
+        EXPECT_EQ(t.status(), c.status) << t.lastError();
+        EXPECT_FALSE(t.isOpen());
+        EXPECT_EQ(openDescriptors(), before);
+        std::filesystem::remove(dir / "../PARTS-OUT.DBT");
+    }
+    // Refused for being open elsewhere: the refused handle lets go of its
+    // descriptor, the holder keeps the table.
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+    Table holder;
+    ASSERT_TRUE(holder.open(dir / "PARTS.DBF", Share::Exclusive)) << holder.lastError();
+    const std::size_t before = openDescriptors();
+    Table t;
+    EXPECT_FALSE(t.open(dir / "PARTS.DBF", Share::Shared));
+    EXPECT_EQ(t.status(), Status::Locked);
+    EXPECT_EQ(openDescriptors(), before);
+    holder.close();
+    EXPECT_TRUE(t.open(dir / "PARTS.DBF", Share::Exclusive)) << t.lastError();
+}
+
+// A table moved from reads as closed and answers every call with an error;
+// it can be opened again. The table moved to carries on with the file.
+TEST(Damage, MovedFromTableReadsAsClosed) {
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+    Table a;
+    ASSERT_TRUE(a.open(dir / "PARTS.DBF", Share::Shared)) << a.lastError();
+    const std::string first = a.getString(1, true);
+    Table b(std::move(a));
+    {
+        const Table& c = a;
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(c.status(), Status::NotOpen);
+        EXPECT_FALSE(c.lastError().empty());
+        EXPECT_TRUE(c.path().empty());
+        EXPECT_EQ(c.fieldCount(), 0);
+        EXPECT_EQ(c.fieldPos("CODE"), 0);
+        EXPECT_EQ(c.getString(1), "");
+        EXPECT_TRUE(c.eof());
+        EXPECT_FALSE(c.deleted());
+        EXPECT_EQ(c.indexCount(), 0);
+        EXPECT_FALSE(c.isShared() && c.isReadOnly());
+    }
+    EXPECT_FALSE(a.goTop());
+    EXPECT_FALSE(a.putString(1, "X"));
+    EXPECT_FALSE(a.appendBlank());
+    EXPECT_EQ(a.status(), Status::NotOpen);
+    a.close();
+    EXPECT_EQ(b.getString(1, true), first);
+    Table c;
+    c = std::move(b);
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_EQ(c.getString(1, true), first);
+    ASSERT_TRUE(b.open(dir / "PARTS.DBF", Share::Shared)) << b.lastError();
+    EXPECT_EQ(b.getString(1, true), first);
+}
+
+// Names from outside may come in any letter case: the table, its memo file
+// and an index are found as they are on disk; a name that matches nothing
+// is reported as given.
+TEST(Damage, NamesAreFoundWithoutRegardToCase) {
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+    Table t;
+    ASSERT_TRUE(t.open(dir / "parts.dbf", Share::Exclusive)) << t.lastError();
+    EXPECT_EQ(t.path(), dir / "PARTS.DBF");
+    EXPECT_EQ(t.memoPath(), dir / "PARTS.DBT");
+    ASSERT_TRUE(t.createIndex(dir / "PCODE.NTX", "CODE")) << t.lastError();
+    t.closeIndexes();
+    ASSERT_TRUE(t.openIndex(dir / "pcode.ntx")) << t.lastError();
+    EXPECT_EQ(t.indexFile(1), dir / "PCODE.NTX");
+    t.close();
+    EXPECT_FALSE(t.open(dir / "nothere.dbf"));
+    EXPECT_NE(t.lastError().find(dir / "nothere.dbf"), std::string::npos) << t.lastError();
 }
 
 TEST(Damage, MemoPointers) {
