@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "bench/benchsupport.h"
 #include "common/tenderlink.h"
 #include "data/stationid.h"

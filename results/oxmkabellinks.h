@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cables/oxcmkabzl.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::gui {
 class ListView;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
-#include "app/tablerebuild.h"
+#include "app/tables/tablerebuild.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"

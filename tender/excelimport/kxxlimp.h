@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/excelimport/xlimp.h"
 
 namespace tamo::classification {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/fms.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/values/fms.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

@@ -7,7 +7,7 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include "tools/mkmasterdata/tests/shippedterms_env.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "testsupport/testsupport.h"

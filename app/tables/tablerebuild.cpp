@@ -1,0 +1,248 @@
+#include "app/tables/tablerebuild.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "common/error.h"
+#include "app/tables/oopendbf.h"
+#include "app/storage/tableset.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::app {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return stdfs::is_regular_file(p, ec);
+}
+
+void removeRegularFile(const std::string& p) {
+    std::error_code ec;
+    if (stdfs::is_regular_file(stdfs::symlink_status(p, ec))) stdfs::remove(p, ec);
+}
+
+// Removes a left-over file unless some process still has it open.
+void removeStale(const std::string& p) {
+    if (exists(p) && !fs::isFileInUse(p)) removeRegularFile(p);
+}
+
+bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+void syncPath(const std::string& p, bool directory) {
+    const int fd = ::open(p.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+std::string sibling(const std::string& table, const char* tag) {
+    const std::string ext = fs::extensionOf(table);
+    return table.substr(0, table.size() - ext.size()) + tag + ext;
+}
+
+// True when the table file's header declares a memo field.
+bool headerHasMemo(const std::string& table) {
+    std::ifstream in(table, std::ios::binary);
+    unsigned char head[32];
+    if (!in.read(reinterpret_cast<char*>(head), 32)) return false;
+    for (;;) {
+        unsigned char desc[32];
+        if (!in.read(reinterpret_cast<char*>(desc), 1) || desc[0] == 0x0D) return false;
+        if (!in.read(reinterpret_cast<char*>(desc) + 1, 31)) return false;
+        if (desc[11] == 'M') return true;
+    }
+}
+
+bool brokenStatus(const OXDBSERVER& t) {
+    return t.status() == dbf::Status::Damaged || t.status() == dbf::Status::IoError;
+}
+
+}  // namespace
+
+std::string rebuildNewName(const std::string& table) { return sibling(table, "~new"); }
+std::string rebuildBackupName(const std::string& table) { return sibling(table, "~old"); }
+
+std::string memoNameFor(const std::string& table) {
+    const std::string ext = fs::extensionOf(table);
+    const bool lower = ext.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos &&
+                       ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+    return table.substr(0, table.size() - ext.size()) + (lower ? ".dbt" : ".DBT");
+}
+
+bool copyRowByName(OXDBSERVER& from, OXDBSERVER& to) {
+    bool ok = true;
+    for (int pos = 1; pos <= to.fieldCount(); ++pos) {
+        const dbf::FieldDef& def = to.field(pos);
+        const int src = from.fieldPos(def.name);
+        if (src == 0) continue;
+        const std::string raw = from.rawField(src);
+        if (raw.find_first_not_of(' ') == std::string::npos) continue;
+        Value v = from.FIELDGET(src);
+        if (def.type == 'M' && from.field(src).type != 'M' && v.isText()) {
+            std::string s = v.text();
+            s.erase(s.find_last_not_of(' ') + 1);
+            v = Value(s);
+        }
+        ok = to.FIELDPUT(pos, v) && ok;
+    }
+    return ok;
+}
+
+namespace {
+
+// Builds the new table beside the held one, in the held one's code page,
+// with `fill` (which counts the rows it committed) and swaps it in.
+bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
+                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill) {
+    const std::string table = held.path();
+    const std::string oldMemo = held.memoPath();
+    const std::string newTable = rebuildNewName(table);
+    const std::string newMemo = memoNameFor(newTable);
+    const std::string backup = rebuildBackupName(table);
+    const std::string backupMemo = memoNameFor(backup);
+    const std::string targetMemo = oldMemo.empty() ? memoNameFor(table) : oldMemo;
+
+    removeStale(newTable);
+    removeStale(newMemo);
+
+    OXDBSERVER fresh;
+    const bool created = fresh.create(newTable, structure, dbf::Share::Exclusive, held.codePage());
+    auto discard = [&] {
+        fresh.close();
+        removeRegularFile(newTable);
+        removeRegularFile(newMemo);
+    };
+    if (!created) {
+        discard();
+        held.close();
+        return false;
+    }
+
+    std::uint32_t copied = 0;
+    bool good = true;
+    try {
+        good = fill(fresh, copied);
+        if (brokenStatus(held)) throw Error(held.lastError(), "data", "rebuild", 0, table);
+        if (brokenStatus(fresh)) throw Error(fresh.lastError(), "data", "rebuild", 0, newTable);
+        good = good && fresh.flush() && fresh.lastRec() == copied;
+    } catch (...) {
+        discard();
+        held.close();
+        throw;
+    }
+    if (!good) {
+        discard();
+        held.close();
+        return false;
+    }
+    const bool freshMemo = !fresh.memoPath().empty();
+    syncPath(newTable, false);
+    if (freshMemo) syncPath(newMemo, false);
+
+    // Swap the names while both tables are still held. The backup table file
+    // is the mark of an unfinished swap: it goes first and leaves last.
+    removeStale(backup);
+    removeStale(backupMemo);
+    bool swapped = renameFile(table, backup);
+    bool memoMoved = false, newMemoIn = false;
+    if (swapped && !oldMemo.empty() && exists(oldMemo)) swapped = memoMoved = renameFile(oldMemo, backupMemo);
+    if (swapped && freshMemo) swapped = newMemoIn = renameFile(newMemo, targetMemo);
+    if (swapped) swapped = renameFile(newTable, table);
+    if (!swapped) {
+        // Put the old pair back where it was.
+        if (newMemoIn) renameFile(targetMemo, newMemo);
+        if (memoMoved) renameFile(backupMemo, oldMemo);
+        if (exists(backup)) renameFile(backup, table);
+        discard();
+        held.close();
+        return false;
+    }
+    syncPath(fs::folderOf(table).empty() ? std::string(".") : fs::folderOf(table), true);
+    removeRegularFile(backup);
+    removeRegularFile(backupMemo);
+    fresh.close();
+    held.close();
+    return true;
+}
+
+}  // namespace
+
+bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy) {
+    return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& copied) {
+        held.setOrder(0);
+        held.goTop();
+        while (!held.eof()) {
+            if (!held.deleted()) {
+                if (!fresh.appendBlank() || !copy(held, fresh) || !fresh.commit()) return false;
+                ++copied;
+            }
+            if (!held.skip(1)) break;
+        }
+        return true;
+    });
+}
+
+bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
+                          const RowWriter& write) {
+    return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& written) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (!fresh.appendBlank() || !write(i, fresh) || !fresh.commit()) return false;
+            ++written;
+        }
+        return true;
+    });
+}
+
+void recoverInterruptedRebuild(const std::string& tableIn) {
+    // Called before every open: plain checks of the exact names (they are made
+    // from the table's own spelling) unless the table itself is missing.
+    std::string table = fs::resolvePath(fs::normalizeSeparators(tableIn)).string();
+    // A change of several tables that was cut off is undone as a whole first.
+    recoverTableSets(fs::folderOf(table).empty() ? std::string(".") : fs::folderOf(table), false);
+    std::string backup = rebuildBackupName(table);
+    if (!exists(table) && !exists(backup)) {
+        const std::string found = fs::resolvePath(backup).string();
+        if (exists(found)) {
+            backup = found;
+            const std::string ext = fs::extensionOf(found);
+            table = found.substr(0, found.size() - ext.size() - 4) + ext;
+        }
+    }
+    const std::string backupMemo = memoNameFor(backup);
+    const std::string newTable = rebuildNewName(table);
+    const std::string newMemo = memoNameFor(newTable);
+    if (!exists(backup)) {
+        if (exists(backupMemo) || exists(newTable) || exists(newMemo)) {
+            removeStale(backupMemo);
+            removeStale(newTable);
+            removeStale(newMemo);
+        }
+        return;
+    }
+    // Held by a rebuild that is still running (here or elsewhere): leave it be.
+    fs::FileInUse guard(backup, true);
+    if (!guard.held()) return;
+    const std::string memo = fs::resolvePath(memoNameFor(table)).string();
+    if (exists(backupMemo)) {
+        if (!renameFile(backupMemo, memo)) return;
+    } else if (!headerHasMemo(backup)) {
+        // The old table had no memo file: one in place came with the new table.
+        removeRegularFile(memo);
+    }
+    // Otherwise the old memo file never left its place.
+    if (!renameFile(backup, table)) return;
+    guard.release();
+    removeStale(newTable);
+    removeStale(newMemo);
+}
+
+}  // namespace tamo::app
