@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/values/windowhandle.h"
 #include "platform/gui/messagebox.h"
 
 class QWidget;
 
 namespace tamo::app {
-
-// A window: the address of one of our own top-level widgets, or the id of a
-// window of another program (the CAD window); 0 = none.
-using WindowHandle = std::uintptr_t;
 
 // Caption and text are translated (category "MBOX") unless `untranslated`;
 // the caption shows behind the application name. Answers the Windows code

@@ -13,10 +13,9 @@
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
+#include "app/values/windowhandle.h"
 
 namespace tamo::app {
-
-using WindowHandle = std::uintptr_t;
 
 class OYSETUP {
 public:
