@@ -18,7 +18,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/tables/tablerebuild.h"
+#include "app/storage/rebuildrecovery.h"
 #include "common/strings.h"
 
 namespace tamo::app {

@@ -20,7 +20,7 @@
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/fileutil.h"
-#include "app/tables/tablerebuild.h"
+#include "app/storage/tablerecovery.h"
 #include "app/storage/tableset.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -318,7 +318,7 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
     app::settingsLinks().debugOutput("FileOPEN: " + table);
     g_failure = {};
     // A structure upgrade that was cut off is undone before anyone reads the table.
-    recoverInterruptedRebuild(table);
+    recoverTable(table);
     OXDBSERVERPTR db;
     for (;;) {
         // Resolved once per try: each resolution may have to look through the folder.

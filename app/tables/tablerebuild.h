@@ -3,10 +3,12 @@
 // written: the new table is built under a temporary name beside the old one
 // while the old one stays held exclusively, then the names are swapped. The
 // old pair is kept under a backup name until both new files are in place, so
-// an interrupted swap is found and undone the next time the table is opened.
+// an interrupted swap is found and undone the next time the table is opened
+// (app/storage/rebuildrecovery.h).
 #include <functional>
 #include <string>
 
+#include "app/storage/rebuildrecovery.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::app {
@@ -35,16 +37,5 @@ using RowWriter = std::function<bool(std::size_t index, OXDBSERVER& to)>;
 // Copies by field name; blank fields stay blank, a text going into a memo
 // loses its trailing blanks. False when a value did not fit its new field.
 bool copyRowByName(OXDBSERVER& from, OXDBSERVER& to);
-
-// Undoes an interrupted rebuild of the table (restores the backup pair) and
-// removes left-over temporary files. Does nothing while a rebuild of the
-// table is running in any process.
-void recoverInterruptedRebuild(const std::string& table);
-
-// The temporary and backup names beside a table (for tests).
-std::string rebuildNewName(const std::string& table);
-std::string rebuildBackupName(const std::string& table);
-// The memo file name that belongs to a table file name.
-std::string memoNameFor(const std::string& table);
 
 }  // namespace tamo::app

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/values/oysetup.h"
-#include "app/storage/tableset.h"
+#include "app/storage/tablerecovery.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::app {
@@ -52,7 +52,7 @@ const std::string& currentProjectDirectory() { return values().projectDir; }
 std::string projectFile(const std::string& name) { return fs::join(values().projectDir, name).string(); }
 void setCurrentProjectDirectory(std::string dir) {
     // A project taken up again first finishes what a cut-off change left.
-    if (dir != values().projectDir && dir != kUndefinedProject && !dir.empty()) recoverTableSets(dir);
+    if (dir != values().projectDir && dir != kUndefinedProject && !dir.empty()) recoverFolder(dir);
     values().projectDir = std::move(dir);
 }
 bool noProjectOpen() { return values().projectDir == kUndefinedProject; }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/storage/tablerecovery.h"
 #include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -115,7 +116,7 @@ TEST(TableSet, ARunningChangeIsLeftAloneAndASecondOneIsRefused) {
     ASSERT_TRUE(set.begin(dir.string(), {}, {"3__"}));
     put(dir / "3__A.DBF", "being written");
     tamo::app::recoverTableSets(dir.string());
-    tamo::app::recoverInterruptedRebuild((dir / "3__A.DBF").string());
+    tamo::app::recoverTable((dir / "3__A.DBF").string());
     EXPECT_EQ(get(dir / "3__A.DBF"), "being written");
     TableSetChange second;
     EXPECT_FALSE(second.begin(dir.string(), {"KXSET.DBF"}));
@@ -130,7 +131,7 @@ TEST(TableSet, OpeningATableOfTheFolderFinishesACutOffChange) {
     put(dir / tamo::app::tableSetCopyName("3__A.DBF"), "old");
     put(dir / "3__B.DBF", "added");
     put(tamo::app::tableSetMarker(dir.string()), "P 3__\nK 3__A.DBF\nEND\n");
-    tamo::app::recoverInterruptedRebuild((dir / "OTHER.DBF").string());
+    tamo::app::recoverTable((dir / "OTHER.DBF").string());
     EXPECT_EQ(get(dir / "3__A.DBF"), "old");
     EXPECT_FALSE(stdfs::exists(dir / "3__B.DBF"));
     EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
@@ -258,7 +259,7 @@ TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
     ASSERT_TRUE(theirs.goTo(7) && theirs.rlock() && theirs.putString("NAME", "gwen") && theirs.commit());
     ASSERT_TRUE(theirs.appendBlank() && theirs.putString("NAME", "hal") && theirs.commit());
     theirs.unlock();
-    tamo::app::recoverInterruptedRebuild((dir / "SHARED.DBF").string());
+    tamo::app::recoverTable((dir / "SHARED.DBF").string());
     EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
     EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
     tamo::dbf::Table fresh;
@@ -308,7 +309,7 @@ TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
     EXPECT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
     EXPECT_EQ(get(dir / "SHARED.DBF"), held);
     theirs.unlock();
-    tamo::app::recoverInterruptedRebuild((dir / "SHARED.DBF").string());
+    tamo::app::recoverTable((dir / "SHARED.DBF").string());
     EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
     EXPECT_EQ(found(theirs, "bob"), 2u);
     EXPECT_EQ(found(theirs, "bea"), 0u);
