@@ -12,10 +12,8 @@
 #include <unistd.h>
 
 #include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
 #include "common/date.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -37,7 +35,7 @@ constexpr std::uint32_t kNotice = gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TAS
 
 // A Yes/No question with the question icon, texts already translated; true for Yes.
 bool askRetry(const std::string& text) {
-    return app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage"), kQuestion, true) == gui::IDYES;
+    return settingsLinks().showMessage(text, settingsLinks().translateIn("Anfrage"), kQuestion, true) == gui::IDYES;
 }
 
 OpenFailure g_failure;
@@ -48,7 +46,7 @@ void failed(dbf::Cause cause, const std::string& file, const std::string& detail
 
 // The prompt as it stands, and the cause on a line of its own.
 std::string retryText(const char* head, const std::string& path, const char* tail, const std::string& cause = {}) {
-    std::string text = app::_T(head) + " " + path + "\r\n" + app::_T(tail);
+    std::string text = settingsLinks().translateIn(head) + " " + path + "\r\n" + settingsLinks().translateIn(tail);
     if (!cause.empty()) text += "\r\n" + cause;
     return text;
 }
@@ -81,22 +79,22 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
     using dbf::Cause;
     switch (cause) {
         case Cause::None: return {};
-        case Cause::Missing: return app::_T("Die Datei fehlt.");
-        case Cause::NoPermission: return app::_T("Keine Berechtigung für diese Datei.");
-        case Cause::FolderReadOnly: return app::_T("Das Verzeichnis ist schreibgeschützt.");
-        case Cause::InUse: return app::_T("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
-        case Cause::DamagedHeader: return app::_T("Der Dateikopf der Tabelle ist beschädigt.");
-        case Cause::DamagedFieldList: return app::_T("Die Feldliste der Tabelle ist beschädigt.");
-        case Cause::Truncated: return app::_T("Die Tabellendatei ist abgeschnitten.");
-        case Cause::MemoMissing: return app::_T("Die Memodatei fehlt.");
-        case Cause::MemoDamaged: return app::_T("Die Memodatei ist beschädigt.");
-        case Cause::IndexNoHeader: return app::_T("Die Index-Datei hat keinen gültigen Dateikopf.");
-        case Cause::IndexDamaged: return app::_T("Die Index-Datei ist beschädigt.");
-        case Cause::IndexStale: return app::_T("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
-        case Cause::IndexForeign: return app::_T("Die Index-Datei gehört nicht zu dieser Tabelle.");
-        case Cause::TableLocked: return app::_T("Die Tabelle ist z.Z. gesperrt.");
+        case Cause::Missing: return settingsLinks().translateIn("Die Datei fehlt.");
+        case Cause::NoPermission: return settingsLinks().translateIn("Keine Berechtigung für diese Datei.");
+        case Cause::FolderReadOnly: return settingsLinks().translateIn("Das Verzeichnis ist schreibgeschützt.");
+        case Cause::InUse: return settingsLinks().translateIn("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+        case Cause::DamagedHeader: return settingsLinks().translateIn("Der Dateikopf der Tabelle ist beschädigt.");
+        case Cause::DamagedFieldList: return settingsLinks().translateIn("Die Feldliste der Tabelle ist beschädigt.");
+        case Cause::Truncated: return settingsLinks().translateIn("Die Tabellendatei ist abgeschnitten.");
+        case Cause::MemoMissing: return settingsLinks().translateIn("Die Memodatei fehlt.");
+        case Cause::MemoDamaged: return settingsLinks().translateIn("Die Memodatei ist beschädigt.");
+        case Cause::IndexNoHeader: return settingsLinks().translateIn("Die Index-Datei hat keinen gültigen Dateikopf.");
+        case Cause::IndexDamaged: return settingsLinks().translateIn("Die Index-Datei ist beschädigt.");
+        case Cause::IndexStale: return settingsLinks().translateIn("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
+        case Cause::IndexForeign: return settingsLinks().translateIn("Die Index-Datei gehört nicht zu dieser Tabelle.");
+        case Cause::TableLocked: return settingsLinks().translateIn("Die Tabelle ist z.Z. gesperrt.");
         case Cause::LinkRefused:
-            return app::_T("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
+            return settingsLinks().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
         case Cause::Other: break;
     }
     return detail;
@@ -163,8 +161,8 @@ bool OXDBSERVER::moved(bool result) {
     // As for a missing index: built anew where this handle may write.
     const bool rebuilt = !isReadOnly() && rebuildIndex(order);
     app::settingsLinks().debugOutput("Index damaged: " + detail + (rebuilt ? " (rebuilt)" : ""));
-    std::string text = app::_T("Index-Datei") + " " + file + "\r\n" + causeText(dbf::Cause::IndexDamaged);
-    if (rebuilt) text += "\r\n" + app::_T("Die Index-Datei wurde neu aufgebaut.");
+    std::string text = settingsLinks().translateIn("Index-Datei") + " " + file + "\r\n" + causeText(dbf::Cause::IndexDamaged);
+    if (rebuilt) text += "\r\n" + settingsLinks().translateIn("Die Index-Datei wurde neu aufgebaut.");
     throw Error(text + " (" + detail + ")", "data", "INDEX", 0, file);
 }
 
@@ -259,7 +257,7 @@ bool askRetryLocked(const std::string& table, const std::string& recordText, boo
     const std::string text = wholeTable ? "Datenbank: " + table + ":\r\nz.Z. gesperrt.\r\nWiederholen ?"
                                         : "Datenbank: " + table + ":\r\nDatensatz " + quoted +
                                               " z.Z. gesperrt.\r\nWiederholen ?";
-    return app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", kQuestion) == gui::IDYES;
+    return settingsLinks().showMessage(text, "Anfrage", kQuestion) == gui::IDYES;
 }
 
 }  // namespace
@@ -361,7 +359,7 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         const Cause c = db->cause();
         if (c == Cause::DamagedHeader || c == Cause::DamagedFieldList || c == Cause::Truncated ||
             c == Cause::MemoMissing || c == Cause::MemoDamaged)
-            cause += "\r\n" + app::_T("Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
+            cause += "\r\n" + settingsLinks().translateIn("Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
                                         "und antworten Sie dann mit Ja; Nein bricht ab.");
         db.reset();
         if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause))) return false;
@@ -372,10 +370,9 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         const std::string n = std::to_string(db->uncountedRecords());
         app::settingsLinks().debugOutput("Records after the count taken in: " + n + " in " + table);
         if (!silent)
-            app::MBOX(app::OYPARENTWINDOW(),
-                      app::_T("Datenbank") + " " + table + "\r\n" + n + " " +
-                          app::_T("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
-                      app::_T("Info"), kNotice, true);
+            settingsLinks().showMessage(settingsLinks().translateIn("Datenbank") + " " + table + "\r\n" + n + " " +
+                          settingsLinks().translateIn("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
+                      settingsLinks().translateIn("Info"), kNotice, true);
     }
     if (!isBlank(index)) {
         for (;;) {
@@ -547,10 +544,10 @@ void TELLREADONLY(const std::string& file) {
     const std::string project = currentProjectDirectory();
     const bool isProject = !project.empty() && fs::resolvePath(project).string() == folder;
     const std::string text =
-        (isProject ? app::_T("Das Projekt ist schreibgeschützt und kann nur angesehen werden:")
-                   : app::_T("Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden:")) +
-        " " + folder + "\r\n" + app::_T("Änderungen werden nicht gespeichert.");
-    app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Info"), kNotice, true);
+        (isProject ? settingsLinks().translateIn("Das Projekt ist schreibgeschützt und kann nur angesehen werden:")
+                   : settingsLinks().translateIn("Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden:")) +
+        " " + folder + "\r\n" + settingsLinks().translateIn("Änderungen werden nicht gespeichert.");
+    settingsLinks().showMessage(text, settingsLinks().translateIn("Info"), kNotice, true);
 }
 
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
@@ -562,8 +559,7 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
     }
     if (!ok) {
         if (!quiet)
-            app::MBOX(app::OYPARENTWINDOW(),
-                      "Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.", "Info",
+            settingsLinks().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.", "Info",
                       kNotice);
         return true;
     }
@@ -575,7 +571,7 @@ bool CHECK_MANAGED_WORKSPACE(bool quiet) {
     const app::OXDSETUP* ws = app::workspaceSetup();
     if (!ws || !ws->_XLACTIVE) return false;
     if (!quiet)
-        app::MBOX(app::OYPARENTWINDOW(), "Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info",
+        settingsLinks().showMessage("Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info",
                   kNotice);
     return true;
 }

@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
+#include "app/values/settingslinks.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 
 namespace tamo::app {
@@ -86,8 +86,9 @@ int COUNTEDENTRIES(const std::string& file, long long stated, const COUNTEDENTRY
     const COUNTCHECK check = CHECKCOUNT(file, stated, entry);
     if (!check.missing.empty()) {
         const std::string first = incomplete.empty() ? std::string(kListIncomplete) : std::string(incomplete);
-        MBOX(OYPARENTWINDOW(), _T(first) + "\r\n" + file + ": " + check.missing, _T("Fehler", "MBOX"),
-             gui::MB_OK | gui::MB_ICONERROR, true);
+        SettingsLinks& links = settingsLinks();
+        links.showMessage(links.translateIn(first) + "\r\n" + file + ": " + check.missing,
+                          links.translateIn("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
     }
     return check.count;
 }

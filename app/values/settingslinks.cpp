@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "app/text/datalang.h"
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "common/debuglinks.h"
 
 namespace tamo::app {
@@ -13,13 +10,7 @@ LangManagerLink::~LangManagerLink() = default;
 DocManagerLink::~DocManagerLink() = default;
 SettingsLinks::~SettingsLinks() = default;
 
-std::string SettingsLinks::translate(const std::string& text) { return _T(text); }
-
-int SettingsLinks::messageBox(const std::string& text, const std::string& caption, unsigned style) {
-    return MBOX(OYPARENTWINDOW(), text, caption, style);
-}
-
-std::unique_ptr<LangManagerLink> SettingsLinks::createLangManager() { return std::make_unique<OYLANGMANAGER>(); }
+// translate, translateIn, messageBox, showMessage and createLangManager: app/builtinlinks.cpp.
 
 bool debugOutputWanted() { return common::debugOutputWanted(); }
 

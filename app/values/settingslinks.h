@@ -1,7 +1,11 @@
 #pragma once
-// What the settings, settings-file and defaults classes need of the
-// translator, the message box, the data-language manager and the document
-// manager. The real ones plug in here when they exist; tests use fakes.
+// What the settings, settings-file and defaults classes and the table opener
+// need of the translator, the message box, the data-language manager and the
+// document manager, which all stand above them. The built-in links are the
+// program's own: they are defined at the top of app/ (app/builtinlinks.cpp),
+// where the translator, the message box and the data-language manager are in
+// reach. Tests plug in fakes.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,10 +36,16 @@ inline constexpr unsigned kMbTaskModal = 0x2000;
 class SettingsLinks {
 public:
     virtual ~SettingsLinks();
-    // _T: the interface text translated (untranslated here).
+    // _T: the interface text translated.
     virtual std::string translate(const std::string& text);
+    // _T in the given category.
+    virtual std::string translateIn(const std::string& text, const std::string& category = "APP_PROMPT");
     // MBOX over the program's parent window; the pressed button.
     virtual int messageBox(const std::string& text, const std::string& caption, unsigned style);
+    // MBOX over the program's parent window with its untranslated switch
+    // (texts the caller translated already); the pressed button.
+    virtual std::int16_t showMessage(const std::string& text, const std::string& caption, std::uint32_t style,
+                                     bool untranslated = false);
     // The data-language manager for a new defaults store (none here).
     virtual std::unique_ptr<LangManagerLink> createLangManager();
     // One line of the debug output (stderr, when TAMO_TRACE is set and not 0).
