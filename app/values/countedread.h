@@ -1,38 +1,13 @@
 #pragma once
-// Lists of numbered entries whose length a settings file states itself
-// ("HowMany", "Props", "Types" ...). The stated count is only a claim of the
-// file: every reader of such a list takes its count from here, so that a
-// damaged or hostile count can neither make it read for ever nor make it
-// build millions of empty entries.
-#include <functional>
-#include <string>
+// Counted lists of a settings file: the count the file states under a key,
+// checked against the file (app/values/countcheck.h) before a reader
+// believes it.
 #include <string_view>
 
+#include "app/values/countcheck.h"
 #include "app/values/oyinifile.h"
 
 namespace tamo::app {
-
-// Where entry i of a list lies: a whole section (key empty) or one key of a section.
-struct COUNTEDENTRY {
-    std::string section;
-    std::string key;
-};
-using COUNTEDENTRYOF = std::function<COUNTEDENTRY(int i)>;
-
-// A stated count against the file.
-struct COUNTCHECK {
-    int count = 0;        // entries 1..count are in the file
-    std::string missing;  // the first entry the list lacks ("[EDGE_3]", "[NODE_1] EDGE_2"); empty when none
-};
-
-// How many of `stated` entries (entry(i) names entry i) may be read: never
-// more than the file's size can hold, and up to the first entry the file
-// lacks. A negative count is none; a missing file holds none.
-COUNTCHECK CHECKCOUNT(const std::string& file, long long stated, const COUNTEDENTRYOF& entry);
-
-// The generic first line of the message for a list that ends short.
-inline constexpr const char* kListIncomplete =
-    "Die Datei ist unvollständig: die Liste endet vor dem fehlenden Eintrag.";
 
 // Reads the count `key` of `section` in `ini` and answers how many entries
 // the reader takes (CHECKCOUNT). When the list ends short of the count, a
@@ -40,14 +15,5 @@ inline constexpr const char* kListIncomplete =
 // line (translated; kListIncomplete when empty).
 int COUNTEDENTRIES(OYINIFILE& ini, std::string_view section, std::string_view key, const COUNTEDENTRYOF& entry,
                    std::string_view incomplete = {});
-
-// The same for a count the reader already has from the file.
-int COUNTEDENTRIES(const std::string& file, long long stated, const COUNTEDENTRYOF& entry,
-                   std::string_view incomplete = {});
-
-// For lists whose missing entries read as empty ones: at most as many of
-// `stated` entries as the file has lines (each entry needs one), none for a
-// negative count or a missing file. No message.
-int LINEBOUNDCOUNT(const std::string& file, long long stated);
 
 }  // namespace tamo::app

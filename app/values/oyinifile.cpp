@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "app/values/appvalues.h"
-#include "app/values/countedread.h"
-#include "app/values/oydefaults.h"
+#include "app/values/countcheck.h"
 #include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "platform/fs/fs.h"
@@ -68,7 +67,7 @@ std::string OYINIFILE::CHECKPROJECTINIFILE(const std::string& path, std::string_
     // Names compare without regard to case; the path itself is never changed.
     if (fs::foldCase(path).find(fs::foldCase(subsystemName)) == std::string::npos) return path;
     std::string suffix;
-    if (releaseDependent) suffix = releaseSuffix(OYDEFAULTS::GETVERSIONSTRING());
+    if (releaseDependent) suffix = releaseSuffix(projectDatabaseVersion());
     if (!noProjectOpen()) {
         const std::string copy = iniJoinDir(currentProjectDirectory(), std::string(subsystemName) + suffix);
         if (fs::fileExists(copy)) return copy;
@@ -168,7 +167,7 @@ Value::Array OYINIFILE::GETCOLLECTION(std::string_view section, bool pairs, bool
             out.emplace_back(std::move(text));
     }
     const std::string items(section);
-    const int n = COUNTEDENTRIES(*this, section, "HowMany", [&items](int i) {
+    const int n = COUNTEDENTRIES(CFILE(), GETINTVALUE(section, "HowMany", 0), [&items](int i) {
         return COUNTEDENTRY{items, "Item" + std::to_string(i)};
     });
     for (int i = 1; i <= n; ++i) {
@@ -187,6 +186,18 @@ bool OYINIFILE::DELETEKEY(std::string_view section, std::string_view key) {
 
 bool OYINIFILE::DELETESECTION(std::string_view section) {
     return profile::deleteSection(file_, section);
+}
+
+std::string projectDatabaseVersion(const std::string& projectDirArg) {
+    const std::string projectDir = projectDirArg.empty() ? currentProjectDirectory() : projectDirArg;
+    // Without a project there is no file to read or to complete (an empty
+    // folder would put the file at the file system's root).
+    if (projectDir == kUndefinedProject || projectDir.empty()) return "4.3";
+    OYINIFILE ini(projectDir + "/MVLT.INI");
+    std::string version = ini.GETSTRINGVALUE("Version", "Version", "4.3");
+    // Completing the file is best effort: the version read stands either way.
+    if (ini._XLNOSUCHENTRY) (void)ini.PUTDATA("Version", "Version", version);
+    return version;
 }
 
 }  // namespace tamo::app

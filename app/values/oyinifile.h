@@ -72,4 +72,8 @@ private:
     std::string file_;
 };
 
+// The database version of a project ("4.3" when its MVLT.INI has none,
+// which is then written there). Empty: the current project directory.
+std::string projectDatabaseVersion(const std::string& projectDir = {});
+
 }  // namespace tamo::app
