@@ -4,7 +4,6 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/values/oysetup.h"
 #include "app/storage/tablerecovery.h"
 #include "platform/fs/fs.h"
 
@@ -87,8 +86,6 @@ bool zuvEditionSwitch() { return values().zuv; }
 void setZuvEditionSwitch(bool on) { values().zuv = on; }
 
 OYSETUP* appObject() { return values().app; }
-std::string masterDataDirectory() { return values().app ? values().app->CSOFT2() : std::string(); }
-std::string masterDataFile(const std::string& name) { return fs::join(masterDataDirectory(), name).string(); }
 void setAppObject(OYSETUP* setup) { values().app = setup; }
 OXDSETUP* workspaceSetup() { return values().workspace; }
 void setWorkspaceSetup(OXDSETUP* setup) { values().workspace = setup; }
@@ -112,7 +109,5 @@ std::string editionDateFormat(bool uk, bool us) {
     if (!uk) return "DD.MM.YY";
     return us ? "MM/DD/YY" : "DD/MM/YY";
 }
-
-bool isUsEdition() { return values().app != nullptr && values().app->_XLUS; }
 
 }  // namespace tamo::app

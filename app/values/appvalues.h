@@ -42,6 +42,8 @@ void setZuvEditionSwitch(bool on);
 // settings object; nullptr until the start routine creates them.
 OYSETUP* appObject();
 // The master-data directory of the application object; empty before it exists.
+// (This and the other values read from the application object itself,
+// masterDataFile and isUsEdition, are defined with it in app/values/oysetup.cpp.)
 std::string masterDataDirectory();
 // A file of the master-data directory.
 std::string masterDataFile(const std::string& name);

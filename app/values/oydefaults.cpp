@@ -8,7 +8,6 @@
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -43,11 +42,9 @@ bool isPlainPackageName(std::string_view name) {
     return true;
 }
 
-OYDEFAULTS::OYDEFAULTS(const OYSETUP* owner) : owner_(owner) {
+OYDEFAULTS::OYDEFAULTS(const DefaultsOwner* owner) : owner_(owner) {
     _XOLANGMAN = settingsLinks().createLangManager();
 }
-
-const OYSETUP* OYDEFAULTS::setup() const { return owner_ ? owner_ : appObject(); }
 
 int OYDEFAULTS::SEEKDEFAULT(std::string_view tag) const {
     const std::string t = common::upperAscii(common::trimSpaces(tag));
@@ -73,7 +70,7 @@ bool OYDEFAULTS::SETDEFAULT(std::string_view tag, const Value& value) {
 }
 
 std::string OYDEFAULTS::defaultsFile() const {
-    const OYSETUP* s = setup();
+    const DefaultsOwner* s = owner_;
     const bool kalkumax = s != nullptr && s->CAPPLICATIONNAME().rfind("Kalkumax", 0) == 0;
     return defaultsJoin(currentProjectDirectory(), kalkumax ? "KXDEFAULTS.INI" : "OXDEFAULTS.INI");
 }
@@ -124,7 +121,7 @@ bool OYDEFAULTS::LOADFROMFILE(DocManagerLink* docManager) {
 bool OYDEFAULTS::TPXSET(const std::string& projectDirArg, DocManagerLink* docManager) {
     const std::string projectDir = projectDirArg.empty() ? currentProjectDirectory() : projectDirArg;
     const std::string previousIlib = ilib_;
-    const OYSETUP* s = setup();
+    const DefaultsOwner* s = owner_;
     const std::string data = s ? s->CDATA() : std::string();
     const std::string soft2 = s ? s->CSOFT2() : std::string();
     const std::string packageRoot = defaultsJoin(data, "TPX");
@@ -173,17 +170,7 @@ bool OYDEFAULTS::TPXSET(const std::string& projectDirArg, DocManagerLink* docMan
     return true;
 }
 
-std::string OYDEFAULTS::GETVERSIONSTRING(const std::string& projectDirArg) {
-    const std::string projectDir = projectDirArg.empty() ? currentProjectDirectory() : projectDirArg;
-    // Without a project there is no file to read or to complete (an empty
-    // folder would put the file at the file system's root).
-    if (projectDir == kUndefinedProject || projectDir.empty()) return "4.3";
-    OYINIFILE ini(defaultsJoin(projectDir, "MVLT.INI"));
-    std::string version = ini.GETSTRINGVALUE("Version", "Version", "4.3");
-    // Completing the file is best effort: the version read stands either way.
-    if (ini._XLNOSUCHENTRY) (void)ini.PUTDATA("Version", "Version", version);
-    return version;
-}
+std::string OYDEFAULTS::GETVERSIONSTRING(const std::string& projectDir) { return projectDatabaseVersion(projectDir); }
 
 bool OYDEFAULTS::SETVERSION(const std::string& projectDir, std::string_view version) {
     if (projectDir.empty() || projectDir == kUndefinedProject) return false;

@@ -14,7 +14,20 @@
 
 namespace tamo::app {
 
-class OYSETUP;
+// What the store reads of the settings object it belongs to (OYSETUP, which
+// holds the program's store).
+class DefaultsOwner {
+public:
+    virtual const std::string& CAPPLICATIONNAME() const = 0;
+    virtual const std::string& CDATA() const = 0;
+    virtual std::string CSOFT2() const = 0;
+    virtual std::string CILIB() const = 0;
+    virtual std::string C1P() const = 0;
+    virtual std::string C3P() const = 0;
+
+protected:
+    ~DefaultsOwner() = default;
+};
 
 class OYDEFAULT {
 public:
@@ -27,8 +40,8 @@ public:
 class OYDEFAULTS {
 public:
     // The settings object whose directories and application name the store
-    // uses; the program-wide application object when none is given.
-    explicit OYDEFAULTS(const OYSETUP* owner = nullptr);
+    // uses (null: none, no directories and no name).
+    explicit OYDEFAULTS(const DefaultsOwner* owner);
 
     int SEEKDEFAULT(std::string_view tag) const;
     Value GETDEFAULT(std::string_view tag, const Value& def);
@@ -60,9 +73,7 @@ public:
     std::unique_ptr<LangManagerLink> _XOLANGMAN;
 
 private:
-    const OYSETUP* setup() const;
-
-    const OYSETUP* owner_;
+    const DefaultsOwner* owner_;
     std::vector<OYDEFAULT> entries_;
     std::string ilibDb_, ilib_, vDb_, v1p_, v3p_, eib_, cable_;
 };

@@ -299,4 +299,15 @@ bool GETOZLEAD0() {
     return ini.GETBOOLVALUE("Format", "OZLead0", false);
 }
 
+// The values appvalues.h publishes that are read from the application object.
+std::string masterDataDirectory() {
+    const OYSETUP* app = appObject();
+    return app ? app->CSOFT2() : std::string();
+}
+std::string masterDataFile(const std::string& name) { return fs::join(masterDataDirectory(), name).string(); }
+bool isUsEdition() {
+    const OYSETUP* app = appObject();
+    return app != nullptr && app->_XLUS;
+}
+
 }  // namespace tamo::app

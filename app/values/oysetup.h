@@ -17,7 +17,7 @@
 
 namespace tamo::app {
 
-class OYSETUP {
+class OYSETUP : public DefaultsOwner {
 public:
     static constexpr std::int16_t KRUNNINGONACAD = 1;
     static constexpr std::int16_t KRUNNINGONFCAD = 2;
@@ -51,7 +51,7 @@ public:
 
     // Stored values.
     const std::string& CBIN() const { return bin_; }
-    const std::string& CDATA() const { return data_; }
+    const std::string& CDATA() const override { return data_; }
     const std::string& CVARIVO() const { return projects_; }
     bool CVARIVO(const std::string& projectRoot);
     const std::string& CPROJECTS() const { return projects_; }
@@ -60,7 +60,7 @@ public:
     const std::string& CLICENSE() const { return license_; }
     void CLICENSE(const std::string& key);
     const std::string& CENV() const { return env_; }
-    const std::string& CAPPLICATIONNAME() const { return applicationName_; }
+    const std::string& CAPPLICATIONNAME() const override { return applicationName_; }
     void CAPPLICATIONNAME(const std::string& name) { applicationName_ = name; }
     std::int16_t SIAPPLICATIONTYPE() const { return applicationType_; }
     const std::string& CBUILDINFO() const { return buildInfo_; }
@@ -81,10 +81,10 @@ public:
     std::string COLDINIFILE() const;
     std::string CLICENSEPROMPTSUFFIX() const;
     std::string CPROF() const;
-    std::string CSOFT2() const;
+    std::string CSOFT2() const override;
     std::string CPROTO() const;
     std::string CIN() const;
-    std::string CILIB() const;
+    std::string CILIB() const override;
     std::string CDAT() const;
     std::string CZUVSYM() const;
     std::string CBIN25() const;
@@ -93,8 +93,8 @@ public:
     std::string CHELPFILE() const;
     std::string CPROJECTNAME() const;
     std::string CCADPATHPREFIX() const;
-    std::string C1P() const;
-    std::string C3P() const;
+    std::string C1P() const override;
+    std::string C3P() const override;
     std::string CIN_SLD() const;
     std::string CTB() const;
     std::string CMNU() const;
