@@ -17,26 +17,6 @@ namespace {
 
 bool checkIsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The shape walk shared by the real and the integer test.
-bool checkShape(std::string_view text, bool allowDecimal) {
-    const char dec = num::decimalSeparator();
-    const char thou = num::thousandsSeparator();
-    std::size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;
-    int decimals = 0;
-    int groups = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (checkIsDigit(c)) continue;
-        if (allowDecimal && c == dec) {
-            if (++decimals > 1) return false;
-            continue;
-        }
-        if (thou == 0 || c != thou) return false;
-        if (++groups > 1) return false;
-    }
-    return true;
-}
-
 // Reading through the picture "999,999,999.999999".
 double checkValThroughPicture(std::string_view text, char dec) {
     const bool negative = text.find('-') != std::string_view::npos;
@@ -74,12 +54,6 @@ double textToNumber(std::string_view text) {
         else if (c == dec) c = '.';
     }
     return num::val(copy);
-}
-
-bool IS_THIS_STRING_A_REAL(std::string_view text) { return checkShape(text, true); }
-bool IS_THIS_STRING_AN_INTEGER(std::string_view text) { return checkShape(text, false); }
-bool IS_THIS_STRING_NUMERIC(std::string_view text) {
-    return IS_THIS_STRING_AN_INTEGER(text) || IS_THIS_STRING_A_REAL(text);
 }
 
 bool IS_THIS_STRING_A_DATE(std::string_view text) {

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/values/numbercheck.h"
+
 namespace tamo::app {
 
 bool CHECK_REAL_INPUT(std::string_view text, double minimum, double maximum, bool emptyAllowed,
                       bool imperial);
 bool CHECK_INTEGER_INPUT(std::string_view text, int minimum, int maximum, bool emptyAllowed);
-bool IS_THIS_STRING_A_REAL(std::string_view text);
-bool IS_THIS_STRING_AN_INTEGER(std::string_view text);
-bool IS_THIS_STRING_NUMERIC(std::string_view text);
 bool IS_THIS_STRING_A_DATE(std::string_view text);
 double OXVAL(std::string_view text);
 std::string OXSTR(double number, int decimals);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/values/numbercheck.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 
