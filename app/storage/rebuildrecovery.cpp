@@ -11,7 +11,7 @@
 
 namespace tamo::app {
 
-namespace {
+namespace rebuildfiles {
 
 namespace stdfs = std::filesystem;
 
@@ -31,6 +31,12 @@ void removeStale(const std::string& p) {
 }
 
 bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+}  // namespace rebuildfiles
+
+namespace {
+
+namespace stdfs = std::filesystem;
 
 std::string sibling(const std::string& table, const char* tag) {
     const std::string ext = fs::extensionOf(table);
@@ -68,9 +74,9 @@ void recoverInterruptedRebuild(const std::string& tableIn) {
     // table itself is missing.
     std::string table = fs::resolvePath(fs::normalizeSeparators(tableIn)).string();
     std::string backup = rebuildBackupName(table);
-    if (!exists(table) && !exists(backup)) {
+    if (!rebuildfiles::exists(table) && !rebuildfiles::exists(backup)) {
         const std::string found = fs::resolvePath(backup).string();
-        if (exists(found)) {
+        if (rebuildfiles::exists(found)) {
             backup = found;
             const std::string ext = fs::extensionOf(found);
             table = found.substr(0, found.size() - ext.size() - 4) + ext;
@@ -79,11 +85,11 @@ void recoverInterruptedRebuild(const std::string& tableIn) {
     const std::string backupMemo = memoNameFor(backup);
     const std::string newTable = rebuildNewName(table);
     const std::string newMemo = memoNameFor(newTable);
-    if (!exists(backup)) {
-        if (exists(backupMemo) || exists(newTable) || exists(newMemo)) {
-            removeStale(backupMemo);
-            removeStale(newTable);
-            removeStale(newMemo);
+    if (!rebuildfiles::exists(backup)) {
+        if (rebuildfiles::exists(backupMemo) || rebuildfiles::exists(newTable) || rebuildfiles::exists(newMemo)) {
+            rebuildfiles::removeStale(backupMemo);
+            rebuildfiles::removeStale(newTable);
+            rebuildfiles::removeStale(newMemo);
         }
         return;
     }
@@ -91,17 +97,17 @@ void recoverInterruptedRebuild(const std::string& tableIn) {
     fs::FileInUse guard(backup, true);
     if (!guard.held()) return;
     const std::string memo = fs::resolvePath(memoNameFor(table)).string();
-    if (exists(backupMemo)) {
-        if (!renameFile(backupMemo, memo)) return;
+    if (rebuildfiles::exists(backupMemo)) {
+        if (!rebuildfiles::renameFile(backupMemo, memo)) return;
     } else if (!headerHasMemo(backup)) {
         // The old table had no memo file: one in place came with the new table.
-        removeRegularFile(memo);
+        rebuildfiles::removeRegularFile(memo);
     }
     // Otherwise the old memo file never left its place.
-    if (!renameFile(backup, table)) return;
+    if (!rebuildfiles::renameFile(backup, table)) return;
     guard.release();
-    removeStale(newTable);
-    removeStale(newMemo);
+    rebuildfiles::removeStale(newTable);
+    rebuildfiles::removeStale(newMemo);
 }
 
 }  // namespace tamo::app

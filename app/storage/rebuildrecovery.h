@@ -21,4 +21,13 @@ std::string rebuildBackupName(const std::string& table);
 // The memo file name that belongs to a table file name.
 std::string memoNameFor(const std::string& table);
 
+// The file steps the rebuild and its undoing share.
+namespace rebuildfiles {
+bool exists(const std::string& path);
+void removeRegularFile(const std::string& path);
+// Removes a left-over file unless some process still has it open.
+void removeStale(const std::string& path);
+bool renameFile(const std::string& from, const std::string& to);
+}  // namespace rebuildfiles
+
 }  // namespace tamo::app

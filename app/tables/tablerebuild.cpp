@@ -18,22 +18,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-bool exists(const std::string& p) {
-    std::error_code ec;
-    return stdfs::is_regular_file(p, ec);
-}
-
-void removeRegularFile(const std::string& p) {
-    std::error_code ec;
-    if (stdfs::is_regular_file(stdfs::symlink_status(p, ec))) stdfs::remove(p, ec);
-}
-
-// Removes a left-over file unless some process still has it open.
-void removeStale(const std::string& p) {
-    if (exists(p) && !fs::isFileInUse(p)) removeRegularFile(p);
-}
-
-bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 void syncPath(const std::string& p, bool directory) {
     const int fd = ::open(p.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
@@ -81,15 +65,15 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
     const std::string backupMemo = memoNameFor(backup);
     const std::string targetMemo = oldMemo.empty() ? memoNameFor(table) : oldMemo;
 
-    removeStale(newTable);
-    removeStale(newMemo);
+    rebuildfiles::removeStale(newTable);
+    rebuildfiles::removeStale(newMemo);
 
     OXDBSERVER fresh;
     const bool created = fresh.create(newTable, structure, dbf::Share::Exclusive, held.codePage());
     auto discard = [&] {
         fresh.close();
-        removeRegularFile(newTable);
-        removeRegularFile(newMemo);
+        rebuildfiles::removeRegularFile(newTable);
+        rebuildfiles::removeRegularFile(newMemo);
     };
     if (!created) {
         discard();
@@ -120,25 +104,25 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
 
     // Swap the names while both tables are still held. The backup table file
     // is the mark of an unfinished swap: it goes first and leaves last.
-    removeStale(backup);
-    removeStale(backupMemo);
-    bool swapped = renameFile(table, backup);
+    rebuildfiles::removeStale(backup);
+    rebuildfiles::removeStale(backupMemo);
+    bool swapped = rebuildfiles::renameFile(table, backup);
     bool memoMoved = false, newMemoIn = false;
-    if (swapped && !oldMemo.empty() && exists(oldMemo)) swapped = memoMoved = renameFile(oldMemo, backupMemo);
-    if (swapped && freshMemo) swapped = newMemoIn = renameFile(newMemo, targetMemo);
-    if (swapped) swapped = renameFile(newTable, table);
+    if (swapped && !oldMemo.empty() && rebuildfiles::exists(oldMemo)) swapped = memoMoved = rebuildfiles::renameFile(oldMemo, backupMemo);
+    if (swapped && freshMemo) swapped = newMemoIn = rebuildfiles::renameFile(newMemo, targetMemo);
+    if (swapped) swapped = rebuildfiles::renameFile(newTable, table);
     if (!swapped) {
         // Put the old pair back where it was.
-        if (newMemoIn) renameFile(targetMemo, newMemo);
-        if (memoMoved) renameFile(backupMemo, oldMemo);
-        if (exists(backup)) renameFile(backup, table);
+        if (newMemoIn) rebuildfiles::renameFile(targetMemo, newMemo);
+        if (memoMoved) rebuildfiles::renameFile(backupMemo, oldMemo);
+        if (rebuildfiles::exists(backup)) rebuildfiles::renameFile(backup, table);
         discard();
         held.close();
         return false;
     }
     syncPath(fs::folderOf(table).empty() ? std::string(".") : fs::folderOf(table), true);
-    removeRegularFile(backup);
-    removeRegularFile(backupMemo);
+    rebuildfiles::removeRegularFile(backup);
+    rebuildfiles::removeRegularFile(backupMemo);
     fresh.close();
     held.close();
     return true;

@@ -6,7 +6,7 @@ namespace tamo::app {
 
 namespace {
 
-bool checkIsDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The shape walk shared by the real and the integer test.
 bool checkShape(std::string_view text, bool allowDecimal) {
@@ -17,7 +17,7 @@ bool checkShape(std::string_view text, bool allowDecimal) {
     int groups = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (checkIsDigit(c)) continue;
+        if (isAsciiDigit(c)) continue;
         if (allowDecimal && c == dec) {
             if (++decimals > 1) return false;
             continue;
