@@ -28,6 +28,10 @@ namespace tamo::app {
 
 namespace {
 
+// The tables stand below the translator and the message box: they speak to
+// the user through the settings links.
+SettingsLinks& user() { return settingsLinks(); }
+
 bool isBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 constexpr std::uint32_t kQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
@@ -35,7 +39,7 @@ constexpr std::uint32_t kNotice = gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TAS
 
 // A Yes/No question with the question icon, texts already translated; true for Yes.
 bool askRetry(const std::string& text) {
-    return settingsLinks().showMessage(text, settingsLinks().translateIn("Anfrage"), kQuestion, true) == gui::IDYES;
+    return user().showMessage(text, user().translateIn("Anfrage"), kQuestion, true) == gui::IDYES;
 }
 
 OpenFailure g_failure;
@@ -46,7 +50,7 @@ void failed(dbf::Cause cause, const std::string& file, const std::string& detail
 
 // The prompt as it stands, and the cause on a line of its own.
 std::string retryText(const char* head, const std::string& path, const char* tail, const std::string& cause = {}) {
-    std::string text = settingsLinks().translateIn(head) + " " + path + "\r\n" + settingsLinks().translateIn(tail);
+    std::string text = user().translateIn(head) + " " + path + "\r\n" + user().translateIn(tail);
     if (!cause.empty()) text += "\r\n" + cause;
     return text;
 }
@@ -79,22 +83,22 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
     using dbf::Cause;
     switch (cause) {
         case Cause::None: return {};
-        case Cause::Missing: return settingsLinks().translateIn("Die Datei fehlt.");
-        case Cause::NoPermission: return settingsLinks().translateIn("Keine Berechtigung für diese Datei.");
-        case Cause::FolderReadOnly: return settingsLinks().translateIn("Das Verzeichnis ist schreibgeschützt.");
-        case Cause::InUse: return settingsLinks().translateIn("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
-        case Cause::DamagedHeader: return settingsLinks().translateIn("Der Dateikopf der Tabelle ist beschädigt.");
-        case Cause::DamagedFieldList: return settingsLinks().translateIn("Die Feldliste der Tabelle ist beschädigt.");
-        case Cause::Truncated: return settingsLinks().translateIn("Die Tabellendatei ist abgeschnitten.");
-        case Cause::MemoMissing: return settingsLinks().translateIn("Die Memodatei fehlt.");
-        case Cause::MemoDamaged: return settingsLinks().translateIn("Die Memodatei ist beschädigt.");
-        case Cause::IndexNoHeader: return settingsLinks().translateIn("Die Index-Datei hat keinen gültigen Dateikopf.");
-        case Cause::IndexDamaged: return settingsLinks().translateIn("Die Index-Datei ist beschädigt.");
-        case Cause::IndexStale: return settingsLinks().translateIn("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
-        case Cause::IndexForeign: return settingsLinks().translateIn("Die Index-Datei gehört nicht zu dieser Tabelle.");
-        case Cause::TableLocked: return settingsLinks().translateIn("Die Tabelle ist z.Z. gesperrt.");
+        case Cause::Missing: return user().translateIn("Die Datei fehlt.");
+        case Cause::NoPermission: return user().translateIn("Keine Berechtigung für diese Datei.");
+        case Cause::FolderReadOnly: return user().translateIn("Das Verzeichnis ist schreibgeschützt.");
+        case Cause::InUse: return user().translateIn("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+        case Cause::DamagedHeader: return user().translateIn("Der Dateikopf der Tabelle ist beschädigt.");
+        case Cause::DamagedFieldList: return user().translateIn("Die Feldliste der Tabelle ist beschädigt.");
+        case Cause::Truncated: return user().translateIn("Die Tabellendatei ist abgeschnitten.");
+        case Cause::MemoMissing: return user().translateIn("Die Memodatei fehlt.");
+        case Cause::MemoDamaged: return user().translateIn("Die Memodatei ist beschädigt.");
+        case Cause::IndexNoHeader: return user().translateIn("Die Index-Datei hat keinen gültigen Dateikopf.");
+        case Cause::IndexDamaged: return user().translateIn("Die Index-Datei ist beschädigt.");
+        case Cause::IndexStale: return user().translateIn("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
+        case Cause::IndexForeign: return user().translateIn("Die Index-Datei gehört nicht zu dieser Tabelle.");
+        case Cause::TableLocked: return user().translateIn("Die Tabelle ist z.Z. gesperrt.");
         case Cause::LinkRefused:
-            return settingsLinks().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
+            return user().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
         case Cause::Other: break;
     }
     return detail;
@@ -161,8 +165,8 @@ bool OXDBSERVER::moved(bool result) {
     // As for a missing index: built anew where this handle may write.
     const bool rebuilt = !isReadOnly() && rebuildIndex(order);
     app::settingsLinks().debugOutput("Index damaged: " + detail + (rebuilt ? " (rebuilt)" : ""));
-    std::string text = settingsLinks().translateIn("Index-Datei") + " " + file + "\r\n" + causeText(dbf::Cause::IndexDamaged);
-    if (rebuilt) text += "\r\n" + settingsLinks().translateIn("Die Index-Datei wurde neu aufgebaut.");
+    std::string text = user().translateIn("Index-Datei") + " " + file + "\r\n" + causeText(dbf::Cause::IndexDamaged);
+    if (rebuilt) text += "\r\n" + user().translateIn("Die Index-Datei wurde neu aufgebaut.");
     throw Error(text + " (" + detail + ")", "data", "INDEX", 0, file);
 }
 
@@ -257,7 +261,7 @@ bool askRetryLocked(const std::string& table, const std::string& recordText, boo
     const std::string text = wholeTable ? "Datenbank: " + table + ":\r\nz.Z. gesperrt.\r\nWiederholen ?"
                                         : "Datenbank: " + table + ":\r\nDatensatz " + quoted +
                                               " z.Z. gesperrt.\r\nWiederholen ?";
-    return settingsLinks().showMessage(text, "Anfrage", kQuestion) == gui::IDYES;
+    return user().showMessage(text, "Anfrage", kQuestion) == gui::IDYES;
 }
 
 }  // namespace
@@ -359,7 +363,7 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         const Cause c = db->cause();
         if (c == Cause::DamagedHeader || c == Cause::DamagedFieldList || c == Cause::Truncated ||
             c == Cause::MemoMissing || c == Cause::MemoDamaged)
-            cause += "\r\n" + settingsLinks().translateIn("Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
+            cause += "\r\n" + user().translateIn("Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
                                         "und antworten Sie dann mit Ja; Nein bricht ab.");
         db.reset();
         if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause))) return false;
@@ -370,9 +374,9 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         const std::string n = std::to_string(db->uncountedRecords());
         app::settingsLinks().debugOutput("Records after the count taken in: " + n + " in " + table);
         if (!silent)
-            settingsLinks().showMessage(settingsLinks().translateIn("Datenbank") + " " + table + "\r\n" + n + " " +
-                          settingsLinks().translateIn("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
-                      settingsLinks().translateIn("Info"), kNotice, true);
+            user().showMessage(user().translateIn("Datenbank") + " " + table + "\r\n" + n + " " +
+                          user().translateIn("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
+                      user().translateIn("Info"), kNotice, true);
     }
     if (!isBlank(index)) {
         for (;;) {
@@ -544,10 +548,10 @@ void TELLREADONLY(const std::string& file) {
     const std::string project = currentProjectDirectory();
     const bool isProject = !project.empty() && fs::resolvePath(project).string() == folder;
     const std::string text =
-        (isProject ? settingsLinks().translateIn("Das Projekt ist schreibgeschützt und kann nur angesehen werden:")
-                   : settingsLinks().translateIn("Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden:")) +
-        " " + folder + "\r\n" + settingsLinks().translateIn("Änderungen werden nicht gespeichert.");
-    settingsLinks().showMessage(text, settingsLinks().translateIn("Info"), kNotice, true);
+        (isProject ? user().translateIn("Das Projekt ist schreibgeschützt und kann nur angesehen werden:")
+                   : user().translateIn("Der Ordner ist schreibgeschützt, seine Tabellen können nur gelesen werden:")) +
+        " " + folder + "\r\n" + user().translateIn("Änderungen werden nicht gespeichert.");
+    user().showMessage(text, user().translateIn("Info"), kNotice, true);
 }
 
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
@@ -559,7 +563,7 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
     }
     if (!ok) {
         if (!quiet)
-            settingsLinks().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.", "Info",
+            user().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.", "Info",
                       kNotice);
         return true;
     }
@@ -571,7 +575,7 @@ bool CHECK_MANAGED_WORKSPACE(bool quiet) {
     const app::OXDSETUP* ws = app::workspaceSetup();
     if (!ws || !ws->_XLACTIVE) return false;
     if (!quiet)
-        settingsLinks().showMessage("Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info",
+        user().showMessage("Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info",
                   kNotice);
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// What the settings, settings-file and defaults classes and the table opener
-// need of the translator, the message box, the data-language manager and the
-// document manager, which all stand above them. The built-in links are the
-// program's own: they are defined at the top of app/ (app/builtinlinks.cpp),
-// where the translator, the message box and the data-language manager are in
-// reach. Tests plug in fakes.
+// What the settings, settings-file and defaults classes, the counted reads
+// and the table opener need of the translator, the message box, the
+// data-language manager and the document manager, which all stand above
+// them. The built-in links are the program's own: they are defined at the
+// top of app/ (app/builtinlinks.cpp), where the translator, the message box
+// and the data-language manager are in reach. Tests plug in fakes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +46,7 @@ public:
     // (texts the caller translated already); the pressed button.
     virtual std::int16_t showMessage(const std::string& text, const std::string& caption, std::uint32_t style,
                                      bool untranslated = false);
-    // The data-language manager for a new defaults store (none here).
+    // The data-language manager for a new defaults store (app/text/datalang.h).
     virtual std::unique_ptr<LangManagerLink> createLangManager();
     // One line of the debug output (stderr, when TAMO_TRACE is set and not 0).
     virtual void debugOutput(const std::string& line);
