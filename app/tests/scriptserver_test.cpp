@@ -58,7 +58,7 @@ TEST(ScriptServer, LinesAreSplitAsAShellCommandsAre) {
 }
 
 TEST(ScriptServer, RunsInTheCallersFolderAndEnvironment) {
-    testsupport::TempFolder dir("scriptserver");
+    tamo::testsupport::TempFolder dir("scriptserver");
     const sfs::path before = sfs::current_path();
     sfs::current_path(dir.path());
     ::setenv("TAMO_SCRIPT_SERVER_PROBE", "first", 1);
@@ -90,7 +90,7 @@ TEST(ScriptServer, RunsInTheCallersFolderAndEnvironment) {
 // What a script leaves open is closed before the answer, as at the end of a
 // python3 of its own: an archive written without close() is whole.
 TEST(ScriptServer, WhatAScriptLeftOpenIsClosedBeforeItsAnswer) {
-    testsupport::TempFolder dir("scriptserver");
+    tamo::testsupport::TempFolder dir("scriptserver");
     const std::string zip = dir.file("left-open.zip");
     const auto wrote = readback::python("import sys, zipfile\n"
                                         "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
