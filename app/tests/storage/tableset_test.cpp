@@ -339,4 +339,37 @@ TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
     EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
 }
 
+// The one recovery entry runs both recoveries: a cut-off change of several
+// tables of the folder first, then the interrupted rebuild of the table.
+// A change of A.DBF cut off after its write, and a rebuild of T.DBF cut off
+// after the new table took the old one's name.
+void cutOff(const stdfs::path& dir) {
+    put(dir / "A.DBF", "changed");
+    put(dir / tamo::app::tableSetCopyName("A.DBF"), "kept");
+    put(tamo::app::tableSetMarker(dir.string()), "K A.DBF\nEND\n");
+    put(dir / "T.DBF", "rebuilt half");
+    put(tamo::app::rebuildBackupName((dir / "T.DBF").string()), "before the rebuild");
+}
+
+void expectRecovered(const stdfs::path& dir) {
+    EXPECT_EQ(get(dir / "A.DBF"), "kept");
+    EXPECT_EQ(get(dir / "T.DBF"), "before the rebuild");
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+TEST(TableRecovery, BeforeATableOpensBothCutOffChangesAreUndone) {
+    tamo::testsupport::TempFolder work;
+    cutOff(work.path());
+    tamo::app::recoverTable((work.path() / "T.DBF").string());
+    expectRecovered(work.path());
+}
+
+TEST(TableRecovery, AFolderComingIntoUseIsSweptOfBoth) {
+    tamo::testsupport::TempFolder work;
+    cutOff(work.path());
+    tamo::app::recoverFolder(work.path().string());
+    expectRecovered(work.path());
+}
+
 }  // namespace
