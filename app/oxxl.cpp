@@ -18,13 +18,13 @@
 
 #include <fmt/format.h>
 
-#include "app/cpmap.h"
-#include "app/errorhandler.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
-#include "app/usunits.h"
+#include "app/values/cpmap.h"
+#include "app/ui/errorhandler.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"

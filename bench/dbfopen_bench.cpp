@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "classification/ozmaske.h"
 #include "results/oxm.h"

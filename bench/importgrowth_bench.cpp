@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "bench/benchsupport.h"
 #include "common/tenderlink.h"
 #include "data/stationid.h"

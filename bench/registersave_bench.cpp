@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "bench/benchsupport.h"
 #include "common/date.h"
 #include "common/strings.h"

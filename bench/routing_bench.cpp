@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcmrouting.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "boards/schematic/oxdiag.h"
 #include "boards/schematic/oxdiagmodel.h"
 #include "cables/oxcm.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "boards/oxvgtypes.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"

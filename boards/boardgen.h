@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/values/windowhandle.h"
 #include "cables/vgenrecs.h"
 #include "classification/oyob.h"
-
-namespace tamo::app {
-using WindowHandle = std::uintptr_t;
-}
 
 namespace tamo::symbols {
 class OXVGDEVICES;

@@ -6,13 +6,13 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "boards/boardgen.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmkabzl.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cables/vgenrecs.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::classification {

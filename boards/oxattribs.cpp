@@ -5,14 +5,14 @@
 #include <cmath>
 #include <istream>
 
-#include "app/countedread.h"
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/countedread.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "boards/oxattribs.h"
 #include "boards/oxattvals.h"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "boards/oxattribs.h"
 #include "boards/schematicdata.h"
 #include "cadlink/dispatchtable.h"

@@ -9,7 +9,7 @@
 
 #include "boards/oxautoatt.h"
 #include "boards/schematicdata.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::app {
 class OXLV;

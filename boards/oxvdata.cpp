@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/settingslinks.h"
-#include "app/translator.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/values/settingslinks.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 

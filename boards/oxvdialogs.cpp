@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "boards/oxattribs.h"
 #include "boards/schematicdata.h"
 #include "boards/schematiclinks.h"

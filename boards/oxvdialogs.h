@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "boards/oxvdata.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::common {
 class OXICON;

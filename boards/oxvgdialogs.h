@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "boards/oxvgtypes.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::boards {
 

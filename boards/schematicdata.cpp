@@ -4,17 +4,17 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "boards/oxvattdefdlg.h"
 #include "boards/oxvattedit.h"
 #include "boards/oxvdialogs.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 

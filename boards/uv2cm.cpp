@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cables/oxcm.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/macros.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"

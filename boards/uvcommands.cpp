@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "boards/uvman.h"
 #include "boards/uv2cm.h"
 #include "boards/uvmanback.h"

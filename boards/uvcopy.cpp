@@ -6,15 +6,15 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "boards/uvman.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"

@@ -7,11 +7,11 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/controlhelpers.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "boards/schematicdata.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"

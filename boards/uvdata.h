@@ -12,7 +12,7 @@
 
 #include "classification/oyobs.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::tender {
 class OZMASKE;

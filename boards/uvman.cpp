@@ -7,14 +7,14 @@
 #include <QDialog>
 #include <QImage>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "boards/uvmanback.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "classification/obsviews.h"

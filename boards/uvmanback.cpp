@@ -6,11 +6,11 @@
 
 #include <any>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
 #include "classification/ozmaske.h"

@@ -2,7 +2,7 @@
 // "Abgleich Kabel-Manager": the board's circuits against the lines of the
 // chosen cabling-system item, and the transfer.
 #include "boards/uv2cm.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/obitemdialog.h"
 #include "common/value.h"
 

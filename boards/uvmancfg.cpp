@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "boards/uvman.h"
 #include "platform/gui/controls.h"
 

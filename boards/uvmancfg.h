@@ -1,6 +1,6 @@
 #pragma once
 // "Konfigurieren": the four automatic corrections of the schematic settings.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::boards {
 

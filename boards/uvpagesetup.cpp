@@ -7,11 +7,11 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "boards/uvman.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"

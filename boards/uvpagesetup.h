@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "boards/schematicdata.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::boards {
 

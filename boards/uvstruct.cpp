@@ -3,12 +3,12 @@
 // its own display up to date afterwards.
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "boards/uvman.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"

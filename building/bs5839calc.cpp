@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/oyimagelist.h"
 #include "common/strings.h"

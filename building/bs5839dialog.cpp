@@ -5,18 +5,18 @@
 #include <QDialog>
 #include <QTreeView>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "building/buildutil.h"
 #include "building/firedetectorshared.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"

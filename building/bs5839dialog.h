@@ -6,7 +6,7 @@
 #include <string>
 
 #include "building/bs5839calc.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "building/detectordialogbase.h"
 
 namespace tamo::common {

@@ -1,6 +1,6 @@
 #include "building/buildingstructure.h"
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "objects/oxregiondata.h"
 #include "building/oyobcadmatrix.h"
 #include "building/rplines.h"

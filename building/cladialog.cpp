@@ -1,8 +1,8 @@
 #include "building/cladialog.h"
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"

@@ -3,7 +3,7 @@
 // and a label in the drawing, tick the properties that count, load and save
 // configurations; OK stores "DEFAULT.CLA" and answers the CAD side.
 #include "building/cla.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::building {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "building/firedetectorshared.h"
 #include "common/oxicon.h"
 #include "objects/oxi.h"

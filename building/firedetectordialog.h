@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "building/firedetectorcalc.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "building/detectordialogbase.h"
 
 namespace tamo::common {

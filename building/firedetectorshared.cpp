@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "objects/oxidataipc.h"

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <cmath>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
-#include "app/laterdialog.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
+#include "app/ui/laterdialog.h"
 
 #include "building/buildutil.h"
 #include "cadlink/dispatchtable.h"

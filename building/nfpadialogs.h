@@ -6,7 +6,7 @@
 
 #include "building/firedetectorshared.h"
 #include "building/nfpacalc.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "building/detectordialogbase.h"
 
 namespace tamo::common {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/countedread.h"
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "objects/oxregiondata.h"
 #include "cadlink/cadroutines.h"
 #include "classification/oyobs.h"

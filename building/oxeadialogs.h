@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "building/oxea.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::building {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "objects/oxregiondata.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::building {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "building/roomtree.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::app {
 class OYTREEVIEW;

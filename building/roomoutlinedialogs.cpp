@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "objects/oxregiondata.h"
 #include "building/roommanager.h"
 #include "cadlink/dispatchtable.h"

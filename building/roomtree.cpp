@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oytreeview.h"
-#include "app/appvalues.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/osystemlater.h"

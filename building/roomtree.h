@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::app {

@@ -7,7 +7,7 @@
 
 #include "building/firedetectorcalc.h"
 #include "building/firedetectorshared.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;

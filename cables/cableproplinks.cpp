@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcmlinks.h"
 #include "cables/valinks.h"
 #include "objects/proplinks.h"

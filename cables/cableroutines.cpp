@@ -1,7 +1,7 @@
 #include "cables/cableroutines.h"
 
-#include "app/exchangefile.h"
-#include "app/mbox.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
 #include "cables/oxcm.h"
 #include "cables/oxtrans.h"
 #include "cadlink/dispatchtable.h"

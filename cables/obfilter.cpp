@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/controlhelpers.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "data/stationid.h"

@@ -1,9 +1,9 @@
 // Cable drum allocation over the rows of a cable run list.
 #include "cables/oxcabledrums.h"
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"

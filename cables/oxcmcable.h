@@ -129,7 +129,7 @@ public:
                    bool noVertical = false) const;
     common::OXGPOINT3D GETCONNECTIONPOINT(bool toSide, const common::OXGPOINT3D& reference) const;
     OXCMCABLE& GETLENGTH();
-    // The length as every list and dialog shows it (app/lengths.h): the free
+    // The length as every list and dialog shows it (app/values/lengths.h): the free
     // part and each raceway part rounded, added up; before the cable is
     // connected, its stored length rounded.
     double SHOWNLENGTH() const;

@@ -4,9 +4,9 @@
 
 #include <QPixmap>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -15,7 +15,7 @@
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"

@@ -9,10 +9,10 @@
 #include <optional>
 #include <unordered_map>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"

@@ -2,10 +2,10 @@
 // segments, the transition check, route points and lengths.
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/lengths.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/lengths.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <memory>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "classification/oyob.h"
-#include "app/promptdlg.h"
-#include "app/oopendbf.h"
+#include "app/ui/promptdlg.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "drawings/dwgxman.h"
 #include "drawings/oxdwg.h"

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "cables/cableutil.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/lengths.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/lengths.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmlinks.h"
@@ -17,7 +17,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/dbstruct.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cables/oxcmlinks.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::cables {
 

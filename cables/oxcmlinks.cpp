@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

@@ -4,9 +4,9 @@
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 
-#include "app/mbox.h"
-#include "app/translator.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
 

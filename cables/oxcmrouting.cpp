@@ -5,13 +5,13 @@
 #include <cmath>
 #include <map>
 
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/appvalues.h"
-#include "app/settingslinks.h"
-#include "app/translator.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/settingslinks.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "common/geometry.h"
 #include "objects/docmanlinks.h"
 

@@ -1,10 +1,10 @@
 #include "cables/oxcmstdman.h"
 
-#include "app/appvalues.h"
-#include "app/countedread.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "cables/oxcmcable.h"
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::cables {

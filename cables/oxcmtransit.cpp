@@ -7,12 +7,12 @@
 
 #include <set>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

@@ -1,11 +1,11 @@
 // Circuits of distribution boards generated from the cables of their lines.
 #include <algorithm>
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmkabzl.h"

@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "common/resources.h"

@@ -4,16 +4,16 @@
 #include <cctype>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
-#include "app/tablerebuild.h"
+#include "app/tables/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 

@@ -1,10 +1,10 @@
 // The list views and list boxes of the cable master data.
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxkabelstamm.h"
 #include "common/numtext.h"

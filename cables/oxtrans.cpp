@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cadlink/dispatchtable.h"

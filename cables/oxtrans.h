@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::cables {
 

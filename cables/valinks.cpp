@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 

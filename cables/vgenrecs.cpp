@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "common/numtext.h"

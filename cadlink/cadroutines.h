@@ -6,7 +6,7 @@
 // library, the building structure, the drawing list, the cable engine and the
 // fitting generator are reached through the small links below; the built-in
 // ones answer "not available" until the subsystems install theirs.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 #include <memory>
 #include <optional>

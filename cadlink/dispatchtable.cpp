@@ -1,9 +1,9 @@
 #include "cadlink/dispatchtable.h"
 
-#include "app/mbox.h"
-#include "app/settingslinks.h"
-#include "app/exchangefile.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/settingslinks.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
 #include "common/trace.h"
 #include "platform/gui/messagebox.h"

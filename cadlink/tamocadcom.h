@@ -2,8 +2,8 @@
 // The CAD link of the application object: the entry of the CAD side's calls,
 // dialogs opened for the CAD side, the continuation after a CAD job, the
 // hand-back of control to the CAD window and the reset of the link.
-#include "app/cadhost.h"
-#include "app/oxbasedialog.h"
+#include "app/values/cadhost.h"
+#include "app/ui/oxbasedialog.h"
 #include "cadlink/cadservices.h"
 #include "platform/automation/bus.h"
 

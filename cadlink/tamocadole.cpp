@@ -1,6 +1,6 @@
 #include "cadlink/tamocadole.h"
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "platform/automation/mvltole.h"
 
 #include <fmt/format.h>

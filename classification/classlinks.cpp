@@ -1,10 +1,10 @@
 #include "classification/classlinks.h"
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
-#include "app/progresswin.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
+#include "app/ui/progresswin.h"
 
 namespace tamo::classification {
 

@@ -1,6 +1,6 @@
 #include "classification/itemozcheck.h"
 
-#include "app/inputcheck.h"
+#include "app/values/inputcheck.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

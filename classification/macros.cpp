@@ -4,7 +4,7 @@
 #include <cctype>
 #include <limits>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "classification/oyob.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

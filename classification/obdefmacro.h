@@ -4,7 +4,7 @@
 // one in _XODEFMACRO and ends with 0; "Abbruch" ends with 2.
 #include <memory>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::classification {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <span>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/classlinks.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/resources.h"
-#include "app/ukphase.h"
+#include "app/values/ukphase.h"
 #include "platform/gui/controls.h"
 
 #include <QPixmap>

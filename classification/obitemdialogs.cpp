@@ -5,11 +5,11 @@
 #include <any>
 #include <map>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "classification/itemozcheck.h"
 #include "classification/macroitem.h"
 #include "classification/macros.h"
@@ -18,7 +18,7 @@
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {

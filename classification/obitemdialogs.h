@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyob.h"
 #include "common/value.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 #include "data/tablechecks.h"

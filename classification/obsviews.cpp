@@ -5,12 +5,12 @@
 #include <memory>
 
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "classification/classlinks.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 #include "classification/textutil.h"
 #include "common/strings.h"

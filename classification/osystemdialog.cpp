@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/oyobs.h"
 #include "classification/obstext.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/classlinks.h"
 #include "classification/itemexplorer.h"
 #include "classification/obitemdialogs.h"

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 

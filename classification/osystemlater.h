@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "classification/osystemdialog.h"
 

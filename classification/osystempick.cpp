@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/mbox.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"

@@ -6,7 +6,7 @@
 
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "classification/textutil.h"

@@ -15,7 +15,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/value.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 class QWidget;
 

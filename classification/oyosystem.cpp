@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/countedread.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "classification/classlinks.h"
 #include "classification/macros.h"
 #include "common/numtext.h"

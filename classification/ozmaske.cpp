@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cctype>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "classification/osystemdialog.h"
 #include "classification/oxxlpeek.h"
 #include "classification/oyobs.h"

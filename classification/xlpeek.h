@@ -3,7 +3,7 @@
 // explorer's current item; the explorer inserts them.
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::classification {

@@ -244,9 +244,20 @@ function(tamo_core_library name)
   target_link_libraries(${name} PUBLIC tamo_platform_qt tamo_platform_core fmt::fmt Qt6::Widgets Qt6::DBus)
 endfunction()
 
-# A GoogleTest binary from the *.cpp files of a tests folder.
+# A GoogleTest binary from the *.cpp files of a tests folder. Tests laid out
+# like the code: a sub-folder of the tests folder named as a sub-folder of the
+# tested folder holds that part's tests (with any folders below it); other
+# sub-folders (fixtures, helper libraries) are not part of the binary.
 function(tamo_test_binary name testdir)
   file(GLOB srcs CONFIGURE_DEPENDS ${testdir}/*.cpp)
+  cmake_path(GET testdir PARENT_PATH tested)
+  file(GLOB parts CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${testdir} ${testdir}/*)
+  foreach(part ${parts})
+    if(IS_DIRECTORY ${testdir}/${part} AND IS_DIRECTORY ${tested}/${part} AND NOT part STREQUAL "tests")
+      file(GLOB_RECURSE partsrcs CONFIGURE_DEPENDS ${testdir}/${part}/*.cpp)
+      list(APPEND srcs ${partsrcs})
+    endif()
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"

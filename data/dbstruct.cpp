@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 

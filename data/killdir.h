@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::data {
 

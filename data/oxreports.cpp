@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/datalang.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/text/datalang.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "common/numtext.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 
 namespace tamo::app {
 class OXDBSERVER;

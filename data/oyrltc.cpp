@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "data/stationid.h"

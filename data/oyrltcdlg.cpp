@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 
 namespace tamo::data {
 

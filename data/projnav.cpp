@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "data/killdir.h"
 #include "data/oyrltcdlg.h"

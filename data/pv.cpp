@@ -1,7 +1,7 @@
 #include "data/pv.h"
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "platform/fs/fs.h"
 #include "common/strings.h"
 #include "data/textutil.h"

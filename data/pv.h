@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::gui {
 class ListBox;

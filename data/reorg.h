@@ -3,7 +3,7 @@
 // master-data directory): each table is copied without its deleted records,
 // the copy replaces the table and its memo file, and the index files are
 // deleted so that the next opening rebuilds them.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 #include <cstdint>
 #include <functional>

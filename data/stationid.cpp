@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"

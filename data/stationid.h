@@ -3,7 +3,7 @@
 // two dialogs that ask for it, and the workstation's exchange folder.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::data {
 

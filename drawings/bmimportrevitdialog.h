@@ -2,7 +2,7 @@
 // The CAD side's import of levels and rooms from a room exchange file into
 // the building structure (service 818): pick the building, choose the file,
 // open the item explorer, write the structure.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "building/roomtree.h"
 #include "classification/oyob.h"
 

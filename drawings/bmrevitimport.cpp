@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/geometry.h"
 #include "common/numtext.h"

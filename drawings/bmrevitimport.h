@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "classification/oyob.h"
 
 namespace tamo::classification {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "platform/fs/fs.h"

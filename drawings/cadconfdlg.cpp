@@ -4,15 +4,15 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
-#include "app/fileopen.h"
-#include "app/picklist.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/fileopen.h"
+#include "app/dialogs/picklist.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "drawings/drawutil.h"

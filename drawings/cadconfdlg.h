@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "drawings/cadconf.h"
 
 namespace tamo::drawings {

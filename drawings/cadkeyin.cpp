@@ -1,7 +1,7 @@
 #include "drawings/cadkeyin.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tamocadcom.h"
 #include "ox_c2.h"
 #include "platform/gui/messagebox.h"

@@ -2,14 +2,14 @@
 // drawing of its project folder, setting the folder up when it is new.
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/cpmap.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/cpmap.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"

@@ -7,11 +7,11 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/oxlv.h"
-#include "app/controlhelpers.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/strings.h"
 #include "drawings/dwgexport.h"
 

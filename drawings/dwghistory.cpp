@@ -7,16 +7,16 @@
 #include <QDialog>
 
 #include "drawings/drawutil.h"
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
-#include "app/fileopen.h"
+#include "app/ui/fileopen.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "drawings/oxdwg.h"
 
 namespace tamo::classification {

@@ -6,11 +6,11 @@
 #include <QImage>
 
 #include "drawings/drawutil.h"
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "drawings/dwghistory.h"

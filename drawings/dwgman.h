@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classification/oyobs.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/oxdwg.h"
 
 namespace tamo::app {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "drawings/drawutil.h"
 #include "drawings/dwgxman.h"
 #include "data/oxreports.h"
 #include "app/oxxl.h"
-#include "app/xlsprintoptions.h"
+#include "app/dialogs/xlsprintoptions.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing-list printout of the drawing manager window: the chosen output
 // written into a copy of its Excel template.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::data {
 class OXREPORT;

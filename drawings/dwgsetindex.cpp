@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "drawings/drawutil.h"

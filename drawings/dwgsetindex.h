@@ -3,7 +3,7 @@
 // drawing another module has just generated, without group tree and list.
 #include <memory>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "drawings/dwghistory.h"
 #include "drawings/oxdwg.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/date.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"

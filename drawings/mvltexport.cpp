@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/exchangefile.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/values/exchangefile.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "common/fileutil.h"
 #include "common/numtext.h"

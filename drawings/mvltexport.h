@@ -4,7 +4,7 @@
 // side writes the file.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::drawings {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
 #include "cadlink/acadlink.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/strings.h"
 #include "drawings/zv.h"
 #include "objects/oxidoc.h"

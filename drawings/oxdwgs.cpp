@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::drawings {

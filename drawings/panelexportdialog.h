@@ -3,7 +3,7 @@
 // a package gets.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::drawings {
 

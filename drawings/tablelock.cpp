@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "platform/gui/messagebox.h"
 
 namespace tamo::drawings {

@@ -3,7 +3,7 @@
 // with the same step on another workstation (taking a number and writing
 // its row). Another workstation holds it only for such a step, so it is
 // waited for quietly for a moment before the user is asked to retry.
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::drawings {
 

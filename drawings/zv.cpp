@@ -4,13 +4,13 @@
 #include <any>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/tableset.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/storage/tableset.h"
+#include "app/text/translator.h"
 #include "drawings/tablelock.h"
 #include "platform/gui/messagebox.h"
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "common/date.h"
 #include "data/pv.h"
 #include "common/strings.h"

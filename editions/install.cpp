@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/aboutdlg.h"
+#include "app/dialogs/aboutdlg.h"
 #include "data/projnav.h"
 #include "editions/cadvis/rvvisdialog.h"
 #include "editions/dwglist/dwglistdialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The edition main menus: the database-server menu and the menus of the
 // customer editions and of the English build.
-#include "app/menus.h"
+#include "app/ui/menus.h"
 
 namespace tamo::editions {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <optional>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
 #include "boards/oxattribs.h"
 #include "boards/schematicdata.h"
 #include "common/numtext.h"

@@ -1,7 +1,7 @@
 #include "exchange/lastpaths.h"
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "platform/profile/profile.h"
 
 namespace tamo::exchange {

@@ -8,11 +8,11 @@
 #include <system_error>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "cables/oxkabelstamm.h"
 #include "common/oxzip.h"

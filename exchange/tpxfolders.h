@@ -3,9 +3,9 @@
 // exchange folders of the current project's defaults store.
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 
 namespace tamo::exchange {
 

@@ -8,13 +8,13 @@
 #include <system_error>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "cables/oxkabelstamm.h"
 #include "classification/oyosystem.h"
 #include "common/fileutil.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "data/killdir.h"
 #include "data/tablechecks.h"

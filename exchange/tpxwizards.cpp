@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "exchange/lastpaths.h"

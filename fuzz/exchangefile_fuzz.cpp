@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "fuzz/fuzzsupport.h"
 
 using namespace tamo;

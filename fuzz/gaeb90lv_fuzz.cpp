@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "fuzz/fuzzsupport.h"
 #include "tender/legacy/gaeb90in.h"
 #include "tender/legacy/gaebin.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The lighting targets keep photometric files in an IES folder of the
 // scratch folder: the managed-workspace setting points there.
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "fuzz/fuzzsupport.h"
 
 namespace tamo::fuzz {

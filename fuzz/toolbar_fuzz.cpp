@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/profile/profile.h"
 #include "symbols/oxtoolbar.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/tenderlink.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/gui/application.h"

@@ -4,16 +4,16 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"

@@ -5,7 +5,7 @@
 // start of a program on an exchange file.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::lighting {
 

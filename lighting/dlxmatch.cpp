@@ -4,14 +4,14 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/findfile.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
 #include "platform/codepage/codepage.h"

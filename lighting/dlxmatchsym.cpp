@@ -7,10 +7,10 @@
 #include <QDialog>
 #include <QPixmap>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

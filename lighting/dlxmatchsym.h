@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "symbols/oxslsym.h"
 
 class QWidget;

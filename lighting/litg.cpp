@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"

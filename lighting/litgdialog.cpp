@@ -2,15 +2,15 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
-#include "app/usunits.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"

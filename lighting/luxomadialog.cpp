@@ -1,6 +1,6 @@
 #include "lighting/luxomadialog.h"
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 #include <filesystem>
 #include <system_error>
@@ -9,10 +9,10 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "objects/oxregiondata.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obimages.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/oyob.h"
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/lxi2.h"

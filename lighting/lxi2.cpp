@@ -11,12 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/appvalues.h"
-#include "app/countedread.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "objects/oxregiondata.h"
 #include "cadlink/cadroutines.h"
 #include "langdlg/oxuc.h"

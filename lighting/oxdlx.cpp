@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::lighting {
 

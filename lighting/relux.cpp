@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"

@@ -6,8 +6,8 @@
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "objects/docmanlinks.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "objects/completeness.h"
 

@@ -1,7 +1,7 @@
 // The exchange list against the current drawing: storing objects in the
 // current drawing's database and refreshing them before they go back to the
 // CAD side.
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"

@@ -1,13 +1,13 @@
 #include "objects/docmanlinks.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/settingslinks.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/values/settingslinks.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 

@@ -4,13 +4,13 @@
 
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/macroitem.h"
 #include "classification/macros.h"
 #include "common/error.h"

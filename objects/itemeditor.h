@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/itemexplorer.h"
 #include "objects/slcontrols.h"
 

@@ -1,9 +1,9 @@
 #include "objects/objectroutines.h"
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/mbox.h"
-#include "app/settingslinks.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
+#include "app/values/settingslinks.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"

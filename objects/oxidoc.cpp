@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 #include "data/oyrltc.h"
 #include "platform/codepage/codepage.h"

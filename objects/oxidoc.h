@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 

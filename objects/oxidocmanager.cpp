@@ -3,16 +3,16 @@
 
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/settingslinks.h"
-#include "app/translator.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/settingslinks.h"
+#include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/promptdlg.h"
+#include "app/ui/promptdlg.h"
 #include "common/strings.h"
 #include "objects/oxidataipc.h"
 #include "platform/gui/application.h"

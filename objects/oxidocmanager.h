@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"

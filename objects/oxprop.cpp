@@ -7,9 +7,9 @@
 
 #include <QDialog>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "objects/oxi.h"

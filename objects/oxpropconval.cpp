@@ -4,11 +4,11 @@
 #include <QDialog>
 #include <cstdio>
 
-#include "app/controlhelpers.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -5,11 +5,11 @@
 #include <QDialog>
 #include <array>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "classification/macros.h"
 #include "common/numtext.h"
 #include "common/strings.h"

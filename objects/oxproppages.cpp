@@ -4,8 +4,8 @@
 #include <cctype>
 #include <optional>
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyob.h"
 #include "common/value.h"

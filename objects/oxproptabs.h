@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "classification/oyob.h"
 #include "objects/oxprop.h"
 #include "objects/slcontrols.h"

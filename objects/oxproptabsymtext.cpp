@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/translator.h"
-#include "app/fileopen.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
+#include "app/ui/fileopen.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <cstdio>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
-#include "app/exchangefile.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

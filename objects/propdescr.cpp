@@ -8,8 +8,8 @@
 #include <QObject>
 #include <QWidget>
 
-#include "app/controlhelpers.h"
-#include "app/translator.h"
+#include "app/ui/controlhelpers.h"
+#include "app/text/translator.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 

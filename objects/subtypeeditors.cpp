@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/error.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"

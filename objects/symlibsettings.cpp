@@ -1,8 +1,8 @@
 #include "objects/symlibsettings.h"
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 
 namespace tamo::objects {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "app/oyinifile.h"
-#include "app/settingslinks.h"
+#include "app/values/oyinifile.h"
+#include "app/values/settingslinks.h"
 #include "classification/oyobs.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

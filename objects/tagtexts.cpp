@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"

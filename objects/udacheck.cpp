@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
-#include "app/oxbasedialog.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"

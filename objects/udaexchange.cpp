@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/oyimagelist.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"

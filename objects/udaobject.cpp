@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <array>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"

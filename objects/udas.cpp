@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "common/zebconfigfile.h"
 #include "objects/docmanlinks.h"
 

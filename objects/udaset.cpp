@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"

@@ -2,14 +2,14 @@
 
 #include <QDialog>
 
-#include "app/countedread.h"
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "platform/gui/controls.h"
 #include "raceways/racewaydialogs.h"

@@ -2,11 +2,11 @@
 
 #include <cfloat>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"

@@ -2,18 +2,18 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 #include "raceways/installmethods.h"
 #include "raceways/racewaydialogs.h"

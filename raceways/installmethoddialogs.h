@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cables/valinks.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::raceways {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "raceways/rwcounts.h"
 
 namespace tamo::raceways {

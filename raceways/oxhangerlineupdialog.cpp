@@ -4,9 +4,9 @@
 #include <QWidget>
 
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
 

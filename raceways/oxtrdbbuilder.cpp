@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "platform/fs/fs.h"

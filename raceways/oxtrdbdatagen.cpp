@@ -7,13 +7,13 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/mbox.h"
-#include "app/settingslinks.h"
+#include "app/ui/mbox.h"
+#include "app/values/settingslinks.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/settingslinks.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/fileutil.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -17,7 +17,7 @@
 #include "common/numtext.h"
 #include "platform/codepage/codepage.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxi.h"

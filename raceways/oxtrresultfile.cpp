@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/settingslinks.h"
-#include "app/translator.h"
+#include "app/values/settingslinks.h"
+#include "app/text/translator.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"

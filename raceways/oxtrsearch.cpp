@@ -7,7 +7,7 @@
 
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrsearch.h"
 #include "raceways/rwdata.h"

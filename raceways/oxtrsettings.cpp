@@ -4,12 +4,12 @@
 #include <cctype>
 #include <map>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/settingslinks.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"

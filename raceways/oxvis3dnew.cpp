@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/exchangefile.h"
-#include "app/translator.h"
+#include "app/values/exchangefile.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/mbox.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "raceways/oxvstypes.h"
 #include "raceways/rwdata.h"

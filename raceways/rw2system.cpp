@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/uda.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 
 namespace tamo::raceways {
 

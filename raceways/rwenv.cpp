@@ -2,15 +2,15 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "raceways/racewaydialogs.h"

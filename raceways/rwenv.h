@@ -4,7 +4,7 @@
 // raceways, remembered per project and kept in ".RWENV" files.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::raceways {
 

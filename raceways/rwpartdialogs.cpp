@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

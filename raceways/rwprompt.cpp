@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "platform/gui/controls.h"
 #include "raceways/rwcounts.h"
 #include "raceways/rwdata.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cadlink/cadservices.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/geometry.h"
 #include "raceways/rwselection.h"
 

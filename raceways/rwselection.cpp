@@ -1,6 +1,6 @@
 #include "raceways/rwselection.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 

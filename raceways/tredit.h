@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/controls.h"
 #include "raceways/trgparts.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

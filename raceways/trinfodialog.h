@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "raceways/oxtrinfo.h"
 #include "raceways/oxvstypes.h"
 #include "raceways/rwdata.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

@@ -1,7 +1,7 @@
 #include "results/matlinks.h"
 
-#include "app/tablerebuild.h"
-#include "app/translator.h"
+#include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

@@ -1,6 +1,6 @@
 #include "results/oxkltables.h"
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
 

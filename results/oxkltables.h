@@ -4,7 +4,7 @@
 // created empty in the project folder before an evaluation fills them.
 #include <string>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::results {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmlinks.h"
@@ -13,11 +13,11 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
-#include "app/lengths.h"
+#include "app/values/lengths.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"

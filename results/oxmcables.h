@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cables/oxcmkabzl.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::results {
 

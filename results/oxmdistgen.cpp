@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/gui/controls.h"
 #include "results/oxm.h"
 #include "results/oxmdialog.h"

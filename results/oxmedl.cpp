@@ -3,8 +3,8 @@
 // commissioning tool imports, and the devices that lack data for a line.
 #include <fstream>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

@@ -1,7 +1,7 @@
 #include "results/oxmkabellinks.h"
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "cables/oxcmcable.h"
 #include "cables/valinks.h"
 #include "common/strings.h"

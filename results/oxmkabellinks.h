@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "cables/oxcmkabzl.h"
 #include "results/matlinks.h"
 

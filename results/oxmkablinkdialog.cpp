@@ -3,13 +3,13 @@
 #include <QDialog>
 #include <any>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"

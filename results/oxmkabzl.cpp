@@ -5,13 +5,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmkabzl.h"
 #include "cables/vgenrecs.h"
 #include "classification/oyobs.h"
 #include "common/tenderlink.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
-#include "app/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::gui {
 class ListView;

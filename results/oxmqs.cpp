@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "objects/oxregiondata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
@@ -20,7 +20,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "drawings/dwghistory.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"

@@ -4,14 +4,14 @@
 // dialog completes the rows afterwards.
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

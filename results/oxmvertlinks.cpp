@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

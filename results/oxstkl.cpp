@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 

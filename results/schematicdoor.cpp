@@ -1,7 +1,7 @@
 #include "results/schematicdoor.h"
 
-#include "app/laterdialog.h"
-#include "app/mbox.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "boards/schematic/oxdiag.h"
 #include "boards/schematic/oxdiagoutdialog.h"
 #include "results/resultlinks.h"

@@ -5,7 +5,7 @@
 // them also serve the CAD side (801, 802, 803).
 //
 // Dialogs of subsystems that come later are opened through the later-dialog
-// registry (app/laterdialog.h).
+// registry (app/ui/laterdialog.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/mbox.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "common/value.h"
 
 namespace tamo::shell {

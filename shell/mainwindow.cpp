@@ -7,15 +7,15 @@
 #include <QObject>
 #include <QPixmap>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "shell/startup.h"
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
-#include "app/aboutdlg.h"
+#include "app/dialogs/aboutdlg.h"
 #include "common/resources.h"
 #include "data/cadpn.h"
 #include "drawings/dwgman.h"

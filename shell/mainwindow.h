@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menus.h"
+#include "app/ui/menus.h"
 #include "platform/automation/bus.h"
 #include "platform/gui/shellwindow.h"
 

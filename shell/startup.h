@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "platform/automation/bus.h"
 
 namespace tamo::automation {

@@ -2,15 +2,15 @@
 
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"

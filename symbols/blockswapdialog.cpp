@@ -1,9 +1,9 @@
 #include "symbols/blockswapdialog.h"
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "platform/fs/fs.h"

@@ -1,6 +1,6 @@
 #include "symbols/docmanlibrary.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "symbols/oxsymvis.h"

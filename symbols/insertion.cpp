@@ -2,7 +2,7 @@
 // its type, the 17 insertion entries, the 3D body and the attribute block.
 #include <algorithm>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"

@@ -1,6 +1,6 @@
 #include "symbols/itemrules.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 
 namespace tamo::symbols {
 

@@ -1,7 +1,7 @@
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/oxslsym.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <system_error>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

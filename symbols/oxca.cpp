@@ -6,10 +6,10 @@
 #include <any>
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

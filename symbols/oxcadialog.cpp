@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/fileopen.h"
-#include "app/iconconvert.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/iconconvert.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"

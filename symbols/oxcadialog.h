@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/oxca.h"
 
 namespace tamo::common {

@@ -1,7 +1,7 @@
 #include "symbols/oxclash.h"
 
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "common/oyimagelist.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::symbols {

@@ -3,7 +3,7 @@
 // description of both objects of the selected clash, and the go-to of each.
 #include <memory>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/oxclash.h"
 
 namespace tamo::symbols {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 

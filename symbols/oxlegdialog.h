@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/oxlegende.h"
 #include "symbols/oxvgtypes.h"
 

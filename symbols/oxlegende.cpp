@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 

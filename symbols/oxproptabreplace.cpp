@@ -1,6 +1,6 @@
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "common/numtext.h"
 #include "common/oxicon.h"

@@ -4,17 +4,17 @@
 
 #include <any>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
 #include "objects/oxi.h"

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "symbols/auxdialogs.h"
 #include "symbols/groupdialogs.h"

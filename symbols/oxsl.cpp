@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <map>
 
-#include "app/countedread.h"
-#include "app/apphelpers.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/settingslinks.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/values/settingslinks.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"

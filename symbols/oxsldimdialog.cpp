@@ -1,11 +1,11 @@
 #include "symbols/oxsldimdialog.h"
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 

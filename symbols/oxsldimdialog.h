@@ -1,6 +1,6 @@
 #pragma once
 // The size dialog of symbols inserted by length and width (insert mode 3).
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/oxslsym.h"
 
 namespace tamo::symbols {

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/errorhandler.h"
+#include "app/values/appvalues.h"
+#include "app/ui/errorhandler.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "symbols/oxsl.h"

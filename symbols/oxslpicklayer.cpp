@@ -8,7 +8,7 @@
 #include "symbols/symman.h"
 #include "symbols/tbdialog.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "symbols/oxsldimdialog.h"
 #include "symbols/oxslpick.h"

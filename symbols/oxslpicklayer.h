@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "platform/gui/controls.h"

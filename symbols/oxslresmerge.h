@@ -6,7 +6,7 @@
 // as a logical, true for "copy or overwrite". The list copies nothing.
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::symbols {

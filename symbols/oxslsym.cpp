@@ -4,14 +4,14 @@
 #include <charconv>
 #include <filesystem>
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/symlinks.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/settingslinks.h"
+#include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

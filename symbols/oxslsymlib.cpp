@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/exchangefile.h"
-#include "app/mbox.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

@@ -8,8 +8,8 @@
 
 #include <QPixmap>
 
-#include "app/oyinifile.h"
-#include "app/settingslinks.h"
+#include "app/values/oyinifile.h"
+#include "app/values/settingslinks.h"
 #include "classification/ozmaske.h"
 #include "common/resources.h"
 #include "common/strings.h"

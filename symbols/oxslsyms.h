@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classification/oyob.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/oxslsym.h"
 

@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"

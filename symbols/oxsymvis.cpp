@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "common/fileutil.h"
 #include "common/geometry.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/oxicon.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

@@ -1,6 +1,6 @@
 #include "symbols/oxsymvisdialog.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxsymvis.h"

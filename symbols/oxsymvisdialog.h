@@ -7,7 +7,7 @@
 // "CLEAR2" and "_XCELEVATION".
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/symvisform.h"
 
 class QWidget;

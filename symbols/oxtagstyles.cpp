@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"

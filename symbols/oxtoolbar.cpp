@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/countedread.h"
-#include "app/iconconvert.h"
-#include "app/oxlv.h"
+#include "app/values/countedread.h"
+#include "app/ui/iconconvert.h"
+#include "app/ui/oxlv.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslsyms.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "symbols/oxslsym.h"
 
 class QWidget;

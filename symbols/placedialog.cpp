@@ -2,16 +2,16 @@
 
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"

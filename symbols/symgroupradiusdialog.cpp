@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/inputcheck.h"
+#include "app/values/inputcheck.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/usunits.h"
+#include "app/values/usunits.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/symlinks.h"
 

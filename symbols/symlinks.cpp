@@ -1,9 +1,9 @@
 #include "symbols/symlinks.h"
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 
 namespace tamo::symbols {

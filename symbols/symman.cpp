@@ -6,21 +6,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
-#include "app/iconconvert.h"
+#include "app/ui/iconconvert.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "common/zebconfigfile.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymlib.h"
 

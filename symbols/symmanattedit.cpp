@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "classification/obsviews.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -4,7 +4,7 @@
 // caller applies the results to the tag item after OK.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "symbols/oxslsymlib.h"
 
 namespace tamo::symbols {

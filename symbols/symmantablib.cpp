@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <any>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "symbols/oxvgtypes.h"
 #include "classification/obstext.h"
 #include "classification/obsviews.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "objects/oxprop.h"
 #include "objects/oxproppages2.h"
 #include "objects/oxproptabs.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/exchangefile.h"
-#include "app/mbox.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
 #include "cadlink/dispatchtable.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"

@@ -3,7 +3,7 @@
 // 766). The last object it hands over is the source symbol; the others take
 // its engineering data, and the answer tells the CAD side whether to keep the
 // insertion angle and whether to erase the source symbol.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::symbols {
 

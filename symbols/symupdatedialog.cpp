@@ -2,13 +2,13 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/fileopen.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/ui/fileopen.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslupdate.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The dialog that picks an update set file and imports it.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::symbols {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/oxbasedialog.h"
-#include "app/translator.h"
-#include "app/usunits.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/text/translator.h"
+#include "app/values/usunits.h"
 
 #include <QDialog>
 #include "common/oxicon.h"

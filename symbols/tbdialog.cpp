@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/exchangefile.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "data/oyrltc.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/oxicon.h"
 #include "symbols/oxtoolbar.h"
 

@@ -4,7 +4,7 @@
 // the request and receives back with the new values.
 #include <memory>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIDATAIPC;

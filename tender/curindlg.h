@@ -4,7 +4,7 @@
 // OK also saves the project's base and billing currency.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::tender {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 
 namespace tamo::tender {

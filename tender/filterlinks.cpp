@@ -1,6 +1,6 @@
 #include "tender/filterlinks.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::tender {

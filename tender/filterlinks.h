@@ -6,7 +6,7 @@
 // viewer is the filters' dialog class, opened by name.
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender {
 

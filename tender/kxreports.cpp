@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/model/kxprojektangaben.h"
 
 namespace tamo::tender {

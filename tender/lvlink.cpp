@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/appvalues.h"
-#include "app/apphelpers.h"
-#include "app/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/ui/apphelpers.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "common/findfile.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"

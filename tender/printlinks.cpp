@@ -1,6 +1,6 @@
 #include "tender/printlinks.h"
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender {
 

@@ -1,7 +1,7 @@
 #include "tender/revisionlinks.h"
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::tender {
 

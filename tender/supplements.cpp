@@ -1,6 +1,6 @@
 #include "tender/supplements.h"
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::app {
 class OXDBSERVER;

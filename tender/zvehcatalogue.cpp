@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/oopendbf.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "common/value.h"

@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
-#include "app/tableset.h"
+#include "app/values/appvalues.h"
+#include "app/storage/tableset.h"
 
 namespace tamo::testsupport {
 

@@ -5,8 +5,8 @@
 // steps it needs from SetUp (each in ASSERT_NO_FATAL_FAILURE, since a step
 // that fails ends only itself) and stopProgram() from TearDown.
 // InstalledProgramCadTest adds an installation in a fresh folder.
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "platform/automation/bus.h"

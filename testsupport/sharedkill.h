@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
-#include "app/tableset.h"
+#include "app/values/appvalues.h"
+#include "app/storage/tableset.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::testsupport {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "app/tests/settings_testenv.h"
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"

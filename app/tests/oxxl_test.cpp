@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errorhandler.h"
-#include "app/oyinifile.h"
+#include "app/ui/errorhandler.h"
+#include "app/values/oyinifile.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/workbook_readback.h"
 #include "common/numtext.h"

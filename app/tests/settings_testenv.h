@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/settingslinks.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 
 namespace tamo::boards {

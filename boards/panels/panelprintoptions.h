@@ -3,7 +3,7 @@
 // on every sheet. The revision lasts per project in the defaults store.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/date.h"
 
 namespace tamo::boards {

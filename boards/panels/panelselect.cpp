@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "classification/obsviews.h"
 #include "classification/osystempick.h"
 #include "classification/oyob.h"

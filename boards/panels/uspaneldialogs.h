@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "boards/panels/uspanel.h"
 
 namespace tamo::classification {

@@ -2,8 +2,8 @@
 // breaker, breaker-type and circuit-type choices.
 #include <memory>
 
-#include "app/oxlv.h"
-#include "app/oyinifile.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oyinifile.h"
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
 #include "common/numtext.h"

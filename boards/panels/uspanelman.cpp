@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "boards/panels/uspanel.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "cables/dialogs/cmdialoglinks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/itemexplorer.h"
 #include "classification/oyob.h"
 #include "objects/itemeditor.h"

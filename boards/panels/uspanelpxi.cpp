@@ -4,9 +4,9 @@
 #include <string>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
 #include "boards/panels/uspanel.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "objects/oxidocmanager.h"

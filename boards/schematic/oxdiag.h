@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "boards/schematic/oxdiagcad.h"
 #include "boards/schematic/oxdiaglog.h"
 #include "boards/schematic/oxdiagmodel.h"

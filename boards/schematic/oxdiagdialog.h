@@ -4,7 +4,7 @@
 // "_Text1".."_Text4" and "_CableNo" with the diagram output dialog.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOBS;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "boards/schematic/oxdiag.h"
 #include "classification/oyosystem.h"
 #include "common/fileutil.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
 #include "boards/schematic/oxdiag.h"
 #include "platform/fs/fs.h"
 

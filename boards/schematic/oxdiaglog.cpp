@@ -4,10 +4,10 @@
 
 #include <ctime>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "boards/schematic/rvvislinks.h"
 #include "common/date.h"
 #include "common/strings.h"

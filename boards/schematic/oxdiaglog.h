@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
-#include "app/oyinifile.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/values/oyinifile.h"
 
 namespace tamo::gui {
 class ImageList;

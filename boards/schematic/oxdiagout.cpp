@@ -2,10 +2,10 @@
 // definitions of the field matrix and the page scale.
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
 #include "boards/schematic/oxdiag.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "boards/schematic/oxdiag.h"
 #include "boards/schematic/oxdiaglog.h"
 #include "boards/schematic/oxdiagsort.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "boards/schematic/oxdiagmodel.h"
 #include "common/value.h"
 #include "platform/gui/controls.h"

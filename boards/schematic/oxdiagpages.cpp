@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "boards/schematic/oxdiag.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

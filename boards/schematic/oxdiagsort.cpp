@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <any>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "boards/schematic/oxdiag.h"
 
 namespace tamo::boards::schematic {

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "boards/schematic/oxdiagmodel.h"
 #include "platform/gui/controls.h"
 

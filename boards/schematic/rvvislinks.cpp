@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 
 namespace tamo::boards::schematic {

@@ -5,7 +5,7 @@
 
 #include "boards/oxvattdefdlg.h"
 #include "boards/schematicdata.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

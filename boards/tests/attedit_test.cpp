@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "boards/oxattribs.h"
 #include "boards/oxattvals.h"
 #include "boards/oxvattedit.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "app/tests/lang_testenv.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"

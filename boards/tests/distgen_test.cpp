@@ -7,9 +7,9 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/distgen.h"
 #include "results/oxmdistgen.h"

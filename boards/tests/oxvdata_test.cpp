@@ -1,7 +1,7 @@
 // The master data of the schematic symbols in "OXVDATA.DBF".
 #include "boards/tests/board_fixture.h"
 
-#include "app/settingslinks.h"
+#include "app/values/settingslinks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

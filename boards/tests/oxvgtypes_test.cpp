@@ -4,7 +4,7 @@
 
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/oxvgtypes.h"
 #include "cables/vgenrecs.h"

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QDir>
 
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
 #include "boards/panels/panelprintoptions.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "platform/gui/controls.h"

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <QDir>
 
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "boards/panels/panelselect.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "classification/osystempick.h"

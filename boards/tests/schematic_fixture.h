@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
 #include "app/tests/lang_testenv.h"
 #include "boards/schematic/oxdiag.h"
 #include "data/stationid.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

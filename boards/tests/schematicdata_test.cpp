@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/oxlv.h"
-#include "app/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "boards/schematic/oxdiagoutdialog.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "boards/schematic/oxdiagdialog.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyob.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "app/tests/workbook_readback.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"

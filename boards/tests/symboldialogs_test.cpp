@@ -7,7 +7,7 @@
 #include "shell/mainwincmds.h"
 
 #include "boards/oxvdialogs.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

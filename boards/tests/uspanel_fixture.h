@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "app/tests/lang_testenv.h"
 #include "boards/panels/panellinks.h"
 #include "boards/panels/uspanel.h"

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QWidget>
 
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "cables/dialogs/cmdialoglinks.h"

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QWidget>
 
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "cables/oxcm.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "cables/dialogs/cmdialoglinks.h"

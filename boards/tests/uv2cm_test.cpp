@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "boards/uv2cm.h"
 #include "classification/oyob.h"
 #include "boards/uvman.h"

@@ -2,8 +2,8 @@
 // configuration of the automatic corrections.
 #include "boards/tests/board_fixture.h"
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "platform/profile/profile.h"
 #include "boards/uvman.h"
 #include "boards/uvmancfg.h"

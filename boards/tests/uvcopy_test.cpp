@@ -3,9 +3,9 @@
 #include "classification/osystempick.h"
 #include "boards/tests/board_fixture.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "boards/uvman.h"
 #include "common/strings.h"
 #include "data/projnav.h"

@@ -3,7 +3,7 @@
 // the circuit list and the tables a new project gets.
 #include "boards/tests/board_fixture.h"
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

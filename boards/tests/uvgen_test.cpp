@@ -2,9 +2,9 @@
 // entries of the pages, page insertion and the labelling dialog.
 #include "boards/tests/board_fixture.h"
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "app/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/oysetup.h"
 #include "boards/uvman.h"
 #include "boards/uvpagesetup.h"
 #include "drawings/dwgsetindex.h"

@@ -6,10 +6,10 @@
 
 #include <QImage>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "boards/uvman.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

@@ -2,9 +2,9 @@
 // busbars; the circuits follow on OK, and cancel reloads the structure.
 #include "boards/tests/board_fixture.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "boards/uvman.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "classification/oyob.h"

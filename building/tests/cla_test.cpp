@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
 

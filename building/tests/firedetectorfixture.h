@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "building/buildingstructure.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/geometry.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "building/buildingstructure.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

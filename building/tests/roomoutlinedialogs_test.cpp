@@ -6,10 +6,10 @@
 
 #include <deque>
 
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "objects/oxregiondata.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/strings.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"

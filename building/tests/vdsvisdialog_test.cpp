@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "building/tests/firedetectorfixture.h"
-#include "app/inputcheck.h"
+#include "app/values/inputcheck.h"
 #include "common/numtext.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::cables {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
-#include "app/mbox.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
 #include "objects/oxidocmanager.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyob.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cables/obfilter.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/obitemdialogs.h"
 
 namespace tamo::classification {

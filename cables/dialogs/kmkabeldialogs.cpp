@@ -1,17 +1,17 @@
 // The cable type and dimension dialogs of the master-data page and the
 // AMTECH cable-code picker.
-#include "app/countedread.h"
+#include "app/values/countedread.h"
 #include "cables/dialogs/kmsettings.h"
 
 #include <cctype>
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -8,7 +8,7 @@
 
 #include "cables/oxkabelstamm.h"
 #include "cables/valinks.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::cables {
 

@@ -7,19 +7,19 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "cables/dialogs/cmfilter.h"
 #include "objects/oxidocmanager.h"
 #include "cables/oxcmvis.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"

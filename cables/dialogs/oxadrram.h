@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cables/obfilter.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "objects/oxidataipc.h"
 
 namespace tamo::app {

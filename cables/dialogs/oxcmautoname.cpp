@@ -10,12 +10,12 @@
 #include <set>
 #include <vector>
 
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/oxmerrdialog.h"

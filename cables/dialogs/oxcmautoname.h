@@ -4,7 +4,7 @@
 // "Kabel-Nummerierung".
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::cables {
 

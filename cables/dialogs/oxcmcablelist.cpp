@@ -8,8 +8,8 @@
 #include <QCursor>
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
 #include "cables/cmtable.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "cables/dialogs/oxcmcablepropsdialog.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxkabelstamm.h"

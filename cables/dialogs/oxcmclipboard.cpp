@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
 #include "cables/cmtable.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"

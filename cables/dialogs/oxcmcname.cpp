@@ -7,9 +7,9 @@
 #include <QCursor>
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"

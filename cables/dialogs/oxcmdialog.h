@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxmkabzlerror.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
 #include "symbols/oxvgtypes.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "objects/oxidocmanager.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"

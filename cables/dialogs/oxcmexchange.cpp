@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/obfilter.h"
 #include "cables/oxcm.h"

@@ -6,9 +6,9 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "cables/cmtable.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"

@@ -6,9 +6,9 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/picklinkdialog.h"
 #include "cables/oxcm.h"
@@ -17,7 +17,7 @@
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"
 #include "classification/oyob.h"
-#include "app/promptdlg.h"
+#include "app/ui/promptdlg.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"

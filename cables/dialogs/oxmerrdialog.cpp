@@ -1,6 +1,6 @@
 #include "cables/dialogs/oxmerrdialog.h"
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::cables {

@@ -4,7 +4,7 @@
 // errors).
 #include <functional>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::gui {
 class ListView;

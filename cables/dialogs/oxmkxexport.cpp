@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/apphelpers.h"
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
 #include "common/numtext.h"

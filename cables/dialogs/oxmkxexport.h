@@ -5,7 +5,7 @@
 // base bill of quantities; the dialog transfers nothing itself.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::cables {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"

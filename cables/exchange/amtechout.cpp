@@ -6,10 +6,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/fileopen.h"
-#include "app/mbox.h"
-#include "app/ukphase.h"
+#include "app/values/appvalues.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/values/ukphase.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"

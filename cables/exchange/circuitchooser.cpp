@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/treemarks.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/ui/treemarks.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxcm.h"
 #include "classification/obsviews.h"

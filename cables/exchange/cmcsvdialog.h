@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "cables/exchange/cmcsv.h"
 
 namespace tamo::cables {

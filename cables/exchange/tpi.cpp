@@ -6,9 +6,9 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpi.h"
 #include "cables/oxcm.h"

@@ -3,7 +3,7 @@
 
 #include <any>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "cables/exchange/tpi.h"
 #include "cables/exchange/tpiin.h"
 #include "cables/oxcm.h"

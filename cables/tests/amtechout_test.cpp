@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fileopen.h"
+#include "app/ui/fileopen.h"
 #include "cables/exchange/amtechout.h"
 #include "cables/oxkabelstamm.h"
 #include "platform/gui/messagebox.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "cables/oxcabledrums.h"
 #include "results/oxkltables.h"
 

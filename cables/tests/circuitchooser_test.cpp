@@ -12,12 +12,12 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/treemarks.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/ui/treemarks.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/exchange/circuitchooser.h"
 #include "platform/gui/controls.h"

@@ -2,7 +2,7 @@
 // duplication whose end symbols the CAD side copies.
 #include "cables/tests/cmnamingfixture.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace cmnaming_test;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oydefaults.h"
-#include "app/oxlv.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/ui/oxlv.h"
 #include "app/tests/workbook_readback.h"
 #include "cables/exchange/cmcsv.h"
 #include "cables/exchange/cmcsvdialog.h"

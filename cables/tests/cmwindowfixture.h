@@ -4,17 +4,17 @@
 // catalogue and the installation methods of the cable routes.
 #include "objects/tests/docman_fixture.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oysetup.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "data/stationid.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxkabelstamm.h"
 #include "cables/valinks.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/osystemdialog.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"

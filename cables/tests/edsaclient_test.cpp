@@ -19,7 +19,7 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/exchange/circuitchooser.h"
 #include "cables/exchange/edsaclient.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "cables/tests/cablefixture.h"

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcmkabzl.h"
 #include "cables/oxcmlinks.h"
 #include "objects/docmanlinks.h"

@@ -10,12 +10,12 @@
 #include <iterator>
 #include <sys/wait.h>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
 #include "cadlink/dispatchtable.h"
 #include "data/projnav.h"
 #include "cables/dialogs/kmsettings.h"

@@ -2,8 +2,8 @@
 // with recorded calls, and the base bill of quantities OK leaves behind.
 #include "cables/tests/cmwindowfixture.h"
 
-#include "app/apphelpers.h"
-#include "app/laterdialog.h"
+#include "app/ui/apphelpers.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
 #include "cables/dialogs/oxmkxexport.h"

@@ -1,7 +1,7 @@
 // The per-workstation line filter in the project's defaults store.
 #include <gtest/gtest.h>
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "cables/obfilter.h"
 #include "cables/tests/enginefixture.h"
 #include "data/stationid.h"

@@ -2,7 +2,7 @@
 // and storing the chain order.
 #include "cables/tests/enginefixture.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "testsupport/growthinputs.h"
 
 using namespace cables_test;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/oyinifile.h"
-#include "app/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 

@@ -1,7 +1,7 @@
 // Change notices of the cabling structure applied to the cable table.
 #include "cables/tests/enginefixture.h"
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "testsupport/testsupport.h"
 
 using namespace cables_test;

@@ -1,8 +1,8 @@
 // The raceway route search on small graphs.
 #include <gtest/gtest.h>
 
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "cables/oxcmrouting.h"
 #include "cables/tests/cablefixture.h"
 #include "platform/gui/messagebox.h"

@@ -6,7 +6,7 @@
 
 #include "cables/oxkabelstamm.h"
 #include "cables/tests/enginefixture.h"
-#include "app/tablerebuild.h"
+#include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

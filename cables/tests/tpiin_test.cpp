@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "cables/exchange/tpi.h"
 #include "cables/exchange/tpiin.h"
 #include "cables/exchange/tpiindialog.h"

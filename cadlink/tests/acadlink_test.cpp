@@ -3,7 +3,7 @@
 // program and records how it was started.
 #include "cadlink/acadlink.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "ox_c2.h"
 #include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"

@@ -1,6 +1,6 @@
 // The CAD link through the real bus: the simulator plays the CAD side.
-#include "app/exchangefile.h"
-#include "app/oxbasedialog.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"

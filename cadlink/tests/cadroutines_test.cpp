@@ -3,10 +3,10 @@
 // cable table stand for the project.
 #include "cadlink/cadroutines.h"
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cables/cableroutines.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadole.h"
 #include "data/tablechecks.h"

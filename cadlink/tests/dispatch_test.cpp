@@ -1,10 +1,10 @@
 // The service table, row by row, through the dispatch of the automation
 // object; the simulator's CAD window records what each number did to it.
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/error.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
-#include "app/oxbasedialog.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
 #include "platform/automation/window.h"
 #include "platform/gui/application.h"

@@ -1,10 +1,10 @@
 // Following the CAD side's project: synchronisation, switch and the drawing methods.
 #include "cadlink/projectsync.h"
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/exchangefile.h"
-#include "app/cpmap.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/exchangefile.h"
+#include "app/values/cpmap.h"
 #include "cadlink/tamocadcom.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"

@@ -1,7 +1,7 @@
 #include "classification/config/cfgmaninifile.h"
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 
 namespace tamo::classification {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/countedread.h"
-#include "app/errorhandler.h"
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/ui/errorhandler.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inifilecheck.h"
 

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/controlhelpers.h"
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "data/projnav.h"

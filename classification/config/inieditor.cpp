@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "app/countedread.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/countedread.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "platform/fs/fs.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "platform/gui/messagebox.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
 #include "platform/gui/controls.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/countedread.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "classification/config/cfgmaninifile.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
 #include "classification/config/inisection.h"

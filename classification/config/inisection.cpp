@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/countedread.h"
+#include "app/values/countedread.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
 #include "common/strings.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "classification/config/inikey.h"
 
 namespace tamo::classification {

@@ -2,10 +2,10 @@
 
 #include <any>
 
-#include "app/appvalues.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/oyimagelist.h"
 
 namespace tamo::classification {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "classification/macroitem.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/errorhandler.h"
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/errorhandler.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "classification/config/configman.h"
 #include "classification/config/configmandlg.h"
 #include "data/projnav.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "class_fixture.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/classlinks.h"

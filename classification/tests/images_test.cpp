@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/resources.h"
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "classification/classlinks.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
@@ -13,7 +13,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
 #include <QDialog>
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "views_fixture.h"
 
 namespace tamo::classification {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
 #include "classification/config/inieditordlg.h"

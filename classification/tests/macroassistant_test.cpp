@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "app/tests/lang_testenv.h"
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "classification/config/oymacro.h"
 #include "classification/config/oymacrodlg.h"
 #include "classification/macroitem.h"

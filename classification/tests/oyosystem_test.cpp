@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "class_fixture.h"
 #include "classification/classlinks.h"
 #include "platform/gui/controls.h"

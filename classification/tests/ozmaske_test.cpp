@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::tender {

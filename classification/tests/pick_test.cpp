@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "class_fixture.h"
 #include "classification/obstext.h"
 #include "classification/osystemdialog.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "classification/obsviews.h"
 #include "views_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "class_fixture.h"
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "classification/obimages.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"

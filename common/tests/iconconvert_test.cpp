@@ -1,7 +1,7 @@
-#include "app/iconconvert.h"
+#include "app/ui/iconconvert.h"
 
-#include "app/appvalues.h"
-#include "app/settingslinks.h"
+#include "app/values/appvalues.h"
+#include "app/values/settingslinks.h"
 #include "common/tests/iconfixtures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settingslinks.h"
+#include "app/values/settingslinks.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"

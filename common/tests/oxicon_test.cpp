@@ -1,6 +1,6 @@
 #include "common/oxicon.h"
 
-#include "app/settingslinks.h"
+#include "app/values/settingslinks.h"
 #include "common/tests/iconfixtures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"

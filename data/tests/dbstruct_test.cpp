@@ -4,8 +4,8 @@
 
 #include "common/error.h"
 #include "platform/codepage/codepage.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
 #include "testsupport/testsupport.h"

@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tests/tabletest.h"
 #include "platform/gui/messagebox.h"
 

@@ -1,4 +1,4 @@
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 #include <chrono>
 #include <filesystem>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
-#include "app/errorhandler.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/errorhandler.h"
+#include "app/values/oysetup.h"
 #include "common/error.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

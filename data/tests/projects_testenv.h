@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/oysetup.h"
-#include "app/settingslinks.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/values/oysetup.h"
+#include "app/values/settingslinks.h"
 #include "data/oyrltc.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "data/tests/tabletest.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Reorganisation of the configured table sets through its dialog.
 #include "data/reorg.h"
 
-#include "app/oyinifile.h"
-#include "app/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/tables/oopendbf.h"
 #include "data/tests/tabletest.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"

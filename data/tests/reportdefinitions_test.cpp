@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "data/oxreports.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"

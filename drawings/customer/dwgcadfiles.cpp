@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "data/pv.h"

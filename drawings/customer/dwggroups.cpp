@@ -5,10 +5,10 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "app/apphelpers.h"
-#include "app/appvalues.h"
-#include "app/cpmap.h"
-#include "app/oopendbf.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/tables/oopendbf.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

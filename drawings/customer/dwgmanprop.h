@@ -4,7 +4,7 @@
 // the input; the manager applies it.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::drawings {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/date.h"
 #include "drawings/customer/dwgcadfiles.h"
 #include "drawings/dwgman.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "data/projnav.h"
 #include "drawings/customer/dwggroups.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "drawings/customer/dwgcadfiles.h"
 #include "drawings/drawutil.h"

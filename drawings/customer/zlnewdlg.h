@@ -5,7 +5,7 @@
 // It reserves nothing: the number is taken when the opener saves.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::drawings {
 

@@ -3,7 +3,7 @@
 // its current state last, internal or external view. It only displays.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::drawings {
 

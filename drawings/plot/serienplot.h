@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::drawings {
 
@@ -34,7 +34,7 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
 
 }  // namespace tamo::drawings
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "drawings/serienplotowner.h"
 
 namespace tamo::drawings {

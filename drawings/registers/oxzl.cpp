@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/fs/fs.h"

@@ -4,16 +4,16 @@
 #include <any>
 #include <cstdlib>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/tablelock.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "platform/gui/resource.h"
 
 namespace tamo::drawings {

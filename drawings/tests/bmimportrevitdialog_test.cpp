@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "objects/oxi.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/geometry.h"
 #include "objects/oxregiondata.h"

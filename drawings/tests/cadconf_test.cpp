@@ -1,7 +1,7 @@
 // The title-block configuration files of the CAD side.
 #include "drawings/tests/dwg_fixture.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "drawings/cadconf.h"
 #include "drawings/cadconfdlg.h"
 #include "platform/gui/controls.h"

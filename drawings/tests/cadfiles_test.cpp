@@ -3,7 +3,7 @@
 // golden files; the quick lookup of a logical name.
 #include "drawings/tests/dwg_fixture.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "objects/docmanlinks.h"
 #include "platform/fs/fs.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tamocadole.h"
 #include "drawings/cadkeyin.h"
 #include "ox_c2.h"

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "shell/mainwincmds.h"
 #include "shell/mainwindow.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "cables/cableroutines.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"

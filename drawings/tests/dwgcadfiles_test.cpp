@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "common/date.h"
 #include "data/dbstruct.h"
 #include "data/pv.h"

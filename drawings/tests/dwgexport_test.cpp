@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "data/tablechecks.h"
 #include "drawings/dwgexport.h"
 #include "drawings/dwgexportcfg.h"
 #include "drawings/mvltexport.h"
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "testsupport/testsupport.h"

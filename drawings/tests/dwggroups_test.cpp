@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "drawings/dwgrename.h"

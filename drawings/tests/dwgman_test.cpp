@@ -7,7 +7,7 @@
 #include <set>
 
 #include "drawings/tests/dwg_fixture.h"
-#include "app/cpmap.h"
+#include "app/values/cpmap.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/date.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"

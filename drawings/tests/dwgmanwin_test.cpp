@@ -18,11 +18,11 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/cpmap.h"
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/values/cpmap.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

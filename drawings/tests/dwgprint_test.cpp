@@ -10,9 +10,9 @@
 #include <QImage>
 #include <QLabel>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "shell/startup.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
@@ -25,7 +25,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/office/xlsx.h"
 #include "data/oxreports.h"
-#include "app/xlsprintoptions.h"
+#include "app/dialogs/xlsprintoptions.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 

@@ -10,14 +10,14 @@
 #include <chrono>
 #include <fstream>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "shell/mainwincmds.h"
 
 #include "drawings/customer/dwggroups.h"
 #include "shell/startup.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "common/value.h"
 #include "drawings/registers/oxzl.h"

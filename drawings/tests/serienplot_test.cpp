@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/laterdialog.h"
-#include "app/oxbasedialog.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

@@ -1,7 +1,7 @@
 // The drawing lists as the dialogs show them.
 #include "drawings/tests/dwg_fixture.h"
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "drawings/oxdwgs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

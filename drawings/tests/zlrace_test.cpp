@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "drawings/registers/zl.h"
 #include "platform/dbf/dbf.h"

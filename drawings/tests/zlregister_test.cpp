@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "common/value.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "common/date.h"
 #include "common/value.h"
 #include "data/pv.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <QWidget>
 
-#include "app/exchangefile.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/acadlink.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

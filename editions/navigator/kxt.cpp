@@ -6,11 +6,11 @@
 #include <limits>
 #include <set>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/translator.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
+#include "app/values/oysetup.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "classification/oyobs.h"
 #include "common/date.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oopendbf.h"
-#include "app/oydefaults.h"
-#include "app/progresswin.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/ui/progresswin.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oytreeview.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/ozmaske.h"

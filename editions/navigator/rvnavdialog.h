@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
-#include "app/oxlv.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "common/value.h"
 #include "editions/navigator/rvnav.h"
 

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::editions {

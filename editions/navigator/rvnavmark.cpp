@@ -3,8 +3,8 @@
 #include <set>
 #include <tuple>
 
-#include "app/oopendbf.h"
-#include "app/progresswin.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/progresswin.h"
 #include "common/strings.h"
 #include "common/value.h"
 

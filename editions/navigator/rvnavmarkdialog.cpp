@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"

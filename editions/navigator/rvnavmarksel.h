@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "editions/navigator/rvnavmark.h"
 
 namespace tamo::tender {

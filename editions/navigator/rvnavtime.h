@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "tender/revisionlinks.h"
 

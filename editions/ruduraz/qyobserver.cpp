@@ -1,6 +1,6 @@
 #include "editions/ruduraz/qyobserver.h"
 
-#include "app/inputcheck.h"
+#include "app/values/inputcheck.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxcmkabzl.h"
 #include "editions/ruduraz/qyobserver.h"

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "drawings/registers/zl.h"
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 

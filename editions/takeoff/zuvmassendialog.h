@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
-#include "app/oxlv.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "drawings/oxdwg.h"
 #include "editions/takeoff/zuvmassen.h"
 #include "results/output/oxreportsdialog.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "common/date.h"
 #include "common/resources.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

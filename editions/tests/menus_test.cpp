@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 
-#include "app/menus.h"
+#include "app/ui/menus.h"
 #include "editions/menus.h"
 #include "platform/gui/application.h"
 #include "platform/gui/render.h"

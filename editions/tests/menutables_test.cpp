@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/menus.h"
+#include "app/ui/menus.h"
 #include "editions/menus.h"
 #include "platform/gui/application.h"
 #include "platform/gui/render.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxcmkabzl.h"
 #include "classification/obitemdialog.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
 #include "editions/tests/rvnav_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "editions/navigator/rvnavmarksel.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/lv.h"

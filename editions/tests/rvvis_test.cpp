@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "results/tests/oxm_fixture.h"

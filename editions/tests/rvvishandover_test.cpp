@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/exchangefile.h"
-#include "app/mbox.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
 #include "data/tablechecks.h"
 #include "ox_c2.h"
 #include "platform/automation/window.h"

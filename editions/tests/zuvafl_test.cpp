@@ -19,9 +19,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/laterdialog.h"
 #include "app/tests/workbook_readback.h"
 #include "cadlink/dispatchtable.h"
 #include "common/date.h"

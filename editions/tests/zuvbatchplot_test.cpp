@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 #include "editions/tests/zuvproject_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

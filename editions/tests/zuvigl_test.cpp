@@ -19,7 +19,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "app/promptdlg.h"
+#include "app/ui/promptdlg.h"
 #include "editions/tests/zuvigl_fixture.h"
 #include "editions/zuv/iglsettings.h"
 #include "platform/codepage/codepage.h"

@@ -16,8 +16,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "editions/tests/zuvigl_fixture.h"
 #include "editions/zuv/iglsettings.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "data/dbstruct.h"
 #include "drawings/oxdwgs.h"

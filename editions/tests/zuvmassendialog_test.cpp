@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "drawings/zv.h"

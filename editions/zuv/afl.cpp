@@ -8,11 +8,11 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "common/date.h"
 #include "common/winhelpers.h"

@@ -9,8 +9,8 @@
 
 #include <QDialog>
 
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/dbf/dbf.h"
 #include "results/output/oxreportsdialog.h"
 

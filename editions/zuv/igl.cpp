@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "editions/zuv/iglsettings.h"

@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/fileopen.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"

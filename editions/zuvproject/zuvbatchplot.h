@@ -3,7 +3,7 @@
 // of the current project; "Plot" hands them to the general batch plot.
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
 #include "drawings/plot/serienplot.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "data/projnav.h"
 #include "data/pv.h"
 #include "data/textutil.h"

@@ -6,7 +6,7 @@
 // selected folder.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::data {
 class PV;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "editions/zuvproject/zuvbatchplot.h"
 #include "platform/gui/controls.h"
 

@@ -3,7 +3,7 @@
 // format and the document type of the new drawing.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::editions {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "boards/oxattribs.h"
 #include "boards/schematicdata.h"
 #include "drawings/oxdwg.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "exchange/lastpaths.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"

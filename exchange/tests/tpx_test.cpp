@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "exchange/tpx.h"
 #include "platform/dbf/dbf.h"

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/workbook_readback.h"
 #include "common/date.h"

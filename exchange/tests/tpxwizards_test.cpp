@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "common/value.h"
 #include "exchange/kxassist.h"
 #include "exchange/lastpaths.h"

@@ -11,10 +11,10 @@
 #include <QDialog>
 #include <QPixmap>
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "common/numtext.h"
 #include "cadlink/cadroutines.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "data/tablechecks.h"
 #include "lighting/dialux.h"
 #include "lighting/dlxmatch.h"

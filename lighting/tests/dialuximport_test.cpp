@@ -4,7 +4,7 @@
 // match leaves it open for another try.
 #include <fstream>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "lighting/dialux.h"
 #include "lighting/tests/lightingfixture.h"
 #include "objects/oxidoc.h"

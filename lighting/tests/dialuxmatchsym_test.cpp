@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/tests/lightingfixture.h"

@@ -2,7 +2,7 @@
 // luminaires back.
 #include <gtest/gtest.h>
 
-#include "app/oydefaults.h"
+#include "app/values/oydefaults.h"
 #include "lighting/dialuxstf.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/profile/profile.h"

@@ -3,8 +3,8 @@
 // result list for the CAD side.
 #include <QDialog>
 
-#include "app/oxlv.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oxbasedialog.h"
 #include "data/tablechecks.h"
 #include "lighting/tests/lightingfixture.h"
 #include "platform/gui/messagebox.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/tests/docman_fixture.h"

@@ -12,10 +12,10 @@
 
 #include <QImage>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "lighting/dlxmatchsym.h"
 #include "objects/tests/docman_fixture.h"

@@ -12,13 +12,13 @@
 #include <filesystem>
 
 #include "common/numtext.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/lightinglinks.h"
 #include "lighting/litg.h"
 #include "lighting/litgdialog.h"
 #include "platform/gui/controls.h"
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"

@@ -10,12 +10,12 @@
 
 #include <QDialog>
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oytreeview.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/ui/oytreeview.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "data/tablechecks.h"

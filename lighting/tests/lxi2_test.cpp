@@ -8,7 +8,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "lighting/lxi.h"
 #include "lighting/lxi2.h"
 #include "lighting/tests/exchangefixture.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "lighting/lxi.h"
 #include "lighting/tests/exchangefixture.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "lighting/lxilumtype.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/gui/messagebox.h"

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QDir>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "common/strings.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/oxdlx.h"

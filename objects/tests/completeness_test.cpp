@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "objects/completeness.h"
 #include "objects/completenessdialog.h"
 #include "objects/propdescr.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

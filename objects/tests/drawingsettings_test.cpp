@@ -4,10 +4,10 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/exchangefile.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/osystemdialog.h"
 #include "objects/drawingsettings.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/exchangefile.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/values/exchangefile.h"
 #include "objects/tagtexts.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <map>
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
 #include "classification/itemozcheck.h"
 #include "classification/oyobs.h"

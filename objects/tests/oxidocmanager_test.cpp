@@ -1,7 +1,7 @@
 #include <QWidget>
 #include "objects/oxidocmanager.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "building/buildingstructure.h"
 #include "cadlink/projectsync.h"
 #include "objects/tests/docman_fixture.h"

@@ -21,7 +21,7 @@
 #include "objects/oxproppages.h"
 #include "objects/oxproppages2.h"
 #include "objects/proplinks.h"
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"

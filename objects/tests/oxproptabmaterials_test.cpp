@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
 #include "cadlink/dispatchtable.h"

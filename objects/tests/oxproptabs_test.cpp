@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "classification/osystempick.h"

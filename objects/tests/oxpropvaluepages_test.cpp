@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "objects/getload.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/oxbasedialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/numtext.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxiobject.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/values/exchangefile.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 

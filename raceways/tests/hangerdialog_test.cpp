@@ -3,7 +3,7 @@
 // with the ceiling entry and their explorer, the bracket lists by the
 // hanger's group, OK with its checks and what it writes, and the
 // sub-dialog on a handed-in object.
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "classification/oyobs.h"
 #include "objects/oxidataipc.h"
 #include "platform/codepage/codepage.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"

@@ -1,10 +1,10 @@
 // The method pick and edit dialogs, the 3D route profile and the 2D
 // generation mode dialogs headless.
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/installmethoddialogs.h"

@@ -3,8 +3,8 @@
 // workstation.
 #include <fstream>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"

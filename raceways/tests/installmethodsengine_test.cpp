@@ -1,6 +1,6 @@
 // With the program's own wiring the cable engine of a project reads that
 // project's installation methods.
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "cables/tests/enginefixture.h"
 #include "cadlink/dispatchtable.h"

@@ -3,8 +3,8 @@
 // steps, the fitting logs and the builder script.
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
 #include "common/strings.h"
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/rwdata.h"

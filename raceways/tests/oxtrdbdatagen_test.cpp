@@ -4,7 +4,7 @@
 // process holds; a generation run on the generated table.
 #include "raceways/oxtrdbdatagen.h"
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "raceways/tests/searchfixture.h"
 

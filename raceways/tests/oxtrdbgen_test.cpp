@@ -4,12 +4,12 @@
 #include <fstream>
 #include <map>
 
-#include "app/countedread.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "shell/startup.h"
 #include "cadlink/cadroutines.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

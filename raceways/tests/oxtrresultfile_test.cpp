@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/settingslinks.h"
+#include "app/values/settingslinks.h"
 #include "raceways/tests/resultcompare.h"
 #include "raceways/tests/searchfixture.h"
 #include "testsupport/growthroutes.h"

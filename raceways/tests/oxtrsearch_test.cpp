@@ -1,7 +1,7 @@
 // The device search of the fitting generator on device tables written
 // through the table layer: fittings of nodes, straights of runs, fittings by
 // their ID string, the router's connection data, the completed run.
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "raceways/oxtrsearch.h"
 #include "raceways/rwdata.h"
 #include "raceways/tests/searchfixture.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "cables/oxkabelstamm.h"

@@ -4,7 +4,7 @@
 // and the stored part values in a memory store.
 #include <map>
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "objects/slcontrols.h"
 #include "objects/uda.h"
 #include "raceways/racewaydialogs.h"

@@ -7,9 +7,9 @@
 #include "platform/profile/profile.h"
 #include "raceways/rwprompt.h"
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "raceways/tests/rwfixture.h"
 

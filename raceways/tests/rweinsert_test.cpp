@@ -4,8 +4,8 @@
 // builder (no stand-in).
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "common/numtext.h"
 #include "raceways/tests/circuitingfixture.h"
 

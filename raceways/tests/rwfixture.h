@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/value.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"

@@ -1,6 +1,6 @@
 #include "raceways/rwprompt.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/rwpromptlink.h"
 #include "raceways/rwdata.h"
 #include "raceways/rwlinks.h"

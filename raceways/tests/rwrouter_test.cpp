@@ -5,10 +5,10 @@
 // 793 and 796 and the stored settings.
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cadlink/cadroutines.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
 #include "raceways/racewaydialogs.h"

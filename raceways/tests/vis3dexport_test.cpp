@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/exchangefile.h"
-#include "app/translator.h"
+#include "app/values/exchangefile.h"
+#include "app/text/translator.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"

@@ -5,10 +5,10 @@
 #include <set>
 #include <unordered_set>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"

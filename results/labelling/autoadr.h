@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "classification/macros.h"
 #include "common/value.h"
 #include "objects/oxidataipc.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOBS;

@@ -4,9 +4,9 @@
 
 #include <QPixmap>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/findfile.h"
 #include "common/resources.h"
 #include "common/strings.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "common/value.h"
 
 namespace tamo::gui {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <any>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"

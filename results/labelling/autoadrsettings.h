@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "results/labelling/autoadrrule.h"
 
 namespace tamo::classification {

@@ -1,9 +1,9 @@
 #include "results/output/exportmsp.h"
 
-#include "app/apphelpers.h"
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "platform/automation/objects.h"

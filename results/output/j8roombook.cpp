@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/fileutil.h"

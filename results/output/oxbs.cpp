@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "app/oxxl.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "platform/gui/messagebox.h"
 #include "boards/panels/uspanel.h"
 #include "cables/oxcm.h"
@@ -21,10 +21,10 @@
 #include "objects/uda.h"
 #include "tender/model/kxprojektangaben.h"
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "symbols/oxvgtypes.h"
 #include "common/numtext.h"
 

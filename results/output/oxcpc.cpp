@@ -7,14 +7,14 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/fileopen.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
-#include "app/termtable.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/fileopen.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/text/termtable.h"
+#include "app/text/translator.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"

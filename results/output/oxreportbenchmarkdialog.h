@@ -4,7 +4,7 @@
 // order before OK ends the dialog.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "data/oxreports.h"
 
 namespace tamo::results {

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/appvalues.h"
-#include "app/fileopen.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/oysetup.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/oysetup.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "building/oxea.h"
 #include "building/oxeadialogs.h"
 #include "classification/oyobs.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "data/oxreports.h"
 #include "results/output/customerowners.h"

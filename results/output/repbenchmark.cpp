@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/oxxl.h"
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "results/output/oxreportbenchmarkdialog.h"
 #include "results/output/oxreportsdialog.h"
 

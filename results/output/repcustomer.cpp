@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
 #include "app/oxxl.h"
 #include "common/date.h"
 #include "common/numtext.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/translator.h"
-#include "app/ukphase.h"
+#include "app/text/translator.h"
+#include "app/values/ukphase.h"
 #include "classification/obstext.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"

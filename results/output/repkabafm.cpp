@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "building/oxea.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"

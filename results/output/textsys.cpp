@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/apphelpers.h"
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "ox_c2.h"

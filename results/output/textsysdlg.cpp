@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/fileopen.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxbasedialog.h"
-#include "app/translator.h"
+#include "app/ui/fileopen.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "results/output/textsys.h"

@@ -1,6 +1,6 @@
 #include "results/output/voltagedialog.h"
 
-#include "app/inputcheck.h"
+#include "app/values/inputcheck.h"
 #include "building/buildutil.h"
 #include "platform/gui/controls.h"
 

@@ -5,7 +5,7 @@
 // the one output; the stored defaults stay as they are.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::results {
 

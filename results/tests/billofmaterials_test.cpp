@@ -7,16 +7,16 @@
 #include <fstream>
 #include <map>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "shell/startup.h"
 #include "boards/schematicdata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"

@@ -11,10 +11,10 @@
 #include <map>
 #include <optional>
 
-#include "app/oyinifile.h"
-#include "app/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oydefaults.h"
 #include "classification/oyosystem.h"
-#include "app/fileopen.h"
+#include "app/ui/fileopen.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "platform/gui/testdriver.h"
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"

@@ -5,12 +5,12 @@
 #include <QDialog>
 #include <regex>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcmkabzl.h"
 #include "classification/ozmaske.h"
 #include "platform/dbf/dbf.h"

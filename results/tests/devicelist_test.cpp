@@ -6,9 +6,9 @@
 #include <fstream>
 #include <map>
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "editions/ruduraz/rudurazrules.h"

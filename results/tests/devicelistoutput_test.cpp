@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/oxxl.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"

@@ -9,10 +9,10 @@
 #include <map>
 #include <optional>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"

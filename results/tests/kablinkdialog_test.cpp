@@ -3,10 +3,10 @@
 // held elsewhere.
 #include "results/oxmkablinkdialog.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "shell/startup.h"
 #include "results/oxmdialog.h"
 #include "data/projnav.h"

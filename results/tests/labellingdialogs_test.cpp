@@ -7,11 +7,11 @@
 #include <any>
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"

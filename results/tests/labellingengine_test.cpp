@@ -14,7 +14,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "common/date.h"
 #include "platform/dbf/dbf.h"

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "cables/valinks.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"

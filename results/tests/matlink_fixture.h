@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "data/oyrltc.h"
 #include "platform/profile/profile.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "data/tests/projects_testenv.h"

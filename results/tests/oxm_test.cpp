@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "app/oxlv.h"
-#include "app/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "cables/dialogs/oxmerrdialog.h"

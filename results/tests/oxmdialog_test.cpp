@@ -7,10 +7,10 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "shell/startup.h"
 #include "common/tenderlink.h"
 #include "data/oyrltc.h"

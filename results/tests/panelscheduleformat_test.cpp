@@ -2,8 +2,8 @@
 // the version written back, and the breaker text split.
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
 #include "common/numtext.h"
 #include "results/output/oxbs.h"
 #include "testsupport/testsupport.h"

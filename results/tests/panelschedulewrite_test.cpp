@@ -2,8 +2,8 @@
 // panel, header values and slot cells, read back from the workbook.
 #include <gtest/gtest.h>
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "app/tests/workbook_readback.h"
 #include "boards/tests/uspanel_fixture.h"
 #include "classification/oyosystem.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "data/tests/projects_testenv.h"
 #include "platform/automation/objects.h"
 #include "platform/profile/profile.h"

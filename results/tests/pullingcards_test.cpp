@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
 #include "app/tests/workbook_readback.h"
 #include "cables/oxkabelstamm.h"

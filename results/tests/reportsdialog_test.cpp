@@ -9,9 +9,9 @@
 #include <fstream>
 #include <map>
 
-#include "app/fileopen.h"
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
 #include "app/tests/workbook_readback.h"
 #include "objects/oxi.h"

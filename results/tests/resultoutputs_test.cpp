@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
 #include "cables/vgenrecs.h"
 #include "classification/oyob.h"
-#include "app/fileopen.h"
+#include "app/ui/fileopen.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"

@@ -7,16 +7,16 @@
 #include <fstream>
 #include <map>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
@@ -31,7 +31,7 @@
 #include "results/oxmdialog.h"
 #include "results/oxmrbdialog.h"
 #include "results/resultlinks.h"
-#include "app/fileopen.h"
+#include "app/ui/fileopen.h"
 #include "results/tests/oxm_fixture.h"
 #include "testsupport/testsupport.h"
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "app/tests/workbook_readback.h"
 #include "building/oxea.h"
 #include "classification/oyobs.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <map>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/gui/messagebox.h"

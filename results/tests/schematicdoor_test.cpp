@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"
 #include "platform/fs/fs.h"

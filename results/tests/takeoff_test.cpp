@@ -3,16 +3,16 @@
 // question, and a take-off table held elsewhere.
 #include <filesystem>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "platform/profile/profile.h"
 #include "results/oxmdialog.h"
 #include "boards/schematicdata.h"
 #include "boards/oxattribs.h"
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "classification/oyosystem.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"

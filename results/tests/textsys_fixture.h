@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/tests/projects_testenv.h"
 #include "platform/codepage/codepage.h"

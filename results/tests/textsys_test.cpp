@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/apphelpers.h"
+#include "app/ui/apphelpers.h"
 #include "ox_c2.h"
 #include "platform/automation/privatebus.h"
 #include "platform/dde/dde.h"

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QDir>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "results/output/textsysdlg.h"

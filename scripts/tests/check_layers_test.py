@@ -226,6 +226,27 @@ class LayerCheck(unittest.TestCase):
         self.assertFalse([l for l in out if l.strip().startswith('z -> x')], out)
         self.assertFalse([l for l in out if l.strip().startswith('x -> .')], out)
 
+    def test_file_cycles_inside_a_folder(self):
+        files = {
+            # p and q include each other through header and source: one file
+            # cycle; r only looks down; the top file closes none.
+            'a/x/p.h': '', 'a/x/q.h': '#include "a/x/p.h"\n', 'a/x/r.h': '#include "a/x/q.h"\n',
+            'a/x/p.cpp': '#include "a/x/p.h"\n#include "a/x/q.h"\n',
+            'a/top.cpp': '#include "a/x/r.h"\n',
+            # Tests are not counted.
+            'a/tests/x/t.cpp': '#include "a/x/p.h"\n#include "a/x/r.h"\n',
+            # Files of another folder are not counted.
+            'b/m.h': '#include "b/n.h"\n', 'b/n.h': '#include "b/m.h"\n',
+        }
+        rc, out, err = run(files, 'b\na\na: x .\n', '--file-cycles', '-v')
+        self.assertEqual(rc, 0, '\n'.join(out) + err)
+        self.assertIn('file cycles in a: 1 cycle(s) among 2 file(s)', out)
+        self.assertIn('  among a/x/p a/x/q', out)
+        self.assertIn('      a/x/p.cpp:2: includes a/x/q.h', out)
+        self.assertFalse([l for l in out if 'a/x/r' in l and 'among' in l], out)
+        rc, out, err = run({'a/x/p.h': '', 'a/x/p.cpp': '#include "a/x/p.h"\n'}, 'a\na: x\n', '--file-cycles')
+        self.assertIn('file cycles in a: 0 cycle(s) among 0 file(s)', out)
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
-#include "app/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/oxlv.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"

@@ -1,7 +1,7 @@
 // The CAD services that reach the symbol library, run through the simulator
 // on the program's own links: the document manager builds the library from
 // the settings, and the service routines answer from it.
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"

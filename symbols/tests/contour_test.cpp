@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/exchangefile.h"
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
+#include "app/values/exchangefile.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"

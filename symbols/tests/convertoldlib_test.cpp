@@ -2,9 +2,9 @@
 // modes, running numbers, the copied files and their bitmaps.
 #include <QImage>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/tests/iconfixtures.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/convertoldlib.h"

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"

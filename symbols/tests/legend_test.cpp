@@ -10,12 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "data/dbstruct.h"
 #include "platform/dbf/dbf.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "classification/oyob.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "symbols/oxsl.h"

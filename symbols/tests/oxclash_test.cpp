@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -2,7 +2,7 @@
 // the redirected tree table, lookups and the tag layer.
 #include "symbols/oxsl.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"

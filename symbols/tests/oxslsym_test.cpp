@@ -2,7 +2,7 @@
 // entry and, across libraries, its files; the last used type.
 #include "symbols/tests/symfixture.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 
 using namespace tamo;
 using namespace tamo::symbols;

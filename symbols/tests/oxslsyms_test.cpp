@@ -3,9 +3,9 @@
 // record locks, cell-name search and deleting with shared cells.
 #include "symbols/tests/symfixture.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/resources.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

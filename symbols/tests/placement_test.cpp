@@ -1,12 +1,12 @@
 // The rows placement dialogs (services 722 and 721) and the standard heights
 // list, driven as the CAD side drives them: the simulator writes the request
 // and calls the service, the dialogs answer in the exchange file.
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"

@@ -3,7 +3,7 @@
 // group's insertion layer.
 #include "symbols/tests/symfixture.h"
 
-#include "app/exchangefile.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "symbols/oxslpicklayer.h"
 #include "symbols/oxslsymgroup.h"

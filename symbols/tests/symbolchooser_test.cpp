@@ -1,10 +1,10 @@
 // The symbol chooser on the fixture library, opened by the CAD side through
 // the simulator and by dialogs; the layer choice, the size dialog and the
 // resources list as the chooser and the library update use them.
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "classification/osystemlater.h"

@@ -3,11 +3,11 @@
 // CAD jobs with their call-backs and its symbol page.
 #include <QDialog>
 #include "common/strings.h"
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "shell/mainwincmds.h"
 
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "classification/osystemlater.h"

@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/appvalues.h"
-#include "app/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/ui/oytreeview.h"
 #include "common/tests/iconfixtures.h"
 #include "classification/osystempick.h"
 #include "common/strings.h"

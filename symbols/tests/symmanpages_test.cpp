@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "common/strings.h"

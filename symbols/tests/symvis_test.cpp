@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"

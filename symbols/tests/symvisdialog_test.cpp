@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/translator.h"
+#include "app/ui/laterdialog.h"
+#include "app/text/translator.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"

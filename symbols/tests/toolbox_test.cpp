@@ -1,7 +1,7 @@
 // The positioning toolbox (service 757): every action ends it with seven
 // values; details mode chooses the symbol's type from its group.
-#include "app/oyinifile.h"
-#include "app/oytreeview.h"
+#include "app/values/oyinifile.h"
+#include "app/ui/oytreeview.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
 #include "symbols/oxslsymgroup.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "common/tests/iconfixtures.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

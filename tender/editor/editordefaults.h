@@ -3,8 +3,8 @@
 // default when no store is set up.
 #include <string>
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/value.h"
 
 namespace tamo::tender::editordefaults {

@@ -14,18 +14,18 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/controlhelpers.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

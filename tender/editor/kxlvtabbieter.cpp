@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
 #include "classification/ozmaske.h"

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/controlhelpers.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxprojektangaben.h"

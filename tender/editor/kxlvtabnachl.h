@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
 #include "platform/gui/controls.h"
 

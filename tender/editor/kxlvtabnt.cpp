@@ -1,10 +1,10 @@
 #include "tender/editor/kxlvtabnt.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/lv.h"
 #include "classification/ozmaske.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
 #include "platform/gui/controls.h"
 

@@ -9,19 +9,19 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/gui/messagebox.h"
-#include "app/controlhelpers.h"
-#include "app/laterdialog.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oysetup.h"
-#include "app/translator.h"
-#include "app/oopendbf.h"
-#include "app/oytreeview.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oytreeview.h"
 #include "common/tenderlink.h"
 #include "common/winhelpers.h"
 #include "platform/gui/controls.h"

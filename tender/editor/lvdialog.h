@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
-#include "app/oxlv.h"
-#include "app/hotkeyctl.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/hotkeyctl.h"
 #include "common/value.h"
 #include "tender/dbdpos.h"
 #include "tender/editor/editorlinks.h"

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <any>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/lvowner.h"
 #include "tender/editor/lvseek.h"

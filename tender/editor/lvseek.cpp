@@ -6,10 +6,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
 #include "tender/revisionlinks.h"

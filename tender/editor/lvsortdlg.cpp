@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

@@ -2,7 +2,7 @@
 // The renumbering dialog ("LV-Sortierung"): per title level and for the
 // positions whether to renumber, from which start and with which step. OK
 // tries the whole run first and changes nothing when it would fail.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/model/lvsort.h"
 
 namespace tamo::tender {

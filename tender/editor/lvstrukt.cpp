@@ -4,13 +4,13 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
-#include "app/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/oytreeview.h"
+#include "app/ui/oytreeview.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/excelimport/imp.h"
 

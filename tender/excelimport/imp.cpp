@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/errorhandler.h"
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/ui/errorhandler.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/resources.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"

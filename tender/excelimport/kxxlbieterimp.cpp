@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/tableset.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/storage/tableset.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "common/value.h"

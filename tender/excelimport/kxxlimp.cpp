@@ -8,9 +8,9 @@
 #include <system_error>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"

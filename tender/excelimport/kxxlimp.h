@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/excelimport/xlimp.h"
 #include "tender/filters/importpipeline.h"
 

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/tableset.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/storage/tableset.h"
+#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

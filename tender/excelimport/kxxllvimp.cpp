@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/tableset.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/storage/tableset.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

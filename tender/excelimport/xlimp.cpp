@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/date.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"

@@ -5,7 +5,7 @@
 // configuration; the caller keeps or drops the changes by the result code.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/excelimport/imp.h"
 
 namespace tamo::tender {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender::filters {
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
-#include "app/tablerebuild.h"
-#include "app/tableset.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
+#include "app/tables/tablerebuild.h"
+#include "app/storage/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/filters/kxfilters.h"
 
 namespace tamo::tender::filters {

@@ -1,6 +1,6 @@
 #include "tender/filters/importnothing.h"
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "platform/gui/messagebox.h"
 
 namespace tamo::tender::filters {

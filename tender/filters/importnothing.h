@@ -3,7 +3,7 @@
 // says so, instead of ending as if it had imported.
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender::filters {
 

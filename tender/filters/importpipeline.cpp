@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "app/countedread.h"
+#include "app/values/countedread.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

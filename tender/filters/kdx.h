@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
-#include "app/oyinifile.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/values/oyinifile.h"
 #include "tender/filters/importcheck.h"
 
 namespace tamo::tender::filters {

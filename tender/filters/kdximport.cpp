@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender::filters {
 

@@ -4,7 +4,7 @@
 // chosen filter is run with.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/filters/kxfilters.h"
 
 namespace tamo::tender::filters {

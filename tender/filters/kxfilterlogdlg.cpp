@@ -1,8 +1,8 @@
 #include "tender/filters/kxfilterlogdlg.h"
 
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/fs/fs.h"

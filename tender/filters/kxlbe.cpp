@@ -11,10 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

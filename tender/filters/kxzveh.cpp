@@ -8,12 +8,12 @@
 #include <set>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
-#include "app/tablerebuild.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
+#include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/strings.h"

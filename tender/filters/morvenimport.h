@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/filters/kxfilters.h"
 
 namespace tamo::tender::filters {

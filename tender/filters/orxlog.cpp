@@ -3,8 +3,8 @@
 #include <cctype>
 #include <ctime>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/numtext.h"

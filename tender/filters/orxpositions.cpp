@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/value.h"

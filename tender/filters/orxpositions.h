@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/tablerebuild.h"
+#include "app/tables/tablerebuild.h"
 
 namespace tamo::app {
 class OXDBSERVER;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"

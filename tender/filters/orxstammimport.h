@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/filters/kxfilters.h"
 
 namespace tamo::tender::filters {

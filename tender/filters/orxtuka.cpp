@@ -12,12 +12,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/promptdlg.h"
-#include "app/tablerebuild.h"
-#include "app/tableset.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/promptdlg.h"
+#include "app/tables/tablerebuild.h"
+#include "app/storage/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"

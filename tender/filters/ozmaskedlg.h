@@ -3,7 +3,7 @@
 // valid one: typed, or chosen from the stored masks.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::tender::filters {
 

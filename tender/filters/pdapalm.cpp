@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/fms.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
-#include "app/tableset.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/fms.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
+#include "app/storage/tableset.h"
+#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/filters/importcheck.h"
 #include "tender/filters/kxfilters.h"
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/tablerebuild.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"

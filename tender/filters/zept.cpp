@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"

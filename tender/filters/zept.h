@@ -10,7 +10,7 @@
 #include <istream>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::tender::filters {
 

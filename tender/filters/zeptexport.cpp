@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/tenderlink.h"

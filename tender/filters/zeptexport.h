@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 
 namespace tamo::tender::filters {

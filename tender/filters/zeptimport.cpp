@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/filters/importcheck.h"
 
 namespace tamo::tender::filters {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"

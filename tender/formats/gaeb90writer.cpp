@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/findfile.h"
 #include "common/numtext.h"

@@ -1,8 +1,8 @@
 #include "tender/formats/lberec.h"
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

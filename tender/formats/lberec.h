@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender::legacy {
 

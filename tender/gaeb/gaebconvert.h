@@ -7,7 +7,7 @@
 // viewer and answers FALSE. Warnings alone are logged, not shown.
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender {
 

@@ -10,8 +10,8 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
 #include "classification/ozmaske.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/oxbasedialog.h"
-#include "app/tableset.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/storage/tableset.h"
 
 namespace tamo::tender {
 

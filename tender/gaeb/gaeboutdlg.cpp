@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

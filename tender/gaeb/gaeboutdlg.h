@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/model/revisiontables.h"
 
 namespace tamo::tender {

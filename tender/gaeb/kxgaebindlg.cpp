@@ -7,11 +7,11 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"

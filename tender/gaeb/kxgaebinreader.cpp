@@ -13,10 +13,10 @@
 
 #include <QDialog>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
-#include "app/tableset.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
+#include "app/storage/tableset.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"

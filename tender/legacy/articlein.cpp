@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

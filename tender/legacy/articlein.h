@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::app {
 class PROMPTDIALOG;

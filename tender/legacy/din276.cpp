@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/progresswin.h"
-#include "app/translator.h"
+#include "app/ui/progresswin.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 

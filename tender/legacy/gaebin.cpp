@@ -7,13 +7,13 @@
 #include <optional>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/progresswin.h"
-#include "app/promptdlg.h"
-#include "app/tablerebuild.h"
-#include "app/tableset.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/progresswin.h"
+#include "app/ui/promptdlg.h"
+#include "app/tables/tablerebuild.h"
+#include "app/storage/tableset.h"
+#include "app/text/translator.h"
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "common/value.h"
 #include "tender/legacy/lvtables.h"
 

@@ -5,9 +5,9 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/legacy/lvtables.h"
 
 namespace tamo::tender::legacy {

@@ -1,6 +1,6 @@
 #include "tender/legacy/gaebsadlg.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::tender::legacy {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/progresswin.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/progresswin.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
 #include "tender/legacy/gaeb90in.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::app {
 class PROMPTDIALOG;

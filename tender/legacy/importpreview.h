@@ -4,7 +4,7 @@
 // shown, the work files removed again.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 

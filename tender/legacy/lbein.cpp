@@ -7,11 +7,11 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/fileopen.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"

@@ -6,13 +6,13 @@
 
 #include <cstdio>
 
-#include "app/appvalues.h"
-#include "app/controlhelpers.h"
-#include "app/mbox.h"
-#include "app/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
 #include "platform/gui/controls.h"
 
-#include "app/inputcheck.h"
+#include "app/values/inputcheck.h"
 #include "common/strings.h"
 #include "common/value.h"
 

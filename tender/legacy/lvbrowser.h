@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/legacy/lvbrowsertables.h"
 #include "tender/legacy/lvtitel.h"
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/dialog.h"
 #include "platform/profile/profile.h"
 #include "tender/legacy/lvtables.h"

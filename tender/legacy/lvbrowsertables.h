@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "tender/zvehcatalogue.h"
 
 namespace tamo::gui {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "data/dbstruct.h"
 
 namespace tamo::tender::legacy {

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::tender::legacy {

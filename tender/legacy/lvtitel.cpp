@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
-#include "app/tablerebuild.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/tables/tablerebuild.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"

@@ -1,6 +1,6 @@
 #include "tender/legacy/oxldialog.h"
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::tender::legacy {

@@ -7,10 +7,10 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
-#include "app/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
+#include "app/ui/promptdlg.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/legacy/lvtables.h"

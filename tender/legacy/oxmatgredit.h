@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/zvehcatalogue.h"
 
 namespace tamo::tender::legacy {

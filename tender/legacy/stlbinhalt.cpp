@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <numeric>
 
-#include "app/controlhelpers.h"
-#include "app/inputcheck.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

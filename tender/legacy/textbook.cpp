@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
-#include "app/tablerebuild.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
+#include "app/tables/tablerebuild.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/value.h"

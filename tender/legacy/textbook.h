@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 
 namespace tamo::tender {

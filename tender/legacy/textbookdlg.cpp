@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-#include "app/fileopen.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

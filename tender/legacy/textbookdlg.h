@@ -5,7 +5,7 @@
 // the import of publisher files ("Übernahme von StLB-Texten GAEB").
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::tender {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "app/controlhelpers.h"
+#include "app/ui/controlhelpers.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::tender::legacy {

@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/gui/controls.h"

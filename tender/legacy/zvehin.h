@@ -11,7 +11,7 @@
 // fills it, this import leaves it empty.
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::tender::legacy {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
-#include "app/progresswin.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "app/ui/progresswin.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"

@@ -6,8 +6,8 @@
 // ("01020005"), with unit, two short-text lines and the long text.
 #include <string>
 
-#include "app/mbox.h"
-#include "app/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 
 namespace tamo::app {
 class PROMPTDIALOG;

@@ -3,18 +3,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 

@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
-#include "app/oysetup.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/tenderlink.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"

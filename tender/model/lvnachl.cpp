@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/inputcheck.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxpreis.h"

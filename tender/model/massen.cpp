@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/findfile.h"
 #include "common/value.h"
 #include "platform/fs/fs.h"

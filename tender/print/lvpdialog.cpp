@@ -10,14 +10,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/appvalues.h"
-#include "app/fileopen.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/fileopen.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/fileutil.h"
@@ -37,7 +37,7 @@ namespace tamo::tender {
 
 namespace {
 
-// Save-dialog flags beside those of app/fileopen.h.
+// Save-dialog flags beside those of app/ui/fileopen.h.
 constexpr std::uint32_t kLvpPathMustExist = 2048;
 constexpr std::uint32_t kLvpCreatePrompt = 8192;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oyinifile.h"
-#include "app/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

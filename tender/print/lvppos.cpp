@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -2,8 +2,8 @@
 // discounts and value-added tax.
 #include <string>
 
-#include "app/inputcheck.h"
-#include "app/oyinifile.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "app/mbox.h"
-#include "app/translator.h"
+#include "app/ui/mbox.h"
+#include "app/text/translator.h"
 #include "app/oxxl.h"
 #include "platform/office/docx.h"
 #include "tender/model/kxprojektangaben.h"

@@ -1,6 +1,6 @@
 #include "tender/print/oywp.h"
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 
 namespace tamo::tender {
 

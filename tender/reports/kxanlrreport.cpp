@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

@@ -4,12 +4,12 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
-#include "app/xlsprintoptions.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
+#include "app/dialogs/xlsprintoptions.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

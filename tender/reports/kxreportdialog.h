@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "tender/kxreportowner.h"
 #include "tender/kxreports.h"

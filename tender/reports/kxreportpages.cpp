@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <cstdlib>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

@@ -2,7 +2,7 @@
 // The option pages of the tendering report dialog: the standard page, the
 // take-off summary page and the listing page. Each takes its defaults from
 // the current revision's record and hands its inputs to the dialog.
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/reports/kxreportdialog.h"
 
 namespace tamo::tender::reports {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <any>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
-#include "app/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/ui/oytreeview.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

@@ -6,16 +6,16 @@
 
 #include <QDialog>
 
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/editor/lvowner.h"

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <functional>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/tableset.h"
-#include "app/tablerebuild.h"
-#include "app/promptdlg.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/storage/tableset.h"
+#include "app/tables/tablerebuild.h"
+#include "app/ui/promptdlg.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

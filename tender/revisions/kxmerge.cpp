@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "classification/oyobsdb.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"

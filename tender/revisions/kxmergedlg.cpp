@@ -4,10 +4,10 @@
 #include <any>
 #include <cmath>
 
-#include "app/appvalues.h"
-#include "app/inputcheck.h"
-#include "app/oysetup.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/revisions/kxmandlg.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/controls.h"
 #include "tender/revisions/kxrevs.h"
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/appvalues.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

@@ -4,7 +4,7 @@
 #include <any>
 #include <filesystem>
 
-#include "app/oxlv.h"
+#include "app/ui/oxlv.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"
 

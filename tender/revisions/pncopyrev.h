@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "data/projnav.h"
 #include "platform/gui/controls.h"

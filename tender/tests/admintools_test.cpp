@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settingslinks.h"
+#include "app/values/settingslinks.h"
 #include "common/strings.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"

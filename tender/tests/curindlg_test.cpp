@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "tender/curindlg.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/kxprojektangaben.h"

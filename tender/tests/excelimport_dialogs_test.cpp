@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/errorhandler.h"
-#include "app/laterdialog.h"
-#include "app/oysetup.h"
+#include "app/ui/errorhandler.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oysetup.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

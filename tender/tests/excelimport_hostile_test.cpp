@@ -23,9 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/tablerebuild.h"
-#include "app/tableset.h"
+#include "app/values/appvalues.h"
+#include "app/tables/tablerebuild.h"
+#include "app/storage/tableset.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"

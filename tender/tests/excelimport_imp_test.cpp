@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errorhandler.h"
+#include "app/ui/errorhandler.h"
 #include "app/tests/views_testutil.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "app/tests/views_testutil.h"
 #include "app/tests/workbook_readback.h"
 #include "common/tenderlink.h"

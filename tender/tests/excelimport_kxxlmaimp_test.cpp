@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"

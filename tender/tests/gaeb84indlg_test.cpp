@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

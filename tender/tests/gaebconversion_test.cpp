@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/automation/objects.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"

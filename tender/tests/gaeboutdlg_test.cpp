@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/automation/objects.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

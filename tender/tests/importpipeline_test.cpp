@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/laterdialog.h"
-#include "app/oxlv.h"
-#include "app/oydefaults.h"
-#include "app/oytreeview.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
+#include "app/ui/oytreeview.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

@@ -4,8 +4,8 @@
 // the two decisions (duplicate level-3 pairs, numbers that do not fit).
 #include "tender/kxconvert.h"
 
-#include "app/errorhandler.h"
-#include "app/oysetup.h"
+#include "app/ui/errorhandler.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"

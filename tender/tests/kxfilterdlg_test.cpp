@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"

@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
-#include "app/tablerebuild.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"

@@ -3,7 +3,7 @@
 // the memory of the revision opened last.
 #include "tender/model/kxlock.h"
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"

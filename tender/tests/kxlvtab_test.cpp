@@ -13,13 +13,13 @@
 #include <QPlainTextEdit>
 
 #include "app/tests/workbook_readback.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -18,10 +18,10 @@
 #include <map>
 #include <memory>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oxlv.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

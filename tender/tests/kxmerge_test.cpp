@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "classification/oyob.h"
 #include "classification/oyobsdb.h"
 #include "classification/oyosystem.h"

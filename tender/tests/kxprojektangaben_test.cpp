@@ -3,12 +3,12 @@
 // edition's table, and KXGETPA with its question and the settings dialog.
 #include "tender/model/kxprojektangaben.h"
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
 #include "platform/gui/controls.h"
 #include "tender/kxsetdlg.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/cadhost.h"
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/cadhost.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/tenderlink.h"

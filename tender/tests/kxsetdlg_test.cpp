@@ -6,9 +6,9 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "data/projnav.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

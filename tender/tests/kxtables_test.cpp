@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"

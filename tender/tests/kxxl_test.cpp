@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errorhandler.h"
+#include "app/ui/errorhandler.h"
 #include "app/tests/workbook_readback.h"
 #include "common/date.h"
 #include "common/tenderlink.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"

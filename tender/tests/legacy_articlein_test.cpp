@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/messagebox.h"

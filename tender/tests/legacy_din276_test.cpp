@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "data/dbstruct.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

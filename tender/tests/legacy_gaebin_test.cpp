@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/value.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

@@ -16,8 +16,8 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "tender/legacy/lvtables.h"

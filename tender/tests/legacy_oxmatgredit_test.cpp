@@ -15,9 +15,9 @@
 
 #include <QDialog>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

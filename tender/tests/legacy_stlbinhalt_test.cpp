@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

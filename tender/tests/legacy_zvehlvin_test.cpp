@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"

@@ -13,9 +13,9 @@
 
 #include <QDialog>
 
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "common/numtext.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"

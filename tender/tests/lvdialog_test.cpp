@@ -10,17 +10,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/controlhelpers.h"
-#include "app/appvalues.h"
-#include "app/laterdialog.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/appvalues.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -10,7 +10,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

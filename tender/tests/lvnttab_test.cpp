@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/tenderlink.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"

@@ -5,10 +5,10 @@
 
 #include <QWidget>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

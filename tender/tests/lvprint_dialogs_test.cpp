@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
-#include "app/fileopen.h"
-#include "app/laterdialog.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "cmake/testpaths.h"
 #include "common/date.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "classification/ozmaske.h"
 #include "cmake/testpaths.h"
 #include "tender/model/kxbieterfields.h"

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
-#include "app/oydefaults.h"
-#include "app/oyinifile.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "tender/print/lvp.h"
 #include "tender/print/oywp.h"
 #include "tender/tests/lvprint_testenv.h"

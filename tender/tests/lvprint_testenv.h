@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "cmake/testpaths.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"

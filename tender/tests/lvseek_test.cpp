@@ -4,7 +4,7 @@
 // history takes a text once, and one upper-case rule holds for all engines.
 #include "tender/editor/lvseek.h"
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "tender/model/kxtables.h"

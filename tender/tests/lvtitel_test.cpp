@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

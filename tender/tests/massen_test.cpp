@@ -3,7 +3,7 @@
 #include "tender/model/massen.h"
 
 #include "common/numtext.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"

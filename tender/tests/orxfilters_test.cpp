@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appvalues.h"
-#include "app/oysetup.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "platform/dbf/dbf.h"

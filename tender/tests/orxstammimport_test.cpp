@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"

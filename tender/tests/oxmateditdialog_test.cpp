@@ -16,8 +16,8 @@
 #include <QDialog>
 
 #include "app/tests/workbook_readback.h"
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"

@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-#include "app/oysetup.h"
-#include "app/oopendbf.h"
+#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oysetup.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"

@@ -13,7 +13,7 @@
 #include <any>
 #include <filesystem>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

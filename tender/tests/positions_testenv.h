@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classification/ozmaske.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"

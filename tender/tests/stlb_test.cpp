@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "data/dbstruct.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

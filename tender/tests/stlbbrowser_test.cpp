@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
-#include "app/oopendbf.h"
-#include "app/oysetup.h"
+#include "app/ui/laterdialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/dbstruct.h"
 
 namespace stlb_test {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "app/tests/workbook_readback.h"
 #include "common/tenderlink.h"
 #include "data/tests/projects_testenv.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/laterdialog.h"
+#include "app/ui/laterdialog.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "tender/tests/zveh_testenv.h"
 #include "testsupport/testsupport.h"

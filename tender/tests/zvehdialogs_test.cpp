@@ -11,9 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "app/oopendbf.h"
-#include "app/oydefaults.h"
-#include "app/oysetup.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"

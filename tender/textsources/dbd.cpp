@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
-#include "app/apphelpers.h"
-#include "app/appvalues.h"
-#include "app/oopendbf.h"
-#include "app/oyinifile.h"
-#include "app/translator.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mbox.h"
+#include "app/ui/mbox.h"
 #include "tender/dbdpos.h"
 
 namespace tamo::tender {

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "app/controlhelpers.h"
-#include "app/laterdialog.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/laterdialog.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

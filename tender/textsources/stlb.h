@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "tender/supplements.h"
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "app/controlhelpers.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oysetup.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "common/winhelpers.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

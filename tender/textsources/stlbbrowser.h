@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/oopendbf.h"
-#include "app/oxbasedialog.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/textsources/stlbbrowse.h"
 
 namespace tamo::gui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::tender {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/controlhelpers.h"
-#include "app/inputcheck.h"
-#include "app/laterdialog.h"
-#include "app/mbox.h"
-#include "app/oopendbf.h"
-#include "app/translator.h"
+#include "app/ui/controlhelpers.h"
+#include "app/values/inputcheck.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -5,7 +5,7 @@
 // factors and whether a chosen text also brings its calculation data).
 #include <string>
 
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/zvehcatalogue.h"
 
 namespace tamo::tender {

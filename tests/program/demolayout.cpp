@@ -21,7 +21,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/geometry.h"
 #include "data/dbstruct.h"

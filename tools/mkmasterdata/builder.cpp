@@ -16,11 +16,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/translator.h"
+#include "app/text/translator.h"
 #include "boards/oxattribs.h"
 #include "boards/oxvdata.h"
 #include "data/dbstruct.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "classification/oyob.h"
 #include "symbols/oxslsym.h"

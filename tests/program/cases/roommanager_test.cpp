@@ -3,7 +3,7 @@
 // captured for a room through a CAD job, then that room picked.
 #include <gtest/gtest.h>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

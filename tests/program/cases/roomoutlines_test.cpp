@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/appvalues.h"
+#include "app/values/appvalues.h"
 #include "objects/oxregiondata.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"

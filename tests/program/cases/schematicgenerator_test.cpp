@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/cases/cablecases.h"

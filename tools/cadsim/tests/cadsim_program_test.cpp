@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "app/appvalues.h"
-#include "app/exchangefile.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadole.h"
 #include "objects/oxidataipc.h"

@@ -11,7 +11,7 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include "tools/mkmasterdata/tests/shippedterms_env.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/layoutcheck.h"
 #include "platform/gui/resource.h"

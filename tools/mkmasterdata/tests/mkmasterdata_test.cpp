@@ -3,17 +3,17 @@
 #include <fstream>
 #include <map>
 
-#include "app/datalang.h"
-#include "app/oydefaults.h"
+#include "app/text/datalang.h"
+#include "app/values/oydefaults.h"
 #include "app/tests/lang_testenv.h"
 #include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "data/oxreports.h"
-#include "app/oyinifile.h"
+#include "app/values/oyinifile.h"
 #include "tender/kxreports.h"
 #include "common/tenderlink.h"
-#include "app/oopendbf.h"
+#include "app/tables/oopendbf.h"
 #include "tender/zvehcatalogue.h"
 
 using namespace tamo::app;

@@ -7,7 +7,7 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include "tools/mkmasterdata/tests/shippedterms_env.h"
-#include "app/oxbasedialog.h"
+#include "app/ui/oxbasedialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "testsupport/testsupport.h"
@@ -142,6 +142,8 @@ const EntryPoint kEntries[] = {
     {"T", {0}, -1, "APP_PROMPT", -1, false},
     {"ERRMSG", {0}, -1, "DIALOG_ERROR_PROMPT", 1, false},
     {"messageBox", {0, 1}, -1, "MBOX", -1, true},   // the settings links' MBOX
+    {"translateIn", {0}, 1, "APP_PROMPT", -1, true},  // the settings links' _T with a category
+    {"showMessage", {0, 1}, -1, "MBOX", 3, true},     // the settings links' MBOX with its switch
     {"DISPLAY", {0}, -1, "APP_PROMPT", 1, false},     // the prompt window's line
     {"MESSAGE", {0}, -1, "GAUGE", -1, false},         // the progress window's line
     {"setMessage", {0}, -1, "GAUGE", -1, true},

@@ -1,0 +1,375 @@
+// A change of several tables as one unit: rolled back when it fails or is cut
+// off, left alone while it runs, and nothing of it left behind.
+#include "app/storage/tableset.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/storage/tablerecovery.h"
+#include "app/tables/tablerebuild.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using tamo::app::TableSetChange;
+
+void put(const stdfs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string get(const stdfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void prepare(const stdfs::path& dir) {
+    put(dir / "3__A.DBF", std::string(4000, 'a'));
+    put(dir / "3__A.DBT", std::string(3000, 'm'));
+    put(dir / "3__A.NTX", "index");
+    put(dir / "KXSET.DBF", std::string(2000, 's'));
+    put(dir / "OTHER.DBF", "untouched");
+}
+
+// Rewrites in place block by block, replaces one table the way the rebuild
+// does, adds a table and a memo, then commits.
+bool change(const stdfs::path& dir) {
+    TableSetChange set;
+    if (!set.begin(dir.string(), {"KXSET.DBF", "KXSET.DBT"}, {"3__"})) return false;
+    const auto slow = [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); };
+    {
+        std::fstream f(dir / "3__A.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        for (int i = 0; i < 40; ++i) {
+            f.seekp(i * 100);
+            f << std::string(100, 'A');
+            if (!f.flush()) return false;
+            slow();
+        }
+    }
+    put(tamo::app::rebuildNewName((dir / "KXSET.DBF").string()), std::string(2500, 'S'));
+    slow();
+    stdfs::rename(dir / "KXSET.DBF", tamo::app::rebuildBackupName((dir / "KXSET.DBF").string()));
+    slow();
+    stdfs::rename(tamo::app::rebuildNewName((dir / "KXSET.DBF").string()), dir / "KXSET.DBF");
+    slow();
+    stdfs::remove(tamo::app::rebuildBackupName((dir / "KXSET.DBF").string()));
+    put(dir / "KXSET.DBT", "new memo");
+    slow();
+    put(dir / "3__B.DBF", "new table");
+    slow();
+    stdfs::remove(dir / "3__A.NTX");
+    return set.commit();
+}
+
+TEST(TableSet, KilledAtAnyMomentLeavesTheTablesWhollyOldOrWhollyNew) {
+    tamo::testsupport::TempFolder work;
+    const auto counts = tamo::testsupport::killLoop(work.path(), prepare, change, 40);
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 40);
+}
+
+TEST(TableSet, AChangeThatFailsPutsEveryFileBackAndRemovesWhatItAdded) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF", "KXSET.DBT"}, {"3__"}));
+        put(dir / "3__A.DBF", "half");
+        put(dir / "KXSET.DBT", "memo");
+        put(dir / "3__B.DBF", "added");
+        stdfs::remove(dir / "3__A.NTX");
+        // No commit: leaving the scope rolls back.
+    }
+    EXPECT_EQ(get(dir / "3__A.DBF"), std::string(4000, 'a'));
+    EXPECT_EQ(get(dir / "3__A.NTX"), "index");
+    EXPECT_FALSE(stdfs::exists(dir / "KXSET.DBT"));
+    EXPECT_FALSE(stdfs::exists(dir / "3__B.DBF"));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+TEST(TableSet, ACommittedChangeKeepsItsFilesAndLeavesNoCopies) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    TableSetChange set;
+    ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {"3__"}));
+    put(dir / "3__A.DBF", "new");
+    ASSERT_TRUE(set.commit());
+    EXPECT_EQ(get(dir / "3__A.DBF"), "new");
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+TEST(TableSet, ARunningChangeIsLeftAloneAndASecondOneIsRefused) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    TableSetChange set;
+    ASSERT_TRUE(set.begin(dir.string(), {}, {"3__"}));
+    put(dir / "3__A.DBF", "being written");
+    tamo::app::recoverTableSets(dir.string());
+    tamo::app::recoverTable((dir / "3__A.DBF").string());
+    EXPECT_EQ(get(dir / "3__A.DBF"), "being written");
+    TableSetChange second;
+    EXPECT_FALSE(second.begin(dir.string(), {"KXSET.DBF"}));
+    ASSERT_TRUE(set.commit());
+    EXPECT_EQ(get(dir / "3__A.DBF"), "being written");
+}
+
+TEST(TableSet, OpeningATableOfTheFolderFinishesACutOffChange) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    put(dir / tamo::app::tableSetCopyName("3__A.DBF"), "old");
+    put(dir / "3__B.DBF", "added");
+    put(tamo::app::tableSetMarker(dir.string()), "P 3__\nK 3__A.DBF\nEND\n");
+    tamo::app::recoverTable((dir / "OTHER.DBF").string());
+    EXPECT_EQ(get(dir / "3__A.DBF"), "old");
+    EXPECT_FALSE(stdfs::exists(dir / "3__B.DBF"));
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+}
+
+TEST(TableSet, AMarkerCutWhileItWasWrittenChangesNothingAndGoes) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    put(dir / tamo::app::tableSetCopyName("3__A.DBF"), "old");
+    put(tamo::app::tableSetMarker(dir.string()), "P 3__\nK 3__A");
+    tamo::app::recoverTableSets(dir.string());
+    EXPECT_EQ(get(dir / "3__A.DBF"), std::string(4000, 'a'));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+TEST(TableSet, TemporaryFilesOfAnAtomicWriteGoOnlyWhenTheirProcessIsGone) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(gone, &status, 0);
+    const std::string mine = ".GAEBIN.DAT.tmp" + std::to_string(::getpid()) + "-0";
+    const std::string dead = ".GAEBIN.DAT.tmp" + std::to_string(gone) + "-3";
+    put(dir / mine, "x");
+    put(dir / dead, "x");
+    put(dir / ".notes.tmpabc-1", "x");
+    tamo::app::recoverTableSets(dir.string());
+    EXPECT_TRUE(stdfs::exists(dir / mine));
+    EXPECT_FALSE(stdfs::exists(dir / dead));
+    EXPECT_TRUE(stdfs::exists(dir / ".notes.tmpabc-1"));
+}
+
+// A shared table of five names with an index on the name.
+void sharedTable(const stdfs::path& dir) {
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.create((dir / "SHARED.DBF").string(), {{"NAME", 'C', 10, 0}}));
+    ASSERT_TRUE(t.createIndex((dir / "SHARED.NTX").string(), "NAME"));
+    for (const char* n : {"ann", "bob", "cid", "dan", "eve"}) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.putString("NAME", n));
+        ASSERT_TRUE(t.commit());
+    }
+}
+
+bool openShared(tamo::dbf::Table& t, const stdfs::path& dir) {
+    return t.open((dir / "SHARED.DBF").string(), tamo::dbf::Share::Shared) &&
+           t.openIndex((dir / "SHARED.NTX").string()) && t.setOrder(1);
+}
+
+// The record number the handle's index finds for a name (0: none, or the
+// record found holds another name).
+std::uint32_t found(tamo::dbf::Table& t, const std::string& name) {
+    if (!t.seek(name) || t.getString("NAME", true) != name || t.deleted()) return 0;
+    return t.recNo();
+}
+
+// A change that fails puts the shared table back into the same file: a
+// handle another workstation keeps open finds every key as before.
+TEST(TableSet, ASharedTableGoesBackIntoTheFileEveryOpenHandleReads) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    sharedTable(dir);
+    const std::string before = get(dir / "SHARED.DBF");
+    tamo::dbf::Table theirs, mine;
+    ASSERT_TRUE(openShared(theirs, dir));
+    ASSERT_TRUE(openShared(mine, dir));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}, {}, {&mine}));
+        ASSERT_TRUE(mine.flock());
+        ASSERT_TRUE(mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit());
+        ASSERT_TRUE(mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit());
+        put(dir / "KXSET.DBF", "new");
+        EXPECT_EQ(found(theirs, "fay"), 6u);
+        mine.unlock();
+    }
+    EXPECT_EQ(get(dir / "SHARED.DBF"), before);
+    EXPECT_EQ(get(dir / "KXSET.DBF"), std::string(2000, 's'));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
+    EXPECT_EQ(found(theirs, "bea"), 0u);
+    EXPECT_EQ(found(theirs, "fay"), 0u);
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+    // Both go on writing into the table put back.
+    ASSERT_TRUE(theirs.appendBlank()) << theirs.lastError();
+    ASSERT_TRUE(theirs.putString("NAME", "gus")) << theirs.lastError();
+    ASSERT_TRUE(theirs.commit()) << theirs.lastError();
+    EXPECT_EQ(found(mine, "gus"), 6u);
+    EXPECT_TRUE(theirs.verifyIndex(1));
+}
+
+// A change cut off (its process gone without a word) and another
+// workstation writing the table before anyone recovers: the recovery takes
+// back only what still holds the change's bytes.
+TEST(TableSet, ARecoveryUndoesOnlyTheRecordsStillAsTheCutOffChangeWroteThem) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    sharedTable(dir);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    EXPECT_EQ(found(theirs, "eve"), 5u);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        ok = ok && mine.goTo(4) && mine.putString("NAME", "dot") && mine.commit();
+        ok = ok && mine.appendBlank() && mine.putString("NAME", "fay") && mine.commit();
+        ok = ok && mine.appendBlank() && mine.putString("NAME", "gil") && mine.commit();
+        ::_exit(ok ? 0 : 1);  // no commit, no rollback: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    // The other workstation: a delete, a change, an append, and a change of
+    // a record the cut-off change wrote (record 4) and of one it added (7).
+    ASSERT_TRUE(theirs.goTo(3) && theirs.rlock() && theirs.deleteRecord() && theirs.commit());
+    ASSERT_TRUE(theirs.goTo(1) && theirs.rlock() && theirs.putString("NAME", "amy") && theirs.commit());
+    ASSERT_TRUE(theirs.goTo(4) && theirs.rlock() && theirs.putString("NAME", "dee") && theirs.commit());
+    ASSERT_TRUE(theirs.goTo(7) && theirs.rlock() && theirs.putString("NAME", "gwen") && theirs.commit());
+    ASSERT_TRUE(theirs.appendBlank() && theirs.putString("NAME", "hal") && theirs.commit());
+    theirs.unlock();
+    tamo::app::recoverTable((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+    tamo::dbf::Table fresh;
+    ASSERT_TRUE(openShared(fresh, dir));
+    for (tamo::dbf::Table* t : {&fresh, &theirs}) {
+        EXPECT_EQ(found(*t, "amy"), 1u);
+        EXPECT_EQ(found(*t, "bob"), 2u);  // the change's: back
+        EXPECT_EQ(found(*t, "bea"), 0u);
+        EXPECT_EQ(found(*t, "cid"), 0u);  // deleted by the other workstation
+        EXPECT_EQ(found(*t, "dee"), 4u);  // the other workstation's value wins
+        EXPECT_EQ(found(*t, "dot"), 0u);
+        EXPECT_EQ(found(*t, "eve"), 5u);
+        EXPECT_EQ(found(*t, "fay"), 0u);  // the change's append: gone
+        EXPECT_EQ(found(*t, "gwen"), 7u);
+        EXPECT_EQ(found(*t, "gil"), 0u);
+        EXPECT_EQ(found(*t, "hal"), 8u);
+        EXPECT_TRUE(t->verifyIndex(1));
+    }
+    ASSERT_TRUE(fresh.goTo(6));
+    EXPECT_TRUE(fresh.deleted());
+    EXPECT_EQ(fresh.getString("NAME", true), "");
+}
+
+// A record of the shared table locked by another workstation holds the
+// recovery off (the marker stays, nothing is written); the next opening
+// after the lock ends finishes it.
+TEST(TableSet, ARecoveryWaitsForTheRecordLocksOfOtherWorkstations) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    sharedTable(dir);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        tamo::dbf::Table mine;
+        TableSetChange set;
+        bool ok = openShared(mine, dir) && set.begin(dir.string(), {}, {}, {&mine}) && mine.flock();
+        ok = ok && mine.goTo(2) && mine.putString("NAME", "bea") && mine.commit();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    tamo::dbf::Table theirs;
+    ASSERT_TRUE(openShared(theirs, dir));
+    ASSERT_TRUE(theirs.goTo(4) && theirs.rlock());
+    const std::string held = get(dir / "SHARED.DBF");
+    tamo::app::recoverTableSets(dir.string());
+    EXPECT_TRUE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(get(dir / "SHARED.DBF"), held);
+    theirs.unlock();
+    tamo::app::recoverTable((dir / "SHARED.DBF").string());
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(found(theirs, "bob"), 2u);
+    EXPECT_EQ(found(theirs, "bea"), 0u);
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+// Cut off after it learnt more of its files, a change takes those back too.
+TEST(TableSet, FilesAddedToARunningChangeGoBackWithTheRest) {
+    tamo::testsupport::TempFolder work;
+    const stdfs::path dir = work.path();
+    prepare(dir);
+    {
+        TableSetChange set;
+        ASSERT_TRUE(set.begin(dir.string(), {"KXSET.DBF"}));
+        put(dir / "KXSET.DBF", "new");
+        ASSERT_TRUE(set.extend({}, {"3__"}));
+        put(dir / "3__A.DBF", "half");
+        put(dir / "3__C.DBF", "added");
+        // Another recovery leaves the running change alone after the marker
+        // was replaced.
+        tamo::app::recoverTableSets(dir.string());
+        EXPECT_EQ(get(dir / "3__C.DBF"), "added");
+    }
+    EXPECT_EQ(get(dir / "KXSET.DBF"), std::string(2000, 's'));
+    EXPECT_EQ(get(dir / "3__A.DBF"), std::string(4000, 'a'));
+    EXPECT_FALSE(stdfs::exists(dir / "3__C.DBF"));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+// The one recovery entry runs both recoveries: a cut-off change of several
+// tables of the folder first, then the interrupted rebuild of the table.
+// A change of A.DBF cut off after its write, and a rebuild of T.DBF cut off
+// after the new table took the old one's name.
+void cutOff(const stdfs::path& dir) {
+    put(dir / "A.DBF", "changed");
+    put(dir / tamo::app::tableSetCopyName("A.DBF"), "kept");
+    put(tamo::app::tableSetMarker(dir.string()), "K A.DBF\nEND\n");
+    put(dir / "T.DBF", "rebuilt half");
+    put(tamo::app::rebuildBackupName((dir / "T.DBF").string()), "before the rebuild");
+}
+
+void expectRecovered(const stdfs::path& dir) {
+    EXPECT_EQ(get(dir / "A.DBF"), "kept");
+    EXPECT_EQ(get(dir / "T.DBF"), "before the rebuild");
+    EXPECT_FALSE(stdfs::exists(tamo::app::tableSetMarker(dir.string())));
+    EXPECT_EQ(tamo::testsupport::leftoverFiles(dir), "");
+}
+
+TEST(TableRecovery, BeforeATableOpensBothCutOffChangesAreUndone) {
+    tamo::testsupport::TempFolder work;
+    cutOff(work.path());
+    tamo::app::recoverTable((work.path() / "T.DBF").string());
+    expectRecovered(work.path());
+}
+
+TEST(TableRecovery, AFolderComingIntoUseIsSweptOfBoth) {
+    tamo::testsupport::TempFolder work;
+    cutOff(work.path());
+    tamo::app::recoverFolder(work.path().string());
+    expectRecovered(work.path());
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The message box through which every message of the program is shown, and
+// the window that owns message boxes and dialogs.
+#include <cstdint>
+#include <string>
+
+#include "app/values/windowhandle.h"
+#include "platform/gui/messagebox.h"
+
+class QWidget;
+
+namespace tamo::app {
+
+// Caption and text are translated (category "MBOX") unless `untranslated`;
+// the caption shows behind the application name. Answers the Windows code
+// (gui::IDOK ... gui::IDNO).
+std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string& caption,
+                  std::uint32_t style = gui::MB_OK, bool untranslated = false);
+
+// The owner for message boxes and dialogs: the window active when a dialog
+// for the CAD side was prepared, that dialog, the main window, else 0.
+WindowHandle OYPARENTWINDOW();
+
+// The main window's handle, set by the main window while it exists.
+void setMainWindowHandle(WindowHandle handle);
+WindowHandle mainWindowHandle();
+
+// Our own top-level widget behind a handle (null for none and for windows
+// of other programs).
+QWidget* ownWidgetOf(WindowHandle handle);
+// The handle of one of our own widgets (its top-level window).
+WindowHandle handleOf(const QWidget* widget);
+
+// The GUI layer's own texts (message-box buttons, the file dialog's prompt)
+// speak the interface language: they pass the translator from now on.
+void installPlatformTextTranslation();
+
+// Shows the notice of a step that is not available; TRUE.
+bool NOTIMPLEMENTED(WindowHandle window = 0);
+
+// A save or write that failed: an error box naming the file or record
+// ("Die Daten konnten nicht gespeichert werden:" and `what` on the next line).
+// FALSE, to hand on as the step's answer.
+bool NOTSAVED(WindowHandle owner, const std::string& what);
+// A record (or table) that another user holds: an error box naming it
+// ("Der Datensatz ist gesperrt:" and `record` on the next line). FALSE.
+bool RECORDLOCKED(WindowHandle owner, const std::string& record);
+
+}  // namespace tamo::app
