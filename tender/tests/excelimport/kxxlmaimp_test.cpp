@@ -21,7 +21,7 @@
 #include "tender/excelimport/excelimportdlg.h"
 #include "tender/excelimport/imp.h"
 #include "tender/model/kxtables.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
 #include "testsupport/testsupport.h"
 

@@ -25,7 +25,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "testsupport/killtest.h"
 #include "testsupport/testsupport.h"
 

@@ -13,7 +13,7 @@
 #include "app/tests/workbook_readback.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 
 using excelimport_test::LvImpListOwner;
 using tamo::tender::IMP;

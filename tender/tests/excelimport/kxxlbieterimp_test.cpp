@@ -20,7 +20,7 @@
 #include "tender/excelimport/imp.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxtables.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
 
 using tamo::tender::IMP;

@@ -25,7 +25,7 @@
 #include "tender/excelimport/kxxllvimp.h"
 #include "tender/excelimport/xlimpconfdlg.h"
 #include "tender/model/kxtables.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
 
 using tamo::tender::EXCELIMPORTDIALOG;

@@ -15,7 +15,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/excelimport/kxxllvimp.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/testsupport.h"
 

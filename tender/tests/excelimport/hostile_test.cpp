@@ -37,7 +37,7 @@
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"

@@ -22,7 +22,7 @@
 #include "tender/excelimport/imp.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
-#include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/excelimport/testenv.h"
 #include "tender/tests/kxreptable_testutil.h"
 #include "testsupport/testsupport.h"
 
