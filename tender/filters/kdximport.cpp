@@ -97,7 +97,7 @@ struct KdxImport {
     std::string file;
     bool takeQuantities;
     KDXIMPORT kdx;
-    RevisionTables rev;
+    RevisionRewrite rev;
     KXPROJEKTANGABEN pa;
     KDXSETTINGS settings;
     KDXPROJECT project;
@@ -158,7 +158,7 @@ struct KdxImport {
             fileRows.push_back(kdxNewRow(oz, p));
             kdxWriteValues(fileRows.back(), p, o, pa, project._XCCURRENCY, allCosts);
         }
-        if (const auto misfit = importRowsMisfit(RevisionTables().positions, fileRows)) {
+        if (const auto misfit = importRowsMisfit(RevisionRewrite().positions, fileRows)) {
             IMPORTREFUSED(owner, file, *misfit);
             return IMPORTOUTCOME::Refused;
         }

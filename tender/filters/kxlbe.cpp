@@ -258,7 +258,7 @@ struct LbeImport {
     FILTERCALL& call;
     bool takeQuantities;
     app::WindowHandle owner;
-    RevisionTables rev;
+    RevisionRewrite rev;
     KXPROJEKTANGABEN settings;
     decltype(LBEREADTHROUGHTABLE(0, "", "")) lines;
     std::vector<TITEL> titleList;

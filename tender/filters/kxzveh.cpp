@@ -363,7 +363,7 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
         !catalogue)
         return 1;
     OZMASKE mask(pa->_XCOZMASKE);
-    RevisionTables rev;
+    RevisionRewrite rev;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(true)) return 1;
 
@@ -441,7 +441,7 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     const auto pa = zvTransferStart(owner);
     if (!pa) return 1;
     OZMASKE mask(pa->_XCOZMASKE);
-    RevisionTables rev;
+    RevisionRewrite rev;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(false)) return 1;
     // The file is read before anything is emptied or saved: a file that
@@ -496,7 +496,7 @@ std::int16_t OXMAT2LV(app::WindowHandle owner) {
         !materials)
         return 1;
     OZMASKE mask(pa->_XCOZMASKE);
-    RevisionTables rev;
+    RevisionRewrite rev;
     RevisionTitles titles(rev.titles, mask);
     if (!rev.open(true)) return 1;
 

@@ -89,12 +89,12 @@ std::string revisionMisfit(const dbf::Structure& structure, const std::vector<Re
 
 }  // namespace
 
-RevisionTables::RevisionTables()
+RevisionRewrite::RevisionRewrite()
     : positions(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF"))),
       titles(app::projectFile(KXDBNAME(revision, "KXLVTITEL.DBF"))),
       quantities(app::projectFile(KXDBNAME(revision, "KXMA.DBF"))) {}
 
-bool RevisionTables::open(bool withQuantities) {
+bool RevisionRewrite::open(bool withQuantities) {
     // Bringing a table up to date is already part of the change.
     if (!startChange()) return false;
     if (!CHECKKXLVPOS(positions) || !CHECKKXLVTITEL(titles)) return false;
@@ -112,14 +112,14 @@ bool RevisionTables::open(bool withQuantities) {
     return true;
 }
 
-std::vector<std::string> RevisionTables::unitFiles() const {
+std::vector<std::string> RevisionRewrite::unitFiles() const {
     const std::string settings = GETKXSET();
     return {settings, app::memoNameFor(settings)};
 }
 
-std::vector<std::string> RevisionTables::unitPrefixes() const { return {KXDBNAME(revision, "")}; }
+std::vector<std::string> RevisionRewrite::unitPrefixes() const { return {KXDBNAME(revision, "")}; }
 
-bool RevisionTables::startChange() {
+bool RevisionRewrite::startChange() {
     if (change.active()) return true;
     return change.begin(app::currentProjectDirectory(), unitFiles(), unitPrefixes());
 }
@@ -135,7 +135,7 @@ bool revisionNotSaved(app::WindowHandle owner, const std::string& table, int err
 
 }  // namespace
 
-bool RevisionTables::beginChange(app::WindowHandle owner) {
+bool RevisionRewrite::beginChange(app::WindowHandle owner) {
     holdChange_ = true;
     errno = 0;
     if (startChange()) return true;
@@ -143,14 +143,14 @@ bool RevisionTables::beginChange(app::WindowHandle owner) {
     return revisionNotSaved(owner, positions, error);
 }
 
-bool RevisionTables::commitChange(app::WindowHandle owner) {
+bool RevisionRewrite::commitChange(app::WindowHandle owner) {
     errno = 0;
     if (!change.active() || change.commit()) return true;
     const int error = errno;
     return revisionNotSaved(owner, positions, error);
 }
 
-bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
+bool RevisionRewrite::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
                            const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows) {
     std::vector<RevisionRow> titleRows;
     for (const TITEL& t : titleList)

@@ -51,7 +51,7 @@ bool takesQuantity(std::string_view upos, std::string_view posart1, std::string_
 
 // The tables of the current revision a filter writes, all held before
 // anything is changed.
-struct RevisionTables {
+struct RevisionRewrite {
     int revision = common::currentRevisionNumber();
     std::string positions;
     std::string titles;
@@ -59,7 +59,7 @@ struct RevisionTables {
     app::OXDBSERVERPTR pos, tit, ma;
     app::TableSetChange change;
 
-    RevisionTables();
+    RevisionRewrite();
     // FALSE when one of them cannot be held (nothing is changed).
     [[nodiscard]] bool open(bool withQuantities);
     // The revision's tables and the project settings change as one unit

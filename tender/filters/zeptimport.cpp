@@ -197,7 +197,7 @@ struct ZeptImport {
     bool takeQuantities, fromZept;
     std::string typedMask;
     app::PROMPTDIALOG& prompt;
-    RevisionTables rev;
+    RevisionRewrite rev;
     std::optional<std::string> bytes;
     KXPROJEKTANGABEN pa;
     std::optional<OZMASKE> mask;
@@ -330,7 +330,7 @@ struct ZeptImport {
     }
 };
 
-IMPORTUNITFILES zeptUnit(const RevisionTables& rev) {
+IMPORTUNITFILES zeptUnit(const RevisionRewrite& rev) {
     return {app::currentProjectDirectory(), rev.unitFiles(), rev.unitPrefixes()};
 }
 
@@ -375,7 +375,7 @@ struct ZeptReimport {
     std::string file;
     bool takeQuantities;
     app::PROMPTDIALOG& prompt;
-    RevisionTables rev;
+    RevisionRewrite rev;
     std::optional<std::string> bytes;
     std::vector<TITEL> titleList;
     std::vector<RevisionRow> kept, quantityRows;
