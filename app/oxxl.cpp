@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,12 +18,12 @@
 
 #include <fmt/format.h>
 
-#include "app/values/cpmap.h"
+#include "app/text/translator.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/mbox.h"
+#include "app/values/cpmap.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "app/values/usunits.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -133,7 +133,7 @@ std::string fileNumberFormat(const std::string& format) {
         if (c == '"') {
             quoted = !quoted;
         } else if (!quoted && c == '\\' && i + 1 < out.size()) {
-            ++i;   // an escaped character stands for itself
+            ++i;  // an escaped character stands for itself
         } else if (!quoted && c == '.') {
             c = ',';
         } else if (!quoted && c == ',') {
@@ -247,8 +247,7 @@ int OXXL::sheetIndex(const SheetRef& sheet) const {
     return 0;
 }
 
-bool OXXL::CELL(const std::string& column, long row, OXXLCELL& value, bool noSelection, int colourIndex,
-                bool force) {
+bool OXXL::CELL(const std::string& column, long row, OXXLCELL& value, bool noSelection, int colourIndex, bool force) {
     if (!ready()) return failed();
     const std::string address = column + std::to_string(row);
     if (!force && skipped(value._XCVALUE)) return false;
@@ -288,7 +287,7 @@ bool OXXL::putText(const std::string& address, const std::string& text) {
     const std::string column = GETCOL(address);
     const std::string digits = GETROW(address);
     const long row = digits.empty() || digits.size() > 7 ? 0 : std::stol(digits);
-    office::CellFormat keep;   // no number format, alignment or weight changed
+    office::CellFormat keep;  // no number format, alignment or weight changed
     if (!wb_->setCell(column, row, withoutMarks(text), keep)) return failed();
     return true;
 }
@@ -336,7 +335,7 @@ bool OXXL::CELLBOLD(const std::string& column, long row) {
     if (!ready()) return failed();
     const std::string address = column + std::to_string(row);
     const std::string formula = wb_->cellFormula(address);
-    if (!formula.empty()) return true;   // nothing else to keep in a formula cell
+    if (!formula.empty()) return true;  // nothing else to keep in a formula cell
     office::CellFormat f;
     f.bold = true;
     // The value stays: written again as it reads.
@@ -508,8 +507,7 @@ OXXL& OXXL::LENGTHUNITHEADINGS(long lastRow) {
 bool OXXL::picture(const std::string& address, const std::string& file, double size, double offset) {
     if (!ready() || !SELECTCELL(address)) return failed();
     QImage image;
-    if (!image.load(QString::fromStdString(fs::resolvePath(fs::normalizeSeparators(file)).string())))
-        return failed();
+    if (!image.load(QString::fromStdString(fs::resolvePath(fs::normalizeSeparators(file)).string()))) return failed();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -537,8 +535,8 @@ bool OXXL::DESTROY() {
     if (!open_) return false;
     open_ = false;
     if (!wb_->save(target_)) {
-        MBOX(OYPARENTWINDOW(), _T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + target_,
-             _T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
+        MBOX(OYPARENTWINDOW(), _T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + target_, _T("Fehler", "MBOX"),
+             gui::MB_OK | gui::MB_ICONSTOP, true);
         return false;
     }
     OPENOFFICEDOCUMENT(target_);

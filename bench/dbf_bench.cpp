@@ -33,7 +33,8 @@ struct Cleanup {
 std::string idOf(long i) {
     // Spread the keys so inserts land all over the trees.
     char b[16];
-    std::snprintf(b, sizeof b, "K%08u", static_cast<unsigned>((static_cast<unsigned long long>(i) * 2654435761u) % 100000000u));
+    std::snprintf(b, sizeof b, "K%08u",
+                  static_cast<unsigned>((static_cast<unsigned long long>(i) * 2654435761u) % 100000000u));
     return b;
 }
 
@@ -49,8 +50,8 @@ void appendRecords(benchmark::State& state, Share share, const char* name) {
     const std::string b = base(name, records);
     for (auto _ : state) {
         Table t;
-        Structure s = {{"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0},
-                       {"NOTES", 'M', 10, 0}};
+        Structure s = {
+            {"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
         if (!t.create(b + ".DBF", s, share)) {
             state.SkipWithError(t.lastError().c_str());
             break;
@@ -127,7 +128,8 @@ void BM_Pack(benchmark::State& state) {
     for (auto _ : state) {
         if (!t.pack()) state.SkipWithError(t.lastError().c_str());
     }
-    if (t.lastRec() != static_cast<std::uint32_t>(records - records / 10)) state.SkipWithError("wrong count after PACK");
+    if (t.lastRec() != static_cast<std::uint32_t>(records - records / 10))
+        state.SkipWithError("wrong count after PACK");
     perRecord(state, records);
 }
 BENCHMARK(BM_Pack)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

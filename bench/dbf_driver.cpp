@@ -129,8 +129,7 @@ int seek(long n, const std::string& dir, const std::string& keyFile, Clock::time
         return 1;
     }
     Table t;
-    if (!t.open(dir + "/BENCH.DBF", Share::Exclusive) || !t.openIndex(dir + "/BENCHID.NTX"))
-        return failed(t, "open");
+    if (!t.open(dir + "/BENCH.DBF", Share::Exclusive) || !t.openIndex(dir + "/BENCHID.NTX")) return failed(t, "open");
     t0 = Clock::now();  // the seeks alone
     long found = 0;
     for (long i = 0; i < n; ++i) found += t.seek(keys[static_cast<std::size_t>(i)]);
@@ -163,11 +162,16 @@ int main(int argc, char** argv) {
     std::string check;
     Clock::time_point t0 = Clock::now();
     int rc;
-    if (mode == "append") rc = append(n, dir, arg == "shared", arg == "nomemo", check);
-    else if (mode == "seek") rc = seek(n, dir, arg, t0, check);
-    else if (mode == "pack") rc = pack(n, dir, t0, check);
-    else if (mode == "join") rc = join(n, dir, check);
-    else if (mode == "verify") rc = verify(n, dir, check);
+    if (mode == "append")
+        rc = append(n, dir, arg == "shared", arg == "nomemo", check);
+    else if (mode == "seek")
+        rc = seek(n, dir, arg, t0, check);
+    else if (mode == "pack")
+        rc = pack(n, dir, t0, check);
+    else if (mode == "join")
+        rc = join(n, dir, check);
+    else if (mode == "verify")
+        rc = verify(n, dir, check);
     else {
         std::fprintf(stderr, "usage: dbf_driver append|seek|pack|join|verify N DIR [shared|nomemo|KEYFILE]\n");
         return 2;

@@ -11,20 +11,20 @@
 #include <filesystem>
 #include <string>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "bench/benchsupport.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "classification/ozmaske.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "results/oxm.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/lv.h"
-#include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 #include "tender/model/massen.h"
-#include "bench/benchsupport.h"
 #include "testsupport/growthinputs.h"
 #include "testsupport/growthroutes.h"
-#include "platform/profile/profile.h"
 
 using namespace tamo;
 namespace growth = tamo::testsupport::growth;
@@ -47,24 +47,26 @@ const std::filesystem::path& benchFolder() {
 
 // The outputs as they were before the services were made to grow linearly.
 const bench::Pin kPins[] = {
-    {"RoomOutlines", 1024, 0, 0x239f1ce4c8781871}, {"RoomOutlines", 4096, 0, 0x294fdda45714ee3f},
-    {"RoomOutlines", 16384, 0, 0xfadf027433916aff}, {"RoomOutlines", 65536, 0, 0xb132390faa6f9ab1},
-    {"CableChain", 1024, 0, 0xf7cf8d8919156dbc},   {"CableChain", 4096, 0, 0x1df216a3cf15fe36},
-    {"CableChain", 16384, 0, 0x6599080c6ada2539},  {"CableChain", 65536, 0, 0x5100d0e5725c38e2},
-    {"LineAddresses", 1024, 0, 0x4d68b746d3ab03e3}, {"LineAddresses", 4096, 0, 0xadf0e39f1dd86880},
-    {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d}, {"FittingGenerator", 1024, 0, 0x38433d5ceef67b92},
-    {"FittingGenerator", 4096, 0, 0xb506a8cd01eacca6}, {"FittingGenerator", 16384, 0, 0x2b342b2ab988af91},
+    {"RoomOutlines", 1024, 0, 0x239f1ce4c8781871},      {"RoomOutlines", 4096, 0, 0x294fdda45714ee3f},
+    {"RoomOutlines", 16384, 0, 0xfadf027433916aff},     {"RoomOutlines", 65536, 0, 0xb132390faa6f9ab1},
+    {"CableChain", 1024, 0, 0xf7cf8d8919156dbc},        {"CableChain", 4096, 0, 0x1df216a3cf15fe36},
+    {"CableChain", 16384, 0, 0x6599080c6ada2539},       {"CableChain", 65536, 0, 0x5100d0e5725c38e2},
+    {"LineAddresses", 1024, 0, 0x4d68b746d3ab03e3},     {"LineAddresses", 4096, 0, 0xadf0e39f1dd86880},
+    {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d},     {"FittingGenerator", 1024, 0, 0x38433d5ceef67b92},
+    {"FittingGenerator", 4096, 0, 0xb506a8cd01eacca6},  {"FittingGenerator", 16384, 0, 0x2b342b2ab988af91},
     {"FittingGenerator", 65536, 0, 0x7fa8b4c69597c7bf}, {"FittingGenerator", 1024, 1, 0x616cd943fb5e97a2},
-    {"FittingGenerator", 4096, 1, 0x1650259ff6c3b781}, {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2},
+    {"FittingGenerator", 4096, 1, 0x1650259ff6c3b781},  {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2},
     {"FittingGenerator", 65536, 1, 0x81fb8ad5466395b4}, {"FireDetectorComb", 1024, 0, 0x4e7fe067406f79d3},
-    {"FireDetectorComb", 4096, 0, 0x20df6a5207174a4e}, {"FireDetectorComb", 16384, 0, 0x65ff5c3c6cdc3c45},
+    {"FireDetectorComb", 4096, 0, 0x20df6a5207174a4e},  {"FireDetectorComb", 16384, 0, 0x65ff5c3c6cdc3c45},
     {"FireDetectorComb", 65536, 0, 0x75fee00e40eebfa8}, {"CableListCheck", 1024, 0, 0xeab7a5a80ec93560},
-    {"CableListCheck", 4096, 0, 0x118c1c5c7377bb9c}, {"CableListCheck", 16384, 0, 0xb98f6716e4c65905},
+    {"CableListCheck", 4096, 0, 0x118c1c5c7377bb9c},    {"CableListCheck", 16384, 0, 0xb98f6716e4c65905},
 };
 
 void perElement(benchmark::State& state, std::uint64_t digest, const char* service = nullptr, long variant = 0) {
-    if (service) bench::perElement(state, digest, kPins, service, variant);
-    else bench::perElement(state, digest);
+    if (service)
+        bench::perElement(state, digest, kPins, service, variant);
+    else
+        bench::perElement(state, digest);
 }
 
 // Room outlines from boundary lines: chaining every segment. The flags and
@@ -256,8 +258,10 @@ void BM_CableTakeOffTerms(benchmark::State& state) {
             lv.CLOSEDB();
         }
         dbf::Table t;
-        if (!t.open((work / "3__KXMA.DBF").string(), dbf::Share::Exclusive)) state.SkipWithError("no records");
-        else digest = growth::cableTakeOffDigest(t, *terms, m);
+        if (!t.open((work / "3__KXMA.DBF").string(), dbf::Share::Exclusive))
+            state.SkipWithError("no records");
+        else
+            digest = growth::cableTakeOffDigest(t, *terms, m);
         state.ResumeTiming();
     }
     perElement(state, digest);
@@ -379,7 +383,6 @@ void BM_CableListCheck(benchmark::State& state) {
     perElement(state, growth::cableListDigest(in, rewritten), "CableListCheck");
 }
 
-
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
@@ -387,12 +390,16 @@ BENCHMARK(BM_RoomOutlinesFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(be
 BENCHMARK(BM_RoomOutlinesIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_QuantityAccumulation)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FittingGenerator)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FittingGenerator)
+    ->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);

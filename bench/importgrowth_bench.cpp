@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "bench/benchsupport.h"
@@ -28,6 +28,10 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/excelimport/excelimportdlg.h"
+#include "tender/excelimport/kxxlbieterimp.h"
+#include "tender/excelimport/kxxllvimp.h"
+#include "tender/excelimport/kxxlmaimp.h"
 #include "tender/filters/kdximport.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/filters/kxlbe.h"
@@ -38,13 +42,9 @@
 #include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "tender/filters/zeptimport.h"
-#include "tender/excelimport/excelimportdlg.h"
-#include "tender/excelimport/kxxlbieterimp.h"
-#include "tender/excelimport/kxxllvimp.h"
-#include "tender/excelimport/kxxlmaimp.h"
 #include "tender/gaeb/gaebcheck.h"
-#include "tender/kxreports.h"
 #include "tender/gaeb/kxgaebindlg.h"
+#include "tender/kxreports.h"
 #include "tender/legacy/gaebin.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/model/kxbieterfields.h"
@@ -107,10 +107,32 @@ std::string installation() {
 }
 
 std::string zeptBlock(int pos) {
-    const std::string lines[] = {"\"" + std::to_string(10 * (pos % 200 + 1)) + "\"", "\"0\"", "x", "\"0\"", "x",
-                                 "\"" + std::to_string(pos % 97 + 1) + "\"", "\"VEP 00000000\"", "\"00\"",
-                                 "\"Kabel " + std::to_string(pos) + "\"", "\"zwei\"", "x", "x", "x", "x", "x", "x",
-                                 "\"12.5\"", "\"2\"", "x", "x", "x", "x", "\"3.5\"", "x", "\"4.25\"", "\"#TEXT#\"",
+    const std::string lines[] = {"\"" + std::to_string(10 * (pos % 200 + 1)) + "\"",
+                                 "\"0\"",
+                                 "x",
+                                 "\"0\"",
+                                 "x",
+                                 "\"" + std::to_string(pos % 97 + 1) + "\"",
+                                 "\"VEP 00000000\"",
+                                 "\"00\"",
+                                 "\"Kabel " + std::to_string(pos) + "\"",
+                                 "\"zwei\"",
+                                 "x",
+                                 "x",
+                                 "x",
+                                 "x",
+                                 "x",
+                                 "x",
+                                 "\"12.5\"",
+                                 "\"2\"",
+                                 "x",
+                                 "x",
+                                 "x",
+                                 "x",
+                                 "\"3.5\"",
+                                 "x",
+                                 "\"4.25\"",
+                                 "\"#TEXT#\"",
                                  "\"Langtext der Position\""};
     std::string out;
     for (const std::string& l : lines) out += l + "\r\n";
@@ -259,11 +281,13 @@ void BM_MorvenImport(benchmark::State& state) {
     for (auto _ : state) {
         gui::test::queueAnswer(gui::IDOK);   // the file's kind
         gui::test::queueAnswer(gui::IDYES);  // overwrite
-        if (tender::filters::IMPORTORXGTEMORVEN(0, file, false, "", true) != 2) state.SkipWithError("the import failed");
+        if (tender::filters::IMPORTORXGTEMORVEN(0, file, false, "", true) != 2)
+            state.SkipWithError("the import failed");
     }
     dbf::Table t;
-    const std::uint64_t rows =
-        t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    const std::uint64_t rows = t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared)
+                                   ? static_cast<std::uint64_t>(t.lastRec())
+                                   : 0u;
     if (rows != static_cast<std::uint64_t>(state.range(0))) state.SkipWithError("not every position was written");
     tamo::bench::perElement(state, rows);
     peakMemory(state);
@@ -284,9 +308,15 @@ void BM_OldBoqImport(benchmark::State& state) {
     {
         sfs::remove(file);
         dbf::Table t;
-        if (!t.create(file, {{"POSITION", 'C', 12, 0}, {"ABSCHNITT", 'C', 10, 0}, {"NTR", 'N', 3, 0},
-                             {"AUFNR", 'N', 8, 0}, {"EINHEIT", 'C', 4, 0}, {"MENGE", 'N', 10, 3},
-                             {"BEZEICHN", 'C', 12, 0}, {"D", 'C', 2, 0}, {"PREIS_EINH", 'N', 10, 2}})) {
+        if (!t.create(file, {{"POSITION", 'C', 12, 0},
+                             {"ABSCHNITT", 'C', 10, 0},
+                             {"NTR", 'N', 3, 0},
+                             {"AUFNR", 'N', 8, 0},
+                             {"EINHEIT", 'C', 4, 0},
+                             {"MENGE", 'N', 10, 3},
+                             {"BEZEICHN", 'C', 12, 0},
+                             {"D", 'C', 2, 0},
+                             {"PREIS_EINH", 'N', 10, 2}})) {
             state.SkipWithError("cannot make the table");
             return;
         }
@@ -310,8 +340,9 @@ void BM_OldBoqImport(benchmark::State& state) {
         if (tender::filters::IMPORTORXGTELVALT(0, file) != 2) state.SkipWithError("the import failed");
     }
     dbf::Table t;
-    const std::uint64_t rows =
-        t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    const std::uint64_t rows = t.open((project / "3__KXLVPOS.DBF").string(), dbf::Share::Shared)
+                                   ? static_cast<std::uint64_t>(t.lastRec())
+                                   : 0u;
     if (rows != static_cast<std::uint64_t>(n)) state.SkipWithError("not every position was written");
     tamo::bench::perElement(state, rows);
     peakMemory(state);
@@ -412,8 +443,8 @@ std::string ozOf(int p) {
 // (mask 1122PPPP), quantity records taken over.
 std::string kdxFile(int n) {
     const int titles = (n + 1999) / 2000;
-    std::string out = "[Settings]\r\nVersion=1\r\nTitel=" + std::to_string(2 * titles) + "\r\nPos=" +
-                      std::to_string(n) + "\r\nStruktur=1122PPPP\r\n[Projekt]\r\nWaehrung=EUR\r\n";
+    std::string out = "[Settings]\r\nVersion=1\r\nTitel=" + std::to_string(2 * titles) +
+                      "\r\nPos=" + std::to_string(n) + "\r\nStruktur=1122PPPP\r\n[Projekt]\r\nWaehrung=EUR\r\n";
     for (int t = 0; t < titles; ++t) {
         char oz[16];
         std::snprintf(oz, sizeof oz, "%02d", t + 1);
@@ -446,8 +477,8 @@ void BM_KdxImport(benchmark::State& state) {
 BENCHMARK(BM_KdxImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // LB-E: one line of 105 columns in the DOS code page.
-std::string lbeLine(const std::string& code, char kind, const std::string& text = "",
-                    const std::string& quantity = "", const std::string& unit = "") {
+std::string lbeLine(const std::string& code, char kind, const std::string& text = "", const std::string& quantity = "",
+                    const std::string& unit = "") {
     std::string line(105, ' ');
     line.replace(4, code.size(), code);
     line[12] = kind;
@@ -540,8 +571,8 @@ void BM_LegacyGaebImport(benchmark::State& state) {
         if (!tender::legacy::createLegacyProjectTables(project.string())) state.SkipWithError("no legacy tables");
         answering({});
         state.ResumeTiming();
-        if (!answered(state, tender::legacy::GAEBIN(0, 81, file, false, false, 1,
-                                                    tender::legacy::defaultPriceFields())))
+        if (!answered(state,
+                      tender::legacy::GAEBIN(0, 81, file, false, false, 1, tender::legacy::defaultPriceFields())))
             break;
     }
     countPositions(state, (project / "LV.DBF").string());
@@ -587,7 +618,8 @@ std::string zvehFile(int n) {
         char code[16];
         std::snprintf(code, sizeof code, "%02d.%02d.%02d", sub / 99 + 1, sub % 99 + 1, p % 99 + 1);
         std::string head = zvehField("H", 4, code);
-        head = zvehField(zvehField(zvehField(head, 28, "Schalter " + std::to_string(p)), 48, "0001550"), 55, "00001234");
+        head = zvehField(zvehField(zvehField(head, 28, "Schalter " + std::to_string(p)), 48, "0001550"), 55,
+                         "00001234");
         out += head + "\r\n";
         out += zvehField(zvehField(zvehField("T", 45, "Schalter liefern"), 85, "1"), 89, "und montieren") + "\r\n";
     }
@@ -596,12 +628,16 @@ std::string zvehFile(int n) {
 
 bool emptyZvehCatalogue() {
     const std::string articles = app::masterDataFile("ZVEH2.DBF"), groups = app::masterDataFile("MSP_ZVEH.DBF");
-    for (const std::string& f : {articles, groups, app::masterDataFile("ZVEH2.NTX"), app::masterDataFile("MSP_ZVEH.NTX")})
+    for (const std::string& f :
+         {articles, groups, app::masterDataFile("ZVEH2.NTX"), app::masterDataFile("MSP_ZVEH.NTX")})
         sfs::remove(f);
     dbf::Table a, g;
     return a.create(articles, {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}}) &&
-           g.create(groups, {{"BLOCK_SERI", 'C', 4, 0}, {"BEZEICHNG", 'C', 40, 0}, {"ZU_SERIE", 'C', 4, 0},
-                             {"VON_CODE", 'C', 8, 0}, {"BIS_CODE", 'C', 8, 0}});
+           g.create(groups, {{"BLOCK_SERI", 'C', 4, 0},
+                             {"BEZEICHNG", 'C', 40, 0},
+                             {"ZU_SERIE", 'C', 4, 0},
+                             {"VON_CODE", 'C', 8, 0},
+                             {"BIS_CODE", 'C', 8, 0}});
 }
 
 void BM_ZvehImport(benchmark::State& state) {
@@ -630,8 +666,14 @@ bool tukaTable(const std::string& path, int n) {
     sfs::remove(sfs::path(path).replace_extension(".NTX"));
     sfs::remove(sfs::path(path).replace_extension(".ERR"));
     dbf::Table t;
-    if (!t.create(path, {{"POS", 'C', 10, 0}, {"ABSCHNITT", 'C', 20, 0}, {"AUFM", 'N', 6, 0}, {"NTR", 'N', 4, 0},
-                         {"BLATT_Z", 'C', 6, 0}, {"MENGE", 'N', 10, 3}, {"BEMERK", 'C', 40, 0}, {"RECHENF", 'M', 10, 0}}))
+    if (!t.create(path, {{"POS", 'C', 10, 0},
+                         {"ABSCHNITT", 'C', 20, 0},
+                         {"AUFM", 'N', 6, 0},
+                         {"NTR", 'N', 4, 0},
+                         {"BLATT_Z", 'C', 6, 0},
+                         {"MENGE", 'N', 10, 3},
+                         {"BEMERK", 'C', 40, 0},
+                         {"RECHENF", 'M', 10, 0}}))
         return false;
     bool ok = true;
     for (int p = 0; p < n && ok; ++p) {
@@ -778,7 +820,8 @@ bool reportTable() {
     if (sfs::exists(file)) return true;
     sfs::create_directories(file.parent_path());
     dbf::Structure s;
-    for (const auto& f : tender::reports::tenderReportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+    for (const auto& f : tender::reports::tenderReportTableLayout())
+        s.push_back({f.name, f.type, f.length, f.decimals});
     dbf::Table t;
     return t.create(file.string(), s);
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "classification/ozmaske.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
-#include "bench/benchsupport.h"
 #include "testsupport/growthinputs.h"
 
 using namespace tamo;
@@ -29,9 +29,9 @@ const std::filesystem::path& kFolder = kScratch.path();
 
 // The outputs as they were before the look-ups were indexed.
 const bench::Pin kPins[] = {
-    {"WorkbookRead", 1024, 0, 0xce88d7f3f5f89571}, {"WorkbookRead", 4096, 0, 0xa3fc23bc50f016d9},
+    {"WorkbookRead", 1024, 0, 0xce88d7f3f5f89571},  {"WorkbookRead", 4096, 0, 0xa3fc23bc50f016d9},
     {"WorkbookRead", 16384, 0, 0x81b306b379fc5f1b}, {"TitlesAdded", 1024, 0, 0x1dbf34a72b929fd9},
-    {"TitlesAdded", 4096, 0, 0xe369acdb0ac6415d},  {"TitlesAdded", 16384, 0, 0xfaa9130f51d398dd},
+    {"TitlesAdded", 4096, 0, 0xe369acdb0ac6415d},   {"TitlesAdded", 16384, 0, 0xfaa9130f51d398dd},
 };
 
 void perElement(benchmark::State& state, std::uint64_t digest, const char* service) {

@@ -27,7 +27,8 @@ struct Answer {
         const int rooms = (lums + perRoom - 1) / perRoom;
         std::ofstream request(dir / "request.lxi", std::ios::binary);
         request << "[General]\r\nVersion=3.2\r\nIssuedBy=0\r\nRooms=" << rooms << "\r\n";
-        for (int r = 1; r <= rooms; ++r) request << "[ROOM" << (r == 1 ? std::string() : std::to_string(r)) << "]\r\nName=R" << r << "\r\n";
+        for (int r = 1; r <= rooms; ++r)
+            request << "[ROOM" << (r == 1 ? std::string() : std::to_string(r)) << "]\r\nName=R" << r << "\r\n";
         request.close();
         lxi.readFromFile(wide((dir / "request.lxi").string()).c_str());
         const LXILum_Rotation x = kLumRotationX, y = kLumRotationY, z = kLumRotationZ;

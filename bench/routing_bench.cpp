@@ -20,7 +20,9 @@ namespace {
 constexpr int kSide = 71;
 
 std::string point(int x, int y) { return std::to_string(x * 1000) + "," + std::to_string(y * 1000) + ",0"; }
-std::string handle(char kind, int x, int y) { return std::string(1, kind) + std::to_string(x) + "_" + std::to_string(y); }
+std::string handle(char kind, int x, int y) {
+    return std::string(1, kind) + std::to_string(x) + "_" + std::to_string(y);
+}
 
 template <class Add>
 void grid(Add add) {

@@ -15,23 +15,23 @@
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
+#include "bench/benchsupport.h"
 #include "boards/schematic/oxdiag.h"
 #include "boards/schematic/oxdiagmodel.h"
 #include "cables/oxcm.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
-#include "data/tablechecks.h"
-#include "platform/fs/fs.h"
-#include "platform/gui/messagebox.h"
 #include "data/stationid.h"
+#include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
-#include "bench/benchsupport.h"
 #include "testsupport/growthinputs.h"
 #include "testsupport/testsupport.h"
 
@@ -147,10 +147,10 @@ std::uint64_t modelDigest(const boards::schematic::OXDIAG& g) {
 
 // The outputs as they were before the services were made to grow linearly.
 const bench::Pin kPins[] = {
-    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe}, {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
+    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe},  {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
     {"SchematicAnalysis", 16384, 0, 0x900af5e88098a0dc}, {"SchematicOutput", 1024, 0, 0xdc699ae8bbe5159e},
-    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},   {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
-    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},     {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
+    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},    {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
+    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},      {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
     {"CableEndCache", 16384, 0, 0xbc5c826d28c1d091},
 };
 
@@ -184,12 +184,14 @@ void BM_SchematicOutput(benchmark::State& state) {
     const sfs::path md = gSetup->CSOFT2();
     static const bool registry = [&] {
         for (const char* name : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
-            testsupport::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
-                                             "OZMask=112233\r\nDescr=Zeichnungsgruppen\r\nAPPDATACOUNT=1\r\n"
-                                             "APPDATA1KEY=DIAG_GROUP\r\nAPPDATA1VAL=05\r\n");
+            testsupport::writeAll(md / name,
+                                  "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
+                                  "OZMask=112233\r\nDescr=Zeichnungsgruppen\r\nAPPDATACOUNT=1\r\n"
+                                  "APPDATA1KEY=DIAG_GROUP\r\nAPPDATA1VAL=05\r\n");
         for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
-            testsupport::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\n"
-                                             "Levels=2\r\nOZMask=111222\r\n");
+            testsupport::writeAll(md / name,
+                                  "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\n"
+                                  "Levels=2\r\nOZMask=111222\r\n");
         if (!data::CHECK_PLAN_LIS(project) || !data::CHECKKXOBS(project + "/DWGMAN.DBF")) return false;
         (void)data::CHECKDBFSTRUCTURE(project + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
         dbf::Table t;
@@ -214,7 +216,8 @@ void BM_SchematicOutput(benchmark::State& state) {
     // The run's folder replaced, so that the digest is the same on every run.
     std::string text = fs::readFile(gSetup->CTEMP() + "/OXDIAG.CAD").value_or("<missing>");
     const std::string folder = kFolder.string();
-    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 6)) text.replace(at, folder.size(), "<ROOT>");
+    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 6))
+        text.replace(at, folder.size(), "<ROOT>");
     growth::Digest d;
     d.add(text);
     for (const auto& sheet : g.sheetNames) d.add(sheet);
@@ -274,8 +277,8 @@ void BM_CableEndCache(benchmark::State& state) {
     const auto system = systems.GETOSYSTEMBYINDEX(1);
     auto structure = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
     for (int b = 1; b <= (lines + 63) / 64; ++b) {
-        if (!structure->INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + padded(b, 2), "UV"), true,
-                                 false))
+        if (!structure->INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + padded(b, 2), "UV"),
+                                 true, false))
             return state.SkipWithError("board not added");
     }
     for (const auto& oz : lineOz)

@@ -40,8 +40,8 @@ bool writeRows(office::Workbook& wb, long rows) {
                   wb.setCell("C", row, "Office floor " + std::to_string(r % 5), text) &&
                   wb.setCell("D", row, "Ceiling luminaire LED 2x28 W recessed, white", text) &&
                   wb.setCell("E", row, "L" + n, text) && wb.setCell("F", row, "1", qty) &&
-                  wb.setCell("G", row, std::to_string(r % 90) + ".25", qty) &&
-                  wb.setCell("H", row, "56", qty) && wb.setCell("I", row, "Circuit -F" + std::to_string(r % 30), text);
+                  wb.setCell("G", row, std::to_string(r % 90) + ".25", qty) && wb.setCell("H", row, "56", qty) &&
+                  wb.setCell("I", row, "Circuit -F" + std::to_string(r % 30), text);
         if (!ok) return false;
         if (r % 50 == 0 && !wb.setFill("J" + std::to_string(row), "FF00FF00")) return false;
     }

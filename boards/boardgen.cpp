@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "boards/oxvgtypes.h"
 #include "boards/schematicdata.h"
@@ -141,8 +141,10 @@ bool PREPAREGEN(cables::OXVGREC& r, const std::string& mode, const OXVGDEVICES& 
     if (reserve) main._XAOB3 = {reserveText};
     if (device) {
         r._XCSYMBOL = onePole ? type->_XCSYMBOL1P : type->_XCSYMBOL3P;
-        if (onePole) r._XCSYM = r._XL3P ? device->_XCSYMBOL1P3P : device->_XCSYMBOL1P1P;
-        else r._XCSYM = r._XL3P ? device->_XCSYMBOL3P3P : device->_XCSYMBOL3P1P;
+        if (onePole)
+            r._XCSYM = r._XL3P ? device->_XCSYMBOL1P3P : device->_XCSYMBOL1P1P;
+        else
+            r._XCSYM = r._XL3P ? device->_XCSYMBOL3P3P : device->_XCSYMBOL3P1P;
     } else {
         r._XCSYMBOL.clear();
         r._XCSYM = main._XAOB3.size() == 1 && main._XAOB3.front() == reserveText ? reserveSymbol : std::string();
@@ -166,8 +168,7 @@ bool PREPAREGEN(cables::OXVGREC& r, const std::string& mode, const OXVGDEVICES& 
         r._XCKABELART.clear();
         r._XCKABELDIM.clear();
     } else {
-        for (std::size_t j = 0; j < main._XAOB3.size() && j < 5; ++j)
-            add(1001 + static_cast<int>(j), main._XAOB3[j]);
+        for (std::size_t j = 0; j < main._XAOB3.size() && j < 5; ++j) add(1001 + static_cast<int>(j), main._XAOB3[j]);
         add(1015, common::trimSpaces(r._XCKABELART));
         add(1016, common::trimSpaces(r._XCKABELDIM));
     }
@@ -218,14 +219,14 @@ bool OXVGBOARDGEN::GEN(const std::string& mode, const std::vector<classification
                 const std::string target = t.toIntern(board, bgCargo(*bb, 0));
                 bgSetTarget(*bb, target);
                 if (!t.obs->THISOBEXISTS(target)) {
-                    auto item = std::make_shared<classification::OYOB>(t.system, t.system->_XCOZ + target,
-                                                                         bb->_XCDESCR, bb->_XCSHORTCUT, bb->_XCMACRO);
+                    auto item = std::make_shared<classification::OYOB>(t.system, t.system->_XCOZ + target, bb->_XCDESCR,
+                                                                       bb->_XCSHORTCUT, bb->_XCMACRO);
                     item->_XUDATA = Value(target);
                     t.obs->INSERTOB(item);
                 }
                 auto* db = t.uvdata->_XODB();
-                const std::string key =
-                    t.uvdata->BUILDOZ(t.toIntern(board, bgCargo(*bb, 1)), static_cast<int>(num::val(bgCargo(*bb, 2))));
+                const std::string key = t.uvdata->BUILDOZ(t.toIntern(board, bgCargo(*bb, 1)),
+                                                          static_cast<int>(num::val(bgCargo(*bb, 2))));
                 if (!t.appendRow(key)) {
                     if (!t.notSaved.empty()) return stop(t.notSaved);
                     continue;
@@ -241,8 +242,7 @@ bool OXVGBOARDGEN::GEN(const std::string& mode, const std::vector<classification
         std::string parent = board;
         if (r._XISS > 0 && r._XISS <= static_cast<int>(busbars.size()) && busbars[r._XISS - 1])
             parent = bgCargo(*busbars[r._XISS - 1], 3);
-        if (!t.writeCircuit(r, t.uvdata->BUILDOZ(parent, r._XICIRCUIT)) && !t.notSaved.empty())
-            return stop(t.notSaved);
+        if (!t.writeCircuit(r, t.uvdata->BUILDOZ(parent, r._XICIRCUIT)) && !t.notSaved.empty()) return stop(t.notSaved);
     }
     if (!t.obs->SAVE2DB()) return stop(t.obs->_XCTABLEFILE);
     return true;

@@ -12,7 +12,7 @@
 namespace tamo::symbols {
 class OXVGDEVICES;
 class OXVGTYPES;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::boards {
 
@@ -20,8 +20,8 @@ using symbols::OXVGDEVICES;
 using symbols::OXVGTYPES;
 
 // Device and consumer symbols and the attribute presets of one record.
-bool PREPAREGEN(cables::OXVGREC& record, const std::string& mode, const OXVGDEVICES& devices,
-                const OXVGTYPES& types, const std::string& reserveText, const std::string& reserveSymbol);
+bool PREPAREGEN(cables::OXVGREC& record, const std::string& mode, const OXVGDEVICES& devices, const OXVGTYPES& types,
+                const std::string& reserveText, const std::string& reserveSymbol);
 
 // The record list of one run with the operations of the board subsystem.
 class OXVGBOARDGEN {

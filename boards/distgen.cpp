@@ -6,22 +6,22 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "boards/boardgen.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmkabzl.h"
-#include "drawings/oxdwgs.h"
-#include "objects/oxidocmanager.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "data/stationid.h"
+#include "drawings/oxdwgs.h"
+#include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -272,9 +272,10 @@ bool UVMANGENOPEN(UVGENOWNER& owner, const std::string& mode) {
         }
         if (state == DISTGENSEMAPHORE::State::Stale) {
             // The station named there runs nothing: its entry is left from a crash.
-            const int answer =
-                app::MBOX(parent, busy + "\r\n" + app::_T("Diese Arbeitsstation führt die Funktion nicht mehr aus. Eintrag löschen ?"),
-                          "Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true);
+            const int answer = app::MBOX(
+                parent,
+                busy + "\r\n" + app::_T("Diese Arbeitsstation führt die Funktion nicht mehr aus. Eintrag löschen ?"),
+                "Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true);
             if (answer != gui::IDYES || !semaphore->TAKEOVER()) return false;
         }
     }

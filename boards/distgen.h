@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "cables/vgenrecs.h"
 #include "app/ui/oxbasedialog.h"
+#include "cables/vgenrecs.h"
 #include "classification/oyob.h"
 
 namespace tamo::classification {
 class OYOBS;
 class OYOSYSTEM;
-}
+}  // namespace tamo::classification
 
 namespace tamo::boards {
 
@@ -24,8 +24,8 @@ public:
     virtual QWidget* ownerWindow() = 0;
     // The cable evaluation: one record per line of the chosen items.
     virtual bool VGEN(const std::shared_ptr<classification::OYOBS>& cmStructure, cables::OXVGRECS& records,
-                      const std::vector<classification::OYOBPTR>& chosen,
-                      std::vector<classification::OYOBPTR>& busbars, bool deleteEmpty) = 0;
+                      const std::vector<classification::OYOBPTR>& chosen, std::vector<classification::OYOBPTR>& busbars,
+                      bool deleteEmpty) = 0;
     virtual void ERRMSG(const std::string& text) = 0;
     virtual void CLEARERRMSG() = 0;
     virtual void DISPLAYERRORS() = 0;

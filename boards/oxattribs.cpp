@@ -5,14 +5,14 @@
 #include <cmath>
 #include <istream>
 
-#include "app/values/countedread.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
+#include "app/values/countedread.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -434,8 +434,7 @@ std::string OXATTRIBS::ATTS2UVDBSTRING() const {
     return out;
 }
 
-void OXATTRIBS::READFROMUVDB(const std::vector<int>& codes, const std::string& stored, bool append,
-                             bool skipExisting) {
+void OXATTRIBS::READFROMUVDB(const std::vector<int>& codes, const std::string& stored, bool append, bool skipExisting) {
     if (!append) list_.clear();
     auto lines = common::MEMO2ARRAYCRLF(stored);
     for (int code : codes) {
@@ -507,15 +506,15 @@ bool OXATTRIBS::WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) 
         const auto& d = a->_XOATTDEF;
         if (!d || !d->_XLMATERIAL || d->_XSIMATMETHOD != 1) continue;
         const bool ok = table.PUTDATA({{std::string("DWG"), Value(drawing)},
-                       {std::string("BLOCK"), Value("OXV")},
-                       {std::string("BEZ_VERT"), Value("<ohne>")},
-                       {std::string("STRKRNR"), Value(common::LEAD0(circuit, 3))},
-                       {std::string("KURZTEXT1"), Value(d->_XCMATDESCR)},
-                       {std::string("KURZTEXT2"), Value(a->_XCVALUE)},
-                       {std::string("MENGE"), Value(1.0)},
-                       {std::string("EINHEIT"), Value("St")},
-                       {std::string("ID"), Value("OXV")}},
-                      true);
+                                       {std::string("BLOCK"), Value("OXV")},
+                                       {std::string("BEZ_VERT"), Value("<ohne>")},
+                                       {std::string("STRKRNR"), Value(common::LEAD0(circuit, 3))},
+                                       {std::string("KURZTEXT1"), Value(d->_XCMATDESCR)},
+                                       {std::string("KURZTEXT2"), Value(a->_XCVALUE)},
+                                       {std::string("MENGE"), Value(1.0)},
+                                       {std::string("EINHEIT"), Value("St")},
+                                       {std::string("ID"), Value("OXV")}},
+                                      true);
         if (!ok) return false;
     }
     return true;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/tables/oopendbf.h"
 #include "boards/oxattribs.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -31,7 +31,7 @@ OXATTVALS::OXATTVALS(const std::string& masterDir, const std::string& projectDir
         if (dir.empty()) return false;
         app::OXDBSERVERPTR db;
         if (!app::OPENDBSHARED(fs::join(dir, kHistoryTable).string(),
-                                {{fs::join(dir, kHistoryIndex).string(), "ATTCODE"}}, false, db))
+                               {{fs::join(dir, kHistoryIndex).string(), "ATTCODE"}}, false, db))
             return false;
         out = std::move(db);
         return true;
@@ -187,7 +187,8 @@ void OXATTEDITDEFAULTS::SETDEFAULT(int code, const std::string& value) {
 
 void OXATTEDITDEFAULTS::STOREDEFAULTS2ATTS(OXATTRIBS& list) const {
     for (const auto& a : list.list())
-        if (a->_XCVALUE.empty() || (a->_XOATTDEF && a->_XOATTDEF->_XLAUTOOVWR)) a->_XCVALUE = GETDEFAULT(a->_XSIATTCODE);
+        if (a->_XCVALUE.empty() || (a->_XOATTDEF && a->_XOATTDEF->_XLAUTOOVWR))
+            a->_XCVALUE = GETDEFAULT(a->_XSIATTCODE);
 }
 
 void OXATTEDITDEFAULTS::SETDEFAULTSFROMATTS(const OXATTRIBS& list) {

@@ -124,7 +124,8 @@ OXAUTOATTMETHODLQINTERN::OXAUTOATTMETHODLQINTERN(AUTOATTCLIENT& server) : OXAUTO
 void OXAUTOATTMETHODLQINTERN::SETATTCODES() { codes_ = {1027}; }
 
 int OXAUTOATTMETHODLQINTERN::GETDIMVAL(const std::string& value) {
-    const auto first = std::find_if(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const auto first = std::find_if(value.begin(), value.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     if (first == value.end()) return 0;
     long long n = 0;
     for (auto it = first; it != value.end() && std::isdigit(static_cast<unsigned char>(*it)); ++it)
@@ -204,8 +205,10 @@ bool OXAUTOATTMETHODLEISTUNG::GETPARAMETERS() {
 }
 
 void OXAUTOATTMETHODLEISTUNG::PROCESSATTRIB(OXATTRIB& attribute, int) {
-    if (attribute._XSIATTCODE == 1006) attribute._XCVALUE = power_;
-    else if (attribute._XSIATTCODE == 1007) attribute._XCVALUE = installed_;
+    if (attribute._XSIATTCODE == 1006)
+        attribute._XCVALUE = power_;
+    else if (attribute._XSIATTCODE == 1007)
+        attribute._XCVALUE = installed_;
 }
 
 // ---- terminals ----------------------------------------------------------------------------------
@@ -241,16 +244,22 @@ void OXAUTOATTMETHODKLEMMEN::PROCESSATTRIB(OXATTRIB& attribute, int) {
     switch (scheme) {
     case OXVSETTINGS::KKLEMMENBEZ_TAMOCAD:
     case OXVSETTINGS::KKLEMMENBEZ_SIMPLE:
-        if (code == 1000) attribute._XCVALUE = circuit_;
-        else if (adjust) attribute._XCVALUE = circuit_ + name;
+        if (code == 1000)
+            attribute._XCVALUE = circuit_;
+        else if (adjust)
+            attribute._XCVALUE = circuit_ + name;
         break;
     case OXVSETTINGS::KKLEMMENBEZ_TELVO:
-        if (code >= 1009 && code <= 1011) attribute._XCVALUE = circuit_;
-        else if (code == 1012 || code == 1013) attribute._XCVALUE = name;
+        if (code >= 1009 && code <= 1011)
+            attribute._XCVALUE = circuit_;
+        else if (code == 1012 || code == 1013)
+            attribute._XCVALUE = name;
         break;
     case OXVSETTINGS::KKLEMMENBEZ_PHASE:
-        if (code == 1000) attribute._XCVALUE = circuit_;
-        else if (adjust) attribute._XCVALUE = name;
+        if (code == 1000)
+            attribute._XCVALUE = circuit_;
+        else if (adjust)
+            attribute._XCVALUE = name;
         break;
     default: break;
     }

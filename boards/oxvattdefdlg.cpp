@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/inputcheck.h"
 #include "boards/oxattribs.h"
 #include "boards/schematicdata.h"
 #include "cadlink/dispatchtable.h"
@@ -65,8 +65,7 @@ void resetAttDefDefault() { attDefDefaultSlot().reset(); }
 
 // ---- "Textstelle / Datenfeld definieren" ------------------------------------------------------
 
-OXVATTDEFDIALOG::OXVATTDEFDIALOG(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "OXVATTDEFWIN", calledByCad) {
+OXVATTDEFDIALOG::OXVATTDEFDIALOG(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXVATTDEFWIN", calledByCad) {
     setClassName("OXVATTDEFDIALOG");
     _XSIRC = 0;
     OXVATTDEFDEFAULT& d = attDefDefault();
@@ -151,7 +150,8 @@ OXVATTDEFEDITDIALOG::OXVATTDEFEDITDIALOG(QWidget* owner, bool calledByCad)
     }
     OXATTDEFPTR def = defs_->SEEKATTDEF(code);
     if (!def) {
-        app::MBOX(app::OYPARENTWINDOW(), app::_T("Unbekannter Code für Textstelle / Datenfeld: ", "MBOX") + std::to_string(code),
+        app::MBOX(app::OYPARENTWINDOW(),
+                  app::_T("Unbekannter Code für Textstelle / Datenfeld: ", "MBOX") + std::to_string(code),
                   app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
         def = defs_->GETATTDEFBYINDEX(1);
     }

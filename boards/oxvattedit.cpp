@@ -7,9 +7,9 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "boards/oxattribs.h"
 #include "boards/oxattvals.h"
 #include "cadlink/dispatchtable.h"
@@ -37,7 +37,8 @@ OXATTRIBPTR attEditItemAttrib(const app::OXLV& lv, int no) {
 // ---- tab page -----------------------------------------------------------------------------------
 
 OXVATTEDITTABWIN::OXVATTEDITTABWIN(QWidget* parent, AUTOATTCLIENT& host, bool generatedOnly)
-    : host_(host), generatedOnly_(generatedOnly),
+    : host_(host),
+      generatedOnly_(generatedOnly),
       page_(std::make_unique<app::_OXBASEDIALOG>(parent, "OXVATTEDITTABWIN")) {
     page_->setClassName("OXVATTEDITTABDIALOG");
     auto& lv = page_->adopt<app::OXLV>("LVATTS");
@@ -198,7 +199,8 @@ void OXVATTEDITINPUTDIALOG::browseDetail() {
     std::string path = choice.symbol;
     std::replace(path.begin(), path.end(), '\\', '/');
     if (common::upperAscii(path).find(common::upperAscii(folder)) == std::string::npos) {
-        app::MBOX(app::handleOf(window()), "Ungültige Auswahl für Symbol.", "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
+        app::MBOX(app::handleOf(window()), "Ungültige Auswahl für Symbol.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION);
         return;
     }
     const std::size_t slash = path.find_last_of('/');

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/oxbasedialog.h"
 #include "boards/oxautoatt.h"
 #include "boards/schematicdata.h"
-#include "app/ui/oxbasedialog.h"
 
 namespace tamo::app {
 class OXLV;

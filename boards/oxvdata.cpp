@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -22,7 +22,8 @@ std::string vdUpper(const std::string& s) {
     std::string out = s;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
+        if (c >= 'a' && c <= 'z')
+            out[i] = static_cast<char>(c - 32);
         else if (c == 0xC3 && i + 1 < out.size()) {
             const auto n = static_cast<unsigned char>(out[i + 1]);
             if (n == 0xA4 || n == 0xB6 || n == 0xBC) out[i + 1] = static_cast<char>(n - 0x20);
@@ -117,8 +118,8 @@ OXVSYMBOLNAME::OXVSYMBOLNAME(const std::string& lib, const std::string& path, co
 
 const dbf::Structure& OXVDATA::layout() {
     static const dbf::Structure s = [] {
-        dbf::Structure f = {{"LIB", 'C', 2, 0},      {"FNAME", 'C', 120, 0},   {"SS", 'N', 1, 0},
-                            {"POLE", 'N', 1, 0},     {"LEITER", 'N', 1, 0},    {"GEOMSIZE", 'N', 6, 0},
+        dbf::Structure f = {{"LIB", 'C', 2, 0},        {"FNAME", 'C', 120, 0}, {"SS", 'N', 1, 0},
+                            {"POLE", 'N', 1, 0},       {"LEITER", 'N', 1, 0},  {"GEOMSIZE", 'N', 6, 0},
                             {"GEOMDISTL1", 'N', 6, 0}, {"CYCLE", 'L', 1, 0}};
         for (int n = 1; n <= KMAXCODES; ++n) f.push_back({textField(n), 'N', 4, 0});
         return f;
@@ -151,9 +152,7 @@ void OXVDATA::DESTROY() {
     table_.reset();
 }
 
-bool OXVDATA::lockCurrent() {
-    return table_->LOCKREC(common::trimSpaces(table_->getString("FNAME")));
-}
+bool OXVDATA::lockCurrent() { return table_->LOCKREC(common::trimSpaces(table_->getString("FNAME"))); }
 
 bool OXVDATA::SEEKSYMBOL(const std::string& name, bool lookupOnly) {
     if (!table_) return false;

@@ -14,10 +14,10 @@
 #include "boards/schematicdata.h"
 #include "boards/schematiclinks.h"
 #include "cadlink/dispatchtable.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
 #include "data/oyrltcdlg.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
@@ -444,8 +444,7 @@ void OXVDEFDIALOG::DISPLAYSLIDE() {
     }
     const app::OYSETUP* s = app::appObject();
     if (s && s->LDEBUGMSG())
-        app::MBOX(app::handleOf(window()), "SLD: " + symbolPathOf(item) + dlgExtension(true), "Info", gui::MB_OK,
-                  true);
+        app::MBOX(app::handleOf(window()), "SLD: " + symbolPathOf(item) + dlgExtension(true), "Info", gui::MB_OK, true);
     showPreview();
 }
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/oytreeview.h"
 #include "boards/oxvdata.h"
-#include "app/ui/oxbasedialog.h"
 
 namespace tamo::common {
 class OXICON;
@@ -17,7 +17,7 @@ class OXICON;
 namespace tamo::gui {
 class ImageList;
 class ListBox;
-}
+}  // namespace tamo::gui
 
 namespace tamo::boards {
 

@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <cstdio>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/uda.h"
@@ -32,8 +32,7 @@ OXVGDIALOG::OXVGDIALOG(QWidget* owner, bool calledByCad, int selection) : OXVGWI
     setClassName("OXVGDIALOG");
     types_ = std::make_unique<OXVGTYPES>();
     auto& lb = get<gui::ListBox>("LBTYPES");
-    if (types_->TYPEDEFS2LB(lb))
-        lb.setCurrentItemNo(selection >= 1 && selection <= lb.itemCount() ? selection : 1);
+    if (types_->TYPEDEFS2LB(lb)) lb.setCurrentItemNo(selection >= 1 && selection <= lb.itemCount() ? selection : 1);
     SETSELECTED();
     MODECONTROLS();
     on("LBTYPES", gui::Event::SelectionChanged, [this] { LISTBOXSELECT(); });

@@ -3,8 +3,8 @@
 // edit and delete, and the properties of one class.
 #include <memory>
 
-#include "boards/oxvgtypes.h"
 #include "app/ui/oxbasedialog.h"
+#include "boards/oxvgtypes.h"
 
 namespace tamo::boards {
 

@@ -4,17 +4,17 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "boards/oxvattdefdlg.h"
 #include "boards/oxvattedit.h"
 #include "boards/oxvdialogs.h"
-#include "app/ui/oxbasedialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -122,8 +122,7 @@ std::shared_ptr<OXATTVALS> SCHEMATICDATA::makeAttVals() {
 }
 std::shared_ptr<OXVMATKL> SCHEMATICDATA::makeTerminalRules() { return std::make_shared<OXVMATKL>(); }
 
-std::unique_ptr<OXAUTOATTMETHOD> SCHEMATICDATA::makeAutoAttMethod(const std::string& className,
-                                                                 AUTOATTCLIENT& client) {
+std::unique_ptr<OXAUTOATTMETHOD> SCHEMATICDATA::makeAutoAttMethod(const std::string& className, AUTOATTCLIENT& client) {
     if (className == "OXAUTOATTMETHODDEFAULTS") return std::make_unique<OXAUTOATTMETHODDEFAULTS>(client);
     if (className == "OXAUTOATTMETHODBMKZ") return std::make_unique<OXAUTOATTMETHODBMKZ>(client);
     if (className == "OXAUTOATTMETHODLQINTERN") return std::make_unique<OXAUTOATTMETHODLQINTERN>(client);

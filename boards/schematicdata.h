@@ -27,7 +27,7 @@ class QWidget;
 namespace tamo::gui {
 class ComboBox;
 class Dialog;
-}
+}  // namespace tamo::gui
 
 namespace tamo::boards {
 
@@ -76,8 +76,8 @@ public:
 };
 
 struct SymbolChoice {
-    std::int16_t status = -1;   // -1 could not open, 0 OK, else cancelled
-    std::string symbol;         // _XCSYMBOL: path without extension
+    std::int16_t status = -1;  // -1 could not open, 0 OK, else cancelled
+    std::string symbol;        // _XCSYMBOL: path without extension
 };
 
 // ---- the door
@@ -92,8 +92,8 @@ public:
     // "Schaltbild einfügen".
     virtual SymbolChoice OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
                                       const std::string& mode);
-    virtual std::unique_ptr<OXVATTEDITTABDIALOG> makeAttEditTab(QWidget* parent, AUTOATTCLIENT& owner,
-                                                                bool calledByCad, bool showAll);
+    virtual std::unique_ptr<OXVATTEDITTABDIALOG> makeAttEditTab(QWidget* parent, AUTOATTCLIENT& owner, bool calledByCad,
+                                                                bool showAll);
     // The other automatic methods by class name; none when not available.
     virtual std::unique_ptr<OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className, AUTOATTCLIENT& client);
 };

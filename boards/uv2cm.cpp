@@ -10,18 +10,19 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cables/oxcm.h"
-#include "app/ui/oxbasedialog.h"
 #include "classification/macros.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
@@ -29,7 +30,6 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::boards {
 
@@ -43,14 +43,14 @@ std::string noBlanks(std::string s) {
 
 const char* actionText(int code) {
     switch (code) {
-        case UV2CMREC::KACTIONNONE: return "keine Aktion";
-        case UV2CMREC::KACTIONADD: return "automatisch hinzufügen";
-        case UV2CMREC::KACTIONRENAME: return "automatisch ändern";
-        case UV2CMREC::KACTIONBADVAL: return "ungültige Stromkreis-Nr.";
-        case UV2CMREC::KACTIONNOTUNIQUE: return "Strkr. nicht eindeutig";
-        case UV2CMREC::KACTIONERROR: return "Strukturfehler";
-        case UV2CMREC::KACTIONBADLINK: return "Fehlerhafter Verweis auf I-Stromkreis";
-        default: return nullptr;
+    case UV2CMREC::KACTIONNONE: return "keine Aktion";
+    case UV2CMREC::KACTIONADD: return "automatisch hinzufügen";
+    case UV2CMREC::KACTIONRENAME: return "automatisch ändern";
+    case UV2CMREC::KACTIONBADVAL: return "ungültige Stromkreis-Nr.";
+    case UV2CMREC::KACTIONNOTUNIQUE: return "Strkr. nicht eindeutig";
+    case UV2CMREC::KACTIONERROR: return "Strukturfehler";
+    case UV2CMREC::KACTIONBADLINK: return "Fehlerhafter Verweis auf I-Stromkreis";
+    default: return nullptr;
     }
 }
 
@@ -79,14 +79,14 @@ UV2CMREC::UV2CMREC(std::string lineOz, int lineNo, int number, std::uint32_t rec
 
 int UV2CMREC::image() const {
     switch (_XSIACTION) {
-        case KACTIONNONE: return 1;
-        case KACTIONADD:
-        case KACTIONRENAME: return 3;
-        case KACTIONBADVAL:
-        case KACTIONNOTUNIQUE:
-        case KACTIONERROR:
-        case KACTIONBADLINK: return 2;
-        default: return 0;
+    case KACTIONNONE: return 1;
+    case KACTIONADD:
+    case KACTIONRENAME: return 3;
+    case KACTIONBADVAL:
+    case KACTIONNOTUNIQUE:
+    case KACTIONERROR:
+    case KACTIONBADLINK: return 2;
+    default: return 0;
     }
 }
 
@@ -189,8 +189,8 @@ bool UV2CM::GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz) {
             _XCUVTARGET = cmMask ? cmMask->GETTITELOZPARTS(rec->_XCOZI, 1, 1) : rec->_XCOZI;
         attribs_->READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, db->getMemo("ATTVALS"));
         const auto a = attribs_->GETATTRIB(1000);
-        rec->_XCSTRKRDESCR =
-            a && !common::trimSpaces(a->_XCVALUE).empty() ? a->_XCVALUE : std::to_string(rec->_XISTRKRNR);
+        rec->_XCSTRKRDESCR = a && !common::trimSpaces(a->_XCVALUE).empty() ? a->_XCVALUE
+                                                                           : std::to_string(rec->_XISTRKRNR);
         _XARECS.push_back(rec);
     }
     return true;
@@ -198,8 +198,8 @@ bool UV2CM::GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz) {
 
 bool UV2CM::UVS2LB(gui::ListBox& lb) {
     if (!system_) return false;
-    obs_ = std::make_shared<classification::OYOBS>(
-        fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), system_);
+    obs_ = std::make_shared<classification::OYOBS>(fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(),
+                                                   system_);
     if (cm_) {
         cm_->_XOOBS(obs_);
         obs_->ADDNOTIFICATIONCLIENT(cm_);
@@ -365,8 +365,10 @@ bool UV2CM::PROCESS() {
         if (r->_XSIACTION != UV2CMREC::KACTIONADD) continue;
         auto item = std::make_shared<classification::OYOB>(system_, sysOz + r->_XCTARGETOZ, "", "",
                                                            GETSTRKRMACRO(r->_XCTARGETOZ));
-        if (const int at = obs.GETOBINDEX(r->_XCTARGETOZ)) obs.INSERTOB(item, true, false, at, true);
-        else obs.INSERTOB(item, true, false);
+        if (const int at = obs.GETOBINDEX(r->_XCTARGETOZ))
+            obs.INSERTOB(item, true, false, at, true);
+        else
+            obs.INSERTOB(item, true, false);
         links.push_back({r->_XIRECNO, r->_XISTRKRNR, r->_XCTARGETOZ});
         r->_XISTRKRNRI = r->_XISTRKRNR;
         r->_XCOZI = r->_XCTARGETOZ;
@@ -384,7 +386,8 @@ bool UV2CM::PROCESS() {
     for (const auto& [item, oz] : renames) obs.PATCHOBOZRAW(*item, oz);
 
     obs.SORTOBS();
-    if (!obs.CHECKUNIQUE()) return fail(app::_T("Fehler nach Abgleich der Stromkreis-Nummern.") + "\r\n" + obs._XCERRMSG);
+    if (!obs.CHECKUNIQUE())
+        return fail(app::_T("Fehler nach Abgleich der Stromkreis-Nummern.") + "\r\n" + obs._XCERRMSG);
 
     if (dynamic && boards_) {
         for (int i = 1; i <= boards_->IHOWMANY(); ++i) {

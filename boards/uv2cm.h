@@ -15,7 +15,7 @@ class ListBox;
 class ListView;
 struct ListViewItem;
 class ImageList;
-}
+}  // namespace tamo::gui
 namespace tamo::app {
 class _OXBASEDIALOG;
 }

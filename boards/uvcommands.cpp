@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
-#include "boards/uvman.h"
 #include "boards/uv2cm.h"
+#include "boards/uvman.h"
 #include "boards/uvmanback.h"
 #include "boards/uvmancfg.h"
 #include "classification/oyosystem.h"
@@ -69,9 +69,8 @@ void UVMANDIALOG::CMDPASTE() {
 
 void UVMANDIALOG::CMDDEL(bool noQuestion) {
     if (!control("PBDEL")->isEnabled()) return ERRORBEEP();
-    if (!noQuestion &&
-        app::MBOX(app::handleOf(window()), "Wollen Sie diese Abgänge wirklich löschen ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_ICONQUESTION) != gui::IDYES)
+    if (!noQuestion && app::MBOX(app::handleOf(window()), "Wollen Sie diese Abgänge wirklich löschen ?", "Anfrage",
+                                 gui::MB_YESNO | gui::MB_ICONQUESTION) != gui::IDYES)
         return;
     const int remembered = selectedNos_.empty() ? 0 : selectedNos_.front() - 1;
     uvdata_->DELETERECORDS(uvdata_->GETOZSFROMLVITEMS(selected_));

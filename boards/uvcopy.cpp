@@ -6,26 +6,26 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "boards/uvman.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/projnav.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::boards {
 
@@ -96,8 +96,8 @@ void UVMANDIALOG::PBCOPYPROJECT() {
         const auto last = obs_->GETOBBYINDEX(obs_->IHOWMANY());
         target = mask->INCREASETITELLEVEL(mask->GETTITELOZPARTS(common::trimSpaces(last->_XCOZ), 1, 1), 1, 1);
     } else {
-        const std::string picked =
-            pickBoard(app::handleOf(window()), obs_.get(), app::_T("Zu überschreibende Verteilung wählen"));
+        const std::string picked = pickBoard(app::handleOf(window()), obs_.get(),
+                                             app::_T("Zu überschreibende Verteilung wählen"));
         if (picked.empty()) return;
         target = mask->GETTITELOZPARTS(picked, 1, 1);
         if (sameProject && target == sourceBoard) {

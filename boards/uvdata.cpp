@@ -7,11 +7,11 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/controlhelpers.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "boards/schematicdata.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
@@ -28,7 +28,8 @@ namespace {
 
 std::string lead0(int n, int width) {
     std::string s = std::to_string(n);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width - static_cast<int>(s.size())), '0');
     return s;
 }
 
@@ -54,8 +55,7 @@ UVDATA::~UVDATA() { DESTROY(); }
 bool UVDATA::OPENDBS(const std::string& folder) {
     const std::string base = fs::join(folder, "UVDATA" + mode_).string();
     app::OXDBSERVERPTR db;
-    if (!app::OPENDBSHARED(base + ".DBF", {{base + ".IX1", "OBOZ1"}, {base + ".IX2", "OBOZ2"}}, true, db))
-        return false;
+    if (!app::OPENDBSHARED(base + ".DBF", {{base + ".IX1", "OBOZ1"}, {base + ".IX2", "OBOZ2"}}, true, db)) return false;
     db_ = std::move(db);
     db_->setOrder(1);
     return true;
@@ -332,9 +332,12 @@ gui::ListViewItem UVDATA::BUILDLVITEM(const gui::ListViewItem* given) {
             item.image = KIMAGEPAGE;
         } else if (symbols_) {
             if (auto sym = symbols_->GETSYMBOLDATA(folder_ + fname)) {
-                if (sym->_XSISS == OXVDATA::KSS1EINSP) item.image = KIMAGEEINSP;
-                else if (sym->_XSISS == OXVDATA::KSS1) item.image = KIMAGESS1;
-                else if (sym->_XSISS == OXVDATA::KSS1_2) item.image = KIMAGESS1SS2;
+                if (sym->_XSISS == OXVDATA::KSS1EINSP)
+                    item.image = KIMAGEEINSP;
+                else if (sym->_XSISS == OXVDATA::KSS1)
+                    item.image = KIMAGESS1;
+                else if (sym->_XSISS == OXVDATA::KSS1_2)
+                    item.image = KIMAGESS1SS2;
             }
         }
     }
@@ -366,7 +369,8 @@ bool UVDATA::DATA2LV(std::string& structOz, gui::ListView& lv, const CircuitSele
         db_->skip(1);
     }
     if (const int count = lv.itemCount(); count > 0) {
-        if (std::holds_alternative<std::monostate>(selection)) lv.setCurrentItemNo(count);
+        if (std::holds_alternative<std::monostate>(selection))
+            lv.setCurrentItemNo(count);
         else if (wanted) {
             if (remembered) lv.setCurrentItemNo(remembered);
         } else {
@@ -429,9 +433,9 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             const std::string value = db_->getString(name);
             if (value.compare(0, n->_XCOZOLD.size(), n->_XCOZOLD) != 0 || value.size() < n->_XCOZOLD.size()) continue;
             const std::string rest = value.substr(n->_XCOZOLD.size());
-            const bool copies =
-                n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED ||
-                (n->_XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED && common::trimSpaces(value) == n->_XCOZOLD);
+            const bool copies = n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED ||
+                                (n->_XSITYPE == OYOBNOTIFICATION::KDATADUPLICATED &&
+                                 common::trimSpaces(value) == n->_XCOZOLD);
             if (n->_XSITYPE != OYOBNOTIFICATION::KOZCHANGED && n->_XSITYPE != OYOBNOTIFICATION::KDELETED && !copies)
                 continue;
             if (!db_->LOCKREC(common::trimSpaces(field("OBOZ1")))) {

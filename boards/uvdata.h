@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "app/tables/oopendbf.h"
 #include "classification/oyobs.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 
 namespace tamo::tender {
 class OZMASKE;
@@ -21,7 +21,7 @@ namespace tamo::gui {
 class ListView;
 struct ListViewItem;
 class ImageList;
-}
+}  // namespace tamo::gui
 
 namespace tamo::boards {
 
@@ -32,18 +32,18 @@ std::string circuitRecordText(const app::OXDBSERVER& table, const std::string& c
 
 // The values SAVEREC writes into one circuit.
 struct CircuitValues {
-    int number = 0;                        // STRKRNR
-    std::string symbol;                    // FNAME
-    std::string phase;                     // PHASE
-    double power = 0;                      // KW
-    double factor = 0;                     // GLF
-    bool pageBreak = false;                // FF
-    int gap = 0;                           // GAP
-    std::string attributes;                // ATTVALS
-    std::string busbarLink;                // OBOZ3
-    std::string symbol1;                   // SYM1
+    int number = 0;                           // STRKRNR
+    std::string symbol;                       // FNAME
+    std::string phase;                        // PHASE
+    double power = 0;                         // KW
+    double factor = 0;                        // GLF
+    bool pageBreak = false;                   // FF
+    int gap = 0;                              // GAP
+    std::string attributes;                   // ATTVALS
+    std::string busbarLink;                   // OBOZ3
+    std::string symbol1;                      // SYM1
     std::vector<std::string> furtherSymbols;  // SYM2, then AVSYM
-    bool pageInsert = false;               // PAGEINSERT
+    bool pageInsert = false;                  // PAGEINSERT
 };
 
 // DATA2LV's selection: none (the last row), a circuit OZ, a row number.

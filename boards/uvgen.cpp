@@ -13,21 +13,22 @@
 
 #include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/ui/oxlv.h"
-#include "app/values/exchangefile.h"
 #include "cadlink/acadlink.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/date.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
 #include "data/oyrltc.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgman.h"
@@ -37,7 +38,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::boards {
 
@@ -317,8 +317,8 @@ bool UVMANDIALOG::PBGEN() {
         }
         treeRefill = true;
         auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
-        classification::OBS2TV(*obs_, tv, structItem_ ? classification::TvSelection(structItem_)
-                                                       : classification::TvSelection());
+        classification::OBS2TV(*obs_, tv,
+                               structItem_ ? classification::TvSelection(structItem_) : classification::TvSelection());
         treeRefill = false;
     }
     db->setOrder(1);
@@ -339,8 +339,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
     const OXVSETTINGS& set = *settings_;
     const std::string frame = set._XCSYMRAHMEN, titleBlock = set._XCSYMSCHRIFTFELD;
     const std::string frameBlock = blockName(frame), titleBlockName = blockName(titleBlock);
-    const std::string layerFrame = set._XCLAYERRAHMEN, layerSym = set._XCLAYERSYM,
-                      layerComp = set._XCLAYERCOMPONENT, layerTitle = set._XCLAYERSCHRIFTFELD;
+    const std::string layerFrame = set._XCLAYERRAHMEN, layerSym = set._XCLAYERSYM, layerComp = set._XCLAYERCOMPONENT,
+                      layerTitle = set._XCLAYERSCHRIFTFELD;
     const std::string insY = std::to_string(set._XSIINSY);
     const int offset = set._XSIVSYMOFFSET;
     const std::string front = set._XCFRONTPAGESYM, frontText = set._XCFRONTPAGETEXTSYM;
@@ -421,13 +421,11 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
         line("**DRAWING");
         line(name);
         pagePaths.push_back(docDir + "/" + name);
-        insert(front, set._XSIINSFRONTPAGEX, std::to_string(set._XSIINSFRONTPAGEY),
-               "", layerFrame);
+        insert(front, set._XSIINSFRONTPAGEX, std::to_string(set._XSIINSFRONTPAGEY), "", layerFrame);
         line("**ZOOM");
         writeAttribs(pageValues(front, "", "", "", "1"));
         if (!frontText.empty())
-            insert(frontText, set._XSIINSFRONTPAGETEXTX,
-                   std::to_string(set._XSIINSFRONTPAGETEXTY), "", layerFrame);
+            insert(frontText, set._XSIINSFRONTPAGETEXTX, std::to_string(set._XSIINSFRONTPAGETEXTY), "", layerFrame);
     }
 
     std::string previousPage;
@@ -451,11 +449,10 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                     line("**SEEKBLOCK");
                     line(frameBlock);
                 } else if (!d.empty() && s == d) {
-                    insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX,
-                           std::to_string(set._XSIINSRAHMENDETAILY), "", layerFrame);
+                    insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX, std::to_string(set._XSIINSRAHMENDETAILY),
+                           "", layerFrame);
                 } else {
-                    insert(frame, set._XSIINSRAHMENX,
-                           std::to_string(set._XSIINSRAHMENY), "", layerFrame);
+                    insert(frame, set._XSIINSRAHMENX, std::to_string(set._XSIINSRAHMENY), "", layerFrame);
                 }
                 line("**ZOOM");
                 const auto item = obs_->SEEKOB(s);
@@ -474,8 +471,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                         line("**SEEKBLOCK");
                         line(titleBlockName);
                     } else {
-                        insert(titleBlock, set._XSIINSSCHRIFTFELDX,
-                               std::to_string(set._XSIINSSCHRIFTFELDY), "", layerTitle);
+                        insert(titleBlock, set._XSIINSSCHRIFTFELDX, std::to_string(set._XSIINSSCHRIFTFELDY), "",
+                               layerTitle);
                     }
                     writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
                 }
@@ -593,8 +590,10 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     common::DELETE_IF_EXIST(zv);
     if (!saved(*first, firstNew)) {
         // A name too long for the list, or a locked row: nothing is written.
-        if (!engine._XCERRMSG.empty()) ERRMSG(engine._XCERRMSG, true);
-        else ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
+        if (!engine._XCERRMSG.empty())
+            ERRMSG(engine._XCERRMSG, true);
+        else
+            ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
         return false;
     }
     {
@@ -666,9 +665,8 @@ void UVMANDIALOG::PBCAD() {
             data::OYRLTCTRANS trans(rltc);
             trans._XLDENYIFNOTCOMPLETE = true;
             trans._XLLOCK = true;
-            trans.ADDRES(rltc->BUILDRESFROMDWGOBJECT(drawings::RLTCDWGOF(kept_),
-                                                     data::OYRLTC::KFILELOCKNONPERSISTENT, false,
-                                                     "Verteiler-Manager", true));
+            trans.ADDRES(rltc->BUILDRESFROMDWGOBJECT(drawings::RLTCDWGOF(kept_), data::OYRLTC::KFILELOCKNONPERSISTENT,
+                                                     false, "Verteiler-Manager", true));
             rltc->REGISTERTRANSACTION(trans, window());
             if (trans._XLDENIED) return;
         }

@@ -7,14 +7,14 @@
 #include <QDialog>
 #include <QImage>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/oysetup.h"
 #include "boards/uvmanback.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "classification/obsviews.h"
@@ -76,9 +76,9 @@ std::string inFolder(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
-const std::vector<const char*> kDetailControls = {
-    "SLESTRKRNR", "CBPHASE", "CBGAP", "CBFF", "PBAUTOATT", "PBEDIT", "PBSAVE", "SLEKW", "SLEGLF",
-    "PBPICKSYM1", "PBPICKSYM2", "PBDELVSYM1", "PBDELVSYM2"};
+const std::vector<const char*> kDetailControls = {"SLESTRKRNR", "CBPHASE",    "CBGAP",     "CBFF",   "PBAUTOATT",
+                                                  "PBEDIT",     "PBSAVE",     "SLEKW",     "SLEGLF", "PBPICKSYM1",
+                                                  "PBPICKSYM2", "PBDELVSYM1", "PBDELVSYM2"};
 
 }  // namespace
 
@@ -187,9 +187,9 @@ UVMANDIALOG::UVMANDIALOG(QWidget* owner, bool calledByCad, const std::string& mo
     on("PBDELVSYM2", gui::Event::Clicked, [this] { PBDELVSYM2(); });
     on("PBPICKSS1SS2", gui::Event::Clicked, [this] { PBPICKSS1SS2(); });
     on("PBEDIT", gui::Event::Clicked, [this] { PBEDIT(); });
-    for (const char* b : {"PBSTRUCT", "PBCOPYPROJECT", "PBCM", "PBNEW", "PBCOPY", "PBCUT", "PBPASTE", "PBSTRKRPLUS",
-                          "PBSTRKRMINUS", "PBSTRKRSORT", "PBDEL", "PBINSDWG", "PBAUTOATT", "PBFRAME", "PBCONFIG",
-                          "PBCADPREP", "PBCAD"})
+    for (const char* b :
+         {"PBSTRUCT", "PBCOPYPROJECT", "PBCM", "PBNEW", "PBCOPY", "PBCUT", "PBPASTE", "PBSTRKRPLUS", "PBSTRKRMINUS",
+          "PBSTRKRSORT", "PBDEL", "PBINSDWG", "PBAUTOATT", "PBFRAME", "PBCONFIG", "PBCADPREP", "PBCAD"})
         on(b, gui::Event::Clicked, [this, name = std::string(b)] { runCommand(name); });
 }
 
@@ -200,8 +200,10 @@ UVMANDIALOG::~UVMANDIALOG() {
 }
 
 void UVMANDIALOG::setCommand(const std::string& buttonName, Command command) {
-    if (command) commands()[buttonName] = std::move(command);
-    else commands().erase(buttonName);
+    if (command)
+        commands()[buttonName] = std::move(command);
+    else
+        commands().erase(buttonName);
 }
 
 void UVMANDIALOG::runCommand(const std::string& buttonName) {
@@ -381,7 +383,8 @@ bool UVMANDIALOG::CHECKINPUT() {
         return fail("SLEGAP", "Ungültiger Wert für Lücke (0-9999).");
     if (!validReal(get<gui::Edit>("SLEKW").text(), 9999.99))
         return fail("SLEKW", "Ungültiger Wert für Leistung (0.00 - 9999.99).");
-    if (!validReal(get<gui::Edit>("SLEGLF").text(), 9.99)) return fail("SLEGLF", "Ungültiger Wert für GLF (0.00 - 9.99).");
+    if (!validReal(get<gui::Edit>("SLEGLF").text(), 9.99))
+        return fail("SLEGLF", "Ungültiger Wert für GLF (0.00 - 9.99).");
     CLEARERRMSG();
     return true;
 }
@@ -610,8 +613,8 @@ void UVMANDIALOG::PBBROWSEVSYM() {
         // number into the emptied field so that the save below can pass.
         pageInsert_ = false;
         if (uvdata_->SEEKOZ(dataOz_))
-            get<gui::Edit>("SLESTRKRNR").setText(
-                std::to_string(static_cast<long long>(uvdata_->_XODB()->getNumber("STRKRNR"))));
+            get<gui::Edit>("SLESTRKRNR")
+                .setText(std::to_string(static_cast<long long>(uvdata_->_XODB()->getNumber("STRKRNR"))));
         avsym_.assign(KMAXAVSYM + 1, std::string());
         avsymIndex_ = 1;
         MODEVSYM();
@@ -625,7 +628,8 @@ void UVMANDIALOG::PBBROWSEVSYM() {
 void UVMANDIALOG::PBPICKSYM1() {
     std::string start = inFolder(libPath_, sym1_);
     if (sym1_.empty())
-        start = lastSym1_.empty() ? inFolder(libPath_, settings_->_XCSYMCOMPONENTS) + "\\" : inFolder(libPath_, lastSym1_);
+        start = lastSym1_.empty() ? inFolder(libPath_, settings_->_XCSYMCOMPONENTS) + "\\"
+                                  : inFolder(libPath_, lastSym1_);
     const std::string chosen = chooseSymbol(start);
     if (chosen.empty()) return;
     if (fs::foldCase(chosen).find(fs::foldCase(settings_->_XCSYMCOMPONENTS)) == std::string::npos) {
@@ -681,10 +685,9 @@ void UVMANDIALOG::PBPICKSS1SS2() {
     const std::string start = obs_->SEEKOB(busbarLink_) && !busbarLink_.empty() ? busbarLink_ : structOz_;
     auto boardTree = std::make_shared<classification::OYOBSREF>();
     boardTree->tree = obs_.get();
-    const auto outcome = app::showLaterDialog(
-        "OSYSTEMPICKDIALOG", app::handleOf(window()),
-        {Value(boardTree), Value(start), Value(Value::Array{Value(level + 1)}), Value(structOz_),
-         Value(app::_T("Sammelschiene wählen"))});
+    const auto outcome = app::showLaterDialog("OSYSTEMPICKDIALOG", app::handleOf(window()),
+                                              {Value(boardTree), Value(start), Value(Value::Array{Value(level + 1)}),
+                                               Value(structOz_), Value(app::_T("Sammelschiene wählen"))});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCOB");
     if (it == outcome->results.end()) return;
@@ -802,8 +805,8 @@ bool UVMANDIALOG::GENLINKS() {
 std::string UVMANDIALOG::DYNAMICLINK(std::optional<std::string> oz) {
     app::OXDBSERVER* db = uvdata_ ? uvdata_->_XODB() : nullptr;
     if (!db) return {};
-    const std::string link =
-        oz ? common::trimSpaces(*oz) : (db->eof() ? std::string() : common::trimSpaces(db->getString("OBOZ3")));
+    const std::string link = oz ? common::trimSpaces(*oz)
+                                : (db->eof() ? std::string() : common::trimSpaces(db->getString("OBOZ3")));
     if (link.empty() || !settings_ || !settings_->_XLDYNAMICLINKS) return {};
     const auto* mask = system_->_XOOZMASK.get();
     const std::string part = mask ? mask->GETTITELOZPARTS(link, mask->THISTITELSTUFIG(link), 1) : link;

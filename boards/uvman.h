@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cadlink/acadlink.h"
-#include "app/ui/oxbasedialog.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
 #include "classification/ozmaske.h"
@@ -123,10 +123,10 @@ void UVMANBACKDIALOG::PBSTRUCT() {
     // cable-manager observer as client; the dialog reads it anew afterwards.
     auto observer = std::make_shared<OXCMOBSERVER>();
     observer->_XOOBS = obs;
-    const auto outcome = app::showLaterDialog(
-        "OSYSTEMDIALOG", app::handleOf(window()),
-        {Value(observer), Value(start ? common::trimSpaces(start->_XCOZ) : std::string()), Value("OSYSTEMCALLBACKMODE"),
-         Value(), Value(), Value(false)});
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()),
+                                              {Value(observer),
+                                               Value(start ? common::trimSpaces(start->_XCOZ) : std::string()),
+                                               Value("OSYSTEMCALLBACKMODE"), Value(), Value(), Value(false)});
     if (outcome && outcome->status == 0) {
         if (obs) obs->PROCESSNOTIFICATIONS();
         auto it = outcome->results.find("_XOOB");

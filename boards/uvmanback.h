@@ -1,8 +1,8 @@
 #pragma once
 // "Abgleich Kabel-Manager": the board's circuits against the lines of the
 // chosen cabling-system item, and the transfer.
-#include "boards/uv2cm.h"
 #include "app/ui/oxbasedialog.h"
+#include "boards/uv2cm.h"
 #include "classification/obitemdialog.h"
 #include "common/value.h"
 

@@ -7,15 +7,15 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "boards/uvman.h"
 #include "classification/oyosystem.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

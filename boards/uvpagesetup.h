@@ -3,8 +3,8 @@
 // frame and title block on one attribute tab page.
 #include <memory>
 
-#include "boards/schematicdata.h"
 #include "app/ui/oxbasedialog.h"
+#include "boards/schematicdata.h"
 
 namespace tamo::boards {
 

@@ -3,12 +3,12 @@
 // its own display up to date afterwards.
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/text/translator.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "boards/uvman.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
@@ -40,10 +40,9 @@ bool UVSTRUCTCLIENT::CHECKSTRUCTDIALOG(classification::OBITEMDIALOG& d) {
 void UVMANDIALOG::PBSTRUCT() {
     obs_->CLEARNOTIFICATIONS();
     auto client = std::make_shared<UVSTRUCTCLIENT>(obs_);
-    const auto outcome = app::showLaterDialog(
-        "OSYSTEMDIALOG", app::handleOf(window()),
-        {Value(client), Value(structOz_), Value("OSYSTEMCALLBACKMODE"), Value("CHECKSTRUCTDIALOG"), Value(),
-         Value(false)});
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()),
+                                              {Value(client), Value(structOz_), Value("OSYSTEMCALLBACKMODE"),
+                                               Value("CHECKSTRUCTDIALOG"), Value(), Value(false)});
     if (!outcome || outcome->status != 0) {
         // The explorer's unsaved changes are dropped with the loaded tree.
         obs_ = std::make_shared<classification::OYOBS>(
@@ -61,8 +60,10 @@ void UVMANDIALOG::PBSTRUCT() {
     treeRefill = true;
     classification::SETUPTV(*obs_, tv);
     const auto item = current.empty() ? nullptr : obs_->SEEKOB(current);
-    if (item) classification::OBS2TV(*obs_, tv, item);
-    else classification::OBS2TV(*obs_, tv, 1);
+    if (item)
+        classification::OBS2TV(*obs_, tv, item);
+    else
+        classification::OBS2TV(*obs_, tv, 1);
     treeRefill = false;
     SETCURRENTSTRUCTOZ();
     uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));

@@ -22,34 +22,38 @@ bool BS5839::CALCDISTANCE() {
     // The height rows of the two beam environments, by h up to 3, up to 4, below 6, from 6.
     const auto band = [h]() { return h <= 3.0 ? 0 : h <= 4.0 ? 1 : h < 6.0 ? 2 : 3; };
     switch (_XSIENV) {
-        case KENV_FLAT: set(7.5, 5.3, false); break;
-        case KENV_CORRIDOR: set(15.0, 10.6, true); break;
-        case KENV_HONEYCOMB:
-        case KENV_CLOSE_BEAMS: {
-            const bool honeycomb = _XSIENV == KENV_HONEYCOMB;
-            const double r = _XFBEAM / _XFHEIGHT;
-            if (r < 0.1) {
-                // Shallow cells or beams count as a flat ceiling; they set the point
-                // distance too, so a result never depends on the calculation before.
-                if (honeycomb) set(7.5, 5.3, false);
-                else set(5.0, 3.8, false);
-                break;
-            }
-            static const double kHoneycomb[4][2] = {{4.5, 3.0}, {5.5, 4.0}, {6.0, 4.5}, {6.5, 5.0}};
-            static const double kBeams[4][2] = {{2.3, 1.5}, {2.8, 2.0}, {3.0, 2.3}, {3.3, 2.5}};
-            const auto& row = honeycomb ? kHoneycomb[band()] : kBeams[band()];
-            set(row[0], row[1], !honeycomb);
+    case KENV_FLAT: set(7.5, 5.3, false); break;
+    case KENV_CORRIDOR: set(15.0, 10.6, true); break;
+    case KENV_HONEYCOMB:
+    case KENV_CLOSE_BEAMS: {
+        const bool honeycomb = _XSIENV == KENV_HONEYCOMB;
+        const double r = _XFBEAM / _XFHEIGHT;
+        if (r < 0.1) {
+            // Shallow cells or beams count as a flat ceiling; they set the point
+            // distance too, so a result never depends on the calculation before.
+            if (honeycomb)
+                set(7.5, 5.3, false);
+            else
+                set(5.0, 3.8, false);
             break;
         }
-        case KENV_SINGFLAT:
-            if (_XLSMOKE) set(10.0, 10.0, false);
-            else set(h <= 3.5 ? 7.0 : 6.0, h <= 3.5 ? 7.0 : 6.0, false);
-            break;
-        case KENV_SINGCORRIDOR: set(h <= 3.5 ? 10.0 : 8.0, h <= 3.5 ? 10.0 : 8.0, true); break;
-        case KENV_SINGBEAMS: set(5, 5, false); break;
-        case KENV_SINGBEAMSCORRIDOR: set(7.0, 7.0, true); break;
-        case KENV_SINGSMOKEREDUCED: set(7.0, 7.0, false); break;
-        default: break;  // no rule: D and its kind stay
+        static const double kHoneycomb[4][2] = {{4.5, 3.0}, {5.5, 4.0}, {6.0, 4.5}, {6.5, 5.0}};
+        static const double kBeams[4][2] = {{2.3, 1.5}, {2.8, 2.0}, {3.0, 2.3}, {3.3, 2.5}};
+        const auto& row = honeycomb ? kHoneycomb[band()] : kBeams[band()];
+        set(row[0], row[1], !honeycomb);
+        break;
+    }
+    case KENV_SINGFLAT:
+        if (_XLSMOKE)
+            set(10.0, 10.0, false);
+        else
+            set(h <= 3.5 ? 7.0 : 6.0, h <= 3.5 ? 7.0 : 6.0, false);
+        break;
+    case KENV_SINGCORRIDOR: set(h <= 3.5 ? 10.0 : 8.0, h <= 3.5 ? 10.0 : 8.0, true); break;
+    case KENV_SINGBEAMS: set(5, 5, false); break;
+    case KENV_SINGBEAMSCORRIDOR: set(7.0, 7.0, true); break;
+    case KENV_SINGSMOKEREDUCED: set(7.0, 7.0, false); break;
+    default: break;  // no rule: D and its kind stay
     }
     return true;
 }
@@ -95,9 +99,12 @@ bool BS5839::FILLENVLISTBOX(gui::ComboBox& list, short env) const {
     const auto fill = [&list](const auto& entries) {
         for (const auto& e : entries) list.addItem(app::_T(e.text), std::to_string(e.env));
     };
-    if (!_XLSINGAPORE) fill(kBs);
-    else if (_XLSMOKE) fill(kSingSmoke);
-    else fill(kSingHeat);
+    if (!_XLSINGAPORE)
+        fill(kBs);
+    else if (_XLSMOKE)
+        fill(kSingSmoke);
+    else
+        fill(kSingHeat);
     if (!list.selectValue(std::to_string(env)) || list.currentItemNo() == 0) list.setCurrentItemNo(1);
     return true;
 }

@@ -7,7 +7,7 @@
 namespace tamo::gui {
 class ComboBox;
 class ListView;
-}
+}  // namespace tamo::gui
 namespace tamo::common {
 class OYIMAGELIST;
 }

@@ -5,18 +5,18 @@
 #include <QDialog>
 #include <QTreeView>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
-#include "app/values/appvalues.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/usunits.h"
 #include "building/buildutil.h"
 #include "building/firedetectorshared.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -80,8 +80,8 @@ BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
     get<gui::Button>(fdshared::defaultNumber("BS5839_SMOKE", 1) != 0 ? "RBSMOKE" : "RBHEAT").setChecked(true);
     calc_._XLSMOKE = get<gui::Button>("RBSMOKE").isChecked();
     calc_.FILLENVLISTBOX(get<gui::ComboBox>("CBENV"), env);
-    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? fdshared::heightDefault("BS5839_HEIGHT")
-                                                          : app::usUnits().STR2IMP(height));
+    get<gui::Edit>("SLEHEIGHT")
+        .setCaption(height.empty() ? fdshared::heightDefault("BS5839_HEIGHT") : app::usUnits().STR2IMP(height));
     if (!singapore_) get<gui::Edit>("SLEBEAM").setCaption(util::defaultText("BS5839_BEAM", "0.0"));
 
     std::string symOz, typeOz;
@@ -213,8 +213,8 @@ void BS5839DIALOG::CAD(bool preview) {
     setStatusToSend(preview ? "JOB" : "TERMINATE");
     // D as the table gives it, not the grid spacing.
     const std::string d = calc_.distanceText();
-    std::vector<std::string> list = {"1", std::to_string(calc_._XIITEMSX), std::to_string(calc_._XIITEMSY), "5", "5",
-                                     d,   d,   bsText(*this, "SLEHEIGHT")};
+    std::vector<std::string> list = {"1", std::to_string(calc_._XIITEMSX), std::to_string(calc_._XIITEMSY), "5", "5", d,
+                                     d,   bsText(*this, "SLEHEIGHT")};
     list = layoutResults(std::move(list));
     if (list.empty()) {
         setStatusToSend("CANCEL");
@@ -262,13 +262,13 @@ void BS5839DIALOG::PBCAD() {
 std::string BS5839DIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
 void BS5839DIALOG::PBLEVEL() {
-    const auto outcome =
-        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(get<gui::Edit>("SLEHEIGHT").text())});
+    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
+                                              {Value(get<gui::Edit>("SLEHEIGHT").text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it == outcome->results.end()) return;
-    get<gui::Edit>("SLEHEIGHT").setCaption(it->second.isText() ? it->second.text()
-                                                               : fdshared::num(it->second.number(), 2));
+    get<gui::Edit>("SLEHEIGHT")
+        .setCaption(it->second.isText() ? it->second.text() : fdshared::num(it->second.number(), 2));
     PBCALC();
 }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "building/bs5839calc.h"
 #include "app/ui/oxbasedialog.h"
+#include "building/bs5839calc.h"
 #include "building/detectordialogbase.h"
 
 namespace tamo::common {
@@ -15,11 +15,11 @@ class OXICON;
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
 class OXIDATAIPC;
-}
+}  // namespace tamo::objects
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::building {
 

@@ -1,14 +1,14 @@
 #include "building/buildingstructure.h"
 
 #include "app/ui/mbox.h"
-#include "objects/oxregiondata.h"
 #include "building/oyobcadmatrix.h"
 #include "building/rplines.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
-#include "objects/oxidoc.h"
 #include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
+#include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "platform/gui/messagebox.h"
 
@@ -85,11 +85,11 @@ BuildingStructure g_buildingStructureOfTheProgram;
 
 void installBuildingStructure() {
     cadlink::setCadBuildingStructure(&g_buildingStructureOfTheProgram);
-    objects::setRegionSeeker([](classification::OYOBS* tree, const std::string& filter, bool rooms,
-                                const std::string& point) {
-        OYOBCADMATRIX matrix(tree, filter, rooms);
-        return matrix.REGION2IPC(matrix.SEEKOBBYPOINT(point));
-    });
+    objects::setRegionSeeker(
+        [](classification::OYOBS* tree, const std::string& filter, bool rooms, const std::string& point) {
+            OYOBCADMATRIX matrix(tree, filter, rooms);
+            return matrix.REGION2IPC(matrix.SEEKOBBYPOINT(point));
+        });
 }
 
 void uninstallBuildingStructure() {

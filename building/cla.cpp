@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/countedread.h"
-#include "app/values/appvalues.h"
-#include "app/values/oyinifile.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -59,12 +59,12 @@ void ACADPROP::INIT(int code, const std::string& value) {
 
 void ACADPROP::SETDESCR() {
     switch (_XSICODE) {
-        case 0: _XCDESCR = "Objekt-Typ"; break;
-        case 2: _XCDESCR = "Block/Attribut"; break;
-        case 6: _XCDESCR = "Linientyp"; break;
-        case 8: _XCDESCR = "Layer"; break;
-        case 40: _XCDESCR = "Texthöhe"; break;
-        default: _XCDESCR.clear(); break;
+    case 0: _XCDESCR = "Objekt-Typ"; break;
+    case 2: _XCDESCR = "Block/Attribut"; break;
+    case 6: _XCDESCR = "Linientyp"; break;
+    case 8: _XCDESCR = "Layer"; break;
+    case 40: _XCDESCR = "Texthöhe"; break;
+    default: _XCDESCR.clear(); break;
     }
 }
 
@@ -138,10 +138,14 @@ gui::ListViewItem CLA::BUILDLVITEM(const ACADPROP& prop) {
 std::vector<std::string> CLA::DATA2PARAMETERS() const {
     // A hand-written file may hold fewer properties than the answer needs:
     // the missing ones answer "0" and an empty value.
-    auto used = [](const std::vector<ACADPROP>& v, std::size_t i) { return i < v.size() ? claFlag(v[i]._XUCARGO) : "0"; };
-    auto value = [](const std::vector<ACADPROP>& v, std::size_t i) { return i < v.size() ? v[i]._XCVALUE : std::string(); };
-    std::vector<std::string> out{_XCRPTYPE,         used(_XARPPROPS, 0), value(_XARPPROPS, 0), _XCRTTYPE,
-                                 used(_XARTPROPS, 0), value(_XARTPROPS, 0), used(_XARTPROPS, 1), value(_XARTPROPS, 1)};
+    auto used = [](const std::vector<ACADPROP>& v, std::size_t i) {
+        return i < v.size() ? claFlag(v[i]._XUCARGO) : "0";
+    };
+    auto value = [](const std::vector<ACADPROP>& v, std::size_t i) {
+        return i < v.size() ? v[i]._XCVALUE : std::string();
+    };
+    std::vector<std::string> out{_XCRPTYPE,           used(_XARPPROPS, 0),  value(_XARPPROPS, 0), _XCRTTYPE,
+                                 used(_XARTPROPS, 0), value(_XARTPROPS, 0), used(_XARTPROPS, 1),  value(_XARTPROPS, 1)};
     if (_XCRTTYPE == "INSERT") {
         const bool third = _XARTPROPS.size() >= 3 && _XARTPROPS[2]._XUCARGO;
         out.push_back(claFlag(third));

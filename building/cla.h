@@ -12,7 +12,7 @@ namespace tamo::gui {
 class ListView;
 class ImageList;
 struct ListViewItem;
-}
+}  // namespace tamo::gui
 
 namespace tamo::building {
 

@@ -1,8 +1,8 @@
 #include "building/cladialog.h"
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -63,8 +63,8 @@ void CLADIALOG::DISPLAYDATA() {
 
 void CLADIALOG::MODECONTROLS() {
     const std::string undefined = CLA::KUNDEFINED();
-    const bool defined =
-        get<gui::Edit>("SLERPTYPE").text() != undefined && get<gui::Edit>("SLERTTYPE").text() != undefined;
+    const bool defined = get<gui::Edit>("SLERPTYPE").text() != undefined &&
+                         get<gui::Edit>("SLERTTYPE").text() != undefined;
     get<gui::Button>("PBOK").setEnabled(defined);
     get<gui::Button>("PBSAVE").setEnabled(defined);
 }
@@ -80,7 +80,9 @@ void CLADIALOG::SAVEDATA() {
     claTakeTicks(get<gui::ListView>("LVRTPROPS"), cla_._XARTPROPS, get<gui::Edit>("SLERTTYPE").text() == "INSERT");
 }
 
-void CLADIALOG::PBPICKRP() { STARTCADJOB([this] { PBPICKRPCALLBACK(); }, "", "PICKRP", {}); }
+void CLADIALOG::PBPICKRP() {
+    STARTCADJOB([this] { PBPICKRPCALLBACK(); }, "", "PICKRP", {});
+}
 
 void CLADIALOG::PBPICKRPCALLBACK() {
     setStatusToSend("CANCEL");
@@ -97,7 +99,9 @@ void CLADIALOG::PBPICKRPCALLBACK() {
     MODECONTROLS();
 }
 
-void CLADIALOG::PBPICKRT() { STARTCADJOB([this] { PBPICKRTCALLBACK(); }, "", "PICKRT", {}); }
+void CLADIALOG::PBPICKRT() {
+    STARTCADJOB([this] { PBPICKRTCALLBACK(); }, "", "PICKRT", {});
+}
 
 void CLADIALOG::PBPICKRTCALLBACK() {
     setStatusToSend("CANCEL");

@@ -2,8 +2,8 @@
 // The room takeover dialog of the CAD side (service 737): pick a boundary
 // and a label in the drawing, tick the properties that count, load and save
 // configurations; OK stores "DEFAULT.CLA" and answers the CAD side.
-#include "building/cla.h"
 #include "app/ui/oxbasedialog.h"
+#include "building/cla.h"
 
 namespace tamo::building {
 

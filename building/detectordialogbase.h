@@ -21,7 +21,7 @@ class OXIOBJECTSETTINGS;
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::building {
 

@@ -52,9 +52,7 @@ void fdcNoCargo(OXGPOINT3D& p) {
 class FdcLineWriter {
 public:
     explicit FdcLineWriter(std::vector<OXGLINE>& lines) : lines_(lines) {}
-    void put(const OXGPOINT3D& a, const OXGPOINT3D& b) {
-        put(a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ);
-    }
+    void put(const OXGPOINT3D& a, const OXGPOINT3D& b) { put(a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ); }
     void put(double x1, double y1, double z1, double x2, double y2, double z2) {
         if (used_ < lines_.size()) {
             OXGLINE& l = lines_[used_];
@@ -79,9 +77,8 @@ private:
 
 // ---------------------------------------------------------------- position check
 
-void BMACHECKPOSITION::INIT(const std::vector<OXGPOINT3D>& region, long linesX, long linesY, double areaX,
-                            double areaY, double minWallDistance, long minInsertPoints, double roomX,
-                            double roomY) {
+void BMACHECKPOSITION::INIT(const std::vector<OXGPOINT3D>& region, long linesX, long linesY, double areaX, double areaY,
+                            double minWallDistance, long minInsertPoints, double roomX, double roomY) {
     _XAREGION = region;
     _XILINESX = linesX;
     _XILINESY = linesY;
@@ -218,8 +215,10 @@ void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& all, bool al
             auto insert = [&](auto&& self, int node, int l, int r) -> void {
                 if (to < l || r < from) return;
                 if (from <= l && r <= to) {
-                    if (place) walls[static_cast<std::size_t>(first[static_cast<std::size_t>(node)]++)] = static_cast<int>(i);
-                    else ++first[static_cast<std::size_t>(node)];
+                    if (place)
+                        walls[static_cast<std::size_t>(first[static_cast<std::size_t>(node)]++)] = static_cast<int>(i);
+                    else
+                        ++first[static_cast<std::size_t>(node)];
                     return;
                 }
                 const int m = (l + r) / 2;
@@ -288,8 +287,8 @@ void BMACHECKPOSITION::indexWalls() {
     // wall, so that no wall a crossing could lie on is left out.
     double largest = 1.0;
     for (const auto& w : _XAWAENDE)
-        largest = std::max({largest, std::fabs(w._XOP1.X()), std::fabs(w._XOP1.Y()), std::fabs(w._XOP2.X()),
-                            std::fabs(w._XOP2.Y())});
+        largest = std::max(
+            {largest, std::fabs(w._XOP1.X()), std::fabs(w._XOP1.Y()), std::fabs(w._XOP2.X()), std::fabs(w._XOP2.Y())});
     const double margin = largest * 1e-9;
     wallsByY_.build(_XAWAENDE, true, margin);
     wallsByX_.build(_XAWAENDE, false, margin);
@@ -319,9 +318,9 @@ std::size_t fdcLowerBoundFrom(std::span<const double> a, double v, std::size_t g
             lo = hi >= step ? hi - step : 0;
         }
     }
-    return static_cast<std::size_t>(std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo),
-                                                     a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
-                                    a.begin());
+    return static_cast<std::size_t>(
+        std::lower_bound(a.begin() + static_cast<std::ptrdiff_t>(lo), a.begin() + static_cast<std::ptrdiff_t>(hi), v) -
+        a.begin());
 }
 
 // The rows the wall-distance check holds at once: a room's places lie in a
@@ -583,8 +582,7 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         return sum;
     };
     for (std::size_t k = 0; k < count; ++k) {
-        if (k + kFdcAhead < count && !known(k + kFdcAhead))
-            columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
+        if (k + kFdcAhead < count && !known(k + kFdcAhead)) columnCrossings_.prefetch(fdcKey(sortedX_[k + kFdcAhead]));
         if (!known(k)) sortedColumns_[k] = PlaceColumn{fdcKey(sortedX_[k]), columnPlace(sortedX_[k])};
         // Candidates of one column follow each other: counted once, when
         // the column's last one is reached.
@@ -639,12 +637,11 @@ bool BMACHECKPOSITION::layPlaces(bool shifted) {
         const double from = cx - half - slack, to = cx + half + slack;
         // The neighbours lie about the candidate itself in x order.
         const std::size_t first =
-            ordered ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
-                    : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) -
-                                               sortedX_.begin());
+            ordered
+                ? fdcLowerBoundFrom(sortedX_, from, rankOf_[ci])
+                : static_cast<std::size_t>(std::lower_bound(sortedX_.begin(), sortedX_.end(), from) - sortedX_.begin());
         for (std::size_t k = first; k < count && sortedX_[k] <= to; ++k)
-            if (std::fabs(sortedX_[k] - cx) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi)
-                covered_[byX[k]] = 1;
+            if (std::fabs(sortedX_[k] - cx) <= half && sortedY_[k] >= yLo && sortedY_[k] <= yHi) covered_[byX[k]] = 1;
     }
     _XAINSERTPOINTS.resize(placed);
     sortedColumnsRoom_ = columnCrossings_.room();
@@ -844,9 +841,7 @@ bool BMACALC::GETRPFROMPARAMETERS(const std::vector<std::string>& parameters) {
     return true;
 }
 
-bool BMACALC::ISEDVZONE1() const {
-    return _XSIITEMCLASS == KCLASSSMOKE && (_XLEDV_R || _XLEDV_ZB || _XLEDV_ZD);
-}
+bool BMACALC::ISEDVZONE1() const { return _XSIITEMCLASS == KCLASSSMOKE && (_XLEDV_R || _XLEDV_ZB || _XLEDV_ZD); }
 
 bool BMACALC::CALCROOMAREA() {
     _XFROOMAREA = common::OXGAREA(_XAROOMPOINTS);
@@ -875,12 +870,12 @@ void BMACALC::BUILDAREAS() {
 
 void BMACALC::BUILDDISTANCES() {
     static const double rows[][4] = {
-        {1, 12.5, 2.5, 0}, {1, 17.5, 3.0, 0}, {1, 20, 3.3, 0},   {1, 28, 3.8, 0},   {1, 25, 3.6, 0},
-        {1, 60, 5.7, 7.1}, {1, 80, 6.6, 8.2}, {1, 90, 7.0, 8.7}, {1, 110, 7.7, 9.6}, {1, 120, 8.1, 10.0},
-        {1, 150, 0, 11.2}, {1, 30, 4.1, 5.0}, {1, 40, 4.7, 5.8}, {1, 45, 5.0, 6.0}, {1, 55, 5.4, 7.3},
-        {1, 60, 5.7, 7.1}, {1, 75, 6.4, 8.0}, {1, 42, 4.8, 5.9}, {1, 56, 5.5, 6.8}, {1, 63, 5.9, 7.4},
-        {1, 77, 6.4, 8.1}, {1, 84, 6.8, 8.5}, {1, 105, 7.6, 9.3}, {2, 20, 3.5, 4.4}, {2, 30, 4.4, 5.7},
-        {2, 40, 0, 6.5},   {2, 10, 2.5, 3.3}, {2, 15, 3.1, 4.0}, {2, 20, 3.5, 4.4},
+        {1, 12.5, 2.5, 0}, {1, 17.5, 3.0, 0}, {1, 20, 3.3, 0},    {1, 28, 3.8, 0},    {1, 25, 3.6, 0},
+        {1, 60, 5.7, 7.1}, {1, 80, 6.6, 8.2}, {1, 90, 7.0, 8.7},  {1, 110, 7.7, 9.6}, {1, 120, 8.1, 10.0},
+        {1, 150, 0, 11.2}, {1, 30, 4.1, 5.0}, {1, 40, 4.7, 5.8},  {1, 45, 5.0, 6.0},  {1, 55, 5.4, 7.3},
+        {1, 60, 5.7, 7.1}, {1, 75, 6.4, 8.0}, {1, 42, 4.8, 5.9},  {1, 56, 5.5, 6.8},  {1, 63, 5.9, 7.4},
+        {1, 77, 6.4, 8.1}, {1, 84, 6.8, 8.5}, {1, 105, 7.6, 9.3}, {2, 20, 3.5, 4.4},  {2, 30, 4.4, 5.7},
+        {2, 40, 0, 6.5},   {2, 10, 2.5, 3.3}, {2, 15, 3.1, 4.0},  {2, 20, 3.5, 4.4},
     };
     _XADISTANCES.clear();
     for (const auto& r : rows) {
@@ -893,10 +888,14 @@ void BMACALC::BUILDDISTANCES() {
 bool BMACALC::GETAREA() {
     BUILDAREAS();
     if (ISEDVZONE1()) {
-        if (_XLEDV_ZD) _XFAREA = 40;
-        else if (_XLEDV_R) _XFAREA = 25;
-        else if (_XLEDV_ZB) _XFAREA = 40;
-        else return fail("Undefinierte EDV-Zone");
+        if (_XLEDV_ZD)
+            _XFAREA = 40;
+        else if (_XLEDV_R)
+            _XFAREA = 25;
+        else if (_XLEDV_ZB)
+            _XFAREA = 40;
+        else
+            return fail("Undefinierte EDV-Zone");
         return true;
     }
     for (const auto& row : _XAAREAS) {
@@ -941,8 +940,10 @@ bool BMACALC::CALCITEMS() {
     _XIITEMSX = s > 0.0 ? fdcCeil(_XFROOMX / s) : 0;
     _XIITEMSY = s > 0.0 ? fdcCeil(_XFROOMY / s) : 0;
     if ((_XLMODE22 || _XLMODETRIGGER) && _XIITEMSX * _XIITEMSY == 1) {
-        if (_XFROOMX < _XFROOMY) ++_XIITEMSY;
-        else ++_XIITEMSX;
+        if (_XFROOMX < _XFROOMY)
+            ++_XIITEMSY;
+        else
+            ++_XIITEMSX;
     }
     _XFSIZEX = _XFSIZEY = s;
     return OPTIMIZE();
@@ -996,8 +997,10 @@ bool BMACALC::OPTIMIZE() {
         _XFSIZEYOPTIMIZED = _XFSIZEY;
     }
     if ((_XLMODE22 || _XLMODETRIGGER) && _XIITEMSXOPTIMIZED * _XIITEMSYOPTIMIZED == 1) {
-        if (_XFROOMX != _XFROOMY) _XIITEMSYOPTIMIZED = 2;
-        else _XIITEMSXOPTIMIZED = 2;
+        if (_XFROOMX != _XFROOMY)
+            _XIITEMSYOPTIMIZED = 2;
+        else
+            _XIITEMSXOPTIMIZED = 2;
     }
     return true;
 }
@@ -1022,8 +1025,10 @@ bool BMACALC::CALCITEMSSMALL() {
         _XIITEMSXSMALL = fdcCeil(_XFROOMX / s);
     }
     if ((_XLMODE22 || _XLMODETRIGGER) && _XIITEMSXSMALL * _XIITEMSYSMALL == 1) {
-        if (alongY) ++_XIITEMSYSMALL;
-        else ++_XIITEMSXSMALL;
+        if (alongY)
+            ++_XIITEMSYSMALL;
+        else
+            ++_XIITEMSXSMALL;
     }
     if (_XFROOMX >= 1.0 && _XFROOMY >= 1.0) {
         const long n = alongY ? _XIITEMSYSMALL : _XIITEMSXSMALL;

@@ -65,7 +65,7 @@ private:
     // The walls whose extent along one axis holds a value, found without
     // looking at every wall: a segment tree over the walls' end values.
     struct WallIndex {
-        std::vector<double> ends;   // sorted distinct ends (widened by a margin)
+        std::vector<double> ends;  // sorted distinct ends (widened by a margin)
         // The walls covering each node's slots, ascending: node k's are
         // walls[first[k]] up to walls[first[k + 1]], all in one array.
         std::vector<int> first, walls;

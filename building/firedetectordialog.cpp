@@ -4,30 +4,30 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "building/bs5839dialog.h"
 #include "building/buildutil.h"
 #include "building/firedetectorshared.h"
 #include "building/nfpadialogs.h"
 #include "building/vdsvisdialog.h"
-#include "building/bs5839dialog.h"
-#include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "objects/oxregiondata.h"
+#include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/docmanlibrary.h"
@@ -102,9 +102,12 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
         check("RBSMALL");
     } else {
         const int method = static_cast<int>(vdsbDefaultNumber("VDSB_CALCMODE", 1));
-        if (method == 1) check("RBSQUARE");
-        else if (method == 2) check("RBOPTIMIZE");
-        else if (method == 3) check("RBSMALL");
+        if (method == 1)
+            check("RBSQUARE");
+        else if (method == 2)
+            check("RBOPTIMIZE");
+        else if (method == 3)
+            check("RBSMALL");
         if (x > 3.0 && y > 3.0) {
             get<gui::Button>("RBSMALL").disable();
             if (checked("RBSMALL")) check("RBSQUARE");
@@ -147,8 +150,10 @@ void VDSBDIALOG::BUTTONCLICK() {
 }
 
 void VDSBDIALOG::heightLeft() {
-    if (CHECKINPUT(3)) CALC();
-    else BLANKRESULTS();
+    if (CHECKINPUT(3))
+        CALC();
+    else
+        BLANKRESULTS();
 }
 
 bool VDSBDIALOG::checkField(const std::string& name, const std::string& message, int mode, int fieldMode) {
@@ -179,12 +184,11 @@ void VDSBDIALOG::CALC() {
     calc_._XFROOMZ = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEHEIGHT").text()));
     const bool corridor = checked("RBSMALL");
     if (corridor && calc_._XFROOMX > 3.0 && calc_._XFROOMY > 3.0) {
-        const auto answer = app::MBOX(app::handleOf(window()),
-                                      std::string(app::_T("Ungültige Raumabmessungen (X > 3.0, Y > 3.0)")) + "\r\n" +
-                                          app::_T("Berechnung trotzdem durchführen ?"),
-                                      "Anfrage",
-                                      gui::MB_TASKMODAL | gui::MB_ICONWARNING | gui::MB_YESNO | gui::MB_DEFBUTTON2,
-                                      true);
+        const auto answer = app::MBOX(
+            app::handleOf(window()),
+            std::string(app::_T("Ungültige Raumabmessungen (X > 3.0, Y > 3.0)")) + "\r\n" +
+                app::_T("Berechnung trotzdem durchführen ?"),
+            "Anfrage", gui::MB_TASKMODAL | gui::MB_ICONWARNING | gui::MB_YESNO | gui::MB_DEFBUTTON2, true);
         if (answer != gui::IDYES) return;
     }
     calc_._XLVDS = checked("RBVDS");
@@ -234,8 +238,10 @@ void VDSBDIALOG::MODECONTROLS() {
 void VDSBDIALOG::MODEMELDER() {
     auto& kinds = get<gui::ComboBox>("LBMELDER");
     auto& note = get<gui::Control>("FTLOESCH");
-    if (kinds.currentItemNo() == 1) note.hide();
-    else note.show();
+    if (kinds.currentItemNo() == 1)
+        note.hide();
+    else
+        note.show();
     const std::string kind = kinds.currentValue();
     const auto comma = kind.find(',');
     const int cls = comma == std::string::npos ? 0 : static_cast<int>(num::val(kind.substr(comma + 1)));
@@ -265,18 +271,21 @@ void VDSBDIALOG::SAVESETTINGS() {
     const std::string kind = get<gui::ComboBox>("LBMELDER").currentValue();
     vdsbStore("VDSB_MELDER", Value(std::to_string(static_cast<int>(num::val(kind)))));
     vdsbStore("VDSB_NEIGUNG", Value(std::string(checked("RBLT20") ? "1" : "2")));
-    vdsbStore("VDSB_BETRIEB", Value(std::string(checked("RBMODENORMAL") ? "1"
-                                                : checked("RBMODE22")   ? "2"
+    vdsbStore("VDSB_BETRIEB", Value(std::string(checked("RBMODENORMAL")   ? "1"
+                                                : checked("RBMODE22")     ? "2"
                                                 : checked("RBMODELOESCH") ? "3"
                                                                           : "0")));
-    vdsbStore("VDSB_EDV", Value(std::string(checked("RBEDV_ZD") ? "2"
-                                            : checked("RBEDV_R") ? "3"
+    vdsbStore("VDSB_EDV", Value(std::string(checked("RBEDV_ZD")   ? "2"
+                                            : checked("RBEDV_R")  ? "3"
                                             : checked("RBEDV_ZB") ? "4"
                                                                   : "1")));
     vdsbStore("VDSB_VDS", Value(checked("RBVDS") ? 1.0 : 0.0));
-    if (checked("RBSQUARE")) vdsbStore("VDSB_CALCMODE", Value(1.0));
-    else if (checked("RBOPTIMIZE")) vdsbStore("VDSB_CALCMODE", Value(2.0));
-    else if (checked("RBSMALL")) vdsbStore("VDSB_CALCMODE", Value(3.0));
+    if (checked("RBSQUARE"))
+        vdsbStore("VDSB_CALCMODE", Value(1.0));
+    else if (checked("RBOPTIMIZE"))
+        vdsbStore("VDSB_CALCMODE", Value(2.0));
+    else if (checked("RBSMALL"))
+        vdsbStore("VDSB_CALCMODE", Value(3.0));
     if (sym_) {
         vdsbStore("VDSB_SYM", Value(sym_->_XCOZ));
         vdsbStore("VDSB_SYM_TYPEOZ", Value(sym_->_XCTYPEOZ));
@@ -344,13 +353,12 @@ void VDSBDIALOG::DISPLAYSYM() { fdshared::displaySymbol(OXICON1, get<gui::Contro
 std::string VDSBDIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
 void VDSBDIALOG::PBLEVEL() {
-    const auto outcome =
-        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(get<gui::Edit>("SLEHEIGHT").text())});
+    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
+                                              {Value(get<gui::Edit>("SLEHEIGHT").text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it == outcome->results.end()) return;
-    get<gui::Edit>("SLEHEIGHT").setCaption(it->second.isText() ? it->second.text()
-                                                               : vdsbNum(it->second.number(), 2));
+    get<gui::Edit>("SLEHEIGHT").setCaption(it->second.isText() ? it->second.text() : vdsbNum(it->second.number(), 2));
     CALC();
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "building/firedetectorcalc.h"
 #include "app/ui/oxbasedialog.h"
 #include "building/detectordialogbase.h"
+#include "building/firedetectorcalc.h"
 
 namespace tamo::common {
 class OXICON;
@@ -19,7 +19,7 @@ class OXIOBJECTSETTINGS;
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::gui {
 class ComboBox;

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/mbox.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "objects/oxregiondata.h"
+#include "building/buildutil.h"
 #include "classification/oyobs.h"
+#include "common/numtext.h"
+#include "common/oxicon.h"
+#include "common/strings.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
-#include "building/buildutil.h"
-#include "common/numtext.h"
-#include "common/strings.h"
-#include "common/oxicon.h"
+#include "objects/oxregiondata.h"
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
@@ -56,8 +56,8 @@ void store(const std::string& key, const Value& value) {
     if (auto* s = util::defaultsStore()) s->SETDEFAULT(key, value);
 }
 
-bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview,
-                 std::string& layer, std::string& colour) {
+bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview, std::string& layer,
+                 std::string& colour) {
     if (preview) {
         if (!library.GETSYSTEMLAYER(owner, "E__VORANSICHT")) return false;
         layer = library._XCINSLAYER;

@@ -19,12 +19,12 @@ class Control;
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::objects {
 class OXIDATAIPC;
 class OXIOBJECTSETTINGS;
-}
+}  // namespace tamo::objects
 
 namespace tamo::building::fdshared {
 
@@ -42,8 +42,8 @@ void store(const std::string& key, const Value& value);
 
 // Insertion layer and colour: the preview layer for a preview, else the
 // layer of the symbol's group (the user may be asked). False: none.
-bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview,
-                 std::string& layer, std::string& colour);
+bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview, std::string& layer,
+                 std::string& colour);
 // Height of the room named by parameter 3 of the request, from its
 // attributes; empty when it has none, 0 or no number.
 std::string roomHeight(const std::vector<std::string>& params);

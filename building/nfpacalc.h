@@ -17,8 +17,8 @@ namespace tamo::building {
 class NFPACALC {
 public:
     struct Band {
-        double above;    // exclusive
-        double upTo;     // inclusive
+        double above;  // exclusive
+        double upTo;   // inclusive
         double factor;
     };
     // One candidate layout of the optimisation.

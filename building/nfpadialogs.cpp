@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <cmath>
 
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
 #include "building/buildutil.h"
 #include "cadlink/dispatchtable.h"
@@ -60,8 +60,10 @@ NFPADIALOG::NFPADIALOG(QWidget* owner, bool calledByCad) : NFPAWIN(owner, called
     get<gui::Edit>("SLELISTEDSPACING").setCaption(util::defaultText("VDSB_LISTEDSPACING", "9.1"));
     // Other stored modes (the corridor method of the German dialog) press neither.
     const double mode = fdshared::defaultNumber("VDSB_CALCMODE", 1);
-    if (mode == 1) get<gui::Button>("RBSQUARE").setChecked(true);
-    else if (mode == 2) get<gui::Button>("RBOPTIMIZE").setChecked(true);
+    if (mode == 1)
+        get<gui::Button>("RBSQUARE").setChecked(true);
+    else if (mode == 2)
+        get<gui::Button>("RBOPTIMIZE").setChecked(true);
     if (CHECKINPUT(0)) CALC();
     CLEARERRMSG();
     const std::string symOz = util::defaultText("VDSB_SYM", "");
@@ -162,14 +164,9 @@ void NFPADIALOG::CAD(bool preview) {
     const double sx = optimised ? calc_._XFSIZEXOPTIMIZED : calc_._XFSIZEX;
     const double sy = optimised ? calc_._XFSIZEYOPTIMIZED : calc_._XFSIZEY;
     // Spacings as trimmed texts with 2 decimals; the CAD side reads numbers.
-    std::vector<std::string> list = {"1",
-                                     std::to_string(nx),
-                                     std::to_string(ny),
-                                     "5",
-                                     "5",
-                                     fdshared::num(sx, 2),
-                                     fdshared::num(sy, 2),
-                                     common::trimSpaces(get<gui::Edit>("SLEHEIGHT").text())};
+    std::vector<std::string> list = {
+        "1", std::to_string(nx),   std::to_string(ny),   "5",
+        "5", fdshared::num(sx, 2), fdshared::num(sy, 2), common::trimSpaces(get<gui::Edit>("SLEHEIGHT").text())};
     list = layoutResults(std::move(list));
     // An empty list places nothing; the status stays as set.
     if (!list.empty()) sym_->SAVEUDAS2RESULTS(list, {}, library_);
@@ -196,8 +193,10 @@ void NFPADIALOG::SAVESETTINGS() {
     const std::string height = common::trimSpaces(get<gui::Edit>("SLEHEIGHT").text());
     fdshared::store("VDSB_HEIGHT", Value(common::trimSpaces(num::toText(app::OXVAL(height), num::defaultDecimals()))));
     fdshared::store("VDSB_LISTEDSPACING", Value(get<gui::Edit>("SLELISTEDSPACING").text()));
-    if (checked("RBSQUARE")) fdshared::store("VDSB_CALCMODE", Value(1.0));
-    else if (checked("RBOPTIMIZE")) fdshared::store("VDSB_CALCMODE", Value(2.0));
+    if (checked("RBSQUARE"))
+        fdshared::store("VDSB_CALCMODE", Value(1.0));
+    else if (checked("RBOPTIMIZE"))
+        fdshared::store("VDSB_CALCMODE", Value(2.0));
     if (sym_) fdshared::store("VDSB_SYM", Value(sym_->_XCOZ));
 }
 
@@ -286,16 +285,20 @@ void NFPASPECDIALOG::PBCALCX(bool stop) {
     if (!CHECKINPUT(1)) return;
     const double x = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEX").text()));
     get<gui::Edit>("SLEY").setCaption(app::OXSTRNOROUND(calc_.OTHERSIDE(x), 5));
-    if (stop) CHECKAREA();
-    else PBCALCY(false);
+    if (stop)
+        CHECKAREA();
+    else
+        PBCALCY(false);
 }
 
 void NFPASPECDIALOG::PBCALCY(bool stop) {
     if (!CHECKINPUT(2)) return;
     const double y = app::OXVAL(common::trimSpaces(get<gui::Edit>("SLEY").text()));
     get<gui::Edit>("SLEX").setCaption(app::OXSTRNOROUND(calc_.OTHERSIDE(y), 5));
-    if (stop) CHECKAREA();
-    else PBCALCX(true);
+    if (stop)
+        CHECKAREA();
+    else
+        PBCALCX(true);
 }
 
 bool NFPASPECDIALOG::CHECKAREA() {

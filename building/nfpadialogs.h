@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "building/firedetectorshared.h"
-#include "building/nfpacalc.h"
 #include "app/ui/oxbasedialog.h"
 #include "building/detectordialogbase.h"
+#include "building/firedetectorshared.h"
+#include "building/nfpacalc.h"
 
 namespace tamo::common {
 class OXICON;
@@ -15,11 +15,11 @@ class OXICON;
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
 class OXIDATAIPC;
-}
+}  // namespace tamo::objects
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::building {
 

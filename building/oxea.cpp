@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/countedread.h"
-#include "app/values/appvalues.h"
-#include "app/values/oyinifile.h"
 #include "app/text/translator.h"
-#include "objects/oxregiondata.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/values/oyinifile.h"
 #include "cadlink/cadroutines.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -17,6 +16,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -47,9 +47,9 @@ void OXEA::GETCFG() {
     });
     for (int k = 1; k <= n; ++k) {
         const std::string c = "Color" + std::to_string(k);
-        _XACOLORLIST.push_back({_XOEAINI->GETSTRINGVALUE("Colors", c + "Descr", "?"),
-                                {_XOEAINI->GETSTRINGVALUE("Colors", c + "CAD", "1"),
-                                 _XOEAINI->GETSTRINGVALUE("Colors", c + "XLS", "1")}});
+        _XACOLORLIST.push_back(
+            {_XOEAINI->GETSTRINGVALUE("Colors", c + "Descr", "?"),
+             {_XOEAINI->GETSTRINGVALUE("Colors", c + "CAD", "1"), _XOEAINI->GETSTRINGVALUE("Colors", c + "XLS", "1")}});
     }
 }
 
@@ -125,7 +125,8 @@ bool OXEA::PROCESSSYM(objects::OXIOBJECT& object) {
             }
         }
     }
-    if (_XLDEVICES && load >= _XFDEVICEMINLOAD) _XADEVICELIST.push_back({object.GETPROPVALUE(OXI::KPROPCADHANDLE), load});
+    if (_XLDEVICES && load >= _XFDEVICEMINLOAD)
+        _XADEVICELIST.push_back({object.GETPROPVALUE(OXI::KPROPCADHANDLE), load});
     if (sum) sum->load += load;
     return true;
 }

@@ -16,7 +16,7 @@ class OYINIFILE;
 namespace tamo::objects {
 class OXIOBJECT;
 class SymbolLibrary;
-}
+}  // namespace tamo::objects
 namespace tamo::classification {
 class OYOBS;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "building/oxea.h"
 #include "app/ui/oxbasedialog.h"
+#include "building/oxea.h"
 
 namespace tamo::building {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "objects/oxregiondata.h"
 #include "app/values/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
@@ -11,6 +10,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -93,7 +93,8 @@ bool OYOBCADMATRIX::REGION2IPC(const classification::OYOBPTR& item) const {
         return false;
     }
     std::vector<std::string> answer{"VISREGION", "", item->_XCOZ, item->_XCDESCR};
-    for (auto& l : common::MEMO2ARRAYCRLF(objects::OXREGIONDATA(itemDataText(*item)).GETREGION())) answer.push_back(std::move(l));
+    for (auto& l : common::MEMO2ARRAYCRLF(objects::OXREGIONDATA(itemDataText(*item)).GETREGION()))
+        answer.push_back(std::move(l));
     return app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
 }
 

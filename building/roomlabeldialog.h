@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 
 namespace tamo::building {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "building/roomtree.h"
 #include "app/ui/oxbasedialog.h"
+#include "building/roomtree.h"
 
 namespace tamo::app {
 class OYTREEVIEW;
@@ -17,7 +17,7 @@ namespace tamo::objects {
 class ASHRAEUDAS;
 class UDASETS;
 class UDAS;
-}
+}  // namespace tamo::objects
 
 namespace tamo::building {
 

@@ -6,10 +6,9 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
-#include "objects/oxregiondata.h"
 #include "building/roommanager.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
@@ -19,6 +18,7 @@
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
 #include "platform/codepage/codepage.h"

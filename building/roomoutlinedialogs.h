@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "building/roomtree.h"
 #include "app/ui/oxbasedialog.h"
+#include "building/roomtree.h"
 
 namespace tamo::app {
 class OYTREEVIEW;
@@ -16,8 +16,7 @@ namespace tamo::building {
 
 class OB3MANSAVEREGIONWIN : public app::_OXBASEDIALOG {
 public:
-    OB3MANSAVEREGIONWIN(QWidget* owner, bool calledByCad)
-        : _OXBASEDIALOG(owner, "OB3MANSAVEREGIONWIN", calledByCad) {}
+    OB3MANSAVEREGIONWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OB3MANSAVEREGIONWIN", calledByCad) {}
 };
 
 class OB3MANSAVEREGIONDIALOG : public OB3MANSAVEREGIONWIN {

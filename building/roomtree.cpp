@@ -3,12 +3,12 @@
 #include <QDialog>
 
 #include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
-#include "app/ui/oxbasedialog.h"
 #include "classification/obsviews.h"
-#include "classification/oyobs.h"
 #include "classification/osystemlater.h"
+#include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"

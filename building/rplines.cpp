@@ -109,8 +109,7 @@ public:
                Scratch::room<Key>(n) + 6 * Scratch::room<std::uint32_t>(n) + Scratch::room<Entry>(2 * n);
     }
 
-    StartIndex(const std::vector<RPLINEPTR>& lines, std::vector<RPLINEPTR>* shares, Scratch& scratch)
-        : lines_(lines) {
+    StartIndex(const std::vector<RPLINEPTR>& lines, std::vector<RPLINEPTR>* shares, Scratch& scratch) : lines_(lines) {
         const std::size_t n = lines.size(), size = tableSize(n);
         // A slot is empty by its number alone: every byte of it 0xff.
         slots_ = scratch.take<std::uint32_t>(size);
@@ -302,9 +301,7 @@ private:
     }
     // The coordinates turned apart first: the bits of round numbers differ
     // in their high bits alone.
-    std::size_t home(const Key& k) const {
-        return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)) & mask_;
-    }
+    std::size_t home(const Key& k) const { return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)) & mask_; }
     std::uint32_t find(const Key& k, std::size_t from) const {
         for (std::size_t i = from;; i = (i + 1) & mask_) {
             const std::uint32_t id = slots_[i];

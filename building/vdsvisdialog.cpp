@@ -4,16 +4,16 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
 #include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "building/buildutil.h"
 #include "building/firedetectordialog.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -61,8 +61,8 @@ VDSVISDIALOG::VDSVISDIALOG(QWidget* owner, bool calledByCad)
     if (kind < 1 || kind > kinds.itemCount()) kind = 1;
     kinds.setCurrentItemNo(kind);
     const std::string height = GETROOMHEIGHT();
-    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? fdshared::heightDefault("VDSVIS_HEIGHT")
-                                                          : app::usUnits().STR2IMP(height));
+    get<gui::Edit>("SLEHEIGHT")
+        .setCaption(height.empty() ? fdshared::heightDefault("VDSVIS_HEIGHT") : app::usUnits().STR2IMP(height));
     check(num::val(util::defaultText("VDSVIS_NEIGUNG", "1")) == 1 ? "RBLT20" : "RBGT20");
     const int mode = static_cast<int>(num::val(util::defaultText("VDSVIS_BETRIEB", "1")));
     check(mode >= 1 && mode <= 6 ? kVvModes[mode - 1] : "RBMODELOESCH");
@@ -75,8 +75,8 @@ VDSVISDIALOG::VDSVISDIALOG(QWidget* owner, bool calledByCad)
     MODEMELDER();
     setStatusToSend("CANCEL");
 
-    for (const char* rb : {"RBDIN", "RBVDS", "RBLT20", "RBGT20", "RBMODENORMAL", "RBMODE22", "RBMODELOESCH",
-                           "RBEDV_ZD", "RBEDV_R", "RBEDV_ZB"})
+    for (const char* rb : {"RBDIN", "RBVDS", "RBLT20", "RBGT20", "RBMODENORMAL", "RBMODE22", "RBMODELOESCH", "RBEDV_ZD",
+                           "RBEDV_R", "RBEDV_ZB"})
         onButton(rb, nullptr, true);
     onButton("PBLEVEL", &VDSVISDIALOG::PBLEVEL, true);
     onButton("PBMAXX", &VDSVISDIALOG::PBMAXX, false);
@@ -198,15 +198,19 @@ void VDSVISDIALOG::PBMAXY() {
 void VDSVISDIALOG::PBCALCX(bool noRepeat) {
     if (!CHECKINPUT(1)) return;
     get<gui::Edit>("SLEY").setCaption(app::OXSTRNOROUND(calc_.OTHERSIDE(app::OXVAL(vvText(*this, "SLEX"))), 5));
-    if (noRepeat) CHECKAREA();
-    else PBCALCY();
+    if (noRepeat)
+        CHECKAREA();
+    else
+        PBCALCY();
 }
 
 void VDSVISDIALOG::PBCALCY(bool noRepeat) {
     if (!CHECKINPUT(2)) return;
     get<gui::Edit>("SLEX").setCaption(app::OXSTRNOROUND(calc_.OTHERSIDE(app::OXVAL(vvText(*this, "SLEY"))), 5));
-    if (noRepeat) CHECKAREA();
-    else PBCALCX(true);
+    if (noRepeat)
+        CHECKAREA();
+    else
+        PBCALCX(true);
 }
 
 bool VDSVISDIALOG::PBCALC() {
@@ -228,8 +232,10 @@ void VDSVISDIALOG::MODECONTROLS() {
 
 void VDSVISDIALOG::MODEMELDER() {
     auto& note = get<gui::Control>("FTLOESCH");
-    if (get<gui::ComboBox>("LBMELDER").currentItemNo() == 1) note.hide();
-    else note.show();
+    if (get<gui::ComboBox>("LBMELDER").currentItemNo() == 1)
+        note.hide();
+    else
+        note.show();
     const bool smoke = detectorClass() == BMACALC::KCLASSSMOKE;
     bool leave = false;
     for (const char* rb : {"RBMODELOESCH", "RBEDV_ZD", "RBEDV_R", "RBEDV_ZB"}) {
@@ -245,13 +251,13 @@ void VDSVISDIALOG::MODEMELDER() {
 }
 
 void VDSVISDIALOG::PBLEVEL() {
-    const auto outcome =
-        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(get<gui::Edit>("SLEHEIGHT").text())});
+    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
+                                              {Value(get<gui::Edit>("SLEHEIGHT").text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it == outcome->results.end()) return;
-    get<gui::Edit>("SLEHEIGHT").setCaption(it->second.isText() ? it->second.text()
-                                                               : fdshared::num(it->second.number(), 2));
+    get<gui::Edit>("SLEHEIGHT")
+        .setCaption(it->second.isText() ? it->second.text() : fdshared::num(it->second.number(), 2));
     CALC();
 }
 
@@ -288,7 +294,8 @@ void VDSVISDIALOG::SAVESETTINGS() {
     const std::string kind = get<gui::ComboBox>("LBMELDER").currentValue();
     fdshared::store("VDSVIS_MELDER", Value(std::to_string(static_cast<int>(num::val(kind)))));
     // The height under the decimals in force, trailing zeros removed.
-    std::string height = common::trimSpaces(num::toText(app::OXVAL(vvText(*this, "SLEHEIGHT")), num::defaultDecimals()));
+    std::string height = common::trimSpaces(
+        num::toText(app::OXVAL(vvText(*this, "SLEHEIGHT")), num::defaultDecimals()));
     if (height.find('.') != std::string::npos) {
         while (!height.empty() && height.back() == '0') height.pop_back();
         if (!height.empty() && height.back() == '.') height.pop_back();

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/oxbasedialog.h"
 #include "building/firedetectorcalc.h"
 #include "building/firedetectorshared.h"
-#include "app/ui/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
 class OXIDATAIPC;
-}
+}  // namespace tamo::objects
 
 namespace tamo::building {
 

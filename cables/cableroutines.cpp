@@ -1,7 +1,7 @@
 #include "cables/cableroutines.h"
 
-#include "app/values/exchangefile.h"
 #include "app/ui/mbox.h"
+#include "app/values/exchangefile.h"
 #include "cables/oxcm.h"
 #include "cables/oxtrans.h"
 #include "cadlink/dispatchtable.h"
@@ -181,7 +181,8 @@ bool OXSWAPSYM() {
             newObj->SETPROPVALUE(p->_XCTAG, p->_XCVALUE);
         }
         out.ADDOBJECT(newObj);
-        const std::string oldHandle = prop(*oldObj, OXI::KPROPCADHANDLE), newHandle = prop(*newObj, OXI::KPROPCADHANDLE);
+        const std::string oldHandle = prop(*oldObj, OXI::KPROPCADHANDLE),
+                          newHandle = prop(*newObj, OXI::KPROPCADHANDLE);
         cables.replaceHandle(3, "HFROM", dwg, oldHandle, newHandle, false);
         cables.replaceHandle(4, "HTO", dwg, oldHandle, newHandle, false);
         cables.release();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/values/appvalues.h"
 #include "app/ui/controlhelpers.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "classification/oyosystem.h"
@@ -36,7 +36,8 @@ void OBFILTER::READFROMFILE() {
     app::OYDEFAULTS* store = filterDefaults();
     if (!store) return;
     const Value count = store->GETDEFAULT(_XCFILTERKEY + "_HowMany", Value(0));
-    const long long n = count.isNumber() ? static_cast<long long>(count.number()) : static_cast<long long>(num::val(count.textOr()));
+    const long long n = count.isNumber() ? static_cast<long long>(count.number())
+                                         : static_cast<long long>(num::val(count.textOr()));
     for (long long i = 1; i <= n; ++i) {
         const Value v = store->GETDEFAULT(_XCFILTERKEY + "_" + std::to_string(i), Value(""));
         const std::string oz = v.isText() ? v.text() : std::string();

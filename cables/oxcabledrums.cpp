@@ -1,9 +1,9 @@
 // Cable drum allocation over the rows of a cable run list.
 #include "cables/oxcabledrums.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -117,10 +117,9 @@ bool OXCABLEDRUMS::ADDCABLE(const OXCABLEDRUMCABLEPTR& cable) {
     cable->_XFLENGTH += _XFADDLENGTH;
     auto drum = SEEKFREEDRUM(cable->_XCCABLESTRING, cable->_XFLENGTH);
     if (!drum) {
-        const auto size = cableDrumData().drumSize
-                              ? cableDrumData().drumSize(GETKABELSTRINGNAME(cable->_XCCABLESTRING),
-                                                         GETKABELSTRINGDIM(cable->_XCCABLESTRING))
-                              : std::nullopt;
+        const auto size = cableDrumData().drumSize ? cableDrumData().drumSize(GETKABELSTRINGNAME(cable->_XCCABLESTRING),
+                                                                              GETKABELSTRINGDIM(cable->_XCCABLESTRING))
+                                                   : std::nullopt;
         if (!size) {
             _XAUNKNOWNCABLES.push_back(cable);
             return false;
@@ -138,7 +137,8 @@ bool OXCABLEDRUMS::ADDCABLE(const OXCABLEDRUMCABLEPTR& cable) {
 
 int OXCABLEDRUMS::REPORTUNKNOWNCABLES() const {
     if (_XAUNKNOWNCABLES.empty()) return 0;
-    std::string text = app::_T("Für diese Kabel fehlt die Dimension in den Kabelstammdaten; sie liegen auf keiner Trommel:");
+    std::string text =
+        app::_T("Für diese Kabel fehlt die Dimension in den Kabelstammdaten; sie liegen auf keiner Trommel:");
     for (const auto& c : _XAUNKNOWNCABLES)
         text += "\r\n" + c->_XCCABLENO + "  " + GETKABELSTRINGNAME(c->_XCCABLESTRING) + " " +
                 GETKABELSTRINGDIM(c->_XCCABLESTRING);

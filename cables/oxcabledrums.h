@@ -62,7 +62,7 @@ public:
     int ICABLES() const { return static_cast<int>(_XACABLES.size()); }
 
     std::int16_t _XSIRC = 0;
-    double _XFMAXDRUMSIZE = 0.0;   // the dimension's maximum length per drum
+    double _XFMAXDRUMSIZE = 0.0;  // the dimension's maximum length per drum
     double _XFUSEDLENGTH = 0.0;
     std::string _XCCABLETEXT;
     std::vector<OXCABLEDRUMCABLEPTR> _XACABLES;
@@ -71,7 +71,7 @@ using OXCABLEDRUMPTR = std::shared_ptr<OXCABLEDRUM>;
 
 class OXCABLEDRUMS {
 public:
-    OXCABLEDRUMS();   // INIT
+    OXCABLEDRUMS();  // INIT
 
     bool GETSETTINGS();
     // Takes the cable whose first row is the table's current row, with its

@@ -189,7 +189,7 @@ public:
     std::unique_ptr<app::OXDBSERVER> _XODB;
     std::shared_ptr<drawings::OXDWGS> _XODWGS;
     std::shared_ptr<drawings::OXDWG> _XODWG;
-    std::string _XCDWG;   // the current drawing's logical name for an engine without drawing record
+    std::string _XCDWG;  // the current drawing's logical name for an engine without drawing record
     VASPTR _XOVAS;
     classification::OYOBS* _XOESOBS = nullptr;
     bool _XLORTHO = false;
@@ -199,7 +199,7 @@ public:
     std::shared_ptr<objects::OXIOBJECTSETTINGS> _XOSETTINGS;
     double _XFFACTORAUTO = 1.0;
     double _XFFACTORTR = 1.0;
-    double _XFFLOORLEVEL = 0.0;   // the drawing's floor level in metres
+    double _XFFLOORLEVEL = 0.0;  // the drawing's floor level in metres
     std::vector<OXCMNTFY> _XANTFYCACHE;
     std::int32_t _XIMAXCLIENTS = 0;
     double _XFMAXLENGTH = 0.0;

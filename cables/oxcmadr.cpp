@@ -94,7 +94,8 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
                 if (c._XALINKEDADR[k] && *c._XALINKEDADR[k] > 0)
                     counters[k] = static_cast<long long>(*c._XALINKEDADR[k]);
         }
-        for (const auto& [symbol, handle] : {std::pair{c._XOSYMBOLFROM, c._XCHFROM}, std::pair{c._XOSYMBOLTO, c._XCHTO}}) {
+        for (const auto& [symbol, handle] :
+             {std::pair{c._XOSYMBOLFROM, c._XCHFROM}, std::pair{c._XOSYMBOLTO, c._XCHTO}}) {
             if (!symbol) continue;
             const auto object = symbol->_XOOBJECT;
             const std::string key = c._XCDWG + common::trimSpaces(handle);

@@ -1,5 +1,5 @@
-#include "cables/cableutil.h"
 #include "cables/oxcmcable.h"
+#include "cables/cableutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -210,8 +210,8 @@ std::string OXCMCABLE::LINEINFO2MEMO() const {
         if (i) adr += ";";
         if (_XALINKEDADR[i]) adr += shortDecimalText(*_XALINKEDADR[i]);
     }
-    return shortDecimalText(_XFLINKEDLENGTH) + "\r\n" + shortDecimalText(_XFLINKEDCONVAL) + "\r\n" + intText(_XILINKEDHOWMANY) +
-           "\r\n" + adr + "\r\n";
+    return shortDecimalText(_XFLINKEDLENGTH) + "\r\n" + shortDecimalText(_XFLINKEDCONVAL) + "\r\n" +
+           intText(_XILINKEDHOWMANY) + "\r\n" + adr + "\r\n";
 }
 
 bool OXCMCABLE::MEMO2ADDCABLE(const std::string& memo) {

@@ -19,7 +19,7 @@ class Table;
 namespace tamo::gui {
 struct ListViewItem;
 class ListView;
-}
+}  // namespace tamo::gui
 namespace tamo::symbols {
 class OXSLSYM;
 }
@@ -27,7 +27,7 @@ namespace tamo::objects {
 class OXIOBJECT;
 class OXIOBJECTSETTINGS;
 struct SymbolRecord;
-}
+}  // namespace tamo::objects
 
 namespace tamo::cables {
 
@@ -45,11 +45,11 @@ struct OXCMADDCABLE {
 // its library symbol.
 struct OXCMSYMBOL {
     std::string _XCHANDLE;
-    std::string _XCCOORD3D;   // three comma-separated world coordinates
-    std::string _XCLINK;      // drawing-transition property
+    std::string _XCCOORD3D;  // three comma-separated world coordinates
+    std::string _XCLINK;     // drawing-transition property
     std::shared_ptr<symbols::OXSLSYM> _XOSLSYM;
-    std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};   // the placed symbol's drawing object
-    std::shared_ptr<objects::SymbolRecord> _XOSYM{};    // its row of the library's symbol table
+    std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};  // the placed symbol's drawing object
+    std::shared_ptr<objects::SymbolRecord> _XOSYM{};  // its row of the library's symbol table
 
     // Carried for holders of the end; the cable record leaves them alone.
     std::string _XCADR{};
@@ -71,7 +71,7 @@ struct OXCMTR {
     std::string _XCHANDLE;
     std::string _XCVA;
     std::string _XCNAME;
-    double _XFLENGTH = 0.0;   // metres
+    double _XFLENGTH = 0.0;  // metres
     common::OXGPOINT3D _XOSTART, _XOEND;
     double _XFLENGTHV1 = 0.0, _XFLENGTHV2 = 0.0;
     std::string _XCVAV{};
@@ -163,8 +163,7 @@ public:
     OXCMSYMBOLPTR _XOSYMBOLFROM, _XOSYMBOLTO;
     std::string _XCHFROMSTATUS, _XCHTOSTATUS;
     bool _XLLENGTHP = false, _XLLENGTHT = false, _XLLENGTHG = false;
-    double _XFLENGTH = 0.0, _XFLENGTHP1 = 0.0, _XFLENGTHP2 = 0.0, _XFLENGTHP = 0.0, _XFLENGTHT = 0.0,
-           _XFLENGTHG = 0.0;
+    double _XFLENGTH = 0.0, _XFLENGTHP1 = 0.0, _XFLENGTHP2 = 0.0, _XFLENGTHP = 0.0, _XFLENGTHT = 0.0, _XFLENGTHG = 0.0;
     bool _XLLENGTHV = false;
     double _XFLENGTHV = 0.0;
     OXCMCABLEPTR _XOLINKEDCABLE;

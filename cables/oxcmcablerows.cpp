@@ -4,9 +4,10 @@
 
 #include <QPixmap>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -15,7 +16,6 @@
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -137,7 +137,8 @@ bool OXCMCABLE::TR2LV(gui::ListView& lv, int& select) const {
             }
             const int system = static_cast<int>(num::val(tr->_XOOBJECT->GETPROPVALUE(objects::OXI::KPROPTRVSTYPE)));
             row.texts["TR_SYSTEM"] = prompt->GETSYSTEMDESCRBYID(system);
-            row.texts["TR_PART"] = prompt->GETPARTDESCRBYTAG(tr->_XOOBJECT->GETPROPVALUE(objects::OXI::KPROPTRVSFITTING));
+            row.texts["TR_PART"] = prompt->GETPARTDESCRBYTAG(
+                tr->_XOOBJECT->GETPROPVALUE(objects::OXI::KPROPTRVSFITTING));
         }
         row.texts["TR_LENGTH"] = rowsLength(tr->_XFLENGTH, 10);
         row.values["TR_LENGTH"] = tr;

@@ -9,10 +9,10 @@
 #include <optional>
 #include <unordered_map>
 
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"
@@ -184,7 +184,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         }
         return withoutLinkFF->empty() ? nullptr : &*withoutLinkFF;
     };
-    std::unordered_map<std::string, int> transits;   // transition item -> next search position
+    std::unordered_map<std::string, int> transits;  // transition item -> next search position
     auto add = [&](int i) {
         chain.push_back(i);
         inChain[static_cast<std::size_t>(i)] = true;
@@ -220,7 +220,8 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
                 break;
             }
             if (inChain[static_cast<std::size_t>(found)]) {
-                if (sink) sink->_XAKABZLERRORS.emplace_back(c.BUILDNAME(), drawing, app::_T("Kabel in Endlos-Schleife."));
+                if (sink)
+                    sink->_XAKABZLERRORS.emplace_back(c.BUILDNAME(), drawing, app::_T("Kabel in Endlos-Schleife."));
                 break;
             }
             add(found);
@@ -281,7 +282,7 @@ OXCMCABLEPTR OXCM::CLONECABLE(const OXCMCABLE& source, bool withExtras) {
     c->_XCVA = source._XCVA;
     if (withExtras) {
         c->_XSIANZAHL = source._XSIANZAHL;
-        c->_XAADDCABLE = source._XAADDCABLE;   // held by value: copies
+        c->_XAADDCABLE = source._XAADDCABLE;  // held by value: copies
     }
     return c;
 }

@@ -2,10 +2,10 @@
 // segments, the transition check, route points and lengths.
 #include <cmath>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/lengths.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -227,8 +227,10 @@ bool OXCMCABLE::CONNECTTR() {
 bool OXCMCABLE::CHECKLINKS() {
     auto* tree = _XOCM && _XOCM->_XOLINKS ? _XOCM->_XOLINKS->_XOOBS.get() : nullptr;
     auto exists = [tree](const std::string& oz) { return tree && tree->SEEKOB(oz) != nullptr; };
-    if (_XCLINKFT.empty()) _XCLINKFF.clear();
-    else if (!exists(_XCLINKFT)) _XCLINKFT.clear();
+    if (_XCLINKFT.empty())
+        _XCLINKFF.clear();
+    else if (!exists(_XCLINKFT))
+        _XCLINKFT.clear();
     if (!_XCLINKTT.empty() && !exists(_XCLINKTT)) _XCLINKTT.clear();
     if (!_XCLINKTF.empty() && !exists(_XCLINKTF)) _XCLINKTF.clear();
     if (_XCLINKFT.empty()) return true;

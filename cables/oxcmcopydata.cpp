@@ -3,13 +3,13 @@
 #include <cctype>
 #include <memory>
 
-#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "classification/oyob.h"
-#include "app/ui/promptdlg.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "drawings/dwgxman.h"
 #include "drawings/oxdwg.h"
@@ -82,8 +82,8 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
         if (db.seek(pad(current, static_cast<std::size_t>(dwgWidth)) + sys + line)) continue;
         if (!db.goTo(recno)) continue;
         const std::string sourceLine = common::trimSpaces(line);
-        const std::string newLine =
-            targetOz + (sourceLine.size() > targetOz.size() ? sourceLine.substr(targetOz.size()) : std::string());
+        const std::string newLine = targetOz + (sourceLine.size() > targetOz.size() ? sourceLine.substr(targetOz.size())
+                                                                                    : std::string());
         if (cp::utf8Length(newLine) > static_cast<std::size_t>(lineWidth) ||
             cp::utf8Length(current) > static_cast<std::size_t>(dwgWidth)) {
             // Never cut a key: the row stays where it is.

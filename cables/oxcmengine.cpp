@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oyinifile.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
 #include "cables/cableutil.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -41,11 +41,21 @@ using util::shortDecimalText;
 // The first field whose value does not fit its width, empty when all fit.
 std::string tooLongField(const OXCMCABLE& c, const std::string& dwg) {
     const std::pair<const char*, std::pair<const std::string*, std::size_t>> fields[] = {
-        {"DWG", {&dwg, 8}},           {"SYSNR", {&c._XCSYSNR, 3}},       {"LINENR", {&c._XCLINENR, 20}},
-        {"KNR", {&c._XCKNR, 4}},      {"SORTNR", {&c._XCSORTNR, 4}},     {"KABEL_ART", {&c._XCKABELART, 50}},
-        {"KABEL_DIM", {&c._XCKABELDIM, 25}}, {"VA", {&c._XCVA, 3}},      {"HFROM", {&c._XCHFROM, 20}},
-        {"HTO", {&c._XCHTO, 20}},     {"LINKFF", {&c._XCLINKFF, 10}},    {"LINKFT", {&c._XCLINKFT, 10}},
-        {"LINKTF", {&c._XCLINKTF, 10}}, {"LINKTT", {&c._XCLINKTT, 10}},  {"KNAME", {&c._XCKNAME, 30}}};
+        {"DWG", {&dwg, 8}},
+        {"SYSNR", {&c._XCSYSNR, 3}},
+        {"LINENR", {&c._XCLINENR, 20}},
+        {"KNR", {&c._XCKNR, 4}},
+        {"SORTNR", {&c._XCSORTNR, 4}},
+        {"KABEL_ART", {&c._XCKABELART, 50}},
+        {"KABEL_DIM", {&c._XCKABELDIM, 25}},
+        {"VA", {&c._XCVA, 3}},
+        {"HFROM", {&c._XCHFROM, 20}},
+        {"HTO", {&c._XCHTO, 20}},
+        {"LINKFF", {&c._XCLINKFF, 10}},
+        {"LINKFT", {&c._XCLINKFT, 10}},
+        {"LINKTF", {&c._XCLINKTF, 10}},
+        {"LINKTT", {&c._XCLINKTT, 10}},
+        {"KNAME", {&c._XCKNAME, 30}}};
     for (const auto& [name, value] : fields)
         if (cp::utf8Length(common::rtrimSpaces(*value.first)) > value.second) return name;
     if (c._XSIANZAHL > 999) return "ANZAHL";
@@ -69,11 +79,11 @@ std::string OXCM::currentDrawing() const { return _XODWG ? _XODWG->_XCLOGICALNAM
 
 std::shared_ptr<OXCM> OXCM::INIT(const std::string& tablePath, std::shared_ptr<drawings::OXDWGS> drawingList,
                                  std::shared_ptr<drawings::OXDWG> drawing, VASPTR methods,
-                                 classification::OYOBS* building,
-                                 std::shared_ptr<objects::OXIOBJECTSETTINGS> settings, bool dataOnly) {
+                                 classification::OYOBS* building, std::shared_ptr<objects::OXIOBJECTSETTINGS> settings,
+                                 bool dataOnly) {
     auto e = std::make_shared<OXCM>();
-    const std::string path =
-        tablePath.empty() ? fs::join(app::currentProjectDirectory(), "CMDATA").string() : tablePath;
+    const std::string path = tablePath.empty() ? fs::join(app::currentProjectDirectory(), "CMDATA").string()
+                                               : tablePath;
     e->_XANTFYCACHE.clear();
     e->_XAPARAMETER.clear();
     e->_XOLINKS = std::make_shared<OXCMLINKS>(methods);
@@ -180,8 +190,8 @@ bool OXCM::SEEKCABLE(const OXCMCABLE& cable, bool firstOnly) {
     const std::uint32_t first = db.recNo();
     if (!cable._XCSORTNR.empty()) {
         for (; !db.eof(); db.skip()) {
-            const std::string rowKey =
-                db.getString("DWG") + db.getString("SYSNR") + db.getString("LINENR") + db.getString("KNR");
+            const std::string rowKey = db.getString("DWG") + db.getString("SYSNR") + db.getString("LINENR") +
+                                       db.getString("KNR");
             if (rowKey.compare(0, key.size(), key) != 0) break;
             if (db.getString("SORTNR") == cable._XCSORTNR) return true;
         }

@@ -4,33 +4,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/lengths.h"
-#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmlinks.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "data/dbstruct.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
+#include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include "objects/docmanlinks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/lv.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::cables {
 
@@ -177,8 +177,7 @@ bool KABZLRUN::connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawin
                       app::_T("Objektdatenbank") + " \r\n" + dbName + "\r\n" + app::_T("muss reorganisiert werden."),
                       app::_T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
             return false;
-        case OPENED::OK:
-            break;
+        case OPENED::OK: break;
         }
         cm_._XOSETTINGS = settings;
         cm_._XODWG = dwg;
@@ -239,7 +238,7 @@ bool KABZLRUN::writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classificatio
               t.putString("LINENR", line._XCDESCR) && t.putString("LINEOZ", line._XCOZ);
     if (groups)
         ok = ok && t.putMemo("GROUPS", kabzlCrlf(kabzlLinks().groups ? kabzlLinks().groups(line._XCSHORTCUT)
-                                                                      : std::vector<std::string>()));
+                                                                     : std::vector<std::string>()));
     ok = ok && t.putString("KID", c.BUILDLEITUNGIDSTRING()) && t.putString("KNR", c.BUILDNAME());
     const std::string type = cmPad(app::_L(c._XCKABELART), 50) + " ";
     return ok && t.putString("KABEL", common::trimSpaces(type + c.GETDIMENSION())) &&
@@ -275,8 +274,7 @@ bool KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
     return t.putString(side + "SWADR", swadr);
 }
 
-bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va,
-                       double firstTime) {
+bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime) {
     if (!args_.linkMode || !links_) return true;
     OXMKABELLINK link;
     link.READFROMCABLEOBJECT(c);
@@ -286,8 +284,8 @@ bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, con
         auto error = std::make_shared<OXMKABELERROR>();
         error->_XCKABELART = link._XCKABELART;
         error->_XCKABELDIM = link._XCKABELDIM;
-        error->_XCVA =
-            links_->_XOVAS ? links_->_XOVAS->GETVADESCR(common::trimSpaces(link._XCVA)) : app::_T("ohne Verlegungsart");
+        error->_XCVA = links_->_XOVAS ? links_->_XOVAS->GETVADESCR(common::trimSpaces(link._XCVA))
+                                      : app::_T("ohne Verlegungsart");
         error->_XCERR = app::_T("keine LV-Verknüpfung");
         const bool known = std::any_of(oxm_._XAKABELERRORS.begin(), oxm_._XAKABELERRORS.end(), [&](const auto& e) {
             return e->_XCKABELART == error->_XCKABELART && e->_XCKABELDIM == error->_XCKABELDIM &&
@@ -381,8 +379,7 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
             continue;
         }
         if (!classification::OBISLINE(item.get())) continue;
-        if (std::find(args_.excludedLines.begin(), args_.excludedLines.end(), item->_XCOZ) !=
-            args_.excludedLines.end())
+        if (std::find(args_.excludedLines.begin(), args_.excludedLines.end(), item->_XCOZ) != args_.excludedLines.end())
             continue;
         const auto loaded = cm_.CABLE2ARRAY(item->_XCOSOZ, item->_XCOZ, true);
         if (loaded.empty() || !kabzlOnDrawings(loaded, drawings)) continue;
@@ -401,9 +398,8 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                 c._XOSYMBOLFROM->_XOOBJECT->GETUNIQUEHANDLE() == c._XOSYMBOLTO->_XOOBJECT->GETUNIQUEHANDLE())
                 rows = false;
             if (rows) {
-                bool ok = t.appendBlank() && writeCommon(t, c, *item) &&
-                          t.putString("LINEDESCR", item->_XCSHORTCUT) && t.putString("DWG", c._XCDWG) &&
-                          writeEnd(t, c, true) && writeEnd(t, c, false);
+                bool ok = t.appendBlank() && writeCommon(t, c, *item) && t.putString("LINEDESCR", item->_XCSHORTCUT) &&
+                          t.putString("DWG", c._XCDWG) && writeEnd(t, c, true) && writeEnd(t, c, false);
                 if (c._XATROBJECTS.empty()) {
                     ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", !args_.linkMode) &&
                          t.putNumber("LAENGE", round(c._XFLENGTH - c._XFLENGTHV)) &&
@@ -415,8 +411,8 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                     std::string allNames;
                     for (const auto& s : sections(c, args_.sectionSplit)) {
                         ok = ok && t.putLogical("KUM", false) && t.putNumber("LAENGE", s.length) &&
-                             t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(s.va)
-                                                          : app::_T("ohne Verlegungsart")) &&
+                             t.putString("VA",
+                                         cm_._XOVAS ? cm_._XOVAS->GETVADESCR(s.va) : app::_T("ohne Verlegungsart")) &&
                              t.putMemo("TR", s.names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
                              t.putNumber("ROHRL", 0.0) && linkRow(t, c, ROWKIND::SECTION, s.va, s.firstTime);
                         total += s.length;
@@ -469,8 +465,7 @@ bool KABZLRUN::KABLINKS(app::OXDBSERVER& t) {
                 const bool swap = s._XCFROMOZ > s._XCTOOZ;
                 bool ok = t.appendBlank() && t.putString("KNR", c.BUILDNAME()) &&
                           t.putString("KABEL_ART", c._XCKABELART) && t.putString("KABEL_DIM", c._XCKABELDIM) &&
-                          t.putNumber("ANZAHL", c._XSIANZAHL) &&
-                          t.putString("VONOZ", swap ? s._XCTOOZ : s._XCFROMOZ) &&
+                          t.putNumber("ANZAHL", c._XSIANZAHL) && t.putString("VONOZ", swap ? s._XCTOOZ : s._XCFROMOZ) &&
                           t.putString("VONLEVEL", swap ? s._XCTOLEVEL : s._XCFROMLEVEL) &&
                           t.putString("VONSCH", swap ? s._XCTOSCHACHT : s._XCFROMSCHACHT) &&
                           t.putString("VONTR", swap ? s._XCTOTRASSE : s._XCFROMTRASSE) &&

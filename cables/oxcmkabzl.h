@@ -74,8 +74,8 @@ public:
     virtual ~KABZLRUN() = default;
 
     struct Args {
-        const tender::OZMASKE* mask = nullptr;   // link mode
-        tender::LV* lv = nullptr;                // link mode
+        const tender::OZMASKE* mask = nullptr;  // link mode
+        tender::LV* lv = nullptr;               // link mode
         bool linkMode = false;
         bool sectionSplit = false;
         bool complete = true;
@@ -95,9 +95,8 @@ public:
     // of their lines that touch the drawings; the board-line items met are
     // collected with their cargo. FALSE when a drawing cannot be opened, or
     // after the message when the structure without its empty lines cannot be stored.
-    bool VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
-              const std::vector<classification::OYOBPTR>& boards, std::vector<classification::OYOBPTR>& boardLines,
-              bool deleteEmpty);
+    bool VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records, const std::vector<classification::OYOBPTR>& boards,
+              std::vector<classification::OYOBPTR>& boardLines, bool deleteEmpty);
 
     OXCM& engine() const { return cm_; }
 
@@ -142,7 +141,7 @@ protected:
     OXMCABLEERRORS& oxm_;
     Args args_;
     std::shared_ptr<KABELLINKLIST> links_;
-    std::set<std::string> counted_;   // drawing + raceway handle
+    std::set<std::string> counted_;  // drawing + raceway handle
     std::string board_, level2_;
     bool splitUv_ = false;
     int listType_ = 0;

@@ -4,8 +4,8 @@
 
 namespace tamo::cables {
 
-OXCMLINKDIALOG::OXCMLINKDIALOG(QWidget* owner, bool calledByCad, const OXCMLINKS& links,
-                               const std::string& racewayOz, const std::string& selectOz)
+OXCMLINKDIALOG::OXCMLINKDIALOG(QWidget* owner, bool calledByCad, const OXCMLINKS& links, const std::string& racewayOz,
+                               const std::string& selectOz)
     : OXCMLINKWIN(owner, calledByCad) {
     setClassName("OXCMLINKDIALOG");
     auto& list = get<gui::ListBox>("LBLEVELS");

@@ -2,8 +2,8 @@
 // The pick-level dialog: the other storeys of a raceway's riser.
 #include <string>
 
-#include "cables/oxcmlinks.h"
 #include "app/ui/oxbasedialog.h"
+#include "cables/oxcmlinks.h"
 
 namespace tamo::cables {
 

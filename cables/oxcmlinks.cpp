@@ -1,12 +1,12 @@
-#include "cables/cableutil.h"
 #include "cables/oxcmlinks.h"
+#include "cables/cableutil.h"
 
 #include <algorithm>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -49,8 +49,10 @@ OXCMLINKS::OXCMLINKS(VASPTR methods) {
     }
     _XOOBS = std::make_shared<classification::OYOBS>(joinPath(app::currentProjectDirectory(), "CMLINKS.DBF"), system,
                                                      false, true);
-    if (_XOOBS->_XSIRC == -1) _XSIRC = -1;
-    else _XOOBS->_XLIMPSHORTCUT = true;
+    if (_XOOBS->_XSIRC == -1)
+        _XSIRC = -1;
+    else
+        _XOOBS->_XLIMPSHORTCUT = true;
 }
 
 OXCMLINKS::OXCMLINKS(std::shared_ptr<classification::OYOBS> tree, VASPTR methods)
@@ -63,9 +65,7 @@ std::string OXCMLINKS::part(const std::string& oz, int from, int to) const {
     return mask ? mask->GETTITELOZPARTS(oz, from, to) : std::string();
 }
 
-long OXCMLINKS::storeyNumber(const std::string& oz) const {
-    return static_cast<long>(num::val(part(oz, 1, 1)));
-}
+long OXCMLINKS::storeyNumber(const std::string& oz) const { return static_cast<long>(num::val(part(oz, 1, 1))); }
 
 std::string OXCMLINKS::nameOf(const std::string& oz) const {
     auto item = _XOOBS->SEEKOB(oz);
@@ -222,8 +222,7 @@ bool OXCMLINKS::CHECKCMLINKDIALOG(classification::OBITEMDIALOG& d) {
     case 3:
         if (blank(d.ODCSLEDESCR().text())) return refuse("Keine Trasse angegeben.", d.ODCSLEDESCR());
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -4,9 +4,9 @@
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
 
@@ -75,37 +75,36 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
                 continue;
             }
             switch (n._XSITYPE) {
-                case OYOBNOTIFICATION::KDELETED:
-                    if (!db.LOCKREC(recordText)) {
-                        refused.push_back(recordText);
-                        break;
-                    }
-                    if (!(db.deleteRecord() && db.commit())) failed.push_back(recordText);
-                    db.unlock();
+            case OYOBNOTIFICATION::KDELETED:
+                if (!db.LOCKREC(recordText)) {
+                    refused.push_back(recordText);
                     break;
-                case OYOBNOTIFICATION::KOZCHANGED:
-                    if (!db.LOCKREC(recordText)) {
-                        refused.push_back(recordText);
-                        break;
-                    }
-                    if (!(db.putString("LINENR", newLine) && db.commit())) failed.push_back(recordText);
-                    db.unlock();
+                }
+                if (!(db.deleteRecord() && db.commit())) failed.push_back(recordText);
+                db.unlock();
+                break;
+            case OYOBNOTIFICATION::KOZCHANGED:
+                if (!db.LOCKREC(recordText)) {
+                    refused.push_back(recordText);
                     break;
-                case OYOBNOTIFICATION::KDUPLICATED:
-                case OYOBNOTIFICATION::KDATADUPLICATED:
-                    // The copy is a new row, locked by its append.
-                    if (!cmtable::appendCopyOfCurrent(db)) {
-                        failed.push_back(recordText);
-                    } else if (!(db.putString("LINENR", newLine) && db.commit())) {
-                        // Left as it is, the copy would stand as a second row of the old line.
-                        (void)(db.deleteRecord() && db.commit());  // best effort: reported as failed either way
-                        failed.push_back(recordText);
-                    }
-                    db.unlock();
-                    db.goTo(row);
-                    break;
-                default:
-                    break;
+                }
+                if (!(db.putString("LINENR", newLine) && db.commit())) failed.push_back(recordText);
+                db.unlock();
+                break;
+            case OYOBNOTIFICATION::KDUPLICATED:
+            case OYOBNOTIFICATION::KDATADUPLICATED:
+                // The copy is a new row, locked by its append.
+                if (!cmtable::appendCopyOfCurrent(db)) {
+                    failed.push_back(recordText);
+                } else if (!(db.putString("LINENR", newLine) && db.commit())) {
+                    // Left as it is, the copy would stand as a second row of the old line.
+                    (void)(db.deleteRecord() && db.commit());  // best effort: reported as failed either way
+                    failed.push_back(recordText);
+                }
+                db.unlock();
+                db.goTo(row);
+                break;
+            default: break;
             }
         }
         db.goTo(row);

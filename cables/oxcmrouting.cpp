@@ -5,13 +5,13 @@
 #include <cmath>
 #include <map>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
-#include "app/tables/oopendbf.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"
@@ -229,14 +229,14 @@ std::vector<RoutingNode> OXCMROUTING::GETVERBINDUNGENOHNEKNOTENNVIAKANTEN(
 }
 
 bool OXCMROUTING::ISTKANTE(RoutingNode a, RoutingNode b, const OXCMROUTINGKANTE& edge) {
-    return a == edge._XSIKNOTENVON || a == edge._XSIKNOTENNACH || b == edge._XSIKNOTENVON ||
-           b == edge._XSIKNOTENNACH;
+    return a == edge._XSIKNOTENVON || a == edge._XSIKNOTENNACH || b == edge._XSIKNOTENVON || b == edge._XSIKNOTENNACH;
 }
 
 OXCMROUTING& OXCMROUTING::BUILDADJAZENZMATRIX() {
     matrix_.assign(nodes_, std::vector<bool>(nodes_, false));
     for (const auto& e : edges_) {
-        const auto f = static_cast<std::size_t>(e._XSIKNOTENVON) - 1, t = static_cast<std::size_t>(e._XSIKNOTENNACH) - 1;
+        const auto f = static_cast<std::size_t>(e._XSIKNOTENVON) - 1,
+                   t = static_cast<std::size_t>(e._XSIKNOTENNACH) - 1;
         matrix_[f][t] = true;
         matrix_[t][f] = true;
     }
@@ -250,7 +250,8 @@ std::vector<int> OXCMROUTING::GETVERBINDUNGEN(const std::vector<bool>& row) {
     return out;
 }
 
-std::vector<int> OXCMROUTING::GETVERBINDUNGENOHNEKNOTENN(const std::vector<bool>& row, const std::vector<int>& excluded) {
+std::vector<int> OXCMROUTING::GETVERBINDUNGENOHNEKNOTENN(const std::vector<bool>& row,
+                                                         const std::vector<int>& excluded) {
     std::vector<int> out;
     for (int i : GETVERBINDUNGEN(row))
         if (std::find(excluded.begin(), excluded.end(), i) == excluded.end()) out.push_back(i);
@@ -341,10 +342,10 @@ bool OXCMROUTING::BUILDWAYS(const std::vector<RoutingNode>& avoidNodes) {
 }
 
 std::string OXCMROUTING::statisticsText() const {
-    return app::_T("Maximale Wege:") + " " + std::to_string(GETTRMMAXTRIES()) + "\r\n" + app::_T("Gegangene Wege:") + " " +
-           std::to_string(lastTries_) + "\r\n" + app::_T("Maximale Treffer:") + " " + std::to_string(GETTRMMAXHITS()) +
-           "\r\n" + app::_T("Treffer:") + " " + std::to_string(hits_.size()) + "\r\n" + app::_T("Zeit:") + " " +
-           num::toText(lastSeconds_, 2);
+    return app::_T("Maximale Wege:") + " " + std::to_string(GETTRMMAXTRIES()) + "\r\n" + app::_T("Gegangene Wege:") +
+           " " + std::to_string(lastTries_) + "\r\n" + app::_T("Maximale Treffer:") + " " +
+           std::to_string(GETTRMMAXHITS()) + "\r\n" + app::_T("Treffer:") + " " + std::to_string(hits_.size()) +
+           "\r\n" + app::_T("Zeit:") + " " + num::toText(lastSeconds_, 2);
 }
 
 bool OXCMROUTING::FINDWAY(const std::string& startHandle, const std::string& targetHandle,

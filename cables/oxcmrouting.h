@@ -69,7 +69,7 @@ public:
     const OXCMROUTINGKANTE* GETKANTEBYHANDLE(const std::string& handle) const;
     const OXCMROUTINGKANTE* GETKANTEBYKNOTEN(RoutingNode a, RoutingNode b) const;
     std::vector<RoutingNode> GETVERBINDUNGENOHNEKNOTENNVIAKANTEN(RoutingNode node,
-                                                                const std::vector<RoutingNode>& excluded) const;
+                                                                 const std::vector<RoutingNode>& excluded) const;
     static bool ISTKANTE(RoutingNode a, RoutingNode b, const OXCMROUTINGKANTE& edge);
     OXCMROUTING& BUILDADJAZENZMATRIX();
     static std::vector<int> GETVERBINDUNGEN(const std::vector<bool>& row);
@@ -105,11 +105,11 @@ private:
     double tolerance_ = 0.0;
     std::size_t nodes_ = 0;
     std::vector<OXCMROUTINGKANTE> edges_;
-    std::vector<Segment> records_;   // the segments as read, for a rebuild
+    std::vector<Segment> records_;                                  // the segments as read, for a rebuild
     std::unordered_map<std::string, std::size_t> byHandle_;         // first edge of a handle
-    std::vector<std::vector<std::size_t>> nodeEdges_;                // per node, its edges in edge order
-    std::vector<OXGPOINT3D> coords_;                                 // only while building
-    std::unordered_map<long long, std::vector<RoutingNode>> grid_;   // coordinate cells, only while building
+    std::vector<std::vector<std::size_t>> nodeEdges_;               // per node, its edges in edge order
+    std::vector<OXGPOINT3D> coords_;                                // only while building
+    std::unordered_map<long long, std::vector<RoutingNode>> grid_;  // coordinate cells, only while building
     std::vector<std::vector<bool>> matrix_;
     std::vector<std::vector<RoutingNode>> hits_;
     std::vector<OXCMROUTINGWAY> ways_;

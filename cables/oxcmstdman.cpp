@@ -3,8 +3,8 @@
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "cables/oxcmcable.h"
 #include "app/values/oysetup.h"
+#include "cables/oxcmcable.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::cables {

@@ -7,12 +7,12 @@
 
 #include <set>
 
-#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -131,7 +131,7 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
             // Only against the drawing's own database: one that cannot be
             // opened leaves its cables as they are.
             const std::string base = dwg->_XCMATFILE.size() > 4 ? dwg->_XCMATFILE.substr(0, dwg->_XCMATFILE.size() - 4)
-                                                                 : dwg->_XCMATFILE;
+                                                                : dwg->_XCMATFILE;
             const bool open = manager && manager->SYNC(base) && manager->_XODOC &&
                               fs::equalNoCase(manager->_XODOC->_XCDBNAME, dwg->_XCMATFILE);
             if (!open) {
@@ -147,9 +147,8 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
             _XODWG = dwg;
             // A cable whose new connection cannot be stored stops the refresh.
             if (!c->CONNECT())
-                return app::NOTSAVED(app::OYPARENTWINDOW(),
-                                     (_XODB ? _XODB->path() + ": " : std::string()) +
-                                         common::trimSpaces(c->_XCLINENR) + c->_XCKNR);
+                return app::NOTSAVED(app::OYPARENTWINDOW(), (_XODB ? _XODB->path() + ": " : std::string()) +
+                                                                common::trimSpaces(c->_XCLINENR) + c->_XCKNR);
         }
     }
     return true;
@@ -159,7 +158,8 @@ bool OXCM::ADDLEVEL() {
     const std::string name = currentDrawing();
     for (const auto& [drawing, g2] : _XAREFERENCEDLEVELS)
         if (drawing == name) return false;
-    _XAREFERENCEDLEVELS.emplace_back(name, _XOSETTINGS ? _XOSETTINGS->GETPROPVALUE(OXI::KPROPSETTINGSG2) : std::string());
+    _XAREFERENCEDLEVELS.emplace_back(name,
+                                     _XOSETTINGS ? _XOSETTINGS->GETPROPVALUE(OXI::KPROPSETTINGSG2) : std::string());
     return true;
 }
 

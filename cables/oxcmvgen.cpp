@@ -1,18 +1,20 @@
 // Circuits of distribution boards generated from the cables of their lines.
 #include <algorithm>
 
-#include "app/ui/mbox.h"
-#include "app/values/oyinifile.h"
-#include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmkabzl.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
@@ -20,8 +22,6 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "classification/ozmaske.h"
-#include "common/strings.h"
 
 namespace tamo::cables {
 
@@ -74,13 +74,15 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
         const bool isLine = classification::OBISLINE(item.get());
         const int level = mask->THISTITELSTUFIG(item->_XCOZ);
         if (item->_XOLEVEL->GETCLASSID() == classification::OYOSYSTEM::KCLASSIDUVLINE && !isLine &&
-            std::none_of(boardLines.begin(), boardLines.end(), [&](const auto& b) { return b->_XCOZ == item->_XCOZ; })) {
+            std::none_of(boardLines.begin(), boardLines.end(),
+                         [&](const auto& b) { return b->_XCOZ == item->_XCOZ; })) {
             const std::string fromTwo = mask->GETTITELOZPARTS(item->_XCOZ, 2, level);
             const std::string parent = mask->DECREASETITELLEVEL(item->_XCOZ);
-            item->_XUCARGO = Value(Value::Array{
-                Value(mask->TITELOZINTERN2EXTERN(fromTwo)),
-                Value(level > 2 ? mask->TITELOZINTERN2EXTERN(mask->GETTITELOZPARTS(parent, 2, level - 1)) : std::string()),
-                Value(mask->GETTITELOZPARTS(item->_XCOZ, level, level)), Value(std::string())});
+            item->_XUCARGO = Value(
+                Value::Array{Value(mask->TITELOZINTERN2EXTERN(fromTwo)),
+                             Value(level > 2 ? mask->TITELOZINTERN2EXTERN(mask->GETTITELOZPARTS(parent, 2, level - 1))
+                                             : std::string()),
+                             Value(mask->GETTITELOZPARTS(item->_XCOZ, level, level)), Value(std::string())});
             boardLines.push_back(item);
         }
         if (!isLine) continue;
@@ -154,7 +156,8 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
     if (!emptyLines.empty()) {
         for (auto it = emptyLines.rbegin(); it != emptyLines.rend(); ++it) obs->DELETEOB((*it)->_XCOZ);
         // A structure without a table (held in memory only) has nothing to store.
-        if (!obs->_XCTABLEFILE.empty() && !obs->SAVE2DB()) return app::NOTSAVED(app::OYPARENTWINDOW(), obs->_XCTABLEFILE);
+        if (!obs->_XCTABLEFILE.empty() && !obs->SAVE2DB())
+            return app::NOTSAVED(app::OYPARENTWINDOW(), obs->_XCTABLEFILE);
     }
     return true;
 }

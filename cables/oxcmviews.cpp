@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "common/resources.h"
@@ -74,7 +74,8 @@ void OXCM::SETUPCLIENTLV(gui::ListView& lv) const {
 }
 
 void OXCM::SETUPTRLV(gui::ListView& lv) const {
-    addCmColumns(lv, {{"TR_PART", "Bauteil", 24}, {"TR_SYSTEM", "Verlegesystem", 36}, {"TR_LENGTH", "Länge", 12, true}});
+    addCmColumns(lv,
+                 {{"TR_PART", "Bauteil", 24}, {"TR_SYSTEM", "Verlegesystem", 36}, {"TR_LENGTH", "Länge", 12, true}});
     attachCmImages(lv, 1, 16, {});
 }
 
@@ -94,7 +95,7 @@ bool OXCM::STORESORTNR(gui::ListView& lv) {
         }
         if (auto it = item->values.find("KABEL_KNR"); it != item->values.end())
             if (const auto* c = std::any_cast<OXCMCABLEPTR>(&it->second)) cable = *c;
-        listed.push_back(cable);   // an item without cable keeps its position
+        listed.push_back(cable);  // an item without cable keeps its position
     }
     return STORESORTNR(listed);
 }

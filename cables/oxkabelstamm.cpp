@@ -4,16 +4,16 @@
 #include <cctype>
 #include <utility>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "cables/cmtable.h"
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
-#include "app/tables/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
@@ -33,9 +33,7 @@ double stammLeadingNumber(std::string text) {
     return num::val(text);
 }
 
-double stammNumber(app::OXDBSERVER& t, const char* field) {
-    return t.fieldPos(field) > 0 ? t.getNumber(field) : 0.0;
-}
+double stammNumber(app::OXDBSERVER& t, const char* field) { return t.fieldPos(field) > 0 ? t.getNumber(field) : 0.0; }
 
 // Writes a number into a field the table has; false when it does not fit.
 bool stammPutNumber(app::OXDBSERVER& t, const char* field, double value) {

@@ -15,7 +15,7 @@ namespace tamo::gui {
 class ListBox;
 class ListView;
 struct ListViewItem;
-}
+}  // namespace tamo::gui
 
 namespace tamo::cables {
 

@@ -1,10 +1,10 @@
 // The list views and list boxes of the cable master data.
 #include <memory>
 
-#include "app/values/appvalues.h"
-#include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/cmtable.h"
 #include "cables/oxkabelstamm.h"
 #include "common/numtext.h"
@@ -33,7 +33,9 @@ bool stammUkEdition() {
     return s && s->_XLUK;
 }
 
-std::string stammNumberText(double v, int width, int decimals) { return common::trimSpaces(num::toText(v, width, decimals)); }
+std::string stammNumberText(double v, int width, int decimals) {
+    return common::trimSpaces(num::toText(v, width, decimals));
+}
 
 // Fills only the columns the list view has.
 void stammKeepColumns(const gui::ListView& lv, gui::ListViewItem& item) {

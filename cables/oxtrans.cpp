@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cadlink/dispatchtable.h"
@@ -215,7 +215,8 @@ std::string OXTRANS::GETNEWHANDLE(const std::string& key, const std::string& kin
 std::string OXTRANS::GETNEWLINE(const std::string& line) const {
     for (const auto& [oldOz, newOz] : _XAOZPAIRS)
         if (line.compare(0, oldOz.size(), oldOz) == 0)
-            return (newOz.size() > 3 ? newOz.substr(3) : std::string()) + line.substr(std::min(oldOz.size(), line.size()));
+            return (newOz.size() > 3 ? newOz.substr(3) : std::string()) +
+                   line.substr(std::min(oldOz.size(), line.size()));
     return {};
 }
 
@@ -240,7 +241,8 @@ bool OXTRANS::UPDATECMDATA() {
     const auto tooLong = [&](const char* field, const std::string& value) {
         const int pos = db.fieldPos(field);
         if (pos <= 0 || cp::utf8Length(value) <= static_cast<std::size_t>(db.field(pos).length)) return false;
-        ERROR(app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + " " + field + " " + value, true);
+        ERROR(app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + " " + field + " " + value,
+              true);
         return true;
     };
     db.setOrder(0);
@@ -254,8 +256,8 @@ bool OXTRANS::UPDATECMDATA() {
         if (from.empty()) continue;
         const std::string to = GETNEWHANDLE(dwg + "-" + common::trimSpaces(db.getString("HTO")), "S");
         if (to.empty()) continue;
-        const std::string oldLine =
-            common::trimSpaces(db.getString("SYSNR")) + common::trimSpaces(db.getString("LINENR"));
+        const std::string oldLine = common::trimSpaces(db.getString("SYSNR")) +
+                                    common::trimSpaces(db.getString("LINENR"));
         const std::string line = GETNEWLINE(oldLine);
         if (line.empty()) {
             ERROR("Transformation undefiniert: " + oldLine);
@@ -269,11 +271,11 @@ bool OXTRANS::UPDATECMDATA() {
         std::string links[4];
         const char* linkFields[4] = {"LINKFF", "LINKFT", "LINKTF", "LINKTT"};
         for (int i = 0; i < 4; ++i) links[i] = GETNEWLINK(common::trimSpaces(db.getString(linkFields[i])));
-        if (tooLong("DWG", drawing) || tooLong("LINENR", line) || tooLong("HFROM", from) || tooLong("HTO", to)) continue;
+        if (tooLong("DWG", drawing) || tooLong("LINENR", line) || tooLong("HFROM", from) || tooLong("HTO", to))
+            continue;
 
         bool ok = cmtable::appendCopyOfCurrent(db) && db.putString("DWG", drawing) && db.putString("LINENR", line) &&
-                  db.putString("HFROM", from) && db.putString("HTO", to) &&
-                  db.putMemo("TR", common::ARRAY2MEMO(route));
+                  db.putString("HFROM", from) && db.putString("HTO", to) && db.putMemo("TR", common::ARRAY2MEMO(route));
         for (int i = 0; ok && i < 4; ++i)
             if (!links[i].empty()) ok = db.putString(linkFields[i], links[i]);
         ok = ok && db.commit();

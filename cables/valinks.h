@@ -18,15 +18,15 @@ class QWidget;
 namespace tamo::gui {
 class ListBox;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::cables {
 
 struct VA {
     std::string _XCCODE;
     std::string _XCDESCR;
-    bool _XLHEIGHT = false;   // the method has a fixed installation height
-    double _XFHEIGHT = 0.0;   // that height in metres
+    bool _XLHEIGHT = false;  // the method has a fixed installation height
+    double _XFHEIGHT = 0.0;  // that height in metres
 };
 using VAPTR = std::shared_ptr<VA>;
 
@@ -87,8 +87,7 @@ struct VALINKS {
     // VAS(folder, keep open).
     std::function<VASPTR(const std::string& folder, bool keepOpen)> openVAS;
     // VAPICKDIALOG(owner, called by CAD, methods, code to preselect), shown.
-    std::function<VAPICKRESULT(QWidget* owner, bool calledByCad, const VASPTR& methods, const std::string& code)>
-        pick;
+    std::function<VAPICKRESULT(QWidget* owner, bool calledByCad, const VASPTR& methods, const std::string& code)> pick;
 };
 
 VALINKS& valinks();

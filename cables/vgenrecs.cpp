@@ -36,8 +36,8 @@ const OXVGTYPE* OXVGTYPES::GETTYPE(int id) const {
     return nullptr;
 }
 
-OXVGREC::OXVGREC(OXVGTYPESPTR types, classification::OYOBPTR board, classification::OYOBPTR line,
-                 std::string cableType, std::string cableDim, int circuitNo, std::string itemOz)
+OXVGREC::OXVGREC(OXVGTYPESPTR types, classification::OYOBPTR board, classification::OYOBPTR line, std::string cableType,
+                 std::string cableDim, int circuitNo, std::string itemOz)
     : _XOTYPES(std::move(types)),
       _XOBOARD(std::move(board)),
       _XOLINE(std::move(line)),

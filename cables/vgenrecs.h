@@ -36,8 +36,8 @@ public:
     static constexpr int KMAXSUBLINES = 10;
     struct SUBLINE {
         std::string _XCKABELART, _XCKABELDIM;
-        std::vector<std::string> _XAOB3;   // room texts, each once
-        std::int16_t _XSIVGTYPE = 0;       // consumer class, 0 for none
+        std::vector<std::string> _XAOB3;  // room texts, each once
+        std::int16_t _XSIVGTYPE = 0;      // consumer class, 0 for none
     };
 
     OXVGREC(OXVGTYPESPTR types, classification::OYOBPTR board, classification::OYOBPTR line, std::string cableType,

@@ -1,8 +1,8 @@
 #include "cadlink/acadlink.h"
 
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tamocadcom.h"
 #include "ox_c2.h"
 #include "platform/automation/window.h"

@@ -20,13 +20,13 @@ public:
 };
 
 struct CadHostSettings {
-    std::string cadCommand;   // [CAD] CADEXE
-    std::string temp;         // the temporary folder
-    int acadVersion = 0;      // 14, 15, 16 ...
-    bool lt = false;          // the light edition
-    std::string arxName;      // the CAD-side application module
-    int startupDelay = 0;     // seconds
-    bool zuv = false;         // the customer edition ZUV
+    std::string cadCommand;  // [CAD] CADEXE
+    std::string temp;        // the temporary folder
+    int acadVersion = 0;     // 14, 15, 16 ...
+    bool lt = false;         // the light edition
+    std::string arxName;     // the CAD-side application module
+    int startupDelay = 0;    // seconds
+    bool zuv = false;        // the customer edition ZUV
 
     // From the application object (empty values without one).
     static CadHostSettings fromApplication();

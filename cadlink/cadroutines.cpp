@@ -1,14 +1,14 @@
 #include "cadlink/cadroutines.h"
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
-#include "app/values/settingslinks.h"
-#include "cadlink/dispatchtable.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/settingslinks.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
-#include "app/values/usunits.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "data/reorg.h"
 #include "data/stationid.h"
@@ -26,7 +26,8 @@ CadProjectData::~CadProjectData() = default;
 CadTakeOver::~CadTakeOver() = default;
 
 int CadTakeOver::revision() {
-    const std::string v = profile::getString(app::currentProjectDirectory() + "/MVLT.INI", "LVLINK", "DBCAD_LV", "TAMO_NIL");
+    const std::string v = profile::getString(app::currentProjectDirectory() + "/MVLT.INI", "LVLINK", "DBCAD_LV",
+                                             "TAMO_NIL");
     if (v == "TAMO_NIL") return 0;
     return static_cast<int>(std::atof(v.c_str()));
 }
@@ -302,9 +303,8 @@ void registerCadRoutines() {
     registerRoutine("OXTBINS", [](TAMOCADCOM& a) { OXTBINS(a); });
     registerRoutine("OXCSSGEN", [](TAMOCADCOM&) { OXCSSGEN(); });
     registerRoutine("SEEKREGION", [](TAMOCADCOM&) { cadDocManager().SEEKREGION(); });
-    registerDialogClass("R5TESTDIALOG", [](const std::optional<Value>&) {
-        return std::make_unique<R5TESTDIALOG>(nullptr, true);
-    });
+    registerDialogClass("R5TESTDIALOG",
+                        [](const std::optional<Value>&) { return std::make_unique<R5TESTDIALOG>(nullptr, true); });
     registerDialogClass("DBREORGDIALOG", [](const std::optional<Value>& mode) {
         return std::make_unique<data::DBREORGDIALOG>(nullptr, true, mode && mode->isText() ? mode->text() : "");
     });

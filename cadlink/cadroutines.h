@@ -118,9 +118,7 @@ public:
     // nullopt when there is none.
     virtual std::optional<std::vector<Quantity>> quantitiesFrom(const std::string& oboz1) { return std::nullopt; }
     // MATCODE of the position, empty when the position is not found.
-    virtual std::string matcode(const std::string& oz, const std::string& lbub, const std::string& upos) {
-        return {};
-    }
+    virtual std::string matcode(const std::string& oz, const std::string& lbub, const std::string& upos) { return {}; }
     virtual void close() {}
 };
 

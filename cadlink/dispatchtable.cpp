@@ -1,9 +1,9 @@
 #include "cadlink/dispatchtable.h"
 
 #include "app/ui/mbox.h"
-#include "app/values/settingslinks.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/exchangefile.h"
+#include "app/values/settingslinks.h"
 #include "cadlink/tamocadcom.h"
 #include "common/trace.h"
 #include "platform/gui/messagebox.h"
@@ -210,10 +210,15 @@ std::map<std::string, CadRoutine>& routines() {
 // Served by the link itself.
 bool servedByLink(int service) {
     switch (service) {
-        case 0: case 769: case 776: case 793: case 796: case 995: case 996: case 5555:
-            return true;
-        default:
-            return false;
+    case 0:
+    case 769:
+    case 776:
+    case 793:
+    case 796:
+    case 995:
+    case 996:
+    case 5555: return true;
+    default: return false;
     }
 }
 
@@ -262,17 +267,17 @@ const DispatchRow* findDispatchRow(int service) {
 
 std::optional<Value> dispatchArgument(DispatchRow::Arg arg, bool translateFlag) {
     switch (arg) {
-        case A::None: return std::nullopt;
-        case A::False: return Value(false);
-        case A::True: return Value(true);
-        case A::Int0: return Value(0);
-        case A::Int1: return Value(1);
-        case A::Int2: return Value(2);
-        case A::Pick: return Value("PICK");
-        case A::NoHeight: return Value("NOHEIGHT");
-        case A::Projekt: return Value("PROJEKT");
-        case A::Stamm: return Value("STAMM");
-        case A::TranslateFlag: return Value(translateFlag);
+    case A::None: return std::nullopt;
+    case A::False: return Value(false);
+    case A::True: return Value(true);
+    case A::Int0: return Value(0);
+    case A::Int1: return Value(1);
+    case A::Int2: return Value(2);
+    case A::Pick: return Value("PICK");
+    case A::NoHeight: return Value("NOHEIGHT");
+    case A::Projekt: return Value("PROJEKT");
+    case A::Stamm: return Value("STAMM");
+    case A::TranslateFlag: return Value(translateFlag);
     }
     return std::nullopt;
 }
@@ -280,7 +285,9 @@ std::optional<Value> dispatchArgument(DispatchRow::Arg arg, bool translateFlag) 
 void registerDialogClass(const std::string& className, CadDialogClass factory) {
     dialogClasses()[className] = std::move(factory);
 }
-void registerRoutine(const std::string& routineName, CadRoutine routine) { routines()[routineName] = std::move(routine); }
+void registerRoutine(const std::string& routineName, CadRoutine routine) {
+    routines()[routineName] = std::move(routine);
+}
 void unregisterDialogClass(const std::string& className) { dialogClasses().erase(className); }
 void unregisterRoutine(const std::string& routineName) { routines().erase(routineName); }
 bool dialogClassRegistered(const std::string& className) { return dialogClasses().count(className) != 0; }

@@ -3,10 +3,10 @@
 #include "cadlink/dispatchtable.h"
 #include "common/trace.h"
 
-#include "app/values/appvalues.h"
-#include "app/values/settingslinks.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/values/settingslinks.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"

@@ -2,8 +2,8 @@
 // The CAD link of the application object: the entry of the CAD side's calls,
 // dialogs opened for the CAD side, the continuation after a CAD job, the
 // hand-back of control to the CAD window and the reset of the link.
-#include "app/values/cadhost.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/cadhost.h"
 #include "cadlink/cadservices.h"
 #include "platform/automation/bus.h"
 
@@ -80,8 +80,8 @@ private:
     ServiceRegistry services_;
     std::unique_ptr<DrawingServices> drawing_;
     std::function<void(const std::exception&)> errorHandler_;
-    std::shared_ptr<_OXBASEDIALOG> owned_;         // the current dialog while open
-    std::weak_ptr<_OXBASEDIALOG> current_;         // the current dialog, whatever its state
+    std::shared_ptr<_OXBASEDIALOG> owned_;  // the current dialog while open
+    std::weak_ptr<_OXBASEDIALOG> current_;  // the current dialog, whatever its state
     std::vector<std::shared_ptr<_OXBASEDIALOG>> closed_;
 };
 

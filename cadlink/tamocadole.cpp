@@ -134,9 +134,7 @@ bool TAMOCADOLE::registerServer(automation::Bus bus) {
     auto& s = *server_;
     const Value vfalse{false}, vtrue{true};
     s.addMethod("oxOLEService", {"ii"}, [this, vfalse](const Values& a, const ReplyHandle& r) {
-        serve(r, {vfalse}, [&](Values&) {
-            OXOLESERVICE(std::get<std::int32_t>(a[0]), std::get<std::int32_t>(a[1]));
-        });
+        serve(r, {vfalse}, [&](Values&) { OXOLESERVICE(std::get<std::int32_t>(a[0]), std::get<std::int32_t>(a[1])); });
     });
     s.addMethod("IPCDispatch", {"i"}, [this, vtrue](const Values& a, const ReplyHandle& r) {
         serve(r, {vtrue}, [&](Values&) { IPCDISPATCH(std::get<std::int32_t>(a[0])); });
@@ -190,9 +188,8 @@ bool TAMOCADOLE::registerServer(automation::Bus bus) {
     s.addMethod("SetcApplicationName", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
         serve(r, {}, [&](Values&) { CAPPLICATIONNAME(text(a, 0)); });
     });
-    s.addMethod("PostInit", {""}, [this](const Values&, const ReplyHandle& r) {
-        serve(r, {}, [&](Values&) { POSTINIT(); });
-    });
+    s.addMethod("PostInit", {""},
+                [this](const Values&, const ReplyHandle& r) { serve(r, {}, [&](Values&) { POSTINIT(); }); });
     s.addMethod("Round", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
         serve(r, {Value{std::string()}}, [&](Values& out) {
             const std::string in = text(a, 0);
@@ -216,9 +213,8 @@ bool TAMOCADOLE::registerServer(automation::Bus bus) {
     s.addMethod("PFTestOut", {""}, [this](const Values&, const ReplyHandle& r) {
         serve(r, {Value{false}}, [&](Values& out) { out = {Value{PFTESTOUT()}}; });
     });
-    s.addMethod("Setup", {""}, [this](const Values&, const ReplyHandle& r) {
-        serve(r, {}, [&](Values&) { SETUP(); });
-    });
+    s.addMethod("Setup", {""},
+                [this](const Values&, const ReplyHandle& r) { serve(r, {}, [&](Values&) { SETUP(); }); });
     for (const auto& p : m::properties()) {
         const std::string name = p.name;
         const std::string type = p.type;
@@ -257,9 +253,8 @@ void TAMOCADOLE::publishDefaults(automation::Bus bus) {
         });
     };
     s.addMethod("SeekDefault", {"s"}, [this, store, text](const Values& a, const ReplyHandle& r) {
-        serve(r, {Value{std::int32_t{0}}}, [&](Values& out) {
-            out = {Value{static_cast<std::int32_t>(store().SEEKDEFAULT(text(a, 0)))}};
-        });
+        serve(r, {Value{std::int32_t{0}}},
+              [&](Values& out) { out = {Value{static_cast<std::int32_t>(store().SEEKDEFAULT(text(a, 0)))}}; });
     });
     s.addMethod("GetDefault", {"ss"}, [this, store, text](const Values& a, const ReplyHandle& r) {
         serve(r, {Value{std::string()}}, [&](Values& out) {
@@ -268,9 +263,8 @@ void TAMOCADOLE::publishDefaults(automation::Bus bus) {
         });
     });
     s.addMethod("SetDefault", {"ss"}, [this, store, text](const Values& a, const ReplyHandle& r) {
-        serve(r, {Value{false}}, [&](Values& out) {
-            out = {Value{store().SETDEFAULT(text(a, 0), tamo::Value(text(a, 1)))}};
-        });
+        serve(r, {Value{false}},
+              [&](Values& out) { out = {Value{store().SETDEFAULT(text(a, 0), tamo::Value(text(a, 1)))}}; });
     });
     s.addMethod("MakePersistent", {""}, [this, store](const Values&, const ReplyHandle& r) {
         serve(r, {Value{false}}, [&](Values& out) { out = {Value{store().MAKEPERSISTENT()}}; });
@@ -289,7 +283,8 @@ void TAMOCADOLE::publishDefaults(automation::Bus bus) {
     textMember("TPXGet_EIB", [](app::OYDEFAULTS& d) { return d.TPXGET_EIB(); });
     textMember("TPXGet_CABLE", [](app::OYDEFAULTS& d) { return d.TPXGET_CABLE(); });
     s.addMethod("GetVersionString", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
-        serve(r, {Value{std::string()}}, [&](Values& out) { out = {Value{app::OYDEFAULTS::GETVERSIONSTRING(text(a, 0))}}; });
+        serve(r, {Value{std::string()}},
+              [&](Values& out) { out = {Value{app::OYDEFAULTS::GETVERSIONSTRING(text(a, 0))}}; });
     });
     s.addMethod("SetVersion", {"ss"}, [this, text](const Values& a, const ReplyHandle& r) {
         serve(r, {}, [&](Values&) { app::OYDEFAULTS::SETVERSION(text(a, 0), text(a, 1)); });

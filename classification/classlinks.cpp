@@ -1,10 +1,10 @@
 #include "classification/classlinks.h"
 
+#include "app/text/translator.h"
+#include "app/ui/progresswin.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "app/ui/progresswin.h"
 
 namespace tamo::classification {
 
@@ -19,8 +19,7 @@ namespace {
 
 class StandardProgress : public ProgressWindow {
 public:
-    StandardProgress(QWidget* owner, const std::string& caption, const std::string& text)
-        : win_(owner, caption, text) {
+    StandardProgress(QWidget* owner, const std::string& caption, const std::string& text) : win_(owner, caption, text) {
         win_.show();
     }
     void setMessage(const std::string& text) override { win_.MESSAGE(text); }

@@ -9,8 +9,7 @@
 namespace tamo::classification {
 namespace {
 
-bool parentIsLine(const OYOBS& tree, const OYOSYSTEM& system,
-                  std::string_view oz, int level) {
+bool parentIsLine(const OYOBS& tree, const OYOSYSTEM& system, std::string_view oz, int level) {
     if (level <= 1) return false;
     std::size_t parentLength = 0;
     for (int k = 1; k < level; ++k) parentLength += static_cast<std::size_t>(system._XOOZMASK->levelWidth(k));
@@ -63,8 +62,8 @@ ITEMOZDEFAULT ITEMOZEDITDEFAULT(const OYOSYSTEM& system, std::string_view itemOz
     return d;
 }
 
-ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system,
-                                const std::shared_ptr<OYOB>& chosen, bool sameLevel) {
+ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system, const std::shared_ptr<OYOB>& chosen,
+                                bool sameLevel) {
     ITEMOZNEWDEFAULT d;
     std::shared_ptr<OYOB> reference;
     if (sameLevel && chosen) {
@@ -97,9 +96,8 @@ ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system,
     return d;
 }
 
-ITEMOZRESULT CHECKITEMOZEDIT(const OYOBS& tree, const OYOSYSTEM& system,
-                             int level, std::string_view baseExtern, std::string_view text,
-                             std::string_view origOz) {
+ITEMOZRESULT CHECKITEMOZEDIT(const OYOBS& tree, const OYOSYSTEM& system, int level, std::string_view baseExtern,
+                             std::string_view text, std::string_view origOz) {
     ITEMOZRESULT r;
     int max = ITEMOZLEVELMAX(system, level);
     if (!app::CHECK_INTEGER_INPUT(text, 1, max, false)) {
@@ -130,16 +128,16 @@ ITEMOZRESULT CHECKITEMOZEDIT(const OYOBS& tree, const OYOSYSTEM& system,
     return r;
 }
 
-ITEMOZRESULT CHECKITEMOZNEW(const OYOBS& tree, const OYOSYSTEM& system,
-                            int level, std::string_view baseExtern, std::string_view text) {
+ITEMOZRESULT CHECKITEMOZNEW(const OYOBS& tree, const OYOSYSTEM& system, int level, std::string_view baseExtern,
+                            std::string_view text) {
     ITEMOZRESULT r;
     int max = ITEMOZLEVELMAX(system, level);
     if (!app::CHECK_INTEGER_INPUT(text, 1, max, false)) {
         r.message = rangeMessage(max);
         return r;
     }
-    std::string oz =
-        system._XOOZMASK->TITELOZEXTERN2INTERN(common::trimSpaces(std::string(baseExtern) + std::string(text)));
+    std::string oz = system._XOOZMASK->TITELOZEXTERN2INTERN(
+        common::trimSpaces(std::string(baseExtern) + std::string(text)));
     int ozLevel = ITEMOZLEVEL(system, oz);
     if (ozLevel != level) {
         r.message = "Ungültige Ordnungszahl für diese Hierachie-Stufe.";

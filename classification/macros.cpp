@@ -44,8 +44,8 @@ OYOBMACROEXPRESSION::OYOBMACROEXPRESSION(std::string_view text) {
     std::string_view param;
     if (length > 4 && text.size() > 3) param = text.substr(3, std::min(length - 4, text.size() - 3));
     const long long n = macro::readNumber(param);
-    _XSIPAR1 = static_cast<std::int16_t>(std::clamp<long long>(n, std::numeric_limits<std::int16_t>::min(),
-                                                               std::numeric_limits<std::int16_t>::max()));
+    _XSIPAR1 = static_cast<std::int16_t>(
+        std::clamp<long long>(n, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 OYOBMACROEXPRESSIONS::OYOBMACROEXPRESSIONS(std::string_view macroText) {
@@ -89,7 +89,7 @@ bool OYLOCALMACRO::EXPANDMACROEXPRESSIONS(OYOBMACROEXPRESSIONS& expressions, lon
     for (auto& expression : expressions._XAMACROEXPRESSIONS) {
         if (expression._XCTYPE != "N") continue;
         expression._XCEXPANSION = expression._XSIPAR1 == 0 ? macro::writeNumber(number)
-                                                          : macro::padNumber(number, expression._XSIPAR1);
+                                                           : macro::padNumber(number, expression._XSIPAR1);
     }
     return true;
 }
@@ -105,8 +105,8 @@ OYOBDEFMACROS::OYOBDEFMACROS(app::OYINIFILE& ini, const std::string& section, in
         const std::string key = base + std::to_string(i);
         std::string text = ini.GETSTRINGVALUE(section, key);
         if (text.empty()) break;
-        _XADEFMACROS.push_back(std::make_shared<OYOBDEFMACRO>(std::move(text), ini.GETSTRINGVALUE(section, key + "Descr"),
-                                                              ini.GETSTRINGVALUE(section, key + "OZ")));
+        _XADEFMACROS.push_back(std::make_shared<OYOBDEFMACRO>(
+            std::move(text), ini.GETSTRINGVALUE(section, key + "Descr"), ini.GETSTRINGVALUE(section, key + "OZ")));
     }
 }
 

@@ -5,8 +5,7 @@
 
 namespace tamo::classification {
 
-OBDEFMACRODIALOG::OBDEFMACRODIALOG(QWidget* owner, const OYOBDEFMACROS& macros,
-                                   const OYOB& item)
+OBDEFMACRODIALOG::OBDEFMACRODIALOG(QWidget* owner, const OYOBDEFMACROS& macros, const OYOB& item)
     : _OXBASEDIALOG(owner, "OBDEFMACROWIN"), macros_(macros) {
     setClassName("OBDEFMACRODIALOG");
     auto& list = get<gui::ListBox>("LBMACROS");

@@ -6,11 +6,11 @@
 
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
+#include "app/values/ukphase.h"
 #include "classification/classlinks.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/resources.h"
-#include "app/values/ukphase.h"
 #include "platform/gui/controls.h"
 
 #include <QPixmap>
@@ -154,33 +154,64 @@ void addInOrder(gui::ImageList& list, std::span<const QPixmap> images) {
 }  // namespace
 
 const std::vector<std::string>& itemImageNames() {
-    static const std::vector<std::string> names = {
-        "NAV1",          "NAV2",          "KXOLMARK",        "ICONUV",       "ICONSS",
-        "BMPBUILDING",   "BMPBUILDINGLEVEL", "BMPBUILDINGAREA", "BMPBUILDINGROOM", "BMPBUILDINGROOMDEFINED",
-        "BMPLINE",       "BMPCLIENT",     "BMPSCHACHT",      "BMPTRASSE",    "BMPCLIENTGROUP",
-        "BMPCLIENTUSED", "BMPLINE_Y",     "BMPLINE_B",       "BMPBUILDINGAREADEFINED", "BMPLINE_RYB",
-        "BMPLINE_L1",    "BMPLINE_L2",    "BMPLINE_L3",      "BMPLINE_L1L2L3", "BMPLINE_2P",
-        "BMPLINE_3P"};
+    static const std::vector<std::string> names = {"NAV1",
+                                                   "NAV2",
+                                                   "KXOLMARK",
+                                                   "ICONUV",
+                                                   "ICONSS",
+                                                   "BMPBUILDING",
+                                                   "BMPBUILDINGLEVEL",
+                                                   "BMPBUILDINGAREA",
+                                                   "BMPBUILDINGROOM",
+                                                   "BMPBUILDINGROOMDEFINED",
+                                                   "BMPLINE",
+                                                   "BMPCLIENT",
+                                                   "BMPSCHACHT",
+                                                   "BMPTRASSE",
+                                                   "BMPCLIENTGROUP",
+                                                   "BMPCLIENTUSED",
+                                                   "BMPLINE_Y",
+                                                   "BMPLINE_B",
+                                                   "BMPBUILDINGAREADEFINED",
+                                                   "BMPLINE_RYB",
+                                                   "BMPLINE_L1",
+                                                   "BMPLINE_L2",
+                                                   "BMPLINE_L3",
+                                                   "BMPLINE_L1L2L3",
+                                                   "BMPLINE_2P",
+                                                   "BMPLINE_3P"};
     return names;
 }
 
 std::shared_ptr<gui::ImageList> BUILDIMAGELIST() {
     auto list = std::make_shared<gui::ImageList>(16, 16);
     // Each through its resource class, in the fixed order of the numbers.
-    const QPixmap images[] = {
-        resourcePixmap<common::NAV1>(),          resourcePixmap<common::NAV2>(),
-        resourcePixmap<common::KXOLMARK>(),      resourcePixmap<common::ICONUV>(),
-        resourcePixmap<common::ICONSS>(),        resourcePixmap<common::BMPBUILDING>(),
-        resourcePixmap<common::BMPBUILDINGLEVEL>(), resourcePixmap<common::BMPBUILDINGAREA>(),
-        resourcePixmap<common::BMPBUILDINGROOM>(), resourcePixmap<common::BMPBUILDINGROOMDEFINED>(),
-        resourcePixmap<common::BMPLINE>(),       resourcePixmap<common::BMPCLIENT>(),
-        resourcePixmap<common::BMPSCHACHT>(),    resourcePixmap<common::BMPTRASSE>(),
-        resourcePixmap<common::BMPCLIENTGROUP>(), resourcePixmap<common::BMPCLIENTUSED>(),
-        resourcePixmap<common::BMPLINE_Y>(),     resourcePixmap<common::BMPLINE_B>(),
-        resourcePixmap<common::BMPBUILDINGAREADEFINED>(), resourcePixmap<common::BMPLINE_RYB>(),
-        resourcePixmap<common::BMPLINE_L1>(),    resourcePixmap<common::BMPLINE_L2>(),
-        resourcePixmap<common::BMPLINE_L3>(),    resourcePixmap<common::BMPLINE_L1L2L3>(),
-        resourcePixmap<common::BMPLINE_2P>(),    resourcePixmap<common::BMPLINE_3P>()};
+    const QPixmap images[] = {resourcePixmap<common::NAV1>(),
+                              resourcePixmap<common::NAV2>(),
+                              resourcePixmap<common::KXOLMARK>(),
+                              resourcePixmap<common::ICONUV>(),
+                              resourcePixmap<common::ICONSS>(),
+                              resourcePixmap<common::BMPBUILDING>(),
+                              resourcePixmap<common::BMPBUILDINGLEVEL>(),
+                              resourcePixmap<common::BMPBUILDINGAREA>(),
+                              resourcePixmap<common::BMPBUILDINGROOM>(),
+                              resourcePixmap<common::BMPBUILDINGROOMDEFINED>(),
+                              resourcePixmap<common::BMPLINE>(),
+                              resourcePixmap<common::BMPCLIENT>(),
+                              resourcePixmap<common::BMPSCHACHT>(),
+                              resourcePixmap<common::BMPTRASSE>(),
+                              resourcePixmap<common::BMPCLIENTGROUP>(),
+                              resourcePixmap<common::BMPCLIENTUSED>(),
+                              resourcePixmap<common::BMPLINE_Y>(),
+                              resourcePixmap<common::BMPLINE_B>(),
+                              resourcePixmap<common::BMPBUILDINGAREADEFINED>(),
+                              resourcePixmap<common::BMPLINE_RYB>(),
+                              resourcePixmap<common::BMPLINE_L1>(),
+                              resourcePixmap<common::BMPLINE_L2>(),
+                              resourcePixmap<common::BMPLINE_L3>(),
+                              resourcePixmap<common::BMPLINE_L1L2L3>(),
+                              resourcePixmap<common::BMPLINE_2P>(),
+                              resourcePixmap<common::BMPLINE_3P>()};
     addInOrder(*list, images);
     return list;
 }

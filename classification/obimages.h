@@ -11,7 +11,7 @@ namespace tamo::gui {
 struct TreeViewItem;
 struct ListViewItem;
 class ImageList;
-}
+}  // namespace tamo::gui
 namespace tamo::objects {
 class OXIOBJECT;
 }
@@ -23,10 +23,10 @@ class OYOBS;
 
 // Fixed numbers of the item image list.
 namespace itemimage {
-inline constexpr int NAV1 = 1, NAV2 = 2, KXOLMARK = 3, ICONUV = 4, ICONSS = 5, BUILDING = 6, LEVEL = 7,
-                     AREA = 8, ROOM = 9, ROOMDEFINED = 10, LINE = 11, CLIENT = 12, SCHACHT = 13, TRASSE = 14,
-                     CLIENTGROUP = 15, CLIENTUSED = 16, LINE_Y = 17, LINE_B = 18, AREADEFINED = 19, LINE_RYB = 20,
-                     LINE_L1 = 21, LINE_L2 = 22, LINE_L3 = 23, LINE_L1L2L3 = 24, LINE_2P = 25, LINE_3P = 26;
+inline constexpr int NAV1 = 1, NAV2 = 2, KXOLMARK = 3, ICONUV = 4, ICONSS = 5, BUILDING = 6, LEVEL = 7, AREA = 8,
+                     ROOM = 9, ROOMDEFINED = 10, LINE = 11, CLIENT = 12, SCHACHT = 13, TRASSE = 14, CLIENTGROUP = 15,
+                     CLIENTUSED = 16, LINE_Y = 17, LINE_B = 18, AREADEFINED = 19, LINE_RYB = 20, LINE_L1 = 21,
+                     LINE_L2 = 22, LINE_L3 = 23, LINE_L1L2L3 = 24, LINE_2P = 25, LINE_3P = 26;
 }
 
 // The resource names of the item image list in the order of their numbers.

@@ -5,11 +5,12 @@
 #include <any>
 #include <map>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/values/usunits.h"
 #include "classification/itemozcheck.h"
 #include "classification/macroitem.h"
 #include "classification/macros.h"
@@ -18,7 +19,6 @@
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {
@@ -60,17 +60,20 @@ bool OBCONTROLFIELD::enabled() const { return c_.isEnabled(); }
 void OBCONTROLFIELD::enable(bool on) { c_.setEnabled(on); }
 void OBCONTROLFIELD::setFocus() { c_.setFocus(); }
 void OBCONTROLFIELD::show(bool on) {
-    if (on) c_.show();
-    else c_.hide();
+    if (on)
+        c_.show();
+    else
+        c_.hide();
 }
 
 // ---- shared part ---------------------------------------------------------------------------------
 
-OBITEMWIN::OBITEMWIN(OBDIALOGOWNER& owner, const std::string& resourceName, const std::string& className,
-                     bool newItem, bool imperial)
+OBITEMWIN::OBITEMWIN(OBDIALOGOWNER& owner, const std::string& resourceName, const std::string& className, bool newItem,
+                     bool imperial)
     : _OXBASEDIALOG(owner.explorerWindow(), resourceName), owner_(owner), newItem_(newItem), imperial_(imperial) {
     setClassName(className);
-    if (!tree()._XOOSYSTEM || !tree()._XOOSYSTEM->_XOOZMASK) throw Error(className + ": the tree has no ordering system");
+    if (!tree()._XOOSYSTEM || !tree()._XOOSYSTEM->_XOOZMASK)
+        throw Error(className + ": the tree has no ordering system");
     adopt<app::OXLV>("LVINFO");
     setErrorLine(control("ERRMSG"));
     if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
@@ -127,8 +130,8 @@ void OBITEMWIN::markInfo() {
     }
     // Groups per fixed top-level item: each row carries its level and the
     // top-level value of its group; only the group of the entered value stays.
-    const std::string internal =
-        sys._XOOZMASK->TITELOZEXTERN2INTERN(CBASEOZEXTERN() + common::trimSpaces(textOf("SLEOZ")));
+    const std::string internal = sys._XOOZMASK->TITELOZEXTERN2INTERN(CBASEOZEXTERN() +
+                                                                     common::trimSpaces(textOf("SLEOZ")));
     const std::string top = internal.empty() ? std::string() : sys._XOOZMASK->GETTITELOZPARTS(internal, 1, 1);
     auto rowLevel = [&lv](int no) {
         const gui::ListViewItem* r = lv.itemRef(no);
@@ -174,10 +177,9 @@ void OBITEMWIN::showOzMessage(const std::string& message) {
 
 bool OBITEMWIN::CHECKOZ() {
     const OYOSYSTEM& sys = *tree()._XOOSYSTEM;
-    const ITEMOZRESULT r =
-        newItem_ ? CHECKITEMOZNEW(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"))
-                 : CHECKITEMOZEDIT(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"),
-                                   edited_ ? edited_->_XCOZ : std::string());
+    const ITEMOZRESULT r = newItem_ ? CHECKITEMOZNEW(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"))
+                                    : CHECKITEMOZEDIT(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"),
+                                                      edited_ ? edited_->_XCOZ : std::string());
     if (!r.ok) {
         showOzMessage(r.message);
         control("SLEOZ")->setFocus();
@@ -220,9 +222,9 @@ void OBITEMWIN::PBINSERTMACRO() {
     auto& field = get<gui::Edit>("SLEMACRO");
     // The macro expression goes in front of the caret (1-based).
     const int position = field.cursorPosition() + 1;
-    const auto outcome = app::showLaterDialog("OYMACRODIALOG", app::handleOf(window()),
-                                              {Value(false), Value(_XOOB->_XCMACRO), Value(position),
-                                               Value(std::make_shared<OYMACROITEM>(&tree(), _XOOB))});
+    const auto outcome = app::showLaterDialog(
+        "OYMACRODIALOG", app::handleOf(window()),
+        {Value(false), Value(_XOOB->_XCMACRO), Value(position), Value(std::make_shared<OYMACROITEM>(&tree(), _XOOB))});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCMACRO");
     if (it != outcome->results.end() && it->second.isText()) field.setText(it->second.text());
@@ -316,8 +318,9 @@ OBEDITWIN::OBEDITWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool imperial)
     setOwnCaption(true);
     control("SLEOZ")->setCaption(edited_->_XCOZEXTERN);
     control("SLEDESCR")->setCaption(edited_->_XCDESCR);
-    control("SLESHORTCUT")->setCaption(imperial_ ? app::usUnits().STR2IMP(edited_->_XCSHORTCUT, std::nullopt, std::nullopt, true)
-                                                 : edited_->_XCSHORTCUT);
+    control("SLESHORTCUT")
+        ->setCaption(imperial_ ? app::usUnits().STR2IMP(edited_->_XCSHORTCUT, std::nullopt, std::nullopt, true)
+                               : edited_->_XCSHORTCUT);
     control("SLEMACRO")->setCaption(edited_->_XCMACRO);
     control("PBADVANCED")->setEnabled(classId != 1);
     const bool hasDefaults = l && l->_XODEFMACROS && l->_XODEFMACROS->IHOWMANY() != 0;
@@ -334,11 +337,11 @@ OBEDITWIN::OBEDITWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool imperial)
     for (const char* name : {"PBTESTMACRO", "PBSTANDARDMACRO", "PBINSERTMACRO", "PBADVANCED", "CBUV"})
         on(name, gui::Event::Clicked, [this, n = std::string(name)] {
             switch (n[2]) {
-                case 'T': PBTESTMACRO(); break;
-                case 'S': PBSTANDARDMACRO(); break;
-                case 'I': PBINSERTMACRO(); break;
-                case 'A': PBADVANCED(); break;
-                default: break;
+            case 'T': PBTESTMACRO(); break;
+            case 'S': PBSTANDARDMACRO(); break;
+            case 'I': PBINSERTMACRO(); break;
+            case 'A': PBADVANCED(); break;
+            default: break;
             }
             BUTTONCLICK();
         });

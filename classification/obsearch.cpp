@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "classification/oyobs.h"
+#include "classification/textutil.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
-#include "classification/textutil.h"
 
 namespace tamo::classification {
 
@@ -13,8 +13,8 @@ OYOBPTR OYOBS::SEEKLITERAL(std::string_view descr, std::string_view topLevelPart
     const std::string wanted = common::trimSpaces(descr);
     for (const auto& item : _XAOBLIST) {
         if (!topLevelPart.empty()) {
-            const std::string top =
-                mask() ? mask()->GETTITELOZPARTS(common::trimSpaces(item->_XCOZ), 1, 1) : item->_XCOZ;
+            const std::string top = mask() ? mask()->GETTITELOZPARTS(common::trimSpaces(item->_XCOZ), 1, 1)
+                                           : item->_XCOZ;
             if (top != topLevelPart) continue;
         }
         if (common::trimSpaces(item->_XCDESCR) == wanted) return item;

@@ -10,10 +10,10 @@
 #include "app/values/oyinifile.h"
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
-#include "data/tablechecks.h"
-#include "platform/codepage/codepage.h"
 #include "classification/textutil.h"
 #include "common/strings.h"
+#include "data/tablechecks.h"
+#include "platform/codepage/codepage.h"
 
 namespace tamo::classification {
 
@@ -21,7 +21,8 @@ namespace {
 
 constexpr const char* kWrongSystem = "Falsches Ursprungs-Ordnungssystem -> Import abgebrochen.";
 constexpr const char* kBadFile = "Die Austauschdatei ist fehlerhaft -> Import abgebrochen.";
-constexpr const char* kOzTooLong = "Die Ordnungszahlen der Austauschdatei sind zu lang für die Tabelle -> Import abgebrochen.";
+constexpr const char* kOzTooLong =
+    "Die Ordnungszahlen der Austauschdatei sind zu lang für die Tabelle -> Import abgebrochen.";
 // Stands for a key the file does not hold (no value can contain it).
 constexpr const char* kMissing = "\x01";
 
@@ -121,8 +122,7 @@ std::string IMPORTTREECHECKFILE(OYOBS& tree, const std::string& file) {
     app::OYINIFILE ini(file);
     const std::string db = ini.GETSTRINGVALUE("GENERAL", "DB", kMissing);
     const std::string osoz = ini.GETSTRINGVALUE("GENERAL", "OSOZ", kMissing);
-    if (db == tableName(tree._XCTABLEFILE) && osoz == systemOz(tree))
-        return ini.GETSTRINGVALUE("DATA", "OZ1");
+    if (db == tableName(tree._XCTABLEFILE) && osoz == systemOz(tree)) return ini.GETSTRINGVALUE("DATA", "OZ1");
     tree._XCERRMSG = classificationLinks().translate(kWrongSystem);
     return {};
 }
@@ -153,8 +153,10 @@ bool IMPORTTREE(OYOBS& tree, const std::string& file, const std::string& targetO
         const std::string n = std::to_string(k);
         const std::string oz = common::trimSpaces(ini.GETSTRINGVALUE("DATA", "OZ" + n, kMissing));
         if (oz == kMissing) return refuse();
-        if (k == 1) oz1 = oz;
-        else if (oz.compare(0, oz1.size(), oz1) != 0) return refuse();
+        if (k == 1)
+            oz1 = oz;
+        else if (oz.compare(0, oz1.size(), oz1) != 0)
+            return refuse();
         const std::string rest = oz.size() > target.size() ? oz.substr(target.size()) : std::string();
         const std::string newOz = target + rest;
         if (!digitsOnly(newOz) || !mask || mask->THISTITELSTUFIG(newOz) == 0) return refuse();

@@ -4,23 +4,21 @@
 #include <cstdlib>
 #include <memory>
 
-
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/usunits.h"
 #include "classification/classlinks.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
-#include "app/values/usunits.h"
-#include "platform/gui/controls.h"
 #include "classification/textutil.h"
 #include "common/strings.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::classification {
 
 namespace {
 
 constexpr int kCharWidth = 6;
-
 
 const tender::OZMASKE* maskOf(const OYOBS& tree) {
     return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr;
@@ -186,8 +184,8 @@ bool UPDATEOBINTV(OYOBS& tree, const OYOBPTR& item, app::OYTREEVIEW& tv, const s
     return tv.setItem(entryKey, e);
 }
 
-bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR& select, bool sortOnce,
-              bool rootShown, bool walkForward) {
+bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR& select, bool sortOnce, bool rootShown,
+              bool walkForward) {
     const std::string top = topKey(tv, rootShown);
     auto changes = tree._XAVIEWCHANGES;
     if (!walkForward) std::reverse(changes.begin(), changes.end());
@@ -258,8 +256,7 @@ bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR
     return true;
 }
 
-bool SETUPLV(OYOBS&, gui::ListView& lv, const std::string& ozCaption, const std::string& descrCaption,
-             int firstWidth) {
+bool SETUPLV(OYOBS&, gui::ListView& lv, const std::string& ozCaption, const std::string& descrCaption, int firstWidth) {
     auto& keeper = gui::keptImageLists(lv);
     keeper.images = BUILDIMAGELIST();
     lv.setSmallImageList(keeper.images.get());
@@ -286,9 +283,9 @@ gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const O
     r.texts["OYOBS_SYM"] = " ";
     r.texts["OYOBS_OZ"] = item->_XCOZEXTERN;
     r.texts["OYOBS_DESCR"] = item->_XCDESCR;
-    r.texts["OYOBS_SHORTCUT"] =
-        tree._XLIMPSHORTCUT ? app::USUNITS().STR2IMP(item->_XCSHORTCUT, std::nullopt, std::nullopt, true)
-                            : item->_XCSHORTCUT;
+    r.texts["OYOBS_SHORTCUT"] = tree._XLIMPSHORTCUT
+                                    ? app::USUNITS().STR2IMP(item->_XCSHORTCUT, std::nullopt, std::nullopt, true)
+                                    : item->_XCSHORTCUT;
     SETIMAGEINDEX(tree, r, *item, false);
     if (rowStates) {
         const std::string data = item->_XUDATA.isText() ? item->_XUDATA.text() : std::string();
@@ -308,8 +305,7 @@ gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const O
     return r;
 }
 
-bool OBS2LV(OYOBS& tree, gui::ListView& lv, const std::string& parent, const LvSelection& selection,
-            bool rowStates) {
+bool OBS2LV(OYOBS& tree, gui::ListView& lv, const std::string& parent, const LvSelection& selection, bool rowStates) {
     lv.deleteAll();
     const int* number = std::get_if<int>(&selection);
     const std::string* ozSel = std::get_if<std::string>(&selection);

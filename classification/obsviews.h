@@ -17,7 +17,7 @@ class ListBox;
 class ListView;
 struct ListViewItem;
 struct TreeViewItem;
-}
+}  // namespace tamo::gui
 
 namespace tamo::classification {
 
@@ -59,8 +59,7 @@ bool SETUPLV(OYOBS& tree, gui::ListView& lv, const std::string& ozCaption = "Ord
              const std::string& descrCaption = "Ordnungsbegriff", int firstWidth = 2);
 bool OBS2LV(OYOBS& tree, gui::ListView& lv, const std::string& parentOz, const LvSelection& selection = {},
             bool rowStates = false);
-gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const OYOBPTR& item,
-                              bool rowStates = false);
+gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const OYOBPTR& item, bool rowStates = false);
 // The item of a list row built by BUILDLVITEM, none for others.
 OYOBPTR itemOfRow(const gui::ListViewItem& row);
 

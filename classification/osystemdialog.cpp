@@ -2,18 +2,18 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cadlink/tamocadcom.h"
-#include "classification/oyobs.h"
 #include "classification/obstext.h"
 #include "classification/osystempick.h"
-#include "classification/xlpeek.h"
+#include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/xlpeek.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -61,9 +61,12 @@ OSYSTEMDIALOG::OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, OSYSTEM
     options.displayTexts = true;
     options.rootEntry = true;
     quiet_ = true;
-    if (start) OBS2TV(tree_, treeView, TvSelection(start), options);
-    else if (tree_.IHOWMANY() > 0) OBS2TV(tree_, treeView, TvSelection(tree_.GETOBBYINDEX(1)), options);
-    else OBS2TV(tree_, treeView, TvSelection(), options);
+    if (start)
+        OBS2TV(tree_, treeView, TvSelection(start), options);
+    else if (tree_.IHOWMANY() > 0)
+        OBS2TV(tree_, treeView, TvSelection(tree_.GETOBBYINDEX(1)), options);
+    else
+        OBS2TV(tree_, treeView, TvSelection(), options);
     quiet_ = false;
     // The three image buttons show their bitmap only.
     for (const char* name : {"PBSEEK", "PBCOPY", "PBPASTE"}) control(name)->setCaption("");
@@ -232,8 +235,10 @@ void OSYSTEMDIALOG::DISPATCHLVS(const std::string& listViewName) {
 void OSYSTEMDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     _OXBASEDIALOG::controlEvent(c, ev);
     if (quiet_ || ev != gui::Event::SelectionChanged) return;
-    if (c.name() == "TVOSYSTEM") TREEVIEWSELECTIONCHANGED();
-    else if (c.name() == "LVOBS") DISPATCHLVS(c.name());
+    if (c.name() == "TVOSYSTEM")
+        TREEVIEWSELECTIONCHANGED();
+    else if (c.name() == "LVOBS")
+        DISPATCHLVS(c.name());
 }
 
 void OSYSTEMDIALOG::refreshTree(const OYOBPTR& select, bool sortOnce, bool recordedOrder) {
@@ -245,8 +250,10 @@ void OSYSTEMDIALOG::refreshTree(const OYOBPTR& select, bool sortOnce, bool recor
 void OSYSTEMDIALOG::refillList(const LvSelection& rows) {
     const std::string key = tv().selectedItem();
     quiet_ = true;
-    if (!key.empty()) OBS2LV(tree_, lv(), key, rows);
-    else lv().deleteAll();
+    if (!key.empty())
+        OBS2LV(tree_, lv(), key, rows);
+    else
+        lv().deleteAll();
     quiet_ = false;
 }
 
@@ -368,8 +375,8 @@ void OSYSTEMDIALOG::PBPASTE() {
 
 bool OSYSTEMDIALOG::PBOBDEL() {
     if (selected_.empty()) return false;
-    if (app::MBOX(app::handleOf(window()), "Wollen Sie die ausgewählten Ordnungsbegriffe wirklich löschen ?",
-                  "Anfrage", kAsk) != gui::IDYES)
+    if (app::MBOX(app::handleOf(window()), "Wollen Sie die ausgewählten Ordnungsbegriffe wirklich löschen ?", "Anfrage",
+                  kAsk) != gui::IDYES)
         return false;
     OYOBPTR last;
     const auto items = selected_;
@@ -424,8 +431,8 @@ bool OSYSTEMDIALOG::PBOBSORT() {
         return false;
     }
     for (std::size_t i = 1; i < items.size(); ++i) {
-        const std::string target =
-            mask.SETTITELLEVELVAL(common::trimSpaces(items[i]->_XCOZ), level, start + static_cast<long long>(i));
+        const std::string target = mask.SETTITELLEVELVAL(common::trimSpaces(items[i]->_XCOZ), level,
+                                                         start + static_cast<long long>(i));
         if (!target.empty()) tree_.PATCHOBOZ(*items[i], target, true, true);
     }
     refreshTree(selectedTreeItem(), true, true);
@@ -559,8 +566,9 @@ bool OSYSTEMDIALOG::PBXL() {
 
 bool OSYSTEMDIALOG::PBOK() {
     if (tree_._XLWARNINGONCHANGES && changed_) {
-        const std::string question = app::_T("Die vorgenommenen Aenderungen koennen bestehende Projektdaten veraendern.") +
-                                     "\r\n" + app::_T("Fortfahren ?");
+        const std::string question =
+            app::_T("Die vorgenommenen Aenderungen koennen bestehende Projektdaten veraendern.") + "\r\n" +
+            app::_T("Fortfahren ?");
         if (app::MBOX(app::handleOf(window()), question, app::_T("Anfrage"), kAsk, true) != gui::IDYES) return false;
     }
     // A tree with a table whose save failed stays open: the caller must not

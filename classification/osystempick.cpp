@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <algorithm>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
@@ -68,8 +68,10 @@ OSYSTEMPICKDIALOG::OSYSTEMPICKDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start,
     TvFillOptions options;
     options.displayTexts = displayTexts;
     options.hiddenDescriptions = std::move(skip);
-    if (start) OBS2TV(tree_, treeView, TvSelection(start), options);
-    else OBS2TV(tree_, treeView, TvSelection(1), options);
+    if (start)
+        OBS2TV(tree_, treeView, TvSelection(start), options);
+    else
+        OBS2TV(tree_, treeView, TvSelection(1), options);
     control("PBSEEK")->setCaption("");
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
@@ -110,8 +112,10 @@ bool OSYSTEMPICKDIALOG::PBSEEK() {
 void OSYSTEMPICKDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     _OXBASEDIALOG::controlEvent(c, ev);
     if (c.name() != "TVOSYSTEM") return;
-    if (ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
-    else if (ev == gui::Event::DoubleClicked) TREEVIEWMOUSEBUTTONDOUBLECLICK();
+    if (ev == gui::Event::SelectionChanged)
+        TREEVIEWSELECTIONCHANGED();
+    else if (ev == gui::Event::DoubleClicked)
+        TREEVIEWMOUSEBUTTONDOUBLECLICK();
 }
 
 // ---- multiple picker ----------------------------------------------------------------------------
@@ -137,8 +141,10 @@ OSYSTEMPICKMULTIPLEDIALOG::OSYSTEMPICKMULTIPLEDIALOG(QWidget* owner, const std::
         OBS2TV(tree_, treeView, TvSelection(*item), options);
     } else {
         if (const int* n = std::get_if<int>(&level)) level_ = *n;
-        if (select) OBS2TV(tree_, treeView, TvSelection(select), options);
-        else OBS2TV(tree_, treeView, TvSelection(1), options);
+        if (select)
+            OBS2TV(tree_, treeView, TvSelection(select), options);
+        else
+            OBS2TV(tree_, treeView, TvSelection(1), options);
     }
     // The image buttons show their bitmap only.
     for (const char* name : {"PBSEEK", "PBMARK", "PBUNMARK"}) control(name)->setCaption("");
@@ -197,9 +203,7 @@ bool OSYSTEMPICKMULTIPLEDIALOG::PBUNMARK() {
     return tv().setItem(key, *entry);
 }
 
-bool OSYSTEMPICKMULTIPLEDIALOG::TOGGLEMARK() {
-    return ISMARKED(tv().selectedItem()) ? PBUNMARK() : PBMARK();
-}
+bool OSYSTEMPICKMULTIPLEDIALOG::TOGGLEMARK() { return ISMARKED(tv().selectedItem()) ? PBUNMARK() : PBMARK(); }
 
 bool OSYSTEMPICKMULTIPLEDIALOG::PROCESSRESULT(const std::vector<std::string>& entries) {
     _XAOBS.clear();
@@ -234,8 +238,10 @@ bool OSYSTEMPICKMULTIPLEDIALOG::PBSEEK() {
 void OSYSTEMPICKMULTIPLEDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     _OXBASEDIALOG::controlEvent(c, ev);
     if (c.name() != "TVOSYSTEM") return;
-    if (ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
-    else if (ev == gui::Event::DoubleClicked) TREEVIEWMOUSEBUTTONDOUBLECLICK();
+    if (ev == gui::Event::SelectionChanged)
+        TREEVIEWSELECTIONCHANGED();
+    else if (ev == gui::Event::DoubleClicked)
+        TREEVIEWMOUSEBUTTONDOUBLECLICK();
 }
 
 bool OSYSTEMDUPDATADIALOG::CHECKMARKOK(const std::string& entry) {
@@ -243,8 +249,8 @@ bool OSYSTEMDUPDATADIALOG::CHECKMARKOK(const std::string& entry) {
     return app::MBOX(app::handleOf(window()),
                      app::_T("Dies ist der zu kopierende Ordnungsbegriff.") + "\n" +
                          app::_T("Markierung trotzdem vornehmen ?"),
-                     app::_T("Anfrage"),
-                     gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) == gui::IDYES;
+                     app::_T("Anfrage"), gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL,
+                     true) == gui::IDYES;
 }
 
 // The queued notices are delivered by whoever owns the tree.
@@ -289,8 +295,7 @@ OSYSTEMINFODIALOG::OSYSTEMINFODIALOG(QWidget* owner, bool calledByCad, OYOSYSTEM
 
 // ---- system picker ------------------------------------------------------------------------------
 
-OSYSTEMPICKSYSTEMDIALOG::OSYSTEMPICKSYSTEMDIALOG(QWidget* owner, bool calledByCad, OYOSYSTEMS& systems,
-                                                 int position)
+OSYSTEMPICKSYSTEMDIALOG::OSYSTEMPICKSYSTEMDIALOG(QWidget* owner, bool calledByCad, OYOSYSTEMS& systems, int position)
     : _OXBASEDIALOG(owner, "OSystemPickSystemWIN", calledByCad), systems_(systems) {
     setClassName("OSYSTEMPICKSYSTEMDIALOG");
     systems_.OSYSTEMS2LB(get<gui::ListBox>("LBOSYSTEMS"), position);

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <set>
 
+#include "app/tables/oopendbf.h"
+#include "classification/textutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "classification/textutil.h"
 
 namespace tamo::classification {
 
@@ -34,9 +34,9 @@ bool openForWriting(const std::string& path, app::OXDBSERVERPTR& out) {
 
 OYOBNOTIFICATIONCLIENT::~OYOBNOTIFICATIONCLIENT() = default;
 
-OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool noMacros,
-             std::string_view partialLoad, QWidget* progressOwner, const std::vector<std::string>& loadTrees,
-             bool level1Only, std::string_view additionalTree) {
+OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool noMacros, std::string_view partialLoad,
+             QWidget* progressOwner, const std::vector<std::string>& loadTrees, bool level1Only,
+             std::string_view additionalTree) {
     auto& links = classificationLinks();
     _XOATTRSET = links.createAttributeSet();
     if (const auto& create = itemObjectLinks().createDataObject) _XODATAOBJECT = create();
@@ -89,8 +89,7 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
         if (!_XCADDITIONALTREE.empty()) {
             _XILEVELPART1 = GETLEVELPART(_XCPARTIALLOAD);
             _XILEVELPART2 = GETLEVELPART(_XCADDITIONALTREE);
-            if (_XILEVELPART1 != 0)
-                _XCLEVELOZ1 = mask()->GETTITELOZPARTS(_XCPARTIALLOAD, _XILEVELPART1, _XILEVELPART1);
+            if (_XILEVELPART1 != 0) _XCLEVELOZ1 = mask()->GETTITELOZPARTS(_XCPARTIALLOAD, _XILEVELPART1, _XILEVELPART1);
             roots.push_back(sysOz + _XCADDITIONALTREE);
         }
     }
@@ -128,8 +127,10 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
         if (THISOBEXISTS(fixed._XCOZ)) continue;
         auto item = std::make_shared<OYOB>(_XOOSYSTEM, sysOz + fixed._XCOZ, fixed._XCDESCR, "", "", true);
         const int at = GETINSINDEX(*item);
-        if (at == 0) _XAOBLIST.push_back(item);
-        else _XAOBLIST.insert(_XAOBLIST.begin() + (at - 1), item);
+        if (at == 0)
+            _XAOBLIST.push_back(item);
+        else
+            _XAOBLIST.insert(_XAOBLIST.begin() + (at - 1), item);
     }
 }
 
@@ -329,8 +330,10 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     for (db->goTop(); !db->eof(); db->skip()) {
         if (db->deleted()) continue;
         const std::string fullOz = common::trimSpaces(db->getString("OZ"));
-        if (inLoadedScope(fullOz)) doomed.push_back(db->recNo());
-        else staying.insert(fullOz);
+        if (inLoadedScope(fullOz))
+            doomed.push_back(db->recNo());
+        else
+            staying.insert(fullOz);
     }
     // Never leave two records with one full OZ: refuse before anything changes.
     for (const auto& item : _XAOBLIST) {

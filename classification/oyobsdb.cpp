@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/fs/fs.h"
-#include "platform/gui/controls.h"
 #include "classification/textutil.h"
 #include "common/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::classification {
 
@@ -315,8 +315,8 @@ bool OYOBSDB::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
         return false;
     }
     if (oldOz != newOz)
-        _XANOTICES.push_back(std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KOZCHANGED, oldOz, newOz,
-                                                                _XOOSYSTEM->_XCDBFIELD));
+        _XANOTICES.push_back(
+            std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KOZCHANGED, oldOz, newOz, _XOOSYSTEM->_XCDBFIELD));
     bool ok = true;
     if (following != 0 && oldOz != newOz) {
         std::vector<std::pair<std::uint32_t, std::size_t>> moved;
@@ -359,8 +359,8 @@ bool OYOBSDB::DUPOB(std::string_view sourceOz, std::string_view destOz, bool not
     for (const auto& oz : copies)
         if (DBSEEK(oz)) return false;
     if (notify)
-        _XANOTICES.push_back(std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KDUPLICATED, src, dst,
-                                                                _XOOSYSTEM->_XCDBFIELD));
+        _XANOTICES.push_back(
+            std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KDUPLICATED, src, dst, _XOOSYSTEM->_XCDBFIELD));
     dbf::Table& t = *_XOTABLE;
     for (const std::uint32_t rec : sources) {
         t.goTo(rec);
@@ -481,7 +481,8 @@ bool OYOBSDB::EXPANDMACROEXPRESSIONS(OYOBMACROEXPRESSIONS& expressions, OYOB& it
             if (n > 0 && n <= levels) x = macro::writeNumber(numberAt(n));
         } else if (kind.size() == 1 && kind[0] >= '1' && kind[0] <= '9') {
             const int level = kind[0] - '0';
-            if (level <= levels) x = n == 0 ? macro::writeNumber(numberAt(level)) : macro::padNumber(numberAt(level), n);
+            if (level <= levels)
+                x = n == 0 ? macro::writeNumber(numberAt(level)) : macro::padNumber(numberAt(level), n);
         }
         e._XCEXPANSION = std::move(x);
     }

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/tables/oopendbf.h"
 #include "classification/macros.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/value.h"
-#include "app/tables/oopendbf.h"
 
 class QWidget;
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "classification/oyobs.h"
-#include "common/strings.h"
 #include "classification/textutil.h"
+#include "common/strings.h"
 
 namespace tamo::classification {
 
@@ -17,8 +17,7 @@ bool OYOBS::inWriteScope(std::string_view itemOz) const {
 OYOBPTR OYOBS::copyUnder(const OYOB& item, std::string_view itemOz) const {
     const std::string sysOz = _XOOSYSTEM ? systemOz() : item._XCOSOZ;
     auto copy = std::make_shared<OYOB>(_XOOSYSTEM ? _XOOSYSTEM : item._XOOSYSTEM, sysOz + std::string(itemOz),
-                                       item._XCDESCR, item._XCSHORTCUT, item._XCMACRO, item._XLREADONLY,
-                                       item._XUDATA);
+                                       item._XCDESCR, item._XCSHORTCUT, item._XCMACRO, item._XLREADONLY, item._XUDATA);
     // A read-only item kept for saving must stay saved under its new OZ.
     copy->_XLREADONLYALLOWCOPY = item._XLREADONLYALLOWCOPY;
     copy->_XLREADONLYSAVE = item._XLREADONLYSAVE;
@@ -69,7 +68,8 @@ bool OYOBS::INSERTOBS(const OYOB& templ, int count, int step, bool copyData) {
 
     bool first = true;
     for (int i = 1; i < count; ++i) {
-        const std::string next = mask() ? mask()->INCREASETITEL(templOz, static_cast<long long>(i) * step) : std::string();
+        const std::string next = mask() ? mask()->INCREASETITEL(templOz, static_cast<long long>(i) * step)
+                                        : std::string();
         if (next.empty()) continue;
         auto copy = copyOf(next);
         if (first) {
@@ -92,8 +92,8 @@ OYOBS& OYOBS::MERGEOBS(const OYOBS& other, std::string_view prefix, bool skipPar
         if (!item) continue;
         if (!prefix.empty() && !beginsWith(item->_XCOZ, prefix)) continue;
         if (!newLevel1.empty() && mask()) {
-            const std::string oz =
-                mask()->SETTITELLEVELVAL(common::trimSpaces(item->_XCOZ), 1, macro::readNumber(newLevel1));
+            const std::string oz = mask()->SETTITELLEVELVAL(common::trimSpaces(item->_XCOZ), 1,
+                                                            macro::readNumber(newLevel1));
             item->COBOZ(systemOz() + oz);
         }
         if (!THISOBEXISTS(item->_XCOZ)) INSERTOB(item, skipParents, record);
@@ -209,7 +209,8 @@ OYOBPTR OYOBS::DELETEOB(std::string_view itemOz) {
     OYOBPTR next = index > 1 ? _XAOBLIST[static_cast<std::size_t>(index - 2)] : nullptr;
     for (auto i = _XAOBLIST.size(); i-- > 0;) {
         const std::string other = common::trimSpaces(_XAOBLIST[i]->_XCOZ);
-        if (other.size() > oz.size() && beginsWith(other, oz)) _XAOBLIST.erase(_XAOBLIST.begin() + static_cast<std::ptrdiff_t>(i));
+        if (other.size() > oz.size() && beginsWith(other, oz))
+            _XAOBLIST.erase(_XAOBLIST.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (_XAOBLIST.empty()) return nullptr;
     // When the first item went, its children went too: the item now first is the next one.
@@ -232,8 +233,8 @@ bool OYOBS::DUPOB(std::string_view sourceOz, std::string_view targetOz, bool not
         const std::string newOz = target + oz.substr(source.size());
         if (!seen.insert(newOz).second) continue;
         const std::string sysOz = _XOOSYSTEM ? systemOz() : item->_XCOSOZ;
-        collected.push_back(std::make_shared<OYOB>(item->_XOOSYSTEM, sysOz + newOz, item->_XCDESCR,
-                                                   item->_XCSHORTCUT, item->_XCMACRO, false,
+        collected.push_back(std::make_shared<OYOB>(item->_XOOSYSTEM, sysOz + newOz, item->_XCDESCR, item->_XCSHORTCUT,
+                                                   item->_XCMACRO, false,
                                                    _XLDONOTCOPYDATA ? Value("") : item->_XUDATA));
     }
     for (const auto& item : collected)
@@ -281,8 +282,7 @@ bool OYOBS::UPDATEZONELEVELS(std::string_view itemOz) {
 
     bool added = false;
     for (const auto& zoneOz : _XOOSYSTEM->GETZONEOZS()) {
-        const std::string target =
-            mask()->TITELOZEXTERN2INTERN(mask()->TITELOZINTERN2EXTERN(zoneOz) + "." + number);
+        const std::string target = mask()->TITELOZEXTERN2INTERN(mask()->TITELOZINTERN2EXTERN(zoneOz) + "." + number);
         if (target.empty() || SEEKOB(target)) continue;
         auto zone = std::make_shared<OYOB>(_XOOSYSTEM, systemOz() + target, storey->_XCDESCR, storey->_XCSHORTCUT);
         if (INSERTOB(zone, true)) added = true;

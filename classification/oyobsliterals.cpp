@@ -151,8 +151,9 @@ std::string OYOBSLITERALS::INSERTLITERAL(std::string_view parentOz, std::string_
     // A held key refuses the item, as the tree's own insert does.
     const std::string key = OYOBS::orderKey(item->_XCOZ);
     const auto& list = tree_._XAOBLIST;
-    const auto at = std::lower_bound(list.begin(), list.end(), key,
-                                     [](const OYOBPTR& a, const std::string& k) { return OYOBS::orderKey(a->_XCOZ) < k; });
+    const auto at = std::lower_bound(list.begin(), list.end(), key, [](const OYOBPTR& a, const std::string& k) {
+        return OYOBS::orderKey(a->_XCOZ) < k;
+    });
     if ((at != list.end() && OYOBS::orderKey((*at)->_XCOZ) == key) || pending_.count(key)) return {};
     pending_.emplace(key, item);
     tree_._XAVIEWCHANGES.emplace_back(item, std::string());

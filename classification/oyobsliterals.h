@@ -41,9 +41,7 @@ private:
     struct Place {
         std::string key;
         std::size_t seq = 0;
-        bool operator<(const Place& other) const {
-            return key != other.key ? key < other.key : seq < other.seq;
-        }
+        bool operator<(const Place& other) const { return key != other.key ? key < other.key : seq < other.seq; }
     };
     struct Entry {
         Place place;

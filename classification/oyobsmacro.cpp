@@ -79,8 +79,10 @@ bool OYOBS::EXPANDMACROEXPRESSIONS(OYOBMACROEXPRESSIONS& expressions, OYOB& item
             }
         } else if (kind.size() == 1 && std::isdigit(static_cast<unsigned char>(kind[0]))) {
             const int level = kind[0] - '0';
-            if (n == 0) numberAt(level, x);
-            else paddedAt(level, n, x);
+            if (n == 0)
+                numberAt(level, x);
+            else
+                paddedAt(level, n, x);
         }
         e._XCEXPANSION = std::move(x);
     }

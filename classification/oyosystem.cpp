@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
-#include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/classlinks.h"
@@ -87,7 +87,9 @@ OYOSYSTEM::OYOSYSTEM(int n, app::OYINIFILE& ini) : _XSIINDEX(static_cast<std::in
     // The count is a claim of the file: the pairs the file holds bound it.
     const int appCount = app::COUNTEDENTRIES(
         ini, section, "APPDATACOUNT",
-        [&section](int i) { return app::COUNTEDENTRY{section, "APPDATA" + std::to_string(i) + "KEY"}; },
+        [&section](int i) {
+            return app::COUNTEDENTRY{section, "APPDATA" + std::to_string(i) + "KEY"};
+        },
         kDefinitionIncomplete);
     for (int i = 1; i <= appCount; ++i) {
         const std::string key = "APPDATA" + std::to_string(i);
@@ -149,7 +151,10 @@ OYOSYSTEMS::OYOSYSTEMS(app::OYINIFILE& ini) {
     // The count is a claim of the file: the sections the file holds bound it.
     const int count = app::COUNTEDENTRIES(
         ini, "OSYSTEMDEF", "HowMany",
-        [](int n) { return app::COUNTEDENTRY{"OSYSTEM" + std::to_string(n), {}}; }, kDefinitionIncomplete);
+        [](int n) {
+            return app::COUNTEDENTRY{"OSYSTEM" + std::to_string(n), {}};
+        },
+        kDefinitionIncomplete);
     for (int n = 1; n <= count; ++n) _AOSYSTEMS.push_back(std::make_shared<OYOSYSTEM>(n, ini));
 }
 

@@ -17,7 +17,7 @@ namespace tamo::gui {
 class ListBox;
 class ComboBox;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::classification {
 

@@ -34,18 +34,18 @@ void setColumns(gui::ListView& view, const std::vector<std::pair<std::string, st
 
 int imageOfClass(int classId) {
     switch (classId) {
-        case 20: return 4;
-        case 21: return 5;
-        case 22: return 11;
-        case 23: return 12;
-        case 24: return 15;
-        case 30: return 6;
-        case 31: return 7;
-        case 32: return 8;
-        case 33: return 9;
-        case 34: return 13;
-        case 35: return 14;
-        default: return 1;
+    case 20: return 4;
+    case 21: return 5;
+    case 22: return 11;
+    case 23: return 12;
+    case 24: return 15;
+    case 30: return 6;
+    case 31: return 7;
+    case 32: return 8;
+    case 33: return 9;
+    case 34: return 13;
+    case 35: return 14;
+    default: return 1;
     }
 }
 
@@ -55,8 +55,7 @@ namespace {
 
 // List boxes and drop-down lists take the systems alike.
 template <class Box>
-bool systemsIntoBox(const std::vector<OYOSYSTEMPTR>& systems, Box& box, int selection, bool withNone,
-                    bool onlyPanels) {
+bool systemsIntoBox(const std::vector<OYOSYSTEMPTR>& systems, Box& box, int selection, bool withNone, bool onlyPanels) {
     box.clear();
     if (withNone) box.addItem(classificationLinks().translate("<ohne>"), "");
     for (const auto& system : systems) {
@@ -106,10 +105,10 @@ OYOSYSTEM& OYOSYSTEM::LEVELS2LB(gui::ListBox& listBox) {
 }
 
 bool OYOSYSTEM::LEVELINFO2LV(gui::ListView& listView, int levelLimit) {
-    auto* images = freshImageList(listView, {"NAV1", "NAV2", "KXOLMARK", "ICONUV", "ICONSS", "BMPBUILDING",
-                                             "BMPBUILDINGLEVEL", "BMPBUILDINGAREA", "BMPBUILDINGROOM",
-                                             "BMPBUILDINGROOMDEFINED", "BMPLINE", "BMPCLIENT", "BMPSCHACHT",
-                                             "BMPTRASSE", "BMPCLIENTGROUP", "KXEMPTY"});
+    auto* images = freshImageList(listView,
+                                  {"NAV1", "NAV2", "KXOLMARK", "ICONUV", "ICONSS", "BMPBUILDING", "BMPBUILDINGLEVEL",
+                                   "BMPBUILDINGAREA", "BMPBUILDINGROOM", "BMPBUILDINGROOMDEFINED", "BMPLINE",
+                                   "BMPCLIENT", "BMPSCHACHT", "BMPTRASSE", "BMPCLIENTGROUP", "KXEMPTY"});
     listView.deleteAll();
     listView.setSmallImageList(images);
     setColumns(listView,

@@ -66,8 +66,10 @@ std::string safeSub(std::string_view text, std::size_t start, std::size_t length
 }
 
 std::string fitted(std::string text, std::size_t length) {
-    if (text.size() > length) text.resize(length);
-    else text.append(length - text.size(), ' ');
+    if (text.size() > length)
+        text.resize(length);
+    else
+        text.append(length - text.size(), ' ');
     return text;
 }
 
@@ -137,9 +139,12 @@ bool OZMASKE::CHECKOZMASKEPART(std::string_view part, int slot) {
         _XCERRMSG = kPartTooLong;
         return false;
     }
-    if (slot == 1) analysed_.levels.push_back(width);
-    else if (slot == 2) analysed_.position = width;
-    else analysed_.index = width;
+    if (slot == 1)
+        analysed_.levels.push_back(width);
+    else if (slot == 2)
+        analysed_.position = width;
+    else
+        analysed_.index = width;
     return true;
 }
 
@@ -236,8 +241,10 @@ std::string OZMASKE::OZEXTERN2INTERN(std::string_view dotted, bool keepZeroLevel
     for (int level = 1; level <= levelCount_; ++level, ++p) {
         const long long v = partValue(parts[p]);
         const int w = levelWidth(level);
-        if (v != 0 || keepZeroLevels) result += zeroPadded(v, w);
-        else result.append(static_cast<std::size_t>(w), ' ');
+        if (v != 0 || keepZeroLevels)
+            result += zeroPadded(v, w);
+        else
+            result.append(static_cast<std::size_t>(w), ' ');
     }
     result += zeroPadded(partValue(parts[p]), analysed_.position);
     ++p;
@@ -312,8 +319,8 @@ std::string OZMASKE::EXTRACTPOSFROMOZ(std::string_view oz) const {
 
 std::string OZMASKE::EXTRACTINDEXFROMOZ(std::string_view oz) const {
     if (analysed_.index == 0) return {};
-    const std::size_t start =
-        (ISVROZ(oz) ? 2 : static_cast<std::size_t>(titleSize_)) + static_cast<std::size_t>(analysed_.position);
+    const std::size_t start = (ISVROZ(oz) ? 2 : static_cast<std::size_t>(titleSize_)) +
+                              static_cast<std::size_t>(analysed_.position);
     return common::trimSpaces(safeSub(oz, start, static_cast<std::size_t>(analysed_.index)));
 }
 
@@ -345,8 +352,7 @@ std::string OZMASKE::OZINTERN2PRINT(const OZPOSITIONKEY& r) const {
     return OZINTERN2PRINT(r.OZ, r.LB_UB, r.UPOS, r.POSART1, r.POSART2);
 }
 
-std::string OZMASKE::OZINTERN2PRINTNOPOSART(std::string_view oz, std::string_view lbub,
-                                            std::string_view upos) const {
+std::string OZMASKE::OZINTERN2PRINTNOPOSART(std::string_view oz, std::string_view lbub, std::string_view upos) const {
     return OZINTERN2DSP(oz, lbub, upos);
 }
 
@@ -376,10 +382,14 @@ bool OZMASKE::ANALYZEKEYBOARDINPUT(std::string_view text) {
     if (parts.size() == 3) _XCKI_UPOS = zeroPadded(partValue(parts[2]), 3);
     if (parts.size() >= 2) {
         const std::string code = common::trimSpaces(parts[1]);
-        if (code.empty()) _XCKI_LBUB = "     ";
-        else if (code == "0") _XCKI_LBUB = "LB 00";
-        else if (code.rfind("LB", 0) == 0 || code.rfind("UB", 0) == 0) _XCKI_LBUB = code;
-        else _XCKI_LBUB = "UB " + zeroPadded(partValue(code), 2);
+        if (code.empty())
+            _XCKI_LBUB = "     ";
+        else if (code == "0")
+            _XCKI_LBUB = "LB 00";
+        else if (code.rfind("LB", 0) == 0 || code.rfind("UB", 0) == 0)
+            _XCKI_LBUB = code;
+        else
+            _XCKI_LBUB = "UB " + zeroPadded(partValue(code), 2);
     }
     _XCKI_OZ = OZEXTERN2INTERN(parts[0]);
     return !_XCKI_OZ.empty();
@@ -454,8 +464,10 @@ std::string OZMASKE::FORMATOZPART(long long number, int level) const { return ze
 std::string OZMASKE::BUILDOZ(std::string_view title, long long position, std::string_view index) const {
     std::string result;
     const std::string trimmedTitle = common::trimSpaces(title);
-    if (trimmedTitle == "V1" || trimmedTitle == "V2") result = trimmedTitle;
-    else result = fitted(std::string(title), static_cast<std::size_t>(titleSize_));
+    if (trimmedTitle == "V1" || trimmedTitle == "V2")
+        result = trimmedTitle;
+    else
+        result = fitted(std::string(title), static_cast<std::size_t>(titleSize_));
     result += zeroPadded(position, analysed_.position);
     if (HASINDEX()) result += common::trimSpaces(index).substr(0, static_cast<std::size_t>(analysed_.index));
     return fitted(result, kOzLength);

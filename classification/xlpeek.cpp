@@ -24,7 +24,8 @@ int xlStepSize(const std::string& text) {
 
 }  // namespace
 
-XLPEEKDIALOG::XLPEEKDIALOG(OSYSTEMDIALOG& owner) : _OXBASEDIALOG(owner.explorerWindow(), "XLPEEKWIN"), explorer_(owner) {
+XLPEEKDIALOG::XLPEEKDIALOG(OSYSTEMDIALOG& owner)
+    : _OXBASEDIALOG(owner.explorerWindow(), "XLPEEKWIN"), explorer_(owner) {
     setClassName("XLPEEKDIALOG");
     control("SLESTEPSIZE")->setCaption("1");
     auto& lv = get<gui::ListView>("LVDATA");

@@ -7,7 +7,7 @@ namespace tamo::testpaths {
 extern const char* const sourceDir;
 extern const char* const fixturesDir;
 extern const char* const binaryDir;
-}
+}  // namespace tamo::testpaths
 
 #define TAMO_SOURCE_DIR (::tamo::testpaths::sourceDir)
 #define TAMO_FIXTURES_DIR (::tamo::testpaths::fixturesDir)

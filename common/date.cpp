@@ -58,9 +58,7 @@ int dateYearFromTwoDigits(int yy, int epoch) {
 
 Date Date::fromYmd(int year, int month, int day) {
     Date r;
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > dateDaysInMonth(year, month))
-        return r;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > dateDaysInMonth(year, month)) return r;
     r.jd_ = ymdToJulian(year, month, day);
     return r;
 }
@@ -166,9 +164,7 @@ std::string dtoc(const Date& date) {
     for (std::size_t i = 0; i < format.size();) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(format[i])));
         std::size_t run = 1;
-        while (i + run < format.size() &&
-               std::toupper(static_cast<unsigned char>(format[i + run])) == c)
-            ++run;
+        while (i + run < format.size() && std::toupper(static_cast<unsigned char>(format[i + run])) == c) ++run;
         if (c == 'Y' || c == 'M' || c == 'D') {
             const int width = c == 'Y' ? (run >= 4 ? 4 : 2) : 2;
             if (empty) {

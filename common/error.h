@@ -9,8 +9,8 @@ namespace tamo {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& description, std::string subsystem = {},
-                   std::string operation = {}, int code = 0, std::string argument = {});
+    explicit Error(const std::string& description, std::string subsystem = {}, std::string operation = {}, int code = 0,
+                   std::string argument = {});
 
     const std::string& description() const { return description_; }
     const std::string& subsystem() const { return subsystem_; }

@@ -23,8 +23,7 @@ bool ISDIR(const std::string& path);
 
 // Splits into drive ("X:" when the path starts with a drive letter), folder
 // (first to last separator, both kept), name and extension (with its dot).
-bool OXSPLITPATH(const std::string& path, std::string& drive, std::string& dir, std::string& name,
-                 std::string& ext);
+bool OXSPLITPATH(const std::string& path, std::string& drive, std::string& dir, std::string& name, std::string& ext);
 std::string FILENAMEONLY(const std::string& path);
 // Everything before the last "." of the whole path; the path when it has none.
 std::string FILENAMEWITHOUTEXTENSION(const std::string& path);

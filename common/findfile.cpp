@@ -45,8 +45,9 @@ std::string firstFileMatch(const std::string& nameOrPattern) {
         return found.filename().string();
     }
     const std::string folder = tamo::fs::folderOf(path);
-    const auto dir = folder.empty() && path.front() != '/' ? std::filesystem::path(".")
-                                                           : tamo::fs::resolvePath(folder.empty() ? std::string("/") : folder);
+    const auto dir = folder.empty() && path.front() != '/'
+                         ? std::filesystem::path(".")
+                         : tamo::fs::resolvePath(folder.empty() ? std::string("/") : folder);
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (findFileMatch(name, entry)) return entry;

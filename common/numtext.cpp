@@ -1,5 +1,5 @@
-#include <algorithm>
 #include "common/numtext.h"
+#include <algorithm>
 
 #include <atomic>
 #include <charconv>
@@ -93,9 +93,7 @@ std::string shortestText(double value) {
     return std::string(buf, res.ptr);
 }
 
-std::string str(double value, int width, int decimals) {
-    return numFitWidth(numPlainFixed(value, decimals), width);
-}
+std::string str(double value, int width, int decimals) { return numFitWidth(numPlainFixed(value, decimals), width); }
 
 double val(std::string_view text) {
     std::size_t i = 0;

@@ -13,8 +13,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -40,8 +40,7 @@ public:
     explicit ClickHook(OXICON& icon) : icon_(icon) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* ev) override
-    {
+    bool eventFilter(QObject*, QEvent* ev) override {
         if (ev->type() == QEvent::MouseButtonPress) {
             if (auto* h = icon_.ownerOffers<OXICONCLICKHANDLER>()) h->OXICONCLICKED(icon_);
         }
@@ -52,8 +51,7 @@ private:
     OXICON& icon_;
 };
 
-void paintWhite(QImage& img)
-{
+void paintWhite(QImage& img) {
     QPainter p(&img);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255));
@@ -63,8 +61,7 @@ void paintWhite(QImage& img)
 }  // namespace
 
 OXICON::OXICON(gui::Dialog* owner, const gui::ControlResource& res, QWidget* widget)
-    : gui::CustomControl(owner, res, widget), surface_(std::make_unique<QImage>())
-{
+    : gui::CustomControl(owner, res, widget), surface_(std::make_unique<QImage>()) {
     // The control paints every pixel itself: nothing to erase first.
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
     setPainter([this](QPainter& p, const gui::Rect&) {
@@ -78,8 +75,7 @@ OXICON::OXICON(gui::Dialog* owner, const gui::ControlResource& res, QWidget* wid
     widgetAlive_ = widget;
 }
 
-OXICON::~OXICON()
-{
+OXICON::~OXICON() {
     // The window (and with it the widget) is usually gone first.
     if (widgetAlive_) {
         widget()->removeEventFilter(clickHook_.get());
@@ -87,8 +83,7 @@ OXICON::~OXICON()
     }
 }
 
-QImage& OXICON::drawingSurface()
-{
+QImage& OXICON::drawingSurface() {
     const QSize size = (widgetAlive_ ? widgetAlive_->size() : surface_->size()).expandedTo(QSize(1, 1));
     if (surface_->size() != size) {
         QImage grown(size, QImage::Format_RGB32);
@@ -104,13 +99,11 @@ QImage& OXICON::drawingSurface()
 
 QImage OXICON::surface() const { return const_cast<OXICON*>(this)->drawingSurface(); }
 
-void OXICON::surfaceChanged()
-{
+void OXICON::surfaceChanged() {
     if (!painting_ && widgetAlive_) widgetAlive_->update();
 }
 
-bool OXICON::SETIMAGE(const std::string& fileName)
-{
+bool OXICON::SETIMAGE(const std::string& fileName) {
     const std::string name = common::upperAscii(fileName);
     if (contains(name, ".WMF")) {
         SETWMF(fileName);
@@ -121,23 +114,23 @@ bool OXICON::SETIMAGE(const std::string& fileName)
         return true;
     }
     if (contains(name, ".SLD")) {
-        if (common::FINDFILE(fileName)) SETSLD(fileName);
-        else bitmapFallback(fileName);
+        if (common::FINDFILE(fileName))
+            SETSLD(fileName);
+        else
+            bitmapFallback(fileName);
         return true;
     }
     return false;
 }
 
-void OXICON::SETWMF(const std::string& fileName)
-{
+void OXICON::SETWMF(const std::string& fileName) {
     if (!common::FINDFILE(fileName)) return;
     _XCWMFFILE = fileName;
     _XLWMFMODE = true;
     _XLBMPMODE = false;
 }
 
-bool OXICON::SETSLD(const std::string& fileName)
-{
+bool OXICON::SETSLD(const std::string& fileName) {
     if (!common::FINDFILE(fileName)) {
         bitmapFallback(fileName);
         return false;
@@ -148,8 +141,7 @@ bool OXICON::SETSLD(const std::string& fileName)
     return true;
 }
 
-void OXICON::SETBMP(const std::string& fileName)
-{
+void OXICON::SETBMP(const std::string& fileName) {
     if (!common::FINDFILE(fileName)) return;
     _XCBMPFILE = fileName;
     _XLWMFMODE = false;
@@ -157,38 +149,36 @@ void OXICON::SETBMP(const std::string& fileName)
 }
 
 // A slide that is missing may have been turned into a bitmap already.
-void OXICON::bitmapFallback(const std::string& slideName)
-{
+void OXICON::bitmapFallback(const std::string& slideName) {
     const std::string base = common::FILENAMEWITHOUTEXTENSION(slideName);
     std::string candidate = base + ".BMP";
     if (!common::FINDFILE(candidate)) candidate = base + "_40.BMP";
     SETBMP(candidate);
 }
 
-void OXICON::DISPLAYIMAGE()
-{
-    if (_XLBMPMODE) DISPLAYBMP();
-    else if (_XLWMFMODE) DISPLAYWMF();
-    else DISPLAYSLD();
+void OXICON::DISPLAYIMAGE() {
+    if (_XLBMPMODE)
+        DISPLAYBMP();
+    else if (_XLWMFMODE)
+        DISPLAYWMF();
+    else
+        DISPLAYSLD();
 }
 
-void OXICON::DISPLAYWMF()
-{
+void OXICON::DISPLAYWMF() {
     if (_XCWMFFILE.empty()) return;
     BLANKNORESET();
     OXDISPLAYWMF(*this, _XCWMFFILE);
 }
 
-void OXICON::DISPLAYSLD()
-{
+void OXICON::DISPLAYSLD() {
     if (_XLBMPMODE) DISPLAYBMP();
     if (_XCSLDFILE.empty()) return;
     BLANKNORESET();
     OXDISPLAYSLD(*this, _XCSLDFILE, _XFICONSCALE, _XFICONOFFSETY);
 }
 
-void OXICON::DISPLAYBMP()
-{
+void OXICON::DISPLAYBMP() {
     if (_XCBMPFILE.empty()) return;
     const QImage bmp = image::loadImage(onDisk(_XCBMPFILE));
     if (bmp.isNull()) return;
@@ -201,27 +191,23 @@ void OXICON::DISPLAYBMP()
     surfaceChanged();
 }
 
-void OXICON::BLANKNORESET()
-{
+void OXICON::BLANKNORESET() {
     paintWhite(drawingSurface());
     surfaceChanged();
 }
 
-void OXICON::BLANK()
-{
+void OXICON::BLANK() {
     BLANKNORESET();
     _XCWMFFILE.clear();
     _XCSLDFILE.clear();
 }
 
-void OXICON::MOUSEBUTTONDOWN()
-{
+void OXICON::MOUSEBUTTONDOWN() {
     if (auto* h = ownerOffers<OXICONCLICKHANDLER>()) h->OXICONCLICKED(*this);
     notify(gui::Event::Clicked);
 }
 
-bool OXDISPLAYWMF(OXICON& control, const std::string& fileName)
-{
+bool OXDISPLAYWMF(OXICON& control, const std::string& fileName) {
     QWidget* ownerWindow = control.owner() ? control.owner()->window() : nullptr;
     OXHENHMETAFILE handle = ReadEnhMetaFile(onDisk(fileName).c_str(), ownerWindow);
     if (!handle) return false;
@@ -260,8 +246,7 @@ bool OXDISPLAYWMF(OXICON& control, const std::string& fileName)
     return true;
 }
 
-bool OXDISPLAYSLD(OXICON& control, const std::string& fileName, double scale, double offsetY)
-{
+bool OXDISPLAYSLD(OXICON& control, const std::string& fileName, double scale, double offsetY) {
     // Local arrays, as the renderer has always had them: no heap per paint.
     std::array<std::int32_t, OXICON::KSLDARRAYSIZE> x1, y1, x2, y2;
     int n = ReadSLD(x1.data(), y1.data(), x2.data(), y2.data(), OXICON::KSLDMAXVECTORS, onDisk(fileName).c_str());
@@ -315,21 +300,16 @@ bool OXDISPLAYSLD(OXICON& control, const std::string& fileName, double scale, do
     return true;
 }
 
-TESTWMFWIN::TESTWMFWIN(QWidget* owner) : gui::Dialog(owner, "testWmfWIN"), OXICON1(adopt<OXICON>("OXICON1"))
-{
+TESTWMFWIN::TESTWMFWIN(QWidget* owner) : gui::Dialog(owner, "testWmfWIN"), OXICON1(adopt<OXICON>("OXICON1")) {
     setClassName("TESTWMFWIN");
 }
 
-TESTWMFDIALOG::TESTWMFDIALOG(QWidget* owner) : TESTWMFWIN(owner)
-{
+TESTWMFDIALOG::TESTWMFDIALOG(QWidget* owner) : TESTWMFWIN(owner) {
     setClassName("TESTWMFDIALOG");
     OXICON1.SETIMAGE("G:\\ACAD\\IN_SLD\\I001.SLD");
     OXICON1.DISPLAYIMAGE();
 }
 
-void TESTWMFDIALOG::OXICONCLICKED(OXICON& control)
-{
-    gui::messageBox(nullptr, control.name(), "Clicked", gui::MB_OK);
-}
+void TESTWMFDIALOG::OXICONCLICKED(OXICON& control) { gui::messageBox(nullptr, control.name(), "Clicked", gui::MB_OK); }
 
 }  // namespace tamo::common

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
-#include <unordered_map>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/zip/zipdll.h"
 
@@ -13,35 +13,29 @@ namespace tamo::common {
 
 namespace {
 
-std::string zipBackslashed(std::string name)
-{
+std::string zipBackslashed(std::string name) {
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
 }
 
-std::string zipSlashed(std::string path)
-{
+std::string zipSlashed(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
 
 // Entry names in archive order, "\" as separator.
-std::vector<std::string> zipEntryNames(ZEBZIPFILE& archive)
-{
+std::vector<std::string> zipEntryNames(ZEBZIPFILE& archive) {
     std::vector<std::string> names;
     for (const Value& v : archive.CONTENTS().CONTENTS())
-        if (auto entry = v.objectAs<ZEBZIPDIRENTRY>())
-            names.push_back(zipBackslashed(entry->FILENAME()));
+        if (auto entry = v.objectAs<ZEBZIPDIRENTRY>()) names.push_back(zipBackslashed(entry->FILENAME()));
     return names;
 }
 
 // The name a job asks for an entry by. Entry names and name buffers hold
 // 255 bytes: a name that fills them may have been cut from a longer stored
 // name, so it is asked for by its first 254 bytes and a wildcard.
-std::string zipJobName(const std::string& name)
-{
-    if (name.size() < tamo::zip::kNameBufferSize - 1)
-        return name;
+std::string zipJobName(const std::string& name) {
+    if (name.size() < tamo::zip::kNameBufferSize - 1) return name;
     return name.substr(0, tamo::zip::kNameBufferSize - 2) + "*";
 }
 
@@ -51,22 +45,18 @@ std::string zipJobName(const std::string& name)
 // when every job extracted as many files as it named. A job stopped at the
 // size limits ends the extraction.
 bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names, const std::string& target,
-                     bool* tooLarge = nullptr)
-{
-    if (names.empty() || !ZEBISDIR(target))
-        return false;
+                     bool* tooLarge = nullptr) {
+    if (names.empty() || !ZEBISDIR(target)) return false;
     bool ok = true;
     for (std::size_t i = 0; i < names.size(); i += tamo::zip::kMaxNames) {
         std::size_t end = std::min(names.size(), i + tamo::zip::kMaxNames);
         std::vector<std::string> job;
-        for (std::size_t k = i; k < end; ++k)
-            job.push_back(zipJobName(names[k]));
+        for (std::size_t k = i; k < end; ++k) job.push_back(zipJobName(names[k]));
         archive.FILESARG(ZEBARRAY::fromTexts(job));
         archive.EXTRACTDIR(Value(target));
         ok = archive.EXTRACT() && archive.FILESOPERATED() >= job.size() && ok;
         if (archive.TOOLARGE()) {
-            if (tooLarge)
-                *tooLarge = true;
+            if (tooLarge) *tooLarge = true;
             return false;
         }
     }
@@ -74,19 +64,14 @@ bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names,
 }
 
 // An entry name that may decide a folder: not absolute, no drive, no "..".
-bool zipSafeEntryName(const std::string& name)
-{
-    if (name.empty() || name[0] == '\\' || name[0] == '/')
-        return false;
-    if (name.size() >= 2 && name[1] == ':')
-        return false;
+bool zipSafeEntryName(const std::string& name) {
+    if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
         start = end + 1;
     }
     return true;
@@ -94,55 +79,43 @@ bool zipSafeEntryName(const std::string& name)
 
 // How many leading characters of a packed folder's path the archive leaves
 // out: the drive ("C:\") or the root "/".
-std::size_t zipStrippedPrefix(const std::string& source)
-{
-    if (source.size() >= 3 && std::isalpha(static_cast<unsigned char>(source[0])) && source[1] == ':'
-        && (source[2] == '\\' || source[2] == '/'))
+std::size_t zipStrippedPrefix(const std::string& source) {
+    if (source.size() >= 3 && std::isalpha(static_cast<unsigned char>(source[0])) && source[1] == ':' &&
+        (source[2] == '\\' || source[2] == '/'))
         return 3;
-    if (!source.empty() && (source[0] == '/' || source[0] == '\\'))
-        return 1;
+    if (!source.empty() && (source[0] == '/' || source[0] == '\\')) return 1;
     return 0;
 }
 
-bool zipStaysBelow(const std::filesystem::path& root, const std::filesystem::path& path)
-{
+bool zipStaysBelow(const std::filesystem::path& root, const std::filesystem::path& path) {
     std::error_code ec;
     auto r = std::filesystem::weakly_canonical(root, ec);
-    if (ec)
-        return false;
+    if (ec) return false;
     auto p = std::filesystem::weakly_canonical(path, ec);
-    if (ec)
-        return false;
+    if (ec) return false;
     auto ri = r.begin(), pi = p.begin();
     for (; ri != r.end(); ++ri, ++pi) {
-        if (ri->empty() && std::next(ri) == r.end())
-            break;  // trailing separator of the root
-        if (pi == p.end() || *ri != *pi)
-            return false;
+        if (ri->empty() && std::next(ri) == r.end()) break;  // trailing separator of the root
+        if (pi == p.end() || *ri != *pi) return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std::string>& files,
-           bool storeFolders, bool recurse)
-{
+bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std::string>& files, bool storeFolders,
+           bool recurse) {
     ZEBZIPFILE zip(archive, owner);
     zip.VERBOSE(Value(false));
-    if (storeFolders)
-        zip.ADDOPTIONS.DIRNAMES = true;
-    if (recurse)
-        zip.ADDOPTIONS.RECURSEDIRS = true;
+    if (storeFolders) zip.ADDOPTIONS.DIRNAMES = true;
+    if (recurse) zip.ADDOPTIONS.RECURSEDIRS = true;
     zip.FILESARG(ZEBARRAY::fromTexts(files));
     return zip.ADD();
 }
 
 std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
-                                 bool* tooLarge)
-{
-    if (tooLarge)
-        *tooLarge = false;
+                                 bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     ZEBZIPFILE zip(archive, owner);
     zip.VERBOSE(Value(false));
     std::vector<std::string> names = zipEntryNames(zip);
@@ -151,45 +124,36 @@ std::vector<std::string> OXUNZIP(ZEBZIPOWNER* owner, const std::string& archive,
 }
 
 std::vector<std::string> OXUNZIPFILE(ZEBZIPOWNER* owner, const std::string& archive, const std::string& target,
-                                     const std::string& entry, bool* tooLarge)
-{
-    if (tooLarge)
-        *tooLarge = false;
+                                     const std::string& entry, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     ZEBZIPFILE zip(archive, owner);
     zip.VERBOSE(Value(false));
     std::vector<std::string> names = zipEntryNames(zip);
-    if (!entry.empty())
-        zipExtractNames(zip, {entry}, target, tooLarge);
+    if (!entry.empty()) zipExtractNames(zip, {entry}, target, tooLarge);
     return names;
 }
 
-std::string OXZIPSTOREDFOLDER(const std::string& folder)
-{
+std::string OXZIPSTOREDFOLDER(const std::string& folder) {
     return zipBackslashed(folder.substr(std::min(zipStrippedPrefix(folder), folder.size())));
 }
 
 OYZIP::OYZIP(ZEBZIPOWNER* owner, const std::string& archive)
-    : _XOZIPOWNER(owner), _XCZIPFILE(archive), _XOZIPFILE(archive, owner)
-{
+    : _XOZIPOWNER(owner), _XCZIPFILE(archive), _XOZIPFILE(archive, owner) {
     _XOZIPFILE.VERBOSE(Value(false));
 }
 
-std::vector<std::string> OYZIP::UNZIP(const std::string& target)
-{
+std::vector<std::string> OYZIP::UNZIP(const std::string& target) {
     std::vector<std::string> names = zipEntryNames(_XOZIPFILE);
     zipExtractNames(_XOZIPFILE, names, target);
     return names;
 }
 
-bool OYZIP::UNZIPFILE(const std::string& entry, const std::string& target)
-{
-    if (entry.empty())
-        return false;
+bool OYZIP::UNZIPFILE(const std::string& entry, const std::string& target) {
+    if (entry.empty()) return false;
     return zipExtractNames(_XOZIPFILE, {entry}, target);
 }
 
-bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool skipRoot)
-{
+bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool skipRoot) {
     const std::string root = zipSlashed(target);
     const std::size_t prefix = zipStrippedPrefix(source);
     const std::size_t offset = source.size() > prefix ? source.size() - prefix : 0;
@@ -208,8 +172,7 @@ bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool 
     std::unordered_map<std::string, std::size_t> folderIndex;
     for (const std::string& name : zipEntryNames(_XOZIPFILE)) {
         std::size_t last = name.rfind('\\');
-        if (skipRoot && last == std::string::npos)
-            continue;
+        if (skipRoot && last == std::string::npos) continue;
         if (!zipSafeEntryName(name)) {
             ok = false;
             continue;
@@ -233,16 +196,12 @@ bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool 
             ok = false;
             continue;
         }
-        if (name.back() == '\\')
-            continue;  // a folder entry: its folder is all there is
-        if (f.seen.insert(name).second)
-            f.names.push_back(name);
+        if (name.back() == '\\') continue;  // a folder entry: its folder is all there is
+        if (f.seen.insert(name).second) f.names.push_back(name);
     }
     for (const Folder& f : folders) {
-        if (f.made && !f.names.empty() && !zipExtractNames(_XOZIPFILE, f.names, f.path))
-            ok = false;
-        if (_XOZIPFILE.TOOLARGE())
-            return false;
+        if (f.made && !f.names.empty() && !zipExtractNames(_XOZIPFILE, f.names, f.path)) ok = false;
+        if (_XOZIPFILE.TOOLARGE()) return false;
     }
     return ok;
 }

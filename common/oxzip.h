@@ -10,8 +10,8 @@ namespace tamo::common {
 
 // Adds the files to the archive, creating it when missing. TRUE only when the
 // archive was written and took the files.
-bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std::string>& files,
-           bool storeFolders, bool recurse);
+bool OXZIP(ZEBZIPOWNER* owner, const std::string& archive, const std::vector<std::string>& files, bool storeFolders,
+           bool recurse);
 
 // Extracts every entry, without its folder path, into the target folder (an
 // existing folder; nothing is extracted elsewhere). Returns the names of all

@@ -18,7 +18,7 @@ struct OYIMAGELIST::List {
     std::vector<QImage> images;
     int overlays[4] = {0, 0, 0, 0};
     const OYIMAGELIST* owner = nullptr;
-    std::unique_ptr<gui::ImageList> view;   // for list and tree views, made on demand
+    std::unique_ptr<gui::ImageList> view;  // for list and tree views, made on demand
 };
 
 namespace {
@@ -51,7 +51,7 @@ OYIMAGELIST::OYIMAGELIST(Handle existing, int width, int height, const RESOURCEI
     if (first) ADD(*first);
 }
 
-OYIMAGELIST::~OYIMAGELIST() = default;   // the list goes only with DESTROY
+OYIMAGELIST::~OYIMAGELIST() = default;  // the list goes only with DESTROY
 
 OYIMAGELIST::List* OYIMAGELIST::list() const {
     auto it = lists().find(handle_);
@@ -66,7 +66,8 @@ const OYIMAGELIST* OYIMAGELIST::fromHandle(Handle h) {
 int OYIMAGELIST::append(const QImage& img) {
     List* l = list();
     if (!l || img.isNull()) return 0;
-    l->images.push_back(img.scaled(std::max(1, l->width), std::max(1, l->height)).convertToFormat(QImage::Format_ARGB32));
+    l->images.push_back(
+        img.scaled(std::max(1, l->width), std::max(1, l->height)).convertToFormat(QImage::Format_ARGB32));
     if (l->view) l->view->add(QPixmap::fromImage(l->images.back()));
     return static_cast<int>(l->images.size());
 }

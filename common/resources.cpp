@@ -344,46 +344,26 @@ using Drawer = std::function<QImage()>;
 // per pixel).
 QImage noSymbolPicture() {
     static const char* const rows[40] = {
-        "........................................",
-        "........................................",
-        "........................................",
-        "......---...---...---...---...---...-...",
-        "........................................",
-        "........................................",
-        "...-................................-...",
-        "...-................................-...",
-        "...-...........nnnnnnnnnn...........-...",
-        "...............nnnnnnnnnn...............",
-        ".............nnnn......nnnn.............",
-        ".............nnnn......nnnn.............",
-        "...-.......nnnn..........nnnn.......-...",
-        "...-.......nnnn..........nnnn.......-...",
-        "...-.......nnnn..........nnnn.......-...",
-        "...........nnnn..........nnnn...........",
-        ".......................nnnn.............",
-        ".......................nnnn.............",
-        "...-.................nnnn...........-...",
-        "...-.................nnnn...........-...",
-        "...-...............nnnn.............-...",
-        "...................nnnn.................",
-        "...................nnnn.................",
-        "...................nnnn.................",
-        "...-...............nnnn.............-...",
-        "...-...............nnnn.............-...",
-        "...-................................-...",
-        "........................................",
-        "...................nnnn.................",
-        "...................nnnn.................",
-        "...-...............nnnn.............-...",
-        "...-...............nnnn.............-...",
-        "...-................................-...",
-        "........................................",
-        "........................................",
-        "........................................",
-        "...-..---...---...---...---...---...-...",
-        "........................................",
-        "........................................",
-        "........................................",
+        "........................................", "........................................",
+        "........................................", "......---...---...---...---...---...-...",
+        "........................................", "........................................",
+        "...-................................-...", "...-................................-...",
+        "...-...........nnnnnnnnnn...........-...", "...............nnnnnnnnnn...............",
+        ".............nnnn......nnnn.............", ".............nnnn......nnnn.............",
+        "...-.......nnnn..........nnnn.......-...", "...-.......nnnn..........nnnn.......-...",
+        "...-.......nnnn..........nnnn.......-...", "...........nnnn..........nnnn...........",
+        ".......................nnnn.............", ".......................nnnn.............",
+        "...-.................nnnn...........-...", "...-.................nnnn...........-...",
+        "...-...............nnnn.............-...", "...................nnnn.................",
+        "...................nnnn.................", "...................nnnn.................",
+        "...-...............nnnn.............-...", "...-...............nnnn.............-...",
+        "...-................................-...", "........................................",
+        "...................nnnn.................", "...................nnnn.................",
+        "...-...............nnnn.............-...", "...-...............nnnn.............-...",
+        "...-................................-...", "........................................",
+        "........................................", "........................................",
+        "...-..---...---...---...---...---...-...", "........................................",
+        "........................................", "........................................",
     };
     QImage img(40, 40, QImage::Format_ARGB32);
     for (int y = 0; y < 40; ++y)
@@ -792,15 +772,27 @@ const std::map<std::string, Drawer>& drawers() {
              return k.done();
          }},
         {"BMPLINE", [] { return bars({kRed}); }},
-        {"BMPLINE_2P", [] { return bars({kRed, kRed}); }},
-        {"BMPLINE_3P", [] { return bars({kRed, kRed, kRed}); }},
+        {"BMPLINE_2P",
+         [] {
+             return bars({kRed, kRed});
+         }},
+        {"BMPLINE_3P",
+         [] {
+             return bars({kRed, kRed, kRed});
+         }},
         {"BMPLINE_L1", [] { return bars({kBrown}); }},
         {"BMPLINE_L2", [] { return bars({kBlack}); }},
         {"BMPLINE_L3", [] { return bars({kDark}); }},
-        {"BMPLINE_L1L2L3", [] { return bars({kBrown, kBlack, kDark}); }},
+        {"BMPLINE_L1L2L3",
+         [] {
+             return bars({kBrown, kBlack, kDark});
+         }},
         {"BMPLINE_Y", [] { return bars({kYellow}); }},
         {"BMPLINE_B", [] { return bars({kBlue}); }},
-        {"BMPLINE_RYB", [] { return bars({kRed, kYellow, kBlue}); }},
+        {"BMPLINE_RYB",
+         [] {
+             return bars({kRed, kYellow, kBlue});
+         }},
         {"BMPLINE_A", [] { return bars({kRed}, 'A'); }},
         {"BMPLINE_K", [] { return bars({kRed}, 'K'); }},
         {"BMPLINE_L", [] { return bars({kRed}, 'L'); }},
@@ -895,17 +887,17 @@ QImage toolbarStrip() {
     const int n = 124;
     Canvas k(16 * n, 16, kGrey);
     auto at = [&](int no, const QImage& img) { k.p.drawImage((no - 1) * 16, 0, img.scaled(16, 16)); };
-    at(1, drawResourceImage("KXBMPSTRUCT"));      // result manager
-    at(2, drawResourceImage("FOLDER"));           // project navigator
-    at(3, drawResourceImage("KXBMPCLOSE"));       // exit
-    at(4, drawResourceImage("KXLVEDIT"));         // project settings
-    at(5, drawResourceImage("KXFONTS"));          // translator
-    at(6, drawResourceImage("KXEXCL"));           // info
-    at(27, drawResourceImage("KXLVNACHL"));       // bill of quantities
-    at(100, drawResourceImage("BMPBUILDINGROOM")); // drawing manager
-    at(103, drawResourceImage("KXTIME"));         // maintenance
-    at(120, drawResourceImage("KXUPDATE"));       // help
-    at(123, drawResourceImage("BMPWORD"));        // support
+    at(1, drawResourceImage("KXBMPSTRUCT"));        // result manager
+    at(2, drawResourceImage("FOLDER"));             // project navigator
+    at(3, drawResourceImage("KXBMPCLOSE"));         // exit
+    at(4, drawResourceImage("KXLVEDIT"));           // project settings
+    at(5, drawResourceImage("KXFONTS"));            // translator
+    at(6, drawResourceImage("KXEXCL"));             // info
+    at(27, drawResourceImage("KXLVNACHL"));         // bill of quantities
+    at(100, drawResourceImage("BMPBUILDINGROOM"));  // drawing manager
+    at(103, drawResourceImage("KXTIME"));           // maintenance
+    at(120, drawResourceImage("KXUPDATE"));         // help
+    at(123, drawResourceImage("BMPWORD"));          // support
     return k.done();
 }
 

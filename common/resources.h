@@ -52,10 +52,10 @@ public:
     int hotSpotY() const { return 0; }
 };
 
-#define TAMO_RESOURCE_CLASS(NAME, BASE)                 \
-    class NAME : public BASE {                          \
-    public:                                             \
-        NAME() : BASE(#NAME) {}                         \
+#define TAMO_RESOURCE_CLASS(NAME, BASE) \
+    class NAME : public BASE {          \
+    public:                             \
+        NAME() : BASE(#NAME) {}         \
     };
 #define TAMO_BITMAP(NAME) TAMO_RESOURCE_CLASS(NAME, BITMAP)
 #define TAMO_ICON(NAME) TAMO_RESOURCE_CLASS(NAME, ICON)

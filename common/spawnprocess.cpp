@@ -6,20 +6,17 @@
 
 namespace tamo::common {
 
-SPAWNPROCESS::SPAWNPROCESS(std::string programFile, std::optional<std::string> arguments,
-                           std::optional<int> showState, std::string startFolder)
+SPAWNPROCESS::SPAWNPROCESS(std::string programFile, std::optional<std::string> arguments, std::optional<int> showState,
+                           std::string startFolder)
     : _XCPROGRAMFILE(std::move(programFile)),
       _XCARGUMENTS(arguments ? " " + *arguments : std::string()),
       _XSISHOWSTATE(showState.value_or(1)),
-      _XCSTARTFOLDER(std::move(startFolder))
-{
-    if ((_XCPROGRAMFILE + _XCARGUMENTS).find_first_not_of(' ') != std::string::npos)
-        INITIATE();
+      _XCSTARTFOLDER(std::move(startFolder)) {
+    if ((_XCPROGRAMFILE + _XCARGUMENTS).find_first_not_of(' ') != std::string::npos) INITIATE();
     std::this_thread::yield();
 }
 
-bool SPAWNPROCESS::INITIATE()
-{
+bool SPAWNPROCESS::INITIATE() {
     std::string program;
     std::vector<std::string> args;
     if (_XCPROGRAMFILE.find_first_not_of(' ') == std::string::npos) {
@@ -45,22 +42,18 @@ bool SPAWNPROCESS::INITIATE()
     return true;
 }
 
-SPAWNPROCESS& SPAWNPROCESS::WAITUNTILFINISHED()
-{
+SPAWNPROCESS& SPAWNPROCESS::WAITUNTILFINISHED() {
     process_.wait();
     return *this;
 }
 
-bool SPAWNPROCESS::ISSTILLACTIVE()
-{
+bool SPAWNPROCESS::ISSTILLACTIVE() {
     // Without a started process there is nothing that could report an end.
-    if (!started_)
-        return true;
+    if (!started_) return true;
     return process_.running();
 }
 
-SPAWNPROCESS& SPAWNPROCESS::ENDPROCESS()
-{
+SPAWNPROCESS& SPAWNPROCESS::ENDPROCESS() {
     if (started_ && ISSTILLACTIVE()) {
         process_.terminate();
         std::this_thread::yield();
@@ -68,8 +61,7 @@ SPAWNPROCESS& SPAWNPROCESS::ENDPROCESS()
     return *this;
 }
 
-void SPAWNPROCESS::KILLPROCESS()
-{
+void SPAWNPROCESS::KILLPROCESS() {
     if (started_ && ISSTILLACTIVE()) {
         process_.kill();
         std::this_thread::yield();

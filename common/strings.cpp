@@ -11,13 +11,9 @@
 
 namespace tamo::common {
 
-bool isBlankChar(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool isEmptyText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), isBlankChar);
-}
+bool isEmptyText(std::string_view text) { return std::all_of(text.begin(), text.end(), isBlankChar); }
 
 std::string trimSpaces(std::string_view text) {
     const auto b = text.find_first_not_of(' ');
@@ -64,9 +60,7 @@ StringArray strSplitWords(std::string_view text, IsSep isSep) {
 
 }  // namespace
 
-StringArray GETSTRWORDS(std::string_view text) {
-    return strSplitWords(text, isBlankChar);
-}
+StringArray GETSTRWORDS(std::string_view text) { return strSplitWords(text, isBlankChar); }
 
 StringArray GETSTRWORDSDELIMITER(std::string_view text, char delimiter) {
     if (isEmptyText(text)) return {};
@@ -265,14 +259,19 @@ double OYROUND(double number, int decimals) {
 bool ISVALIDFILENAME(std::string_view name, bool pathAllowed) {
     for (char c : name) {
         switch (c) {
-            case '*': case '?': case '"': case '<': case '>': case '|':
-                return false;
-            // With a path allowed, "/" is the separator it is here.
-            case '/': case '\\': case ':':
-                if (!pathAllowed) return false;
-                break;
-            default:
-                break;
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|': return false;
+        // With a path allowed, "/" is the separator it is here.
+        case '/':
+        case '\\':
+        case ':':
+            if (!pathAllowed) return false;
+            break;
+        default: break;
         }
     }
     return true;

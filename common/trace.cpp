@@ -23,7 +23,7 @@ Scope::~Scope() {
 
 const char* intern(const std::string& name) {
     static std::mutex m;
-    static std::set<std::string> names;   // nodes never move
+    static std::set<std::string> names;  // nodes never move
     std::lock_guard<std::mutex> lock(m);
     return names.insert(name).first->c_str();
 }

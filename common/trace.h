@@ -43,8 +43,7 @@ std::vector<std::string> stackTexts();
 #define TAMO_TRACE_CAT2(a, b) a##b
 #define TAMO_TRACE_CAT(a, b) TAMO_TRACE_CAT2(a, b)
 // Traces the enclosing routine: TAMO_TRACE("OXIOBJECT:INIT");
-#define TAMO_TRACE(name) \
-    ::tamo::trace::Scope TAMO_TRACE_CAT(tamoTraceScope_, __LINE__)((name), __LINE__)
+#define TAMO_TRACE(name) ::tamo::trace::Scope TAMO_TRACE_CAT(tamoTraceScope_, __LINE__)((name), __LINE__)
 // Traces the enclosing routine under a name made at run time.
 #define TAMO_TRACE_NAMED(text) \
     ::tamo::trace::Scope TAMO_TRACE_CAT(tamoTraceScope_, __LINE__)(::tamo::trace::intern(text), __LINE__)

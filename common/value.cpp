@@ -9,8 +9,7 @@ std::string Object::className() const { return "OBJECT"; }
 
 namespace {
 [[noreturn]] void valueTypeError(const char* wanted, char actual) {
-    throw Error(std::string("Argument error: ") + wanted + " expected, got type " + actual, "BASE",
-                "VALUE", 1066);
+    throw Error(std::string("Argument error: ") + wanted + " expected, got type " + actual, "BASE", "VALUE", 1066);
 }
 }  // namespace
 
@@ -64,9 +63,7 @@ std::string Value::textOr(std::string_view fallback) const {
     return isText() ? std::get<std::string>(v_) : std::string(fallback);
 }
 
-double Value::numberOr(double fallback) const {
-    return isNumber() ? std::get<double>(v_) : fallback;
-}
+double Value::numberOr(double fallback) const { return isNumber() ? std::get<double>(v_) : fallback; }
 
 bool Value::logicalOr(bool fallback) const { return isLogical() ? std::get<bool>(v_) : fallback; }
 

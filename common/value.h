@@ -40,14 +40,13 @@ public:
     Value(bool logical) : v_(logical) {}
     Value(double number) : v_(number) {}
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double> &&
-                 !std::is_same_v<T, char>)
-    Value(T number) : v_(static_cast<double>(number)) {}
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double> &&
+             !std::is_same_v<T, char>) Value(T number)
+        : v_(static_cast<double>(number)) {}
     Value(const tamo::Date& date) : v_(date) {}
     Value(Array array) : v_(std::move(array)) {}
     template <class T>
-        requires std::is_base_of_v<tamo::Object, T>
-    Value(std::shared_ptr<T> object) : v_(ObjectPtr(std::move(object))) {}
+    requires std::is_base_of_v<tamo::Object, T> Value(std::shared_ptr<T> object) : v_(ObjectPtr(std::move(object))) {}
 
     Type type() const { return static_cast<Type>(v_.index()); }
     // The xBase type letter: U C N L D A O.

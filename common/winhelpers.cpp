@@ -7,14 +7,12 @@
 
 namespace tamo::common {
 
-bool SETTOOLTIP(gui::Control& control, const std::string& text)
-{
+bool SETTOOLTIP(gui::Control& control, const std::string& text) {
     control.setTooltip(text);
     return true;
 }
 
-std::vector<gui::Control*> GETALLCONTROLS(const gui::Dialog& window)
-{
+std::vector<gui::Control*> GETALLCONTROLS(const gui::Dialog& window) {
     std::vector<gui::Control*> out;
     QWidget* w = window.window();
     if (!w) return out;
@@ -31,8 +29,7 @@ std::vector<gui::Control*> GETALLCONTROLS(const gui::Dialog& window)
     return out;
 }
 
-bool LTVBALWAYSONTOP(int mode, QWidget* window)
-{
+bool LTVBALWAYSONTOP(int mode, QWidget* window) {
     if (!window) return true;
     const bool on = mode == 1;
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return true;
@@ -45,12 +42,13 @@ bool LTVBALWAYSONTOP(int mode, QWidget* window)
     return true;
 }
 
-bool HIDECONTROLGROUP(const std::vector<gui::Control*>& controls, bool hide)
-{
+bool HIDECONTROLGROUP(const std::vector<gui::Control*>& controls, bool hide) {
     for (auto* c : controls) {
         if (!c) continue;
-        if (hide) c->hide();
-        else c->show();
+        if (hide)
+            c->hide();
+        else
+            c->show();
     }
     return true;
 }

@@ -10,8 +10,7 @@ namespace {
 constexpr std::size_t kZebArrayMax = 65535;
 
 void zebArrayCheckRoom(std::size_t size) {
-    if (size >= kZebArrayMax)
-        throw tamo::Error("Array size exceeds 65535 elements", "ZEBARRAY", "ADD", 0);
+    if (size >= kZebArrayMax) throw tamo::Error("Array size exceeds 65535 elements", "ZEBARRAY", "ADD", 0);
 }
 }  // namespace
 

@@ -46,7 +46,8 @@ std::string ZEBCONFIGFILE::GETSTRING(const std::string&, const std::string&, con
 
 ZEBCONFIGFILE& ZEBCONFIGFILE::WRITESTRING(const std::string&, const std::string&, const std::string&) { return *this; }
 
-std::string ZEBCONFIGFILE::GETSTRINGUPPER(const std::string& section, const std::string& entry, const std::string& def) {
+std::string ZEBCONFIGFILE::GETSTRINGUPPER(const std::string& section, const std::string& entry,
+                                          const std::string& def) {
     return zebUpper(GETSTRING(section, entry, def));
 }
 

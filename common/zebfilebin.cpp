@@ -19,11 +19,16 @@ int zebFileErrnoCode(int e) {
     case 0: return 0;
     case ENOENT: return 2;
     case ENOTDIR: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case EROFS: return 5;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return 5;
     case EBADF: return 6;
     case ENOMEM: return 8;
-    case EBUSY: case ETXTBSY: return 32;
+    case EBUSY:
+    case ETXTBSY: return 32;
     case EEXIST: return 80;
     case EINVAL: return 87;
     case ENOSPC: return kFileErrDiskFull;
@@ -129,8 +134,7 @@ std::string zebSystemErrorText(int code) {
     case 6: return "Das Handle ist ungültig.";
     case 8: return "Es ist nicht genügend Speicher verfügbar, um diesen Befehl zu verarbeiten.";
     case 31: return "Ein an das System angeschlossenes Gerät funktioniert nicht.";
-    case 32:
-        return "Der Prozess kann nicht auf die Datei zugreifen, da sie von einem anderen Prozess verwendet wird.";
+    case 32: return "Der Prozess kann nicht auf die Datei zugreifen, da sie von einem anderen Prozess verwendet wird.";
     case 80: return "Die Datei ist vorhanden.";
     case 87: return "Falscher Parameter.";
     default: return "Fehler " + std::to_string(code);

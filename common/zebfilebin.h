@@ -81,8 +81,8 @@ public:
     ZEBFILEBIN& REWIND();
     long POSITION() { return TELL(); }
     long POSITION(long position) { return SEEK(position, 0); }
-    long SIZE();   // the position stays where it was
-    bool EOF_();   // EOF is a macro of the C library
+    long SIZE();  // the position stays where it was
+    bool EOF_();  // EOF is a macro of the C library
 
     bool ERROR() const { return error_ != 0; }
     int32_t ERRORCODE() const { return error_; }

@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kZebFileBuffer = 261;  // 260 characters and the zero
 ZEBSTANDARDFILEDIALOG* zebShownFileDialog = nullptr;
 
-
 std::vector<std::string> zebTextsOf(const Value& v) {
     if (v.isText()) return {v.text()};
     std::vector<std::string> out;
@@ -52,7 +51,7 @@ uint32_t ZEBSETWINDOWSTYLE(ZEBHOOKWINDOW& window, uint32_t bits) {
 
 void ZEBFILEDIALOGTEXTS::send(ZEBHOOKWINDOW& hook, bool withCheck) const {
     const std::pair<int, const std::string*> fields[] = {
-        {1, &OKTEXT},       {2, &CANCELTEXT},          {1091, &COMBODRIVETEXT}, {1088, &LISTBOXTEXT},
+        {1, &OKTEXT},      {2, &CANCELTEXT},          {1091, &COMBODRIVETEXT}, {1088, &LISTBOXTEXT},
         {1090, &EDITTEXT}, {1089, &COMBOFILTERSTEXT}, {1038, &HELPTEXT},       {1040, &CHECKTEXT},
     };
     for (const auto& [id, text] : fields) {
@@ -128,8 +127,10 @@ bool ZEBSTANDARDFILEDIALOG::FILLSTRUCT() {
     if (RESOURCEDLG) {
         r.Flags |= OFN_ENABLETEMPLATE;
         r.hInstance = RESOURCEDLG->HANDLE;
-        if (RESOURCEDLG->ID.isText()) r.lpTemplateName = 1;
-        else if (RESOURCEDLG->ID.isNumber()) r.lpTemplateName = ZEBMAKEINTRESOURCE(RESOURCEDLG->ID.number());
+        if (RESOURCEDLG->ID.isText())
+            r.lpTemplateName = 1;
+        else if (RESOURCEDLG->ID.isNumber())
+            r.lpTemplateName = ZEBMAKEINTRESOURCE(RESOURCEDLG->ID.number());
     }
     zebShownFileDialog = this;
     return true;

@@ -82,7 +82,7 @@ struct ZEBHOOKWINDOW {
 };
 
 std::vector<char> ZEBARRAY2PSZ(const std::vector<std::string>& texts);  // empty for an empty list
-uint32_t ZEBMAKEINTRESOURCE(double number);                            // above 65535: range error
+uint32_t ZEBMAKEINTRESOURCE(double number);                             // above 65535: range error
 uint32_t ZEBSETWINDOWSTYLE(ZEBHOOKWINDOW& window, uint32_t bits);
 
 // The replaceable texts and the control each belongs to.

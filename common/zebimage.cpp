@@ -232,8 +232,10 @@ bool ZEBDIBDRAW(QPainter& dc, ZEBHANDLE block, int x, int y, ZEBHANDLE palette, 
     // Drawing is true colour: a palette needs no realising.
     const QImage img = zebDibImage(block);
     if (!img.isNull()) {
-        if (width != 0 && height != 0) dc.drawImage(QRect(x, y, width, height), img);
-        else dc.drawImage(QPoint(x, y), img);
+        if (width != 0 && height != 0)
+            dc.drawImage(QRect(x, y, width, height), img);
+        else
+            dc.drawImage(QPoint(x, y), img);
     }
     zebGlobalUnlock(block);
     return true;

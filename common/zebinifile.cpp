@@ -29,9 +29,12 @@ std::vector<std::string> zebIniCutList(const std::vector<std::string>& names) {
 
 std::string zebWindowsDirectory() {
     std::filesystem::path base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::filesystem::path(h) / ".config";
-    else base = tamo::fs::exchangeFolder();
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::filesystem::path(h) / ".config";
+    else
+        base = tamo::fs::exchangeFolder();
     const auto dir = base / "tamocad" / "windows";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);  // callers expect the folder to be there

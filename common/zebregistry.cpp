@@ -150,9 +150,12 @@ std::vector<ZEBREGVALUE> ZEBREGISTRY::GETSECTION(const std::string& section) {
         reg::RegValue v;
         rc = reg::enumValue(root_, path, i, v, kZebRegBuffer, kZebRegBuffer);
         if (rc != reg::ERROR_SUCCESS) continue;  // too long: left out
-        if (zebRegIsTextType(v.type)) out.push_back({v.name, Value(zebRegText(v.data)), v.type});
-        else if (v.type == reg::REG_DWORD) out.push_back({v.name, Value(zebRegDword(v.data, false)), v.type});
-        else if (v.type == reg::REG_DWORD_BIG_ENDIAN) out.push_back({v.name, Value(zebRegDword(v.data, true)), v.type});
+        if (zebRegIsTextType(v.type))
+            out.push_back({v.name, Value(zebRegText(v.data)), v.type});
+        else if (v.type == reg::REG_DWORD)
+            out.push_back({v.name, Value(zebRegDword(v.data, false)), v.type});
+        else if (v.type == reg::REG_DWORD_BIG_ENDIAN)
+            out.push_back({v.name, Value(zebRegDword(v.data, true)), v.type});
     }
     lastError_ = static_cast<int32_t>(rc == reg::ERROR_NO_MORE_ITEMS ? 0 : rc);
     return out;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <system_error>
 
-#include "common/zebfilebin.h"
 #include "common/findfile.h"
+#include "common/zebfilebin.h"
 #include "platform/fs/fs.h"
 #include "platform/zip/zipdll.h"
 
@@ -127,16 +127,13 @@ uint32_t ZEBZCALLBACK(const tamo::zip::CallbackRecord& r) {
     switch (r.Action) {
     case tamo::zip::kNewFile:
         return progress && zebZipAnswer(progress->ONZEBZIPPROGRESS("NEW", text, r.FileSize)) ? 1 : 0;
-    case tamo::zip::kProgress:
-        return progress && zebZipAnswer(progress->ONZEBZIPPROGRESS("UPDATE", "", 0)) ? 1 : 0;
-    case tamo::zip::kEnd:
-        return progress && zebZipAnswer(progress->ONZEBZIPPROGRESS("END", "", 0)) ? 1 : 0;
+    case tamo::zip::kProgress: return progress && zebZipAnswer(progress->ONZEBZIPPROGRESS("UPDATE", "", 0)) ? 1 : 0;
+    case tamo::zip::kEnd: return progress && zebZipAnswer(progress->ONZEBZIPPROGRESS("END", "", 0)) ? 1 : 0;
     case tamo::zip::kMessage:
         if (auto* m = dynamic_cast<ZEBZIPMESSAGEHANDLER*>(owner))
             return zebZipAnswer(m->ONZEBZIPMESSAGE(r.MessageCode, ZEBSTRIPJUNKFROMSTRING(text))) ? 1 : 0;
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

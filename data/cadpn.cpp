@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
-#include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "data/stationid.h"
@@ -101,8 +101,7 @@ bool GETTAMOPATHPATH(std::string& folder) {
         folder = dir;
         return true;
     }
-    app::MBOX(0, "Kann tamoCAD - Projektverzeichnis\r\nnicht konfigurieren.", "Fehler",
-              gui::MB_OK | gui::MB_ICONSTOP);
+    app::MBOX(0, "Kann tamoCAD - Projektverzeichnis\r\nnicht konfigurieren.", "Fehler", gui::MB_OK | gui::MB_ICONSTOP);
     return false;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "common/fileutil.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "common/fileutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 

@@ -67,8 +67,6 @@ KILLDIRERRDIALOG::KILLDIRERRDIALOG(QWidget* owner, const std::vector<std::string
     on("PUSHBUTTON1", gui::Event::Clicked, [this] { PUSHBUTTON1(); });
 }
 
-void KILLDIRERRDIALOG::PUSHBUTTON1() {
-    ENDDIALOG(0);
-}
+void KILLDIRERRDIALOG::PUSHBUTTON1() { ENDDIALOG(0); }
 
 }  // namespace tamo::data

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/text/datalang.h"
-#include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "app/tables/oopendbf.h"
-#include "platform/gui/controls.h"
+#include "app/text/datalang.h"
+#include "app/text/translator.h"
 #include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::data {
 
@@ -360,11 +360,10 @@ OXREPORTPTR OXREPORTS::fromListValue(const std::string& value) const {
 
 const std::vector<ReportField>& reportTableLayout() {
     static const std::vector<ReportField> layout = {
-        {"RID", 'N', 6, 0},      {"RGROUP", 'N', 6, 0}, {"RDESCR", 'C', 80, 0}, {"FNAME", 'C', 80, 0},
-        {"GTYPES", 'C', 40, 0},  {"STARTROW", 'N', 6, 0}, {"COLS", 'C', 254, 0},
-        {"SCOLS", 'C', 254, 0},  {"NCOLS", 'C', 254, 0}, {"AUTOFORM", 'C', 3, 0},
-        {"CURFIELDS", 'C', 80, 0}, {"CURFIELDSS", 'C', 80, 0}, {"CURFIELDSN", 'C', 80, 0},
-        {"POSSKIP", 'N', 3, 0},  {"PAGESKIP", 'N', 3, 0},
+        {"RID", 'N', 6, 0},         {"RGROUP", 'N', 6, 0},   {"RDESCR", 'C', 80, 0},    {"FNAME", 'C', 80, 0},
+        {"GTYPES", 'C', 40, 0},     {"STARTROW", 'N', 6, 0}, {"COLS", 'C', 254, 0},     {"SCOLS", 'C', 254, 0},
+        {"NCOLS", 'C', 254, 0},     {"AUTOFORM", 'C', 3, 0}, {"CURFIELDS", 'C', 80, 0}, {"CURFIELDSS", 'C', 80, 0},
+        {"CURFIELDSN", 'C', 80, 0}, {"POSSKIP", 'N', 3, 0},  {"PAGESKIP", 'N', 3, 0},
     };
     return layout;
 }

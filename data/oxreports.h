@@ -12,12 +12,12 @@
 namespace tamo::app {
 class OXDBSERVER;
 class OYINIFILE;
-}
+}  // namespace tamo::app
 
 namespace tamo::gui {
 class ComboBox;
 class ListBox;
-}
+}  // namespace tamo::gui
 
 namespace tamo::data {
 
@@ -44,8 +44,8 @@ public:
     long _XIRID = 0;
     long _XIRGROUP = 0;
     std::string _XCRDESCR;
-    std::string _XCFNAME;          // template workbook, relative to the master-data folder
-    std::vector<long> _XAGTYPES;   // output types this definition serves
+    std::string _XCFNAME;         // template workbook, relative to the master-data folder
+    std::vector<long> _XAGTYPES;  // output types this definition serves
     long _XISTARTROW = 1;
     std::vector<std::pair<long, std::string>> columns;   // field id -> column letters
     std::vector<std::pair<long, std::string>> scolumns;  // the second column list
@@ -66,10 +66,10 @@ public:
     // Characters 1 and 3 of AUTOFORM; a first one that is not blank asks for
     // the sheet to be fitted.
     std::vector<std::string> _XAAUTOFORM{std::string(), std::string()};
-    long _XIIMAGESIZE = 30;       // picture size in points
-    double _XFMINROWHEIGHT = 0;   // minimum height of written rows
-    int _XSIPOSSKIP = 0;          // rows left after a group
-    int _XSIPAGESKIP = 0;         // not 0: a page break after a group
+    long _XIIMAGESIZE = 30;      // picture size in points
+    double _XFMINROWHEIGHT = 0;  // minimum height of written rows
+    int _XSIPOSSKIP = 0;         // rows left after a group
+    int _XSIPAGESKIP = 0;        // not 0: a page break after a group
     // Cells (such as "F3") whose text gets the currency appended, for the
     // main, the S and the N layout.
     std::vector<std::string> _XACURFIELDS;
@@ -147,8 +147,7 @@ public:
     // prompt), then the definition files ("*.REP") of the folder, by default
     // the master-data directory. _XSIRC -1 when the table cannot be opened;
     // no definition file is read then.
-    explicit OXREPORTS(const std::string& tablePath,
-                       const std::string& definitionFolder = app::masterDataDirectory());
+    explicit OXREPORTS(const std::string& tablePath, const std::string& definitionFolder = app::masterDataDirectory());
     int _XSIRC = 0;
     std::vector<OXREPORTPTR> reports;
 

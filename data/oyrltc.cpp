@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "data/stationid.h"
+#include "data/textutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "data/textutil.h"
 
 namespace tamo::data {
 
@@ -51,8 +51,8 @@ std::string lockPath(const std::string& dir) {
 }
 
 const dbf::Structure& lockTableStructure() {
-    static const dbf::Structure s = {{"RESUSED", 'C', 1, 0},  {"LOCKEDBY", 'C', 20, 0}, {"LOCKTYPE", 'C', 3, 0},
-                                     {"RESID", 'C', 20, 0},    {"RESDESCR", 'C', 30, 0}, {"RESPATH", 'C', 220, 0}};
+    static const dbf::Structure s = {{"RESUSED", 'C', 1, 0}, {"LOCKEDBY", 'C', 20, 0}, {"LOCKTYPE", 'C', 3, 0},
+                                     {"RESID", 'C', 20, 0},  {"RESDESCR", 'C', 30, 0}, {"RESPATH", 'C', 220, 0}};
     return s;
 }
 
@@ -148,7 +148,8 @@ bool OYRLTC::OPENDB() {
     const std::string real = fs::resolvePath(table).string();
     const std::string index = (fs::Path(masterDir_) / "OYRLTC.IX1").string();
     app::OXDBSERVERPTR db;
-    if (!app::OPENDBSHARED(real, {{fs::resolvePath(index).string(), "RESUSED + RESID + RESPATH"}}, false, db)) return false;
+    if (!app::OPENDBSHARED(real, {{fs::resolvePath(index).string(), "RESUSED + RESID + RESPATH"}}, false, db))
+        return false;
     db_ = std::move(db);
     db_->setOrder(1);
     return true;
@@ -392,8 +393,8 @@ OYRLTCRESPTR OYRLTC::BUILDRESFROMDWGOBJECT(const RLTCDWG& dwg, const std::string
     return res;
 }
 
-OYRLTCRESPTR OYRLTC::BUILDRESFROMDOCOBJECT(const std::string& fileName, const std::string& logicalName,
-                                           std::any cargo, const std::string& lockType, const std::string& prefix) {
+OYRLTCRESPTR OYRLTC::BUILDRESFROMDOCOBJECT(const std::string& fileName, const std::string& logicalName, std::any cargo,
+                                           const std::string& lockType, const std::string& prefix) {
     auto res = std::make_shared<OYRLTCRES>();
     const std::string file = fs::normalizeSeparators(fileName);
     const std::string name = fs::baseNameOf(file);

@@ -28,10 +28,10 @@ class OYRLTC;
 // What the lock manager needs of a drawing of the drawing list.
 struct RLTCDWG {
     std::string _XCLOGICALNAME;
-    std::string _XCPHYSICALNAME;          // without extension
-    std::string _XCPATH;                  // the drawing's directory
-    std::string _XCDWGWITHOUTEXTENSION;   // directory + "/" + physical name
-    std::any cargo;                       // the caller's drawing object, handed back in _XUCARGO
+    std::string _XCPHYSICALNAME;         // without extension
+    std::string _XCPATH;                 // the drawing's directory
+    std::string _XCDWGWITHOUTEXTENSION;  // directory + "/" + physical name
+    std::any cargo;                      // the caller's drawing object, handed back in _XUCARGO
 };
 
 // One lockable resource.
@@ -63,7 +63,7 @@ public:
 
     OYRLTCTRANS& ADDRES(OYRLTCRESPTR res);
     int IHOWMANY() const { return static_cast<int>(resources_.size()); }
-    OYRLTCRES* GETRESBYINDEX(int n) const;   // 1-based; null outside
+    OYRLTCRES* GETRESBYINDEX(int n) const;  // 1-based; null outside
     const std::vector<OYRLTCRESPTR>& resources() const { return resources_; }
 
     // The five columns and two images of the lock lists.
@@ -116,8 +116,8 @@ public:
                                        bool testOpen = true, const std::string& prefix = {},
                                        bool skipFileCheck = false);
     // A document: its file name (without the database extension) and logical name.
-    OYRLTCRESPTR BUILDRESFROMDOCOBJECT(const std::string& fileName, const std::string& logicalName,
-                                       std::any cargo, const std::string& lockType = KFILELOCKNONPERSISTENT,
+    OYRLTCRESPTR BUILDRESFROMDOCOBJECT(const std::string& fileName, const std::string& logicalName, std::any cargo,
+                                       const std::string& lockType = KFILELOCKNONPERSISTENT,
                                        const std::string& prefix = {});
     // Defined in objects/, where the document is known.
     OYRLTCRESPTR BUILDRESFROMDOCOBJECT(objects::OXIDOC& doc, const std::string& lockType = KFILELOCKNONPERSISTENT,
@@ -149,7 +149,7 @@ private:
 
     std::string masterDir_;
     std::string station_;
-    std::string stationKey_;   // the name as the table holds it
+    std::string stationKey_;  // the name as the table holds it
     app::OXDBSERVERPTR db_;
     std::vector<std::uint32_t> free_;
     bool active_ = false;

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::data {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The two dialogs over the lock table: the overview of every lock, and the
 // transaction manager shown when resources of a transaction are held elsewhere.
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "data/oyrltc.h"
 
 class QPixmap;

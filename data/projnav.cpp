@@ -9,19 +9,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
-#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "data/killdir.h"
 #include "data/oyrltcdlg.h"
 #include "data/stationid.h"
-#include "platform/gui/application.h"
-#include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "data/textutil.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/application.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::data {
 
@@ -429,8 +429,7 @@ void PROJECTNAVDIALOG::PBDEL() {
     const std::string target = withoutEndSlash(_CCURRENTPATH);
     if (!KILLDIR(target, true, handleOfDialog(*this), false) || common::ISDIR(target)) return;
     // Only a listed project can fail to leave the register.
-    if (_OPV && _OPV->SEEKPATH(target) && !_OPV->DELETEPROJECT(target))
-        app::NOTSAVED(handleOfDialog(*this), target);
+    if (_OPV && _OPV->SEEKPATH(target) && !_OPV->DELETEPROJECT(target)) app::NOTSAVED(handleOfDialog(*this), target);
     REINIT(withoutEndSlash(parentPath));
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oytreeview.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oytreeview.h"
 #include "data/pv.h"
 
 namespace tamo::data {

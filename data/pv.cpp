@@ -2,10 +2,10 @@
 
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "platform/fs/fs.h"
 #include "common/strings.h"
 #include "data/textutil.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::data {
@@ -23,10 +23,10 @@ bool isAtOrBelow(const std::string& path, const std::string& top) {
 }
 
 const dbf::Structure& pvStructure() {
-    static const dbf::Structure s = {
-        {"PLEVEL", 'N', 2, 0},  {"PPATH", 'C', 255, 0},   {"PNR", 'C', 30, 0},      {"PDESCR", 'C', 50, 0},
-        {"PGROUP", 'C', 30, 0}, {"GEB", 'C', 30, 0},      {"GEBDESCR", 'C', 50, 0}, {"BER", 'C', 30, 0},
-        {"BERDESCR", 'C', 50, 0}, {"CRBY", 'C', 10, 0},   {"CRDATE", 'D', 8, 0}};
+    static const dbf::Structure s = {{"PLEVEL", 'N', 2, 0},    {"PPATH", 'C', 255, 0}, {"PNR", 'C', 30, 0},
+                                     {"PDESCR", 'C', 50, 0},   {"PGROUP", 'C', 30, 0}, {"GEB", 'C', 30, 0},
+                                     {"GEBDESCR", 'C', 50, 0}, {"BER", 'C', 30, 0},    {"BERDESCR", 'C', 50, 0},
+                                     {"CRBY", 'C', 10, 0},     {"CRDATE", 'D', 8, 0}};
     return s;
 }
 
@@ -46,9 +46,9 @@ PV::PV(std::string masterDir) : dir_(std::move(masterDir)) {
     const fs::Path d(dir_);
     app::OXDBSERVERPTR db;
     if (!app::OPENDBSHARED(fs::resolvePath(tablePath()).string(),
-                      {{fs::resolvePath(d / "PV1.NTX").string(), kPathKey},
-                       {fs::resolvePath(d / "PV2.NTX").string(), "PNR + GEB + BER"}},
-                      false, db)) {
+                           {{fs::resolvePath(d / "PV1.NTX").string(), kPathKey},
+                            {fs::resolvePath(d / "PV2.NTX").string(), "PNR + GEB + BER"}},
+                           false, db)) {
         _XSIRC = -1;
         return;
     }
@@ -181,7 +181,8 @@ bool PV::DELETEPROJECT(const std::string& path) {
     return ok;
 }
 
-template <class Pred, class Fn> bool PV::changeAll(Pred pred, Fn fn) {
+template <class Pred, class Fn>
+bool PV::changeAll(Pred pred, Fn fn) {
     const std::uint32_t back = _ODB->recNo();
     const int order = _ODB->order();
     // Natural order: the changes move the entries in both indexes.

@@ -79,7 +79,8 @@ private:
     // record lock. Ends on the record the register stood on before.
     // False when an entry's lock was declined or it was not written (the
     // walk ends there).
-    template <class Pred, class Fn> bool changeAll(Pred pred, Fn fn);
+    template <class Pred, class Fn>
+    bool changeAll(Pred pred, Fn fn);
 
     std::string dir_;
 };

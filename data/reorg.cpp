@@ -1,16 +1,16 @@
 #include "data/reorg.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
 #include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
+#include "data/textutil.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "data/textutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,11 +54,13 @@ OXDBDATASET::OXDBDATASET(const std::string& iniFile, const std::string& section,
     name_ = ini.GETSTRINGVALUE(section, "NAME");
     dbf_ = ini.GETSTRINGVALUE(section, "DBF");
     dbt_ = ini.GETSTRINGVALUE(section, "DBT");
-    dir_ = trimBlanks(ini.GETINTVALUE(section, "PROJECT", 0) == OXDBREORG::KMODEPROJEKTDATEN ? dirs.project : dirs.master);
+    dir_ = trimBlanks(ini.GETINTVALUE(section, "PROJECT", 0) == OXDBREORG::KMODEPROJEKTDATEN ? dirs.project
+                                                                                             : dirs.master);
     const int k = app::COUNTEDENTRIES(ini, section, "IDX_HOWMANY", [&section](int j) {
         return app::COUNTEDENTRY{section, "IDX_" + std::to_string(j)};
     });
-    for (int j = 1; j <= k; ++j) indexes_.push_back(trimBlanks(ini.GETSTRINGVALUE(section, "IDX_" + std::to_string(j))));
+    for (int j = 1; j <= k; ++j)
+        indexes_.push_back(trimBlanks(ini.GETSTRINGVALUE(section, "IDX_" + std::to_string(j))));
 }
 
 std::optional<std::string> OXDBDATASET::resolve(const std::string& name) const {
@@ -164,8 +166,9 @@ bool OXDBREORG::REORGDB(const OXDBDATASET& set) {
 
     // The live files are replaced only by a finished copy.
     if (hasMemo) {
-        const auto memo = trimBlanks(set.memoName()).empty() ? std::optional<std::string>(fs::withExtension(*table, ".DBT"))
-                                                             : set.resolve(set.memoName());
+        const auto memo = trimBlanks(set.memoName()).empty()
+                              ? std::optional<std::string>(fs::withExtension(*table, ".DBT"))
+                              : set.resolve(set.memoName());
         if (!memo || !renameOver(copyDbt, *memo)) return failed();
     }
     if (!renameOver(copyDbf, *table)) return failed();

@@ -2,14 +2,14 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
+#include "data/textutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
-#include "data/textutil.h"
 
 namespace tamo::data {
 

@@ -12,11 +12,11 @@ namespace tamo::data {
 
 // The folders the checks work in.
 struct TableCheckDirs {
-    std::string master;   // master data
-    std::string project;  // current project
-    std::string cable;    // cable master data of the project
-    std::string eib;      // building-bus data of the project
-    bool english = false; // English edition
+    std::string master;    // master data
+    std::string project;   // current project
+    std::string cable;     // cable master data of the project
+    std::string eib;       // building-bus data of the project
+    bool english = false;  // English edition
 };
 // From the settings object, the current project and its defaults store.
 TableCheckDirs currentTableCheckDirs();

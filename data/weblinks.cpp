@@ -1,8 +1,8 @@
 #include "data/weblinks.h"
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
-#include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "data/stationid.h"

@@ -5,14 +5,14 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
@@ -67,8 +67,8 @@ bool BMIMPORTREVITDIALOG::SETCURRENTOB() {
 
 // Rooms are imported only below an item whose children are storeys.
 void BMIMPORTREVITDIALOG::MODECONTROLS() {
-    const bool storeysBelow =
-        SETCURRENTOB() && rooms_.childClassOf(current_->_XCOZ) == classification::OYOSYSTEM::KCLASSIDECILEVEL;
+    const bool storeysBelow = SETCURRENTOB() &&
+                              rooms_.childClassOf(current_->_XCOZ) == classification::OYOSYSTEM::KCLASSIDECILEVEL;
     control("PBBROWSE")->setEnabled(storeysBelow);
 }
 
@@ -78,8 +78,7 @@ void BMIMPORTREVITDIALOG::PBBROWSE() {
     if (!SETCURRENTOB() || !control("PBBROWSE")->isEnabled()) return;
     app::OYDEFAULTS* defaults = revitDefaults();
     const Value projectDir(app::currentProjectDirectory());
-    const std::string folder =
-        (defaults ? defaults->GETDEFAULT(kRevitImportPathTag, projectDir) : projectDir).textOr();
+    const std::string folder = (defaults ? defaults->GETDEFAULT(kRevitImportPathTag, projectDir) : projectDir).textOr();
     app::OXMFCOPENDIALOG dlg(app::handleOf(window()), "*.BRX");
     dlg.CAPTION(app::_T("Export-Datei waehlen"));
     dlg.SETFILTER({"*.BRX"}, {app::_T("tamoCAD-Exportdatei")}, 1);
@@ -93,9 +92,9 @@ void BMIMPORTREVITDIALOG::PBBROWSE() {
     if (defaults)
         (void)defaults->SETDEFAULT(kRevitImportPathTag,
                                    Value(std::filesystem::path(file).parent_path().string() + "/"));
-    const bool ignoreWithoutGeometry =
-        app::MBOX(app::handleOf(window()), "Raumdefinitionen ohne Geometrie ignorieren ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
+    const bool ignoreWithoutGeometry = app::MBOX(app::handleOf(window()),
+                                                 "Raumdefinitionen ohne Geometrie ignorieren ?", "Anfrage",
+                                                 gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
     BMREVITIMPORT importer;
     importer.INIT().READFROMFILE(file, ignoreWithoutGeometry);
     if (!importer.SAVE2OBS(app::handleOf(window()), rooms_.tree(), *current_)) return;
@@ -131,8 +130,8 @@ void BMIMPORTREVITDIALOG::PBOK() {
         return;
     }
     written_ = true;
-    app::MBOX(app::handleOf(window()), "Bitte ueberpruefen Sie die Gebaeudezuorndung in den Voreinstellungen.",
-              "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
+    app::MBOX(app::handleOf(window()), "Bitte ueberpruefen Sie die Gebaeudezuorndung in den Voreinstellungen.", "Info",
+              gui::MB_OK | gui::MB_ICONINFORMATION);
     ENDDIALOG(0);
 }
 

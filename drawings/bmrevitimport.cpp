@@ -41,9 +41,8 @@ public:
         if (!line) return 0;
         const double v = num::val(*line);
         if (!(v > 0)) return 0;
-        return v >= static_cast<double>(std::numeric_limits<long long>::max())
-                   ? std::numeric_limits<long long>::max()
-                   : static_cast<long long>(v);
+        return v >= static_cast<double>(std::numeric_limits<long long>::max()) ? std::numeric_limits<long long>::max()
+                                                                               : static_cast<long long>(v);
     }
 
 private:
@@ -206,8 +205,8 @@ bool BMREVITIMPORT::SAVE2OBS(app::WindowHandle owner, classification::OYOBS& tre
     for (const auto& room : _XAROOMS) {
         const auto found = firstOfName.find(room._XCLEVEL);
         if (found == firstOfName.end() || _XALEVELS[found->second].oz.empty()) continue;
-        const std::string oz =
-            tree.INSERTLITERAL(_XALEVELS[found->second].oz, room._XCROOMNO, level + 2, room._XCROOMNAME, true);
+        const std::string oz = tree.INSERTLITERAL(_XALEVELS[found->second].oz, room._XCROOMNO, level + 2,
+                                                  room._XCROOMNAME, true);
         if (oz.empty() || room._XABOUNDARIES.empty()) continue;
         const auto lines = revitOutlineLines(room._XABOUNDARIES.front());
         if (lines.empty()) continue;

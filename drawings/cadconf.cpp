@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/text/translator.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::drawings {
@@ -43,10 +43,10 @@ DWGMANCADCONF& DWGMANCADCONF::INIT() {
         {"BEM-ERST", "Bemerkung (Erstellung)"},
     };
     static const char* const kRevision[][2] = {
-        {"INDEX", "Index"},       {"STATUS", "Status"},
-        {"BEARB", "Bearbeiter"},  {"BEARB_DATUM", "Datum der Bearbeitung"},
-        {"GEZ", "Gezeichnet"},    {"GEZ_DATUM", "Datum der Zeichnung"},
-        {"GEPR", "Geprüft"},      {"GEPR_DATUM", "Geprüft Datum"},
+        {"INDEX", "Index"},      {"STATUS", "Status"},
+        {"BEARB", "Bearbeiter"}, {"BEARB_DATUM", "Datum der Bearbeitung"},
+        {"GEZ", "Gezeichnet"},   {"GEZ_DATUM", "Datum der Zeichnung"},
+        {"GEPR", "Geprüft"},     {"GEPR_DATUM", "Geprüft Datum"},
         {"BEM", "Bemerkung"},
     };
     tags_.clear();

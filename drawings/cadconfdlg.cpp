@@ -4,17 +4,17 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/dialogs/picklist.h"
+#include "app/text/translator.h"
+#include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
-#include "app/ui/fileopen.h"
-#include "app/dialogs/picklist.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
+#include "common/strings.h"
 #include "drawings/drawutil.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -60,8 +60,7 @@ DWGMANCADCONFATTPTR attOf(const gui::ListView& lv, int no) {
 DWGXMANCADCONFWIN::DWGXMANCADCONFWIN(QWidget* owner, bool calledByCad)
     : _OXBASEDIALOG(owner, "DWGXMANCADCONFWIN", calledByCad) {}
 
-DWGXMANCADCONFDIALOG::DWGXMANCADCONFDIALOG(QWidget* owner, bool calledByCad)
-    : DWGXMANCADCONFWIN(owner, calledByCad) {
+DWGXMANCADCONFDIALOG::DWGXMANCADCONFDIALOG(QWidget* owner, bool calledByCad) : DWGXMANCADCONFWIN(owner, calledByCad) {
     setClassName("DWGXMANCADCONFDIALOG");
     setOwnCaption(true);
     block_ = firstParameter();
@@ -133,7 +132,9 @@ void DWGXMANCADCONFDIALOG::DISPATCHLVS(const std::string&) {
     MODECONTROLS();
 }
 
-void DWGXMANCADCONFDIALOG::PBADD() { STARTCADJOB([this] { PBADDCALLBACK(); }, "Pick", "Pick", {}); }
+void DWGXMANCADCONFDIALOG::PBADD() {
+    STARTCADJOB([this] { PBADDCALLBACK(); }, "Pick", "Pick", {});
+}
 
 void DWGXMANCADCONFDIALOG::PBADDCALLBACK() {
     setStatusToSend(app::kStatusCancel);

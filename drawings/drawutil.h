@@ -5,9 +5,9 @@
 
 #include <QDialog>
 
-#include "app/values/oysetup.h"
-#include "app/values/cpmap.h"
 #include "app/ui/mbox.h"
+#include "app/values/cpmap.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/dialog.h"
 
 namespace tamo::drawings::util {

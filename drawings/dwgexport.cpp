@@ -7,10 +7,10 @@
 #include <QDialog>
 #include <algorithm>
 
+#include "app/ui/controlhelpers.h"
+#include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/oxlv.h"
-#include "app/ui/controlhelpers.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"

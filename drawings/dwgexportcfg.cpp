@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
@@ -79,8 +79,10 @@ void EXPORTDWGDIALOG::PBLOADLAYERS() {
     mappings_.clear();
     common::StringArray missing;
     for (const auto& m : load._XACFG) {
-        if (expDwgContains(layers_, m.source)) mappings_.push_back(m);
-        else missing.push_back(m.source);
+        if (expDwgContains(layers_, m.source))
+            mappings_.push_back(m);
+        else
+            missing.push_back(m.source);
     }
     sortDwgLayerMappings(mappings_);
     FILLLV(false);
@@ -90,8 +92,7 @@ void EXPORTDWGDIALOG::PBLOADLAYERS() {
     notice.SHOW();
 }
 
-EXPORTDWGSAVECFGWIN::EXPORTDWGSAVECFGWIN(QWidget* owner, bool rename)
-    : _OXBASEDIALOG(owner, "ExportDWGSaveCFGWIN") {
+EXPORTDWGSAVECFGWIN::EXPORTDWGSAVECFGWIN(QWidget* owner, bool rename) : _OXBASEDIALOG(owner, "ExportDWGSaveCFGWIN") {
     setCaption(rename ? "Layerzuordnung umbennenen" : "Layerzuordnung speichern");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
@@ -217,8 +218,8 @@ void EXPORTDWGLOADCFGDIALOG::PBLOAD() {
     _XACFG.clear();
     for (db_->goTop(); !db_->eof(); db_->skip())
         if (common::trimSpaces(db_->getString("DESCR")) == descr)
-            _XACFG.push_back({common::trimSpaces(db_->getString("LSOURCE")),
-                              common::trimSpaces(db_->getString("LTARGET"))});
+            _XACFG.push_back(
+                {common::trimSpaces(db_->getString("LSOURCE")), common::trimSpaces(db_->getString("LTARGET"))});
     ENDDIALOG(0);
 }
 

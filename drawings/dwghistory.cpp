@@ -6,17 +6,17 @@
 
 #include <QDialog>
 
-#include "drawings/drawutil.h"
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "drawings/drawutil.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
 #include "app/text/translator.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/oysetup.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
-#include "app/ui/fileopen.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -25,11 +25,10 @@ namespace tamo::drawings {
 
 namespace {
 
-using util::handle;
 using util::cadExtension;
+using util::handle;
 
 namespace sfs = std::filesystem;
-
 
 std::string editText(gui::Dialog& d, const char* name) { return d.get<gui::Edit>(name).text(); }
 void setEdit(gui::Dialog& d, const char* name, const std::string& text) { d.get<gui::Edit>(name).setText(text); }
@@ -45,7 +44,6 @@ Date dateOf(gui::Dialog& d, const char* name) {
     const auto v = d.get<gui::DatePicker>(name).date();
     return v ? Date::fromYmd(v->year, v->month, v->day) : Date();
 }
-
 
 // The browse step shared by both dialogs: start at a valid link, else in the project.
 void browseLink(app::_OXBASEDIALOG& dlg, bool linkValid) {
@@ -83,7 +81,8 @@ std::string checkLinkMessage(const std::string& link) {
     if (link.empty()) return {};
     std::error_code ec;
     if (!sfs::is_regular_file(sfs::path(link), ec)) return "Verknüpfte Datei nicht gefunden.";
-    if (fs::foldCase(sfs::path(link).extension().string()) != fs::foldCase(cadExtension())) return "Ungültiger Dateityp.";
+    if (fs::foldCase(sfs::path(link).extension().string()) != fs::foldCase(cadExtension()))
+        return "Ungültiger Dateityp.";
     return {};
 }
 

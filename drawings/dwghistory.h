@@ -72,9 +72,9 @@ private:
 class DWGHISTORYPAGES {
 public:
     struct Hooks {
-        std::function<void()> save;                         // after every confirmed change
-        std::function<void(const std::string&)> openLink;   // none: "> CAD" stays disabled
-        bool firstEntryDefaults = true;                     // "0"/"Erstellt" for a first entry
+        std::function<void()> save;                        // after every confirmed change
+        std::function<void(const std::string&)> openLink;  // none: "> CAD" stays disabled
+        bool firstEntryDefaults = true;                    // "0"/"Erstellt" for a first entry
     };
     // The pages go onto the owner's "TABINPUT" as INDEX and INOUT.
     DWGHISTORYPAGES(app::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,

@@ -5,14 +5,14 @@
 #include <QDialog>
 #include <QImage>
 
-#include "drawings/drawutil.h"
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
+#include "drawings/drawutil.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgxman.h"
 #include "platform/fs/fs.h"
@@ -28,7 +28,6 @@ using util::handle;
 constexpr unsigned kAskYes = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
 constexpr unsigned kAskNo = kAskYes | gui::MB_DEFBUTTON2;
 constexpr unsigned kWarn = gui::MB_ICONEXCLAMATION | gui::MB_TASKMODAL;
-
 
 template <class T>
 std::shared_ptr<T> entryOf(const gui::ListView& lv, const char* column) {
@@ -220,7 +219,8 @@ void DWGHISTORYPAGES::PBINDEXNEW() {
     if (dlg._XSIRC != 0) return;
     d.ADDINDEX(entry);
     d.SORTINDEX();
-    if (app::MBOX(handle(owner_), "Index aktuell setzen ?", "Anfrage", kAskYes) == gui::IDYES) d.INDEXSETCURRENT(*entry);
+    if (app::MBOX(handle(owner_), "Index aktuell setzen ?", "Anfrage", kAskYes) == gui::IDYES)
+        d.INDEXSETCURRENT(*entry);
     d.INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry->_XIINDEX);
     MODEINDEXCONTROLS();
     save();

@@ -2,20 +2,20 @@
 
 #include <filesystem>
 
-#include "drawings/drawutil.h"
-#include "drawings/tablelock.h"
-#include "app/values/appvalues.h"
-#include "app/values/cpmap.h"
+#include "app/text/translator.h"
+#include "app/ui/apphelpers.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "app/ui/apphelpers.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
+#include "drawings/drawutil.h"
+#include "drawings/tablelock.h"
 #include "objects/docmanlinks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -34,8 +34,6 @@ namespace sfs = std::filesystem;
 constexpr const char* kKeyExpr = "OZ + ART + str(NR,5)";
 
 std::string tableDir() { return app::currentProjectDirectory(); }
-
-
 
 std::string displayDir(const std::string& path) {
     const app::CP* cp = app::pathMapping();
@@ -200,9 +198,9 @@ bool DWGMAN::fitsFields(const OXDWG& d) {
     return textFits("ART", d._XCID) && textFits("FNAME", d._XCPHYSICALNAME) && textFits("OZ", d._XCOZ) &&
            textFits("ZVDESCR", d._XCZVDESCR) && textFits("ZVDESCR2", d._XCZVDESCR2) &&
            textFits("ZVDESCR3", d._XCZVDESCR3) && textFits("ZVNRI", d._XCZVNRI) && textFits("ZVNRE", d._XCZVNRE) &&
-           textFits("ZVNREIND", d._XCZVNREIND) && textFits("ZVLINK", d._XCZVLINK) &&
-           textFits("ZVSIZE", d._XCZVSIZE) && textFits("ZVSCALE", d._XCZVSCALE) && numberFits("NR", d._XINR) &&
-           numberFits("IST", d._XIBLATT) && numberFits("VON", d._XIVON);
+           textFits("ZVNREIND", d._XCZVNREIND) && textFits("ZVLINK", d._XCZVLINK) && textFits("ZVSIZE", d._XCZVSIZE) &&
+           textFits("ZVSCALE", d._XCZVSCALE) && numberFits("NR", d._XINR) && numberFits("IST", d._XIBLATT) &&
+           numberFits("VON", d._XIVON);
 }
 
 bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
@@ -299,8 +297,7 @@ std::string DWGMAN::COPYDWG(const std::string& source, const std::string& target
     // file, so that no two rows share files.
     if (fs::fileExists(cadFile(target)) || (onItself && anyFile(target))) {
         for (int i = 1;; ++i) {
-            const std::string candidate =
-                app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
+            const std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
             if (!anyFile(drive + dir + candidate)) {
                 name = candidate;
                 target = drive + dir + candidate;
@@ -315,8 +312,7 @@ std::string DWGMAN::COPYDWG(const std::string& source, const std::string& target
     if (fs::fileExists(cadFile(source))) {
         common::COPYFILE32(fs::resolvePath(cadFile(source)).string(), cadFile(target), false);
         std::error_code ec;
-        sfs::permissions(cadFile(target), sfs::perms::owner_read | sfs::perms::owner_write, sfs::perm_options::add,
-                         ec);
+        sfs::permissions(cadFile(target), sfs::perms::owner_read | sfs::perms::owner_write, sfs::perm_options::add, ec);
     }
     for (const char* x : kDbFiles)
         if (fs::fileExists(source + x)) common::COPYFILE32(fs::resolvePath(source + x).string(), target + x, false);
@@ -395,9 +391,8 @@ bool DWGMAN::FIXGROUPS() {
     // CAD files can be read: a folder that is gone or unreadable (a network
     // share that is down) says nothing about the drawings.
     const std::string docFolder = displayDir(tableDir());
-    const bool checkFiles =
-        app::dmsDatabaseDirectory().empty() && !(app::appObject() && app::appObject()->LDEBUGMSG()) &&
-        readableFolder(docFolder);
+    const bool checkFiles = app::dmsDatabaseDirectory().empty() &&
+                            !(app::appObject() && app::appObject()->LDEBUGMSG()) && readableFolder(docFolder);
     const std::string ext = cadExtension();
     std::vector<std::uint32_t> missing, blank;
     bool ok = true;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "classification/oyobs.h"
 #include "app/tables/oopendbf.h"
+#include "classification/oyobs.h"
 #include "drawings/oxdwg.h"
 
 namespace tamo::app {
@@ -22,7 +22,7 @@ class OYINIFILE;
 namespace tamo::gui {
 class ComboBox;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::drawings {
 

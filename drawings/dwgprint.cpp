@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dialogs/xlsprintoptions.h"
+#include "app/oxxl.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
-#include "app/text/translator.h"
 #include "classification/oyobs.h"
+#include "common/strings.h"
+#include "data/oxreports.h"
 #include "drawings/drawutil.h"
 #include "drawings/dwgxman.h"
-#include "data/oxreports.h"
-#include "app/oxxl.h"
-#include "app/dialogs/xlsprintoptions.h"
-#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
@@ -97,8 +97,8 @@ DWGXMANPRINTDIALOG::DWGXMANPRINTDIALOG(DWGXMANDIALOG& owner) : DWGXMANPRINTWIN(o
     get<gui::Button>(printDefaultOn("DWGXMAN_XLS_MARKED", 0) ? "RBMARKED" : "RBALL").setChecked(true);
     get<gui::Button>(printDefaultOn("DWGXMAN_XLS_SORTZNR", 1) ? "RBSORTZNR" : "RBSORTDWGMAN").setChecked(true);
     owner_.OREPORTS().REPS2LISTBOX(20, 1, get<gui::ComboBox>("CBREPORTS"));
-    get<gui::DatePicker>("PRINTDATE").setDate(
-        gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()});
+    get<gui::DatePicker>("PRINTDATE")
+        .setDate(gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()});
     const app::OYSETUP* s = app::appObject();
     if (s && s->_XLUK) get<gui::Button>("PBOPTIONS").hide();
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
@@ -158,9 +158,12 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
             std::stable_sort(list.begin(), list.end(),
                              [&](const OXDWGPTR& a, const OXDWGPTR& b) { return keyOf(*a) < keyOf(*b); });
         };
-        if (col == "DWGS_DWGNR") by([](const OXDWG& d) { return d._XCLOGICALNAME; });
-        else if (col == "DWGS_NAME") by([](const OXDWG& d) { return d._XCPHYSICALNAME; });
-        else if (col == "DWGS_TITEL") by([](const OXDWG& d) { return d._XCZVDESCR; });
+        if (col == "DWGS_DWGNR")
+            by([](const OXDWG& d) { return d._XCLOGICALNAME; });
+        else if (col == "DWGS_NAME")
+            by([](const OXDWG& d) { return d._XCPHYSICALNAME; });
+        else if (col == "DWGS_TITEL")
+            by([](const OXDWG& d) { return d._XCZVDESCR; });
         else if (col == "DWGS_DATE")
             by([](const OXDWG& d) { return ctod(common::trimSpaces(d._XCDATE)); });
     }

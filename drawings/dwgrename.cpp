@@ -18,9 +18,8 @@ using util::displayFile;
 // Companion files of a drawing in the order they move: the drawing in each
 // CAD format and as DXF, the data files kept per drawing, and the object
 // database with its memo and index file.
-constexpr const char* kDrawingCompanions[] = {".DGN", ".DWG", ".FLX", ".DXF", ".KAB", ".KX1",
-                                              ".KX2", ".LNG", ".LNX", ".TRA", ".TRX", ".TXT",
-                                              ".MAS", ".TDB", ".DBT", ".EX1", ".KLM"};
+constexpr const char* kDrawingCompanions[] = {".DGN", ".DWG", ".FLX", ".DXF", ".KAB", ".KX1", ".KX2", ".LNG", ".LNX",
+                                              ".TRA", ".TRX", ".TXT", ".MAS", ".TDB", ".DBT", ".EX1", ".KLM"};
 
 }  // namespace
 

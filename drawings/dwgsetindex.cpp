@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "drawings/drawutil.h"
@@ -17,9 +17,7 @@ namespace tamo::drawings {
 
 namespace {
 
-gui::Edit* editOf(app::_OXBASEDIALOG& page, const char* name) {
-    return dynamic_cast<gui::Edit*>(page.control(name));
-}
+gui::Edit* editOf(app::_OXBASEDIALOG& page, const char* name) { return dynamic_cast<gui::Edit*>(page.control(name)); }
 
 // The drawing named by the exchange file's first parameter: its file name
 // without the extension, compared trimmed and in upper case.

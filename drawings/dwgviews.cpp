@@ -4,8 +4,8 @@
 
 #include <QPixmap>
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "classification/oyobs.h"
 #include "common/resources.h"
 #include "common/strings.h"

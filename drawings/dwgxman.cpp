@@ -11,36 +11,36 @@
 #include <QDialog>
 #include <QImage>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
-#include "app/ui/laterdialog.h"
 
+#include "app/dialogs/pickcollection.h"
+#include "app/text/datalang.h"
+#include "app/text/translator.h"
+#include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/dialogs/pickcollection.h"
-#include "app/values/appvalues.h"
-#include "app/text/translator.h"
 #include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
-#include "app/ui/fileopen.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
+#include "common/strings.h"
+#include "data/oxreports.h"
 #include "data/oyrltc.h"
-#include "drawings/drawutil.h"
+#include "drawings/cadconfdlg.h"
 #include "drawings/drawinglinks.h"
+#include "drawings/drawutil.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgprint.h"
 #include "drawings/dwgsetindex.h"
-#include "app/text/datalang.h"
-#include "data/oxreports.h"
-#include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -107,8 +107,8 @@ std::vector<std::string> acadStartCommands() {
 
 // Seek history: adds the text to the mode's list unless it holds it already
 // (case ignored); TRUE when added.
-bool addToHistory(std::vector<std::pair<int, std::vector<std::string>>>& history, int mode,
-                  const std::string& text, std::vector<std::string>*& texts) {
+bool addToHistory(std::vector<std::pair<int, std::vector<std::string>>>& history, int mode, const std::string& text,
+                  std::vector<std::string>*& texts) {
     auto it = std::find_if(history.begin(), history.end(), [&](const auto& p) { return p.first == mode; });
     if (it == history.end()) it = history.insert(history.end(), {mode, {}});
     texts = &it->second;
@@ -223,7 +223,8 @@ PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned ch
             if (code == 2) {
                 // A bitmap without its file header: put one in front.
                 std::vector<unsigned char> bmp = {'B', 'M'};
-                const std::uint32_t total = size + 14, off = 14 + u32(start) + (data[start + 14] <= 8 ? 4u << data[start + 14] : 0u);
+                const std::uint32_t total = size + 14,
+                                    off = 14 + u32(start) + (data[start + 14] <= 8 ? 4u << data[start + 14] : 0u);
                 for (int k = 0; k < 4; ++k) bmp.push_back(static_cast<unsigned char>(total >> (8 * k)));
                 for (int k = 0; k < 4; ++k) bmp.push_back(0);
                 for (int k = 0; k < 4; ++k) bmp.push_back(static_cast<unsigned char>(off >> (8 * k)));
@@ -245,7 +246,8 @@ bool isSafeDrawingName(const std::string& name) {
     if (name.empty() || common::trimSpaces(name).empty()) return false;
     if (name.find("..") != std::string::npos) return false;
     for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '=' || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
+        if (c < 32 || c == 127 || c == '=' ||
+            std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
             return false;
     return true;
 }
@@ -316,8 +318,10 @@ void listGroupDrawings(Dlg& d, DWGMAN& engine, const std::string& group, const s
     auto& lv = d.template get<OXLVDWGXMAN>("LVDWGS");
     engine.DWGS2LV(lv, group, byIndex ? 0 : selector, false, filterOnOf(d), seekModeOf(d), seekTextOf(d));
     sortList(lv, sortCol);
-    if (byIndex) lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
-    else if (int sel = lv.currentItemNo()) lv.ensureVisible(sel);
+    if (byIndex)
+        lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
+    else if (int sel = lv.currentItemNo())
+        lv.ensureVisible(sel);
     showSelection(d);
 }
 
@@ -540,7 +544,8 @@ void DWGXMANDIALOG::MODECONTROLS() {
             if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(ext);
     }
     get<gui::Button>("PBLAUNCH").setEnabled(n == 1);
-    for (const char* c : {"PBDEL", "PBCUT", "PBCOPY", "PBMARK", "PBUNMARK", "PBPLOT"}) get<gui::Button>(c).setEnabled(n >= 1);
+    for (const char* c : {"PBDEL", "PBCUT", "PBCOPY", "PBMARK", "PBUNMARK", "PBPLOT"})
+        get<gui::Button>(c).setEnabled(n >= 1);
     get<gui::Button>("PBPASTE").setEnabled(!clipboard_.empty());
     if (engine_->_XLENABLECHECKINCHECKOUT) {
         bool ext = false;
@@ -605,8 +610,8 @@ bool DWGXMANDIALOG::CREATEDWG(OXDWG& dwg) {
     // removes the new row again.
     if (!fs::fileExists(seedFile) || !common::COPYFILE32(fs::resolvePath(seedFile).string(), target, false) ||
         !fs::fileExists(target)) {
-        app::MBOX(handle(*this), app::_T("Prototyp-Zeichnung kann nicht kopiert werden:") + "\n" + seedFile,
-                  "Fehler", kError, true);
+        app::MBOX(handle(*this), app::_T("Prototyp-Zeichnung kann nicht kopiert werden:") + "\n" + seedFile, "Fehler",
+                  kError, true);
         return false;
     }
     return true;
@@ -809,9 +814,8 @@ void DWGXMANDIALOG::PBREG() {
     d._XINR = nr;
     d._XCOZ = group_;
     d._XCPHYSICALNAME = engine_->COPYDWG(drive + dir + name, app::currentProjectDirectory() + "/" + name);
-    if (engine_->_XLENABLECHECKINCHECKOUT &&
-        app::MBOX(handle(*this), "Check-In / Check-Out link erstellen ?", "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) ==
-            gui::IDYES)
+    if (engine_->_XLENABLECHECKINCHECKOUT && app::MBOX(handle(*this), "Check-In / Check-Out link erstellen ?",
+                                                       "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) == gui::IDYES)
         d._XCEXTDWG = common::GETUNCPATH(chosen);
     d._XCLOGICALNAME = logicalDwgName(type, nr);
     d._XCPATH = app::currentProjectDirectory();
@@ -822,8 +826,7 @@ void DWGXMANDIALOG::PBREG() {
     }
     DISPLAYDWGS(d._XIRECNO);
     if (basic_ || !current_) return;
-    if (app::MBOX(handle(*this), "Index erstellen ?", "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) != gui::IDYES)
-        return;
+    if (app::MBOX(handle(*this), "Index erstellen ?", "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) != gui::IDYES) return;
     auto entry = std::make_shared<OXDWGINDEX>();
     entry->_XCLINK = chosen;
     entry->_XDBYDATE = entry->_XDCHKDATE = entry->_XDDRAWNDATE = Date::today();
@@ -1207,12 +1210,12 @@ void DWGXMANDIALOG::checkInOut(bool in) {
             const std::string temp = local + ".oxcopy";
             common::DELETE_IF_EXIST(temp);
             std::error_code ec;
-            const bool copied =
-                common::COPYFILE32(fs::resolvePath(common::trimSpaces(d->_XCEXTDWG)).string(), temp, false) &&
-                fs::fileExists(temp) &&
-                sfs::file_size(fs::resolvePath(temp), ec) ==
-                    sfs::file_size(fs::resolvePath(common::trimSpaces(d->_XCEXTDWG)), ec) &&
-                !ec;
+            const bool copied = common::COPYFILE32(fs::resolvePath(common::trimSpaces(d->_XCEXTDWG)).string(), temp,
+                                                   false) &&
+                                fs::fileExists(temp) &&
+                                sfs::file_size(fs::resolvePath(temp), ec) ==
+                                    sfs::file_size(fs::resolvePath(common::trimSpaces(d->_XCEXTDWG)), ec) &&
+                                !ec;
             if (copied) sfs::rename(fs::resolvePath(temp), fs::resolvePath(local), ec);
             if (!copied || ec) {
                 common::DELETE_IF_EXIST(temp);
@@ -1241,8 +1244,8 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     if (!failed.empty()) {
         std::string list;
         for (const auto& f : failed) list += "\n" + f;
-        app::MBOX(handle(*this), app::_T("Diese Zeichnungen konnten nicht kopiert werden:") + list, "Fehler",
-                  kError, true);
+        app::MBOX(handle(*this), app::_T("Diese Zeichnungen konnten nicht kopiert werden:") + list, "Fehler", kError,
+                  true);
     }
     if (nothingCopied) return;
     setCaption(app::_T("Lade ..."));
@@ -1281,9 +1284,8 @@ DWGXMANCHECKINCHECKOUTDIALOG::DWGXMANCHECKINCHECKOUTDIALOG(QWidget* owner, bool 
     lv.ADDCOLUMN({"CICO_TIME1", "Zeit <oX>", chars(8)});
     for (const auto& i : infos) {
         gui::ListViewItem it;
-        it.texts = {{"CICO_SCOPE", i._XCSCOPE},           {"CICO_FILE", i._XCFILENAME},
-                    {"CICO_DATE2", dtoc(i._XDDATE2)},     {"CICO_TIME2", i._XCTIME2},
-                    {"CICO_DATE1", dtoc(i._XDDATE1)},     {"CICO_TIME1", i._XCTIME1}};
+        it.texts = {{"CICO_SCOPE", i._XCSCOPE}, {"CICO_FILE", i._XCFILENAME},     {"CICO_DATE2", dtoc(i._XDDATE2)},
+                    {"CICO_TIME2", i._XCTIME2}, {"CICO_DATE1", dtoc(i._XDDATE1)}, {"CICO_TIME1", i._XCTIME1}};
         lv.addItem(it);
     }
     auto& lb = get<gui::ListBox>("LBFILESLOCKED");

@@ -18,7 +18,7 @@
 namespace tamo::app {
 class OXLV;
 class OYTREEVIEW;
-}
+}  // namespace tamo::app
 
 namespace tamo::data {
 class OXREPORTS;
@@ -135,28 +135,54 @@ public:
     app::_OXBASEDIALOG* indexPage() const { return history_ ? history_->indexPage() : nullptr; }
     app::_OXBASEDIALOG* inoutPage() const { return history_ ? history_->inoutPage() : nullptr; }
     std::unique_ptr<classification::OYOBS>& _XOPARTNER() { return partner_; }
-    void PBINDEXNEW() { if (history_) history_->PBINDEXNEW(); }
-    void PBINDEXEDIT() { if (history_) history_->PBINDEXEDIT(); }
-    void PBINDEXDEL() { if (history_) history_->PBINDEXDEL(); }
-    void PBINDEXCURRENT() { if (history_) history_->PBINDEXCURRENT(); }
+    void PBINDEXNEW() {
+        if (history_) history_->PBINDEXNEW();
+    }
+    void PBINDEXEDIT() {
+        if (history_) history_->PBINDEXEDIT();
+    }
+    void PBINDEXDEL() {
+        if (history_) history_->PBINDEXDEL();
+    }
+    void PBINDEXCURRENT() {
+        if (history_) history_->PBINDEXCURRENT();
+    }
     void PBINDEXIN() { CREATEINOUT(false); }
     void PBINDEXOUT() { CREATEINOUT(true); }
-    void CREATEINOUT(bool out) { if (history_) history_->CREATEINOUT(out); }
-    void PBINDEXCAD() { if (history_) history_->PBINDEXCAD(); }
+    void CREATEINOUT(bool out) {
+        if (history_) history_->CREATEINOUT(out);
+    }
+    void PBINDEXCAD() {
+        if (history_) history_->PBINDEXCAD();
+    }
     bool INDEXPREVIEW() { return history_ && history_->INDEXPREVIEW(); }
-    void MODEINDEXCONTROLS() { if (history_) history_->MODEINDEXCONTROLS(); }
-    void PBINOUTNEW() { if (history_) history_->PBINOUTNEW(); }
-    void PBINOUTEDIT() { if (history_) history_->PBINOUTEDIT(); }
-    void PBINOUTDEL() { if (history_) history_->PBINOUTDEL(); }
-    void PBINOUTCAD() { if (history_) history_->PBINOUTCAD(); }
+    void MODEINDEXCONTROLS() {
+        if (history_) history_->MODEINDEXCONTROLS();
+    }
+    void PBINOUTNEW() {
+        if (history_) history_->PBINOUTNEW();
+    }
+    void PBINOUTEDIT() {
+        if (history_) history_->PBINOUTEDIT();
+    }
+    void PBINOUTDEL() {
+        if (history_) history_->PBINOUTDEL();
+    }
+    void PBINOUTCAD() {
+        if (history_) history_->PBINOUTCAD();
+    }
     bool INOUTPREVIEW() { return history_ && history_->INOUTPREVIEW(); }
-    void MODEINOUTCONTROLS() { if (history_) history_->MODEINOUTCONTROLS(); }
+    void MODEINOUTCONTROLS() {
+        if (history_) history_->MODEINOUTCONTROLS();
+    }
     // "> CAD" of the index and in/out pages: AutoCAD opens the linked file
     // (started with it, or the running one asked); the window stays open.
     void LAUNCHDWG(const std::string& file);
 
 private:
-    void historiesToView() { if (history_) history_->toView(); }
+    void historiesToView() {
+        if (history_) history_->toView();
+    }
     void groupTreeToView(const std::string& selectOz);
     std::vector<OXDWGPTR> selectedDrawings() const;
     int firstSelectedNo() const;

@@ -4,8 +4,8 @@
 
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
-#include "cadlink/acadlink.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/acadlink.h"
 #include "common/strings.h"
 #include "drawings/zv.h"
 #include "objects/oxidoc.h"

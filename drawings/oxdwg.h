@@ -15,7 +15,7 @@ class Table;
 namespace tamo::gui {
 class ListView;
 struct ListViewItem;
-}
+}  // namespace tamo::gui
 namespace tamo::classification {
 class OYOBS;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::drawings {
@@ -84,8 +84,9 @@ bool OXDWGS::TAGMAT(const std::vector<std::string>& names, bool clear, bool clea
     if (!app::OOPEN_DBF(app::currentProjectDirectory() + "/PLAN_LIS.DBF", "", false, db)) return false;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         const std::string name = fs::foldCase(GETPHYSICALDWGNAME(*db));
-        const bool listed = std::any_of(names.begin(), names.end(),
-                                        [&](const std::string& n) { return fs::foldCase(common::trimSpaces(n)) == name; });
+        const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return fs::foldCase(common::trimSpaces(n)) == name;
+        });
         if (clear) {
             if (listed) db->FIELDPUT("MAS_AUS", Value(""));
         } else if (listed) {

@@ -10,7 +10,7 @@
 namespace tamo::gui {
 class ListBox;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::drawings {
 

@@ -20,8 +20,8 @@ bool lockTableWaiting(app::OXDBSERVER& db) {
             std::this_thread::sleep_for(milliseconds(10));
         }
         const std::string text = "Datenbank: " + db.path() + ":\r\nDatensatz  z.Z. gesperrt.\r\nWiederholen ?";
-        if (app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) !=
-            gui::IDYES)
+        if (app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage",
+                      gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
             return false;
     }
 }

@@ -4,19 +4,19 @@
 #include <any>
 #include <filesystem>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/storage/tableset.h"
 #include "app/text/translator.h"
-#include "drawings/tablelock.h"
-#include "platform/gui/messagebox.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
-#include "data/pv.h"
 #include "common/strings.h"
+#include "data/pv.h"
+#include "drawings/tablelock.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 
 namespace tamo::drawings {
@@ -106,8 +106,7 @@ std::vector<IndexHistoryEntry> ZV::INDHIS2ARRAY(const std::string& number, bool 
         (void)db_->seek(key);
         auto& t = *db_;
         out.push_back({Value(CINDEX()), Value(ctod(CINDDAT())), Value(CINDBY()), t.FIELDGET("KNR_IND"),
-                       t.FIELDGET("KNR_IND_DA"), t.FIELDGET("KNR_IND_BY"), t.FIELDGET("STATUSINT"),
-                       statusEightOf(t)});
+                       t.FIELDGET("KNR_IND_DA"), t.FIELDGET("KNR_IND_BY"), t.FIELDGET("STATUSINT"), statusEightOf(t)});
     }
     return out;
 }
@@ -147,14 +146,10 @@ bool ZV::INDHIS2LV(const std::string& number, bool internal, gui::ListView& lv) 
     // The names stay, captions and contents follow the kind of index, so
     // that the chosen kind always stands in the first four columns.
     static const Col cols[] = {
-        {"INDHIS_INDEX", 9, "Index intern", 1, "Index extern", 4},
-        {"INDHIS_INDDAT", 7, "Datum", 2, "Datum", 5},
-        {"INDHIS_INDBY", 7, "Bearbeiter", 3, "Bearbeiter", 6},
-        {"INDHIS_STATUSINT", 6, "Status", 7, "Status", 8},
-        {"INDHIS_KNRIND", 9, "Index extern", 4, "Index intern", 1},
-        {"INDHIS_KNRINDDAT", 7, "Datum", 5, "Datum", 2},
-        {"INDHIS_KNRINDBY", 7, "Bearbeiter", 6, "Bearbeiter", 3},
-        {"INDHIS_STATUSEXT", 6, "Status", 8, "Status", 7},
+        {"INDHIS_INDEX", 9, "Index intern", 1, "Index extern", 4},  {"INDHIS_INDDAT", 7, "Datum", 2, "Datum", 5},
+        {"INDHIS_INDBY", 7, "Bearbeiter", 3, "Bearbeiter", 6},      {"INDHIS_STATUSINT", 6, "Status", 7, "Status", 8},
+        {"INDHIS_KNRIND", 9, "Index extern", 4, "Index intern", 1}, {"INDHIS_KNRINDDAT", 7, "Datum", 5, "Datum", 2},
+        {"INDHIS_KNRINDBY", 7, "Bearbeiter", 6, "Bearbeiter", 3},   {"INDHIS_STATUSEXT", 6, "Status", 8, "Status", 7},
     };
     for (const auto& c : cols)
         app::addListColumn(lv, {c.name, internal ? c.captionInt : c.captionExt, charsWide(lv, c.chars), 0});
@@ -196,8 +191,9 @@ ZV& ZV::PROJECTS2TV(gui::TreeView& tv, const data::PV* entry) {
     (void)db_->setOrder(2);
     std::string preselect;
     if (entry && app::zuvEditionSwitch())
-        preselect = common::trimSpaces(entry->CPNR()) +
-                    (common::trimSpaces(entry->CGEBDESCR()) == "XXX" ? std::string() : common::trimSpaces(entry->CGEB()));
+        preselect = common::trimSpaces(entry->CPNR()) + (common::trimSpaces(entry->CGEBDESCR()) == "XXX"
+                                                             ? std::string()
+                                                             : common::trimSpaces(entry->CGEB()));
     std::vector<std::string> added;
     bool preselectAdded = false;
     auto isNew = [&](const std::string& name) {
@@ -244,8 +240,7 @@ ZV& ZV::PROJECTS2TV(gui::TreeView& tv, const data::PV* entry) {
 std::string ZV::listNumber(const std::string& dwg) const { return common::trimSpaces(dwg); }
 
 bool ZV::failSave(const std::string& message) {
-    if (!message.empty())
-        (void)app::MBOX(app::OYPARENTWINDOW(), message, "Info", gui::MB_OK | gui::MB_ICONEXCLAMATION);
+    if (!message.empty()) (void)app::MBOX(app::OYPARENTWINDOW(), message, "Info", gui::MB_OK | gui::MB_ICONEXCLAMATION);
     if (db_) db_->unlock();
     if (his_) his_->unlock();
     if (db_) (void)db_->setOrder(1);
@@ -312,8 +307,8 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
     if (type != 0) {
         bool ok = his_->appendBlank() && his_->FIELDPUT("INDTYPE", Value(type)) && his_->FIELDPUT("DWG", Value(number));
         if (!isNew) {
-            for (const char* f : {"IND", "IND_DAT", "IND_BY", "KNR_IND", "KNR_IND_DA", "KNR_IND_BY", "STATUSINT",
-                                  "STATUSEXT"})
+            for (const char* f :
+                 {"IND", "IND_DAT", "IND_BY", "KNR_IND", "KNR_IND_DA", "KNR_IND_BY", "STATUSINT", "STATUSEXT"})
                 ok = ok && his_->FIELDPUT(f, db_->FIELDGET(f));
         }
         if (!(ok && his_->flush())) return failWritten(his_->path());
@@ -338,7 +333,8 @@ std::string ZV::seekStep(const std::string& searchText, bool newSearch, int orde
         if (!what.empty()) {
             (void)db_->setOrder(order);
             for (db_->goTop(); !db_->eof(); db_->skip(1))
-                if (gui::upperAscii(db_->getString(field)).find(what) != std::string::npos) hits_.push_back(db_->recNo());
+                if (gui::upperAscii(db_->getString(field)).find(what) != std::string::npos)
+                    hits_.push_back(db_->recNo());
             (void)db_->setOrder(1);
         }
         if (hits_.empty()) return app::_T("Suchbegriff nicht gefunden.", "MBOX");

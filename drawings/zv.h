@@ -126,10 +126,10 @@ protected:
         std::string seekKey;
         std::function<std::string()> rowKey;  // compared with seekKey
         const char* statusField = "STATUSINT";
-        bool upperFilter = false;             // words and status compared in upper case
-        bool partColumns = false;             // "Geb." and "Gruppe"
-        int internalChars = 10;               // width of the internal number as listNumber shows it
-        std::function<void()> perRow;         // called on every row of the key
+        bool upperFilter = false;      // words and status compared in upper case
+        bool partColumns = false;      // "Geb." and "Gruppe"
+        int internalChars = 10;        // width of the internal number as listNumber shows it
+        std::function<void()> perRow;  // called on every row of the key
     };
     bool fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool internal, bool currentOnly,
                         const std::string& filterText, bool filterOn);

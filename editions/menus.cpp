@@ -3,7 +3,8 @@
 namespace tamo::editions {
 
 MVLTMENU_US::MVLTMENU_US(gui::ShellWindow* owner) : MENU(owner, "MVLTMENU_US") {}
-TAMOCADMENU_UK::TAMOCADMENU_UK(gui::ShellWindow* owner) : MENU(owner, "TAMOCADMENU_UK", "TAMOCADMENU_UK", "TAMOCADMENU_UK") {}
+TAMOCADMENU_UK::TAMOCADMENU_UK(gui::ShellWindow* owner)
+    : MENU(owner, "TAMOCADMENU_UK", "TAMOCADMENU_UK", "TAMOCADMENU_UK") {}
 TAMOCADMENU_ZUV::TAMOCADMENU_ZUV(gui::ShellWindow* owner)
     : MENU(owner, "TAMOCADMENU_ZUV", "TAMOCADMENU_ZUV", "TAMOCADMENU_ZUV") {}
 TAMOCADMENU_VELSK_ST::TAMOCADMENU_VELSK_ST(gui::ShellWindow* owner)

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <optional>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "boards/oxattribs.h"
 #include "boards/schematicdata.h"
@@ -30,9 +30,7 @@ constexpr int kEplanLineWidth = 80;
 bool eplanPlaced(const std::string& line) { return line.rfind(kEplanPlaced, 0) == 0; }
 
 // A file of the user's folders, written with backslashes or not.
-std::filesystem::path eplanFile(const std::string& path) {
-    return fs::resolvePath(fs::normalizeSeparators(path));
-}
+std::filesystem::path eplanFile(const std::string& path) { return fs::resolvePath(fs::normalizeSeparators(path)); }
 
 // Every occurrence of the tag replaced, left to right.
 std::string eplanReplaceAll(std::string line, const std::string& tag, const std::string& value) {
@@ -69,11 +67,17 @@ void EPLANSETTINGS::INIT() {
     _XFSCALEFACTOR = f.GETFLOATVALUE("SETTINGS", "SCALEFACTOR", 40.0);
     _XIBASEX = f.GETINTVALUE("SETTINGS", "BASEX", 40);
     _XCTEMPLATEPROJECT = f.GETSTRINGVALUE("TEMPLATES", "PROJECT");
-    const std::pair<const char*, std::string*> templates[] = {
-        {"SSFirst", &_XCSSFIRST},   {"SSMiddle", &_XCSSMIDDLE},   {"SSLast", &_XCSSLAST},
-        {"SSSingle", &_XCSSSINGLE}, {"NPEFirst", &_XCNPEFIRST},   {"NPEMiddle", &_XCNPEMIDDLE},
-        {"NPELast", &_XCNPELAST},   {"NPESingle", &_XCNPESINGLE}, {"L1", &_XCL1},
-        {"L2", &_XCL2},             {"L3", &_XCL3}};
+    const std::pair<const char*, std::string*> templates[] = {{"SSFirst", &_XCSSFIRST},
+                                                              {"SSMiddle", &_XCSSMIDDLE},
+                                                              {"SSLast", &_XCSSLAST},
+                                                              {"SSSingle", &_XCSSSINGLE},
+                                                              {"NPEFirst", &_XCNPEFIRST},
+                                                              {"NPEMiddle", &_XCNPEMIDDLE},
+                                                              {"NPELast", &_XCNPELAST},
+                                                              {"NPESingle", &_XCNPESINGLE},
+                                                              {"L1", &_XCL1},
+                                                              {"L2", &_XCL2},
+                                                              {"L3", &_XCL3}};
     for (const auto& [key, field] : templates) *field = f.GETSTRINGVALUE("TEMPLATES", key);
     _XAATTS.clear();
     const int rules = f.GETINTVALUE("ATTRIBS", "HowMany", 0);
@@ -95,9 +99,7 @@ void EPLAN::INIT(std::string file) {
     if (_XOSETTINGS._XSIRC == -1) _XSIRC = -1;
 }
 
-long EPLAN::pageStart() const {
-    return static_cast<long>(_XOSETTINGS._XIBASEX * _XOSETTINGS._XFSCALEFACTOR);
-}
+long EPLAN::pageStart() const { return static_cast<long>(_XOSETTINGS._XIBASEX * _XOSETTINGS._XFSCALEFACTOR); }
 
 bool EPLAN::LOADBUFFER(const std::string& path) {
     buffer.clear();
@@ -203,12 +205,11 @@ bool EPLAN::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
     for (int i = 1; i <= n; ++i) {
         terminalPrefixWritten = false;
         if (LOADBUFFER(folder + s._XCTEMPLATEPROJECT)) (void)FLUSHBUFFER();  // appends, always TRUE
-        (void)PAGE2BUFFER(i);                                                 // always TRUE
+        (void)PAGE2BUFFER(i);                                                // always TRUE
         (void)FLUSHBUFFER();
         const bool single = n == 1, first = i == 1, last = i == n;
         writeMacro(folder + (single ? s._XCSSSINGLE : first ? s._XCSSFIRST : last ? s._XCSSLAST : s._XCSSMIDDLE));
-        writeMacro(folder +
-                   (single ? s._XCNPESINGLE : first ? s._XCNPEFIRST : last ? s._XCNPELAST : s._XCNPEMIDDLE));
+        writeMacro(folder + (single ? s._XCNPESINGLE : first ? s._XCNPEFIRST : last ? s._XCNPELAST : s._XCNPEMIDDLE));
 
         const auto& dwg = drawings[static_cast<std::size_t>(i - 1)];
         if (!dwg) continue;
@@ -225,13 +226,15 @@ bool EPLAN::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
         long x = pageStart();
         for (const auto& symbol : symbols) {
             const std::string phase = GETPHASE(symbol.CEED());
-            const std::string phaseMacro = phase == "L1" ? s._XCL1 : phase == "L2" ? s._XCL2 : phase == "L3" ? s._XCL3 : "";
+            const std::string phaseMacro = phase == "L1"   ? s._XCL1
+                                           : phase == "L2" ? s._XCL2
+                                           : phase == "L3" ? s._XCL3
+                                                           : "";
             if (!phaseMacro.empty()) {
                 if (!LOADBUFFER(folder + phaseMacro) || !REMOVEHEADERFROMBUFFER() || !PATCHXCOORDINBUFFER(x)) continue;
                 (void)FLUSHBUFFER();  // appends, always TRUE
             }
-            if (!LOADBUFFER(folder + symbol.CSYMBOL() + ".EXF") || !REMOVEHEADERFROMBUFFER() ||
-                !PATCHXCOORDINBUFFER(x))
+            if (!LOADBUFFER(folder + symbol.CSYMBOL() + ".EXF") || !REMOVEHEADERFROMBUFFER() || !PATCHXCOORDINBUFFER(x))
                 continue;
             (void)EXPANDTAGSINBUFFER(symbol);  // always TRUE
             (void)FLUSHBUFFER();

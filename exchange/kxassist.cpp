@@ -61,8 +61,7 @@ void KXASSISTDIALOG::DISPLAYSTEP() {
         control("PBBACK")->hide();
     else
         control("PBBACK")->show();
-    control("PBNEXT")->setCaption(
-        translateText(step.kind == KSTEPLAST ? "&Fertig" : "&Weiter", "PUSHBUTTON"));
+    control("PBNEXT")->setCaption(translateText(step.kind == KSTEPLAST ? "&Fertig" : "&Weiter", "PUSHBUTTON"));
     if (!page->SETDATA(step.data)) (void)ENDDIALOG(2);
 }
 

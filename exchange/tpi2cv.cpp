@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -52,14 +52,13 @@ void tpi2cvMessage(const std::string& text) {
 }
 
 Tpi2cvNode* tpi2cvNode(std::vector<Tpi2cvNode>& nodes, long number) {
-    const auto it = std::find_if(nodes.begin(), nodes.end(), [number](const Tpi2cvNode& n) { return n.number == number; });
+    const auto it = std::find_if(nodes.begin(), nodes.end(),
+                                 [number](const Tpi2cvNode& n) { return n.number == number; });
     return it == nodes.end() ? nullptr : &*it;
 }
 
 std::string tpi2cvText(app::OXDBSERVER& t, const char* field) { return common::trimSpaces(t.FIELDGET(field).textOr()); }
-long tpi2cvNumber(app::OXDBSERVER& t, const char* field) {
-    return static_cast<long>(t.FIELDGET(field).numberOr(0));
-}
+long tpi2cvNumber(app::OXDBSERVER& t, const char* field) { return static_cast<long>(t.FIELDGET(field).numberOr(0)); }
 
 }  // namespace
 
@@ -132,8 +131,10 @@ bool TPI2CV::IMPORTFILE(const std::string& table, const std::string& subfolder) 
     bool section = false;
     for (bool at = t->goTop(); at && !t->eof(); at = t->skip()) {
         const std::string kind = tpi2cvText(*t, "SATZART");
-        if (kind == "A") section = false;
-        else if (kind == "S") section = true;
+        if (kind == "A")
+            section = false;
+        else if (kind == "S")
+            section = true;
         else if (kind == "Z" && section) {
             const Tpi2cvBranch b{tpi2cvNumber(*t, "KNOT_VON"), tpi2cvNumber(*t, "KNOT_BIS"), t->recNo()};
             for (const long node : {b.from, b.to})

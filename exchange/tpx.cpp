@@ -8,19 +8,19 @@
 #include <system_error>
 #include <utility>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "common/fileutil.h"
 #include "cables/oxkabelstamm.h"
+#include "common/fileutil.h"
 #include "common/oxzip.h"
 #include "common/strings.h"
 #include "data/killdir.h"
-#include "exchange/tpxfolders.h"
 #include "data/oyrltc.h"
 #include "data/stationid.h"
+#include "exchange/tpxfolders.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -49,28 +49,35 @@ struct TpxFile {
 };
 
 const TpxFile kTpxSetFiles[] = {{"KXSET.DBF"}, {"KXSET.DBT"}};
-const TpxFile kTpxCmFiles[] = {{"CMDATA.DBF"},   {"CMDATA.DBT"},  {"CMSTRUCT.DBF"},
-                               {"CMSTRUCT.DBT"}, {"ITYPES.DBF", false, true},
-                               {"CMLINKS.DBF"},  {"CMLINKS.DBT"}, {"OXCM.INI", true}};
+const TpxFile kTpxCmFiles[] = {
+    {"CMDATA.DBF"},  {"CMDATA.DBT"},  {"CMSTRUCT.DBF"},  {"CMSTRUCT.DBT"}, {"ITYPES.DBF", false, true},
+    {"CMLINKS.DBF"}, {"CMLINKS.DBT"}, {"OXCM.INI", true}};
 const TpxFile kTpxVsFiles[] = {{"OXVS.INI", true}};
 const TpxFile kTpxGmFiles[] = {{"OXOBS.DBF"}, {"OXOBS.DBT"}, {"OXI.INI", true}, {"OYOS.INI", true}};
-const TpxFile kTpxAdrFiles[] = {{"ADR.DBF"},          {"ADR.DBT"},          {"AOK.DBF"},
-                                {"AOK.DBT"},          {"OXADR.INI", true},  {"OXAOK.INI", true},
-                                {"AUTOADR.INI", true}, {"AUTOAOK.INI", true}};
-const TpxFile kTpxUvFiles[] = {{"UVDATA1P.DBF"}, {"UVDATA1P.DBT"}, {"UVSTRUCT1P.DBF"}, {"UVSTRUCT1P.DBT"},
-                               {"UVDATA3P.DBF"}, {"UVDATA3P.DBT"}, {"UVSTRUCT3P.DBF"}, {"UVSTRUCT3P.DBT"},
-                               {"OXV.INI", true}};
+const TpxFile kTpxAdrFiles[] = {{"ADR.DBF"},         {"ADR.DBT"},         {"AOK.DBF"},           {"AOK.DBT"},
+                                {"OXADR.INI", true}, {"OXAOK.INI", true}, {"AUTOADR.INI", true}, {"AUTOAOK.INI", true}};
+const TpxFile kTpxUvFiles[] = {{"UVDATA1P.DBF"},   {"UVDATA1P.DBT"},   {"UVSTRUCT1P.DBF"},
+                               {"UVSTRUCT1P.DBT"}, {"UVDATA3P.DBF"},   {"UVDATA3P.DBT"},
+                               {"UVSTRUCT3P.DBF"}, {"UVSTRUCT3P.DBT"}, {"OXV.INI", true}};
 const TpxFile kTpxDiagFiles[] = {{"OXDIAG.INI", true}};
-const TpxFile kTpxLvFiles[] = {{"KABLINK.DBF"},
-                               {"VERTLINK.DBF", false, true},
-                               {"VSLINK.DBF", false, true},
-                               {"TQFLINK.DBF", false, true}};
+const TpxFile kTpxLvFiles[] = {
+    {"KABLINK.DBF"}, {"VERTLINK.DBF", false, true}, {"VSLINK.DBF", false, true}, {"TQFLINK.DBF", false, true}};
 const TpxFile kTpxKxFiles[] = {{"KXTDATA.DBF"},   {"KXTDATA.DBT"}, {"KXTSTRUCT.DBF"},
                                {"KXTSTRUCT.DBT"}, {"KXREVS.DBF"},  {"KXREVS.DBT"}};
-const TpxFile kTpxRevisionFiles[] = {{"KXLVTITEL.DBF"}, {"KXLVPOS.DBF"},  {"KXLVPOS.DBT"},  {"KXNACHL.DBF"},
-                                     {"KXMA.DBF"},      {"KXMA.DBT"},     {"KXOB1OB3.DBF"}, {"KXOBS.DBF"},
-                                     {"KXOBS.DBT"},     {"OXRLDWG.DBF"},  {"OXRLDATA.DBF"}, {"OXRLDATA.DBT"},
-                                     {"KXBIETER.DBF", false, true},     {"KXBIETER.DBT", false, true}};
+const TpxFile kTpxRevisionFiles[] = {{"KXLVTITEL.DBF"},
+                                     {"KXLVPOS.DBF"},
+                                     {"KXLVPOS.DBT"},
+                                     {"KXNACHL.DBF"},
+                                     {"KXMA.DBF"},
+                                     {"KXMA.DBT"},
+                                     {"KXOB1OB3.DBF"},
+                                     {"KXOBS.DBF"},
+                                     {"KXOBS.DBT"},
+                                     {"OXRLDWG.DBF"},
+                                     {"OXRLDATA.DBF"},
+                                     {"OXRLDATA.DBT"},
+                                     {"KXBIETER.DBF", false, true},
+                                     {"KXBIETER.DBT", false, true}};
 // The project's own settings files (no effective copy: these names are
 // read from the project folder itself).
 const TpxFile kTpxEtcFiles[] = {{"MVLT.INI", false, true},
@@ -135,8 +142,8 @@ TPX::TPX(std::string projectFolder, ProgressLine owner)
 TPX::~TPX() = default;
 
 std::string TPX::CINFO() const {
-    return app::_T("Exportiert am  :") + " " + dtoc(creationDate_) + " " + app::_T("von:") + " " + author_ +
-           "\r\n" + app::_T("Kommentar      :") + "\r\n" + "----------------\r\n" + comment_;
+    return app::_T("Exportiert am  :") + " " + dtoc(creationDate_) + " " + app::_T("von:") + " " + author_ + "\r\n" +
+           app::_T("Kommentar      :") + "\r\n" + "----------------\r\n" + comment_;
 }
 
 bool tpxOptionOn(const std::string& value) {
@@ -272,10 +279,9 @@ bool TPX::DATA2TEMP(bool allFiles) {
     if (!DATA2TEMP_DWGS()) return false;
     progress("Exportiere Stammdaten ...");
     using Group = bool (TPX::*)();
-    const Group groups[] = {&TPX::DATA2TEMP_SET, &TPX::DATA2TEMP_CM,    &TPX::DATA2TEMP_VS,
-                            &TPX::DATA2TEMP_GM,  &TPX::DATA2TEMP_ADR,   &TPX::DATA2TEMP_UVGEN,
-                            &TPX::DATA2TEMP_DIAG, &TPX::DATA2TEMP_LV,   &TPX::DATA2TEMP_KX,
-                            &TPX::DATA2TEMP_ETC};
+    const Group groups[] = {&TPX::DATA2TEMP_SET, &TPX::DATA2TEMP_CM,    &TPX::DATA2TEMP_VS,   &TPX::DATA2TEMP_GM,
+                            &TPX::DATA2TEMP_ADR, &TPX::DATA2TEMP_UVGEN, &TPX::DATA2TEMP_DIAG, &TPX::DATA2TEMP_LV,
+                            &TPX::DATA2TEMP_KX,  &TPX::DATA2TEMP_ETC};
     for (Group g : groups) {
         if (g == &TPX::DATA2TEMP_UVGEN && !_XLV) continue;
         if (!(this->*g)()) return false;
@@ -481,9 +487,9 @@ bool TPX::WRITEINFOFILE() {
     stdfs::remove(info, ec);  // keys of an old file would keep their places
     const app::OYSETUP* setup = app::appObject();
     const std::pair<const char*, std::string> subsystems[] = {{"V", _XLV ? "1" : "0"},
-                                                               {"EIB", _XLEIB ? "1" : "0"},
-                                                               {"CABLE", _XLCABLE ? "1" : "0"},
-                                                               {"ILIB", _XLILIB ? "1" : "0"}};
+                                                              {"EIB", _XLEIB ? "1" : "0"},
+                                                              {"CABLE", _XLCABLE ? "1" : "0"},
+                                                              {"ILIB", _XLILIB ? "1" : "0"}};
     app::OYINIFILE ini(info);
     bool ok = ini.PUTDATA("General", "Version", app::OYINIFILE::numberText(formatVersion())) &&
               ini.PUTDATA("Author", "Date", dtoc(Date::today())) && ini.PUTDATA("Author", "By", tpxStationName()) &&
@@ -506,9 +512,7 @@ bool TPX::WRITEINFOFILE() {
     return true;
 }
 
-bool TPX::writeLog() const {
-    return fs::writeFileAtomic(projectFile(kTpxLogFile), _XCERRMSG);
-}
+bool TPX::writeLog() const { return fs::writeFileAtomic(projectFile(kTpxLogFile), _XCERRMSG); }
 
 bool TPX::ZIP(const std::string& package) {
     progress("Komprimiere TPX-Datei ...");

@@ -8,13 +8,13 @@
 #include <system_error>
 #include <utility>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "cables/oxkabelstamm.h"
 #include "classification/oyosystem.h"
 #include "common/fileutil.h"
@@ -46,10 +46,10 @@ constexpr const char* kTpxIniNotWritten = "Datei kann nicht geschrieben werden:"
 // What an opening or a check leaves in the work folder: deleted before a
 // package is opened, so that nothing of an earlier package is read as this one's.
 constexpr const char* kTpxExtractedFiles[] = {
-    "TPXDATA.INF", "TPXDATA.TXT",   "V.DTA",         "ILIB.DTA",     "EIB.DTA",     "CABLE.DTA",
-    "OXATTS.DBF",  "OXATTS.TX1",    "OXVDATA.DBF",   "OXVDATA.NTX",  "OXSL.INI",    "OXSLGR.DBF",
-    "OXSLGR.DBT",  "OXSLGRIX1.NTX", "OXSL.DBF",      "OXSL.DBT",     "OXSL.IX1",    "OXETS2.DBF",
-    "OXETS2.DBT",  "OXETS2IX1.NTX", "CABLE.DBF",     "CABLE.CIX"};
+    "TPXDATA.INF", "TPXDATA.TXT",   "V.DTA",       "ILIB.DTA",    "EIB.DTA",  "CABLE.DTA",
+    "OXATTS.DBF",  "OXATTS.TX1",    "OXVDATA.DBF", "OXVDATA.NTX", "OXSL.INI", "OXSLGR.DBF",
+    "OXSLGR.DBT",  "OXSLGRIX1.NTX", "OXSL.DBF",    "OXSL.DBT",    "OXSL.IX1", "OXETS2.DBF",
+    "OXETS2.DBT",  "OXETS2IX1.NTX", "CABLE.DBF",   "CABLE.CIX"};
 
 // The library files the redirected installation keeps in the database folder, not beside the symbols.
 constexpr const char* kTpxLibraryTables[] = {"OXSLGR.DBF", "OXSLGR.DBT", "OXSL.DBF", "OXSL.DBT", "OXSL.INI"};
@@ -133,9 +133,7 @@ bool TPX::OPEN(const std::string& package) {
     files_ = names;
     comment_ = fs::readFile(workFile(kTpxCommentFile)).value_or(std::string());
     const std::string info = workFile(kTpxInfoFile);
-    const auto value = [&](const char* section, const char* key) {
-        return profile::getString(info, section, key, "");
-    };
+    const auto value = [&](const char* section, const char* key) { return profile::getString(info, section, key, ""); };
     libraryNumber_ = common::trimSpaces(value("DATA", "ILIB"));
     folder1P_ = value("DATA", "1P");
     const std::size_t cut = folder1P_.find_last_of("\\/");
@@ -255,9 +253,9 @@ bool TPX::CHECKOSYSTEM(const std::string& targetFolder, const std::string& iniNa
         task->_XCCLASS = cls;
         return ADDTASK(std::move(task));
     }
-    return CHECKDB(targetFolder, itemBase + ".DBF", itemBase + "IX1.NTX", "OZ",
-                   [](const dbf::Table& t) { return t.getString("OZ"); }, {"DESCR", "SHORTCUT", "MACRO", "DATA"},
-                   group, cls);
+    return CHECKDB(
+        targetFolder, itemBase + ".DBF", itemBase + "IX1.NTX", "OZ",
+        [](const dbf::Table& t) { return t.getString("OZ"); }, {"DESCR", "SHORTCUT", "MACRO", "DATA"}, group, cls);
 }
 
 bool TPX::CHECKDB(const std::string& targetFolder, const std::string& table, const std::string& indexFile,
@@ -374,10 +372,10 @@ bool TPX::ADDDB(const std::string& targetFolder, const std::string& table, const
     if (!workOpen) return false;
     if (!noTarget) {
         const std::string targetTable = tpxJoin(targetFolder, table);
-        const bool targetOpen =
-            indexFile.empty()
-                ? app::OOPEN_DBF(targetTable, "", false, target)
-                : app::OPENDBSHARED(targetTable, {{tpxJoin(targetFolder, indexFile), indexKey}}, false, target, true);
+        const bool targetOpen = indexFile.empty()
+                                    ? app::OOPEN_DBF(targetTable, "", false, target)
+                                    : app::OPENDBSHARED(targetTable, {{tpxJoin(targetFolder, indexFile), indexKey}},
+                                                        false, target, true);
         if (!targetOpen) {
             app::CLOSEDB(work.get());
             return false;

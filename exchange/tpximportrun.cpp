@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "data/killdir.h"
 #include "data/tablechecks.h"
@@ -42,7 +42,8 @@ bool TPX::IMPORTPROJECT(const std::function<int(TPX&)>& choose, std::uintptr_t o
         return false;
     const std::string sure = app::_T("Sind Sie sicher ?", "MBOX");
     const std::string second = tpxProjectHasDrawings(projectFolder_)
-                                   ? app::_T("Es befinden sich DWG-Dateien auf diesem Projekt !", "MBOX") + "\r\n" + sure
+                                   ? app::_T("Es befinden sich DWG-Dateien auf diesem Projekt !", "MBOX") + "\r\n" +
+                                         sure
                                    : sure;
     if (app::MBOX(owner, second, app::_T("Anfrage", "MBOX"), kTpxQuestion, true) != gui::IDYES) return false;
     if (!CHECKDATA()) return false;

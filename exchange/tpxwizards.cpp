@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "exchange/lastpaths.h"
@@ -250,8 +250,8 @@ void TPXINTABIMPORTDIALOG::DISPLAYDATA() {
     const std::string file = common::trimSpaces(get<gui::Edit>("SLEIMPORT").text());
     wizard().ERRMSG(translateText("Analysiere", "DIALOG_ERROR_PROMPT") + " " + file + " ...", true);
     KXASSISTDIALOG& owner = wizard();
-    auto package =
-        std::make_shared<TPX>(app::currentProjectDirectory(), [&owner](const std::string& text) { owner.ERRMSG(text); });
+    auto package = std::make_shared<TPX>(app::currentProjectDirectory(),
+                                         [&owner](const std::string& text) { owner.ERRMSG(text); });
     package_.reset();
     if (!package->OPEN(file)) {
         wizard().ERRMSG("Ungültiges Dateiformat.");
@@ -293,8 +293,7 @@ bool TPXINDIALOG::EXECUTETASK() {
 
 // --- reconciliation ------------------------------------------------------------------
 
-TPXINDETAILWIN::TPXINDETAILWIN(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "TPXINDETAILWIN", calledByCad) {
+TPXINDETAILWIN::TPXINDETAILWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "TPXINDETAILWIN", calledByCad) {
     adopt<app::OXLV>("LVRESULT");
 }
 

@@ -1,7 +1,7 @@
 // The cable standards file ("OXSTDMAN.INI"): every entry read and the
 // longest line asked for a few sizes and loads.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "cables/oxcmstdman.h"
 #include "fuzz/fuzzsupport.h"

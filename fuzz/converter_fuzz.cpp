@@ -1,11 +1,11 @@
 // The result XML of the lighting program taken back by the converter into
 // the interchange server holding a sound request.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include "converter/core/lxicomserver.h"
 #include "converter/core/luxomatovlt.h"
+#include "converter/core/lxicomserver.h"
 #include "fuzz/fuzzsupport.h"
 
 namespace {

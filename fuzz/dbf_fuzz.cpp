@@ -1,8 +1,8 @@
 // A table file from outside: opened read-only and every field of every
 // record read, memo fields included (a memo file may follow the table in the
 // input after the line "--DBT--").
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/dbf/dbf.h"

@@ -1,7 +1,7 @@
 // The exchange file with the CAD side ("OXIPC.DAT"): status and numbered
 // parameters read.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -25,25 +25,40 @@ void readRecord(const std::string& line) {
     const std::string type = GETKXGAEBSA(line);
     (void)gaebColumns(line, 3, 74);
     (void)gaebAmount(line, 3, 9, 2);
-    if (type == "00") (void)GETKXGAEBSA00(line, a, b, c, d);
-    else if (type == "02") (void)GETKXGAEBSA02(line, a);
-    else if (type == "06") (void)GETKXGAEBSA06(line, a, b, c, d);
-    else if (type == "08") (void)GETKXGAEBSA08(line, a);
-    else if (type == "11") (void)GETKXGAEBSA11(line, a);
-    else if (type == "12") (void)GETKXGAEBSA12(line, a);
-    else if (type == "21") (void)GETKXGAEBSA21(line, a, b, c, d, e, f, g, h, i, j, k);
-    else if (type == "22") (void)GETKXGAEBSA22(line, a, x, y);
-    else if (type == "23") (void)GETKXGAEBSA23(line, a, x, y, z);
+    if (type == "00")
+        (void)GETKXGAEBSA00(line, a, b, c, d);
+    else if (type == "02")
+        (void)GETKXGAEBSA02(line, a);
+    else if (type == "06")
+        (void)GETKXGAEBSA06(line, a, b, c, d);
+    else if (type == "08")
+        (void)GETKXGAEBSA08(line, a);
+    else if (type == "11")
+        (void)GETKXGAEBSA11(line, a);
+    else if (type == "12")
+        (void)GETKXGAEBSA12(line, a);
+    else if (type == "21")
+        (void)GETKXGAEBSA21(line, a, b, c, d, e, f, g, h, i, j, k);
+    else if (type == "22")
+        (void)GETKXGAEBSA22(line, a, x, y);
+    else if (type == "23")
+        (void)GETKXGAEBSA23(line, a, x, y, z);
     else if (type == "24") {
         if (GETKXGAEBSA24(line, a, b, c, d, e, f)) (void)BUILDKXGAEBMENGE(b, c);
-    } else if (type == "25") (void)GETKXGAEBSA25(line, a, b);
-    else if (type == "26") (void)GETKXGAEBSA26(line, a, b);
+    } else if (type == "25")
+        (void)GETKXGAEBSA25(line, a, b);
+    else if (type == "26")
+        (void)GETKXGAEBSA26(line, a, b);
     else if (type == "30") {
         if (GETKXGAEBSA30(line, hours, minutes, x, y, z, w)) gaebNormaliseTime(hours, minutes);
-    } else if (type == "32") (void)GETKXGAEBSA32(line, a, x, y, z);
-    else if (type == "99") (void)GETKXGAEBSA99(line, x, y, z);
-    else if (type == "T1") (void)GETKXGAEBSAT1(line, a);
-    else if (type == "71") (void)GETKXKXXGAEBSA71(line, a);
+    } else if (type == "32")
+        (void)GETKXGAEBSA32(line, a, x, y, z);
+    else if (type == "99")
+        (void)GETKXGAEBSA99(line, x, y, z);
+    else if (type == "T1")
+        (void)GETKXGAEBSAT1(line, a);
+    else if (type == "71")
+        (void)GETKXKXXGAEBSA71(line, a);
     else if (type == "72") {
         (void)GETKXKXXGAEBSA72KIND(line);
         (void)GETKXKXXGAEBSA72KOSTEN(line, x);
@@ -82,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (const auto info = lv->member("LVInfo"))
                 if (const auto levels = info->member("LVGlied")) {
                     const automation::Value count = levels->get("gCount");
-                    const std::int32_t n = std::holds_alternative<std::int32_t>(count) ? std::get<std::int32_t>(count) : 0;
+                    const std::int32_t n = std::holds_alternative<std::int32_t>(count) ? std::get<std::int32_t>(count)
+                                                                                       : 0;
                     for (std::int32_t i = 0; i < n && i < 16; ++i)
                         if (const auto level = levels->member("gSeekIndex", {automation::Value(i)}))
                             (void)level->get("Laenge");

@@ -22,22 +22,38 @@ void readLine(const std::string& line) {
     std::string a, b, c, d, e, f, g, h, k;
     double x = 0, y = 0;
     const std::string kind = GETGAEBSA(line);
-    if (kind == "00") (void)GETGAEBSA00(line, a, b, c, d);
-    else if (kind == "01") (void)GETGAEBSA01(line, a);
-    else if (kind == "02") (void)GETGAEBSA02(line, a);
-    else if (kind == "T1") (void)GETGAEBSAT1(line, a);
-    else if (kind == "11") (void)GETGAEBSA11(line, a);
-    else if (kind == "12") (void)GETGAEBSA12(line, a);
-    else if (kind == "20") (void)GETGAEBSA20(line, a, b);
-    else if (kind == "21") (void)GETGAEBSA21(line, a, b, c, d, e, x, f, g, h);
-    else if (kind == "22") (void)GETGAEBSA22(line, a, x, y);
-    else if (kind == "23") (void)GETGAEBSA23(line, a, x, y);
-    else if (kind == "24") (void)GETGAEBSA24(line, a, x, b, c, d);
-    else if (kind == "25") (void)GETGAEBSA25(line, a, b);
-    else if (kind == "26") (void)GETGAEBSA26(line, a, b);
-    else if (kind == "30") (void)GETGAEBSA30(line, x, y);
-    else if (kind == "32") (void)GETGAEBSA32(line, a, x);
-    else if (kind == "99") (void)GETGAEBSA99(line, x);
+    if (kind == "00")
+        (void)GETGAEBSA00(line, a, b, c, d);
+    else if (kind == "01")
+        (void)GETGAEBSA01(line, a);
+    else if (kind == "02")
+        (void)GETGAEBSA02(line, a);
+    else if (kind == "T1")
+        (void)GETGAEBSAT1(line, a);
+    else if (kind == "11")
+        (void)GETGAEBSA11(line, a);
+    else if (kind == "12")
+        (void)GETGAEBSA12(line, a);
+    else if (kind == "20")
+        (void)GETGAEBSA20(line, a, b);
+    else if (kind == "21")
+        (void)GETGAEBSA21(line, a, b, c, d, e, x, f, g, h);
+    else if (kind == "22")
+        (void)GETGAEBSA22(line, a, x, y);
+    else if (kind == "23")
+        (void)GETGAEBSA23(line, a, x, y);
+    else if (kind == "24")
+        (void)GETGAEBSA24(line, a, x, b, c, d);
+    else if (kind == "25")
+        (void)GETGAEBSA25(line, a, b);
+    else if (kind == "26")
+        (void)GETGAEBSA26(line, a, b);
+    else if (kind == "30")
+        (void)GETGAEBSA30(line, x, y);
+    else if (kind == "32")
+        (void)GETGAEBSA32(line, a, x);
+    else if (kind == "99")
+        (void)GETGAEBSA99(line, x);
     (void)GETARRAYSA(line);
     (void)k;
 }
@@ -65,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::string o1, o2, o3, o4;
                 (void)SPLITPOSOZ(mask, line.size() > 2 ? std::string_view(line).substr(2, 9) : std::string_view(), o1,
                                  o2, o3, o4);
-                (void)SPLITGROZ(mask, line.size() > 2 ? std::string_view(line).substr(2, 4) : std::string_view(), o1, o2);
+                (void)SPLITGROZ(mask, line.size() > 2 ? std::string_view(line).substr(2, 4) : std::string_view(), o1,
+                                o2);
             }
         }
         (void)KTGAEB2STRING(texts, keys);
@@ -74,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::vector<std::string>& (*full)();
             const std::vector<std::string>& (*taken)();
         };
-        for (const Phase& p : {Phase{"81", GAEB81SAARRAY, DAVUVEZ81SAARRAY}, Phase{"83", GAEB81SAARRAY, DAVUVEZ81SAARRAY},
-                               Phase{"84", GAEB84SAARRAY, DAVUVEZ84SAARRAY}, Phase{"86", GAEB86SAARRAY, DAVUVEZ86SAARRAY}}) {
+        for (const Phase& p :
+             {Phase{"81", GAEB81SAARRAY, DAVUVEZ81SAARRAY}, Phase{"83", GAEB81SAARRAY, DAVUVEZ81SAARRAY},
+              Phase{"84", GAEB84SAARRAY, DAVUVEZ84SAARRAY}, Phase{"86", GAEB86SAARRAY, DAVUVEZ86SAARRAY}}) {
             std::string mask;
             bool rules1990 = true;
             (void)table->goTop();

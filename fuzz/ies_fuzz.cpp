@@ -1,7 +1,7 @@
 // A photometric (IES) file named by a luminaire type of a lighting answer:
 // kept in the IES folder and read for its texts and the luminous opening.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "fuzz/lightingsetup.h"
 #include "lighting/lxilumtype.h"

@@ -2,8 +2,8 @@
 // read by the program's own readers: the one-room answer (plain and from the
 // converter) and the several-room answer whose luminaire types bring their
 // photometric files (which may follow in the input after "--IES--").
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "fuzz/lightingsetup.h"
 #include "lighting/lxi.h"

@@ -1,8 +1,8 @@
 // The lighting interchange library reading an interchange file: every room,
 // its outline, luminaire types and luminaires looked at through the
 // library's interface, and the whole file copied.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -1,7 +1,7 @@
 // A memo file from outside beside a sound table whose records point into it:
 // every memo read.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 #include "fuzz/fuzzsupport.h"

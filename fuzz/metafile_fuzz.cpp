@@ -1,7 +1,7 @@
 // Metafiles from outside (enhanced, old-style and placeable): read into a
 // picture the way the support library's metafile reader does, then drawn.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include <QImage>
 #include <QRectF>

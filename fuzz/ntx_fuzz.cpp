@@ -1,7 +1,7 @@
 // An index file from outside beside a sound table: opened, walked both ways,
 // searched and checked against the table.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 #include "fuzz/fuzzsupport.h"

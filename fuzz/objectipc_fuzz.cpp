@@ -1,8 +1,8 @@
 // The object exchange file the CAD side writes ("OXIDB.IPC"): read into the
 // exchange list, every property of every object looked at, and the list
 // written back as the program answers the CAD side.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "fuzz/fuzzsupport.h"

@@ -29,9 +29,7 @@ std::string digitsOf(long long value, char c) {
     return value <= 0 ? std::string() : std::string(std::min<std::size_t>(std::to_string(value).size(), 9), c);
 }
 
-long long clampedNumber(double v) {
-    return v > 1e12 || !(v > -1e12) ? 0 : static_cast<long long>(v);
-}
+long long clampedNumber(double v) { return v > 1e12 || !(v > -1e12) ? 0 : static_cast<long long>(v); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // An ordering-system definition file ("OYOS.INI"): every system read with
 // its levels, mask, data items and application data.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "classification/oyosystem.h"
 #include "fuzz/fuzzsupport.h"

@@ -1,8 +1,8 @@
 // A settings (INI) file from outside: every section and key read, then a key
 // written and deleted and a section removed, as the program does with the
 // settings files it keeps.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/profile/profile.h"

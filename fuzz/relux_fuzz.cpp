@@ -1,8 +1,8 @@
 // A RELUX text file (".ASC") coming back from the calculation program: read,
 // its placements turned into luminaires and their definitions learned into
 // the luminaire table of a master-data folder of the scratch folder.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "fuzz/fuzzsupport.h"
 #include "lighting/relux.h"

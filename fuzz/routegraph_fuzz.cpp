@@ -1,8 +1,8 @@
 // The route graph the CAD side writes for the fitting generator
 // ("CSSGEN.CAD"): imported and run through the generator over an empty
 // device table.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 

@@ -1,6 +1,6 @@
 // A slide file (symbol preview) from outside: its vectors read.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "fuzz/fuzzsupport.h"

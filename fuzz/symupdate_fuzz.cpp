@@ -1,7 +1,7 @@
 // The settings file of a symbol-library update set ("*.UPD"): read and
 // checked as the import does before it copies anything.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "fuzz/fuzzsupport.h"
 #include "symbols/oxslupdate.h"

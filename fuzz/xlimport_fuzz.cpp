@@ -33,11 +33,11 @@ public:
 
 bool makeProject() {
     // The data list the reading fills, on a window of its own.
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG XLIMPORTFUZZ 0 0 300 200 \"Fuzz\"\n"
-        "FONT \"MS Sans Serif\" 8\n"
-        "100 LISTVIEW LVITEMS \"\" 2 2 290 190\n",
-        "XLIMPORTFUZZ.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG XLIMPORTFUZZ 0 0 300 200 \"Fuzz\"\n"
+                                 "FONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LVITEMS \"\" 2 2 290 190\n",
+                                 "XLIMPORTFUZZ.dlg"));
     const std::filesystem::path dir = fuzz::keep() / "P";
     std::filesystem::create_directories(dir);
     app::setCurrentProjectDirectory(dir.string());

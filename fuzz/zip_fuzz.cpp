@@ -1,7 +1,7 @@
 // An archive from outside: every entry extracted, with and without folder
 // names, into a folder of the scratch folder; nothing may land outside it.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 #include "fuzz/fuzzsupport.h"

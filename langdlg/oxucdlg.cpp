@@ -27,8 +27,7 @@ std::string formatted(const char* format, int a, int b = 0) {
 }  // namespace
 
 CoxucDlg::CoxucDlg(QWidget* parent, const std::string& sourcePath, const std::string& targetPath)
-    : Dialog(parent, "IDD_OXUC_DIALOG"),
-      table_(std::make_unique<CoxucTable>(kTableCapacity, sourcePath, targetPath)) {
+    : Dialog(parent, "IDD_OXUC_DIALOG"), table_(std::make_unique<CoxucTable>(kTableCapacity, sourcePath, targetPath)) {
     setClassName("CoxucDlg");
     // A missing work list leaves the table empty; the dialog opens all the same.
     (void)table_->Load(0);

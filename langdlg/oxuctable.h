@@ -27,7 +27,7 @@
 
 namespace tamo::oxuc {
 
-inline constexpr int kSlotUnits = 121;        // 120 code units and the terminating zero
+inline constexpr int kSlotUnits = 121;  // 120 code units and the terminating zero
 inline constexpr int kMaxText = kSlotUnits - 1;
 inline constexpr std::size_t kMaxPath = 511;
 inline constexpr int kTableCapacity = 1000;

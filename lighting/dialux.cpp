@@ -6,28 +6,28 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
-#include "common/fileutil.h"
-#include "common/findfile.h"
 #include "lighting/dialuxstf.h"
 #include "lighting/dlxmatch.h"
 #include "lighting/oxdlx.h"
 #include "lighting/relux.h"
+#include "objects/objectroutines.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
-#include "objects/objectroutines.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
@@ -96,8 +96,7 @@ OUTLINE TRANSFORMPOINTS(const OUTLINE& points, const std::array<double, 2>& offs
 }
 
 bool DIALUX(const std::vector<std::string>& params, const objects::OXIOBJECTSETTINGS& settings, OUTLINE& outline,
-            std::string& roomName, double& height, bool shift, double& originX, double& originY,
-            std::string& roomKey) {
+            std::string& roomName, double& height, bool shift, double& originX, double& originY, std::string& roomKey) {
     roomName = params.size() > 0 ? params[0] : std::string();
     height = params.size() > 1 ? num::val(params[1]) : 0.0;
     roomKey = params.size() > 2 ? params[2] : std::string();
@@ -233,8 +232,10 @@ void DIALUXDIALOG::MODECONTROLS() {
     const bool program = !GETDIALUXPATH(relux_).empty();
     for (const char* name : {"PBEXPORT", "PBIMPORT", "PBBROWSE", "PBLAUNCH"}) control(name)->setEnabled(program);
     // Without a program the status says which one is to be set up.
-    if (program) control("FTPROGRAM")->hide();
-    else control("FTPROGRAM")->show();
+    if (program)
+        control("FTPROGRAM")->hide();
+    else
+        control("FTPROGRAM")->show();
     if (program && _XAOUTLINE.size() < 2) control("PBEXPORT")->disable();
 }
 

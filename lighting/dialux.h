@@ -25,8 +25,7 @@ namespace tamo::lighting {
 // outline in metres; with the shift flag the outline is moved so that its
 // first point is (0, 0) and that point is the origin. Always true.
 bool DIALUX(const std::vector<std::string>& params, const objects::OXIOBJECTSETTINGS& settings, OUTLINE& outline,
-            std::string& roomName, double& height, bool shift, double& originX, double& originY,
-            std::string& roomKey);
+            std::string& roomName, double& height, bool shift, double& originX, double& originY, std::string& roomKey);
 // A copy with every point moved by offset × factor.
 OUTLINE TRANSFORMPOINTS(const OUTLINE& points, const std::array<double, 2>& offset, double factor);
 

@@ -4,16 +4,16 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
 #include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
@@ -36,9 +36,9 @@ struct MatchOption {
     bool def;
 };
 constexpr MatchOption kMatchOptions[] = {
-    {"LIGHTING_IMPORT_2D", "CB2D", false},       {"LIGHTING_IMPORT_3D", "CB3D", true},
-    {"LIGHTING_IMPORT_LOAD", "CBLOAD", true},    {"LIGHTING_IMPORT_SUBTYPE", "CBSUBTYPE", true},
-    {"LIGHTING_IMPORT_DXF", "CBDXF", true},      {"LIGHTING_IMPORT_IES", "CBIES", true},
+    {"LIGHTING_IMPORT_2D", "CB2D", false},    {"LIGHTING_IMPORT_3D", "CB3D", true},
+    {"LIGHTING_IMPORT_LOAD", "CBLOAD", true}, {"LIGHTING_IMPORT_SUBTYPE", "CBSUBTYPE", true},
+    {"LIGHTING_IMPORT_DXF", "CBDXF", true},   {"LIGHTING_IMPORT_IES", "CBIES", true},
 };
 
 bool matchDefault(const char* key, bool def) {
@@ -49,9 +49,7 @@ bool matchDefault(const char* key, bool def) {
     return def;
 }
 
-void storeMatchDefault(const char* key, bool on) {
-    symbols::symbolSettings().SETDEFAULT(key, Value(on ? 1.0 : 0.0));
-}
+void storeMatchDefault(const char* key, bool on) { symbols::symbolSettings().SETDEFAULT(key, Value(on ? 1.0 : 0.0)); }
 
 DIALUXSYMPTR luminaireOfRow(const gui::ListView& lv, int row) {
     const gui::ListViewItem* item = lv.itemRef(row);
@@ -260,7 +258,8 @@ bool DIALUXMATCHSYMDIALOG::UPDATESUBTYPE(const std::string& schedule) {
         changed = true;
     }
     // The luminaires are imported either way; the box names the sub-types not stored.
-    if (changed && !lib->_XOTYPES->SAVE2DB()) return app::NOTSAVED(app::handleOf(window()), lib->_XOTYPES->_XCTABLEFILE);
+    if (changed && !lib->_XOTYPES->SAVE2DB())
+        return app::NOTSAVED(app::handleOf(window()), lib->_XOTYPES->_XCTABLEFILE);
     return true;
 }
 

@@ -34,9 +34,7 @@ bool stfPut(const std::string& file, const std::string& section, const std::stri
     return profile::writeString(file, section, key, value);
 }
 
-std::string offsetTag(const std::string& roomName, const char* axis) {
-    return "DLX_" + roomName + "_OFFSET_" + axis;
-}
+std::string offsetTag(const std::string& roomName, const char* axis) { return "DLX_" + roomName + "_OFFSET_" + axis; }
 
 double storedOffset(const std::string& roomName, const char* axis) {
     auto* setup = app::appObject();

@@ -1,9 +1,9 @@
 #include "lighting/dlxcfg.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"

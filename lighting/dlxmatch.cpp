@@ -4,17 +4,17 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "common/findfile.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/findfile.h"
-#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
-#include "platform/fs/fs.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -86,8 +86,8 @@ bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::stri
         std::string value;
         if (const std::string field = dlxTooLong(e, value); !field.empty()) {
             app::MBOX(app::OYPARENTWINDOW(),
-                      app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field +
-                          ": " + value,
+                      app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field + ": " +
+                          value,
                       app::_T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
             continue;
         }

@@ -7,15 +7,15 @@
 #include <QDialog>
 #include <QPixmap>
 
-#include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "common/fileutil.h"
-#include "common/findfile.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -66,13 +66,11 @@ std::string DIALUXSYM::BUILDVISSTRING() const { return BUILDVISSTRING(app::isUsE
 std::string DIALUXSYM::BUILDVISSTRING(bool usConventions) const {
     const double depth = _XFDEPTH > 0 ? _XFDEPTH : (usConventions ? 0.25 : 0.1);
     switch (_XISHAPE) {
-        case 0:
-            return "CU;" + visNumber(_XFLENGTH) + ";" + visNumber(_XFWIDTH) + ";" + visNumber(depth) +
-                   (usConventions ? ";2;0.00;0.00;0" : ";1;0.00;0.00;0");
-        case 1:
-            return "CY;" + visNumber(_XFLENGTH) + ";0.00;" + visNumber(depth) + ";1;0.00;0.00;0";
-        default:
-            return {};
+    case 0:
+        return "CU;" + visNumber(_XFLENGTH) + ";" + visNumber(_XFWIDTH) + ";" + visNumber(depth) +
+               (usConventions ? ";2;0.00;0.00;0" : ";1;0.00;0.00;0");
+    case 1: return "CY;" + visNumber(_XFLENGTH) + ";0.00;" + visNumber(depth) + ";1;0.00;0.00;0";
+    default: return {};
     }
 }
 
@@ -95,8 +93,7 @@ std::string DLXMATCHSYM::BASENAME(bool relux) {
     // in the master data.
     if (app::CHECK_DIR_READONLY(libraryDir, true))
         return symbols::util::joinFolder(settings.masterDataDirectory(), name + "_" + libraryOz);
-    if (app::CHECK_MANAGED_WORKSPACE(true))
-        return symbols::util::joinFolder(app::currentProjectDirectory(), name);
+    if (app::CHECK_MANAGED_WORKSPACE(true)) return symbols::util::joinFolder(app::currentProjectDirectory(), name);
     return symbols::util::joinFolder(symbols::util::joinFolder(libraryDir, libraryOz), name);
 }
 
@@ -203,8 +200,8 @@ void DLXMATCHSYM::SETUPLV(gui::ListView& listView, bool relux) const {
     listView.addColumn({"SYM_SLD", app::_T("Symbol"), 6 * kCharWidth, 0});
     listView.addColumn({"SYM_MAN", app::_T("Hersteller"), 10 * kCharWidth, 0});
     listView.addColumn({"SYM_ORDERNR", app::_T("Artikel-Nr"), 10 * kCharWidth, 0});
-    listView.addColumn({"SYM_DESCRDLX", relux && !uk ? app::_T("Kurztext RELUX") : app::_T("Kurztext DIALux"),
-                        43 * kCharWidth, 0});
+    listView.addColumn(
+        {"SYM_DESCRDLX", relux && !uk ? app::_T("Kurztext RELUX") : app::_T("Kurztext DIALux"), 43 * kCharWidth, 0});
     listView.addColumn({"SYM_DESCR", app::_T("Kurztext MVLT"), 20 * kCharWidth, 0});
     listView.addColumn({"SYM_NR", app::_T("Symbol-Nr"), 10 * kCharWidth, 0});
     listView.setSmallImageList(symbols::util::keepImageList(listView, std::make_unique<gui::ImageList>(25, 25)));
@@ -254,9 +251,8 @@ std::pair<std::string, std::string> DLXMATCHSYM::layerOf(const DIALUXSYM& distin
     return it == layers_.end() ? std::pair<std::string, std::string>() : it->second;
 }
 
-bool DLXMATCHSYM::WRITERESULTS(QWidget* dialog, const std::vector<DIALUXSYMPTR>& luminaires, bool take2d,
-                               bool take3d, bool takeLoad, const std::string& isolines, bool takeLightSources,
-                               bool luxoma) {
+bool DLXMATCHSYM::WRITERESULTS(QWidget* dialog, const std::vector<DIALUXSYMPTR>& luminaires, bool take2d, bool take3d,
+                               bool takeLoad, const std::string& isolines, bool takeLightSources, bool luxoma) {
     std::vector<std::string> list = {app::OXCDLOGIC2STR(take2d), app::OXCDLOGIC2STR(take3d),
                                      app::OXCDLOGIC2STR(takeLoad), isolines};
     if (luxoma) list.push_back(app::OXCDLOGIC2STR(takeLightSources));

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/geometry.h"
 #include "app/tables/oopendbf.h"
+#include "common/geometry.h"
 #include "symbols/oxslsym.h"
 
 class QWidget;

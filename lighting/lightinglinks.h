@@ -17,9 +17,9 @@ std::string oxGetGUID();
 struct LEUPRINTARGS {
     int kind = 1;  // 1 actual, 2 target
     std::string room, length, width, height, roomIndex, suspension, reflectance, colour, luminaireType;
-    std::string count, equipment, actual;   // actual print
-    std::string target;                      // target print
-    std::vector<std::string> proposals;      // target print
+    std::string count, equipment, actual;  // actual print
+    std::string target;                    // target print
+    std::vector<std::string> proposals;    // target print
 };
 
 using LeuPrint = std::function<bool(const LEUPRINTARGS&)>;

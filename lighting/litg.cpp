@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
@@ -89,10 +89,14 @@ std::vector<std::pair<std::string, std::string>> LITGVALUELIST(const std::string
         return out;
     }
     if (boxName == "CB2")
-        return {{"21 Lumilux weiß", "21"},         {"31 Lumilux Warmton", "31"},
-                {"11 Lumilux Tageslicht", "11"},   {"22 Lumilux de luxe weiß", "22"},
-                {"32 Lumilux de luxe Warmton", "32"}, {"19 Daylight de luxe", "19"},
-                {"25 Universal-weiß", "25"},       {"20 Hellweiß", "20"},
+        return {{"21 Lumilux weiß", "21"},
+                {"31 Lumilux Warmton", "31"},
+                {"11 Lumilux Tageslicht", "11"},
+                {"22 Lumilux de luxe weiß", "22"},
+                {"32 Lumilux de luxe Warmton", "32"},
+                {"19 Daylight de luxe", "19"},
+                {"25 Universal-weiß", "25"},
+                {"20 Hellweiß", "20"},
                 {"30 Warmton", "30"}};
     if (boxName == "CB3")
         return {{"Anbauleuchte freistrahlend", "AF"},
@@ -185,11 +189,13 @@ bool LITGCALC(const LITGINPUT& in, double& roomIndex, std::vector<std::string>& 
     for (auto it = first; it != ptr.rows.end() && common::trimSpaces((*it)[0]) == shortCode; ++it) {
         const auto& p = *it;
         const std::string key = p[3] + p[4];
-        auto etaFirst = std::find_if(eta.rows.begin(), eta.rows.end(), [&](const auto& r) { return r[0] + r[1] == key; });
+        auto etaFirst = std::find_if(eta.rows.begin(), eta.rows.end(),
+                                     [&](const auto& r) { return r[0] + r[1] == key; });
         if (etaFirst == eta.rows.end()) return litgError("Wirkungsgrad nicht gefunden.");
         const std::size_t base = static_cast<std::size_t>(etaFirst - eta.rows.begin());
         auto factor = [&](std::size_t n) -> std::optional<double> {
-            if (base + n >= eta.rows.size() || eta.rows[base + n][0] + eta.rows[base + n][1] != key) return std::nullopt;
+            if (base + n >= eta.rows.size() || eta.rows[base + n][0] + eta.rows[base + n][1] != key)
+                return std::nullopt;
             const std::string& text = eta.rows[base + n][2];
             const std::size_t at = static_cast<std::size_t>(3 * in.reflectance - 3);
             return at < text.size() ? litgNum(text.substr(at, 3)) * kPercent : 0.0;
@@ -228,8 +234,8 @@ bool LITGCALC(const LITGINPUT& in, double& roomIndex, std::vector<std::string>& 
         const double n = kPlanningFactor * in.target * in.length * in.width / (flux * *etaR * etaLb);
         const LITGROW row = {litgEquipment(lamps, watt) + " W", litgFixed(flux, 10, 0), litgFixed(*etaR, 4, 2),
                              litgFixed(etaLb, 4, 2), litgFixed(n, 6, 1)};
-        results.push_back(litgLeft(row[0], 16) + litgRight(row[1], 14) + litgRight(row[2], 9) +
-                          litgRight(row[3], 10) + litgRight(row[4], 15));
+        results.push_back(litgLeft(row[0], 16) + litgRight(row[1], 14) + litgRight(row[2], 9) + litgRight(row[3], 10) +
+                          litgRight(row[4], 15));
         if (rows) rows->push_back(row);
         if (++proposals == kMaxProposals) break;
     }

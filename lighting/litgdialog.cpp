@@ -2,14 +2,14 @@
 
 #include <QDialog>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
@@ -43,10 +43,9 @@ struct LitgDefault {
     bool box;
 };
 constexpr LitgDefault kLitgDefaults[] = {
-    {"LITG_HEIGHT", "SLE3", "0.0", false},     {"LITG_ABH", "SLE4", "0.0", false},
-    {"LITG_ANZAHL", "SLE5", "1", false},       {"LITG_LUX", "SLE7", "300", false},
-    {"LITG_REFLEX", "CB1", "1", true},         {"LITG_LICHTFARBE", "CB2", "1", true},
-    {"LITG_LEUCHTENART", "CB3", "1", true},    {"LITG_BESTUECK", "CB4", "1", true},
+    {"LITG_HEIGHT", "SLE3", "0.0", false},  {"LITG_ABH", "SLE4", "0.0", false},  {"LITG_ANZAHL", "SLE5", "1", false},
+    {"LITG_LUX", "SLE7", "300", false},     {"LITG_REFLEX", "CB1", "1", true},   {"LITG_LICHTFARBE", "CB2", "1", true},
+    {"LITG_LEUCHTENART", "CB3", "1", true}, {"LITG_BESTUECK", "CB4", "1", true},
 };
 
 app::OYDEFAULTS* litgDefaults() {
@@ -87,9 +86,7 @@ double litgMetres(const std::string& shown) {
 }
 
 // The measures whose text is a length: room height and suspension.
-bool litgIsLength(const LitgDefault& d) {
-    return std::string(d.control) == "SLE3" || std::string(d.control) == "SLE4";
-}
+bool litgIsLength(const LitgDefault& d) { return std::string(d.control) == "SLE3" || std::string(d.control) == "SLE4"; }
 
 }  // namespace
 
@@ -347,15 +344,16 @@ void LITGDIALOG::CLEANUP() {
     auto* defaults = litgDefaults();
     if (!defaults) return;
     for (const auto& d : kLitgDefaults) {
-        const std::string value = d.box ? std::to_string(position(d.control))
-                                        : litgIsLength(d) ? litgStored(text(d.control)) : text(d.control);
+        const std::string value = d.box             ? std::to_string(position(d.control))
+                                  : litgIsLength(d) ? litgStored(text(d.control))
+                                                    : text(d.control);
         defaults->SETDEFAULT(d.key, Value(value));
     }
 }
 
 void installLitgDialog() {
-    cadlink::registerDialogClass("LITGDIALOG",
-                                 [](const std::optional<Value>&) { return std::make_unique<LITGDIALOG>(nullptr, true); });
+    cadlink::registerDialogClass(
+        "LITGDIALOG", [](const std::optional<Value>&) { return std::make_unique<LITGDIALOG>(nullptr, true); });
 }
 
 }  // namespace tamo::lighting

@@ -9,11 +9,10 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "objects/oxregiondata.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
@@ -25,6 +24,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -78,9 +78,7 @@ std::vector<gui::TreeViewItem> luxomaAllItems(const gui::TreeView& tv) {
     return items;
 }
 
-bool luxomaWithoutOutline(const gui::TreeViewItem& item) {
-    return item.image == classification::itemimage::ROOM;
-}
+bool luxomaWithoutOutline(const gui::TreeViewItem& item) { return item.image == classification::itemimage::ROOM; }
 
 }  // namespace
 
@@ -117,9 +115,9 @@ LUXOMADIALOG::LUXOMADIALOG(QWidget* owner, bool calledByCad) : LUXOMAWIN(owner, 
         classification::SETUPTV(*building_, view);
         classification::TvFillOptions opt;
         if (!link.empty()) opt.ozFilter = {link};
-        classification::OBS2TV(*building_, view,
-                               buildingItem ? classification::TvSelection(buildingItem) : classification::TvSelection(0),
-                               opt);
+        classification::OBS2TV(
+            *building_, view, buildingItem ? classification::TvSelection(buildingItem) : classification::TvSelection(0),
+            opt);
         if (buildingItem && view.hasItem(buildingItem->_XCOZ)) {
             view.expand(buildingItem->_XCOZ);
             view.selectItem(buildingItem->_XCOZ);
@@ -313,9 +311,7 @@ void LUXOMADIALOG::PBVISCALLBACK() {
     setResultsToSend({});
 }
 
-void LUXOMADIALOG::MODECONTROLS() {
-    control("PBVIS")->setEnabled(SETCURRENTOB() && isRoom(*current_));
-}
+void LUXOMADIALOG::MODECONTROLS() { control("PBVIS")->setEnabled(SETCURRENTOB() && isRoom(*current_)); }
 
 void LUXOMADIALOG::TREEVIEWSELECTIONCHANGED() { MODECONTROLS(); }
 
@@ -325,9 +321,8 @@ void LUXOMADIALOG::DISABLECONTROLS() {
 }
 
 void installLuxomaDialog() {
-    cadlink::registerDialogClass("LUXOMADIALOG", [](const std::optional<Value>&) {
-        return std::make_unique<LUXOMADIALOG>(nullptr, true);
-    });
+    cadlink::registerDialogClass(
+        "LUXOMADIALOG", [](const std::optional<Value>&) { return std::make_unique<LUXOMADIALOG>(nullptr, true); });
 }
 
 }  // namespace tamo::lighting

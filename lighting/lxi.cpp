@@ -5,19 +5,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "lighting/lxilumtype.h"
 #include "objects/docmanlinks.h"
-#include "platform/fs/fs.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::lighting {
 
@@ -69,7 +69,8 @@ bool LXI::WRITEFILE(const std::string& file, const std::string& roomName, const 
     const std::size_t n = outline.size();
     ini.SETSTRINGVALUE("ROOM", "POINTS", std::to_string(n));
     auto pointText = [](const std::array<double, 2>& p) { return lxiFixed(p[0], 2) + "," + lxiFixed(p[1], 2) + ",0"; };
-    for (std::size_t i = 0; i < n; ++i) ini.SETSTRINGVALUE("ROOM", "POINT" + std::to_string(i + 1), pointText(outline[i]));
+    for (std::size_t i = 0; i < n; ++i)
+        ini.SETSTRINGVALUE("ROOM", "POINT" + std::to_string(i + 1), pointText(outline[i]));
     if (n > 0) {
         const common::OXGPOINT3D first(outline.front()[0], outline.front()[1], 0);
         const common::OXGPOINT3D last(outline.back()[0], outline.back()[1], 0);
@@ -82,8 +83,8 @@ bool LXI::WRITEFILE(const std::string& file, const std::string& roomName, const 
 
     // Without drawing settings the positions are taken as metres above level 0.
     const auto settings = currentDrawingSettings();
-    const double floorLevel =
-        settings ? num::val(settings->GETPROPVALUE(objects::OXI::KPROPSETTINGS3DFLOORLEVEL)) : 0.0;
+    const double floorLevel = settings ? num::val(settings->GETPROPVALUE(objects::OXI::KPROPSETTINGS3DFLOORLEVEL))
+                                       : 0.0;
     auto metres = [&](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : v; };
 
     ini.SETSTRINGVALUE("ROOM", "Lums", "0");
@@ -137,7 +138,8 @@ bool LXI::READFILE(const std::string& file, double offsetX, double offsetY, bool
         lum->_XCLUM = ini.GETSTRINGVALUE("ROOM", key + "ID");
         lum->_XFROTATION = ini.GETFLOATVALUE("ROOM", key + "Rot1Angle", 0) - 90;
 
-        auto type = std::find_if(types.begin(), types.end(), [&](const LXILUMTYPE& t) { return t._XCTAG == lum->_XCLUM; });
+        auto type = std::find_if(types.begin(), types.end(),
+                                 [&](const LXILUMTYPE& t) { return t._XCTAG == lum->_XCLUM; });
         if (type == types.end()) continue;
         if (converter) type->_XIGEOMTYPE = 0;
         const bool round = type->_XIGEOMTYPE != 0;

@@ -23,8 +23,8 @@ class LXI {
 public:
     // The outline is already shifted by the caller so that its smallest x and
     // y are 0; the shift is added to the luminaire positions.
-    [[nodiscard]] bool WRITEFILE(const std::string& file, const std::string& roomName, const OUTLINE& outline, double height,
-                   const objects::OXIDATAIPC& objects, double offsetX, double offsetY);
+    [[nodiscard]] bool WRITEFILE(const std::string& file, const std::string& roomName, const OUTLINE& outline,
+                                 double height, const objects::OXIDATAIPC& objects, double offsetX, double offsetY);
     // Reads the luminaires of an answer into _XALUM; the converter flag is
     // set for answers of the converter program.
     bool READFILE(const std::string& file, double offsetX, double offsetY, bool converter = false);

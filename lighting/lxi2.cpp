@@ -11,24 +11,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
-#include "objects/oxregiondata.h"
+#include "app/values/oysetup.h"
 #include "cadlink/cadroutines.h"
-#include "langdlg/oxuc.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "langdlg/oxuc.h"
 #include "lighting/lightinglinks.h"
 #include "lighting/lxi.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -71,8 +71,8 @@ std::string lxi2RoomSection(std::size_t i) { return i == 1 ? "ROOM" : "ROOM" + s
 constexpr const char* kLxi2AppLighting = "005";
 
 bool lxi2IsLightingSymbol(const objects::OXIOBJECT& object) {
-    const auto defined =
-        cadlink::cadSymbolLibrary().groupAppDefined(object.GETPROPVALUE(objects::OXI::KPROPSYMOZ), kLxi2AppLighting);
+    const auto defined = cadlink::cadSymbolLibrary().groupAppDefined(object.GETPROPVALUE(objects::OXI::KPROPSYMOZ),
+                                                                     kLxi2AppLighting);
     return defined && *defined;
 }
 
@@ -203,8 +203,8 @@ bool LXI2::SETOBS(std::vector<LXI2ROOM> rooms) {
     _XAOBS = std::move(rooms);
     for (LXI2ROOM& r : _XAOBS) {
         const auto& o = r.outline;
-        if (!o.empty() && (o.front().X() != o.back().X() || o.front().Y() != o.back().Y() ||
-                           o.front().Z() != o.back().Z()))
+        if (!o.empty() &&
+            (o.front().X() != o.back().X() || o.front().Y() != o.back().Y() || o.front().Z() != o.back().Z()))
             r.outline.push_back(o.front());
         r.lums.clear();
         r.types.clear();
@@ -274,8 +274,8 @@ bool LXI2::CHECKEXISTINGOBJECT(const objects::OXIOBJECT& object) {
     at.FROMSTRING(point);
     // The symbol's angle (property 443).
     const double angle = num::val(object.GETPROPVALUE(OXI::KPROPTRANGLE));
-    return ADDEXISTINGLUM(static_cast<std::size_t>(room), object.GETPROPVALUE(OXI::KPROPCADHANDLE), at, angle,
-                          lumsched, index);
+    return ADDEXISTINGLUM(static_cast<std::size_t>(room), object.GETPROPVALUE(OXI::KPROPCADHANDLE), at, angle, lumsched,
+                          index);
 }
 
 bool LXI2::CHECKDELETEDOBJECT(const objects::OXIOBJECT& object) {
@@ -344,7 +344,8 @@ bool LXI2::WRITEFILE(const std::string& file, double levelHeight, double floorLe
     for (std::size_t i = 1; i <= _XAOBS.size(); ++i) {
         LXI2ROOM& room = _XAOBS[i - 1];
         const std::string s = lxi2RoomSection(i);
-        ini.SETSTRINGVALUE(s, "Name", room.shortcut.empty() ? room.description : room.description + "|" + room.shortcut);
+        ini.SETSTRINGVALUE(s, "Name",
+                           room.shortcut.empty() ? room.description : room.description + "|" + room.shortcut);
         ini.SETSTRINGVALUE(s, "Type", "0");
         ini.SETSTRINGVALUE(s, "LCSORIGIN", "0,0,0");
         ini.SETSTRINGVALUE(s, "LCSX", "1,0,0");
@@ -433,7 +434,8 @@ bool LXI2::READFILE(const std::string& file) {
             if (heading >= 360) heading = 0;
             lum->_XFROTATION = heading;
 
-            auto type = std::find_if(types.begin(), types.end(), [&](const LXILUMTYPE& t) { return t._XCTAG == lum->_XCLUM; });
+            auto type = std::find_if(types.begin(), types.end(),
+                                     [&](const LXILUMTYPE& t) { return t._XCTAG == lum->_XCLUM; });
             if (type == types.end()) continue;
             lum->_XCIES = type->_XCID;
             const bool rect = type->_XIGEOMTYPE == 0;

@@ -34,8 +34,8 @@ struct LXI2ROOM {
     // The outline block's lines as stored (orientation, vertices, the
     // closing repeat): what the point-in-room test reads.
     std::vector<std::string> regionLines;
-    std::vector<DIALUXSYMPTR> lums;   // existing luminaires
-    std::vector<LXILUMTYPE> types;    // request types built from them
+    std::vector<DIALUXSYMPTR> lums;  // existing luminaires
+    std::vector<LXILUMTYPE> types;   // request types built from them
 };
 
 // The heading in degrees of a rotation set (axes 0 X, 1 Y, 2 Z) applied

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -1,8 +1,8 @@
 #include "lighting/oxlumdata.h"
 
+#include "common/findfile.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "common/findfile.h"
 #include "objects/docmanlinks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"

@@ -5,10 +5,10 @@
 
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
+#include "app/values/usunits.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -47,7 +47,7 @@ void RELUX::READFILE() {
     if (GETDATA("VER1;").empty()) PATCHDATA("VER1;", {"RELUX V2.1;TEXTDATEI V2.1.HEW;"});
     if (GETDATA("VER2;").empty()) PATCHDATA("VER2;", {";;"});
     if (GETDATA("OB;").empty()) {
-        static const char* const values[] = {"\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "7.6",
+        static const char* const values[] = {"\"\"", "\"\"", "\"\"", "\"\"",          "\"\"",     "7.6",
                                              "47.5", "0",    "0",    "\"Wiesbaden\"", "-1.000000"};
         std::vector<std::string> lines;
         for (int i = 0; i < 11; ++i) lines.push_back(std::to_string(i + 1) + ";" + values[i] + ";");

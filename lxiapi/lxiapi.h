@@ -63,14 +63,12 @@ public:
     std::int16_t setTypeID(const char16_t* text) noexcept;
     std::int16_t getCoordinate(LXIPoint3d* out) const noexcept;
     std::int16_t setCoordinate(const LXIPoint3d& point) noexcept;
-    std::int16_t getRotations(LXILum_Rotation* axis1, double* angle1, LXILum_Rotation* axis2,
-                              double* angle2, LXILum_Rotation* axis3, double* angle3,
-                              std::int32_t* count) const noexcept;
+    std::int16_t getRotations(LXILum_Rotation* axis1, double* angle1, LXILum_Rotation* axis2, double* angle2,
+                              LXILum_Rotation* axis3, double* angle3, std::int32_t* count) const noexcept;
     // Pair k is taken only when count >= k; the other pointers may be null.
     // A count outside 0..3 is refused.
-    std::int16_t setRotations(const LXILum_Rotation* axis1, const double* angle1,
-                              const LXILum_Rotation* axis2, const double* angle2,
-                              const LXILum_Rotation* axis3, const double* angle3,
+    std::int16_t setRotations(const LXILum_Rotation* axis1, const double* angle1, const LXILum_Rotation* axis2,
+                              const double* angle2, const LXILum_Rotation* axis3, const double* angle3,
                               std::int32_t count) noexcept;
 
 private:
@@ -197,8 +195,7 @@ public:
     std::int16_t getLumTypeByIndex(std::int32_t type, LXILumType** out) noexcept;
     std::int16_t getLumTypeRefByID(const char16_t* id, char16_t* out) const noexcept;
     std::int32_t getLumCount(const char16_t* key, std::int16_t byType) const noexcept;
-    std::int16_t getLumByTypeandIndex(const char16_t* key, std::int32_t n, LXILum** lum,
-                                      std::int16_t byType) noexcept;
+    std::int16_t getLumByTypeandIndex(const char16_t* key, std::int32_t n, LXILum** lum, std::int16_t byType) noexcept;
 
 private:
     void clearChildren() noexcept;

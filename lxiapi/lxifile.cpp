@@ -23,8 +23,8 @@ using lxi::pointText;
 namespace {
 
 // Values are read into buffers of 255 (schedules 512), as the writers' fields hold.
-std::string readText(const std::string& file, const std::string& section, const std::string& key,
-                     const char* def, std::size_t buffer = kLXITextLength) {
+std::string readText(const std::string& file, const std::string& section, const std::string& key, const char* def,
+                     std::size_t buffer = kLXITextLength) {
     try {
         return prof::getString(file, section, key, def, buffer);
     } catch (...) {
@@ -32,18 +32,16 @@ std::string readText(const std::string& file, const std::string& section, const 
     }
 }
 
-std::int32_t readInt(const std::string& file, const std::string& section, const std::string& key,
-                     const char* def) {
+std::int32_t readInt(const std::string& file, const std::string& section, const std::string& key, const char* def) {
     return lxi::textToInt(readText(file, section, key, def));
 }
 
-double readNumber(const std::string& file, const std::string& section, const std::string& key,
-                  const char* def) {
+double readNumber(const std::string& file, const std::string& section, const std::string& key, const char* def) {
     return lxi::textToNumber(readText(file, section, key, def));
 }
 
-void readPointKey(const std::string& file, const std::string& section, const std::string& key,
-                  const char* def, LXIPoint3d& p) {
+void readPointKey(const std::string& file, const std::string& section, const std::string& key, const char* def,
+                  LXIPoint3d& p) {
     lxi::readPoint(readText(file, section, key, def), p);
 }
 
@@ -125,9 +123,7 @@ struct Writer {
     std::string section;
     BatchScope scope{file};
 
-    void put(const std::string& key, const std::string& value) {
-        scope.entries().push_back({section, key, value});
-    }
+    void put(const std::string& key, const std::string& value) { scope.entries().push_back({section, key, value}); }
     void text(const std::string& key, const char16_t* value) { put(key, lxi::toUtf8(value)); }
     [[nodiscard]] bool commit() { return scope.commit(); }
 };
@@ -225,8 +221,7 @@ std::int16_t LXIRoom::readFromFile(const char16_t* path, std::int32_t room) noex
                 angle[k - 1] = readNumber(file, s, rot + "Angle", "LXI_NIL");
             }
             // Any other count leaves the luminaire without rotations.
-            if (r >= 1 && r <= 3)
-                l->setRotations(&axis[0], &angle[0], &axis[1], &angle[1], &axis[2], &angle[2], r);
+            if (r >= 1 && r <= 3) l->setRotations(&axis[0], &angle[0], &axis[1], &angle[1], &axis[2], &angle[2], r);
         }
         return 1;
     } catch (...) {

@@ -29,9 +29,8 @@ std::int16_t LXILum::setCoordinate(const LXIPoint3d& point) noexcept {
     return 1;
 }
 
-std::int16_t LXILum::getRotations(LXILum_Rotation* axis1, double* angle1, LXILum_Rotation* axis2,
-                                  double* angle2, LXILum_Rotation* axis3, double* angle3,
-                                  std::int32_t* count) const noexcept {
+std::int16_t LXILum::getRotations(LXILum_Rotation* axis1, double* angle1, LXILum_Rotation* axis2, double* angle2,
+                                  LXILum_Rotation* axis3, double* angle3, std::int32_t* count) const noexcept {
     if (!axis1 || !angle1 || !axis2 || !angle2 || !axis3 || !angle3 || !count) return 0;
     *axis1 = axis1_;
     *angle1 = angle1_;
@@ -43,9 +42,8 @@ std::int16_t LXILum::getRotations(LXILum_Rotation* axis1, double* angle1, LXILum
     return 1;
 }
 
-std::int16_t LXILum::setRotations(const LXILum_Rotation* axis1, const double* angle1,
-                                  const LXILum_Rotation* axis2, const double* angle2,
-                                  const LXILum_Rotation* axis3, const double* angle3,
+std::int16_t LXILum::setRotations(const LXILum_Rotation* axis1, const double* angle1, const LXILum_Rotation* axis2,
+                                  const double* angle2, const LXILum_Rotation* axis3, const double* angle3,
                                   std::int32_t count) noexcept {
     // A luminaire holds three pairs at most; every pair it counts must be given.
     if (count < 0 || count > 3) return 0;
@@ -107,20 +105,40 @@ std::int16_t LXILumType::setLightFactor(double factor) noexcept {
     return 1;
 }
 
-std::int16_t LXILumType::getManufacturer(char16_t* o) const noexcept { return getField(manufacturer_, kLXITextLength, o); }
-std::int16_t LXILumType::setManufacturer(const char16_t* t) noexcept { return setField(manufacturer_, kLXITextLength, t); }
-std::int16_t LXILumType::getProductCode(char16_t* o) const noexcept { return getField(productCode_, kLXITextLength, o); }
-std::int16_t LXILumType::setProductCode(const char16_t* t) noexcept { return setField(productCode_, kLXITextLength, t); }
-std::int16_t LXILumType::getProductDescr(char16_t* o) const noexcept { return getField(productDescr_, kLXITextLength, o); }
-std::int16_t LXILumType::setProductDescr(const char16_t* t) noexcept { return setField(productDescr_, kLXITextLength, t); }
+std::int16_t LXILumType::getManufacturer(char16_t* o) const noexcept {
+    return getField(manufacturer_, kLXITextLength, o);
+}
+std::int16_t LXILumType::setManufacturer(const char16_t* t) noexcept {
+    return setField(manufacturer_, kLXITextLength, t);
+}
+std::int16_t LXILumType::getProductCode(char16_t* o) const noexcept {
+    return getField(productCode_, kLXITextLength, o);
+}
+std::int16_t LXILumType::setProductCode(const char16_t* t) noexcept {
+    return setField(productCode_, kLXITextLength, t);
+}
+std::int16_t LXILumType::getProductDescr(char16_t* o) const noexcept {
+    return getField(productDescr_, kLXITextLength, o);
+}
+std::int16_t LXILumType::setProductDescr(const char16_t* t) noexcept {
+    return setField(productDescr_, kLXITextLength, t);
+}
 std::int16_t LXILumType::getLampDescr(char16_t* o) const noexcept { return getField(lampDescr_, kLXITextLength, o); }
 std::int16_t LXILumType::setLampDescr(const char16_t* t) noexcept { return setField(lampDescr_, kLXITextLength, t); }
-std::int16_t LXILumType::getMountingType(char16_t* o) const noexcept { return getField(mountingType_, kLXITextLength, o); }
-std::int16_t LXILumType::setMountingType(const char16_t* t) noexcept { return setField(mountingType_, kLXITextLength, t); }
+std::int16_t LXILumType::getMountingType(char16_t* o) const noexcept {
+    return getField(mountingType_, kLXITextLength, o);
+}
+std::int16_t LXILumType::setMountingType(const char16_t* t) noexcept {
+    return setField(mountingType_, kLXITextLength, t);
+}
 std::int16_t LXILumType::getIESFile(char16_t* o) const noexcept { return getField(iesFile_, kLXIPathLength, o); }
 std::int16_t LXILumType::setIESFile(const char16_t* t) noexcept { return setField(iesFile_, kLXIPathLength, t); }
-std::int16_t LXILumType::getScheduleFile(char16_t* o) const noexcept { return getField(scheduleFile_, kLXIPathLength, o); }
-std::int16_t LXILumType::setScheduleFile(const char16_t* t) noexcept { return setField(scheduleFile_, kLXIPathLength, t); }
+std::int16_t LXILumType::getScheduleFile(char16_t* o) const noexcept {
+    return getField(scheduleFile_, kLXIPathLength, o);
+}
+std::int16_t LXILumType::setScheduleFile(const char16_t* t) noexcept {
+    return setField(scheduleFile_, kLXIPathLength, t);
+}
 
 std::int16_t LXILumType::setOrigin(const LXIPoint3d& origin) noexcept {
     origin_ = origin;

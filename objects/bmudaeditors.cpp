@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "classification/oyob.h"
-#include "common/strings.h"
 #include "common/error.h"
+#include "common/strings.h"
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
 #include "objects/uda.h"

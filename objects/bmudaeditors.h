@@ -14,8 +14,8 @@ public:
     bool PBOK() override;
 
 protected:
-    BMUDAEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
-                bool calledByCad, bool newItem);
+    BMUDAEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className, bool calledByCad,
+                bool newItem);
     // Attribute list, sets, values and the panel (both forms alike).
     void openPanel() override;
     std::shared_ptr<UDASET> setToShow() const override;

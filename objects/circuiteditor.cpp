@@ -1,9 +1,9 @@
 #include "objects/circuiteditor.h"
 
 #include "classification/macros.h"
-#include "common/error.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
+#include "common/error.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"

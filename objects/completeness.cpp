@@ -6,8 +6,8 @@
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "objects/docmanlinks.h"
@@ -29,7 +29,7 @@ long long completenessAppNumber(const classification::OYOSYSTEM& system, const c
 }
 
 OXCHECKPTR completenessCheckItem(std::string descr, std::string_view app, std::initializer_list<long long> props,
-                     bool cm = false, bool link = false) {
+                                 bool cm = false, bool link = false) {
     auto c = std::make_shared<OXCHECK>();
     c->_XCDESCR = std::move(descr);
     c->_XCAPPCODE = std::string(app);
@@ -55,7 +55,8 @@ OXCHECKMAN::OXCHECKMAN() {
         const std::string key = s->GETAPPDATA("OXCM_APPKEY");
         const long long line = completenessAppNumber(*s, "OXCM_LINEPROP");
         if (!key.empty() && line != 0)
-            _XACHECKS.push_back(completenessCheckItem(app::_T("Kabel-Manager") + " / " + s->_XCDESCR, key, {line}, true));
+            _XACHECKS.push_back(
+                completenessCheckItem(app::_T("Kabel-Manager") + " / " + s->_XCDESCR, key, {line}, true));
     }
     for (const auto& s : cm.AOSYSTEMS()) {
         const std::string key = s->GETAPPDATA("OXCM_APPKEY");
@@ -67,7 +68,8 @@ OXCHECKMAN::OXCHECKMAN() {
     const classification::OYOSYSTEMS aok(completenessMasterFile("OXAOK.INI"));
     if (aok.IHOWMANY() > 0) {
         const long long text = completenessAppNumber(*aok.GETOSYSTEMBYINDEX(1), "ADR_TEXTPROP");
-        if (text != 0) _XACHECKS.push_back(completenessCheckItem(app::_T("Anlagen- und Ortskennzeichnung"), "", {text}));
+        if (text != 0)
+            _XACHECKS.push_back(completenessCheckItem(app::_T("Anlagen- und Ortskennzeichnung"), "", {text}));
     }
 
     _XACHECKS.push_back(completenessCheckItem(app::_T("Verteiler-Bezeichnung"), KAPPUVBEZ, {KPROPCMUV}));
@@ -100,8 +102,7 @@ void fitCheckColumnCaptions(gui::ListView& listView) {
 
 bool OXCHECKMAN::CHECKS2LB(gui::ComboBox& comboBox, int selection) {
     comboBox.clear();
-    for (std::size_t i = 0; i < _XACHECKS.size(); ++i)
-        comboBox.addItem(_XACHECKS[i]->_XCDESCR, std::to_string(i + 1));
+    for (std::size_t i = 0; i < _XACHECKS.size(); ++i) comboBox.addItem(_XACHECKS[i]->_XCDESCR, std::to_string(i + 1));
     const int n = comboBox.itemCount();
     comboBox.setCurrentItemNo(selection >= 1 && selection <= n ? selection : (n > 0 ? 1 : 0));
     return true;
@@ -129,8 +130,8 @@ OXCHECKMAN& OXCHECKMAN::SETUPLV(gui::ListView& listView) {
 }
 
 std::string OXCHECKMAN::PROGRESSTEXT(long selected) const {
-    return std::to_string(selected) + app::_T(" gewählt,") + " " + std::to_string(_XIPROCESSED) +
-           app::_T(" geprüft,") + " " + std::to_string(_XIERRORS) + app::_T(" Unvollständigkeiten");
+    return std::to_string(selected) + app::_T(" gewählt,") + " " + std::to_string(_XIPROCESSED) + app::_T(" geprüft,") +
+           " " + std::to_string(_XIERRORS) + app::_T(" Unvollständigkeiten");
 }
 
 bool OXCHECKMAN::CHECK(const Message& message, const OXIDATAIPC& objects, OXCHECK& item) {

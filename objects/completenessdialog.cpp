@@ -2,13 +2,13 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/winhelpers.h"
 #include "objects/oxidocmanager.h"

@@ -21,8 +21,8 @@ void OXIDOCMANAGER::refreshForCad(OXIOBJECT& object, const std::vector<std::stri
         if (!transitionsLoaded_) {
             classification::OYOSYSTEMS systems(docManLinks().masterDataDirectory() + "/OXI.INI");
             if (auto system = systems.GETOSYSTEMBYINDEX(4))
-                transitions_ = std::make_unique<classification::OYOBS>(
-                    app::currentProjectDirectory() + "/CMLINKS.DBF", system);
+                transitions_ = std::make_unique<classification::OYOBS>(app::currentProjectDirectory() + "/CMLINKS.DBF",
+                                                                       system);
             transitionsLoaded_ = true;
         }
         std::string designation;

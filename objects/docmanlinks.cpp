@@ -97,9 +97,7 @@ Value DocManLinks::projectDefault(const std::string& key, const Value& def) {
 
 void DocManLinks::trace(const std::string& line) { app::settingsLinks().debugOutput(line); }
 
-std::string DocManLinks::masterDataDirectory() {
-    return app::masterDataDirectory();
-}
+std::string DocManLinks::masterDataDirectory() { return app::masterDataDirectory(); }
 
 std::string DocManLinks::mainSettingsFile() {
     const auto* setup = app::appObject();

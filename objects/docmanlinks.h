@@ -32,7 +32,7 @@ struct SymbolRecord {
     int _XITAGSTYLE = 0;
     std::string _XCDESCR;
     double _XFCONVAL = 0.0;
-    std::int16_t _XSIVGTYPE = 0;      // consumer class ID
+    std::int16_t _XSIVGTYPE = 0;  // consumer class ID
     std::int32_t _XIPHASE = 0;
     std::int16_t _XSIITEMINDEX = 0;   // free for the caller (summary entry number)
     std::int16_t _XSIIMAGEINDEX = 0;  // free for the caller (image number)
@@ -198,8 +198,8 @@ void setCableDataFactory(CableDataFactory factory);
 // Service 704: the room (rooms TRUE) or zone of the building tree that holds
 // the point, answered to the CAD side. The building structure installs its
 // outline search at start-up; without it the CAD side is answered "CANCEL".
-using RegionSeeker = std::function<bool(classification::OYOBS* tree, const std::string& filter, bool rooms,
-                                        const std::string& point)>;
+using RegionSeeker =
+    std::function<bool(classification::OYOBS* tree, const std::string& filter, bool rooms, const std::string& point)>;
 void setRegionSeeker(RegionSeeker seeker);
 bool seekRegion(classification::OYOBS* tree, const std::string& filter, bool rooms, const std::string& point);
 

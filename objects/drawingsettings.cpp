@@ -2,25 +2,24 @@
 
 #include <QDialog>
 
-
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "common/winhelpers.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
@@ -195,9 +194,9 @@ void OXISETTINGSDIALOG::POSTINIT() {
     tabs.addPage("OB3", app::_T("Gebäude-Zuordnung"));
     tabs.addPage("DWG3D", app::_T("3D"));
     // The pages are never shown on their own: their texts are translated here.
-    for (app::_OXBASEDIALOG* page : {static_cast<app::_OXBASEDIALOG*>(pageSym_.get()),
-                                         static_cast<app::_OXBASEDIALOG*>(pageOb3_.get()),
-                                         static_cast<app::_OXBASEDIALOG*>(page3d_.get())})
+    for (app::_OXBASEDIALOG* page :
+         {static_cast<app::_OXBASEDIALOG*>(pageSym_.get()), static_cast<app::_OXBASEDIALOG*>(pageOb3_.get()),
+          static_cast<app::_OXBASEDIALOG*>(page3d_.get())})
         page->TRANSLATE();
     tabs.attachPage("SYM", *pageSym_);
     tabs.attachPage("OB3", *pageOb3_);
@@ -270,8 +269,8 @@ bool OXISETTINGSDIALOG::CHECKINPUT() {
          "Ungültiger Wert für Deckenhöhe (0.001 - 99.999).", "DWG3D"},
         {page3d_.get(), "SLE3DFLOORLEVEL", -100000, 100000, true, true,
          "Ungültiger Wert für Grundhoehe (-100000 - 100000).", "DWG3D"},
-        {page3d_.get(), "SLEBASEANGLE", -360, 360, true, true,
-         "Ungültiger Wert für Basiswinkel (-360.000 - 360.000).", "DWG3D"},
+        {page3d_.get(), "SLEBASEANGLE", -360, 360, true, true, "Ungültiger Wert für Basiswinkel (-360.000 - 360.000).",
+         "DWG3D"},
     };
     for (const auto& c : checks) {
         auto& edit = c.page->get<gui::Edit>(c.field);
@@ -336,7 +335,8 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
     if (OXIDOCMANAGER* dm = docManager(); dm && !lib.empty()) dm->SETCURRENTSYMLIBOZ(lib);
     if (writeUserSwitches) {
         app::OYINIFILE user(drawingSettingsFiles().userSettingsFile);
-        bool ok = user.SETBOOLVALUE(kSwitchSection, "OldInsertMode", sym.get<gui::Button>("CBOLDINSERTMODE").isChecked());
+        bool ok = user.SETBOOLVALUE(kSwitchSection, "OldInsertMode",
+                                    sym.get<gui::Button>("CBOLDINSERTMODE").isChecked());
         ok = user.SETBOOLVALUE(kSwitchSection, "CyclicSymbolDialog",
                                sym.get<gui::Button>("CBCYCLICSYMBOLDIALOG").isChecked()) &&
              ok;
@@ -423,7 +423,7 @@ void OXISETTINGSDIALOG::DISPLAYSYMLIB(const std::string& number) {
         std::string start;
         if (const auto managed = docManLinks().managedWorkspaceSymLib()) start = *managed;
         libraries_ = std::make_unique<classification::OYOBS>(fs::resolvePath(table).string(), system, false, false,
-                                                              start);
+                                                             start);
     }
     std::string show = number;
     if (show.empty())
@@ -486,11 +486,11 @@ void OXISETTINGSTABDWGDIALOG::DISPLAYDATA() {
     const double unitsPerMetre = 1.0 / metresPerUnit;
     const std::string text = app::_T("Skalierung:") + "\r\n" + "1 m = " + app::OXSTR(unitsPerMetre, 5) + " " +
                              app::_T("ZE") + "\r\n" + "1 " + app::_T("ZE") + " = " + app::OXSTR(metresPerUnit, 5) +
-                             " m\r\n\r\n" + app::_T("Plot-Faktoren (Modellbereich):") + "\r\n" + "1:50: " +
-                             app::OXSTR(metresPerUnit * 1000.0 / 50.0, 5) + " mm/" + app::_T("ZE") + "\r\n" +
+                             " m\r\n\r\n" + app::_T("Plot-Faktoren (Modellbereich):") + "\r\n" +
+                             "1:50: " + app::OXSTR(metresPerUnit * 1000.0 / 50.0, 5) + " mm/" + app::_T("ZE") + "\r\n" +
                              "1:100: " + app::OXSTR(metresPerUnit * 1000.0 / 100.0, 5) + " mm/" + app::_T("ZE") +
-                             "\r\n\r\n" + app::_T("Formel:") + "\r\n" + "m = " + app::_T("ZE") +
-                             " / 1000 x " + app::OXSTR(scale, 0) + " / " + app::OXSTR(factor, 5) + "\r\n" +
+                             "\r\n\r\n" + app::_T("Formel:") + "\r\n" + "m = " + app::_T("ZE") + " / 1000 x " +
+                             app::OXSTR(scale, 0) + " / " + app::OXSTR(factor, 5) + "\r\n" +
                              app::_T("(ZE = Zeichnungseinheit CAD)");
     status.setText(text);
 }

@@ -1,20 +1,20 @@
 #include "objects/dwgtagdialogs.h"
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "app/ui/controlhelpers.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "data/stationid.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -133,8 +133,7 @@ OXATTRIBONOFFDIALOG::OXATTRIBONOFFDIALOG(QWidget* owner, bool calledByCad) : OXA
     on("PBHEIGHT", gui::Event::Clicked, [this] { PBHEIGHT(); });
     on("PBFIXON", gui::Event::Clicked, [this] { PBFIXON(); });
     on("PBFIXOFF", gui::Event::Clicked, [this] { PBFIXOFF(); });
-    for (const char* box : {"CBONOFF", "CBHEIGHT", "CBFIX"})
-        on(box, gui::Event::Clicked, [this] { MODECONTROLS(); });
+    for (const char* box : {"CBONOFF", "CBHEIGHT", "CBFIX"}) on(box, gui::Event::Clicked, [this] { MODECONTROLS(); });
     on("LVATTS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVATTS"); });
     on("LVATTS", gui::Event::MouseDown, [this] { DISPATCHLVS("LVATTS"); });
 
@@ -185,10 +184,9 @@ bool OXATTRIBONOFFDIALOG::GETDATA() {
     std::vector<std::string> records;
     for (db->goTop(); !db->eof(); db->skip()) records.push_back(db->getString("FELD"));
     for (std::size_t i = 0; i + 4 <= records.size(); i += 4) {
-        auto tag = std::make_shared<OXACADATT>(common::trimSpaces(records[i]),
-                                               static_cast<std::int16_t>(num::val(records[i + 1])),
-                                               num::val(records[i + 2]),
-                                               app::OXCDSTR2LOGIC(common::trimSpaces(records[i + 3])));
+        auto tag = std::make_shared<OXACADATT>(
+            common::trimSpaces(records[i]), static_cast<std::int16_t>(num::val(records[i + 1])),
+            num::val(records[i + 2]), app::OXCDSTR2LOGIC(common::trimSpaces(records[i + 3])));
         atts_->ADDATT(tag);
     }
     atts_->SORTATTSBYNAME();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxidocmanager.h"

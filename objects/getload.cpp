@@ -41,9 +41,7 @@ ConsumerClassesLoader& consumerClassesSlot() {
 
 void setConsumerClassesLoader(ConsumerClassesLoader loader) { consumerClassesSlot() = std::move(loader); }
 
-ConsumerClasses loadConsumerClasses() {
-    return consumerClassesSlot() ? consumerClassesSlot()() : ConsumerClasses{};
-}
+ConsumerClasses loadConsumerClasses() { return consumerClassesSlot() ? consumerClassesSlot()() : ConsumerClasses{}; }
 
 double GETLOAD(const OXIOBJECT& object, SymbolLibrary* library, const SymbolRecord* symbol,
                const ConsumerClass*& consumerClass, bool applyFactors) {

@@ -4,22 +4,22 @@
 
 #include <map>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "classification/itemozcheck.h"
 #include "classification/macroitem.h"
 #include "classification/macros.h"
-#include "common/error.h"
+#include "classification/obdefmacro.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/error.h"
 #include "common/strings.h"
-#include "classification/itemozcheck.h"
-#include "classification/obdefmacro.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
@@ -31,7 +31,9 @@ namespace {
 constexpr const char* kRangeText = "Ungültiger Wert (1-";
 constexpr const char* kMaskText = "Ungültige Ordnungszahl für OZ-Maske";
 
-bool editorMessageStarts(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool editorMessageStarts(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 std::string itemDataText(const classification::OYOB* item) {
     return item && item->_XUDATA.isText() ? item->_XUDATA.text() : std::string();
@@ -64,9 +66,12 @@ ITEMEDITOR::ITEMEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, con
         if (!control(button)) continue;
         const std::string name = button;
         on(name, gui::Event::Clicked, [this, name] {
-            if (name == "PBTESTMACRO") PBTESTMACRO();
-            else if (name == "PBSTANDARDMACRO") PBSTANDARDMACRO();
-            else PBINSERTMACRO();
+            if (name == "PBTESTMACRO")
+                PBTESTMACRO();
+            else if (name == "PBSTANDARDMACRO")
+                PBSTANDARDMACRO();
+            else
+                PBINSERTMACRO();
         });
     }
 }
@@ -104,7 +109,9 @@ void ITEMEDITOR::SETDEFAULT(bool sameLevel) {
     if (!OOBS()._XLNOMACROS && !d.macro.empty()) field("SLEMACRO").setText(d.macro);
 }
 
-std::string ITEMEDITOR::CBASEOZEXTERN() const { return _XCBASEOZEXTERN.empty() ? std::string() : _XCBASEOZEXTERN + "."; }
+std::string ITEMEDITOR::CBASEOZEXTERN() const {
+    return _XCBASEOZEXTERN.empty() ? std::string() : _XCBASEOZEXTERN + ".";
+}
 
 void ITEMEDITOR::showOzMessage(const std::string& message) {
     // The two composed messages translate their fixed part only.
@@ -121,9 +128,9 @@ void ITEMEDITOR::showOzMessage(const std::string& message) {
 bool ITEMEDITOR::CHECKOZ() {
     const auto& sys = system();
     const classification::ITEMOZRESULT r =
-        newItem_ ? classification::CHECKITEMOZNEW(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"))
-                 : classification::CHECKITEMOZEDIT(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"),
-                                                   _XCOZORIG);
+        newItem_
+            ? classification::CHECKITEMOZNEW(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"))
+            : classification::CHECKITEMOZEDIT(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"), _XCOZORIG);
     if (!r.ok) {
         showOzMessage(r.message);
         field("SLEOZ").setFocus();
@@ -349,9 +356,12 @@ bool ITEMEDITOR::SKIP(int step, const std::string&) {
 }
 
 bool ITEMEDITOR::FOCUSINPUTCONTROL() {
-    if (control("SLEVALUE")->isVisible()) control("SLEVALUE")->setFocus();
-    else if (control("MLEVALUE")->isVisible()) control("MLEVALUE")->setFocus();
-    else control("LBVALUE")->setFocus();
+    if (control("SLEVALUE")->isVisible())
+        control("SLEVALUE")->setFocus();
+    else if (control("MLEVALUE")->isVisible())
+        control("MLEVALUE")->setFocus();
+    else
+        control("LBVALUE")->setFocus();
     return true;
 }
 
@@ -370,8 +380,10 @@ void ITEMEDITOR::LISTBOXSELECT(gui::Control&) {}
 void ITEMEDITOR::controlEvent(gui::Control& c, gui::Event ev) {
     _OXBASEDIALOG::controlEvent(c, ev);
     // A mouse press is reported before the list moves its selection; the move itself follows here.
-    if (ev == gui::Event::SelectionChanged && c.name() == "LVATTS") DISPATCHLVS(c.name());
-    else if (ev == gui::Event::DoubleClicked && c.kind() == gui::Kind::ListBox) LISTBOXCLICK(c);
+    if (ev == gui::Event::SelectionChanged && c.name() == "LVATTS")
+        DISPATCHLVS(c.name());
+    else if (ev == gui::Event::DoubleClicked && c.kind() == gui::Kind::ListBox)
+        LISTBOXCLICK(c);
     else if (ev == gui::Event::SelectionChanged &&
              (c.kind() == gui::Kind::ListBox || c.kind() == gui::Kind::ComboList || c.kind() == gui::Kind::ComboBox))
         LISTBOXSELECT(c);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "classification/itemexplorer.h"
 #include "objects/slcontrols.h"
 
@@ -33,14 +33,11 @@ class UDASETS;
 // The explorer's side lives with the explorer; the editors name it as their own.
 using classification::ITEMEXPLORER;
 
-class ITEMEDITOR : public app::_OXBASEDIALOG,
-                   public app::ListKeysOwner,
-                   public SLSAVEOWNER,
-                   public SLSKIPOWNER {
+class ITEMEDITOR : public app::_OXBASEDIALOG, public app::ListKeysOwner, public SLSAVEOWNER, public SLSKIPOWNER {
 public:
     // newItem: the variant that creates items ("Neu ...", "Hinzu ...").
-    ITEMEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
-               bool calledByCad, bool newItem);
+    ITEMEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className, bool calledByCad,
+               bool newItem);
     ~ITEMEDITOR() override;
 
     ITEMEXPLORER& OWNER() const { return owner_; }

@@ -12,8 +12,7 @@ void installItemEditors() {
         return std::unique_ptr<ITEMEDITOR>(std::make_unique<OXBMUDADIALOG>(owner, cad, std::move(item)));
     });
     registerItemEditor("OXBMNEWUDADIALOG", [](ITEMEXPLORER& owner, bool cad, ITEM item, bool sameLevel) {
-        return std::unique_ptr<ITEMEDITOR>(
-            std::make_unique<OXBMNEWUDADIALOG>(owner, cad, std::move(item), sameLevel));
+        return std::unique_ptr<ITEMEDITOR>(std::make_unique<OXBMNEWUDADIALOG>(owner, cad, std::move(item), sameLevel));
     });
     registerItemEditor("OXCIRCUITDIALOG", [](ITEMEXPLORER& owner, bool cad, ITEM item, bool) {
         return std::unique_ptr<ITEMEDITOR>(std::make_unique<OXCIRCUITDIALOG>(owner, cad, std::move(item)));

@@ -1,8 +1,8 @@
 #include "objects/objectroutines.h"
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/mbox.h"
 #include "app/values/settingslinks.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
@@ -156,7 +156,6 @@ bool OXREORG() {
     return true;
 }
 
-
 bool OXCMLINE() {
     OXIDOC* doc = cadDocManager().current();
     const bool ok = doc && doc->GETSETTINGSOBJECT() && cadProjectData().cableEngineOpens();
@@ -166,7 +165,6 @@ bool OXCMLINE() {
     }
     return answerCad(app::kStatusJob);
 }
-
 
 // --- take-over ------------------------------------------------------------------------------
 
@@ -223,7 +221,6 @@ bool DBCADIMPORT() {
     lv.close();
     return answerCad(app::kStatusJob, answer);
 }
-
 
 void installObjectRoutines() {
     using cadlink::registerRoutine;

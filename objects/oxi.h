@@ -39,8 +39,8 @@ public:
     static constexpr int KPROPLINEPREFIX1 = 53;
     static constexpr int KPROPLINESUFFIX1 = 54;
     static constexpr int KPROPSTATUS = 55;
-    static constexpr int KPROPADR1 = 61, KPROPADR2 = 62, KPROPADR3 = 63, KPROPADR4 = 64, KPROPADR5 = 65,
-                         KPROPADR6 = 66, KPROPADR7 = 67, KPROPADR8 = 68, KPROPADR9 = 69;
+    static constexpr int KPROPADR1 = 61, KPROPADR2 = 62, KPROPADR3 = 63, KPROPADR4 = 64, KPROPADR5 = 65, KPROPADR6 = 66,
+                         KPROPADR7 = 67, KPROPADR8 = 68, KPROPADR9 = 69;
     static constexpr int KPROPADR(int n) { return 60 + n; }
     static constexpr int KPROPADRTEXT1 = 71, KPROPADRTEXT2 = 72, KPROPADRTEXT3 = 73, KPROPADRTEXT4 = 74,
                          KPROPADRTEXT5 = 75, KPROPADRTEXT6 = 76, KPROPADRTEXT7 = 77, KPROPADRTEXT8 = 78,
@@ -92,8 +92,7 @@ public:
     static constexpr int KPROPL1 = 301, KPROPL2 = 302, KPROPL3 = 303;
     static constexpr int KPROPVDSX = 305;
     static constexpr int KPROPVDSY = 306;
-    static constexpr int KPROPKLCFG1 = 311, KPROPKLCFG2 = 312, KPROPKLCFG3 = 313, KPROPKLCFG4 = 314,
-                         KPROPKLCFG5 = 315;
+    static constexpr int KPROPKLCFG1 = 311, KPROPKLCFG2 = 312, KPROPKLCFG3 = 313, KPROPKLCFG4 = 314, KPROPKLCFG5 = 315;
     static constexpr int KPROPVISWTYPE = 320;
     static constexpr int KPROPVISWDELTAZ = 321;
     static constexpr int KPROPVISWZ = 322;
@@ -111,8 +110,7 @@ public:
     static constexpr int KPROPDESCR = 341;
     static constexpr int KPROPOWNER = 342;
     static constexpr int KPROPREFHANDLE = 343;
-    static constexpr int KPROPZONE1 = 344, KPROPZONE2 = 345, KPROPZONE3 = 346, KPROPZONE4 = 347,
-                         KPROPZONE5 = 348;
+    static constexpr int KPROPZONE1 = 344, KPROPZONE2 = 345, KPROPZONE3 = 346, KPROPZONE4 = 347, KPROPZONE5 = 348;
     static constexpr int KPROPZONE(int n) { return 343 + n; }
     static constexpr int KPROPATTFREEZE = 349;
     static constexpr int KPROPDIMENSIONMACRO = 350;

@@ -80,8 +80,9 @@ bool OXIDATAIPC::GETDATA(bool keepRouting, bool job) {
         _readError = job ? "Die Objektdatei OXIJOB.IPC ist fehlerhaft: einem Objekt fehlt das Ende ([END])."
                          : "Die Objektdatei OXIDB.IPC ist fehlerhaft: einem Objekt fehlt das Ende ([END]).";
     else if (_readState == IpcReadState::BadHeader)
-        _readError = job ? "Die Objektdatei OXIJOB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit [OBJECT] und [END]."
-                         : "Die Objektdatei OXIDB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit [OBJECT] und [END].";
+        _readError =
+            job ? "Die Objektdatei OXIJOB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit [OBJECT] und [END]."
+                : "Die Objektdatei OXIDB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit [OBJECT] und [END].";
     return _readState == IpcReadState::Ok;
 }
 

@@ -41,7 +41,7 @@ struct RecType {
     std::string_view type;
 };
 constexpr RecType kRecTypes[] = {
-    {OXIDOC::KRECIDSYM, OXI::KOBJECTTYPESYM},          {OXIDOC::KRECIDTR, OXI::KOBJECTTYPETR},
+    {OXIDOC::KRECIDSYM, OXI::KOBJECTTYPESYM},           {OXIDOC::KRECIDTR, OXI::KOBJECTTYPETR},
     {OXIDOC::KRECIDSETTINGS, OXI::KOBJECTTYPESETTINGS}, {OXIDOC::KRECIDMSPEC, OXI::KOBJECTTYPEMSPEC},
     {OXIDOC::KRECIDVS2DCON, OXI::KOBJECTTYPEVS2DCON},   {OXIDOC::KRECIDVS2DJUMP, OXI::KOBJECTTYPEVS2DJUMP},
     {OXIDOC::KRECIDEXTOBJ, OXI::KOBJECTTYPEEXTOBJ},     {OXIDOC::KRECIDHANGER, OXI::KOBJECTTYPEHANGER},
@@ -259,7 +259,8 @@ std::string OXIDOC::BUILDSEEKSTRING(const OXIOBJECT& object) {
     const std::string letter = GETRECTYPEBYOBJECT(object);
     if (letter.empty()) return "______";
     if (letter == KRECIDSETTINGS) return letter;
-    if (letter == KRECIDMSPEC) return letter + pad20(object.GETPROPVALUE(KPROPSYMOZ)) + pad20(object.GETPROPVALUE(KPROPTYPE));
+    if (letter == KRECIDMSPEC)
+        return letter + pad20(object.GETPROPVALUE(KPROPSYMOZ)) + pad20(object.GETPROPVALUE(KPROPTYPE));
     return letter + pad20(object.GETPROPVALUE(KPROPCADHANDLE));
 }
 

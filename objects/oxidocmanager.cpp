@@ -3,20 +3,20 @@
 
 #include <filesystem>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oyinifile.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
-#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/ui/promptdlg.h"
 #include "common/strings.h"
 #include "objects/oxidataipc.h"
-#include "platform/gui/application.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/application.h"
 
 namespace tamo::objects {
 
@@ -173,7 +173,8 @@ classification::OYOBS* OXIDOCMANAGER::GETESOBS(bool fullTree, QWidget* progressO
     bool rebuild = force || (buildingTree_ && buildingTree_->_XLPARTIALLOAD == fullTree);
     std::string buildingItem;
     if (!fullTree && _XODOC) {
-        if (auto settings = _XODOC->GETSETTINGSOBJECT()) buildingItem = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
+        if (auto settings = _XODOC->GETSETTINGSOBJECT())
+            buildingItem = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
         if (buildingTree_ && buildingTree_->_XCPARTIALLOAD != buildingItem) rebuild = true;
     }
     const std::string& project = app::currentProjectDirectory();
@@ -182,8 +183,8 @@ classification::OYOBS* OXIDOCMANAGER::GETESOBS(bool fullTree, QWidget* progressO
         auto system = systems.GETOSYSTEMBYINDEX(1);
         const std::string zones = system ? system->GETAPPDATA("ZONE_OZ") : std::string();
         buildingTree_ = std::make_unique<classification::OYOBS>(project + "/OXOBS.DBF", system, false, false,
-                                                                 buildingItem, progressOwner,
-                                                                 std::vector<std::string>{}, false, zones);
+                                                                buildingItem, progressOwner, std::vector<std::string>{},
+                                                                false, zones);
         // The window only watches this load; the cached tree outlives it.
         buildingTree_->_XOPROGRESSOWNER = nullptr;
         buildingTreeProject_ = project;
@@ -298,7 +299,8 @@ bool OXIDOCMANAGER::SEEKREGION() {
     std::string filter;
     if (roomFlag) {
         if (_XODOC)
-            if (auto settings = _XODOC->GETSETTINGSOBJECT()) filter = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
+            if (auto settings = _XODOC->GETSETTINGSOBJECT())
+                filter = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
     }
     // Zones take their filter from the ordering system.
     return seekRegion(tree, roomFlag ? filter : std::string(), roomFlag, parameters[0]);

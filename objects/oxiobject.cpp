@@ -91,9 +91,12 @@ OXIOBJECT& OXIOBJECT::SETUPPROPS() {
     _XAPROPS.clear();
     ADDPROP(std::make_shared<OXIPROP>(KPROPOBJECTTYPE, _XCTYPE));
     std::vector<int> ids;
-    if (_XCTYPE == KOBJECTTYPESYM) ids = {KPROPCADHANDLE, KPROPSYMOZ, KPROPOB3OZ};
-    else if (_XCTYPE == KOBJECTTYPETR) ids = {KPROPCADHANDLE, KPROPOB3OZ, KPROPVA};
-    else if (_XCTYPE == KOBJECTTYPEHANGERREF) ids = {KPROPCADHANDLE};
+    if (_XCTYPE == KOBJECTTYPESYM)
+        ids = {KPROPCADHANDLE, KPROPSYMOZ, KPROPOB3OZ};
+    else if (_XCTYPE == KOBJECTTYPETR)
+        ids = {KPROPCADHANDLE, KPROPOB3OZ, KPROPVA};
+    else if (_XCTYPE == KOBJECTTYPEHANGERREF)
+        ids = {KPROPCADHANDLE};
     for (int id : ids) ADDPROP(std::make_shared<OXIPROP>(id));
     return *this;
 }
@@ -105,14 +108,18 @@ OXIOBJECT& OXIOBJECT::ADDPROP(OXIPROPPTR prop) {
 
 bool OXIOBJECT::SETPROP(OXIPROPPTR prop) {
     if (!prop) return false;
-    if (const int pos = SEEKPROP(prop->_XCTAG)) _XAPROPS[pos - 1]->_XCVALUE = prop->_XCVALUE;
-    else _XAPROPS.push_back(std::move(prop));
+    if (const int pos = SEEKPROP(prop->_XCTAG))
+        _XAPROPS[pos - 1]->_XCVALUE = prop->_XCVALUE;
+    else
+        _XAPROPS.push_back(std::move(prop));
     return true;
 }
 
 bool OXIOBJECT::SETPROPVALUE(const PropKey& id, std::string_view value) {
-    if (const int pos = SEEKPROP(id.tag)) _XAPROPS[pos - 1]->_XCVALUE = std::string(value);
-    else _XAPROPS.push_back(std::make_shared<OXIPROP>(id.tag, std::string(value)));
+    if (const int pos = SEEKPROP(id.tag))
+        _XAPROPS[pos - 1]->_XCVALUE = std::string(value);
+    else
+        _XAPROPS.push_back(std::make_shared<OXIPROP>(id.tag, std::string(value)));
     return true;
 }
 
@@ -192,12 +199,16 @@ std::string OXIOBJECT::IPCBLOCK() const {
 
 bool OXIOBJECT::ISBASEPROP(int id) {
     switch (id) {
-        case KPROPOBJECTTYPE: case KPROPCADHANDLE: case KPROPCADCOORD1: case KPROPCADCOORD3D:
-        case KPROPCADCOORD1WORLD: case KPROPCADCOORD3DWORLD: case KPROPCONVAL: case KPROPSYMTEXT:
-        case KPROPLUMTYPE:
-            return true;
-        default:
-            return false;
+    case KPROPOBJECTTYPE:
+    case KPROPCADHANDLE:
+    case KPROPCADCOORD1:
+    case KPROPCADCOORD3D:
+    case KPROPCADCOORD1WORLD:
+    case KPROPCADCOORD3DWORLD:
+    case KPROPCONVAL:
+    case KPROPSYMTEXT:
+    case KPROPLUMTYPE: return true;
+    default: return false;
     }
 }
 
@@ -230,8 +241,10 @@ std::string OXIOBJECTRAW::GETPROPVALUE(const PropKey& id) const {
 
 bool OXIOBJECTRAW::SETPROPVALUE(const PropKey& id, std::string_view value) {
     std::string line = id.tag + "|" + std::string(value);
-    if (const int pos = SEEKPROP(id.tag)) _XAPROPS[pos - 1] = std::move(line);
-    else _XAPROPS.push_back(std::move(line));
+    if (const int pos = SEEKPROP(id.tag))
+        _XAPROPS[pos - 1] = std::move(line);
+    else
+        _XAPROPS.push_back(std::move(line));
     return true;
 }
 

@@ -80,7 +80,8 @@ public:
 
     // Tag texts of a symbol or external object from its symbol group's tags
     // (the user tags: ten texts, "TAMO_NIL" for unset; empty = all unset).
-    bool UPDATEATTRIBUTES(const classification::OYOBS* buildingTree, const classification::OYOBS* attributeTree = nullptr,
+    bool UPDATEATTRIBUTES(const classification::OYOBS* buildingTree,
+                          const classification::OYOBS* attributeTree = nullptr,
                           const std::vector<std::string>& userTags = {});
     // Stores the object in the current drawing's database.
     OXIOBJECT& SAVE2DB();

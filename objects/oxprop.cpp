@@ -8,8 +8,8 @@
 #include <QDialog>
 
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "objects/oxi.h"
@@ -44,23 +44,26 @@ SymbolRecordPtr oxpropEntryOfRow(const gui::ListView& lv, int no) {
 
 void registerPropTab(const std::string& code, PropTabClass tabClass) { oxpropTabClasses()[code] = std::move(tabClass); }
 void unregisterPropTab(const std::string& code) { oxpropTabClasses().erase(code); }
-void registerPropPage(int propertyId, PropPageClass pageClass) { oxpropPageClasses()[propertyId] = std::move(pageClass); }
+void registerPropPage(int propertyId, PropPageClass pageClass) {
+    oxpropPageClasses()[propertyId] = std::move(pageClass);
+}
 void unregisterPropPage(int propertyId) { oxpropPageClasses().erase(propertyId); }
 
 const std::vector<std::string>& propTabCodes() {
-    static const std::vector<std::string> codes = {
-        std::string(OXI::KAPPTYPE),   std::string(OXI::KAPPMSPEC),   std::string(OXI::KAPPUVBEZ),
-        std::string(OXI::KAPPEIBSPEC), std::string(OXI::KAPPCMLINK), std::string(OXI::KAPPSYMTEXT),
-        std::string(OXI::KAPPSYMBOLREPLACE)};
+    static const std::vector<std::string> codes = {std::string(OXI::KAPPTYPE),         std::string(OXI::KAPPMSPEC),
+                                                   std::string(OXI::KAPPUVBEZ),        std::string(OXI::KAPPEIBSPEC),
+                                                   std::string(OXI::KAPPCMLINK),       std::string(OXI::KAPPSYMTEXT),
+                                                   std::string(OXI::KAPPSYMBOLREPLACE)};
     return codes;
 }
 
 const std::vector<int>& propPageIds() {
-    static const std::vector<int> ids = {
-        OXI::KPROPLINEPREFIX1, OXI::KPROPSTATUS,  OXI::KPROPTRNAME,    OXI::KPROPOXCMSUBLINE, OXI::KPROPVA,
-        OXI::KPROPCONVAL,      OXI::KPROPSUBADR1, OXI::KPROPTRTEXTFREEZE, OXI::KPROPL1,        OXI::KPROPCMEXTREF,
-        OXI::KPROP3DSYMVIS,    OXI::KPROPVISWTYPE, OXI::KPROPZPREFIX,  OXI::KPROPOZPREFIX,    OXI::KPROPCLINEFREEZE,
-        OXI::KPROPRADIUS,      OXI::KPROPLABELSTATUS};
+    static const std::vector<int> ids = {OXI::KPROPLINEPREFIX1, OXI::KPROPSTATUS,       OXI::KPROPTRNAME,
+                                         OXI::KPROPOXCMSUBLINE, OXI::KPROPVA,           OXI::KPROPCONVAL,
+                                         OXI::KPROPSUBADR1,     OXI::KPROPTRTEXTFREEZE, OXI::KPROPL1,
+                                         OXI::KPROPCMEXTREF,    OXI::KPROP3DSYMVIS,     OXI::KPROPVISWTYPE,
+                                         OXI::KPROPZPREFIX,     OXI::KPROPOZPREFIX,     OXI::KPROPCLINEFREEZE,
+                                         OXI::KPROPRADIUS,      OXI::KPROPLABELSTATUS};
     return ids;
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/proplinks.h"

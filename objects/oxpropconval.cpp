@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/ui/controlhelpers.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
 #include "app/text/translator.h"
 #include "classification/oyobs.h"
@@ -45,8 +45,7 @@ void conValRow(gui::ListView& lv, const std::string& setting, const std::string&
 OXPROPGLOBALTABCONVALWIN::OXPROPGLOBALTABCONVALWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "oxPropGlobalTabConValWIN"), LVINFO(adopt<app::OXLV>("LVINFO")) {}
 
-OXPROPGLOBALTABCONVALDIALOG::OXPROPGLOBALTABCONVALDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABCONVALWIN(owner) {
+OXPROPGLOBALTABCONVALDIALOG::OXPROPGLOBALTABCONVALDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABCONVALWIN(owner) {
     setClassName("OXPROPGLOBALTABCONVALDIALOG");
     classes_ = loadConsumerClasses();
     fillClasses();

@@ -63,7 +63,9 @@ void localVarRemember(const std::string& key, const std::string& value) {
     if (auto* store = localVarDefaults()) store->SETDEFAULT(key, Value(value));
 }
 
-long long localVarNumber(const std::string& text) { return static_cast<long long>(app::OXVAL(common::trimSpaces(text))); }
+long long localVarNumber(const std::string& text) {
+    return static_cast<long long>(app::OXVAL(common::trimSpaces(text)));
+}
 
 }  // namespace
 

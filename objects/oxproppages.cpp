@@ -4,17 +4,17 @@
 #include <cctype>
 #include <optional>
 
-#include "app/values/appvalues.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
-#include "objects/proplinks.h"
 #include "objects/oxproppages2.h"
 #include "objects/oxproptabs.h"
 #include "objects/oxpropvaluepages.h"
+#include "objects/proplinks.h"
 
 namespace tamo::objects {
 
@@ -82,8 +82,7 @@ std::optional<std::string> routeLineSubLineValue(const std::string& typed) {
 OXPROPGLOBALTABTRNAMEWIN::OXPROPGLOBALTABTRNAMEWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABTRNAMEWIN") {}
 
-OXPROPGLOBALTABTRNAMEDIALOG::OXPROPGLOBALTABTRNAMEDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABTRNAMEWIN(owner) {
+OXPROPGLOBALTABTRNAMEDIALOG::OXPROPGLOBALTABTRNAMEDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABTRNAMEWIN(owner) {
     setClassName("OXPROPGLOBALTABTRNAMEDIALOG");
     on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
 }
@@ -93,7 +92,8 @@ void OXPROPGLOBALTABTRNAMEDIALOG::DISPLAYDATA() {
 }
 
 bool OXPROPGLOBALTABTRNAMEDIALOG::SAVEALL() {
-    return routeLineStoreAll(owner(), {{OXI::KPROPTRNAME, common::rtrimSpaces(routeLineEdit(*this, "SLETRNAME").text())}});
+    return routeLineStoreAll(owner(),
+                             {{OXI::KPROPTRNAME, common::rtrimSpaces(routeLineEdit(*this, "SLETRNAME").text())}});
 }
 
 void OXPROPGLOBALTABTRNAMEDIALOG::PBDEL() { routeLineEdit(*this, "SLETRNAME").setText(""); }
@@ -129,8 +129,7 @@ void OXPROPGLOBALTABSUBLINEDIALOG::PBDEL() { routeLineEdit(*this, "SLESUBLINE").
 OXPROPGLOBALTABEXTREFWIN::OXPROPGLOBALTABEXTREFWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABEXTREFWIN") {}
 
-OXPROPGLOBALTABEXTREFDIALOG::OXPROPGLOBALTABEXTREFDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABEXTREFWIN(owner) {
+OXPROPGLOBALTABEXTREFDIALOG::OXPROPGLOBALTABEXTREFDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABEXTREFWIN(owner) {
     setClassName("OXPROPGLOBALTABEXTREFDIALOG");
     on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
 }
@@ -141,7 +140,7 @@ void OXPROPGLOBALTABEXTREFDIALOG::DISPLAYDATA() {
 
 bool OXPROPGLOBALTABEXTREFDIALOG::SAVEALL() {
     return routeLineStoreAll(owner(),
-                              {{OXI::KPROPCMEXTREF, common::rtrimSpaces(routeLineEdit(*this, "SLEEXTREF").text())}});
+                             {{OXI::KPROPCMEXTREF, common::rtrimSpaces(routeLineEdit(*this, "SLEEXTREF").text())}});
 }
 
 void OXPROPGLOBALTABEXTREFDIALOG::PBDEL() { routeLineEdit(*this, "SLEEXTREF").setText(""); }
@@ -180,7 +179,7 @@ bool OXPROPGLOBALTABTRVADIALOG::SAVEALL() {
         return no > 0 ? lb.itemValue(no) : std::string();
     };
     return routeLineStoreAll(owner(), {{OXI::KPROPVA, valueOf(get<gui::ListBox>("LBVA"))},
-                                        {OXI::KPROPTRVAV, valueOf(get<gui::ListBox>("LBVA2"))}});
+                                       {OXI::KPROPTRVAV, valueOf(get<gui::ListBox>("LBVA2"))}});
 }
 
 // ---- route-text freeze --------------------------------------------------------------------------
@@ -188,20 +187,24 @@ bool OXPROPGLOBALTABTRVADIALOG::SAVEALL() {
 OXPROPGLOBALTABTRTEXTWIN::OXPROPGLOBALTABTRTEXTWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABTRTEXTWIN") {}
 
-OXPROPGLOBALTABTRTEXTDIALOG::OXPROPGLOBALTABTRTEXTDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABTRTEXTWIN(owner) {
+OXPROPGLOBALTABTRTEXTDIALOG::OXPROPGLOBALTABTRTEXTDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABTRTEXTWIN(owner) {
     setClassName("OXPROPGLOBALTABTRTEXTDIALOG");
-    routeLineFillChoices(*this, {{"Position fixieren", "1"}, {"Position und Inhalt fixieren", "2"}, {"Nicht fixieren", "0"}});
+    routeLineFillChoices(*this,
+                         {{"Position fixieren", "1"}, {"Position und Inhalt fixieren", "2"}, {"Nicht fixieren", "0"}});
 }
 
 void OXPROPGLOBALTABTRTEXTDIALOG::DISPLAYDATA() {
     auto& cb = get<gui::ComboBox>("CBSTATUS");
     const double n = num::val(common::trimSpaces(routeLineFirstValue(owner(), OXI::KPROPTRTEXTFREEZE)));
     // Any other number selects nothing.
-    if (n == 1.0) cb.setCurrentItemNo(1);
-    else if (n == 2.0) cb.setCurrentItemNo(2);
-    else if (n == 0.0) cb.setCurrentItemNo(3);
-    else cb.setCurrentItemNo(0);
+    if (n == 1.0)
+        cb.setCurrentItemNo(1);
+    else if (n == 2.0)
+        cb.setCurrentItemNo(2);
+    else if (n == 0.0)
+        cb.setCurrentItemNo(3);
+    else
+        cb.setCurrentItemNo(0);
 }
 
 bool OXPROPGLOBALTABTRTEXTDIALOG::SAVEALL() {
@@ -223,7 +226,8 @@ OXPROPGLOBALTABCLINEFREEZEDIALOG::OXPROPGLOBALTABCLINEFREEZEDIALOG(OXPROPGLOBALD
 }
 
 void OXPROPGLOBALTABCLINEFREEZEDIALOG::DISPLAYDATA() {
-    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(routeLineReadsAsZero(routeLineFirstValue(owner(), OXI::KPROPCLINEFREEZE)) ? 1 : 2);
+    get<gui::ComboBox>("CBSTATUS")
+        .setCurrentItemNo(routeLineReadsAsZero(routeLineFirstValue(owner(), OXI::KPROPCLINEFREEZE)) ? 1 : 2);
 }
 
 bool OXPROPGLOBALTABCLINEFREEZEDIALOG::SAVEALL() {
@@ -237,14 +241,14 @@ bool OXPROPGLOBALTABCLINEFREEZEDIALOG::SAVEALL() {
 OXPROPGLOBALTABSTATUSWIN::OXPROPGLOBALTABSTATUSWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABSTATUSWIN") {}
 
-OXPROPGLOBALTABSTATUSDIALOG::OXPROPGLOBALTABSTATUSDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABSTATUSWIN(owner) {
+OXPROPGLOBALTABSTATUSDIALOG::OXPROPGLOBALTABSTATUSDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABSTATUSWIN(owner) {
     setClassName("OXPROPGLOBALTABSTATUSDIALOG");
     routeLineFillChoices(*this, {{"Aktiv", "0"}, {"InAktiv", "1"}});
 }
 
 void OXPROPGLOBALTABSTATUSDIALOG::DISPLAYDATA() {
-    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(routeLineReadsAsZero(routeLineFirstValue(owner(), OXI::KPROPSTATUS)) ? 1 : 2);
+    get<gui::ComboBox>("CBSTATUS")
+        .setCurrentItemNo(routeLineReadsAsZero(routeLineFirstValue(owner(), OXI::KPROPSTATUS)) ? 1 : 2);
 }
 
 bool OXPROPGLOBALTABSTATUSDIALOG::SAVEALL() {

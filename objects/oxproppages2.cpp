@@ -5,19 +5,19 @@
 #include <cctype>
 #include <fstream>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/text/translator.h"
+#include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/obstext.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/ui/fileopen.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -77,8 +77,7 @@ bool pages2SelectStored(app::OYTREEVIEW& tv, const std::string& oz) {
 OXPROPGLOBALTABSUBADRWIN::OXPROPGLOBALTABSUBADRWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "oxPropGlobalTabsubAdrWIN"), ODCTVEA(adopt<app::OYTREEVIEW>("TVEA")) {}
 
-OXPROPGLOBALTABSUBADRDIALOG::OXPROPGLOBALTABSUBADRDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABSUBADRWIN(owner) {
+OXPROPGLOBALTABSUBADRDIALOG::OXPROPGLOBALTABSUBADRDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABSUBADRWIN(owner) {
     setClassName("OXPROPGLOBALTABSUBADRDIALOG");
     on("PBSTRUCT", gui::Event::Clicked, [this] { PBSTRUCT(); });
 }
@@ -172,10 +171,9 @@ void OXPROPGLOBALTABSUBADRDIALOG::PBSTRUCT() {
     auto client = std::make_shared<OXSUBADREXPLORERCLIENT>();
     client->_XOOBS = tree_;
     client->callbacks.mode = [this](classification::OBITEMDIALOG& d) { return OSYSTEMCALLBACKMODE(d); };
-    const auto outcome =
-        app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()),
-                             {Value(client), Value(start ? start->_XCOZ : std::string()),
-                              Value("OSYSTEMCALLBACKMODE"), Value(), Value(), Value("DISABLENEW")});
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()),
+                                              {Value(client), Value(start ? start->_XCOZ : std::string()),
+                                               Value("OSYSTEMCALLBACKMODE"), Value(), Value(), Value("DISABLENEW")});
     if (!outcome || outcome->status != 0) {
         // Back to the targets the object holds; the view stays as it is.
         GETOBJECTDATA();
@@ -186,8 +184,10 @@ void OXPROPGLOBALTABSUBADRDIALOG::PBSTRUCT() {
         chosen = tree_->SEEKOB(it->second.text());
     classification::TvFillOptions o;
     o.rootEntry = true;
-    if (chosen) classification::OBS2TV(*tree_, ODCTVEA, chosen, o);
-    else classification::OBS2TV(*tree_, ODCTVEA, 0, o);
+    if (chosen)
+        classification::OBS2TV(*tree_, ODCTVEA, chosen, o);
+    else
+        classification::OBS2TV(*tree_, ODCTVEA, 0, o);
     SETOBJECTDATA();
 }
 
@@ -275,8 +275,10 @@ void OXPROPTABCMLINKDIALOG::PBLINKDEF() {
     if (auto it = outcome->results.find("_XOOB"); it != outcome->results.end() && it->second.isText() && tree_)
         chosen = tree_->SEEKOB(it->second.text());
     if (tree_) {
-        if (chosen) classification::OBS2TV(*tree_, ODCTVLINKS, chosen, pages2WithOhne());
-        else classification::OBS2TV(*tree_, ODCTVLINKS, 0, pages2WithOhne());
+        if (chosen)
+            classification::OBS2TV(*tree_, ODCTVLINKS, chosen, pages2WithOhne());
+        else
+            classification::OBS2TV(*tree_, ODCTVLINKS, 0, pages2WithOhne());
     }
     SETSELECTED();
 }
@@ -361,8 +363,10 @@ void OXPROPTABEIBSPECDIALOG::MODECONTROLS() {
 
 void OXPROPTABEIBSPECDIALOG::refill(const classification::OYOBPTR& select) {
     if (!tree_) return;
-    if (select) classification::OBS2TV(*tree_, ODCTVEIBSPECS, select, pages2WithOhne());
-    else classification::OBS2TV(*tree_, ODCTVEIBSPECS, 0, pages2WithOhne());
+    if (select)
+        classification::OBS2TV(*tree_, ODCTVEIBSPECS, select, pages2WithOhne());
+    else
+        classification::OBS2TV(*tree_, ODCTVEIBSPECS, 0, pages2WithOhne());
     SETSELECTED();
     MODECONTROLS();
 }

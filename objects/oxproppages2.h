@@ -143,7 +143,4 @@ void registerSubsystemPropertyPages();
 
 }  // namespace tamo::objects
 
-
-namespace tamo::objects {
-
-}  // namespace tamo::objects
+namespace tamo::objects {}  // namespace tamo::objects

@@ -9,14 +9,14 @@
 #include <any>
 #include <cstdio>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "objects/oxidoc.h"
@@ -353,7 +353,7 @@ void OXPROPTABMSPECDIALOG::PBBASELV() {
     const int revision = static_cast<int>(rev->second.numberOr(0));
     // A project setting: written now, whatever becomes of the dialog.
     tender::LVLINKSETBASELV(std::to_string(revision),
-                         descr != outcome->results.end() ? descr->second.textOr() : std::string());
+                            descr != outcome->results.end() ? descr->second.textOr() : std::string());
     baseRev_ = static_cast<std::int16_t>(revision);
     OPENLV();
     SHOWDATA();

@@ -19,7 +19,7 @@ class KXPROJEKTANGABEN;
 class OZMASKE;
 class LVTITEL;
 class LV;
-}
+}  // namespace tamo::tender
 
 namespace tamo::objects {
 

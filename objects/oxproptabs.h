@@ -23,7 +23,6 @@ class UDA;
 class UDAS;
 class UDASETS;
 
-
 // Panel items of the cabling-system structures, one tree per system OZ, so
 // that entries linked into different systems are each looked up in their own.
 class PANELTREES {

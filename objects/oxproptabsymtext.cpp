@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
 #include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
@@ -120,7 +120,8 @@ bool OXPROPTABSYMTEXTDIALOG::COPYFROM(const std::string& file) {
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 const OXIOBJECTPTR& target = entries[i]->_XUCARGO;
                 if (done[i] || !target) continue;
-                if (target->GETPROPVALUE(OXI::KPROPSYMOZ) != sym || target->GETPROPVALUE(OXI::KPROPTYPE) != type) continue;
+                if (target->GETPROPVALUE(OXI::KPROPSYMOZ) != sym || target->GETPROPVALUE(OXI::KPROPTYPE) != type)
+                    continue;
                 target->SETPROPVALUE(OXI::KPROPSYMTEXT, text);
                 target->SETPROPVALUE(OXI::KPROPSYMTEXTSHORT, record.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
                 done[i] = true;

@@ -1,10 +1,10 @@
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
@@ -178,8 +178,8 @@ bool OXPROPTABUVBEZDIALOG::SAVEALL() {
     if (!CHECKINPUT()) return false;
     OXIDATAIPC& data = owner().ODATA();
     if (ukDetails_)
-        data.STORESYMPROPS({OXI::KPROPCMUV, OXI::KPROPUVTYPE, OXI::KPROPUVPHASE, OXI::KPROPUVID, OXI::KPROPUVWAYS,
-                            OXI::KPROPPANELOZ});
+        data.STORESYMPROPS(
+            {OXI::KPROPCMUV, OXI::KPROPUVTYPE, OXI::KPROPUVPHASE, OXI::KPROPUVID, OXI::KPROPUVWAYS, OXI::KPROPPANELOZ});
     else
         data.STORESYMPROPS({OXI::KPROPCMUV, OXI::KPROPUVTYPE, OXI::KPROPPANELOZ});
     return storeObjectsForCad(data, app::handleOf(window()));

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <cstdio>
 
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
 #include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -106,8 +106,8 @@ OXPROPGLOBALTABZDIALOG::OXPROPGLOBALTABZDIALOG(OXPROPGLOBALDIALOG& owner) : OXPR
 }
 
 OXPROPGLOBALTABOZWIN::OXPROPGLOBALTABOZWIN(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABAFFIXWIN(owner, "oxPropGlobalTabOZWin", OXI::KPROPOZPREFIX, OXI::KPROPOZSUFFIX,
-                              OXI::KPROPOZLABEL, "CBOZLABEL") {}
+    : OXPROPGLOBALTABAFFIXWIN(owner, "oxPropGlobalTabOZWin", OXI::KPROPOZPREFIX, OXI::KPROPOZSUFFIX, OXI::KPROPOZLABEL,
+                              "CBOZLABEL") {}
 OXPROPGLOBALTABOZDIALOG::OXPROPGLOBALTABOZDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABOZWIN(owner) {
     setClassName("OXPROPGLOBALTABOZDIALOG");
 }
@@ -122,7 +122,8 @@ OXPROPGLOBALTABVISWDIALOG::OXPROPGLOBALTABVISWDIALOG(OXPROPGLOBALDIALOG& owner) 
     auto& cb = get<gui::ComboBox>("CBTYPE");
     cb.clear();
     int value = 0;
-    for (const char* text : {"Wand", "Tür", "Fenster", "Durchbruch"}) cb.addItem(app::_T(text), std::to_string(value++));
+    for (const char* text : {"Wand", "Tür", "Fenster", "Durchbruch"})
+        cb.addItem(app::_T(text), std::to_string(value++));
 }
 
 void OXPROPGLOBALTABVISWDIALOG::DISPLAYDATA() {
@@ -132,8 +133,10 @@ void OXPROPGLOBALTABVISWDIALOG::DISPLAYDATA() {
     const std::string cls = common::trimSpaces(first->GETPROPVALUE(OXI::KPROPVISWTYPE));
     auto& cb = get<gui::ComboBox>("CBTYPE");
     const double n = num::val(cls);
-    if (n == 0.0 || n == 1.0 || n == 2.0 || n == 3.0) cb.setCurrentItemNo(static_cast<int>(n) + 1);
-    else cb.setCurrentItemNo(0);
+    if (n == 0.0 || n == 1.0 || n == 2.0 || n == 3.0)
+        cb.setCurrentItemNo(static_cast<int>(n) + 1);
+    else
+        cb.setCurrentItemNo(0);
     get<gui::Edit>("SLEDELTAZ").setText(common::trimSpaces(first->GETPROPVALUE(OXI::KPROPVISWDELTAZ)));
     get<gui::Edit>("SLEZ").setText(common::trimSpaces(first->GETPROPVALUE(OXI::KPROPVISWZ)));
 }
@@ -201,7 +204,8 @@ void OXPROPGLOBALTABLABELSTATUSDIALOG::DISPLAYDATA() {
             get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(entry(o->GETPROPVALUE(OXI::KPROPLABELSTATUS)));
             get<gui::ComboBox>("CBSTATUS2").setCurrentItemNo(entry(o->GETPROPVALUE(OXI::KPROPLABELSTATUS2)));
             // Entry 1 is "<ohne>", entry n + 1 the style n; an unknown style shows "<ohne>".
-            const int style = !styles_ ? 0 : styles_->CHECKSTYLE(valuePageNumber(o->GETPROPVALUE(OXI::KPROPTAGSTYLELOCAL)));
+            const int style = !styles_ ? 0
+                                       : styles_->CHECKSTYLE(valuePageNumber(o->GETPROPVALUE(OXI::KPROPTAGSTYLELOCAL)));
             get<gui::ComboBox>("CBTAGSTYLE").setCurrentItemNo(style > 0 ? style + 1 : 1);
         } else {
             others_ = true;
@@ -239,8 +243,7 @@ bool OXPROPGLOBALTABLABELSTATUSDIALOG::SAVEALL() {
 OXPROPGLOBALTABRADIUSWIN::OXPROPGLOBALTABRADIUSWIN(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABRADIUSWIN") {}
 
-OXPROPGLOBALTABRADIUSDIALOG::OXPROPGLOBALTABRADIUSDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABRADIUSWIN(owner) {
+OXPROPGLOBALTABRADIUSDIALOG::OXPROPGLOBALTABRADIUSDIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABRADIUSWIN(owner) {
     setClassName("OXPROPGLOBALTABRADIUSDIALOG");
 }
 

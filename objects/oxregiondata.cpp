@@ -45,7 +45,8 @@ void deleteBlock(std::string& data, const BlockKind& kind) {
     if (!s) return;
     const auto e = firstMarkerLine(lines, kind.end);
     if (e && *e > *s)
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*s), lines.begin() + static_cast<std::ptrdiff_t>(*e) + 1);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*s),
+                    lines.begin() + static_cast<std::ptrdiff_t>(*e) + 1);
     data = common::ARRAY2MEMO(lines);
 }
 

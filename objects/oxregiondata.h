@@ -14,7 +14,6 @@ namespace tamo::objects {
 
 class ASHRAEUDAS;
 
-
 class OXREGIONDATA {
 public:
     explicit OXREGIONDATA(std::string dataText = {});

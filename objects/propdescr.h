@@ -7,7 +7,7 @@ namespace tamo::gui {
 class ListView;
 class ListBox;
 class ComboBox;
-}
+}  // namespace tamo::gui
 
 namespace tamo::objects {
 
@@ -17,8 +17,12 @@ class OXIOBJECT;
 // none. Translated unless asked otherwise.
 std::string GETPROPDESCR(long long id, bool translate = true);
 std::string GETPROPDESCR(const std::string& tag, bool translate = true);
-inline std::string GETPROPDESCR(int id, bool translate = true) { return GETPROPDESCR(static_cast<long long>(id), translate); }
-inline std::string GETPROPDESCR(const char* tag, bool translate = true) { return GETPROPDESCR(std::string(tag), translate); }
+inline std::string GETPROPDESCR(int id, bool translate = true) {
+    return GETPROPDESCR(static_cast<long long>(id), translate);
+}
+inline std::string GETPROPDESCR(const char* tag, bool translate = true) {
+    return GETPROPDESCR(std::string(tag), translate);
+}
 
 // Columns PROP_TAG, PROP_DESCR, PROP_VAL and an empty 16 x 16 image list.
 bool SETUPPROPSLV(gui::ListView& lv);

@@ -13,8 +13,9 @@ PROPLINKS builtinPropLinks() {
     l.openBusProducts = []() -> std::shared_ptr<classification::OYOBS> { return nullptr; };
     l.busImportPath = [] { return std::string(); };
     l.setBusImportPath = [](const std::string&) {};
-    l.importBusDevices = [](const std::shared_ptr<classification::OYOBS>&, app::_OXBASEDIALOG&,
-                            const std::string&) { return false; };
+    l.importBusDevices = [](const std::shared_ptr<classification::OYOBS>&, app::_OXBASEDIALOG&, const std::string&) {
+        return false;
+    };
     l.openInstallationMethods = [] { return PROPMETHODLIST(); };
     l.openTagStyles = [] { return std::unique_ptr<PROPTAGSTYLES>(); };
     return l;

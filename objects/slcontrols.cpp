@@ -23,8 +23,7 @@ bool SLDISPATCHKEY(gui::Control& control, gui::KeyEvent& ev, bool listBox) {
     case kVkPrior:
         if (skipper) skipper->SKIP(-1, control.name());
         break;
-    default:
-        break;
+    default: break;
     }
     // The control's own handling of the message follows in every case.
     return false;

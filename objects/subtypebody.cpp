@@ -64,9 +64,8 @@ std::string BODYTEXT(const SUBTYPEBODY& b) {
     if (b.type == "CU" || b.type == "CY" || b.type == "TU") {
         // A cylinder or tube has no second size: its place holds a plain 0.
         const std::string y = b.type == "CU" ? threeDecimals(b.y) : std::string("0");
-        return b.type + ";" + threeDecimals(b.x) + ";" + y + ";" + threeDecimals(b.z) + ";" +
-               std::to_string(b.area) + ";" + threeDecimals(b.insX) + ";" + threeDecimals(b.insY) + ";" +
-               (b.fromSymbol ? "1" : "0");
+        return b.type + ";" + threeDecimals(b.x) + ";" + y + ";" + threeDecimals(b.z) + ";" + std::to_string(b.area) +
+               ";" + threeDecimals(b.insX) + ";" + threeDecimals(b.insY) + ";" + (b.fromSymbol ? "1" : "0");
     }
     return b.type;
 }

@@ -1,7 +1,7 @@
 #include "objects/subtypecheck.h"
 
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 
 namespace tamo::objects {
 

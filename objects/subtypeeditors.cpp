@@ -7,13 +7,13 @@
 
 #include "app/ui/laterdialog.h"
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/usunits.h"
 #include "classification/oyob.h"
+#include "common/error.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/error.h"
-#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -118,7 +118,8 @@ void SUBTYPEEDITOR::INITVIS() {
     if (!types.selectValue(_XOSYMVIS.type)) types.selectValue("NO");
     const double sizes[3] = {_XOSYMVIS.x, _XOSYMVIS.y, _XOSYMVIS.z};
     for (int i = 0; i < 3; ++i)
-        field(kSizeFields[i]).setText(app::usUnits().STR2IMP(threeDecimalText(sizes[i]), std::nullopt, std::nullopt, true));
+        field(kSizeFields[i])
+            .setText(app::usUnits().STR2IMP(threeDecimalText(sizes[i]), std::nullopt, std::nullopt, true));
     get<gui::Button>("CBBOUNDINGBOX").setChecked(_XOSYMVIS.fromSymbol);
     _XCSYMBOLOZ = _XOSYMVIS.symbolOz;
     MODECONTROLS();
@@ -141,8 +142,10 @@ void SUBTYPEEDITOR::MODECONTROLS() {
     } else if (type == "SY" && !_XCSYMBOLOZ.empty()) {
         SymbolLibrary* library = docManager() ? docManager()->GETSLOBJECT() : nullptr;
         const std::string slideFile = library ? library->slideFile(_XCSYMBOLOZ) : std::string();
-        if (!slideFile.empty()) icon.SETSLD(slideFile);
-        else icon.BLANK();
+        if (!slideFile.empty())
+            icon.SETSLD(slideFile);
+        else
+            icon.BLANK();
     } else {
         icon.BLANK();
     }
@@ -231,9 +234,8 @@ bool SUBTYPEEDITOR::PBOK() {
 }
 
 void SUBTYPEEDITOR::PBSYM() {
-    const auto outcome = app::showLaterDialog(
-        "OXSLPICKDIALOG", app::handleOf(window()),
-        {Value(false), Value(""), Value(_XCSYMBOLOZ), Value(true), Value(true)});
+    const auto outcome = app::showLaterDialog("OXSLPICKDIALOG", app::handleOf(window()),
+                                              {Value(false), Value(""), Value(_XCSYMBOLOZ), Value(true), Value(true)});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCOZ");
     if (it == outcome->results.end() || !it->second.isText()) return;
@@ -242,8 +244,10 @@ void SUBTYPEEDITOR::PBSYM() {
 }
 
 void SUBTYPEEDITOR::LISTBOXSELECT(gui::Control& c) {
-    if (c.name() == "CBTYPE") MODECONTROLS();
-    else if (c.name() == "LBSETS") DISPLAYUDAS();
+    if (c.name() == "CBTYPE")
+        MODECONTROLS();
+    else if (c.name() == "LBSETS")
+        DISPLAYUDAS();
 }
 
 void SUBTYPEEDITOR::controlEvent(gui::Control& c, gui::Event ev) {

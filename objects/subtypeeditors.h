@@ -30,8 +30,8 @@ public:
     std::string _XCSYMBOLOZ;
 
 protected:
-    SUBTYPEEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
-                  bool calledByCad, bool newItem);
+    SUBTYPEEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className, bool calledByCad,
+                  bool newItem);
     void openPanel() override;
     std::shared_ptr<UDASET> setToShow() const override;
 };

@@ -6,11 +6,11 @@
 #include "app/values/oyinifile.h"
 #include "app/values/settingslinks.h"
 #include "classification/oyobs.h"
-#include "platform/fs/fs.h"
-#include "platform/gui/controls.h"
 #include "common/numtext.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::objects {
 
@@ -30,17 +30,17 @@ SymbolRecordPtr entryNumbered(const std::vector<SymbolRecordPtr>& entries, int n
 // The applications that gate properties taken over from another object.
 std::string_view applicationOf(int id) {
     switch (id) {
-        case OXI::KPROPCMUV:
-        case OXI::KPROPUVTYPE: return OXI::KAPPUVBEZ;
-        case OXI::KPROPCMLINK: return OXI::KAPPCMLINK;
-        case OXI::KPROPEIBSPEC: return OXI::KAPPEIBSPEC;
-        case OXI::KPROPVDSX:
-        case OXI::KPROPVDSY: return OXI::KAPPVDS;
-        case OXI::KPROPTYPE: return OXI::KAPPTYPE;
-        case OXI::KPROPMSPECS: return OXI::KAPPMSPEC;
-        case OXI::KPROPLINEPREFIX1:
-        case OXI::KPROPLINESUFFIX1: return OXI::KAPPPREFIXSUFIX;
-        default: return {};
+    case OXI::KPROPCMUV:
+    case OXI::KPROPUVTYPE: return OXI::KAPPUVBEZ;
+    case OXI::KPROPCMLINK: return OXI::KAPPCMLINK;
+    case OXI::KPROPEIBSPEC: return OXI::KAPPEIBSPEC;
+    case OXI::KPROPVDSX:
+    case OXI::KPROPVDSY: return OXI::KAPPVDS;
+    case OXI::KPROPTYPE: return OXI::KAPPTYPE;
+    case OXI::KPROPMSPECS: return OXI::KAPPMSPEC;
+    case OXI::KPROPLINEPREFIX1:
+    case OXI::KPROPLINESUFFIX1: return OXI::KAPPPREFIXSUFIX;
+    default: return {};
     }
 }
 

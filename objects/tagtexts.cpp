@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "app/values/exchangefile.h"
+#include "app/values/usunits.h"
 #include "classification/oyobs.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
@@ -185,15 +185,16 @@ bool OXIOBJECT::UPDATEATTRIBUTES(const classification::OYOBS* buildingTree, cons
         const int n = std::stoi(code);
         if (code == "001" || code == "002") {
             if (group->APPDEFINED(KAPPTYPE)) {
-                auto item = lib->types() && !GETPROPVALUE(KPROPTYPE).empty() ? lib->types()->SEEKOB(GETPROPVALUE(KPROPTYPE))
-                                                                            : nullptr;
+                auto item = lib->types() && !GETPROPVALUE(KPROPTYPE).empty()
+                                ? lib->types()->SEEKOB(GETPROPVALUE(KPROPTYPE))
+                                : nullptr;
                 text = item ? (code == "001" ? item->_XCSHORTCUT : item->_XCDESCR) : std::string();
             }
         } else if (code == "003") {
             if (group->APPDEFINED(KAPPOB3)) {
                 const std::string oz = GETPROPVALUE(KPROPOB3OZ);
                 text = buildingTree && !oz.empty() && buildingTree->SEEKOB(oz) ? buildingTree->GETDISPLAYSTRING(oz)
-                                                                              : std::string();
+                                                                               : std::string();
             }
         } else if (code == "024") {
             text = GETPROPVALUE(KPROPCMUV);

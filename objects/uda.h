@@ -22,7 +22,7 @@ class Control;
 class Edit;
 class ListBox;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::objects {
 
@@ -146,8 +146,8 @@ public:
     int IHOWMANYINT() const { return static_cast<int>(_XAINTATTRIBS.size()); }
     bool APPENDINTATTS();
     bool APPENDPROPTAGS(std::vector<int>& tags) const;
-    bool COPYATTRIBVALUE(const UDA& definition, const std::string& search, const std::string& replacement,
-                         bool inside, bool whole);
+    bool COPYATTRIBVALUE(const UDA& definition, const std::string& search, const std::string& replacement, bool inside,
+                         bool whole);
     std::string GETGROUPPREFIX(const UDA& definition);
     bool RESETGROUPPREFIX();
     // The set stored on the object last read ("INT_UDASET"), upper-cased.

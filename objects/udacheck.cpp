@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/inputcheck.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
@@ -81,8 +81,8 @@ bool UDAS::CHECKINPUT(const std::string& value, const UDA& d, app::_OXBASEDIALOG
     }
     if (d._XCTYPE == "N" && d._XSIDEC > 0) {
         if (!app::CHECK_REAL_INPUT(value, d._XFMIN, d._XFMAX, d._XLALLOWEMPTY, false))
-            return fail(app::_T("Ungültiger numerischer Wert (") + limitText(d._XFMIN) + " ... " +
-                        limitText(d._XFMAX) + ").");
+            return fail(app::_T("Ungültiger numerischer Wert (") + limitText(d._XFMIN) + " ... " + limitText(d._XFMAX) +
+                        ").");
         return true;
     }
     return true;

@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "common/oyimagelist.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
@@ -145,8 +145,8 @@ bool showUdaInput(const UDA* attribute, gui::Control& prompt, gui::Edit& sle, gu
     const UDA& a = *attribute;
     save.enable();
     prompt.setCaption(a._XCDSPNAME + ":");
-    for (gui::Control* c : {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle),
-                            static_cast<gui::Control*>(&mle)})
+    for (gui::Control* c :
+         {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle), static_cast<gui::Control*>(&mle)})
         c->setEnabled(!a._XLREADONLY);
     if (a._XLCOLLECTION) {
         sle.setText("");

@@ -193,8 +193,10 @@ std::string UDAS::GETGROUPPREFIX(const UDA& definition) {
     auto it = std::find_if(_XAGROUPPREFIX.begin(), _XAGROUPPREFIX.end(),
                            [&](const auto& e) { return e.first == definition._XCNAME; });
     int counter = 1;
-    if (it == _XAGROUPPREFIX.end()) _XAGROUPPREFIX.emplace_back(definition._XCNAME, 1);
-    else counter = ++it->second;
+    if (it == _XAGROUPPREFIX.end())
+        _XAGROUPPREFIX.emplace_back(definition._XCNAME, 1);
+    else
+        counter = ++it->second;
     std::string digits = std::to_string(counter);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     return "[" + digits + "]";

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/text/translator.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/docmanlinks.h"
@@ -18,8 +18,8 @@ bool UDASET::READFROMFILE(app::OYINIFILE& file, int k, const UDAS& list) {
     const std::string set = "Set" + std::to_string(k);
     _XCNAME = file.GETSTRINGVALUE("UDA_SET", set + "Name");
     const auto numbers = common::GETSTRWORDSDELIMITER(file.GETSTRINGVALUE("UDA_SET", set + "UDAs"), ',');
-    _XAUDASSUPPLEMENTAL =
-        common::GETSTRWORDSDELIMITER(file.GETSTRINGVALUE("UDA_SET", set + "DGInstanceDataSupplementalUDAs"), ',');
+    _XAUDASSUPPLEMENTAL = common::GETSTRWORDSDELIMITER(
+        file.GETSTRINGVALUE("UDA_SET", set + "DGInstanceDataSupplementalUDAs"), ',');
     _XCDGPATH = file.GETSTRINGVALUE("UDA_SET", set + "DGInstanceDataDefinition");
     _XCDGPATHSUPPLEMENTAL = file.GETSTRINGVALUE("UDA_SET", set + "DGInstanceDataSupplemental");
     for (const auto& item : numbers) {

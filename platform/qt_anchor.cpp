@@ -1,1 +1,3 @@
-namespace tamo::platform { int qt_anchor = 0; }
+namespace tamo::platform {
+int qt_anchor = 0;
+}

@@ -2,14 +2,14 @@
 
 #include <QDialog>
 
-#include "app/values/countedread.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
+#include "app/values/countedread.h"
+#include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "platform/gui/controls.h"
 #include "raceways/racewaydialogs.h"
@@ -39,20 +39,15 @@ int circuitDefaultNumber(const std::string& key, int def) {
 }
 
 // A stored flag counts as set when its number is not 0.
-bool circuitFlag(const std::string& key, const std::string& def) {
-    return num::val(circuitDefaultText(key, def)) != 0;
-}
+bool circuitFlag(const std::string& key, const std::string& def) { return num::val(circuitDefaultText(key, def)) != 0; }
 
 }  // namespace
 
 const std::vector<CircuitLineKind>& circuitLineKinds() {
     static const std::vector<CircuitLineKind> kinds{
-        {"Stromkreis / Boegen", 1, 1},
-        {"Stromkreis / Linien", 2, 2},
-        {"Stromkreis / diagonal", 4, 1},
-        {"Stromkreis / individuelle Linien", 2, 3},
-        {"Schalter, Homerun / Linien", 3, 3},
-        {"Schalter, Homerun / Boegen", 5, 3},
+        {"Stromkreis / Boegen", 1, 1},        {"Stromkreis / Linien", 2, 2},
+        {"Stromkreis / diagonal", 4, 1},      {"Stromkreis / individuelle Linien", 2, 3},
+        {"Schalter, Homerun / Linien", 3, 3}, {"Schalter, Homerun / Boegen", 5, 3},
     };
     return kinds;
 }
@@ -77,8 +72,7 @@ std::string circuitArcAngle(int lineForm, bool left) {
     return left ? "90" : "270";
 }
 
-CIRCUITINGWIN::CIRCUITINGWIN(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "CIRCUITINGWIN", calledByCad) {}
+CIRCUITINGWIN::CIRCUITINGWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "CIRCUITINGWIN", calledByCad) {}
 
 CIRCUITINGDIALOG::CIRCUITINGDIALOG(QWidget* owner, bool calledByCad) : CIRCUITINGWIN(owner, calledByCad) {
     setClassName("CIRCUITINGDIALOG");
@@ -152,8 +146,12 @@ void CIRCUITINGDIALOG::PBOK() {
 
     const CircuitLineKind& kind = circuitLineKinds()[static_cast<std::size_t>(mode - 1)];
     const CircuitStyle& s = styles_[static_cast<std::size_t>(style - 1)];
-    std::vector<std::string> results{std::to_string(kind.form), std::to_string(kind.connection), arcHeight,
-                                     circuitArcAngle(kind.form, left), arrowLength, arrowWidth};
+    std::vector<std::string> results{std::to_string(kind.form),
+                                     std::to_string(kind.connection),
+                                     arcHeight,
+                                     circuitArcAngle(kind.form, left),
+                                     arrowLength,
+                                     arrowWidth};
     results.insert(results.end(), points.begin(), points.end());
     results.insert(results.end(), {s.colour, s.weight, s.lineStyle});
     setStatusToSend(app::kStatusJob);

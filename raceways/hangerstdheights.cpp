@@ -2,9 +2,9 @@
 
 #include <cfloat>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
 #include "app/text/translator.h"
 #include "classification/obitemdialog.h"
@@ -71,8 +71,10 @@ void HangerStdHeights::INITHEIGHTS() {
 void HangerStdHeights::DEFAULTHEIGHT(const std::string& oz) {
     auto& list = dialog_.get<gui::ComboBox>("LBSTDHEIGHTS");
     const int at = list.findValue(oz);
-    if (at > 0) list.setCurrentItemNo(at);
-    else if (list.itemCount() > 0) list.setCurrentItemNo(1);
+    if (at > 0)
+        list.setCurrentItemNo(at);
+    else if (list.itemCount() > 0)
+        list.setCurrentItemNo(1);
 }
 
 void HangerStdHeights::selectOz(const std::string& oz) {

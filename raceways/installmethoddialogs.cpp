@@ -2,18 +2,18 @@
 
 #include <QDialog>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "platform/gui/controls.h"
 #include "raceways/installmethods.h"
 #include "raceways/racewaydialogs.h"
@@ -235,8 +235,8 @@ void installInstallationMethods() {
 
     // VAPROPDIALOG{owner, parent answering OVAS, new flag, method}: _XOVA.
     app::registerLaterDialog("VAPROPDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
-        std::shared_ptr<const cables::VASOWNER> parent =
-            args.size() > 0 ? args[0].objectAs<cables::VASOWNER>() : nullptr;
+        std::shared_ptr<const cables::VASOWNER> parent = args.size() > 0 ? args[0].objectAs<cables::VASOWNER>()
+                                                                         : nullptr;
         const bool isNew = args.size() > 1 ? args[1].logicalOr(true) : true;
         cables::VAPTR method;
         if (args.size() > 2)

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "cables/valinks.h"
 #include "app/ui/oxbasedialog.h"
+#include "cables/valinks.h"
 
 namespace tamo::raceways {
 

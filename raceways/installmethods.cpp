@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
+#include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "data/dbstruct.h"
-#include "common/findfile.h"
-#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -28,9 +28,12 @@ std::string vaFit(std::string_view text, int chars) {
     for (std::size_t i = 0; i < t.size();) {
         std::size_t len = 1;
         const auto c = static_cast<unsigned char>(t[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (n == chars) break;
         out.append(t, i, len);
         i += len;
@@ -243,9 +246,8 @@ VAS& VAS::SAVE2DB() {
     if (!unsaved_.empty()) {
         std::string codes;
         for (const auto& c : unsaved_) codes += (codes.empty() ? "" : ", ") + c;
-        app::MBOX(app::OYPARENTWINDOW(),
-                  app::_T("Folgende Verlegearten wurden nicht gespeichert:") + "\r\n" + codes, "Fehler",
-                  gui::MB_ICONERROR);
+        app::MBOX(app::OYPARENTWINDOW(), app::_T("Folgende Verlegearten wurden nicht gespeichert:") + "\r\n" + codes,
+                  "Fehler", gui::MB_ICONERROR);
     }
     return *this;
 }

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
 #include "app/ui/mbox.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
@@ -17,10 +17,10 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/racewaydialogs.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/symlinks.h"
-#include "raceways/racewaydialogs.h"
 
 namespace tamo::raceways {
 
@@ -111,8 +111,7 @@ OXFRETDIALOG::OXFRETDIALOG(QWidget* owner, bool calledByCad, bool createMode)
         get<gui::Edit>("SLEMACRO").setText(object_->GETPROPVALUE(OXI::KPROPDIMENSIONMACRO));
         common::OXGPOINT3D at;
         at.FROMSTRING(object_->GETPROPVALUE(OXI::KPROPCADCOORD3D));
-        get<gui::Edit>("SLEHEIGHT").setText(
-            common::trimSpaces(num::str(settings_->SYSTEMTOMETRIC(at.Z()), 10, 3)));
+        get<gui::Edit>("SLEHEIGHT").setText(common::trimSpaces(num::str(settings_->SYSTEMTOMETRIC(at.Z()), 10, 3)));
         get<gui::Edit>("SLEHEIGHT").disable();
         get<gui::Button>("PBLEVEL").disable();
         get<gui::Button>("PBSYM").disable();
@@ -123,8 +122,7 @@ OXFRETDIALOG::OXFRETDIALOG(QWidget* owner, bool calledByCad, bool createMode)
     const std::string wanted = common::trimSpaces(symbolOz);
     symbol_ = !wanted.empty() && library_->_XOSYMS ? library_->_XOSYMS->GETSYM(wanted) : nullptr;
     if (symbol_) {
-        symbol_->_XCTYPEOZ =
-            createMode_ ? symbols::defaultText(kFretType, "0") : object_->GETPROPVALUE(OXI::KPROPTYPE);
+        symbol_->_XCTYPEOZ = createMode_ ? symbols::defaultText(kFretType, "0") : object_->GETPROPVALUE(OXI::KPROPTYPE);
         symbol_->SETTYPEATTTRIBS(library_);
     }
     DISPLAYSYM();
@@ -203,14 +201,14 @@ void OXFRETDIALOG::PBOK() {
     if (!symbol_ || !CHECKINPUT()) return;
     if (createMode_ && !GETLAYER()) return;
     const std::string dimension = EXPANDMACRO();
-    std::vector<std::string> results{field("SLEX"),     field("SLEY"), field("SLEZ"), field("SLEHEIGHT"),
+    std::vector<std::string> results{field("SLEX"),     field("SLEY"), field("SLEZ"),   field("SLEHEIGHT"),
                                      field("SLEMACRO"), dimension,     BUILDVISSTRING()};
     if (createMode_) {
         // A cancelled size question hands over nothing: the dialog stays
         // open as it was, and nothing is stored.
         const std::size_t before = results.size();
-        const auto record = symbol_->SAVE2RESULTS(window(), insLayer_, insColour_, &results, 0, false,
-                                                  LCALLEDBYCAD(), 1, 1, library_);
+        const auto record = symbol_->SAVE2RESULTS(window(), insLayer_, insColour_, &results, 0, false, LCALLEDBYCAD(),
+                                                  1, 1, library_);
         if (record.empty()) {
             results.resize(before);
             return;
@@ -236,9 +234,8 @@ void OXFRETDIALOG::PBOK() {
 void OXFRETDIALOG::PBSYM() {
     if (symbol_) symbols::symbolSettings().SETDEFAULT("SYMPOS_SUBTYPE_" + symbol_->_XCOZ, Value(symbol_->_XCTYPEOZ));
     const std::string startOz = symbol_ ? symbol_->_XCOZ : std::string();
-    const auto outcome = app::showLaterDialog(
-        "OXSLPICKDIALOG", app::handleOf(window()),
-        {Value(false), Value(std::string(OXI::KAPPFRETWORK)), Value(startOz)});
+    const auto outcome = app::showLaterDialog("OXSLPICKDIALOG", app::handleOf(window()),
+                                              {Value(false), Value(std::string(OXI::KAPPFRETWORK)), Value(startOz)});
     if (!outcome || outcome->status != 0) return;
     auto result = [&](const char* name) {
         auto it = outcome->results.find(name);
@@ -267,8 +264,7 @@ void OXFRETDIALOG::PBLEVEL() {
 
 void OXFRETDIALOG::PBTESTMACRO() {
     if (!CHECKINPUT()) return;
-    const std::string text =
-        common::trimSpaces(field("SLEMACRO")) + "\r\n->\r\n\"" + EXPANDMACRO() + "\"";
+    const std::string text = common::trimSpaces(field("SLEMACRO")) + "\r\n->\r\n\"" + EXPANDMACRO() + "\"";
     app::MBOX(app::handleOf(window()), text, "Info", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
 }
 

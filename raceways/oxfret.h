@@ -12,11 +12,11 @@ namespace tamo::objects {
 class OXIDATAIPC;
 class OXIOBJECT;
 class OXIOBJECTSETTINGS;
-}
+}  // namespace tamo::objects
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
-}
+}  // namespace tamo::symbols
 
 namespace tamo::raceways {
 

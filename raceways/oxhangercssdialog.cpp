@@ -4,20 +4,20 @@
 
 #include <cfloat>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -54,7 +54,8 @@ int hangerCssDefaultInt(const std::string& key, int def) {
 
 }  // namespace
 
-OXHANGERCSSWIN::OXHANGERCSSWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXHANGERCSSWIN", calledByCad) {}
+OXHANGERCSSWIN::OXHANGERCSSWIN(QWidget* owner, bool calledByCad)
+    : _OXBASEDIALOG(owner, "OXHANGERCSSWIN", calledByCad) {}
 
 OXHANGERCSSDIALOG::OXHANGERCSSDIALOG(QWidget* owner, bool calledByCad, std::shared_ptr<objects::OXIDATAIPC> objects)
     : OXHANGERCSSWIN(owner, calledByCad), objects_(std::move(objects)) {
@@ -72,7 +73,8 @@ OXHANGERCSSDIALOG::OXHANGERCSSDIALOG(QWidget* owner, bool calledByCad, std::shar
     }
     hangers_ = std::make_unique<OXHANGERS>();
     hangers_->HANGERS2LB(get<gui::ComboBox>("LBHANGER"), OXHANGERS::KHANGERTYPECSSHANGER);
-    for (int k = 1; k <= kCssBracketSlots; ++k) OXHANGERS::ROTATION2LB(get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)));
+    for (int k = 1; k <= kCssBracketSlots; ++k)
+        OXHANGERS::ROTATION2LB(get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)));
 
     INITHEIGHTS();
     DEFAULTHEIGHT(hangerCssDefaultText("HANGERCSS_HEIGHT", kCssCeilingOz));
@@ -160,8 +162,9 @@ void OXHANGERCSSDIALOG::SETDEFAULTS() {
     for (int k = 1; k <= kCssBracketSlots; ++k) {
         OXHANGERREF bracket;
         if (!bracket.READFROMSTRING(first->GETPROPVALUE(objects::OXI::KPROPHANGER1 + k), *hangers_)) continue;
-        bracket.WRITETOUI(get<gui::ComboBox>(cssSlotName("LBBRACKET", k)), &get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)),
-                          nullptr, nullptr, &get<gui::Edit>(cssSlotName("SLEHEIGHT", k)));
+        bracket.WRITETOUI(get<gui::ComboBox>(cssSlotName("LBBRACKET", k)),
+                          &get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)), nullptr, nullptr,
+                          &get<gui::Edit>(cssSlotName("SLEHEIGHT", k)));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"

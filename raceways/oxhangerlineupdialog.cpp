@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
-#include "common/numtext.h"
 #include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/values/oyinifile.h"
 #include "app/text/translator.h"
+#include "app/values/oyinifile.h"
+#include "app/values/usunits.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -76,17 +76,15 @@ OXHANGERS::OXHANGERS() : OXHANGERS(catalogueFile()) {}
 OXHANGERS::OXHANGERS(const std::string& file) : file_(file) {
     if (file_.empty()) return;
     app::OYINIFILE ini(file_);
-    const int n = racewayCount(ini, kHangerSection, "HowMany", kHangerSection, [](int i) {
-        return "HANGER" + std::to_string(i) + "_DESCR";
-    });
+    const int n = racewayCount(ini, kHangerSection, "HowMany", kHangerSection,
+                               [](int i) { return "HANGER" + std::to_string(i) + "_DESCR"; });
     for (int i = 1; i <= n; ++i) {
         auto h = std::make_shared<OXHANGER>();
         h->READFROMINIFILE(ini, i);
         _XAHANGERLIST.push_back(std::move(h));
     }
-    const int k = racewayCount(ini, "GROUPS", "HowMany", "GROUPS", [](int i) {
-        return "G" + std::to_string(i) + "_ID";
-    });
+    const int k = racewayCount(ini, "GROUPS", "HowMany", "GROUPS",
+                               [](int i) { return "G" + std::to_string(i) + "_ID"; });
     for (int i = 1; i <= k; ++i) {
         auto g = std::make_shared<OXHANGERGROUP>();
         g->READFROMINIFILE(ini, i);
@@ -235,8 +233,8 @@ bool OXHANGERREF::WRITE2IPCDATANEW(const objects::OXIOBJECT& object, const class
     return true;
 }
 
-bool OXHANGERREF::WRITETOUI(gui::ComboBox& hangers, gui::ComboBox* alignment, gui::Edit* offsetX,
-                            gui::Edit* offsetY, gui::Edit* anchor) const {
+bool OXHANGERREF::WRITETOUI(gui::ComboBox& hangers, gui::ComboBox* alignment, gui::Edit* offsetX, gui::Edit* offsetY,
+                            gui::Edit* anchor) const {
     if (_XOHANGER) {
         const std::string id = std::to_string(_XOHANGER->_XIID);
         for (int n = 2; n <= hangers.itemCount(); ++n) {
@@ -262,16 +260,14 @@ bool OXHANGERREF::WRITETOUI(gui::ComboBox& hangers, gui::ComboBox* alignment, gu
 OXHANGERSTYLES::OXHANGERSTYLES(OXHANGERSPTR hangers) : _XOHANGERS(std::move(hangers)) {
     if (!_XOHANGERS || _XOHANGERS->file_.empty()) return;
     app::OYINIFILE ini(_XOHANGERS->file_);
-    const int n = racewayCount(ini, "STYLES", "HowMany", "STYLES", [](int h) {
-        return "STYLE" + std::to_string(h) + "_DESCR";
-    });
+    const int n = racewayCount(ini, "STYLES", "HowMany", "STYLES",
+                               [](int h) { return "STYLE" + std::to_string(h) + "_DESCR"; });
     for (int h = 1; h <= n; ++h) {
         OXHANGERSTYLE style;
         const std::string p = "STYLE" + std::to_string(h);
         style._XCDESCR = ini.GETSTRINGVALUE("STYLES", p + "_DESCR");
-        const int count = racewayCount(ini, "STYLES", p + "_HOWMANY", "STYLES", [&p](int t) {
-            return p + "_" + std::to_string(t) + "_HANGER";
-        });
+        const int count = racewayCount(ini, "STYLES", p + "_HOWMANY", "STYLES",
+                                       [&p](int t) { return p + "_" + std::to_string(t) + "_HANGER"; });
         for (int t = 1; t <= count; ++t) {
             OXHANGERREF ref;
             // A reference whose hanger is gone stays, without an entry.

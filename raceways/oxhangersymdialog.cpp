@@ -3,11 +3,11 @@
 #include <QDialog>
 
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -71,7 +71,8 @@ void OXHANGERSYMSTYLEDIALOG::PBOK() {
 
 // ---------------------------------------------------------------- hanger dialog
 
-OXHANGERSYMWIN::OXHANGERSYMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXHANGERSYMWIN", calledByCad) {}
+OXHANGERSYMWIN::OXHANGERSYMWIN(QWidget* owner, bool calledByCad)
+    : _OXBASEDIALOG(owner, "OXHANGERSYMWIN", calledByCad) {}
 
 OXHANGERSYMDIALOG::OXHANGERSYMDIALOG(QWidget* owner, bool calledByCad)
     : OXHANGERSYMWIN(owner, calledByCad), heights_(*this) {
@@ -113,8 +114,10 @@ OXHANGERSYMDIALOG::~OXHANGERSYMDIALOG() = default;
 void OXHANGERSYMDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     OXHANGERSYMWIN::controlEvent(c, ev);
     if (isGone()) return;
-    if (ev == gui::Event::SelectionChanged && c.kind() == gui::Kind::ComboList) LISTBOXSELECT(c.name());
-    else if (ev == gui::Event::Clicked) BUTTONCLICK(c.name());
+    if (ev == gui::Event::SelectionChanged && c.kind() == gui::Kind::ComboList)
+        LISTBOXSELECT(c.name());
+    else if (ev == gui::Event::Clicked)
+        BUTTONCLICK(c.name());
 }
 
 void OXHANGERSYMDIALOG::LISTBOXSELECT(const std::string&) { MODECONTROLS(); }
@@ -215,8 +218,8 @@ void OXHANGERSYMDIALOG::PBOK() {
             ref._XOHANGER = chosen[n];
             ref._XFOFFSETX = units.VAL(get<gui::Edit>(symSlotName("SLEOFFSETX", n)).text());
             ref._XFOFFSETY = units.VAL(get<gui::Edit>(symSlotName("SLEOFFSETY", n)).text());
-            ref._XSIALIGNMENT =
-                static_cast<short>(num::val(get<gui::ComboBox>(symSlotName("LBALIGNMENT", n)).currentValue()));
+            ref._XSIALIGNMENT = static_cast<short>(
+                num::val(get<gui::ComboBox>(symSlotName("LBALIGNMENT", n)).currentValue()));
             text = ref.ASSTRING();
         }
         // Every object, whatever its type.

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <memory>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwdata.h"
 
@@ -77,8 +77,7 @@ std::string OXTRDBBUILDER::genInfoFile() const {
 }
 
 std::string OXTRDBBUILDER::logFile(bool output) const {
-    return fs::join(fs::resolvePath(_XOENGINE->folders().temp), output ? "Fitting_Out.log" : "Fitting_In.log")
-        .string();
+    return fs::join(fs::resolvePath(_XOENGINE->folders().temp), output ? "Fitting_Out.log" : "Fitting_In.log").string();
 }
 
 // Per user, not a fixed drive; the exchange folder while no user folder is known.
@@ -88,7 +87,9 @@ std::string OXTRDBBUILDER::scriptFile() const {
     return app::_USERINIFILE("builder.scr");
 }
 
-bool OXTRDBBUILDER::ISSTRAIGHT(const RWFITTING& fitting) { return builderStarts(builderKey(fitting._XCTAG), "STRAIGHT"); }
+bool OXTRDBBUILDER::ISSTRAIGHT(const RWFITTING& fitting) {
+    return builderStarts(builderKey(fitting._XCTAG), "STRAIGHT");
+}
 
 double OXTRDBBUILDER::GETBENDANGLEFROMIDSTRING(const std::string& id) { return builderAngleAfter(id, 4); }
 
@@ -119,25 +120,43 @@ bool OXTRDBBUILDER::BUILDGENINFOPARAMETERS(std::vector<Descriptor>& list) {
         for (const auto& d : ds) list.push_back(d);
     };
     if (builderStarts(key, "BEND")) {
-        if (o == RWFITTING::KLEFT) add({{-180, 0}, {b, 0}});
-        else if (o == RWFITTING::KRIGHT) add({{-180, 0}, {-b, 0}});
+        if (o == RWFITTING::KLEFT)
+            add({{-180, 0}, {b, 0}});
+        else if (o == RWFITTING::KRIGHT)
+            add({{-180, 0}, {-b, 0}});
         else if (o == RWFITTING::KUP) {
-            if (L == 0 || L == 180) add({{-180, 0}, {b, 1}});
-            else if (L == 90) add({{b, 1}, {-180, 0}});
-            else if (L == 270) add({{-b, -1}, {180, 0}});
+            if (L == 0 || L == 180)
+                add({{-180, 0}, {b, 1}});
+            else if (L == 90)
+                add({{b, 1}, {-180, 0}});
+            else if (L == 270)
+                add({{-b, -1}, {180, 0}});
         } else if (o == RWFITTING::KDOWN) {
-            if (L == 0 || L == 180) add({{-180, 0}, {-b, -1}});
-            else if (L == 90) add({{-b, -1}, {-180, 0}});
-            else if (L == 270) add({{b, 1}, {180, 0}});
+            if (L == 0 || L == 180)
+                add({{-180, 0}, {-b, -1}});
+            else if (L == 90)
+                add({{-b, -1}, {-180, 0}});
+            else if (L == 270)
+                add({{b, 1}, {180, 0}});
         }
     } else if (builderStarts(key, "TEE_VERT")) {
-        if (o == RWFITTING::KUP) { add({{-180, 0}, {90, 90}, {0, 0}}); f._XFSLOPE = 90; }
-        else if (o == RWFITTING::KDOWN) { add({{-180, 0}, {90, -90}, {0, 0}}); f._XFSLOPE = -90; }
-        else if (o == RWFITTING::KUPDOWN) { add({{-180, 0}, {90, 90}, {-90, -90}}); f._XFSLOPE = 0; }
+        if (o == RWFITTING::KUP) {
+            add({{-180, 0}, {90, 90}, {0, 0}});
+            f._XFSLOPE = 90;
+        } else if (o == RWFITTING::KDOWN) {
+            add({{-180, 0}, {90, -90}, {0, 0}});
+            f._XFSLOPE = -90;
+        } else if (o == RWFITTING::KUPDOWN) {
+            add({{-180, 0}, {90, 90}, {-90, -90}});
+            f._XFSLOPE = 0;
+        }
     } else if (builderStarts(key, "TEE")) {
-        if (o == RWFITTING::KLEFT) add({{-180, 0}, {90, 0}, {0, 0}});
-        else if (o == RWFITTING::KRIGHT) add({{-180, 0}, {-90, 0}, {0, 0}});
-        else if (o == RWFITTING::KLEFTRIGHT) add({{-180, 0}, {90, 0}, {-90, 0}});
+        if (o == RWFITTING::KLEFT)
+            add({{-180, 0}, {90, 0}, {0, 0}});
+        else if (o == RWFITTING::KRIGHT)
+            add({{-180, 0}, {-90, 0}, {0, 0}});
+        else if (o == RWFITTING::KLEFTRIGHT)
+            add({{-180, 0}, {90, 0}, {-90, 0}});
     } else if (builderStarts(key, "CROSSOVER")) {
         add({{0, 0}, {90, 0}, {180, 0}, {270, 0}});
     } else if (builderStarts(key, "HINGE")) {
@@ -210,8 +229,10 @@ bool OXTRDBBUILDER::CALCULATESLOPEANGLE(RWFITTING& fitting, const OXTRDEVICE& de
     const double L = OXTRDBGEN::NORMANGLE(_XOFITTING->_XFVERTICALANGLE);
     const int o = _XOFITTING->_XIFITTINGORIENTATION;
     if (o == RWFITTING::KUP || o == RWFITTING::KDOWN) {
-        if (L < 180 && fitting._XFSLOPEANGLE > 0) fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
-        else if (L >= 180 && fitting._XFSLOPEANGLE < 0) fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
+        if (L < 180 && fitting._XFSLOPEANGLE > 0)
+            fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
+        else if (L >= 180 && fitting._XFSLOPEANGLE < 0)
+            fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
     }
     return true;
 }
@@ -293,7 +314,8 @@ bool OXTRDBBUILDER::GETFITTINGDATA(RWFITTING& fitting) {
         ext._XC2DPOINT2 = fitting._XC2DPOINT2;
         ext._XF2DWIDTH = fitting._XF2DWIDTH;
         ext._XL2DSTRAIGHT = fitting._XL2DSTRAIGHT;
-        for (const OXTRINFOLINE& line : fitting._XAINFOLINES) ext._XAINFOLINES.push_back(std::make_shared<OXTRINFOLINE>(line));
+        for (const OXTRINFOLINE& line : fitting._XAINFOLINES)
+            ext._XAINFOLINES.push_back(std::make_shared<OXTRINFOLINE>(line));
         _XOENGINE->GET2DEXTENDS(ext, fitting._XCTAG);
         fitting._XC2DPOINT1 = ext._XC2DPOINT1;
         fitting._XC2DPOINT2 = ext._XC2DPOINT2;
@@ -513,19 +535,21 @@ bool OXTRDBBUILDER::LOG(bool output) {
         << "_XcTagPartID: " + t(f._XCTAGPARTID) << "_XcTagProductCode: " + t(f._XCTAGPRODUCTCODE);
     out << "";
     out << "_Xf2DInsertAngle: " + n(f._XF2DINSERTANGLE) << "_Xf2DInsertFactor: " + n(f._XF2DINSERTFACTOR)
-        << "_Xf2DWidth: " + n(f._XF2DWIDTH) << "_XfAngle: " + n(f._XFANGLE) << "_XfContinueAngle: " + n(f._XFCONTINUEANGLE)
-        << "_XfInsertAngle: " + n(f._XFINSERTANGLE) << "_XfInsertFactor: " + n(f._XFINSERTFACTOR)
-        << "_XfLastSlopeAngle: " + n(f._XFLASTSLOPEANGLE) << "_XfNewZ: " + n(f._XFNEWZ)
-        << "_XfQuantity: " + n(f._XFQUANTITY) << "_XfSlope: " + n(f._XFSLOPE) << "_XfSlopeAngle: " + n(f._XFSLOPEANGLE)
-        << "_XfVerticalAngle: " + n(f._XFVERTICALANGLE)
+        << "_Xf2DWidth: " + n(f._XF2DWIDTH) << "_XfAngle: " + n(f._XFANGLE)
+        << "_XfContinueAngle: " + n(f._XFCONTINUEANGLE) << "_XfInsertAngle: " + n(f._XFINSERTANGLE)
+        << "_XfInsertFactor: " + n(f._XFINSERTFACTOR) << "_XfLastSlopeAngle: " + n(f._XFLASTSLOPEANGLE)
+        << "_XfNewZ: " + n(f._XFNEWZ) << "_XfQuantity: " + n(f._XFQUANTITY) << "_XfSlope: " + n(f._XFSLOPE)
+        << "_XfSlopeAngle: " + n(f._XFSLOPEANGLE) << "_XfVerticalAngle: " + n(f._XFVERTICALANGLE)
         << "_XfVerticalContinueAngle: " + n(f._XFVERTICALCONTINUEANGLE) << "_XiContinueLine: " + n(f._XICONTINUELINE)
         << "_XiFittingOrientation: " + n(f._XIFITTINGORIENTATION) << "_XiIndex: " + n(f._XIINDEX);
     out << "";
     out << "_Xl2DStraight: " + l(f._XL2DSTRAIGHT) << "_XlCheckHinges: " + l(f._XLCHECKHINGES)
         << "_XlVariableStraight: " + l(f._XLVARIABLESTRAIGHT);
-    out << "" << "";
+    out << ""
+        << "";
     if (output) {
-        out << "_aFittingparameters:" << "";
+        out << "_aFittingparameters:"
+            << "";
         for (const Descriptor& d : _aFittingparameters)
             out << n(d.empty() ? 0.0 : d[0]) + ";" + n(d.size() > 1 ? d[1] : 0.0);
     }
@@ -538,13 +562,24 @@ bool OXTRDBBUILDER::CREATESCRIPT() {
     f._XFINSERTFACTOR = 0.083333;
     const std::string cells = _XOENGINE->folders().cableSupport;
     BuilderTextFile out(scriptFile());
-    out << "layer" << "SE" << "0" << "" << "_purge" << "bl" << "*" << "n" << "osmode" << "0";
+    out << "layer"
+        << "SE"
+        << "0"
+        << ""
+        << "_purge"
+        << "bl"
+        << "*"
+        << "n"
+        << "osmode"
+        << "0";
     auto insert = [&](const RWFITTING& part) {
         out << "_insert" << cells + "\\" + part._XCDRAWING << "F" << builderNumber(f._XFINSERTFACTOR)
             << part._XCINSERTPOINT << builderNumber(part._XFINSERTANGLE);
         if (part._XFSLOPEANGLE != 0) {
-            out << "_rotate3d" << "(entlast)" << "" << "2P" << part._XCSLOPEPOINT1 << part._XCSLOPEPOINT2
-                << builderNumber(part._XFSLOPEANGLE);
+            out << "_rotate3d"
+                << "(entlast)"
+                << ""
+                << "2P" << part._XCSLOPEPOINT1 << part._XCSLOPEPOINT2 << builderNumber(part._XFSLOPEANGLE);
             out << "_line" << part._XCSLOPEPOINT1 << part._XCSLOPEPOINT2 << "";
         }
     };
@@ -552,7 +587,8 @@ bool OXTRDBBUILDER::CREATESCRIPT() {
     for (const OXTRINFOLINE& line : f._XAINFOLINES)
         out << "_line" << line._XOLINE._XOP1.ASSTRING() << line._XOLINE._XOP2.ASSTRING() << "";
     out << "_circle" << f._XCCONTINUEPOINT << "0.3";
-    out << "_text" << f._XCCONTINUEPOINT << "0.25" << "0" << builderNumber(f._XFVERTICALCONTINUEANGLE);
+    out << "_text" << f._XCCONTINUEPOINT << "0.25"
+        << "0" << builderNumber(f._XFVERTICALCONTINUEANGLE);
     if (f._XOADDPART1 && f._XOADDPART2) {
         insert(*f._XOADDPART1);
         insert(*f._XOADDPART2);
@@ -568,7 +604,8 @@ OXTRDBBUILDER& GETRWBUILDEROBJECT() {
     if (!builder) builder = std::make_unique<OXTRDBBUILDER>(GETRWENGINEOBJECT());
     // The exit routine may have destroyed the engine and a later call made a
     // new one: never hand out a builder on a dead engine.
-    else if (builder->_XOENGINE != &GETRWENGINEOBJECT()) builder->INIT(GETRWENGINEOBJECT());
+    else if (builder->_XOENGINE != &GETRWENGINEOBJECT())
+        builder->INIT(GETRWENGINEOBJECT());
     return *builder;
 }
 

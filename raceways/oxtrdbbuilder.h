@@ -21,7 +21,10 @@ public:
     using Descriptor = std::vector<double>;
 
     explicit OXTRDBBUILDER(OXTRDBGEN& engine) : _XOENGINE(&engine) {}
-    OXTRDBBUILDER& INIT(OXTRDBGEN& engine) { _XOENGINE = &engine; return *this; }
+    OXTRDBBUILDER& INIT(OXTRDBGEN& engine) {
+        _XOENGINE = &engine;
+        return *this;
+    }
 
     OXTRDBGEN* _XOENGINE;
     RWFITTING* _XOFITTING = nullptr;

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/values/settingslinks.h"
+#include "common/fileutil.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -67,7 +67,9 @@ bool dbdataAppend(OXTRDBGEN& engine, const DbdataRecord& r) {
     app::OXDBSERVER* db = engine._XODBDEVICES.get();
     if (!db) return false;
     for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"OZ", &r.oz},
-                                      {"IDSTRING", &r.id}, {"DESCR", &r.descr}, {"PROD_CODE", &r.code}}) {
+                                      {"IDSTRING", &r.id},
+                                      {"DESCR", &r.descr},
+                                      {"PROD_CODE", &r.code}}) {
         const int pos = db->fieldPos(field);
         if (pos > 0 && dbdataChars(*text) > static_cast<std::size_t>(db->field(pos).length)) {
             app::settingsLinks().debugOutput(std::string("raceway device ") + r.cell + ": " + field + " \"" + *text +
@@ -166,7 +168,8 @@ std::vector<std::string> OXTRDBDATAGEN::GETPROPS(const std::string& line) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t semi = line.find(';', from);
-        std::string field = common::trimSpaces(line.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+        std::string field = common::trimSpaces(
+            line.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
         if (!field.empty() && field.front() == '"') field.erase(0, 1);
         if (!field.empty() && field.back() == '"') field.pop_back();
         out.push_back(field);
@@ -203,7 +206,8 @@ bool OXTRDBDATAGEN::IMPORTFROMCSV(const std::string& path) {
         // A short line would leave its record half filled.
         if (fields.size() < dbdataFieldsNeeded(k)) {
             _XASKIPPEDLINES.push_back(number);
-            app::settingsLinks().debugOutput(path + ": line " + std::to_string(number) + " has too few fields, skipped");
+            app::settingsLinks().debugOutput(path + ": line " + std::to_string(number) +
+                                             " has too few fields, skipped");
             continue;
         }
         if (straight) ADDSTRAIGHTRECORD(fields);
@@ -367,11 +371,11 @@ std::string OXTRDBDATAGEN::BUILDDESCR(const std::string& description, const std:
 
 std::string OXTRDBDATAGEN::BUILDOZ(int value) {
     switch (value) {
-        case 3: return "02000001";
-        case 4: return "02100001";
-        case 5: return "02200001";
-        case 6: return "02300001";
-        default: return {};
+    case 3: return "02000001";
+    case 4: return "02100001";
+    case 5: return "02200001";
+    case 6: return "02300001";
+    default: return {};
     }
 }
 

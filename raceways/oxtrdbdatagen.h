@@ -44,8 +44,7 @@ public:
     bool UPDATE();
     static std::string FORMATFLOATSTRING(const std::string& text);
     static std::string INTFORMAT(const std::string& text);
-    static std::string BUILDDESCR(const std::string& description, const std::string& width,
-                                  const std::string& height);
+    static std::string BUILDDESCR(const std::string& description, const std::string& width, const std::string& height);
     static std::string BUILDOZ(int value);
 
     // Numbers (1-based) of the import lines skipped as too short by the last

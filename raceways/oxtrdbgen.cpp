@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
-#include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 
@@ -154,10 +154,10 @@ OXTRDBGEN& OXTRDBGEN::CHECKDBS() {
     // device database generator writes), so a created table opens with its
     // three indexes.
     const dbf::Structure fields = {
-        {"OZ", 'C', 20, 0},      {"DESCR", 'C', 50, 0},     {"DRAWING", 'M', 10, 0},   {"CONNECTS", 'N', 2, 0},
-        {"STRUCTURE", 'M', 10, 0}, {"METRICS", 'M', 10, 0}, {"DRAWING_2D", 'M', 10, 0}, {"DEV_GROUP", 'N', 2, 0},
-        {"PROPS", 'M', 10, 0},   {"IDSTRING", 'C', 40, 0},  {"ILINES", 'M', 10, 0},    {"PROD_CODE", 'C', 40, 0},
-        {"UNIT", 'C', 10, 0},    {"QUANT", 'N', 12, 3},     {"ATTRIBS", 'M', 10, 0},   {"TYPE", 'C', 40, 0},
+        {"OZ", 'C', 20, 0},        {"DESCR", 'C', 50, 0},    {"DRAWING", 'M', 10, 0},    {"CONNECTS", 'N', 2, 0},
+        {"STRUCTURE", 'M', 10, 0}, {"METRICS", 'M', 10, 0},  {"DRAWING_2D", 'M', 10, 0}, {"DEV_GROUP", 'N', 2, 0},
+        {"PROPS", 'M', 10, 0},     {"IDSTRING", 'C', 40, 0}, {"ILINES", 'M', 10, 0},     {"PROD_CODE", 'C', 40, 0},
+        {"UNIT", 'C', 10, 0},      {"QUANT", 'N', 12, 3},    {"ATTRIBS", 'M', 10, 0},    {"TYPE", 'C', 40, 0},
     };
     const bool ansi = dbf::ansi();
     dbf::setAnsi(false);
@@ -325,8 +325,9 @@ bool OXTRDBGEN::CONVERT2FEET() {
             const auto parts = common::GETSTRWORDSDELIMITERALLOWEMPTY(line, ',');
             auto num = [&](std::size_t k) { return k < parts.size() ? num::val(parts[k]) : 0.0; };
             if (group == KDEVICEGROUPTRAYS) {
-                props += dbgenTwoDecimals(dbgenToFeet(num(0), true)) + "," + dbgenTwoDecimals(dbgenToFeet(num(1), false)) +
-                         "," + dbgenTwoDecimals(dbgenToFeet(num(2), false)) + "\r\n";
+                props += dbgenTwoDecimals(dbgenToFeet(num(0), true)) + "," +
+                         dbgenTwoDecimals(dbgenToFeet(num(1), false)) + "," +
+                         dbgenTwoDecimals(dbgenToFeet(num(2), false)) + "\r\n";
             } else {
                 props += (parts.empty() ? std::string() : parts[0]) + "," +
                          dbgenTwoDecimals(dbgenToFeet(num(1), true)) + "," +

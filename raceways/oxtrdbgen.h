@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -367,11 +367,23 @@ public:
     bool OPENDBEXCLUSIVE();
     static std::string INDEXFILE(const std::string& table, int order);
     void DESTROY();
-    OXTRDBGEN& SET2D() { _XL2D = true; return *this; }
-    OXTRDBGEN& SET3D() { _XL2D = false; return *this; }
+    OXTRDBGEN& SET2D() {
+        _XL2D = true;
+        return *this;
+    }
+    OXTRDBGEN& SET3D() {
+        _XL2D = false;
+        return *this;
+    }
     std::string GETDRAWINGNAME(app::OXDBSERVER& record) const;
-    OXTRDBGEN& SETFACTORINCH() { _XIUNITFACTOR = 1; return *this; }
-    OXTRDBGEN& SETFACTORMILLIMETER() { _XIUNITFACTOR = 1000; return *this; }
+    OXTRDBGEN& SETFACTORINCH() {
+        _XIUNITFACTOR = 1;
+        return *this;
+    }
+    OXTRDBGEN& SETFACTORMILLIMETER() {
+        _XIUNITFACTOR = 1000;
+        return *this;
+    }
     double SIZE(double number) const { return _XIUNITFACTOR == 1000 ? number * 0.001 : number; }
     double FSCALEFACTOR() const { return _XFSCALEFACTOR; }
     const std::string& CDBDEVICES() const { return _XCDBDEVICES; }

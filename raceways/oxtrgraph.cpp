@@ -6,9 +6,9 @@
 
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 
@@ -178,10 +178,10 @@ bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
         });
         if (count != std::max(edgesStated, 0)) return false;
         std::vector<int> edges;
-        for (int j = 1; j <= count; ++j) edges.push_back(graphInt(file.GETSTRINGVALUE(s, "EDGE_" + std::to_string(j), "0")));
+        for (int j = 1; j <= count; ++j)
+            edges.push_back(graphInt(file.GETSTRINGVALUE(s, "EDGE_" + std::to_string(j), "0")));
         // Two or more numbers all alike: the CAD side's loop on one run.
-        if (!DIFFERENTVALUESINARRAY(edges))
-            continue;
+        if (!DIFFERENTVALUESINARRAY(edges)) continue;
         std::vector<std::string> list;
         for (int e : edges) {
             list.push_back(std::to_string(e));

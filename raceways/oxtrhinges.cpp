@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/tables/oopendbf.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrsearch.h"
 
@@ -92,7 +92,8 @@ bool OXTRDBGEN::INSERTHINGES(OXTRNODE& node) {
         if (static_cast<int>(hingesNumber(*db, "CONNECTS")) != node.IHOWMANYEDGES() ||
             static_cast<int>(hingesNumber(*db, "DEV_GROUP")) != KDEVICEGROUPHINGES)
             continue;
-        if (!searchReadConnectors(hingesText(*db, "PROPS"), SearchPropsForm::Hinge, _XFSCALEFACTOR, connectors)) continue;
+        if (!searchReadConnectors(hingesText(*db, "PROPS"), SearchPropsForm::Hinge, _XFSCALEFACTOR, connectors))
+            continue;
         if (ANGLESTUCTUREEQUAL(node._XAEDGES, connectors, *device, false)) {
             matched = true;
             break;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "app/values/appvalues.h"
-#include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -15,15 +16,14 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
-#include "platform/codepage/codepage.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -43,7 +43,8 @@ struct TrInfoColumn {
 void trInfoColumns(gui::ListView& lv, const std::vector<TrInfoColumn>& cols) {
     for (const auto& c : cols) {
         // Never narrower than the caption, so no heading is cut.
-        const int chars = std::max(c.chars, static_cast<int>(cp::utf8Length(app::_T(c.caption, "LISTVIEW_COLUMN"))) + 1);
+        const int chars = std::max(c.chars,
+                                   static_cast<int>(cp::utf8Length(app::_T(c.caption, "LISTVIEW_COLUMN"))) + 1);
         app::addListColumn(lv, {c.name, c.caption, chars * kTrInfoCharWidth, c.right ? 1 : 0});
     }
 }
@@ -161,8 +162,8 @@ void OXTRINFO::GETDATA(const objects::OXIOBJECT& route) {
             // The field's padding is no part of the line's OZ.
             rec->_XCLINE = line ? line->_XCDESCR : common::rtrimSpaces(linenr);
             const std::string name = common::trimSpaces(db.getString("KNAME"));
-            rec->_XCKNR =
-                !name.empty() ? name : cables::OXCM::BUILDKNR(rec->_XCLINE, common::trimSpaces(db.getString("KNR")));
+            rec->_XCKNR = !name.empty() ? name
+                                        : cables::OXCM::BUILDKNR(rec->_XCLINE, common::trimSpaces(db.getString("KNR")));
             rec->_XCKABEL_ART = db.getString("KABEL_ART");
             rec->_XCKABEL_DIM = db.getString("KABEL_DIM");
             rec->_XIANZAHL = static_cast<std::int32_t>(db.getNumber("ANZAHL"));

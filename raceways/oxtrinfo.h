@@ -32,9 +32,9 @@ public:
     std::string _XCDIST;
     std::string _XCLINE;
     std::string _XCKNR;
-    std::string _XCKABEL_ART;   // as stored: padded in the cable table, trimmed for extra cables
+    std::string _XCKABEL_ART;  // as stored: padded in the cable table, trimmed for extra cables
     std::string _XCKABEL_DIM;
-    double _XFMM = 0.0;         // 0 when the master data do not know the type and dimension
+    double _XFMM = 0.0;  // 0 when the master data do not know the type and dimension
     double _XFFILLFACT = 0.0;
     std::int32_t _XIANZAHL = 0;
     std::string _XCSORT;
@@ -55,7 +55,7 @@ public:
     void GETDATA(const objects::OXIOBJECT& route);
 
     int IHOWMANY() const { return static_cast<int>(records_.size()); }
-    OXTRINFORECPTR GETRECBYINDEX(int n) const;   // 1-based; none outside
+    OXTRINFORECPTR GETRECBYINDEX(int n) const;  // 1-based; none outside
     const std::vector<OXTRINFORECPTR>& records() const { return records_; }
 
     void SETUPKUMLV(gui::ListView& listView) const;

@@ -52,8 +52,7 @@ bool OXTRDBGEN::BUILDINFOLINES(const OXTRDEVICE& part, RWFITTING& fitting) const
     const double sigma = part._XFSLOPE;
     const bool hinge = ISHINGE(part._XCIDSTRING);
     const bool reducer = ISREDUCER(part._XCIDSTRING);
-    const bool straightWithCut =
-        part._XCIFCCLASS == "IfcCableCarrierSegmentType" && !part._XCCUTPOINT.empty();
+    const bool straightWithCut = part._XCIFCCLASS == "IfcCableCarrierSegmentType" && !part._XCCUTPOINT.empty();
 
     for (std::size_t k = 0; k < n; ++k) {
         const OXTRNODECONNECTOR& c = part._XACONNECTORS[k];

@@ -46,8 +46,7 @@ bool OXTRDBGEN::CHECKJOIN(const OXTRNODE& node) const {
     if (ISJOIN(node._XCIDSTRING) || ISOFFSET(node._XCIDSTRING)) return false;
     const OXTREDGE& e1 = node._XAEDGES[0];
     const OXTREDGE& e2 = node._XAEDGES[1];
-    if (!ANGLESEQUAL(e1._XFANGLE, e2._XFANGLE) &&
-        !ANGLESEQUAL(NORMANGLE(e1._XFANGLE), NORMANGLE(e2._XFANGLE + 180.0)))
+    if (!ANGLESEQUAL(e1._XFANGLE, e2._XFANGLE) && !ANGLESEQUAL(NORMANGLE(e1._XFANGLE), NORMANGLE(e2._XFANGLE + 180.0)))
         return false;
     if (e1._XFOFFSET1 != e2._XFOFFSET1 || e1._XFOFFSET2 != e2._XFOFFSET2) return false;
     if (e1._XIMODEL != e2._XIMODEL || e1._XITYPE != e2._XITYPE) return false;

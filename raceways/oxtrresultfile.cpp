@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/settingslinks.h"
 #include "app/text/translator.h"
+#include "app/values/settingslinks.h"
+#include "app/values/usunits.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
@@ -166,8 +166,7 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
             out.WRITEPROPLINE("CONTINUEPOINT", d._XCCONTINUEPOINT);
             out.WRITEENDSECTION();
         };
-        auto slopeBlock = [&](const std::string& var, const std::string& at, double direction,
-                              const std::string& by) {
+        auto slopeBlock = [&](const std::string& var, const std::string& at, double direction, const std::string& by) {
             out.WRITESTARTSECTION();
             out.WRITECOMMANDLINE("SLOPE");
             out.WRITEPROPLINE("VAR", var);
@@ -254,8 +253,8 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
     const std::string scale = num::shortestText(FSCALEFACTOR());
     auto cell = [&](const std::string& name) { return folders_.cableSupport + "\\" + name; };
     auto turn = [&](const std::string& at, double direction, const std::string& by) {
-        for (const std::string& s : {std::string("_rotate3d"), std::string("(entlast)"), std::string(), std::string("2P"),
-                                     at, resultAxisPoint(at, direction), by})
+        for (const std::string& s : {std::string("_rotate3d"), std::string("(entlast)"), std::string(),
+                                     std::string("2P"), at, resultAxisPoint(at, direction), by})
             lines.push_back(s);
     };
     for (const OXTRDEVICEPTR& part : _XARESULT) {
@@ -268,9 +267,9 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
         if (flat) {
             OXTR2DTRAY outline;
             outline.BUILDFROMDEVICEOBJECT(d, FSCALEFACTOR());
-            for (const std::string& s : {std::string("_line"), outline._XOLINE1FROM.ASSTRING(),
-                                         outline._XOLINE1TO.ASSTRING(), std::string(), std::string("_line"),
-                                         outline._XOLINE2FROM.ASSTRING(), outline._XOLINE2TO.ASSTRING(), std::string()})
+            for (const std::string& s :
+                 {std::string("_line"), outline._XOLINE1FROM.ASSTRING(), outline._XOLINE1TO.ASSTRING(), std::string(),
+                  std::string("_line"), outline._XOLINE2FROM.ASSTRING(), outline._XOLINE2TO.ASSTRING(), std::string()})
                 lines.push_back(s);
             continue;
         }
@@ -283,9 +282,9 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
         if (d._XFSLOPE != 0) turn(insert, d._XFINSERTANGLE + 90, slope);
         if (d._XLFLIP) turn(resultPoint(d._XCINSPOINT).ASSTRING(), d._XFINSERTANGLE, "180");
         if (!d._XCCUTPOINT.empty() && !_XL2D) {
-            for (const std::string& s : {std::string("_explode"), std::string("(entlast)"),
-                                         std::string("(setq C1 (entlast))"), std::string("_insert"), cell("cutter"),
-                                         std::string("F"), scale, d._XCCUTPOINT, angle})
+            for (const std::string& s :
+                 {std::string("_explode"), std::string("(entlast)"), std::string("(setq C1 (entlast))"),
+                  std::string("_insert"), cell("cutter"), std::string("F"), scale, d._XCCUTPOINT, angle})
                 lines.push_back(s);
             if (d._XFSLOPE != 0) turn(d._XCCUTPOINT, d._XFINSERTANGLE + 90, slope);
             for (const std::string& s : {std::string("_explode"), std::string("(entlast)"), std::string("_subtract"),
@@ -293,8 +292,8 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
                 lines.push_back(s);
         }
         for (const auto& info : d._XAINFOLINES)
-            for (const std::string& s : {std::string("_line"), info->_XOLINE._XOP1.ASSTRING(),
-                                         info->_XOLINE._XOP2.ASSTRING(), std::string()})
+            for (const std::string& s :
+                 {std::string("_line"), info->_XOLINE._XOP1.ASSTRING(), info->_XOLINE._XOP2.ASSTRING(), std::string()})
                 lines.push_back(s);
         if (!d._XCCONTINUEPOINT.empty())
             for (const std::string& s : {std::string("_circle"), d._XCCONTINUEPOINT, std::string("0.3")})

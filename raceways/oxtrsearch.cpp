@@ -5,9 +5,9 @@
 #include <cctype>
 #include <limits>
 
+#include "app/tables/oopendbf.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrsearch.h"
 #include "raceways/rwdata.h"
@@ -109,8 +109,9 @@ bool searchReadConnectors(const std::string& memo, SearchPropsForm form, double 
     }
     // Connectors of equal angle keep their line order.
     if (form == SearchPropsForm::Fitting || form == SearchPropsForm::Hinge || form == SearchPropsForm::Hinge2D)
-        std::stable_sort(out.begin(), out.end(),
-                         [](const OXTRNODECONNECTOR& a, const OXTRNODECONNECTOR& b) { return a._XFANGLE < b._XFANGLE; });
+        std::stable_sort(out.begin(), out.end(), [](const OXTRNODECONNECTOR& a, const OXTRNODECONNECTOR& b) {
+            return a._XFANGLE < b._XFANGLE;
+        });
     return true;
 }
 
@@ -278,9 +279,8 @@ bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
 
 OXTRDEVICEPTR OXTRDBGEN::GETDEVICEBYID(int nodeId) const {
     // Devices without an object never match: their key is one no node has.
-    const std::size_t at = resultByNode_.find(_XARESULT, nodeId, [](const OXTRDEVICEPTR& d) {
-        return d ? d->_XINODEID : std::numeric_limits<int>::min();
-    });
+    const std::size_t at = resultByNode_.find(
+        _XARESULT, nodeId, [](const OXTRDEVICEPTR& d) { return d ? d->_XINODEID : std::numeric_limits<int>::min(); });
     if (at == FirstIndex<int>::npos || nodeId == std::numeric_limits<int>::min()) return nullptr;
     return _XARESULT[at];
 }

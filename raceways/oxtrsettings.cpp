@@ -4,12 +4,12 @@
 #include <cctype>
 #include <map>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "app/values/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
@@ -49,9 +49,13 @@ int OXTRDBGENRULES::modelCount(int rule) const {
     auto it = models_.find(rule);
     if (it == models_.end()) {
         const std::string s = "RULE" + std::to_string(rule);
-        it = models_.emplace(rule, app::COUNTEDENTRIES(*_XOINIFILE, s, "MODELS", [&s](int m) {
-                                 return app::COUNTEDENTRY{s, "MODEL" + std::to_string(m) + "_ID"};
-                             })).first;
+        it = models_
+                 .emplace(rule,
+                          app::COUNTEDENTRIES(*_XOINIFILE, s, "MODELS",
+                                              [&s](int m) {
+                                                  return app::COUNTEDENTRY{s, "MODEL" + std::to_string(m) + "_ID"};
+                                              }))
+                 .first;
     }
     return it->second;
 }
@@ -79,8 +83,8 @@ std::string OXTRDBGENRULES::GETRULEVALUE(const std::string& key, const std::stri
 
 OXTRPREFERENCES::OXTRPREFERENCES(const std::string& masterDataFolder) {
     if (!masterDataFolder.empty())
-        _XOINIFILE =
-            std::make_shared<app::OYINIFILE>(fs::join(fs::resolvePath(masterDataFolder), "RACEWAY.INI").string());
+        _XOINIFILE = std::make_shared<app::OYINIFILE>(
+            fs::join(fs::resolvePath(masterDataFolder), "RACEWAY.INI").string());
     GETDATA();
 }
 

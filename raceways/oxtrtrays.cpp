@@ -161,8 +161,8 @@ bool OXTRDBGEN::BUILDTRAYS2D(const OXTRNODE& node) {
         if (!SEARCHTRAYSINDB(tray, width)) continue;
         const common::OXGPOINT3D s = node._XOINSPOINT;
         const common::OXGPOINT3D p = traysPoint(b->_XCINSPOINT);
-        const double theta =
-            LEVELCHANGE90DEGREES(s, p) ? GETALTERNATIVEANGLE(node, edge, true) : common::OXGANGLE2D(s, p);
+        const double theta = LEVELCHANGE90DEGREES(s, p) ? GETALTERNATIVEANGLE(node, edge, true)
+                                                        : common::OXGANGLE2D(s, p);
         double h = SIZE(a->GETCONNECTORSOFFSET(edge._XIINDEX));
         double k = SIZE(b->GETCONNECTORSOFFSET(edge._XIINDEX));
         const double m = SIZE(tray->_XFLENGTH);

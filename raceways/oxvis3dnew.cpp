@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/values/exchangefile.h"
 #include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
@@ -46,13 +46,16 @@ struct Vis3dRun {
     // library lacks (all symbols when there is no library) or a body of
     // type LI.
     void symbol(const objects::OXIOBJECT& object) {
-        symbols::OXSLSYMPTR sym =
-            library && library->_XOSYMS ? library->_XOSYMS->GETSYM(object.GETPROPVALUE(OXI::KPROPSYMOZ)) : nullptr;
+        symbols::OXSLSYMPTR sym = library && library->_XOSYMS
+                                      ? library->_XOSYMS->GETSYM(object.GETPROPVALUE(OXI::KPROPSYMOZ))
+                                      : nullptr;
         if (!sym) return;
         sym->_XCTYPEOZ = object.GETPROPVALUE(OXI::KPROPTYPE);
         sym->SETTYPEATTTRIBS(library);
-        if (object.GETPROPVALUE(OXI::KPROP3DSYMVIS).empty()) body.READFROMDATASTRING(common::trimSpaces(sym->_XCVIS));
-        else body.READFROMOBJECT(object, true);
+        if (object.GETPROPVALUE(OXI::KPROP3DSYMVIS).empty())
+            body.READFROMDATASTRING(common::trimSpaces(sym->_XCVIS));
+        else
+            body.READFROMOBJECT(object, true);
         const std::string own1 = object.GETPROPVALUE(OXI::KPROPCLEARANCE1);
         const std::string own2 = object.GETPROPVALUE(OXI::KPROPCLEARANCE2);
         body.READFROMCLEARANCESTRING(own1.empty() ? common::trimSpaces(sym->_XCCL1) : own1, 1);
@@ -69,13 +72,16 @@ struct Vis3dRun {
 
     void raceway(const objects::OXIOBJECT& object) {
         if (first.READFROMSTRING(object.GETPROPVALUE(OXI::KPROPHANGER1), hangers) && first._XOHANGER) {
-            if (first._XOHANGER->_XSISHAPE == OXHANGERS::KHANGERSHAPEDYNAMICCYLINDER) dynamicCylinder(object);
-            else static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list));
+            if (first._XOHANGER->_XSISHAPE == OXHANGERS::KHANGERSHAPEDYNAMICCYLINDER)
+                dynamicCylinder(object);
+            else
+                static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list));
         }
         for (const int property : {OXI::KPROPHANGER2, OXI::KPROPHANGER3, OXI::KPROPHANGER4, OXI::KPROPHANGER5,
                                    OXI::KPROPHANGER6, OXI::KPROPHANGER7})
             if (first.READFROMSTRING(object.GETPROPVALUE(property), hangers))
-                static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list, true));
+                static_cast<void>(
+                    first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list, true));
     }
 
     // Hanger 1 reaches up to hanger 2: one record per connection of hanger
@@ -92,8 +98,8 @@ struct Vis3dRun {
         static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list, false, z,
                                               hangerDecimalText(top._XFCONOFFSET1)));
         if (top._XICONNECTIONS >= 2)
-            static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list, false,
-                                                  z, hangerDecimalText(top._XFCONOFFSET2)));
+            static_cast<void>(first.WRITE2IPCDATA(object, racewayCategory, kVis3dIfcType, heights.get(), list, false, z,
+                                                  hangerDecimalText(top._XFCONOFFSET2)));
     }
 };
 
@@ -107,8 +113,10 @@ bool OXVIS3DNEW(const std::vector<objects::OXIOBJECTPTR>& objects) {
         // Unique handles name the drawing the object came from. Without an
         // open drawing the objects keep the drawing names they came with.
         if (dm && dm->_XODOC) dm->_XODOC->_XCLOGICALNAME = object->_XCDWG;
-        if (object->_XCTYPE == OXI::KOBJECTTYPESYM) run.symbol(*object);
-        else run.raceway(*object);
+        if (object->_XCTYPE == OXI::KOBJECTTYPESYM)
+            run.symbol(*object);
+        else
+            run.raceway(*object);
     }
     return app::OXCDPUTPARAMETERSSEQUENTIAL(app::kStatusJob, run.list);
 }

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -113,9 +113,8 @@ void OXTRUNKING::INIT(const std::string& masterDataFolder) {
     const std::string file = vsJoin(masterDataFolder, "OXTRUNKING.INI");
     if (file.empty()) return;
     app::OYINIFILE ini(file);
-    const int n = racewayCount(ini, "TRUNKING", "HowMany", "TRUNKING", [](int i) {
-        return "T" + std::to_string(i) + "Descr";
-    });
+    const int n = racewayCount(ini, "TRUNKING", "HowMany", "TRUNKING",
+                               [](int i) { return "T" + std::to_string(i) + "Descr"; });
     for (int i = 1; i <= n; ++i) {
         auto t = std::make_shared<OXTRUNK>();
         const std::string k = "T" + std::to_string(i);
@@ -154,9 +153,8 @@ void OXBOXES::INIT(const std::string& masterDataFolder) {
     const std::string file = vsJoin(masterDataFolder, "OXTRUNKING.INI");
     if (file.empty()) return;
     app::OYINIFILE ini(file);
-    const int n = racewayCount(ini, "BOXES", "HowMany", "BOXES", [](int i) {
-        return "B" + std::to_string(i) + "Descr";
-    });
+    const int n = racewayCount(ini, "BOXES", "HowMany", "BOXES",
+                               [](int i) { return "B" + std::to_string(i) + "Descr"; });
     for (int i = 1; i <= n; ++i) {
         auto b = std::make_shared<OXBOX>();
         b->_XIID = i;
@@ -186,9 +184,7 @@ OXBOXPTR OXBOXES::GETBOXBYID(int id) const {
 
 // ---------------------------------------------------------------- type list
 
-std::string racewayProjectFolder() {
-    return app::noProjectOpen() ? std::string() : app::currentProjectDirectory();
-}
+std::string racewayProjectFolder() { return app::noProjectOpen() ? std::string() : app::currentProjectDirectory(); }
 
 OXVSTYPES::OXVSTYPES() { INIT(racewayMasterDataFolder(), racewayProjectFolder()); }
 OXVSTYPES::OXVSTYPES(const std::string& masterDataFolder, const std::string& projectFolder) {
@@ -206,9 +202,7 @@ void OXVSTYPES::INIT(const std::string& masterDataFolder, const std::string& pro
     const std::string defaultsFile = vsJoin(projectFolder, "CSSGEN.INI");
     std::unique_ptr<app::OYINIFILE> defaults;
     if (!defaultsFile.empty()) defaults = std::make_unique<app::OYINIFILE>(defaultsFile);
-    const int n = racewayCount(ini, "VSTYPES", "HowMany", "VSTYPES", [](int i) {
-        return "Item" + std::to_string(i);
-    });
+    const int n = racewayCount(ini, "VSTYPES", "HowMany", "VSTYPES", [](int i) { return "Item" + std::to_string(i); });
     for (int i = 1; i <= n; ++i) {
         auto t = std::make_shared<OXVSTYPE>();
         const std::string item = "Item" + std::to_string(i);
@@ -230,9 +224,8 @@ void OXVSTYPES::INIT(const std::string& masterDataFolder, const std::string& pro
         t->_XIDEFAULTPRODUCT = value > -1e9 && value < 1e9 ? static_cast<int>(value) : 0;
         t->_XCDESCR = ini.GETSTRINGVALUE("VSTYPES", item);
         t->_XSICLASSID = OXVSTYPE::classOfShape(ini.GETINTVALUE("VSTYPES", item + "UShape"));
-        const int subtypes = racewayCount(ini, "VSTYPES", item + "Subtypes", "VSTYPES", [&item](int m) {
-            return item + "Subtype" + std::to_string(m);
-        });
+        const int subtypes = racewayCount(ini, "VSTYPES", item + "Subtypes", "VSTYPES",
+                                          [&item](int m) { return item + "Subtype" + std::to_string(m); });
         for (int m = 1; m <= subtypes; ++m) {
             const std::string sub = item + "Subtype" + std::to_string(m);
             t->_XASUBTYPES.emplace_back(ini.GETSTRINGVALUE("VSTYPES", sub), ini.GETINTVALUE("VSTYPES", sub + "ID"));

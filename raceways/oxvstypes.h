@@ -38,7 +38,7 @@ public:
     int add(const std::string& text, VsListValue entry);
     int itemCount() const;
     std::string itemText(int no) const;
-    int currentItemNo() const;   // 0 = none
+    int currentItemNo() const;  // 0 = none
     void setCurrentItemNo(int no);
 
     const VsListValue& value(int no) const;
@@ -69,7 +69,7 @@ public:
     int _XIID = 0;
     std::string _XCDESCR;
     std::int16_t _XSICLASSID = KTYPEOTHER;
-    std::vector<std::pair<std::string, int>> _XASUBTYPES;   // first: {"<ohne>", 0}
+    std::vector<std::pair<std::string, int>> _XASUBTYPES;  // first: {"<ohne>", 0}
     int _XIDEFAULTPRODUCT = 0;
 
     void SUBTYPES2LB(VsList& list, int wanted, bool withNone = true) const;
@@ -80,9 +80,9 @@ public:
 class OXTRUNK {
 public:
     std::int16_t _XSIRC = 0;
-    int _XIID = 0;   // position in the file; 0 for "<individuell>"
+    int _XIID = 0;  // position in the file; 0 for "<individuell>"
     std::string _XCDESCR;
-    double _XFWIDTH = 0.0;   // millimetres
+    double _XFWIDTH = 0.0;  // millimetres
     double _XFDEPTH = 0.0;
     double _XFFILLFACT = 0.0;
 };
@@ -111,7 +111,7 @@ public:
     static constexpr std::int16_t KINSERTTOP = 3;
 
     std::int16_t _XSIRC = 0;
-    int _XIID = 0;   // position in the file; 0 for "<ohne>"
+    int _XIID = 0;  // position in the file; 0 for "<ohne>"
     std::string _XCDESCR;
     // Not part of the file; kept for the record's shape only.
     double _XFLENGTH = 0.0, _XFWIDTH = 0.0, _XFHEIGHT = 0.0;

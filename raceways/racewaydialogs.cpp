@@ -6,10 +6,10 @@
 #include <QDialog>
 
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"

@@ -26,7 +26,7 @@ public:
     virtual bool SETDEFAULT(const std::string& key, const Value& value);
 };
 RacewayDefaults& racewayDefaults();
-void setRacewayDefaults(RacewayDefaults* store);   // nullptr: the built-in one
+void setRacewayDefaults(RacewayDefaults* store);  // nullptr: the built-in one
 
 // Half a catalogue width as the CAD side gets it: rounded to the decimals,
 // never cut ("0.10000", "150.00000").

@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
+#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/uda.h"
@@ -40,11 +40,26 @@ RW2SYSTEMWIN::RW2SYSTEMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(own
 // ---------------------------------------------------------------- system dialog
 
 const std::vector<std::string>& RW2SYSTEMDIALOG::KEYS() {
-    static const std::vector<std::string> keys = {
-        "Width",           "Height",         "CapStyle",       "MaterialThickness",    "Offset",
-        "OffsetBend",      "OffsetCrossover", "OffsetTee",     "Radius",               "RadiusBend",
-        "RadiusCrossover", "RadiusTee",      "FirstRungOffset", "RungHeight",          "RungSpace",
-        "RungWidth",       "RungCount",      "InnerRimSegmentCount", "OuterRimSegmentCount", "PartLengthStraight"};
+    static const std::vector<std::string> keys = {"Width",
+                                                  "Height",
+                                                  "CapStyle",
+                                                  "MaterialThickness",
+                                                  "Offset",
+                                                  "OffsetBend",
+                                                  "OffsetCrossover",
+                                                  "OffsetTee",
+                                                  "Radius",
+                                                  "RadiusBend",
+                                                  "RadiusCrossover",
+                                                  "RadiusTee",
+                                                  "FirstRungOffset",
+                                                  "RungHeight",
+                                                  "RungSpace",
+                                                  "RungWidth",
+                                                  "RungCount",
+                                                  "InnerRimSegmentCount",
+                                                  "OuterRimSegmentCount",
+                                                  "PartLengthStraight"};
     return keys;
 }
 
@@ -143,9 +158,12 @@ bool RW2SYSTEMDIALOG::SKIP(int step, const std::string&) {
 }
 
 bool RW2SYSTEMDIALOG::FOCUSINPUTCONTROL() {
-    if (control("SLEVALUE")->isVisible()) control("SLEVALUE")->setFocus();
-    else if (control("MLEVALUE")->isVisible()) control("MLEVALUE")->setFocus();
-    else if (control("LBVALUE")->isVisible()) control("LBVALUE")->setFocus();
+    if (control("SLEVALUE")->isVisible())
+        control("SLEVALUE")->setFocus();
+    else if (control("MLEVALUE")->isVisible())
+        control("MLEVALUE")->setFocus();
+    else if (control("LBVALUE")->isVisible())
+        control("LBVALUE")->setFocus();
     return true;
 }
 

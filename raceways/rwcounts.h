@@ -15,17 +15,13 @@ namespace tamo::raceways {
 template <class EntryKey>
 int racewayCount(app::OYINIFILE& ini, std::string_view section, std::string_view key, std::string entrySection,
                  EntryKey entryKey) {
-    return app::COUNTEDENTRIES(ini, section, key, [&](int i) {
-        return app::COUNTEDENTRY{entrySection, entryKey(i)};
-    });
+    return app::COUNTEDENTRIES(ini, section, key, [&](int i) { return app::COUNTEDENTRY{entrySection, entryKey(i)}; });
 }
 
 // The same for entries that are whole sections: section(i) names entry i.
 template <class SectionName>
 int racewaySectionCount(app::OYINIFILE& ini, std::string_view section, std::string_view key, SectionName sectionName) {
-    return app::COUNTEDENTRIES(ini, section, key, [&](int i) {
-        return app::COUNTEDENTRY{sectionName(i), {}};
-    });
+    return app::COUNTEDENTRIES(ini, section, key, [&](int i) { return app::COUNTEDENTRY{sectionName(i), {}}; });
 }
 
 }  // namespace tamo::raceways

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -74,9 +74,7 @@ void RWPRODUCT::READFROMFILE(app::OYINIFILE& ini, int system, int product) {
     _XLVERTBEND180 = ini.GETBOOLVALUE(s, "VertBend180");
     _XLVERTTEE = ini.GETBOOLVALUE(s, "VertTee");
     _XICLASSID = ini.GETINTVALUE(s, "ClassID");
-    const int variants = racewayCount(ini, s, "Variants", s, [](int k) {
-        return "V" + std::to_string(k) + "_ID";
-    });
+    const int variants = racewayCount(ini, s, "Variants", s, [](int k) { return "V" + std::to_string(k) + "_ID"; });
     for (int k = 1; k <= variants; ++k) {
         const std::string v = "V" + std::to_string(k);
         auto variant = std::make_shared<RWPRODUCTVARIANT>();
@@ -88,9 +86,7 @@ void RWPRODUCT::READFROMFILE(app::OYINIFILE& ini, int system, int product) {
         variant->_XFHEIGHT = ini.GETFLOATVALUE(s, v + "_H");
         _XAVARIANTS.push_back(std::move(variant));
     }
-    const int fittings = racewayCount(ini, s, "Fittings", s, [](int k) {
-        return "F" + std::to_string(k) + "_TAG";
-    });
+    const int fittings = racewayCount(ini, s, "Fittings", s, [](int k) { return "F" + std::to_string(k) + "_TAG"; });
     for (int k = 1; k <= fittings; ++k) {
         const std::string f = "F" + std::to_string(k);
         auto fitting = std::make_shared<RWFITTING>();
@@ -105,9 +101,8 @@ void RWSYSTEM::READFROMFILE(app::OYINIFILE& ini, int n) {
     const std::string s = "SYSTEM" + std::to_string(n);
     _XIINDEX = n;
     _XCDESCR = ini.GETSTRINGVALUE(s, "Descr");
-    const int products = racewaySectionCount(ini, s, "Products", [n](int m) {
-        return "SYSTEM" + std::to_string(n) + "_" + std::to_string(m);
-    });
+    const int products = racewaySectionCount(
+        ini, s, "Products", [n](int m) { return "SYSTEM" + std::to_string(n) + "_" + std::to_string(m); });
     for (int m = 1; m <= products; ++m) {
         auto product = std::make_shared<RWPRODUCT>();
         product->READFROMFILE(ini, n, m);
@@ -115,9 +110,7 @@ void RWSYSTEM::READFROMFILE(app::OYINIFILE& ini, int n) {
     }
 }
 
-std::string racewayMasterDataFolder() {
-    return app::masterDataDirectory();
-}
+std::string racewayMasterDataFolder() { return app::masterDataDirectory(); }
 
 std::string racewayMasterFile(const std::string& masterDataFolder) {
     // Without a folder there is no catalogue: a bare name would be taken
@@ -151,25 +144,22 @@ void RWDATA::INIT(const std::string& masterDataFolder) {
     file_ = racewayCatalogueFile(masterDataFolder);
     if (file_.empty()) return;
     app::OYINIFILE ini(file_);
-    const int systems = racewaySectionCount(ini, "SYSTEMS", "HowMany", [](int n) {
-        return "SYSTEM" + std::to_string(n);
-    });
+    const int systems = racewaySectionCount(ini, "SYSTEMS", "HowMany",
+                                            [](int n) { return "SYSTEM" + std::to_string(n); });
     for (int n = 1; n <= systems; ++n) {
         auto system = std::make_shared<RWSYSTEM>();
         system->READFROMFILE(ini, n);
         _XASYSTEMS.push_back(std::move(system));
     }
-    const int defs = racewayCount(ini, "FITTINGS", "HowMany", "FITTINGS", [](int n) {
-        return "F" + std::to_string(n) + "_TAG";
-    });
+    const int defs = racewayCount(ini, "FITTINGS", "HowMany", "FITTINGS",
+                                  [](int n) { return "F" + std::to_string(n) + "_TAG"; });
     for (int n = 1; n <= defs; ++n) {
         auto def = std::make_shared<RWFITTINGDEF>();
         def->READFROMFILE(ini, n);
         _XAFITTINGDEFS.push_back(std::move(def));
     }
-    const int groups = racewayCount(ini, "GROUPS", "HowMany", "GROUPS", [](int n) {
-        return "G" + std::to_string(n) + "_ID";
-    });
+    const int groups = racewayCount(ini, "GROUPS", "HowMany", "GROUPS",
+                                    [](int n) { return "G" + std::to_string(n) + "_ID"; });
     for (int n = 1; n <= groups; ++n) {
         auto group = std::make_shared<RWGROUP>();
         group->READFROMINIFILE(ini, n);
@@ -256,7 +246,7 @@ bool RWDATA::GETDEFAULTS(const std::string& variantId, const std::string& produc
             for (std::size_t k = 0; k < p._XAVARIANTS.size(); ++k) {
                 const auto& v = *p._XAVARIANTS[k];
                 if (num::val(v._XCID) != id || num::val(v._XCPRODUCTID) != product || v._XFWIDTH != width) continue;
-                _XIDEFSYSTEM = static_cast<int>(i) + 2;   // "<ohne>" heads the system list
+                _XIDEFSYSTEM = static_cast<int>(i) + 2;  // "<ohne>" heads the system list
                 _XIDEFPRODUCT = static_cast<int>(j) + 1;
                 _XIDEFVARIANT = static_cast<int>(k) + 1;
                 if (fittingTag == "VAR_STRAIGHT" && p._XLVARIABLESTRAIGHT) {

@@ -70,7 +70,7 @@ public:
     int _XIINDEX = 0;
     bool _XLVARIABLESTRAIGHT = false;
     bool _XLSLOPESTRAIGHT = false;
-    int _XIINFOLINESHAPEFLAG = 0;   // 1 or 0
+    int _XIINFOLINESHAPEFLAG = 0;  // 1 or 0
     std::vector<RWPRODUCTVARIANTPTR> _XAVARIANTS;
     std::vector<RWFITTINGPTR> _XAFITTINGS;
     bool _XLVERTBEND0 = false;

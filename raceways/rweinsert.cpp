@@ -4,14 +4,14 @@
 
 #include <QWidget>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"

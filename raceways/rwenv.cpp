@@ -2,15 +2,15 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
-#include "common/strings.h"
 #include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "raceways/racewaydialogs.h"
@@ -56,7 +56,7 @@ RWENVDIALOG::RWENVDIALOG(QWidget* owner, bool calledByCad) : RWENVWIN(owner, cal
     CLEARERRMSG();
     const bool us = rwEnvUsEdition();
     showEnvelope({rwEnvDefault("RWENV_WIDTH", us ? "2" : "0.75"), rwEnvDefault("RWENV_HEIGHT", us ? "1" : "0.5"),
-          rwEnvDefault("RWENV_OFFSET", us ? "0" : "0.0")});
+                  rwEnvDefault("RWENV_OFFSET", us ? "0" : "0.0")});
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBSAVE", gui::Event::Clicked, [this] { PBSAVE(); });
     on("PBLOAD", gui::Event::Clicked, [this] { PBLOAD(); });

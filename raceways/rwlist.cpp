@@ -17,8 +17,8 @@ void RacewayList::clear() {
 int RacewayList::add(const std::string& text, RacewayListValue entry) {
     // A width is also written as the control's own value, so that a caller
     // reading the control directly sees it.
-    const std::string valueText =
-        std::holds_alternative<double>(entry) ? racewaySizeText(std::get<double>(entry)) : std::string();
+    const std::string valueText = std::holds_alternative<double>(entry) ? racewaySizeText(std::get<double>(entry))
+                                                                        : std::string();
     const int no = combo_ ? combo_->addItem(text, valueText) : list_->addItem(text, valueText);
     if (no >= 1) {
         if (static_cast<int>(values_.size()) < no) values_.resize(static_cast<std::size_t>(no));
@@ -53,9 +53,8 @@ std::shared_ptr<RWFITTING> RacewayList::fitting(int no) const {
 
 std::shared_ptr<RWPRODUCTVARIANT> RacewayList::variant(int no) const {
     const auto& v = value(no);
-    return std::holds_alternative<std::shared_ptr<RWPRODUCTVARIANT>>(v)
-               ? std::get<std::shared_ptr<RWPRODUCTVARIANT>>(v)
-               : nullptr;
+    return std::holds_alternative<std::shared_ptr<RWPRODUCTVARIANT>>(v) ? std::get<std::shared_ptr<RWPRODUCTVARIANT>>(v)
+                                                                        : nullptr;
 }
 
 double RacewayList::width(int no) const {

@@ -32,7 +32,7 @@ public:
     int add(const std::string& text, RacewayListValue entry = {});
     int itemCount() const;
     std::string itemText(int no) const;
-    int currentItemNo() const;   // 0 = none
+    int currentItemNo() const;  // 0 = none
     void setCurrentItemNo(int no);
 
     // An entry's value; nothing (monostate) for an entry without one or a

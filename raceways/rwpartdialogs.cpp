@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "app/ui/mbox.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/values/oyinifile.h"
 #include "app/text/translator.h"
+#include "app/values/oyinifile.h"
 #include "platform/gui/controls.h"
 #include "raceways/rwcounts.h"
 #include "raceways/rwdata.h"
@@ -11,7 +11,7 @@
 namespace tamo::raceways {
 
 namespace {
-constexpr int kPrefCharWidth = 6;   // pixels of one character of the dialog font
+constexpr int kPrefCharWidth = 6;  // pixels of one character of the dialog font
 }
 
 RWPROMPT::RWPROMPT() { INIT(racewayMasterDataFolder()); }
@@ -22,9 +22,8 @@ void RWPROMPT::INIT(const std::string& masterDataFolder) {
     const std::string file = racewayMasterFile(masterDataFolder);
     if (file.empty()) return;
     app::OYINIFILE ini(file);
-    const int systems = racewayCount(ini, "PROMPT_SYSTEMS", "HowMany", "PROMPT_SYSTEMS", [](int n) {
-        return "S" + std::to_string(n) + "_DESCR";
-    });
+    const int systems = racewayCount(ini, "PROMPT_SYSTEMS", "HowMany", "PROMPT_SYSTEMS",
+                                     [](int n) { return "S" + std::to_string(n) + "_DESCR"; });
     for (int n = 1; n <= systems; ++n) {
         const std::string s = "S" + std::to_string(n);
         RWPROMPTSYSTEM system;
@@ -32,9 +31,8 @@ void RWPROMPT::INIT(const std::string& masterDataFolder) {
         system._XCDESCR = ini.GETSTRINGVALUE("PROMPT_SYSTEMS", s + "_DESCR");
         _XAPROMPTSYSTEMS.push_back(std::move(system));
     }
-    const int parts = racewayCount(ini, "FITTINGS", "HowMany", "FITTINGS", [](int n) {
-        return "F" + std::to_string(n) + "_TAG";
-    });
+    const int parts = racewayCount(ini, "FITTINGS", "HowMany", "FITTINGS",
+                                   [](int n) { return "F" + std::to_string(n) + "_TAG"; });
     for (int n = 1; n <= parts; ++n) {
         const std::string f = "F" + std::to_string(n);
         RWPROMPTPART part;
@@ -67,9 +65,8 @@ void RWPREFS::INIT(const std::string& masterDataFolder) {
     const std::string file = racewayMasterFile(masterDataFolder);
     if (file.empty()) return;
     _XOPREFINI = std::make_unique<app::OYINIFILE>(file);
-    const int n = racewaySectionCount(*_XOPREFINI, "PREFERENCES", "HOWMANY", [](int i) {
-        return "PREFERENCE_" + std::to_string(i);
-    });
+    const int n = racewaySectionCount(*_XOPREFINI, "PREFERENCES", "HOWMANY",
+                                      [](int i) { return "PREFERENCE_" + std::to_string(i); });
     for (int i = 1; i <= n; ++i)
         _XAPREFDESCRS.push_back(_XOPREFINI->GETSTRINGVALUE("PREFERENCE_" + std::to_string(i), "DESCR"));
 }

@@ -61,7 +61,7 @@ public:
 
     std::int16_t _XSIRC = 0;
     std::unique_ptr<app::OYINIFILE> _XOPREFINI;
-    std::vector<std::string> _XAPREFDESCRS;   // description of preference n at n - 1
+    std::vector<std::string> _XAPREFDESCRS;  // description of preference n at n - 1
 
     // One column "Beschreibung"; an empty 1 x 16 small image list.
     void SETUPLV(gui::ListView& listView) const;

@@ -6,14 +6,14 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -58,7 +58,7 @@ std::string racewayDecimalText(double value) { return racewaySizeText(value == 0
 
 std::string racewayFixedText(double value, int decimals) {
     double r = num::roundHalfAway(value, decimals);
-    if (r == 0.0) r = 0.0;   // no "-0.00"
+    if (r == 0.0) r = 0.0;  // no "-0.00"
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
     return buf;
@@ -241,8 +241,7 @@ void RWDIALOG::DISPLAYDETAILS(int variantPosition, int fittingPosition) {
     auto& append = get<gui::ComboBox>("CBVERTAPPENDFITTING");
     append.clear();
     append.addItem(app::_T("<ohne>"), std::to_string(RWDATA::KVERTAPPENDNONE));
-    if (product._XLVERTBEND0)
-        append.addItem(app::_T("Fortfuehrung 0 Grad"), std::to_string(RWDATA::KVERTAPPEND0));
+    if (product._XLVERTBEND0) append.addItem(app::_T("Fortfuehrung 0 Grad"), std::to_string(RWDATA::KVERTAPPEND0));
     if (product._XLVERTBEND180)
         append.addItem(app::_T("Fortfuehrung 180 Grad"), std::to_string(RWDATA::KVERTAPPEND180));
     if (product._XLVERTTEE) append.addItem(app::_T("Fortfuehrung T-Stueck"), std::to_string(RWDATA::KVERTAPPENDTEE));
@@ -294,8 +293,8 @@ void RWDIALOG::MODEMODE() {
     if (_XIMODE == KMODEINSERTMULTIPLE) return;
     const bool vertical = _XIMODE == KMODECONTINUEVER;
     get<gui::Edit>("SLEHEIGHT").setEnabled(_XIMODE == KMODEINSERT);
-    for (const char* name : {"SLEVANGLE", "FTVANGLE", "SLEHEIGHT2", "FTHEIGHT2", "FTVERTAPPENDFITTING",
-                             "CBVERTAPPENDFITTING"}) {
+    for (const char* name :
+         {"SLEVANGLE", "FTVANGLE", "SLEHEIGHT2", "FTHEIGHT2", "FTVERTAPPENDFITTING", "CBVERTAPPENDFITTING"}) {
         auto& c = *control(name);
         vertical ? c.show() : c.hide();
     }
@@ -408,17 +407,16 @@ void RWDIALOG::PBINSERT() {
         return;
     }
     switch (INSERT()) {
-        case KINSERTVARIABLE:
-            STARTCADJOB([this] { PBINSERTVARIABLECALLBACK(); }, kRouterApp, "VARIABLE", _XARESULTS);
-            break;
-        case KINSERTFITTING:
-            PUSHCURRENTPOINT();
-            _XOCURRENTPOINT = routerPoint(fitting_->_XCCONTINUEPOINT);
-            _XFHANGLE = fitting_->_XFCONTINUEANGLE;
-            STARTCADJOB([this] { PBINSERTCALLBACK(); }, kRouterApp, "INSERT", _XARESULTS);
-            break;
-        default:
-            break;
+    case KINSERTVARIABLE:
+        STARTCADJOB([this] { PBINSERTVARIABLECALLBACK(); }, kRouterApp, "VARIABLE", _XARESULTS);
+        break;
+    case KINSERTFITTING:
+        PUSHCURRENTPOINT();
+        _XOCURRENTPOINT = routerPoint(fitting_->_XCCONTINUEPOINT);
+        _XFHANGLE = fitting_->_XFCONTINUEANGLE;
+        STARTCADJOB([this] { PBINSERTCALLBACK(); }, kRouterApp, "INSERT", _XARESULTS);
+        break;
+    default: break;
     }
 }
 
@@ -529,7 +527,8 @@ int RWDIALOG::INSERT(bool applyVertical) {
     if (_XFHANGLE < 0.0 && (tag == "OFFSET_U" || tag == "OFFSET_D")) f._XFANGLE += 360.0;
     f._XLCHECKHINGES = _XLCHECKHINGES;
     const bool up = vertical;
-    if (get<gui::Button>("RBFITTINGLEFT").isChecked()) f._XIFITTINGORIENTATION = up ? RWFITTING::KUP : RWFITTING::KLEFT;
+    if (get<gui::Button>("RBFITTINGLEFT").isChecked())
+        f._XIFITTINGORIENTATION = up ? RWFITTING::KUP : RWFITTING::KLEFT;
     else if (get<gui::Button>("RBFITTINGRIGHT").isChecked())
         f._XIFITTINGORIENTATION = up ? RWFITTING::KDOWN : RWFITTING::KRIGHT;
     else if (get<gui::Button>("RBFITTINGLEFTRIGHT").isChecked())
@@ -600,7 +599,7 @@ void RWDIALOG::PBINSERTCALLBACK() {
     if (line > 0 && line <= static_cast<int>(f._XAINFOLINES.size())) {
         const OXTRINFOLINE& l = f._XAINFOLINES[static_cast<std::size_t>(line - 1)];
         const int at = currentProduct()->GETVARIANTINDEXBYWIDTH(l._XFOFFSET1 + l._XFOFFSET2, currentVariant()->_XCID,
-                                                                 true);
+                                                                true);
         if (at > 0 && variantList()) {
             variantList()->setCurrentItemNo(at);
             SETVARIANT();
@@ -675,7 +674,7 @@ void RWDIALOG::PBCONTINUECALLBACK() {
     if (!data_.GETDEFAULTS(part->GETPROPVALUE(OXI::KPROPTRVSTYPE), part->GETPROPVALUE(OXI::KPROPTRVSPRODUCT), width,
                            fitting_->_XCTAG, false))
         return;
-    const std::vector<std::string> params = p;   // the lists below may read the file again
+    const std::vector<std::string> params = p;  // the lists below may read the file again
     _XOCURRENTPOINT = routerPoint(params[0]);
     if (params[1] == "VERTICAL")
         _XLVERTICALPICK = true;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/cadservices.h"
 #include "app/ui/oxbasedialog.h"
+#include "cadlink/cadservices.h"
 #include "common/geometry.h"
 #include "raceways/rwselection.h"
 
 namespace tamo::gui {
 class Button;
 class RadioGroup;
-}
+}  // namespace tamo::gui
 
 namespace tamo::raceways {
 

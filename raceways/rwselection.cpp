@@ -22,8 +22,7 @@ RWSELECTION::RWSELECTION(gui::Dialog& dialog, const RWDATA& catalogue, Names nam
     : catalogue_(catalogue), names_(std::move(names)) {
     systems_ = std::make_unique<RacewayList>(dialog.get<gui::ComboBox>(names_.systems));
     products_ = std::make_unique<RacewayList>(dialog.get<gui::ComboBox>(names_.products));
-    if (!names_.variants.empty())
-        variants_ = std::make_unique<RacewayList>(dialog.get<gui::ComboBox>(names_.variants));
+    if (!names_.variants.empty()) variants_ = std::make_unique<RacewayList>(dialog.get<gui::ComboBox>(names_.variants));
     system_ = std::make_shared<RWSYSTEM>();
     system_->_XCDESCR = selectionNoneText();
     product_ = std::make_shared<RWPRODUCT>();

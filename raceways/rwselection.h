@@ -20,8 +20,8 @@ public:
     struct Names {
         std::string systems;
         std::string products;
-        std::string variants;   // empty: a dialog without size list
-        bool withNone = true;   // "<ohne>" heads the system list
+        std::string variants;  // empty: a dialog without size list
+        bool withNone = true;  // "<ohne>" heads the system list
     };
 
     // Binds the lists by name and reacts to their selection changes.

@@ -2,14 +2,14 @@
 
 #include <QDialog>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -184,7 +184,9 @@ void TRCREATEDIALOG::PBLEVEL(const std::string& field) {
     if (it != out->results.end()) edit.setText(it->second.textOr());
 }
 
-void TRCREATEDIALOG::PBCAD() { STARTCADJOB([this] { PBCADCALLBACK(); }, "TRCREATE", "PICKLENGTH", {}); }
+void TRCREATEDIALOG::PBCAD() {
+    STARTCADJOB([this] { PBCADCALLBACK(); }, "TRCREATE", "PICKLENGTH", {});
+}
 
 void TRCREATEDIALOG::PBCADCALLBACK() {
     setStatusToSend(app::kStatusCancel);

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -167,9 +167,9 @@ bool TRGPARTS::SETUPLV(gui::ListView& listView) const {
         const char* caption;
         int chars;
     };
-    const Column columns[] = {{"TRG_SYM", "", 2},        {"TRG_P1", "P1 [m]", 8}, {"TRG_P2", "P2 [m]", 8},
-                              {"TRG_D1", "D1 [m]", 8},   {"TRG_H1", "H1 [m]", 8}, {"TRG_H2", "H2 [m]", 8},
-                              {"TRG_W1", "W1 [°]", 8},   {"TRG_D2", "D2 [m]", 8}};
+    const Column columns[] = {{"TRG_SYM", "", 2},      {"TRG_P1", "P1 [m]", 8}, {"TRG_P2", "P2 [m]", 8},
+                              {"TRG_D1", "D1 [m]", 8}, {"TRG_H1", "H1 [m]", 8}, {"TRG_H2", "H2 [m]", 8},
+                              {"TRG_W1", "W1 [°]", 8}, {"TRG_D2", "D2 [m]", 8}};
     bool first = true;
     for (const Column& c : columns) {
         // Captions are units and names: the same in every language.

@@ -24,15 +24,15 @@ using TRGPARTPTR = std::shared_ptr<TRGPART>;
 class TRGPART {
 public:
     std::int16_t _XSIRC = 0;
-    double _XFP1 = 0.0;      // station of the start along the section (plan)
-    double _XFP2 = 0.0;      // station of the end
-    double _XFH1 = 0.0;      // start height
-    double _XFH2 = 0.0;      // end height
-    double _XFD1 = 0.0;      // horizontal length
-    double _XFD2 = 0.0;      // 3D length
-    double _XFW1 = 0.0;      // slope in degrees, -90 to 90
-    double _XFANGLE = 0.0;   // direction in the plan, radians
-    std::int16_t _XSIITEMINDEX = 0;   // 1-based place in the section
+    double _XFP1 = 0.0;              // station of the start along the section (plan)
+    double _XFP2 = 0.0;              // station of the end
+    double _XFH1 = 0.0;              // start height
+    double _XFH2 = 0.0;              // end height
+    double _XFD1 = 0.0;              // horizontal length
+    double _XFD2 = 0.0;              // 3D length
+    double _XFW1 = 0.0;              // slope in degrees, -90 to 90
+    double _XFANGLE = 0.0;           // direction in the plan, radians
+    std::int16_t _XSIITEMINDEX = 0;  // 1-based place in the section
 
     static std::string VALASSTRING(double value);
     // The part's row; its value under "TRG_P1" is the part itself.

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
+#include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -68,8 +68,10 @@ void trInfoErrorLine(app::_OXBASEDIALOG& page, const char* name) {
 void trInfoBlue(app::_OXBASEDIALOG& page, std::initializer_list<const char*> names, bool white) {
     for (const char* n : names)
         if (gui::Control* c = page.control(n)) {
-            if (white) c->setColours(kTrInfoBlue, kTrInfoWhite);
-            else c->setColours(kTrInfoBlue);
+            if (white)
+                c->setColours(kTrInfoBlue, kTrInfoWhite);
+            else
+                c->setColours(kTrInfoBlue);
         }
 }
 
@@ -210,10 +212,12 @@ TRINFOTRUNKDIALOG::TRINFOTRUNKDIALOG(TRINFODIALOG& owner) : TRINFOTRUNKWIN(owner
     trInfoPageList(*this, "LVINFO");
     trInfoErrorLine(*this, "ERRMSG");
     TRANSLATE();
-    trInfoBlue(*this, {"SLEFILLFACTTRUNK", "SLEFILLFACT", "SLESPARE", "SLESPAREPERCENT", "SLEFILLFACTCALC",
-                       "SLESPARECALC", "SLESPARECALCPERCENT"},
+    trInfoBlue(*this,
+               {"SLEFILLFACTTRUNK", "SLEFILLFACT", "SLESPARE", "SLESPAREPERCENT", "SLEFILLFACTCALC", "SLESPARECALC",
+                "SLESPARECALCPERCENT"},
                true);
-    trInfoBlue(*this, {"FIXEDTEXT1", "FIXEDTEXT3", "FIXEDTEXT4", "FIXEDTEXT5", "FIXEDTEXT6", "FIXEDTEXT7", "FIXEDTEXT8"},
+    trInfoBlue(*this,
+               {"FIXEDTEXT1", "FIXEDTEXT3", "FIXEDTEXT4", "FIXEDTEXT5", "FIXEDTEXT6", "FIXEDTEXT7", "FIXEDTEXT8"},
                false);
     CLEARERRMSG();
     get<gui::Edit>("SLESPAREINPUT").setText(trInfoDefaultText(kTrInfoSpareKey, "25.0"));
@@ -362,8 +366,10 @@ void TRINFODIALOG::POSTINIT() {
 }
 
 void TRINFODIALOG::PBCLOSE() {
-    if (tray_) tray_->SAVESETTINGS();
-    else if (trunk_) trunk_->SAVESETTINGS();
+    if (tray_)
+        tray_->SAVESETTINGS();
+    else if (trunk_)
+        trunk_->SAVESETTINGS();
     ENDDIALOG(0);
 }
 

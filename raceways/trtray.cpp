@@ -86,9 +86,7 @@ void TRTRAY::DRAW(QPainter& p, int pw, int ph, int /*layers*/, double gap,
     const int y0 = static_cast<int>(trTrunc(E * 0.333 * 0.2));
     const double top = E / 3.0;
     // Logical 0..E by 0..E/3 onto the whole area, y pointing up.
-    const auto map = [&](double x, double y) {
-        return QPointF(x * pw / static_cast<double>(E), (top - y) * ph / top);
-    };
+    const auto map = [&](double x, double y) { return QPointF(x * pw / static_cast<double>(E), (top - y) * ph / top); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(QRect(0, 0, pw, ph), Qt::white);
@@ -125,8 +123,7 @@ void TRTRAY::DRAW(QPainter& p, int pw, int ph, int /*layers*/, double gap,
                 p.drawEllipse(QRectF(a, b));
                 ++n;
                 const QPointF at = map(S + d / 2, y0 - 5);
-                p.drawText(QRectF(at.x() - 20, at.y(), 40, 16), Qt::AlignHCenter | Qt::AlignTop,
-                           QString::number(n));
+                p.drawText(QRectF(at.x() - 20, at.y(), 40, 16), Qt::AlignHCenter | Qt::AlignTop, QString::number(n));
                 S = S + g + d;
             }
         }

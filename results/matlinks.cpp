@@ -43,7 +43,7 @@ bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,
                       const std::function<bool(std::size_t, dbf::Table&)>& write) {
     const dbf::Structure layout = held->structure();
     const bool ok = app::rebuildTableFromRows(*held, layout, rows,
-                                               [&](std::size_t i, app::OXDBSERVER& to) { return write(i, to); });
+                                              [&](std::size_t i, app::OXDBSERVER& to) { return write(i, to); });
     held.reset();
     return ok;
 }

@@ -4,11 +4,11 @@
 #include <any>
 #include <filesystem>
 
+#include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
-#include "app/ui/oxlv.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/strings.h"

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
+#include "app/values/lengths.h"
 #include "app/values/oysetup.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -13,11 +15,9 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
-#include "app/values/lengths.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
@@ -58,10 +58,10 @@ struct CDKEY {
 }  // namespace
 
 const dbf::Structure& cableExportLayout() {
-    static const dbf::Structure s{{"DIST", 'C', 20, 0},      {"LINENR", 'C', 30, 0},   {"KNR", 'C', 3, 0},
-                                  {"SORTNR", 'C', 4, 0},     {"KNRDSP", 'C', 30, 0},   {"KABEL_ART", 'C', 50, 0},
-                                  {"KABEL_DIM", 'C', 25, 0}, {"VA", 'C', 3, 0},        {"MENGE", 'N', 10, 2},
-                                  {"OZ", 'C', 20, 0},        {"LB_UB", 'C', 5, 0},     {"UPOS", 'C', 3, 0},
+    static const dbf::Structure s{{"DIST", 'C', 20, 0},      {"LINENR", 'C', 30, 0}, {"KNR", 'C', 3, 0},
+                                  {"SORTNR", 'C', 4, 0},     {"KNRDSP", 'C', 30, 0}, {"KABEL_ART", 'C', 50, 0},
+                                  {"KABEL_DIM", 'C', 25, 0}, {"VA", 'C', 3, 0},      {"MENGE", 'N', 10, 2},
+                                  {"OZ", 'C', 20, 0},        {"LB_UB", 'C', 5, 0},   {"UPOS", 'C', 3, 0},
                                   {"VISDATA", 'M', 10, 0}};
     return s;
 }
@@ -128,7 +128,8 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
         std::vector<CDCABLE> list;
         auto factorOf = [](int n) { return n <= 0 ? 1.0 : static_cast<double>(n); };
         list.push_back({db.getString("KABEL_ART"), db.getString("KABEL_DIM"), factorOf(db.getNumber("ANZAHL"))});
-        for (const auto& add : cable._XAADDCABLE) list.push_back({add._XCKABELART, add._XCKABELDIM, factorOf(add._XSIANZAHL)});
+        for (const auto& add : cable._XAADDCABLE)
+            list.push_back({add._XCKABELART, add._XCKABELDIM, factorOf(add._XSIANZAHL)});
 
         bool visible = false;
         if (highlight) {
@@ -179,9 +180,10 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
                 ok = ok && t->putNumber("MENGE", trLen.size() < j ? 0.0 : cdRound(cdNumber(trLen[j - 1]) * c.factor));
                 if (trLenV.size() >= j && trVav.size() >= j) {
                     if (cdNumber(trLenV[j - 1]) > 0.0 && !common::trimSpaces(trVav[j - 1]).empty())
-                        ok = ok && t->putNumber("MENGE",
-                                                cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
-                                                         cdNumber(trLenV[j - 1])) * c.factor));
+                        ok = ok &&
+                             t->putNumber("MENGE", cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
+                                                            cdNumber(trLenV[j - 1])) *
+                                                           c.factor));
                     ok = ok && addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA")) && t->commit() && appendRow() &&
                          t->putString("VA", trVav[j - 1]) &&
                          t->putNumber("MENGE", cdRound(cdNumber(trLenV[j - 1]) * c.factor)) &&
@@ -217,12 +219,11 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
 }
 
 bool OXM::GETCABLEDATA(bool allDrawings, bool highlight) {
-    std::shared_ptr<cables::OXCM> engine = highlight ? cables::OXCM::INIT()
-                                                     : cables::OXCM::INIT({}, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+    std::shared_ptr<cables::OXCM> engine =
+        highlight ? cables::OXCM::INIT() : cables::OXCM::INIT({}, nullptr, nullptr, nullptr, nullptr, nullptr, true);
     if (!engine || engine->_XSIRC == -1) return false;
     const auto* setup = app::appObject();
-    const classification::OYOSYSTEMS systems(
-        fs::join(setup ? setup->CSOFT2() : std::string(), "OXCM.INI").string());
+    const classification::OYOSYSTEMS systems(fs::join(setup ? setup->CSOFT2() : std::string(), "OXCM.INI").string());
     std::vector<std::shared_ptr<classification::OYOBS>> trees;
     for (const auto& system : systems.AOSYSTEMS()) {
         auto tree = std::make_shared<classification::OYOBS>(

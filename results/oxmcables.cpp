@@ -7,8 +7,8 @@
 
 namespace tamo::results {
 
-bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings,
-              const cables::KABZLRUN::Args& args, app::OXDBSERVERPTR& table, const std::string& folder) {
+bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings, const cables::KABZLRUN::Args& args,
+              app::OXDBSERVERPTR& table, const std::string& folder) {
     if (!CREATEOXKL(table, folder)) return false;
     const bool ok = run.KABZL(*table, drawings, args);
     if (!ok) return false;

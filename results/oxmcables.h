@@ -3,8 +3,8 @@
 // intermediate table empty in the project folder and has the run fill it.
 #include <string>
 
-#include "cables/oxcmkabzl.h"
 #include "app/tables/oopendbf.h"
+#include "cables/oxcmkabzl.h"
 
 namespace tamo::results {
 
@@ -13,8 +13,8 @@ class OXM;
 // The cable run list into a new "OXKL.DBF"; the levels the run visited are
 // kept in the result manager, sorted by drawing name. The table stays open
 // in `table` for the caller.
-bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings,
-              const cables::KABZLRUN::Args& args, app::OXDBSERVERPTR& table, const std::string& folder = {});
+bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings, const cables::KABZLRUN::Args& args,
+              app::OXDBSERVERPTR& table, const std::string& folder = {});
 // The riser route list into a new "OXL.DBF".
 bool OXMKABLINKS(cables::KABZLRUN& run, app::OXDBSERVERPTR& table, const std::string& folder = {});
 

@@ -7,24 +7,30 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "app/values/appvalues.h"
 #include "app/text/datalang.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
-#include "app/text/translator.h"
 #include "cables/dialogs/oxmerrdialog.h"
 #include "cadlink/dispatchtable.h"
-#include "app/ui/fileopen.h"
-#include "common/tenderlink.h"
+#include "classification/osystempick.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "app/tables/oopendbf.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "data/oxreports.h"
 #include "data/oyrltc.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -33,14 +39,8 @@
 #include "results/oxm.h"
 #include "results/oxmkablinkdialog.h"
 #include "results/oxmkabzldialog.h"
-#include "results/oxmrbdialog.h"
-#include "classification/osystempick.h"
 #include "results/oxmmatlinkdialogs.h"
-#include "classification/oyobs.h"
-#include "classification/oyosystem.h"
-#include "common/numtext.h"
-#include "common/strings.h"
-#include "data/oxreports.h"
+#include "results/oxmrbdialog.h"
 #include "results/resultlinks.h"
 #include "tender/model/kxtables.h"
 
@@ -234,8 +234,7 @@ void OXMDIALOG::PBADD() {
     app::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.TDB;*.MAS;*.TQF");
     dlg.CAPTION(app::_T("Zeichnungen hinzufügen"));
     dlg.SETFILTER({"*.TDB;*.MAS;*.TQF"}, {app::_T("tamoCAD-Massendatei")}, 1);
-    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnAllowMultiSelect |
-                 app::kOfnShareAware);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnAllowMultiSelect | app::kOfnShareAware);
     dlg.INITIALDIRECTORY(oxmProjectFolder());
     if (!dlg.SHOW()) return;
     std::vector<std::string> files = dlg.FILENAMES();
@@ -391,8 +390,10 @@ bool OXMDIALOG::runCableData() { return reportNotSaved(engine_->GETCABLEDATA(tru
 
 bool OXMDIALOG::runCad2qs() {
     return engine_->CAD2QS(window(), oxmHandle(*this), [this](const std::string& text) {
-        if (text.empty()) CLEARERRMSG();
-        else ERRMSG(text, true);
+        if (text.empty())
+            CLEARERRMSG();
+        else
+            ERRMSG(text, true);
     });
 }
 
@@ -460,8 +461,10 @@ void OXMDIALOG::PBSTKL(bool luminairesOnly) {
         }
     }
     const OXM::Progress progress = [this](const std::string& text) {
-        if (text.empty()) CLEARERRMSG();
-        else ERRMSG(text, true);
+        if (text.empty())
+            CLEARERRMSG();
+        else
+            ERRMSG(text, true);
     };
     const bool built = reportNotSaved(luminairesOnly
                                           ? engine_->STKL(progress, true, false, false, false, false, true)
@@ -484,8 +487,8 @@ std::vector<Value> OXMDIALOG::reportArgs(long group) {
 
 void OXMDIALOG::PBLUMSCHEDULE() { PBSTKL(true); }
 
-bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool softwareAddress, bool sameEnds,
-                        bool positions, bool directionSplit) {
+bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool softwareAddress, bool sameEnds, bool positions,
+                        bool directionSplit) {
     OXMKABZLDIALOG options(window(), false, singleDistributor);
     options.SHOW();
     // Without a cabling system there is nothing to list.
@@ -495,9 +498,8 @@ bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool software
         return false;
     }
     _XOCABLINGSYSTEM = options._XOOSYSTEM;
-    auto structure = std::make_shared<classification::OYOBS>(oxmProjectFile("CMSTRUCT.DBF"), options._XOOSYSTEM,
-                                                             false, false, std::string_view(), nullptr,
-                                                             options._XADISTFILTER);
+    auto structure = std::make_shared<classification::OYOBS>(oxmProjectFile("CMSTRUCT.DBF"), options._XOOSYSTEM, false,
+                                                             false, std::string_view(), nullptr, options._XADISTFILTER);
     if (options._XOOSYSTEM && num::val(options._XOOSYSTEM->GETAPPDATA("OXCM_FORCESWADR")) == 1.0)
         softwareAddress = true;
     ERRMSG("Erstelle Kabelzugliste ...");
@@ -560,8 +562,10 @@ void OXMDIALOG::PBLINKS() {
     int preset = 1;
     if (store) {
         const Value v = store->GETDEFAULT("OXKABZL_OSYSTEM", Value(1));
-        if (v.isNumber()) preset = static_cast<int>(v.number());
-        else if (!common::isEmptyText(v.textOr())) preset = static_cast<int>(num::val(v.textOr()));
+        if (v.isNumber())
+            preset = static_cast<int>(v.number());
+        else if (!common::isEmptyText(v.textOr()))
+            preset = static_cast<int>(num::val(v.textOr()));
     }
     auto ref = std::make_shared<classification::OYOSYSTEMSREF>();
     ref->systems = systems;
@@ -590,8 +594,10 @@ bool OXMDIALOG::runKablinks(std::shared_ptr<classification::OYOBS> structure) {
 
 bool OXMDIALOG::runRb() {
     return reportNotSaved(engine_->RB([this](const std::string& text) {
-        if (text.empty()) CLEARERRMSG();
-        else ERRMSG(text, true);
+        if (text.empty())
+            CLEARERRMSG();
+        else
+            ERRMSG(text, true);
     }));
 }
 
@@ -687,8 +693,7 @@ void OXMDIALOG::PBDIAG() {
     _XODIAG = diag;
     if (!PBKABZL(true, true, true, true)) return;
     auto system = std::any_cast<std::shared_ptr<classification::OYOSYSTEM>>(&_XOCABLINGSYSTEM);
-    diag->_XIONELINE =
-        system && *system ? static_cast<int>(num::val((*system)->GETAPPDATA("DIAG_ONELINE_NEW"))) : 0;
+    diag->_XIONELINE = system && *system ? static_cast<int>(num::val((*system)->GETAPPDATA("DIAG_ONELINE_NEW"))) : 0;
     ERRMSG("Schema-Generierung Phase 1 ...");
     if (!diag->INITDATA()) {
         // The progress text stays to show where it stopped.
@@ -750,8 +755,10 @@ bool OXMDIALOG::PBETS2() {
     OXEIBSPECS::SETIMPORTPATH(drive + dir);
     engine_->EXPORTEDL(
         [this](const std::string& text) {
-            if (text.empty()) CLEARERRMSG();
-            else ERRMSG(text, true);
+            if (text.empty())
+                CLEARERRMSG();
+            else
+                ERRMSG(text, true);
         },
         file, oxmHandle(*this));
     UNLOCKTDBS();

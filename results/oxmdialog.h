@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "drawings/oxdwg.h"
 #include "drawings/plot/serienplot.h"
 #include "results/reportsowner.h"

@@ -3,8 +3,8 @@
 // commissioning tool imports, and the devices that lack data for a line.
 #include <fstream>
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -58,8 +58,8 @@ bool OXM::EXPORTEDL(const Progress& progress, const std::string& file, std::uint
 
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     auto refuse = [&] {
-        app::MBOX(owner, app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
-                  gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        app::MBOX(owner, app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file,
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         if (progress) progress({});
         return false;
     };
@@ -143,8 +143,8 @@ bool OXM::INFILE2EDL(const drawings::OXDWG& entry, std::string& lines, const OXE
         const std::string parentOz = buildingMask ? buildingMask->DECREASETITELLEVEL(roomOz) : std::string();
         if (const auto parent = parentOz.empty() ? nullptr : building->SEEKOB(parentOz))
             location = parent->_XCDESCR + "," + room->_XCDESCR;
-        lines += edlField(address) + "\t" + edlField(product) + "\t" + edlField(maker) + "\t" +
-                 edlField(application) + "\t" + edlField(location) + "\t\t\t\t" + edlField(device) + "\r\n";
+        lines += edlField(address) + "\t" + edlField(product) + "\t" + edlField(maker) + "\t" + edlField(application) +
+                 "\t" + edlField(location) + "\t\t\t\t" + edlField(device) + "\r\n";
     }
     db.setOrder(oldOrder);
     return true;

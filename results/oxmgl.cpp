@@ -3,13 +3,13 @@
 // per line summed by symbol text and product code ("GLS.DBF").
 #include <algorithm>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -55,12 +55,12 @@ bool glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::str
 }  // namespace
 
 const dbf::Structure& glLayout() {
-    static const dbf::Structure s = {
-        {"DIST", 'C', 20, 0},    {"LINENR", 'C', 20, 0}, {"CLENGTH", 'N', 9, 2}, {"CLENGTH1", 'N', 9, 2},
-        {"KABEL", 'C', 75, 0},   {"SYM", 'C', 128, 0},   {"PCODE", 'C', 20, 0},  {"ORT", 'C', 20, 0},
-        {"HWADR", 'C', 20, 0},   {"SWADR", 'C', 20, 0},  {"VGTYPE", 'N', 3, 0},  {"PHASE", 'N', 1, 0},
-        {"SYMOZ", 'C', 20, 0},   {"MENGE", 'N', 9, 0},   {"CONVAL", 'N', 10, 3}, {"CONVAL2", 'N', 10, 3},
-        {"OBJ", 'M', 10, 0}};
+    static const dbf::Structure s = {{"DIST", 'C', 20, 0},    {"LINENR", 'C', 20, 0}, {"CLENGTH", 'N', 9, 2},
+                                     {"CLENGTH1", 'N', 9, 2}, {"KABEL", 'C', 75, 0},  {"SYM", 'C', 128, 0},
+                                     {"PCODE", 'C', 20, 0},   {"ORT", 'C', 20, 0},    {"HWADR", 'C', 20, 0},
+                                     {"SWADR", 'C', 20, 0},   {"VGTYPE", 'N', 3, 0},  {"PHASE", 'N', 1, 0},
+                                     {"SYMOZ", 'C', 20, 0},   {"MENGE", 'N', 9, 0},   {"CONVAL", 'N', 10, 3},
+                                     {"CONVAL2", 'N', 10, 3}, {"OBJ", 'M', 10, 0}};
     return s;
 }
 
@@ -120,8 +120,10 @@ bool OXM::GL() {
                 classification::OYOBPTR type;
                 const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
                 if (types && !typeOz.empty()) type = types->SEEKOB(typeOz);
-                if (type && !type->_XCMACRO.empty()) conval = num::val(type->_XCMACRO);
-                else if (sym) conval = sym->_XFCONVAL;
+                if (type && !type->_XCMACRO.empty())
+                    conval = num::val(type->_XCMACRO);
+                else if (sym)
+                    conval = sym->_XFCONVAL;
             }
             const bool ok =
                 gl->appendBlank() && gl->putString("DIST", kl->getString("DIST")) &&

@@ -1,7 +1,7 @@
 #include "results/oxmkabellinks.h"
 
-#include "app/values/appvalues.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "cables/oxcmcable.h"
 #include "cables/valinks.h"
 #include "common/strings.h"
@@ -160,9 +160,13 @@ void OXMKABELLINKS::MERGELINKS(const OXMKABELLINKS& other) {
 
 void OXMKABELLINKS::SETUPLV(gui::ListView& lv) const {
     matlink::setupColumns(lv,
-                          {{"KAB_ART", "Kabel", 9}, {"KAB_DIM", "Dimension", 9}, {"KAB_VA", "Verlegeart", 10},
-                           {"KAB_OZKAB", "OZ <Kabel>", 9}, {"KAB_KTKAB", "Pos <Kabel>", 15},
-                           {"KAB_OZROHR", "OZ <Rohr>", 9}, {"KAB_KTROHR", "Pos <Rohr>", 15}},
+                          {{"KAB_ART", "Kabel", 9},
+                           {"KAB_DIM", "Dimension", 9},
+                           {"KAB_VA", "Verlegeart", 10},
+                           {"KAB_OZKAB", "OZ <Kabel>", 9},
+                           {"KAB_KTKAB", "Pos <Kabel>", 15},
+                           {"KAB_OZROHR", "OZ <Rohr>", 9},
+                           {"KAB_KTROHR", "Pos <Rohr>", 15}},
                           kKabLinkCharWidth);
 }
 

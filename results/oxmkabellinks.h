@@ -35,7 +35,8 @@ public:
     // file: default the project's "KABLINK.DBF"; without export: the stored
     // links only. _XSIRC -1 when the methods, the table or the export
     // cannot be loaded.
-    explicit OXMKABELLINKS(const std::string& file = {}, KABLINKPOSSOURCE* source = nullptr, bool withoutExport = false);
+    explicit OXMKABELLINKS(const std::string& file = {}, KABLINKPOSSOURCE* source = nullptr,
+                           bool withoutExport = false);
 
     std::int16_t _XSIRC = 0;
     KABLINKPOSSOURCE* _XOLVSERVER = nullptr;

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <any>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
 #include "app/ui/mbox.h"
@@ -106,7 +106,8 @@ void OXMKABLINKDIALOG::pick(bool cable) {
     if (!first) return;
     const std::string& oz = cable ? first->_XCOZ1 : first->_XCOZ2;
     Position preset = (oz.find_first_not_of(' ') != std::string::npos)
-                          ? Position{oz, cable ? first->_XCLBUB1 : first->_XCLBUB2, cable ? first->_XCUPOS1 : first->_XCUPOS2}
+                          ? Position{oz, cable ? first->_XCLBUB1 : first->_XCLBUB2,
+                                     cable ? first->_XCUPOS1 : first->_XCUPOS2}
                           : (cable ? lastCable_ : lastConduit_);
     const std::string external = preset.oz.empty() ? std::string() : mask_->OZINTERN2EXTERN(preset.oz);
     // The picker takes the position source from the browser objects.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "results/oxmkabellinks.h"
 #include "tender/model/revisiontables.h"
 

@@ -5,33 +5,30 @@
 #include <memory>
 #include <optional>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmkabzl.h"
 #include "cables/vgenrecs.h"
 #include "classification/oyobs.h"
+#include "classification/ozmaske.h"
 #include "common/tenderlink.h"
-#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
-#include "results/oxm.h"
 #include "results/oxkltables.h"
+#include "results/oxm.h"
 #include "results/oxmcables.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
 #include "tender/model/revisiontables.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::results {
 
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions,
-                bool directionSplit, bool floorSpanning, const std::vector<std::string>& lineFilter,
-                bool softwareAddress, bool sameEnds) {
+bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+                bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress, bool sameEnds) {
     std::shared_ptr<tender::KXPROJEKTANGABEN> pa;
     std::unique_ptr<tender::OZMASKE> mask;
     std::optional<tender::RevisionTables> tables;

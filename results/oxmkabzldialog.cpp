@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
@@ -37,7 +37,8 @@ double kabzlNumberOf(const Value& v, double fallback) {
 OXMKABZLWIN::OXMKABZLWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXMKABZLWIN", calledByCad) {}
 
 OXMKABZLDIALOG::OXMKABZLDIALOG(QWidget* owner, bool calledByCad, bool singleDistributor)
-    : OXMKABZLWIN(owner, calledByCad), single_(singleDistributor),
+    : OXMKABZLWIN(owner, calledByCad),
+      single_(singleDistributor),
       prefix_(singleDistributor ? "KABZL_SINGLE_" : "KABZL_MULTI_") {
     setClassName("OXMKABZLDIALOG");
     const app::OYSETUP* setup = app::appObject();
@@ -107,7 +108,8 @@ std::vector<int> OXMKABZLDIALOG::GETDISTDEFAULTS() const {
     for (int no = 1; no <= dist.itemCount(); ++no)
         if (std::find(remembered.begin(), remembered.end(), dist.itemValue(no)) != remembered.end()) out.push_back(no);
     if (out.empty() && dist.itemCount() > 0) {
-        if (single_) out.push_back(1);
+        if (single_)
+            out.push_back(1);
         else
             for (int no = 1; no <= dist.itemCount(); ++no) out.push_back(no);
     }

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/date.h"
-#include "data/dbstruct.h"
 #include "common/findfile.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -51,7 +51,9 @@ void linesSetRowChecked(gui::ListView& lv, int no, bool on) {
 
 OXMLINESEXPORT::OXMLINESEXPORT(std::shared_ptr<classification::OYOBS> tree, bool powerCalculation, std::string root,
                                std::string folder)
-    : _XCROOT(std::move(root)), tree_(std::move(tree)), power_(powerCalculation),
+    : _XCROOT(std::move(root)),
+      tree_(std::move(tree)),
+      power_(powerCalculation),
       folder_(folder.empty() ? app::currentProjectDirectory() : std::move(folder)) {
     if (OPENDB()) {
         _XADONTPRINT.clear();
@@ -154,9 +156,12 @@ bool OXMLINESEXPORT::MARK(gui::ListView& lv, int mode) {
     for (int no = 1; no <= lv.itemCount(); ++no) {
         const bool dated = !lv.text(no, "OXMLINES_PRDATE").empty();
         bool on = false;
-        if (mode == KALL) on = true;
-        else if (mode == KALREADY) on = dated;
-        else if (mode == KNOTALREADY) on = !dated;
+        if (mode == KALL)
+            on = true;
+        else if (mode == KALREADY)
+            on = dated;
+        else if (mode == KNOTALREADY)
+            on = !dated;
         linesSetRowChecked(lv, no, on);
     }
     return true;
@@ -198,7 +203,9 @@ bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) 
     // The output goes on; the lines whose mark could not be written are named.
     if (!notSaved.empty()) app::NOTSAVED(app::OYPARENTWINDOW(), table_->path() + notSaved);
     if (!tooLong.empty())
-        app::MBOX(app::OYPARENTWINDOW(), app::_T("Die Ausgabe dieser Linien kann nicht vermerkt werden, ihr OZ ist länger als 20 Zeichen:") + tooLong,
+        app::MBOX(app::OYPARENTWINDOW(),
+                  app::_T("Die Ausgabe dieser Linien kann nicht vermerkt werden, ihr OZ ist länger als 20 Zeichen:") +
+                      tooLong,
                   app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     if (!any) _XLPRINT = false;
     return any;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::gui {
 class ListView;
@@ -27,8 +27,8 @@ public:
     static constexpr int KALREADY = 2;
     static constexpr int KNOTALREADY = 3;
 
-    OXMLINESEXPORT(std::shared_ptr<classification::OYOBS> tree, bool powerCalculation = false,
-                   std::string root = {}, std::string folder = {});
+    OXMLINESEXPORT(std::shared_ptr<classification::OYOBS> tree, bool powerCalculation = false, std::string root = {},
+                   std::string folder = {});
     ~OXMLINESEXPORT();
     OXMLINESEXPORT(const OXMLINESEXPORT&) = delete;
     OXMLINESEXPORT& operator=(const OXMLINESEXPORT&) = delete;

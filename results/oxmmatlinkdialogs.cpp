@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
 #include "app/values/oysetup.h"
@@ -99,8 +99,7 @@ std::optional<MATLINKPOSITION> MATLINKBASE::PICK(QWidget* owner, const MATLINKPO
 
 // ---- distributor links
 
-OXMVERTLINKWIN::OXMVERTLINKWIN(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "oxMVertlinkWIN", calledByCad) {
+OXMVERTLINKWIN::OXMVERTLINKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxMVertlinkWIN", calledByCad) {
     adopt<app::OXLV>("LVLINKS");
 }
 

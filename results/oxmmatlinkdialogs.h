@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "results/oxmvslinks.h"
 #include "tender/model/revisiontables.h"
 

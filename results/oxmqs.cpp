@@ -5,26 +5,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
-#include "app/text/translator.h"
-#include "objects/oxregiondata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyobsliterals.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "drawings/dwghistory.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
+#include "objects/oxregiondata.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "results/entrydrawing.h"
@@ -38,7 +38,6 @@
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
 #include "tender/model/revisiontables.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::results {
 
@@ -86,13 +85,15 @@ void qsAddError(List& list, typename List::value_type error, Same same) {
 }
 
 void qsAddMaterialError(std::vector<std::shared_ptr<OXMVERTERROR>>& list, std::shared_ptr<OXMVERTERROR> e) {
-    qsAddError(list, std::move(e),
-               [](const OXMVERTERROR& a, const OXMVERTERROR& b) { return a._XCDESCR == b._XCDESCR && a._XCTYPE == b._XCTYPE; });
+    qsAddError(list, std::move(e), [](const OXMVERTERROR& a, const OXMVERTERROR& b) {
+        return a._XCDESCR == b._XCDESCR && a._XCTYPE == b._XCTYPE;
+    });
 }
 
 void qsAddMaterialError(std::vector<std::shared_ptr<OXMVSERROR>>& list, std::shared_ptr<OXMVSERROR> e) {
-    qsAddError(list, std::move(e),
-               [](const OXMVSERROR& a, const OXMVSERROR& b) { return a._XCDESCR == b._XCDESCR && a._XCTYPE == b._XCTYPE; });
+    qsAddError(list, std::move(e), [](const OXMVSERROR& a, const OXMVSERROR& b) {
+        return a._XCDESCR == b._XCDESCR && a._XCTYPE == b._XCTYPE;
+    });
 }
 
 template <class Error>
@@ -107,8 +108,8 @@ std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::stri
 
 // ---- symbols through their materials
 
-bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
-                    tender::MASSEN& records, app::OXDBSERVER& entities, int drawingNo) {
+bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv, tender::MASSEN& records,
+                    app::OXDBSERVER& entities, int drawingNo) {
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
@@ -165,7 +166,8 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
                 double area = 0;
                 if (buildingTree && settings)
                     if (auto item = buildingTree->SEEKOB(room))
-                        area = settings->SYSTEMTOMETRIC2(objects::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
+                        area = settings->SYSTEMTOMETRIC2(
+                            objects::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
                 menge = std::round(area * quantity * 100) / 100;
             }
             if (!qsAppend(records, oz, lbub, upos, room, menge, _XCNOTSAVED)) break;
@@ -206,7 +208,8 @@ bool OXM::VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records,
         key._XCTYPE = table.GETTEXT("AUSF");
         const std::vector<int> found = links.SEEKLINKS(key);
         if (found.empty()) {
-            qsAddMaterialError(_XAVSERRORS, qsMaterialError<OXMVSERROR>(key._XCDESCR, key._XCTYPE, "keine LV-Verknüpfung"));
+            qsAddMaterialError(_XAVSERRORS,
+                               qsMaterialError<OXMVSERROR>(key._XCDESCR, key._XCTYPE, "keine LV-Verknüpfung"));
             continue;
         }
         for (int n : found) {
@@ -218,9 +221,9 @@ bool OXM::VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records,
                 continue;
             }
             if (!lv.SEEKPOS(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)) {
-                qsAddMaterialError(_XAVSERRORS,
-                                   qsMaterialError<OXMVSERROR>(key._XCDESCR, key._XCTYPE, "OZ nicht gefunden",
-                                                               mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
+                qsAddMaterialError(_XAVSERRORS, qsMaterialError<OXMVSERROR>(
+                                                    key._XCDESCR, key._XCTYPE, "OZ nicht gefunden",
+                                                    mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
                 continue;
             }
             if (!qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, table.GETTEXT("OBOZ1"),
@@ -261,9 +264,9 @@ bool OXM::MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const st
         }
         const auto link = links.GETLINKBYINDEX(n);
         if (!lv.SEEKPOS(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)) {
-            qsAddMaterialError(_XAVERTERRORS,
-                               qsMaterialError<OXMVERTERROR>(key._XCDESCR, key._XCTYPE, "OZ nicht gefunden",
-                                                             mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
+            qsAddMaterialError(_XAVERTERRORS, qsMaterialError<OXMVERTERROR>(
+                                                  key._XCDESCR, key._XCTYPE, "OZ nicht gefunden",
+                                                  mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
             continue;
         }
         if (!qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, term, menge, _XCNOTSAVED)) return false;

@@ -4,21 +4,21 @@
 // dialog completes the rows afterwards.
 #include <algorithm>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
-#include "objects/oxregiondata.h"
+#include "app/values/appvalues.h"
 #include "classification/oyobs.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/fs/fs.h"
-#include "results/oxkltables.h"
 #include "results/entrydrawing.h"
+#include "results/oxkltables.h"
 #include "results/oxm.h"
 
 namespace tamo::results {
@@ -27,19 +27,17 @@ namespace {
 
 using objects::OXI;
 
-std::string rbResolved(const std::string& path) {
-    return fs::resolvePath(fs::normalizeSeparators(path)).string();
-}
+std::string rbResolved(const std::string& path) { return fs::resolvePath(fs::normalizeSeparators(path)).string(); }
 
 }  // namespace
 
 const dbf::Structure& oxrzLayout() {
     static const dbf::Structure s = {
-        {"ACTIVE", 'L', 1, 0},      {"OBOZ", 'C', 20, 0},       {"SYMOZ", 'C', 20, 0},      {"CMLINE", 'C', 40, 0},
-        {"SUBTYPE", 'C', 30, 0},    {"OBDESCR1", 'C', 40, 0},   {"OBDESCR2", 'C', 40, 0},   {"ROOMDESCR1", 'C', 40, 0},
-        {"ROOMDESCR2", 'C', 40, 0}, {"OB_R", 'C', 20, 0},       {"OB_Z1", 'C', 20, 0},      {"OB_Z2", 'C', 20, 0},
-        {"OB_Z3", 'C', 20, 0},      {"OB_Z4", 'C', 20, 0},      {"OB_Z5", 'C', 20, 0},      {"DATA", 'M', 10, 0},
-        {"UDA", 'M', 10, 0},        {"CADDWG", 'C', 8, 0},      {"AREA", 'N', 10, 3}};
+        {"ACTIVE", 'L', 1, 0},      {"OBOZ", 'C', 20, 0},     {"SYMOZ", 'C', 20, 0},    {"CMLINE", 'C', 40, 0},
+        {"SUBTYPE", 'C', 30, 0},    {"OBDESCR1", 'C', 40, 0}, {"OBDESCR2", 'C', 40, 0}, {"ROOMDESCR1", 'C', 40, 0},
+        {"ROOMDESCR2", 'C', 40, 0}, {"OB_R", 'C', 20, 0},     {"OB_Z1", 'C', 20, 0},    {"OB_Z2", 'C', 20, 0},
+        {"OB_Z3", 'C', 20, 0},      {"OB_Z4", 'C', 20, 0},    {"OB_Z5", 'C', 20, 0},    {"DATA", 'M', 10, 0},
+        {"UDA", 'M', 10, 0},        {"CADDWG", 'C', 8, 0},    {"AREA", 'N', 10, 3}};
     return s;
 }
 
@@ -149,8 +147,10 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
             break;
         }
     }
-    if (own) own->DESTROY();
-    else db.setOrder(oldOrder);
+    if (own)
+        own->DESTROY();
+    else
+        db.setOrder(oldOrder);
     return written;
 }
 

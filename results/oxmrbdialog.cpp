@@ -3,14 +3,14 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -44,7 +44,7 @@ OXMRBDIALOG::OXMRBDIALOG(QWidget* owner, bool calledByCad, bool cumulatedOnly)
     : OXMRBWIN(owner, calledByCad), cumulatedOnly_(cumulatedOnly) {
     setClassName("OXMRBDIALOG");
     const std::vector<app::IndexSpec> indexes = {{app::projectFile("OXRZ.IX1"), kOxrzKey1},
-                                                  {app::projectFile("OXRZ.IX2"), kOxrzKey2}};
+                                                 {app::projectFile("OXRZ.IX2"), kOxrzKey2}};
     if (!app::OPENDBSHARED(app::projectFile("OXRZ.DBF"), indexes, false, table_)) {
         table_.reset();
         _XSIRC = -1;
@@ -116,8 +116,10 @@ void OXMRBDIALOG::INITOBS() {
     for (table_->goTop(); !table_->eof(); table_->skip()) {
         if (table_->deleted()) continue;
         const std::string v = table_->getString(field);
-        if (common::isEmptyText(v)) someEmpty = true;
-        else if (std::find(terms.begin(), terms.end(), v) == terms.end()) terms.push_back(v);
+        if (common::isEmptyText(v))
+            someEmpty = true;
+        else if (std::find(terms.begin(), terms.end(), v) == terms.end())
+            terms.push_back(v);
     }
     if (terms.empty() || !building_) {
         // No term to show of the structure: only the entry for rows without one.
@@ -233,10 +235,12 @@ bool OXMRBDIALOG::SAVERESULT() {
         if (ok && std::find(names.begin(), names.end(), term) != names.end()) {
             classification::OYOBPTR item = term == "0" || !building_ ? nullptr : building_->SEEKOB(term);
             const std::string roomOz = common::trimSpaces(table_->getString("OB_R"));
-            classification::OYOBPTR room =
-                roomOz == "0" || roomOz.empty() || !building_ ? nullptr : building_->SEEKOB(roomOz);
+            classification::OYOBPTR room = roomOz == "0" || roomOz.empty() || !building_ ? nullptr
+                                                                                         : building_->SEEKOB(roomOz);
             ok = table_->putString("OBOZ", term) && table_->putLogical("ACTIVE", true) &&
-                 table_->putString("OBDESCR1", term == "0" ? none : item ? item->_XCDESCR : std::string()) &&
+                 table_->putString("OBDESCR1", term == "0" ? none
+                                               : item      ? item->_XCDESCR
+                                                           : std::string()) &&
                  table_->putString("OBDESCR2", item ? item->_XCSHORTCUT : std::string()) &&
                  table_->putString("ROOMDESCR1", room ? room->_XCDESCR : none) &&
                  table_->putString("ROOMDESCR2", room ? room->_XCSHORTCUT : std::string());
@@ -252,8 +256,10 @@ bool OXMRBDIALOG::SAVERESULT() {
 void OXMRBDIALOG::PBOK() {
     if (!SAVERESULT()) return;
     int mode = 28;
-    if (get<gui::RadioButton>("RB30").isChecked()) mode = 30;
-    else if (get<gui::RadioButton>("RB29").isChecked()) mode = 29;
+    if (get<gui::RadioButton>("RB30").isChecked())
+        mode = 30;
+    else if (get<gui::RadioButton>("RB29").isChecked())
+        mode = 29;
     _XIMODE = mode;
     if (!cumulatedOnly_)
         if (app::OYDEFAULTS* store = rbdDefaults()) store->SETDEFAULT("RB_MODE", Value(mode));

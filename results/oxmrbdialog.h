@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::app {
 class OYTREEVIEW;

@@ -5,26 +5,24 @@
 #include <fstream>
 #include <optional>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/lengths.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
-#include "app/text/translator.h"
-#include "symbols/oxvgtypes.h"
+#include "app/values/usunits.h"
 #include "boards/schematicdata.h"
-#include "objects/oxregiondata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
-#include "common/numtext.h"
-#include "common/strings.h"
-#include "app/values/usunits.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "app/tables/oopendbf.h"
+#include "common/numtext.h"
+#include "common/strings.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
+#include "objects/oxregiondata.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "raceways/boxlinks.h"
@@ -32,6 +30,7 @@
 #include "results/oxm.h"
 #include "results/oxstkl.h"
 #include "results/resultlinks.h"
+#include "symbols/oxvgtypes.h"
 
 namespace tamo::results {
 
@@ -111,8 +110,8 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
         }
         for (exp->goTop(); !exp->eof(); exp->skip()) {
             if (exp->deleted()) continue;
-            const std::string text =
-                stklPad(app::_L(exp->getString("KABEL_ART", true)), 50) + exp->getString("KABEL_DIM", true);
+            const std::string text = stklPad(app::_L(exp->getString("KABEL_ART", true)), 50) +
+                                     exp->getString("KABEL_DIM", true);
             const std::string material = FORMATKABELSTRING(text);
             const std::string design = app::_L(methods->GETVADESCR(exp->getString("VA", true)));
             table.SEEK(stklKey("0002", material, "", design));
@@ -314,9 +313,12 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
                     r.typeShort = item->_XCSHORTCUT;
                 }
                 const double load = num::val(o.GETPROPVALUE(200));
-                if (load != 0) r.conval = load;
-                else if (item && !item->_XCMACRO.empty()) r.conval = num::val(item->_XCMACRO);
-                else if (sym) r.conval = sym->_XFCONVAL;
+                if (load != 0)
+                    r.conval = load;
+                else if (item && !item->_XCMACRO.empty())
+                    r.conval = num::val(item->_XCMACRO);
+                else if (sym)
+                    r.conval = sym->_XFCONVAL;
                 const std::string shortText = o.GETPROPVALUE(400);
                 if (!shortText.empty()) r.design = cp::utf8Left(shortText, KMATTYPESIZE);
             }

@@ -57,8 +57,7 @@ void OXMVERTLINK::BUILDLVITEM(gui::ListViewItem& row) const {
     matlink::positionCells(_XOVERTLINKS.get(), _XCOZ, _XCLBUB, _XCUPOS, row.texts["MAT_OZ"], row.texts["MAT_KT"]);
 }
 
-OXMVERTLINKS::OXMVERTLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool withoutBom)
-    : _XOLVSERVER(source) {
+OXMVERTLINKS::OXMVERTLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool withoutBom) : _XOLVSERVER(source) {
     owner_->_XOLVSERVER = source;
     const std::string dir = app::currentProjectDirectory();
     app::OXDBSERVERPTR t;
@@ -135,8 +134,7 @@ void OXMVERTLINKS::LINKS2LV(gui::ListView& lv) const {
 }
 
 bool OXMVERTLINKS::SAVE2DB(const std::string& file) const {
-    const std::string path =
-        file.empty() ? fs::join(app::currentProjectDirectory(), "VERTLINK.DBF").string() : file;
+    const std::string path = file.empty() ? fs::join(app::currentProjectDirectory(), "VERTLINK.DBF").string() : file;
     return matlink::saveLinks(path, links, [](const OXMVERTLINK& l) { return l.hasPosition(); });
 }
 

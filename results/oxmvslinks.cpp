@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -182,8 +182,12 @@ void OXMVSLINKS::MERGELINKS(const OXMVSLINKS& other) {
 
 void OXMVSLINKS::SETUPLV(gui::ListView& lv) const {
     matlink::setupColumns(lv,
-                          {{"MAT_DESCR", "Material", 15}, {"MAT_TYPE", "Ausführung", 15}, {"MAT_OZ", "OZ", 9},
-                           {"MAT_KT", "Pos", 15}, {"MAT_MFACT", "Quotient", 8, 1}, {"MAT_MMENGE", "Menge", 8, 1}},
+                          {{"MAT_DESCR", "Material", 15},
+                           {"MAT_TYPE", "Ausführung", 15},
+                           {"MAT_OZ", "OZ", 9},
+                           {"MAT_KT", "Pos", 15},
+                           {"MAT_MFACT", "Quotient", 8, 1},
+                           {"MAT_MMENGE", "Menge", 8, 1}},
                           kVsLinkCharWidth);
 }
 
@@ -192,8 +196,8 @@ void OXMVSLINKS::LINKS2LV(gui::ListView& lv) const {
 }
 
 bool OXMVSLINKS::SAVE2DB(const std::string& file) const {
-    const std::string path =
-        file.empty() ? fs::join(app::currentProjectDirectory(), tableName(quantityFiles)).string() : file;
+    const std::string path = file.empty() ? fs::join(app::currentProjectDirectory(), tableName(quantityFiles)).string()
+                                          : file;
     // Used or not: links of materials outside the current bill of materials survive.
     return matlink::saveLinks(path, links, [](const OXMVSLINK& l) { return l.hasPosition(); });
 }

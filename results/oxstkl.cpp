@@ -3,19 +3,19 @@
 #include <cmath>
 #include <vector>
 
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "common/numtext.h"
-#include "app/tables/oopendbf.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 
 namespace tamo::results {
 
 const dbf::Structure& stklLayout() {
-    static const dbf::Structure s{{"SORTNR", 'C', 4, 0},    {"MATERIAL", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
-                                  {"AUSF", 'C', 80, 0},     {"TYPESHORT", 'C', 10, 0}, {"MENGE", 'N', 10, 2},
-                                  {"DESCRSYM", 'C', 128, 0}, {"BMP", 'C', 512, 0},     {"UDA", 'M', 10, 0},
-                                  {"OBJ", 'M', 10, 0},      {"CONVAL", 'N', 10, 3}};
+    static const dbf::Structure s{{"SORTNR", 'C', 4, 0},     {"MATERIAL", 'C', 128, 0}, {"PCODE", 'C', 20, 0},
+                                  {"AUSF", 'C', 80, 0},      {"TYPESHORT", 'C', 10, 0}, {"MENGE", 'N', 10, 2},
+                                  {"DESCRSYM", 'C', 128, 0}, {"BMP", 'C', 512, 0},      {"UDA", 'M', 10, 0},
+                                  {"OBJ", 'M', 10, 0},       {"CONVAL", 'N', 10, 3}};
     return s;
 }
 
@@ -108,10 +108,14 @@ bool OXVSCONMAT::READFROMOBJECT(const objects::OXIOBJECT& object) {
         if (comma == std::string::npos) continue;
         const long size = conmatMillimetres(w.substr(0, comma));
         const long angle = static_cast<long>(num::val(w.substr(comma + 1)));
-        if (angle == 90) a90.push_back(size);
-        else if (angle == 180) a180.push_back(size);
-        else if (angle == 270) a270.push_back(size);
-        else other.push_back(size);
+        if (angle == 90)
+            a90.push_back(size);
+        else if (angle == 180)
+            a180.push_back(size);
+        else if (angle == 270)
+            a270.push_back(size);
+        else
+            other.push_back(size);
     }
     _XCDESCR = conmatWord("Formstück");
     std::string sizes;

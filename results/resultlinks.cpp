@@ -1,22 +1,22 @@
 #include "results/resultlinks.h"
 
-#include "app/values/appvalues.h"
-#include "app/ui/oxbasedialog.h"
 #include "app/tables/oopendbf.h"
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
-#include "data/dbstruct.h"
-#include "platform/gui/controls.h"
-#include "app/values/oydefaults.h"
 #include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "cables/oxcabledrums.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 #include "platform/profile/profile.h"
 
 #include <QDialog>
@@ -104,15 +104,18 @@ bool OXEIBSPECS::ADDEIBSPEC(const OXEIBSPEC& busDevice) {
     long value = 0;
     bool digits = !number.empty();
     for (char c : number) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
-        else if (value < 100000) value = value * 10 + (c - '0');
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            digits = false;
+        else if (value < 100000)
+            value = value * 10 + (c - '0');
     }
     // A manufacturer number that does not fit four digits names no item.
     if (!digits || value > 9999) return false;
     const std::string makerOz = common::LEAD0(value, 4);
     if (!tree.SEEKOB(makerOz)) {
         const std::string systemOz = tree._XOOSYSTEM ? tree._XOOSYSTEM->_XCOZ : std::string();
-        const std::string name = common::isEmptyText(busDevice._XCMANNAME) ? number : common::trimSpaces(busDevice._XCMANNAME);
+        const std::string name = common::isEmptyText(busDevice._XCMANNAME) ? number
+                                                                           : common::trimSpaces(busDevice._XCMANNAME);
         auto maker = std::make_shared<classification::OYOB>(tree._XOOSYSTEM, systemOz + makerOz, name);
         if (!tree.INSERTOB(maker)) return false;
     }
@@ -226,8 +229,7 @@ bool OXEIBSPEC::INITFROMREFDB(app::OXDBSERVER& table, const std::string& symbol,
 }
 
 std::string OXEIBSPEC::CDBSEEKSTRING() const {
-    return eibPad(_XCMANNAME, 30) + eibPad(_XCMAN, 3) + eibPad(_XCDESCR, 30) + eibPad(_XCPROD, 40) +
-           eibPad(_XCAPP, 30);
+    return eibPad(_XCMANNAME, 30) + eibPad(_XCMAN, 3) + eibPad(_XCDESCR, 30) + eibPad(_XCPROD, 40) + eibPad(_XCAPP, 30);
 }
 
 gui::ListViewItem OXEIBSPEC::BUILDLVITEM(const std::shared_ptr<OXEIBSPEC>& self) const {
@@ -354,8 +356,10 @@ bool OXDIAG::INITDATA() {
 }
 
 void OXDIAGLOG::LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad) {
-    if (schematicSlot().launchLog) schematicSlot().launchLog(owner, calledByCad);
-    else app::NOTIMPLEMENTED(owner);
+    if (schematicSlot().launchLog)
+        schematicSlot().launchLog(owner, calledByCad);
+    else
+        app::NOTIMPLEMENTED(owner);
 }
 
 void setPanelScheduleWriter(PanelScheduleWriter writer) { panelWriterSlot() = std::move(writer); }

@@ -15,15 +15,15 @@
 namespace tamo::app {
 class OXDBSERVER;
 class _OXBASEDIALOG;
-}
+}  // namespace tamo::app
 namespace tamo::classification {
 class OYOBS;
 class OYOSYSTEM;
-}
+}  // namespace tamo::classification
 namespace tamo::gui {
 class ListView;
 struct ListViewItem;
-}
+}  // namespace tamo::gui
 namespace tamo::drawings {
 class OXDWG;
 }
@@ -146,7 +146,6 @@ bool QYISTBLINEDESCR(const std::string& description);
 std::string QYTRANSLATELINEDESCR(const std::string& designation);
 // Empty members fall back to the built-ins.
 void setLineDescriptions(LINEDESCRIPTIONS descriptions);
-
 
 // ---- doors of the result manager's generators and exchanges. Each built-in
 // answers as the subsystem's absence does; the subsystem installs its own.

@@ -43,7 +43,7 @@ void installSchematicOutputDialog() {
             return out;
         }
         boards::schematic::OXDIAGOUTDIALOG dlg(app::ownWidgetOf(owner), args.front().logicalOr(false), *generator,
-                                              *handed->system);
+                                               *handed->system);
         return app::showWindowOutcome(dlg);
     });
 }

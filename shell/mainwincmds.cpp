@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/values/appvalues.h"
-#include "app/ui/fileopen.h"
+#include "app/dialogs/aboutdlg.h"
 #include "app/dialogs/langdlg.h"
-#include "app/values/oysetup.h"
-#include "shell/startup.h"
 #include "app/dialogs/transdlg.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/fileopen.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/oxcmlinks.h"
 #include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
@@ -17,13 +18,12 @@
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "objects/itemeditor.h"
-#include "app/dialogs/aboutdlg.h"
+#include "classification/ozmaske.h"
+#include "common/findfile.h"
 #include "common/strings.h"
+#include "common/tenderlink.h"
 #include "common/trace.h"
 #include "data/cadpn.h"
-#include "common/findfile.h"
-#include "app/tables/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/oyrltcdlg.h"
 #include "data/reorg.h"
@@ -31,20 +31,20 @@
 #include "data/weblinks.h"
 #include "drawings/drawinglinks.h"
 #include "exchange/lastpaths.h"
+#include "objects/itemeditor.h"
 #include "objects/oxidocmanager.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
-#include "symbols/oxclash.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
+#include "shell/startup.h"
+#include "symbols/oxclash.h"
+#include "tender/lvlink.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/revisiontables.h"
-#include "classification/ozmaske.h"
-#include "tender/lvlink.h"
-#include "common/tenderlink.h"
 
 namespace tamo::shell {
 
@@ -79,12 +79,13 @@ bool orderingSystemEvent(const char* settingsFile, const char* table) {
     classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), settingsFile).string());
     if (systems.IHOWMANY() == 0) {
         app::MBOX(mainHandle(), "Beschriftungs-Manager ist nicht konfiguriert.", "Info",
-             gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+                  gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
         return true;
     }
     // The first system's items from the table in the project folder.
     auto request = std::make_shared<classification::OSYSTEMREQUEST>();
-    request->owned = std::make_shared<classification::OYOBS>(app::projectFile(table), systems.GETOSYSTEMBYINDEX(1), false);
+    request->owned = std::make_shared<classification::OYOBS>(app::projectFile(table), systems.GETOSYSTEMBYINDEX(1),
+                                                             false);
     request->deliverNotices = true;
     app::showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
     return true;
@@ -216,16 +217,14 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         };
         t["CLASHEVENT"] = [] { return clashEvent(); };
         t["OB3EVENT"] = [] { return buildingTreeEvent(true); };
-        t["KABELSTAMMEVENT"] = [] {
-            return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)});
-        };
+        t["KABELSTAMMEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)}); };
         t["VAEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(true), Value(true)}); };
         t["CMLINKSEVENT"] = [] {
             // The explorer edits the riser tree (_XOOBS of the client) through the client's
             // call-backs; a client with status -1 has no tree to edit.
             auto links = std::make_shared<cables::OXCMLINKS>();
-            return show("OSYSTEMDIALOG", {Value(links), Value(), Value("MODECMLINKDIALOG"),
-                                          Value("CHECKCMLINKDIALOG"), Value("EXTRACMLINKDIALOG")});
+            return show("OSYSTEMDIALOG", {Value(links), Value(), Value("MODECMLINKDIALOG"), Value("CHECKCMLINKDIALOG"),
+                                          Value("EXTRACMLINKDIALOG")});
         };
         t["SYMMANEVENT"] = [] { return show("SYMMANDIALOG"); };
         t["AOKEVENT"] = [] { return orderingSystemEvent("OXAOK.INI", "AOK.DBF"); };
@@ -401,7 +400,7 @@ bool OXLVEVENT(app::WindowHandle owner, bool skipPositionCheck) {
     // The editor reports on the report group 1, kept as the current revision's group type.
     common::setCurrentRevisionGroupType(1);
     const auto outcome = app::showLaterDialog("LVDIALOG", owner ? owner : mainHandle(),
-                                         {Value("Kalkumax RE-Zerizivud")});
+                                              {Value("Kalkumax RE-Zerizivud")});
     return outcome && outcome->status != -1;
 }
 

@@ -7,22 +7,22 @@
 #include <QObject>
 #include <QPixmap>
 
+#include "app/dialogs/aboutdlg.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
-#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
-#include "shell/startup.h"
-#include "app/text/translator.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
-#include "app/dialogs/aboutdlg.h"
 #include "common/resources.h"
 #include "data/cadpn.h"
 #include "drawings/dwgman.h"
 #include "editions/menus.h"
-#include "shell/mainwincmds.h"
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
+#include "shell/mainwincmds.h"
+#include "shell/startup.h"
 
 namespace tamo::shell {
 
@@ -118,7 +118,6 @@ TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false),
     setTitle(mainWindowCaption(false));
     showClock(true);
 
-
     guard_ = new CloseGuard(this);
     window()->installEventFilter(guard_);
     g_mainWindow = this;
@@ -156,7 +155,7 @@ void TAMOCADWINDOW::command(int id, const std::string& operation) {
 }
 
 std::int64_t TAMOCADWINDOW::DISPATCH(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
-    if (message != kServiceMessage) return 0;   // the frame window has nothing to do with other messages
+    if (message != kServiceMessage) return 0;  // the frame window has nothing to do with other messages
     if (wParam == kServiceEnd) {
         if (auto* run = ProgramRun::current()) run->TAMOCADCLEANUP();
         gui::runExitRoutine();
@@ -232,7 +231,8 @@ bool TAMOCADWINDOW::serveServiceMessage(automation::Bus bus) {
 
 std::string mainWindowCaption(bool withProject) {
     const app::OYSETUP* app = app::appObject();
-    std::string text = app ? app->CAPPLICATIONNAME() + app->CLICENSEPROMPTSUFFIX() : std::string("MVLT Database Server");
+    std::string text = app ? app->CAPPLICATIONNAME() + app->CLICENSEPROMPTSUFFIX()
+                           : std::string("MVLT Database Server");
     if (withProject) {
         const app::CP* cp = app::pathMapping();
         const std::string& dir = app::currentProjectDirectory();

@@ -2,12 +2,12 @@
 
 #include <QTimer>
 
-#include "shell/mainwincmds.h"
-#include "shell/mainwindow.h"
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
+#include "shell/mainwincmds.h"
+#include "shell/mainwindow.h"
 
 namespace tamo::shell {
 

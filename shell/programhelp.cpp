@@ -41,8 +41,8 @@ void collect(const std::vector<gui::MenuItemResource>& items, const std::string&
 // The standard menu first; commands only an edition's menu holds come after.
 std::map<std::string, std::string> menuPaths() {
     std::map<std::string, std::string> out;
-    for (const char* menu : {"TAMOCADMENU", "TAMOCADMENU_UK", "MVLTMENU_US", "TAMOCADMENU_ZUV",
-                             "TAMOCADMENU_RUDURAZ", "TAMOCADMENU_VELSK_ST", "TAMOCADCMENU"}) {
+    for (const char* menu : {"TAMOCADMENU", "TAMOCADMENU_UK", "MVLTMENU_US", "TAMOCADMENU_ZUV", "TAMOCADMENU_RUDURAZ",
+                             "TAMOCADMENU_VELSK_ST", "TAMOCADCMENU"}) {
         try {
             collect(gui::menuResource(menu).items, {}, out);
         } catch (const std::exception&) {

@@ -14,18 +14,16 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/values/appvalues.h"
-#include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
-#include "app/values/cpmap.h"
+#include "app/dialogs/xlsprintoptions.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
 #include "app/values/oyinifile.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
 #include "app/values/usunits.h"
-#include "app/dialogs/xlsprintoptions.h"
 #include "boards/install.h"
 #include "building/install.h"
 #include "cables/install.h"
@@ -50,10 +48,12 @@
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
+#include "platform/profile/profile.h"
 #include "raceways/install.h"
 #include "raceways/oxtrdbgen.h"
 #include "results/install.h"
@@ -299,9 +299,10 @@ bool ProgramRun::STARTTAMOCAD() {
 
     // Qt's own dialogs (the file dialog above all) speak the edition's language.
     if (!gui::loadQtTranslations(app_->_XLUK || app_->_XLUS ? "en" : "de"))
-        std::fputs("tamocad: Qt's German translations are not installed (Debian: qt6-translations-l10n); its "
-                   "file dialog stays English\n",
-                   stderr);
+        std::fputs(
+            "tamocad: Qt's German translations are not installed (Debian: qt6-translations-l10n); its "
+            "file dialog stays English\n",
+            stderr);
     startLinks().createDocumentManager();
     docManager_ = true;
     window_ = std::make_unique<TAMOCADWINDOW>();
@@ -398,12 +399,12 @@ bool desktopSpeaksGerman() {
 std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     const std::string startup = app::OYSETUP::startupFile();
     if (!hadStartupFile)
-        return desktopSpeaksGerman()
-                   ? "tamocad: Startdatei nicht gefunden: " + startup + " (Austauschordner aus " +
-                         exchangeFolderOrigin() + "; die CAD-Seite schreibt sie, für die Demo " + demoInstallCommand() +
-                         ")"
-                   : "tamocad: start-up file not found: " + startup + " (exchange folder from " +
-                         exchangeFolderOrigin() + "; the CAD side writes it, for the demo " + demoInstallCommand() + ")";
+        return desktopSpeaksGerman() ? "tamocad: Startdatei nicht gefunden: " + startup + " (Austauschordner aus " +
+                                           exchangeFolderOrigin() + "; die CAD-Seite schreibt sie, für die Demo " +
+                                           demoInstallCommand() + ")"
+                                     : "tamocad: start-up file not found: " + startup + " (exchange folder from " +
+                                           exchangeFolderOrigin() + "; the CAD side writes it, for the demo " +
+                                           demoInstallCommand() + ")";
     const app::OYSETUP* app = run.application();
     if (!app) return "tamocad: installation check failed (" + startup + ")";
     // In the edition's language: English for the British and American ones.
@@ -416,14 +417,13 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     if (!hasSection) {
         const bool local = section.size() > 6 && section.compare(section.size() - 6, 6, "_LOCAL") == 0;
         const std::string other = section.substr(0, section.rfind('_') + 1) + (local ? "NET" : "LOCAL");
-        return english ? "tamocad: installation check failed: the start-up file " + startup + " has no section [" +
-                             section + "] with the folders BIN and DATA (" +
-                             (local ? "-LOCAL reads it; without -LOCAL [" : "without -LOCAL; -LOCAL reads [") + other +
-                             "])"
-                       : "tamocad: Prüfung der Installation fehlgeschlagen: die Startdatei " + startup +
-                             " hat keinen Abschnitt [" + section + "] mit den Ordnern BIN und DATA (" +
-                             (local ? "-LOCAL liest ihn; ohne -LOCAL [" : "ohne -LOCAL; -LOCAL liest [") + other +
-                             "])";
+        return english
+                   ? "tamocad: installation check failed: the start-up file " + startup + " has no section [" +
+                         section + "] with the folders BIN and DATA (" +
+                         (local ? "-LOCAL reads it; without -LOCAL [" : "without -LOCAL; -LOCAL reads [") + other + "])"
+                   : "tamocad: Prüfung der Installation fehlgeschlagen: die Startdatei " + startup +
+                         " hat keinen Abschnitt [" + section + "] mit den Ordnern BIN und DATA (" +
+                         (local ? "-LOCAL liest ihn; ohne -LOCAL [" : "ohne -LOCAL; -LOCAL liest [") + other + "])";
     }
     std::string found, keys;
     const struct {
@@ -438,7 +438,7 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
         std::error_code ec;
         const bool exists = std::filesystem::exists(f.dir, ec);
         const bool folder = std::filesystem::is_directory(f.dir, ec);
-        const char* what = !exists ? (english ? "does not exist" : "existiert nicht")
+        const char* what = !exists   ? (english ? "does not exist" : "existiert nicht")
                            : !folder ? (english ? "is not a folder" : "ist kein Ordner")
                                      : (english ? "cannot be written to" : "ist nicht beschreibbar");
         found += std::string(found.empty() ? "" : "; ") + (english ? f.en : f.de) + " " + f.dir + " " + what;
@@ -495,15 +495,14 @@ int APP_START(int argc, char** argv) {
     switch (run.start()) {
     case ProgramRun::Outcome::Started:
         if (!hadStartupFile)
-            std::fprintf(stderr, "tamocad: no start-up file %s: running on defaults\n", app::OYSETUP::startupFile().c_str());
+            std::fprintf(stderr, "tamocad: no start-up file %s: running on defaults\n",
+                         app::OYSETUP::startupFile().c_str());
         return run.run();
-    case ProgramRun::Outcome::PreviousInstance:
-        return 1;
+    case ProgramRun::Outcome::PreviousInstance: return 1;
     case ProgramRun::Outcome::InstallationCheck:
         std::fprintf(stderr, "%s\n", startFailureLine(run, hadStartupFile).c_str());
         return 2;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -76,7 +76,7 @@ public:
         std::vector<std::string> args;  // the command line after the program name
         bool ownBus = false;            // serve on `bus` instead of the session bus
         automation::Bus bus;
-        std::string iniDirectory;       // in place of the program file's directory
+        std::string iniDirectory;  // in place of the program file's directory
     };
     ProgramRun();
     explicit ProgramRun(Options options);
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<app::T> translator_;
     std::unique_ptr<app::CP> pathMapping_;
     std::unique_ptr<TAMOCADWINDOW> window_;
-    std::unique_ptr<automation::Server> driver_;   // the answer-script driver, when scripted
+    std::unique_ptr<automation::Server> driver_;  // the answer-script driver, when scripted
     bool docManager_ = false;
     bool lockManager_ = false;
     bool exitRegistered_ = false;

@@ -3,12 +3,12 @@
 
 #include "guard.h"
 
-#include <algorithm>
-#include <ctime>
 #include <dirent.h>
 #include <fnmatch.h>
-#include <string>
 #include <sys/stat.h>
+#include <algorithm>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,8 +50,8 @@ bool findFirst(std::string name, struct stat& st) {
 
 }  // namespace
 
-extern "C" int16_t CGetFileDateTime(const char* fileName, int16_t* hour, int16_t* minute, int16_t* second,
-                                    int16_t* day, int16_t* month, int16_t* year) {
+extern "C" int16_t CGetFileDateTime(const char* fileName, int16_t* hour, int16_t* minute, int16_t* second, int16_t* day,
+                                    int16_t* month, int16_t* year) {
     return tamo::oxc2::guarded<int16_t>(0, [&]() -> int16_t {
         struct stat st {};
         if (!fileName || !findFirst(fileName, st)) return 0;

@@ -31,7 +31,8 @@ extern "C" int16_t LLSaveScreenImage(OXHWND window, const char* fileName, int16_
     return guarded<int16_t>(1, [&]() -> int16_t {
         namespace img = tamo::image;
         if (!fileName) return 1;
-        const QImage shot = img::monochrome(img::resized(img::captureWindow(static_cast<QWidget*>(window)), width, height));
+        const QImage shot = img::monochrome(
+            img::resized(img::captureWindow(static_cast<QWidget*>(window)), width, height));
         img::saveBitmap(shot, fileName);
         return 1;
     });

@@ -35,8 +35,10 @@ Point parsePoint(const char* text) {
         token.clear();
     };
     for (const char* p = text ? text : ""; *p && n < 3; ++p) {
-        if (*p == ' ' || *p == ',') flush();
-        else token += *p;
+        if (*p == ' ' || *p == ',')
+            flush();
+        else
+            token += *p;
     }
     flush();
     return {values[0], values[1]};
@@ -62,8 +64,10 @@ extern "C" int16_t PointInRegion(const char* point, const char* const* polygon, 
             const Point& a = ring[i];
             const Point& b = ring[(i + 1) % ring.size()];
             int d = quadrant(b, p) - quadrant(a, p);
-            if (d == 3) d = -1;
-            else if (d == -3) d = 1;
+            if (d == 3)
+                d = -1;
+            else if (d == -3)
+                d = 1;
             else if (d == 2 || d == -2) {
                 // a and b lie on opposite sides of the horizontal through p
                 const double xc = b.x - (a.x - b.x) / (a.y - b.y) * (b.y - p.y);

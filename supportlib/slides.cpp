@@ -51,7 +51,8 @@ OXHENHMETAFILE readMetafile(const std::string& name, OXHWND owner) {
     if (bytes) {
         if (auto mf = img::readEnhanced(*bytes)) return handOver(std::move(mf));
         if (img::looksLikeWindowsMetafile(*bytes)) {
-            if (img::windowsMetafileSize(*bytes) == 0) return fail(owner, "Failed to Get MetaFile Bits Size", kReadError);
+            if (img::windowsMetafileSize(*bytes) == 0)
+                return fail(owner, "Failed to Get MetaFile Bits Size", kReadError);
             auto mf = img::readWindows(*bytes, QSize(kDefaultExtent, kDefaultExtent));
             if (!mf) return fail(owner, "Failed to Create MetaFile from Bits", kReadError);
             return handOver(std::move(mf));

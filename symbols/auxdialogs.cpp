@@ -2,15 +2,15 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -103,12 +103,15 @@ OXHLDIALOG::OXHLDIALOG(QWidget* owner, bool calledByCad) : OXAUXDIALOG(owner, "o
     const int mode = auxNumber("OXHL_MODE", "1");
     setChecked(mode == 1 ? "RBFREI" : mode == 4 ? "RBPARALLEL" : mode == 5 ? "RBAUFTEIL" : "RBRASTER", true);
     const int ratio = auxNumber("OXHL_AFMODE", "5");
-    if (ratio >= 1 && ratio <= 7) setChecked(ratioButtons()[ratio - 1], true);
-    else radioGroup("RBGAUFTEIL")->uncheckAll();
+    if (ratio >= 1 && ratio <= 7)
+        setChecked(ratioButtons()[ratio - 1], true);
+    else
+        radioGroup("RBGAUFTEIL")->uncheckAll();
 
     const app::OYSETUP* edition = auxEdition();
     get<gui::Edit>("SLEDIST").setText(auxShown(defaultText("OXHL_DIST", "1.0")));
-    get<gui::Edit>("SLERASTER").setText(auxShown(defaultText("OXHL_RASTER", edition && edition->_XLUS ? "1" : "0.625")));
+    get<gui::Edit>("SLERASTER")
+        .setText(auxShown(defaultText("OXHL_RASTER", edition && edition->_XLUS ? "1" : "0.625")));
     get<gui::Edit>("SLEANZAHL").setText(defaultText("OXHL_ANZAHL", "1"));
 
     // A reopening after the height pick brings the height and stores it at
@@ -152,8 +155,10 @@ void OXHLDIALOG::MODECONTROLS() {
         enable({"FTDIST", "SLEDIST"}, true);
         enable({"FTANZAHL", "SLEANZAHL", "FTRASTER", "SLERASTER"}, false);
         showSlide("CONLINES3.SLD");
-        if (checked("RBFREI")) dist.setText("0");
-        else if (num::val(common::trimSpaces(dist.text())) == 0) dist.setText("1.0");
+        if (checked("RBFREI"))
+            dist.setText("0");
+        else if (num::val(common::trimSpaces(dist.text())) == 0)
+            dist.setText("1.0");
     } else if (dividing) {
         enable({"FTDIST", "SLEDIST", "FTRASTER", "SLERASTER"}, false);
         enable({"FTANZAHL", "SLEANZAHL"}, true);
@@ -229,8 +234,7 @@ void OXHLDIALOG::PBHEIGHT() {
 // ---- ceiling grid
 
 const std::vector<std::string>& OXDRDIALOG::cursorButtons() {
-    static const std::vector<std::string> names{"RBP1", "RBP2", "RBP3", "RBP4", "RBP5",
-                                                "RBP6", "RBP7", "RBP8", "RBP9"};
+    static const std::vector<std::string> names{"RBP1", "RBP2", "RBP3", "RBP4", "RBP5", "RBP6", "RBP7", "RBP8", "RBP9"};
     return names;
 }
 
@@ -245,8 +249,10 @@ OXDRDIALOG::OXDRDIALOG(QWidget* owner, bool calledByCad) : OXAUXDIALOG(owner, "o
     const bool uk = edition && edition->_XLUK;
     const bool us = edition && edition->_XLUS;
     for (const auto& [key, field] : {std::pair{"OXDR_LENGTH", "SLELENGTH"}, std::pair{"OXDR_WIDTH", "SLEWIDTH"}}) {
-        if (uk && us) get<gui::Edit>(field).setText(auxShown(defaultText(key, "1.0")));
-        else get<gui::Edit>(field).setText(defaultText(key, uk ? "0.60" : "0.625"));
+        if (uk && us)
+            get<gui::Edit>(field).setText(auxShown(defaultText(key, "1.0")));
+        else
+            get<gui::Edit>(field).setText(defaultText(key, uk ? "0.60" : "0.625"));
     }
     auto& height = get<gui::Edit>("SLEHEIGHT");
     if (receivedStatus() != app::kStatusCallInitial && !receivedParameters().empty()) {
@@ -261,8 +267,10 @@ OXDRDIALOG::OXDRDIALOG(QWidget* owner, bool calledByCad) : OXAUXDIALOG(owner, "o
     setChecked("CBGRIDLINES", app::OXCDSTR2LOGIC(defaultText("OXDR_GRIDLINES", "1")));
     setChecked("CBGRIDLINESASCLINES", app::OXCDSTR2LOGIC(defaultText("OXDR_GRIDLINESASCLINES", "0")));
     const int cursor = auxNumber("OXDR_CURSORPOS", "5");
-    if (cursor >= 1 && cursor <= 9) setChecked(cursorButtons()[cursor - 1], true);
-    else radioGroup("RADIOBUTTONGROUP1")->uncheckAll();
+    if (cursor >= 1 && cursor <= 9)
+        setChecked(cursorButtons()[cursor - 1], true);
+    else
+        radioGroup("RADIOBUTTONGROUP1")->uncheckAll();
 
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBHEIGHT", gui::Event::Clicked, [this] { PBHEIGHT(); });
@@ -369,7 +377,8 @@ void OXEDITHEIGHTDIALOG::MODECONTROLS() {
 bool OXEDITHEIGHTDIALOG::CHECKINPUT() {
     const char* field = relative() ? "SLEREL" : "SLEABS";
     if (!app::CHECK_REAL_INPUT(fieldText(field), -999.999, 999.999, false, true))
-        return refuse(field, app::_T("Ungültiger Wert für Höhe", "DIALOG_ERROR_PROMPT") + " (-999.999 - 999.999).", true);
+        return refuse(field, app::_T("Ungültiger Wert für Höhe", "DIALOG_ERROR_PROMPT") + " (-999.999 - 999.999).",
+                      true);
     CLEARERRMSG();
     return true;
 }
@@ -404,12 +413,10 @@ void SYMSWAPDIALOG::PBOK() {
 }
 
 void installAuxiliaryDialogs() {
-    cadlink::registerDialogClass("OXHLDIALOG", [](const std::optional<Value>&) {
-        return std::make_unique<OXHLDIALOG>(nullptr, true);
-    });
-    cadlink::registerDialogClass("OXDRDIALOG", [](const std::optional<Value>&) {
-        return std::make_unique<OXDRDIALOG>(nullptr, true);
-    });
+    cadlink::registerDialogClass(
+        "OXHLDIALOG", [](const std::optional<Value>&) { return std::make_unique<OXHLDIALOG>(nullptr, true); });
+    cadlink::registerDialogClass(
+        "OXDRDIALOG", [](const std::optional<Value>&) { return std::make_unique<OXDRDIALOG>(nullptr, true); });
     cadlink::registerDialogClass("OXEDITHEIGHTDIALOG", [](const std::optional<Value>&) {
         return std::make_unique<OXEDITHEIGHTDIALOG>(nullptr, true);
     });

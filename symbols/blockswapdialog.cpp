@@ -1,9 +1,9 @@
 #include "symbols/blockswapdialog.h"
 
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "platform/fs/fs.h"
@@ -24,8 +24,7 @@ std::string blockSwapFilePath() { return fs::join(app::currentProjectDirectory()
 
 // ---- block swap dialog
 
-OXBLOCKSWAPWIN::OXBLOCKSWAPWIN(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "OXBLOCKSWAPWIN", calledByCad) {
+OXBLOCKSWAPWIN::OXBLOCKSWAPWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXBLOCKSWAPWIN", calledByCad) {
     adopt<app::OXLV>("LVSWAP").setGridLines(true);
 }
 
@@ -179,7 +178,9 @@ SYMBOLREPLACEDIALOG::SYMBOLREPLACEDIALOG(QWidget* owner, bool calledByCad) : SYM
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
 
-void SYMBOLREPLACEDIALOG::PBCAD() { STARTCADJOB([this] { PBCADCALLBACK(); }, "SymbolReplace", "PickLength", {}); }
+void SYMBOLREPLACEDIALOG::PBCAD() {
+    STARTCADJOB([this] { PBCADCALLBACK(); }, "SymbolReplace", "PickLength", {});
+}
 
 void SYMBOLREPLACEDIALOG::PBCADCALLBACK() {
     setStatusToSend(app::kStatusCancel);

@@ -1,5 +1,5 @@
-#include "symbols/symutil.h"
 #include "symbols/convertoldlib.h"
+#include "symbols/symutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/iconconvert.h"
-#include "common/strings.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "app/tables/oopendbf.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -48,7 +48,6 @@ GroupRow& rowOf(std::vector<GroupRow>& rows, const std::string& oldId) {
     return rows.back();
 }
 
-
 }  // namespace
 
 std::string oldLibraryGroup(const std::string& oldId) {
@@ -62,8 +61,8 @@ std::string oldSymbolName(const std::string& symbolNumber) {
 
 bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
     const app::WindowHandle handle = app::handleOf(owner);
-    const std::string iniFile = joinFolder(app::iniDirectory(), app::appObject() ? app::appObject()->COLDINIFILE()
-                                                                                 : std::string("OXF.INI"));
+    const std::string iniFile = joinFolder(app::iniDirectory(),
+                                           app::appObject() ? app::appObject()->COLDINIFILE() : std::string("OXF.INI"));
     const std::string inDir = common::trimSpaces(profile::getString(iniFile, "tamoCAD path", "IN", ""));
     const std::string sldDir = common::trimSpaces(profile::getString(iniFile, "tamoCAD path", "IN_SLD", ""));
     if (inDir.empty()) {
@@ -110,7 +109,8 @@ bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
         canvas.CONVERTIMAGE(joinFolder(target, name));
         ++row.count;
         int insMode = 1;
-        if (oldId == "V") insMode = 3;
+        if (oldId == "V")
+            insMode = 3;
         else if (common::upperAscii(common::trimSpaces(icons->getString("INSMODE"))) == "V")
             insMode = 2;
         const std::string oz = std::string(row.oz) + common::LEAD0(row.count, 4);

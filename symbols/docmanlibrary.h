@@ -23,7 +23,8 @@ public:
     objects::SymbolRecordPtr GETSYM(std::string_view symbolOz) override;
     classification::OYOBS* types() override;
     classification::OYOBS* applications() override { return library_->_XOAPPS.get(); }
-    std::string GETLAYER(const classification::OYOB& tag, const std::vector<classification::OYOBPTR>& groupLayers) override;
+    std::string GETLAYER(const classification::OYOB& tag,
+                         const std::vector<classification::OYOBPTR>& groupLayers) override;
     bool ADDDGDATA(const objects::OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) override;
     std::string slideFile(std::string_view symbolOz) override;
     objects::TagDescriber tagDescriber(const std::string& libraryOz) override;

@@ -62,27 +62,26 @@ std::vector<std::string> OXSLSYM::SAVE2RESULTS(QWidget* owner, const std::string
     list.push_back(layer);
     list.push_back(colour);
     switch (_XSIINSMODE) {
-        case KINSMODES:
-        case KINSMODESA:
-            list.push_back(sizeText(_XFSX));
-            list.push_back(sizeText(_XFSY));
-            break;
-        case KINSMODEL:
-            list.push_back(sizeText(_XFLX));
-            list.push_back(sizeText(_XFLY));
-            break;
-        case KINSMODEV:
-            if (!givenSize) {
-                auto size = symbolDialogLinks().pickSize(owner, calledByCad, *this);
-                if (!size) return {};
-                length = size->first;
-                width = size->second;
-            }
-            list.push_back(sizeText(length * _XFVX));
-            list.push_back(sizeText(width * _XFVY));
-            break;
-        default:
-            break;
+    case KINSMODES:
+    case KINSMODESA:
+        list.push_back(sizeText(_XFSX));
+        list.push_back(sizeText(_XFSY));
+        break;
+    case KINSMODEL:
+        list.push_back(sizeText(_XFLX));
+        list.push_back(sizeText(_XFLY));
+        break;
+    case KINSMODEV:
+        if (!givenSize) {
+            auto size = symbolDialogLinks().pickSize(owner, calledByCad, *this);
+            if (!size) return {};
+            length = size->first;
+            width = size->second;
+        }
+        list.push_back(sizeText(length * _XFVX));
+        list.push_back(sizeText(width * _XFVY));
+        break;
+    default: break;
     }
     list.push_back(_XCOZ);
     list.push_back(sizeText(height));
@@ -110,8 +109,7 @@ std::vector<std::string> OXSLSYM::SAVE2RESULTS(QWidget* owner, const std::string
     return list;
 }
 
-bool OXSLSYM::SAVEVIS2RESULTS(std::vector<std::string>& list, const std::optional<std::string>& bodyText,
-                              OXSL*) const {
+bool OXSLSYM::SAVEVIS2RESULTS(std::vector<std::string>& list, const std::optional<std::string>& bodyText, OXSL*) const {
     OXSYMVIS body(true, false);
     body.READFROMDATASTRING(bodyText ? *bodyText : _XCVIS);
     return body.APPENDIPCDATA(list);
@@ -140,10 +138,9 @@ std::vector<std::string>& OXSLSYM::SAVEUDAS2RESULTS(std::vector<std::string>& li
             const std::string name = OXSLSYMS::FORMATDGNAME(uda->_XCNAME);
             // Supplemental IDs are matched exactly: ID 1 is not a listed 12.
             const auto& extra = set->_XAUDASSUPPLEMENTAL;
-            const bool supplemental =
-                std::any_of(extra.begin(), extra.end(), [&](const std::string& id) {
-                    return common::trimSpaces(id) == common::trimSpaces(uda->_XCID);
-                });
+            const bool supplemental = std::any_of(extra.begin(), extra.end(), [&](const std::string& id) {
+                return common::trimSpaces(id) == common::trimSpaces(uda->_XCID);
+            });
             // An empty definition path still gives one path entry per attribute.
             const std::string path = supplemental && !definition.empty()
                                          ? common::trimSpaces(set->_XCDGPATHSUPPLEMENTAL)

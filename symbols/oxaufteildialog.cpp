@@ -1,7 +1,7 @@
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "common/strings.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/oxslsym.h"
@@ -42,8 +42,7 @@ OXAUFTEILDIALOG::OXAUFTEILDIALOG(QWidget* owner, bool calledByCad, bool auxiliar
             // the stored height and stores nothing.
             const std::string picked = common::trimSpaces(PAR(1));
             height.setText(lengthShown(picked.empty() ? defaultText(aufteilKey("HEIGHT"), "0.0") : picked));
-            if (!picked.empty())
-                symbolSettings().SETDEFAULT(aufteilKey("HEIGHT"), Value(lengthStored(height.text())));
+            if (!picked.empty()) symbolSettings().SETDEFAULT(aufteilKey("HEIGHT"), Value(lengthStored(height.text())));
         } else {
             const std::string room = GETROOMHEIGHT();
             height.setText(lengthShown(room.empty() ? defaultText(aufteilKey("HEIGHT"), "0.0") : room));

@@ -6,10 +6,10 @@
 #include <any>
 #include <cmath>
 
+#include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -123,10 +123,8 @@ void OXCA::INCSIGS(const std::vector<int>& selectedRows, gui::ListView& listView
 
 void OXCA::SETUPLV(gui::ListView& listView) const {
     const gui::ListViewColumn columns[] = {
-        {kColSld, "Signatur", 6 * util::kCharWidth, 0},
-        {kColDescr, "Bezeichnung", 20 * util::kCharWidth, 0},
-        {kColLayer, "Layer", 20 * util::kCharWidth, 0},
-        {kColCand, "Kandidaten", 10 * util::kCharWidth, 1},
+        {kColSld, "Signatur", 6 * util::kCharWidth, 0},  {kColDescr, "Bezeichnung", 20 * util::kCharWidth, 0},
+        {kColLayer, "Layer", 20 * util::kCharWidth, 0},  {kColCand, "Kandidaten", 10 * util::kCharWidth, 1},
         {kColHits, "Treffer", 10 * util::kCharWidth, 1},
     };
     for (const auto& c : columns) app::addListColumn(listView, c);
@@ -194,8 +192,8 @@ void OXCA::LOADFROMOXAFILE(const std::string& file) {
     if (!bytes) return;
     // A damaged count never makes more signatures than the file has lines.
     const long lines = static_cast<long>(std::count(bytes->begin(), bytes->end(), '\n')) + 1;
-    const int count =
-        static_cast<int>(std::min<long>(std::max(profile::getInt(file, kDataSection, "HowMany", 0), 0), lines));
+    const int count = static_cast<int>(
+        std::min<long>(std::max(profile::getInt(file, kDataSection, "HowMany", 0), 0), lines));
     for (int i = 1; i <= count; ++i) {
         const std::string place = std::to_string(i);
         auto sig = std::make_shared<OXCASIG>(profile::getString(file, kDataSection, "Signature" + place, ""));

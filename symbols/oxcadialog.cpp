@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/iconconvert.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"
@@ -228,7 +228,8 @@ void OXCATABCADIALOG::PBLAYERSET() {
     if (selected_.empty() || !layersDefined()) return;
     const OXCASIGPTR first = OXCA::sigOfRow(list(), selected_.front());
     const classification::OYOBPTR start = first ? job_->layerOf(*first) : nullptr;
-    const classification::LevelOrItem level = start ? classification::LevelOrItem(start) : classification::LevelOrItem(1);
+    const classification::LevelOrItem level = start ? classification::LevelOrItem(start)
+                                                    : classification::LevelOrItem(1);
     std::string oz;
     {
         classification::OSYSTEMPICKLEVELDIALOG pick(window(), false, *job_->_XOLAYER, level, false, true);
@@ -318,7 +319,9 @@ OXCADIALOG::~OXCADIALOG() = default;
 
 void OXCADIALOG::MODECONTROLS() { sigPage_->get<gui::Button>("PBSIGSAVE").setEnabled(picked_); }
 
-void OXCADIALOG::PBPICKSIG() { STARTCADJOB([this] { PBPICKSIGCALLBACK(); }, kContourJobTitle, "PICKSIG", {}); }
+void OXCADIALOG::PBPICKSIG() {
+    STARTCADJOB([this] { PBPICKSIGCALLBACK(); }, kContourJobTitle, "PICKSIG", {});
+}
 
 void OXCADIALOG::PBPICKSIGCALLBACK() {
     setStatusToSend(app::kStatusCancel);
@@ -371,7 +374,9 @@ void OXCADIALOG::PBGO() {
                   gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
         return;
     }
-    const auto flag = [this](const char* name) { return app::OXCDLOGIC2STR(caPage_->get<gui::Button>(name).isChecked()); };
+    const auto flag = [this](const char* name) {
+        return app::OXCDLOGIC2STR(caPage_->get<gui::Button>(name).isChecked());
+    };
     std::vector<std::string> params = {flag("RBSHOW"), flag("CBAREA"), flag("CBDELORIGINAL")};
     params.insert(params.end(), data.begin(), data.end());
     STARTCADJOB([this] { PBGOCALLBACK(); }, kContourJobTitle, "CA", params);

@@ -1,7 +1,7 @@
 #include "symbols/oxclash.h"
 
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
 #include "common/oyimagelist.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
@@ -18,12 +18,28 @@ constexpr int kClashLineChars = 80;
 constexpr std::size_t kClashDrawingChars = 7;
 constexpr int kClashCharWidth = 8;
 
-const OXCLASHKEYWORDS kClashEnglish{"GESAMT INTERFERENZEN:", "..........", "CLASH NAME:", "FOUND:", "ITEM 1",
-                                    "ITEM 2", "ENTITY HANDLE:", "TAMOCAD OBJECT CLASS:", "TAMOCAD OBJECT GROUP:",
-                                    "TAMOCAD OBJECT DESCRIPTION:", "TAMOCAD OBJECT OWNER:"};
-const OXCLASHKEYWORDS kClashGerman{"GESAMT INTERFERENZEN:", "..........", "INTERFERENZNAME:", "GEFUNDEN:",
-                                   "ELEMENT 1", "ELEMENT 2", "ELEMENT HANDLE:", "TAMOCAD OBJEKT-KLASSE:",
-                                   "TAMOCAD OBJEKT-GRUPPE:", "TAMOCAD OBJEKT-BESCHREIBUNG:", "TAMOCAD BASIS-OBJEKT:"};
+const OXCLASHKEYWORDS kClashEnglish{"GESAMT INTERFERENZEN:",
+                                    "..........",
+                                    "CLASH NAME:",
+                                    "FOUND:",
+                                    "ITEM 1",
+                                    "ITEM 2",
+                                    "ENTITY HANDLE:",
+                                    "TAMOCAD OBJECT CLASS:",
+                                    "TAMOCAD OBJECT GROUP:",
+                                    "TAMOCAD OBJECT DESCRIPTION:",
+                                    "TAMOCAD OBJECT OWNER:"};
+const OXCLASHKEYWORDS kClashGerman{"GESAMT INTERFERENZEN:",
+                                   "..........",
+                                   "INTERFERENZNAME:",
+                                   "GEFUNDEN:",
+                                   "ELEMENT 1",
+                                   "ELEMENT 2",
+                                   "ELEMENT HANDLE:",
+                                   "TAMOCAD OBJEKT-KLASSE:",
+                                   "TAMOCAD OBJEKT-GRUPPE:",
+                                   "TAMOCAD OBJEKT-BESCHREIBUNG:",
+                                   "TAMOCAD BASIS-OBJEKT:"};
 
 // Keywords start in the first column; the report may write them in any case.
 bool clashLineStarts(const std::string& upperLine, const std::string& keyword) {
@@ -91,7 +107,8 @@ OXCLASHES& OXCLASHES::READFROMFILE(const std::string& path) {
     // A last clash without a closing separator still counts when it names an object.
     completeCurrent();
     for (std::size_t i = 0; i < _XACLASHES.size(); ++i)
-        if (_XACLASHES[i]->_XCDESCR.empty()) _XACLASHES[i]->_XCDESCR = app::_T("Kollision") + " " + std::to_string(i + 1);
+        if (_XACLASHES[i]->_XCDESCR.empty())
+            _XACLASHES[i]->_XCDESCR = app::_T("Kollision") + " " + std::to_string(i + 1);
     return *this;
 }
 

@@ -2,28 +2,28 @@
 
 #include <QDialog>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
-#include "app/ui/oxlv.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oysetup.h"
+#include "app/values/usunits.h"
 #include "classification/obitemdialog.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
-#include "common/numtext.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -57,8 +57,8 @@ OXHEIGHTDIALOG::OXHEIGHTDIALOG(QWidget* owner, bool calledByCad, const std::stri
     system_ = systems.IHOWMANY() >= 1 ? systems.GETOSYSTEMBYINDEX(1) : nullptr;
     if (!system_ || !system_->_XOOZMASK) {
         // Without its definition the list cannot be read or kept.
-        app::MBOX(app::handleOf(owner), app::_T("Datei nicht gefunden", "DIALOG_ERROR_PROMPT") + ": OXHEIGHT.INI", "Fehler",
-                  gui::MB_OK | gui::MB_ICONERROR, true);
+        app::MBOX(app::handleOf(owner), app::_T("Datei nicht gefunden", "DIALOG_ERROR_PROMPT") + ": OXHEIGHT.INI",
+                  "Fehler", gui::MB_OK | gui::MB_ICONERROR, true);
         _XSIRC = -1;
         return;
     }
@@ -108,8 +108,10 @@ void OXHEIGHTDIALOG::loadTree() {
 
 void OXHEIGHTDIALOG::DISPLAYDATA(const std::string& startOz) {
     auto& lv = get<app::OXLV>("LVHEIGHT");
-    if (startOz.empty()) classification::OBS2LV(*tree_, lv, "0");
-    else classification::OBS2LV(*tree_, lv, "0", classification::LvSelection(startOz));
+    if (startOz.empty())
+        classification::OBS2LV(*tree_, lv, "0");
+    else
+        classification::OBS2LV(*tree_, lv, "0", classification::LvSelection(startOz));
 
     objects::OXIDOCMANAGER* dm = objects::docManager();
     auto settings = dm && dm->_XODOC ? dm->_XODOC->GETSETTINGSOBJECT() : nullptr;

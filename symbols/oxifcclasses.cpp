@@ -18,8 +18,8 @@ OXIFCCLASSES::OXIFCCLASSES() {
         const int n = app::LINEBOUNDCOUNT(ini.CFILE(), ini.GETINTVALUE("CLASSES", "HowMany", 0));
         for (int i = 1; i <= n; ++i) {
             const std::string key = "CLASS" + std::to_string(i);
-            _XACLASSES.push_back({ini.GETSTRINGVALUE("CLASSES", key), {}, i,
-                                  ini.GETSTRINGVALUE("CLASSES", key + "_DGCatalogType")});
+            _XACLASSES.push_back(
+                {ini.GETSTRINGVALUE("CLASSES", key), {}, i, ini.GETSTRINGVALUE("CLASSES", key + "_DGCatalogType")});
         }
     }
     if (_XACLASSES.empty()) _XACLASSES.push_back({KTAGDEFAULT, {}, 1, KDGCATALOGTYPEDEFAULT});

@@ -8,16 +8,16 @@
 #include <set>
 #include <utility>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/fileopen.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/ui/oxlv.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -375,12 +375,13 @@ void OXLEGDIALOG::PBOK() {
         results.push_back(symbol ? symbol->CDWGFILE() : std::string());
         results.push_back(representative ? representative->GETPROPVALUE(OXI::KPROPCARGO) : std::string());
         results.push_back(representative && representative->_XUCARGO.isText() ? representative->_XUCARGO.text()
-                                                                                : std::string("-1"));
+                                                                              : std::string("-1"));
         if (rec->_XUCARGO) handed.ADDOBJECT(rec->_XUCARGO);
     }
     // Without the objects the CAD side cannot draw the legend: the dialog stays.
     if (!handed.PUTDATA(true)) {
-        app::NOTSAVED(app::handleOf(window()), objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD).string());
+        app::NOTSAVED(app::handleOf(window()),
+                      objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD).string());
         return;
     }
     setStatusToSend(app::kStatusTerminate);

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <map>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "app/text/translator.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 
@@ -32,8 +32,7 @@ OXPARTS::OXPARTS() {
 }
 
 void OXPARTS::FAMILIES2LB(gui::ComboBox& list) const {
-    for (std::size_t i = 0; i < _XAFAMILIES.size(); ++i)
-        list.addItem(_XAFAMILIES[i].first, std::to_string(i + 1));
+    for (std::size_t i = 0; i < _XAFAMILIES.size(); ++i) list.addItem(_XAFAMILIES[i].first, std::to_string(i + 1));
     if (list.itemCount() > 0) list.setCurrentItemNo(1);
 }
 

@@ -17,7 +17,6 @@
 
 namespace tamo::symbols {
 
-
 namespace {
 
 // Scale and rotation in the edits: one decimal.
@@ -107,8 +106,10 @@ void OXPROPTABSYMBOLREPLACEDIALOG::MODECONTROLS() {
     }
     ENABLECONTROLS();
     DISPLAYSLIDE(current_ ? current_->GETSYMTOOZ() : std::string());
-    if (swaps_->HASSYMBOLSWAP()) owner().ENABLEOK();
-    else owner().DISABLEOK();
+    if (swaps_->HASSYMBOLSWAP())
+        owner().ENABLEOK();
+    else
+        owner().DISABLEOK();
 }
 
 void OXPROPTABSYMBOLREPLACEDIALOG::DISPLAYSLIDE(const std::string& symbolOz) {
@@ -116,8 +117,10 @@ void OXPROPTABSYMBOLREPLACEDIALOG::DISPLAYSLIDE(const std::string& symbolOz) {
     OXSL* lib = symbolOz.empty() ? nullptr : propTabLibrary(owner());
     OXSLSYMPTR symbol = lib && lib->_XOSYMS ? lib->_XOSYMS->GETSYM(symbolOz) : nullptr;
     // A replacement the symbol table does not hold shows no slide.
-    if (symbol) icon.SETSLD(symbol->CSLDFILE());
-    else icon.BLANK();
+    if (symbol)
+        icon.SETSLD(symbol->CSLDFILE());
+    else
+        icon.BLANK();
 }
 
 void OXPROPTABSYMBOLREPLACEDIALOG::PBPICK() {

@@ -4,17 +4,17 @@
 
 #include <any>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/oysetup.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
 #include "objects/oxi.h"
@@ -215,8 +215,8 @@ void OXPROPTABTYPEDIALOG::SETSELECTEDATT() {
 }
 
 bool OXPROPTABTYPEDIALOG::SETINPUTMODE() {
-    return objects::showUdaInput(selAtt_.get(), *control("FTPROMPT"), get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
-                        get<gui::ListBox>("LBVALUE"), *control("PBSAVE"));
+    return objects::showUdaInput(selAtt_.get(), *control("FTPROMPT"), get<gui::Edit>("SLEVALUE"),
+                                 get<gui::Edit>("MLEVALUE"), get<gui::ListBox>("LBVALUE"), *control("PBSAVE"));
 }
 
 bool OXPROPTABTYPEDIALOG::SAVEUDADATA() {
@@ -225,7 +225,7 @@ bool OXPROPTABTYPEDIALOG::SAVEUDADATA() {
     // Values with an input method of their own are not typed here.
     if (!a._XCINPUTMETHOD.empty()) return true;
     const std::string input = objects::udaInputText(get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
-                                           get<gui::ListBox>("LBVALUE"));
+                                                    get<gui::ListBox>("LBVALUE"));
     if (!currentSet_->CHECKINPUT(input, a, owner())) return false;
     a._XCVALUE = input;
     auto& lv = get<app::OXLV>("LVATTS");
@@ -246,9 +246,12 @@ bool OXPROPTABTYPEDIALOG::SKIP(int step, const std::string&) {
 }
 
 void OXPROPTABTYPEDIALOG::FOCUSINPUTCONTROL() {
-    if (control("SLEVALUE")->isVisible()) control("SLEVALUE")->setFocus();
-    else if (control("MLEVALUE")->isVisible()) control("MLEVALUE")->setFocus();
-    else control("LBVALUE")->setFocus();
+    if (control("SLEVALUE")->isVisible())
+        control("SLEVALUE")->setFocus();
+    else if (control("MLEVALUE")->isVisible())
+        control("MLEVALUE")->setFocus();
+    else
+        control("LBVALUE")->setFocus();
 }
 
 bool OXPROPTABTYPEDIALOG::PBSAVE() {
@@ -278,7 +281,8 @@ void OXPROPTABTYPEDIALOG::DISPATCHLVS(const std::string& listName) {
 
 void OXPROPTABTYPEDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     OXPROPTABTYPEWIN::controlEvent(c, ev);
-    if (ev == gui::Event::SelectionChanged && c.name() == "LVATTS") DISPATCHLVS(c.name());
+    if (ev == gui::Event::SelectionChanged && c.name() == "LVATTS")
+        DISPATCHLVS(c.name());
     else if (ev == gui::Event::DoubleClicked && c.name() == "LBVALUE") {
         if (SAVEUDADATA()) SKIP(1);
     } else if (ev == gui::Event::SelectionChanged && c.name() == "LBSETS") {
@@ -321,8 +325,10 @@ bool OXPROPTABTYPEDIALOG::SAVEDATA() {
         const std::string name = no > 0 ? sets.itemText(no) : std::string();
         // Once added, the set's own record of its name is read back from each
         // object; it is set anew so that an object changing its set keeps the new name.
-        if (UDAPTR own = currentSet_->SEEKATT(kTypeTabSetAttribute)) own->_XCVALUE = name;
-        else currentSet_->ADDATTRIB(std::make_shared<UDA>(kTypeTabSetAttribute, name), true);
+        if (UDAPTR own = currentSet_->SEEKATT(kTypeTabSetAttribute))
+            own->_XCVALUE = name;
+        else
+            currentSet_->ADDATTRIB(std::make_shared<UDA>(kTypeTabSetAttribute, name), true);
     } else {
         currentSet_ = std::make_shared<UDAS>();
         currentSet_->ADDATTRIB(std::make_shared<UDA>(kTypeTabSetAttribute, ""));
@@ -374,8 +380,8 @@ void OXPROPTABTYPEDIALOG::PBADD() {
     const auto& types = get<gui::ListView>("LVTYPES");
     const auto rows = types.selectedItems();
     classification::OYOBPTR start = rows.size() == 1 ? typeTabTypeOfRow(types, rows.front()) : nullptr;
-    const classification::LevelOrItem level =
-        start ? classification::LevelOrItem(start) : classification::LevelOrItem(2);
+    const classification::LevelOrItem level = start ? classification::LevelOrItem(start)
+                                                    : classification::LevelOrItem(2);
     classification::OSYSTEMPICKMULTIPLEDIALOG pick(window(), app::_T("Ausführungsarten wählen", "DIALOG_CAPTION"),
                                                    *lib->_XOTYPES, level, nullptr, group->_XATYPES);
     pick.SHOW();

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "symbols/auxdialogs.h"
 #include "symbols/groupdialogs.h"
@@ -21,8 +21,8 @@ namespace tamo::symbols {
 namespace {
 
 constexpr RowsSetup kRowsByCount{"oxReiheWIN", "OXREIHEDIALOG", "OXREIHE_", "SLEANZAHL", "FTANZAHL", "CBMAX", false};
-constexpr RowsSetup kRowsByLength{"oxReiheWIN_1", "OXREIHELAENGEDIALOG", "OXREIHELAENGE_", "SLELAENGE",
-                                  "FTLAENGE",     "CBLAENGE",            true};
+constexpr RowsSetup kRowsByLength{
+    "oxReiheWIN_1", "OXREIHELAENGEDIALOG", "OXREIHELAENGE_", "SLELAENGE", "FTLAENGE", "CBLAENGE", true};
 
 bool storedFlag(const std::string& key) { return num::val(defaultText(key, "1")) == 1; }
 

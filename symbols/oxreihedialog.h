@@ -10,7 +10,7 @@ namespace tamo::symbols {
 
 // What tells the two rows dialogs apart.
 struct RowsSetup {
-    const char* resource;     // the layout
+    const char* resource;  // the layout
     const char* className;
     const char* prefix;       // of the defaults-store keys
     const char* amountField;  // count or length edit

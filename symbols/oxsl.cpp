@@ -1,23 +1,23 @@
-#include "symbols/symutil.h"
 #include "symbols/oxsl.h"
+#include "symbols/symutil.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 
-#include "app/values/countedread.h"
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/mbox.h"
+#include "app/values/countedread.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
-#include "common/numtext.h"
-#include "common/strings.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
+#include "common/numtext.h"
+#include "common/strings.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
@@ -34,7 +34,6 @@ using classification::OYOSYSTEMS;
 namespace {
 
 using util::joinPath;
-
 
 bool blank(const std::string& s) { return common::trimSpaces(s).empty(); }
 
@@ -82,8 +81,8 @@ void OXSL::INITOBS() {
     _XSIRC = 0;
     {
         app::OYINIFILE startup(app::OYSETUP::startupFile());
-        _XCGROUPDATAREDIRPATH =
-            common::trimSpaces(startup.GETSTRINGVALUE("MVLT Settings", "SYMBOLMANAGER_REDIRPATH", "", true));
+        _XCGROUPDATAREDIRPATH = common::trimSpaces(
+            startup.GETSTRINGVALUE("MVLT Settings", "SYMBOLMANAGER_REDIRPATH", "", true));
         _XLGROUPDATAREDIRECTED = !_XCGROUPDATAREDIRPATH.empty();
     }
     const std::string definition = joinPath(symbolSettings().libraryDataDirectory(), "OXSL.INI");
@@ -310,7 +309,8 @@ std::string OXSL::GETLAYER(const OYOB& tag, const std::vector<OYOBPTR>& groupLay
             std::string result = groupLayers.front()->_XCDESCR;
             const std::string& from = words[1];
             if (!from.empty())
-                for (std::size_t at = result.find(from); at != std::string::npos; at = result.find(from, at + words[2].size()))
+                for (std::size_t at = result.find(from); at != std::string::npos;
+                     at = result.find(from, at + words[2].size()))
                     result.replace(at, from.size(), words[2]);
             return colour + result;
         }
@@ -361,7 +361,8 @@ void OXSL::SETUPLIBLVS(gui::ListView& layers, gui::ListView& tags) const {
         while (view.columnCount() > 0) view.removeColumn(view.column(1).name);
         for (const auto& c : columns) view.addColumn({c.name, app::_T(c.caption), c.width * kCharWidth, c.alignment});
     };
-    setup(layers, {{"LAYER_DESCR", "Inhalt", 18, 0}, {"LAYER_NAME", "Layer-Name", 18, 0}, {"LAYER_COLOR", "Farbe", 6, 1}});
+    setup(layers,
+          {{"LAYER_DESCR", "Inhalt", 18, 0}, {"LAYER_NAME", "Layer-Name", 18, 0}, {"LAYER_COLOR", "Farbe", 6, 1}});
     setup(tags, {{"ATT_DESCR", "Inhalt", 16, 0}, {"ATT_NAME", "Attribut-Name", 16, 0}, {"ATT_LAYER", "Layer", 16, 0}});
 }
 
@@ -371,7 +372,11 @@ bool OXSL::MODELAYERDIALOG(OBITEMDIALOG& dialog) {
     itemRuleSingleItem(dialog);
     const int level = dialog.ISTUFIG();
     dialog.ODCSLEDESCR().enable(true);
-    itemRuleCaption(dialog.ODCCBTEXT(), level == 1 ? "Level-Gruppe:" : level == 2 ? "Level-Name:" : "", level == 1 || level == 2);
+    itemRuleCaption(dialog.ODCCBTEXT(),
+                    level == 1   ? "Level-Gruppe:"
+                    : level == 2 ? "Level-Name:"
+                                 : "",
+                    level == 1 || level == 2);
     itemRuleCaption(dialog.ODCCBSHORTCUT(), level == 2 ? "Level-Farbe:" : "", level == 2);
     dialog.ODCSLESHORTCUT().enable(level == 2);
     return true;
@@ -381,7 +386,11 @@ bool OXSL::MODETYPEDIALOG(OBITEMDIALOG& dialog) {
     itemRuleSingleItem(dialog);
     const int level = dialog.ISTUFIG();
     dialog.ODCSLEDESCR().enable(true);
-    itemRuleCaption(dialog.ODCCBTEXT(), level == 1 ? "Geräte-Gruppe:" : level == 2 ? "Ausführungsart:" : "", level == 1 || level == 2);
+    itemRuleCaption(dialog.ODCCBTEXT(),
+                    level == 1   ? "Geräte-Gruppe:"
+                    : level == 2 ? "Ausführungsart:"
+                                 : "",
+                    level == 1 || level == 2);
     itemRuleCaption(dialog.ODCCBSHORTCUT(), level == 2 ? "Kurzbezeichnung CAD:" : "", level == 2);
     dialog.ODCSLESHORTCUT().enable(level == 2);
     itemRuleCaption(dialog.ODCCBMACRO(), level == 2 ? "Anschlusswert:" : "", level == 2);
@@ -394,7 +403,8 @@ bool OXSL::CHECKLAYERDIALOG(OBITEMDIALOG& dialog) {
     if (level == 1 && blank(dialog.ODCSLEDESCR().text()))
         return itemRuleRefuse(dialog, "Keine Layergruppe angegeben.", dialog.ODCSLEDESCR());
     if (level == 2) {
-        if (blank(dialog.ODCSLEDESCR().text())) return itemRuleRefuse(dialog, "Kein Layername angegeben.", dialog.ODCSLEDESCR());
+        if (blank(dialog.ODCSLEDESCR().text()))
+            return itemRuleRefuse(dialog, "Kein Layername angegeben.", dialog.ODCSLEDESCR());
         if (!app::CHECK_INTEGER_INPUT(dialog.ODCSLESHORTCUT().text(), 0, 255, false))
             return itemRuleRefuse(dialog, "Ungültiger Farb-Code (0-255).", dialog.ODCSLESHORTCUT());
     }
@@ -417,11 +427,13 @@ bool OXSL::CHECKTYPEDIALOG(OBITEMDIALOG& dialog) {
 }
 
 classification::OBDIALOGCLIENT OXSL::layerDialogClient() {
-    return {[this](OBITEMDIALOG& d) { return MODELAYERDIALOG(d); }, [this](OBITEMDIALOG& d) { return CHECKLAYERDIALOG(d); }};
+    return {[this](OBITEMDIALOG& d) { return MODELAYERDIALOG(d); },
+            [this](OBITEMDIALOG& d) { return CHECKLAYERDIALOG(d); }};
 }
 
 classification::OBDIALOGCLIENT OXSL::typeDialogClient() {
-    return {[this](OBITEMDIALOG& d) { return MODETYPEDIALOG(d); }, [this](OBITEMDIALOG& d) { return CHECKTYPEDIALOG(d); }};
+    return {[this](OBITEMDIALOG& d) { return MODETYPEDIALOG(d); },
+            [this](OBITEMDIALOG& d) { return CHECKTYPEDIALOG(d); }};
 }
 
 OXSL* documentLibrary() {

@@ -1,11 +1,11 @@
 #include "symbols/oxsldimdialog.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "app/values/usunits.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 
@@ -22,10 +22,10 @@ OXSLDIMDIALOG::OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& sy
     : OXSLDIMWIN(owner, calledByCad), oz_(common::trimSpaces(symbol._XCOZ)) {
     setClassName("OXSLDIMDIALOG");
     auto& units = app::usUnits();
-    get<gui::Edit>("SLELENGTH").setCaption(
-        units.STR2IMP(defaultText(oz_ + "_LENGTH", "1.0"), std::nullopt, std::nullopt, true));
-    get<gui::Edit>("SLEWIDTH").setCaption(
-        units.STR2IMP(defaultText(oz_ + "_WIDTH", "1.0"), std::nullopt, std::nullopt, true));
+    get<gui::Edit>("SLELENGTH")
+        .setCaption(units.STR2IMP(defaultText(oz_ + "_LENGTH", "1.0"), std::nullopt, std::nullopt, true));
+    get<gui::Edit>("SLEWIDTH")
+        .setCaption(units.STR2IMP(defaultText(oz_ + "_WIDTH", "1.0"), std::nullopt, std::nullopt, true));
     // The caption names the symbol, so the base dialog must not translate it again.
     setCaption(app::_T("Abmessungen Symbol", "DIALOG_CAPTION") + " " + common::trimSpaces(symbol._XCDESCR));
     setOwnCaption(true);

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <system_error>
 
-#include "app/values/appvalues.h"
 #include "app/ui/errorhandler.h"
+#include "app/values/appvalues.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "symbols/oxsl.h"
@@ -39,7 +39,8 @@ std::string libraryOverviewText(OXSL& library) {
         if (symbols.empty()) continue;
         text += "T;Layer:\r\nT;Colour:\r\n";
         for (const auto& sym : symbols) {
-            text += "I;" + (library._XOIFC ? library._XOIFC->GETDGCATALOGTYPEBYINDEX(sym->_XIIFCCLASS) : std::string()) +
+            text += "I;" +
+                    (library._XOIFC ? library._XOIFC->GETDGCATALOGTYPEBYINDEX(sym->_XIIFCCLASS) : std::string()) +
                     "\r\n";
             text += "S;" + sym->CBMP40FILE() + "\r\n";
             text += "D;" + sym->_XCDESCR + "\r\n";

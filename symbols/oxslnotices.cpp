@@ -5,14 +5,14 @@
 #include <iterator>
 #include <map>
 
-#include "common/strings.h"
-#include "data/dbstruct.h"
+#include "classification/ozmaske.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "symbols/symutil.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
-#include "classification/ozmaske.h"
+#include "symbols/symutil.h"
 
 namespace tamo::symbols {
 
@@ -25,11 +25,9 @@ using util::joinPath;
 
 namespace stdfs = std::filesystem;
 
-
 bool startsWithNonEmpty(std::string_view s, std::string_view prefix) {
     return !prefix.empty() && s.substr(0, prefix.size()) == prefix;
 }
-
 
 bool sameContent(const stdfs::path& a, const stdfs::path& b) {
     std::error_code ec;
@@ -95,9 +93,9 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
         std::error_code ec;
         stdfs::create_directories(joinPath(symbolDir, n->_XCOZNEW), ec);
         common::COPYFILE32(joinPath(joinPath(symbolDir, n->_XCOZOLD), "vltCells.cel"),
-                         joinPath(joinPath(symbolDir, n->_XCOZNEW), "vltCells.cel"), false);
+                           joinPath(joinPath(symbolDir, n->_XCOZNEW), "vltCells.cel"), false);
         common::COPYFILE32(joinPath(masterDir, "OXSL" + n->_XCOZOLD + ".INI"),
-                         joinPath(masterDir, "OXSL" + n->_XCOZNEW + ".INI"), false);
+                           joinPath(masterDir, "OXSL" + n->_XCOZNEW + ".INI"), false);
     }
 
     // Pass 2: the records, in record order.
@@ -139,8 +137,7 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
             OXSLSYM symbol(*_XODB, mask_);
             const std::string rest = common::trimSpaces(oz.substr(n->_XCOZOLD.size()));
             if (n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED) {
-                const bool ok =
-                    _XODB->rlock(recno) && _XODB->putString("OZ", n->_XCOZNEW + rest) && _XODB->commit();
+                const bool ok = _XODB->rlock(recno) && _XODB->putString("OZ", n->_XCOZNEW + rest) && _XODB->commit();
                 _XODB->unlock();
                 if (!ok) return stop();
                 symbol.CHANGEGROUP(n->_XCOZNEW);

@@ -2,21 +2,22 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "app/values/usunits.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
-#include "app/tables/oopendbf.h"
 #include "objects/itemeditor.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -24,7 +25,6 @@
 #include "platform/gui/messagebox.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::symbols {
 
@@ -149,11 +149,13 @@ void OXSLPICKDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     OXSLPICKWIN::controlEvent(c, ev);
     if (_XSIRC == -1) return;
     const std::string& name = c.name();
-    if (name == "TVOBS" && ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
+    if (name == "TVOBS" && ev == gui::Event::SelectionChanged)
+        TREEVIEWSELECTIONCHANGED();
     else if ((name == "LVSYMS" || name == "LVTYPES") && ev == gui::Event::DoubleClicked)
         LISTVIEWMOUSEBUTTONDOUBLECLICK();
     // Keyboard moves in the symbol list arrive as selection changes.
-    else if (name == "LVSYMS" && ev == gui::Event::SelectionChanged) DISPATCHLVS(name);
+    else if (name == "LVSYMS" && ev == gui::Event::SelectionChanged)
+        DISPATCHLVS(name);
 }
 
 OXSLSYMPTR OXSLPICKDIALOG::OCURRENTSYM() const {
@@ -257,9 +259,8 @@ void OXSLPICKDIALOG::MODECONTROLS() {
 bool OXSLPICKDIALOG::SETUPFILTER() {
     const std::string libOz = chooserLibraryOz();
     filter_.clear();
-    const bool wholeLibrary = LCALLEDBYCAD()
-                                  ? receivedParameters().empty() || receivedStatus() == kChooserCallAgain
-                                  : appCode_.empty();
+    const bool wholeLibrary = LCALLEDBYCAD() ? receivedParameters().empty() || receivedStatus() == kChooserCallAgain
+                                             : appCode_.empty();
     if (wholeLibrary) {
         filter_.push_back(libOz);
         return true;
@@ -351,8 +352,7 @@ void OXSLPICKDIALOG::PBHEIGHT() {
 
 void OXSLPICKDIALOG::PBLEVEL() {
     auto& height = get<gui::Edit>("SLEHEIGHT");
-    const auto outcome =
-        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(height.text())});
+    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(height.text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it != outcome->results.end()) height.setCaption(it->second.textOr());
@@ -381,7 +381,8 @@ void OXSLPICKDIALOG::PBADD() {
     if (!group_ || !lib_->_XOTYPES) return;
     const OYOBPTR start = OTYPE();
     const std::string startOz = start ? common::trimSpaces(start->_XCOZ) : std::string();
-    const classification::LevelOrItem level = start ? classification::LevelOrItem(start) : classification::LevelOrItem(2);
+    const classification::LevelOrItem level = start ? classification::LevelOrItem(start)
+                                                    : classification::LevelOrItem(2);
     classification::OSYSTEMPICKMULTIPLEDIALOG pick(window(), app::_T("Ausführungsarten wählen", "DIALOG_CAPTION"),
                                                    *lib_->_XOTYPES, level, nullptr, group_->_XATYPES);
     pick.SHOW();

@@ -28,8 +28,7 @@ public:
     // the one remembered for the application code). After construction
     // _XSIRC -1 means the chooser could not be built and is not shown.
     OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<std::string> modeOrApp = std::nullopt,
-                   std::optional<std::string> startOz = std::nullopt, bool noQuestion = false,
-                   bool unfiltered = false);
+                   std::optional<std::string> startOz = std::nullopt, bool noQuestion = false, bool unfiltered = false);
 
     OXSLSYMPTR OCURRENTSYM() const;
     std::string CTYPEOZ() const;

@@ -1,12 +1,12 @@
 #include "symbols/oxslpicklayer.h"
-#include "symbols/oxsymvisdialog.h"
 #include "symbols/blockswapdialog.h"
-#include "symbols/symswapdialog.h"
-#include "symbols/oxlegdialog.h"
 #include "symbols/oxcadialog.h"
-#include "symbols/varglobaldialog.h"
+#include "symbols/oxlegdialog.h"
+#include "symbols/oxsymvisdialog.h"
 #include "symbols/symman.h"
+#include "symbols/symswapdialog.h"
 #include "symbols/tbdialog.h"
+#include "symbols/varglobaldialog.h"
 
 #include "app/values/exchangefile.h"
 #include "common/numtext.h"
@@ -67,7 +67,8 @@ public:
         }
         return result;
     }
-    std::optional<std::pair<double, double>> pickSize(QWidget* owner, bool calledByCad, const OXSLSYM& symbol) override {
+    std::optional<std::pair<double, double>> pickSize(QWidget* owner, bool calledByCad,
+                                                      const OXSLSYM& symbol) override {
         OXSLDIMDIALOG dlg(owner, calledByCad, symbol);
         dlg.SHOW();
         if (dlg._XSIRC != 0) return std::nullopt;

@@ -60,7 +60,8 @@ OXSLRESMERGEDIALOG::OXSLRESMERGEDIALOG(QWidget* owner, bool calledByCad, std::ve
 
 std::string OXSLRESMERGEDIALOG::classText(const std::string& systemOz) {
     static const std::pair<const char*, const char*> classes[] = {
-        {"002", "Layer"}, {"003", "Ausführungsart"}, {"004", "Applikation"}, {"005", "Attribut"}, {"006", "tamoCAD-Layer"},
+        {"002", "Layer"},    {"003", "Ausführungsart"}, {"004", "Applikation"},
+        {"005", "Attribut"}, {"006", "tamoCAD-Layer"},
     };
     for (const auto& [oz, text] : classes)
         if (systemOz == oz) return app::_T(text);

@@ -1,17 +1,17 @@
-#include "symbols/symutil.h"
 #include "symbols/oxslsym.h"
+#include "symbols/symutil.h"
 
 #include <charconv>
 #include <filesystem>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
+#include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/symlinks.h"
 
@@ -37,7 +37,6 @@ std::size_t utf8Length(std::string_view s) {
         if ((c & 0xC0) != 0x80) ++n;
     return n;
 }
-
 
 int titleWidth(const OZMASKPTR& mask) { return mask ? mask->SITITELSIZE() : 0; }
 int groupWidth(const OZMASKPTR& mask) {
@@ -129,15 +128,30 @@ std::string OXSLSYM::CBMP35NAME() const { return _XCDWG + "_35.BMP"; }
 
 bool OXSLSYM::SAVE2DB(app::OXDBSERVER& table) const {
     const std::pair<const char*, std::string> texts[] = {
-        {"OZ", _XCOZ},          {"DESCR", _XCDESCR},         {"DWG", _XCDWG},         {"SX", sizeText(_XFSX)},
-        {"SY", sizeText(_XFSY)}, {"LX", sizeText(_XFLX)},    {"LY", sizeText(_XFLY)}, {"VX", sizeText(_XFVX)},
-        {"VY", sizeText(_XFVY)}, {"VIS", _XCVIS},            {"CLEAR1", _XCCL1},      {"CLEAR2", _XCCL2},
-        {"USER1", _XCUSER1},    {"USER2", _XCUSER2},         {"USER3", _XCUSER3},     {"USER4", _XCUSER4},
-        {"USER5", _XCUSER5},    {"ELEVATION", _XC2DELEVATION}, {"BKFAMILY", _XCBKFAMILY}, {"BKPART", _XCBKPART},
+        {"OZ", _XCOZ},
+        {"DESCR", _XCDESCR},
+        {"DWG", _XCDWG},
+        {"SX", sizeText(_XFSX)},
+        {"SY", sizeText(_XFSY)},
+        {"LX", sizeText(_XFLX)},
+        {"LY", sizeText(_XFLY)},
+        {"VX", sizeText(_XFVX)},
+        {"VY", sizeText(_XFVY)},
+        {"VIS", _XCVIS},
+        {"CLEAR1", _XCCL1},
+        {"CLEAR2", _XCCL2},
+        {"USER1", _XCUSER1},
+        {"USER2", _XCUSER2},
+        {"USER3", _XCUSER3},
+        {"USER4", _XCUSER4},
+        {"USER5", _XCUSER5},
+        {"ELEVATION", _XC2DELEVATION},
+        {"BKFAMILY", _XCBKFAMILY},
+        {"BKPART", _XCBKPART},
     };
     const std::pair<const char*, double> numbers[] = {
-        {"INSMODE", _XSIINSMODE}, {"CONVAL", _XFCONVAL}, {"VGTYPE", _XSIVGTYPE}, {"IFCCLASS", _XIIFCCLASS},
-        {"PHASE", _XIPHASE},      {"TAGSTYLE", _XITAGSTYLE},
+        {"INSMODE", _XSIINSMODE},  {"CONVAL", _XFCONVAL}, {"VGTYPE", _XSIVGTYPE},
+        {"IFCCLASS", _XIIFCCLASS}, {"PHASE", _XIPHASE},   {"TAGSTYLE", _XITAGSTYLE},
     };
     // Everything is checked before anything is written: a value is refused, never cut.
     auto refuse = [&](const std::string& name, const std::string& value) {
@@ -148,7 +162,8 @@ bool OXSLSYM::SAVE2DB(app::OXDBSERVER& table) const {
     };
     for (const auto& [name, value] : texts) {
         const int pos = table.fieldPos(name);
-        if (pos && table.field(pos).type == 'C' && utf8Length(value) > static_cast<std::size_t>(table.field(pos).length))
+        if (pos && table.field(pos).type == 'C' &&
+            utf8Length(value) > static_cast<std::size_t>(table.field(pos).length))
             return refuse(name, value);
     }
     for (const auto& [name, value] : numbers) {

@@ -38,7 +38,7 @@ using OZMASKPTR = std::shared_ptr<const tender::OZMASKE>;
 // texts are the shortest decimal text that reads back to the same number,
 // at most 24 characters, so they always fit.
 struct OxslBaseWidths {
-    static constexpr int OZ = 20;      // group number + a symbol number of up to 9 digits
+    static constexpr int OZ = 20;  // group number + a symbol number of up to 9 digits
     static constexpr int DESCR = 60;
     static constexpr int DWG = 30;
     static constexpr int INSMODE = 1;

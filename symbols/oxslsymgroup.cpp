@@ -1,5 +1,5 @@
-#include "symbols/symutil.h"
 #include "symbols/oxslsymgroup.h"
+#include "symbols/symutil.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,25 +21,23 @@ namespace {
 using util::kCharWidth;
 using util::keepImageList;
 
-
 bool appendUnique(std::vector<OYOBPTR>& list, const std::vector<OYOBPTR>& items,
                   const std::function<std::string(const OYOB&)>& key) {
     list.clear();
     for (const auto& item : items) {
         if (!item) continue;
-        const bool known = std::any_of(list.begin(), list.end(), [&](const OYOBPTR& o) { return key(*o) == key(*item); });
+        const bool known = std::any_of(list.begin(), list.end(),
+                                       [&](const OYOBPTR& o) { return key(*o) == key(*item); });
         if (!known) list.push_back(item);
     }
     return true;
 }
 
-
 std::string none() { return app::settingsLinks().translate("<ohne>"); }
 
 }  // namespace
 
-OXSLSYMGROUP::OXSLSYMGROUP(OYOBPTR groupItem, OYOBSPTR layerTree, OYOBSPTR typeTree, OYOBSPTR appTree,
-                           OYOBSPTR attTree)
+OXSLSYMGROUP::OXSLSYMGROUP(OYOBPTR groupItem, OYOBSPTR layerTree, OYOBSPTR typeTree, OYOBSPTR appTree, OYOBSPTR attTree)
     : _XOGROUPOB(std::move(groupItem)),
       _XOLAYERTREE(std::move(layerTree)),
       _XOTYPETREE(std::move(typeTree)),

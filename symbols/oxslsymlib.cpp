@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/values/exchangefile.h"
 #include "app/ui/mbox.h"
+#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -181,8 +181,7 @@ bool OXSLSYMLIB::LAYERS2LB(gui::ListBox& listBox, const OYOB* systemLayer) const
     if (!systemLayer) return false;
     const auto* layers = replacementLayers(*systemLayer);
     if (!layers) return true;
-    for (std::size_t i = 0; i < layers->size(); ++i)
-        listBox.addItem((*layers)[i]->_XCDESCR, std::to_string(i + 1));
+    for (std::size_t i = 0; i < layers->size(); ++i) listBox.addItem((*layers)[i]->_XCDESCR, std::to_string(i + 1));
     if (listBox.itemCount() > 0) listBox.setCurrentItemNo(listBox.itemCount());
     return true;
 }

@@ -1,5 +1,5 @@
-#include "symbols/symutil.h"
 #include "symbols/oxslsyms.h"
+#include "symbols/symutil.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,11 +11,11 @@
 #include "app/values/oyinifile.h"
 #include "app/values/settingslinks.h"
 #include "classification/ozmaske.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "common/fileutil.h"
-#include "common/findfile.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -32,10 +32,10 @@ using util::startsWith;
 
 const dbf::Structure& OXSLSYMS::upgradeFields() {
     static const dbf::Structure s = {
-        {"CONVAL", 'N', 10, 3}, {"VGTYPE", 'N', 3, 0},    {"EA", 'M', 10, 0},       {"KCFG", 'M', 10, 0},
-        {"VIS", 'C', 40, 0},    {"USER1", 'C', 10, 0},    {"USER2", 'C', 10, 0},    {"USER3", 'C', 10, 0},
-        {"USER4", 'C', 10, 0},  {"USER5", 'C', 10, 0},    {"IFCCLASS", 'N', 3, 0},  {"CLEAR1", 'C', 40, 0},
-        {"CLEAR2", 'C', 40, 0}, {"PHASE", 'N', 1, 0},     {"ELEVATION", 'C', 10, 0}, {"TAGSTYLE", 'N', 3, 0},
+        {"CONVAL", 'N', 10, 3},   {"VGTYPE", 'N', 3, 0},  {"EA", 'M', 10, 0},        {"KCFG", 'M', 10, 0},
+        {"VIS", 'C', 40, 0},      {"USER1", 'C', 10, 0},  {"USER2", 'C', 10, 0},     {"USER3", 'C', 10, 0},
+        {"USER4", 'C', 10, 0},    {"USER5", 'C', 10, 0},  {"IFCCLASS", 'N', 3, 0},   {"CLEAR1", 'C', 40, 0},
+        {"CLEAR2", 'C', 40, 0},   {"PHASE", 'N', 1, 0},   {"ELEVATION", 'C', 10, 0}, {"TAGSTYLE", 'N', 3, 0},
         {"BKFAMILY", 'C', 30, 0}, {"BKPART", 'C', 30, 0},
     };
     return s;
@@ -107,8 +107,8 @@ std::string OXSLSYMS::SEEKDWG(std::string_view ozPrefix, std::string_view cellNa
         const std::string oz = _XODB->getString("OZ");
         if (!startsWith(oz, prefix)) break;
         const std::string dwg = _XODB->getString("DWG");
-        const std::string candidate =
-            _XCBLOCKSEPARATOR.empty() ? common::upperAscii(common::trimSpaces(dwg)) : cut(dwg);
+        const std::string candidate = _XCBLOCKSEPARATOR.empty() ? common::upperAscii(common::trimSpaces(dwg))
+                                                                : cut(dwg);
         if (candidate == key) return common::trimSpaces(oz);
         _XODB->skip(1);
     }
@@ -132,7 +132,8 @@ long OXSLSYMS::GETNEWNR() const {
 }
 
 bool OXSLSYMS::ISFREENR(long number) const {
-    return std::none_of(_XACURRENT.begin(), _XACURRENT.end(), [&](const OXSLSYMPTR& s) { return s && s->_XSINR == number; });
+    return std::none_of(_XACURRENT.begin(), _XACURRENT.end(),
+                        [&](const OXSLSYMPTR& s) { return s && s->_XSINR == number; });
 }
 
 int OXSLSYMS::INSERTSYMS(const std::vector<OXSLSYMPTR>& symbols, int position, const std::string& group) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "classification/oyob.h"
 #include "app/tables/oopendbf.h"
+#include "classification/oyob.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/oxslsym.h"
 

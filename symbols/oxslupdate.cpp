@@ -1,5 +1,5 @@
-#include "symbols/symutil.h"
 #include "symbols/oxslupdate.h"
+#include "symbols/symutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,19 +7,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/dialogs/pickcollection.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
-#include "app/ui/promptdlg.h"
+#include "common/fileutil.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -37,7 +37,6 @@ namespace stdfs = std::filesystem;
 using classification::OYOBS;
 
 constexpr const char* kSection = "LIB";
-
 
 bool isDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -367,7 +366,8 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         const int width1 = sys && sys->_XOOZMASK ? sys->_XOOZMASK->levelWidth(1) : 0;
         if (width1 > 0 && static_cast<int>(item->_XCOZ.size()) > width1) {
             const std::string top = item->_XCOZ.substr(0, width1);
-            const bool listed = std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c->_XCOZ == top; });
+            const bool listed = std::any_of(chosen.begin(), chosen.end(),
+                                            [&](const auto& c) { return c->_XCOZ == top; });
             if (!listed)
                 if (auto parent = setSys->SEEKOB(top)) append(parent);
         }
@@ -381,15 +381,22 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         if (!item->_XUCARGO.isLogical() || !item->_XUCARGO.logical()) continue;
         OYOBSPTR tree;
         const std::string& sysOz = chosenSystems[i];
-        if (sysOz == "002") tree = lib->_XOLAYERS;
-        else if (sysOz == "003") tree = lib->_XOTYPES;
-        else if (sysOz == "004") tree = lib->_XOAPPS;
-        else if (sysOz == "005") tree = lib->_XOATTS;
-        else if (sysOz == "006") tree = lib->_XOSYSTEMLAYERS;
+        if (sysOz == "002")
+            tree = lib->_XOLAYERS;
+        else if (sysOz == "003")
+            tree = lib->_XOTYPES;
+        else if (sysOz == "004")
+            tree = lib->_XOAPPS;
+        else if (sysOz == "005")
+            tree = lib->_XOATTS;
+        else if (sysOz == "006")
+            tree = lib->_XOSYSTEMLAYERS;
         if (!tree) continue;
         item->_XUCARGO = Value();
-        if (auto existing = tree->SEEKOB(item->_XCOZ)) tree->CHANGEOB(*existing, *item);
-        else tree->INSERTOB(item, false, false);
+        if (auto existing = tree->SEEKOB(item->_XCOZ))
+            tree->CHANGEOB(*existing, *item);
+        else
+            tree->INSERTOB(item, false, false);
     }
     for (const auto& tree : {lib->_XOLAYERS, lib->_XOTYPES, lib->_XOAPPS, lib->_XOATTS, lib->_XOSYSTEMLAYERS})
         if (tree && !tree->SAVE2DB()) return app::NOTSAVED(app::handleOf(owner), tree->_XCTABLEFILE);

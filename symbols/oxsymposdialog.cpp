@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
@@ -32,7 +32,7 @@ constexpr const char* kToolboxSection = "MVLT settings";
 constexpr const char* kToolboxInsertKey = "OldInsertMode";
 
 // The symbol-dependent controls, off without a symbol number.
-const char* const kToolboxSymbolControls[] = {"LVTYPES", "PBDOOR", "PBLINE",  "PBSYMBOL", "PB2POINT", "PBSTRUCT",
+const char* const kToolboxSymbolControls[] = {"LVTYPES", "PBDOOR",   "PBLINE",   "PBSYMBOL",  "PB2POINT", "PBSTRUCT",
                                               "PBADD",   "GBHEIGHT", "FTHEIGHT", "SLEHEIGHT", "PBLEVEL"};
 const char* const kToolboxTypeControls[] = {"LVTYPES", "GBTYPES", "PBADD", "PBSTRUCT"};
 
@@ -44,10 +44,10 @@ std::string toolboxIniFile() {
 }  // namespace
 
 const std::vector<OXSYMPOSDIALOG::Action>& OXSYMPOSDIALOG::actions() {
-    static const std::vector<Action> table{
-        {"PBBACK", "0", "0"},     {"PBRIGHT", "1", "0.0"},  {"PBUP", "1", "90.0"},    {"PBLEFT", "1", "180.0"},
-        {"PBDOWN", "1", "270.0"}, {"PBINSERT", "2", "0"},   {"PBSYMBOL", "3", "0"},  {"PBLINE", "4", "0"},
-        {"PB2POINT", "5", "0"},   {"PBDOOR", "6", "0"}};
+    static const std::vector<Action> table{{"PBBACK", "0", "0"},     {"PBRIGHT", "1", "0.0"},  {"PBUP", "1", "90.0"},
+                                           {"PBLEFT", "1", "180.0"}, {"PBDOWN", "1", "270.0"}, {"PBINSERT", "2", "0"},
+                                           {"PBSYMBOL", "3", "0"},   {"PBLINE", "4", "0"},     {"PB2POINT", "5", "0"},
+                                           {"PBDOOR", "6", "0"}};
     return table;
 }
 
@@ -60,8 +60,10 @@ OXSYMPOSDIALOG::OXSYMPOSDIALOG(QWidget* owner, bool calledByCad) : _OXBASEDIALOG
     const auto& received = receivedParameters();
     auto par = [&](std::size_t n) { return n <= received.size() ? received[n - 1] : std::string(); };
     auto& height = get<gui::Edit>("SLEHEIGHT");
-    if (num::val(par(1)) != 0) height.setText(par(2));
-    else height.setText(defaultText("SYMPOS_HEIGHT", "0.00"));
+    if (num::val(par(1)) != 0)
+        height.setText(par(2));
+    else
+        height.setText(defaultText("SYMPOS_HEIGHT", "0.00"));
 
     symbolOz_ = common::trimSpaces(par(3));
     if (symbolOz_.empty())
@@ -233,8 +235,8 @@ void OXSYMPOSDIALOG::PBADD() {
     bool single = false;
     const auto start = selectedType(single);
     const std::string startOz = start ? common::trimSpaces(start->_XCOZ) : std::string();
-    const classification::LevelOrItem level =
-        start ? classification::LevelOrItem(start) : classification::LevelOrItem(2);
+    const classification::LevelOrItem level = start ? classification::LevelOrItem(start)
+                                                    : classification::LevelOrItem(2);
     classification::OSYSTEMPICKMULTIPLEDIALOG pick(window(), app::_T("Ausführungsarten wählen", "DIALOG_CAPTION"),
                                                    *library_->_XOTYPES, level, nullptr, group_->_XATYPES);
     pick.SHOW();

@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
+#include "app/values/usunits.h"
 #include "common/fileutil.h"
 #include "common/geometry.h"
-#include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/oxicon.h"
-#include "app/values/usunits.h"
-#include "platform/gui/controls.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
+#include "platform/gui/controls.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
@@ -114,10 +114,11 @@ bool OXSYMVIS::READFROMOBJECT(const objects::OXIOBJECT& object, bool skipClearan
         READFROMCLEARANCESTRING(c1, 1);
         READFROMCLEARANCESTRING(object.GETPROPVALUE(objects::OXI::KPROPCLEARANCE2), 2);
     }
-    const std::string body =
-        object.GETPROPVALUE(use3d_ ? objects::OXI::KPROP3DSYMVIS : objects::OXI::KPROP2DSYMVIS);
-    if (body.empty()) _XCTYPE = KTYPELIB;
-    else READFROMDATASTRING(body);
+    const std::string body = object.GETPROPVALUE(use3d_ ? objects::OXI::KPROP3DSYMVIS : objects::OXI::KPROP2DSYMVIS);
+    if (body.empty())
+        _XCTYPE = KTYPELIB;
+    else
+        READFROMDATASTRING(body);
     return true;
 }
 
@@ -139,8 +140,8 @@ OXSYMVISCLEARANCE OXSYMVIS::READCLEARANCE(const std::string& text) {
 std::string OXSYMVIS::BUILDCLEARANCESTRING(int box) const {
     if (box != 1 && box != 2) return "";
     const OXSYMVISCLEARANCE& c = _XACLEARANCE[box - 1];
-    return std::string(c.on ? "1" : "0") + ";" + shortNumber(c.dx) + ";" + shortNumber(c.dy) + ";" +
-           shortNumber(c.dz) + ";" + shortNumber(c.sx) + ";" + shortNumber(c.sy) + ";" + shortNumber(c.sz);
+    return std::string(c.on ? "1" : "0") + ";" + shortNumber(c.dx) + ";" + shortNumber(c.dy) + ";" + shortNumber(c.dz) +
+           ";" + shortNumber(c.sx) + ";" + shortNumber(c.sy) + ";" + shortNumber(c.sz);
 }
 
 bool OXSYMVIS::READFROMCLEARANCESTRING(const std::string& text, int box) {
@@ -175,8 +176,10 @@ void OXSYMVIS::TYPES2LB(gui::ComboBox& list) const {
     std::vector<const char*> codes;
     if (!libraryMode_) codes.push_back(KTYPELIB);
     codes.push_back(KTYPENONE);
-    if (use3d_) codes.insert(codes.end(), {KTYPECUBUS, KTYPECYLINDER, KTYPETUBE, KTYPESYM});
-    else codes.insert(codes.end(), {KTYPERECT, KTYPECIRCLE});
+    if (use3d_)
+        codes.insert(codes.end(), {KTYPECUBUS, KTYPECYLINDER, KTYPETUBE, KTYPESYM});
+    else
+        codes.insert(codes.end(), {KTYPERECT, KTYPECIRCLE});
     for (const char* code : codes) list.addItem(GETTYPEDESCR(code), code);
     list.selectValue(_XCTYPE);
 }
@@ -192,7 +195,9 @@ void OXSYMVIS::DISPLAYSLIDE(const std::string& code, const std::string& symbolOz
     if (code == KTYPESYM) {
         if (OXSLSYMPTR sym = librarySymbol(symbolOz)) slide = sym->CSLDFILE();
     } else if (isSolid(code)) {
-        const char* cell = code == KTYPECUBUS ? "OXVISRECT.SLD" : code == KTYPECYLINDER ? "OXVISCYL.SLD" : "OXVISTUBE.SLD";
+        const char* cell = code == KTYPECUBUS      ? "OXVISRECT.SLD"
+                           : code == KTYPECYLINDER ? "OXVISCYL.SLD"
+                                                   : "OXVISTUBE.SLD";
         slide = (std::filesystem::path(visFolder()) / cell).string();
     }
     if (slide.empty() || !std::filesystem::exists(slide)) {
@@ -212,9 +217,12 @@ void OXSYMVIS::DISPLAYDATA(common::OXICON& picture, gui::Edit& type, gui::Edit& 
         area.setCaption("");
     } else if (isSolid(_XCTYPE)) {
         std::string text;
-        if (_XLBOUNDINGBOX) text = app::_T("x,y: von Symbol, z:") + n(_XFZ);
-        else if (_XCTYPE == KTYPECUBUS) text = n(_XFX) + " x " + n(_XFY) + " x " + n(_XFZ);
-        else text = n(_XFX) + " x " + n(_XFZ);
+        if (_XLBOUNDINGBOX)
+            text = app::_T("x,y: von Symbol, z:") + n(_XFZ);
+        else if (_XCTYPE == KTYPECUBUS)
+            text = n(_XFX) + " x " + n(_XFY) + " x " + n(_XFZ);
+        else
+            text = n(_XFX) + " x " + n(_XFZ);
         size.setCaption(text);
         const std::string where = GETINSAREADESCR(_XSIINSAREA);
         area.setCaption(where.empty() ? where : app::_T(where));
@@ -317,11 +325,13 @@ bool OXSYMVIS::WRITE2IPCDATA(const objects::OXIOBJECT& object, const std::string
     list.push_back("3DSYMBOL");
     if (isSolid(_XCTYPE) || sym) {
         const std::string handle = object.GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
-        list.insert(list.end(), {handle, sym ? sym->CDWGFILE() : standardCell(),
-                                 object.GETPROPVALUE(objects::OXI::KPROPCADCOORD3D), value1, value2, value3,
-                                 object.GETUNIQUEHANDLE()});
-        if (sym) appendFactor(list);
-        else appendSizes(list);
+        list.insert(list.end(),
+                    {handle, sym ? sym->CDWGFILE() : standardCell(), object.GETPROPVALUE(objects::OXI::KPROPCADCOORD3D),
+                     value1, value2, value3, object.GETUNIQUEHANDLE()});
+        if (sym)
+            appendFactor(list);
+        else
+            appendSizes(list);
     }
     list.push_back(wallAngle(object));
     return true;

@@ -14,7 +14,7 @@ class OXICON;
 namespace tamo::gui {
 class ComboBox;
 class Edit;
-}
+}  // namespace tamo::gui
 
 namespace tamo::symbols {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "app/text/translator.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
@@ -81,8 +81,7 @@ void OXTAGSTYLES::STYLES2LB(gui::Control& list, const std::string& select) const
         fill(*box);
 }
 
-OXTAGSTYLEDIALOG::OXTAGSTYLEDIALOG(QWidget* owner, bool calledByCad, OXTAGSTYLES& styles, OXTAGSTYLE& style,
-                                   bool isNew)
+OXTAGSTYLEDIALOG::OXTAGSTYLEDIALOG(QWidget* owner, bool calledByCad, OXTAGSTYLES& styles, OXTAGSTYLE& style, bool isNew)
     : OXTAGSTYLEWIN(owner, calledByCad), styles_(styles), style_(style), new_(isNew) {
     setClassName("OXTAGSTYLEDIALOG");
     setErrorLine(control("ERRMSG"));

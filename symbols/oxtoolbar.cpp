@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/values/countedread.h"
 #include "app/ui/iconconvert.h"
 #include "app/ui/oxlv.h"
+#include "app/values/countedread.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslsyms.h"
@@ -97,7 +97,8 @@ OXTOOLBARS::OXTOOLBARS(std::string libraryOz, std::string station, OXSLSYMS* sym
     : _XCLIBPREFIX(std::move(libraryOz)),
       _XCSTATION(std::move(station)),
       _XOSYMS(symbols),
-      _XOTBINIFILE((std::filesystem::path(symbolSettings().symbolFileDirectory()) / _XCLIBPREFIX / "TB.INI").string()) {}
+      _XOTBINIFILE((std::filesystem::path(symbolSettings().symbolFileDirectory()) / _XCLIBPREFIX / "TB.INI").string()) {
+}
 
 bool OXTOOLBARS::READFROMINIFILE() {
     _XATOOLBARS.clear();

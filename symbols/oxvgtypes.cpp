@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/values/countedread.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
+#include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "platform/fs/fs.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
@@ -16,6 +15,7 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::symbols {
@@ -24,9 +24,7 @@ namespace {
 
 constexpr const char* kVgSection = "UVGEN";
 
-std::string vgKey(const char* prefix, int n, const char* suffix) {
-    return prefix + std::to_string(n) + suffix;
-}
+std::string vgKey(const char* prefix, int n, const char* suffix) { return prefix + std::to_string(n) + suffix; }
 
 // "OXV.INI" of the master-data folder (or the project's copy).
 app::OYINIFILE vgIniFile() {

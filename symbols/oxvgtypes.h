@@ -16,7 +16,7 @@ class ListBox;
 namespace tamo::objects {
 class OXIOBJECT;
 struct ConsumerClasses;
-}
+}  // namespace tamo::objects
 
 namespace tamo::symbols {
 

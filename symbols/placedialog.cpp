@@ -2,19 +2,19 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
 #include "app/ui/mbox.h"
-#include "objects/oxregiondata.h"
+#include "app/values/usunits.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
@@ -99,8 +99,10 @@ void OXPLACEDIALOG::PBSYM() {
         chosen = !oz.empty() && library_ && library_->_XOSYMS ? library_->_XOSYMS->GETSYM(oz) : nullptr;
         if (!chosen) return;
         const Value type = result("_XCTYPEOZ");
-        if (type.isText()) chosen->_XCTYPEOZ = type.text();
-        else chosen->GETTYPEOZ();
+        if (type.isText())
+            chosen->_XCTYPEOZ = type.text();
+        else
+            chosen->GETTYPEOZ();
     }
     symbol_ = chosen;
     symbol_->SETTYPEATTTRIBS(library_);
@@ -260,9 +262,8 @@ std::string OXPLACEDIALOG::GETROOMHEIGHT(bool radiusForm) const {
     classification::OYOBS* building = dm && !room.empty() ? dm->GETESOBS() : nullptr;
     const auto item = building ? building->SEEKOB(room) : nullptr;
     if (!item) return {};
-    const std::string height =
-        common::trimSpaces(objects::OXREGIONDATA(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string())
-                               .GETHEIGHT());
+    const std::string height = common::trimSpaces(
+        objects::OXREGIONDATA(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string()).GETHEIGHT());
     if (!app::IS_THIS_STRING_NUMERIC(height) || num::val(height) == 0) return {};
     return height;
 }
@@ -296,9 +297,9 @@ std::string OXPLACEDIALOG::lengthStored(const std::string& shown) { return app::
 
 bool OXPLACEDIALOG::appendSymbolData(std::vector<std::string>& list, bool preview) {
     if (!symbol_) return false;
-    std::vector<std::string> insertion =
-        symbol_->SAVE2RESULTS(window(), preview ? previewLayer_ : insLayer_, preview ? previewColour_ : insColour_,
-                              nullptr, 0, false, LCALLEDBYCAD(), 1, 1, library_);
+    std::vector<std::string> insertion = symbol_->SAVE2RESULTS(window(), preview ? previewLayer_ : insLayer_,
+                                                               preview ? previewColour_ : insColour_, nullptr, 0, false,
+                                                               LCALLEDBYCAD(), 1, 1, library_);
     if (insertion.empty()) return false;
     list.insert(list.end(), insertion.begin(), insertion.end());
     symbol_->SAVEVIS2RESULTS(list, std::nullopt, library_);

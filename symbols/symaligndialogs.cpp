@@ -2,14 +2,14 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "platform/gui/resource.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
@@ -45,8 +45,7 @@ bool alignUsConvention() {
 // ---- path
 
 const std::vector<std::string>& OXSYMPATHDIALOG::baseButtons() {
-    static const std::vector<std::string> names{"RBP1", "RBP2", "RBP3", "RBP4", "RBP5",
-                                                "RBP6", "RBP7", "RBP8", "RBP9"};
+    static const std::vector<std::string> names{"RBP1", "RBP2", "RBP3", "RBP4", "RBP5", "RBP6", "RBP7", "RBP8", "RBP9"};
     return names;
 }
 
@@ -196,8 +195,10 @@ void SYMALIGN2POINTDIALOG::DISPLAYSYM() {
     get<gui::Edit>("SLEROT").setText(defaultText(p + "_ROT", "0"));
     get<gui::Edit>("SLEOFFSET2DX").setText(lengthShown(defaultText(p + "_2DOFFSETX", "0")));
     auto& y = get<gui::Edit>("SLEOFFSET2DY");
-    if (alignUsConvention()) y.setText(lengthShown(defaultText(p + "_2DOFFSETY", "0.083333")));
-    else y.setText(defaultText(p + "_2DOFFSETY", "0.2"));
+    if (alignUsConvention())
+        y.setText(lengthShown(defaultText(p + "_2DOFFSETY", "0.083333")));
+    else
+        y.setText(defaultText(p + "_2DOFFSETY", "0.2"));
 }
 
 std::string SYMALIGN2POINTDIALOG::flippedAngle(const std::string& angle) {
@@ -237,8 +238,10 @@ void SYMALIGN2POINTDIALOG::SAVESETTINGS(bool, bool) {
     store.SETDEFAULT(door_ ? "SYMALIGN_3DOFFSETY_DOOR" : "SYMALIGN_3DOFFSETY", length("SLEOFFSET3DY"));
     // In the door mode the flip belongs to a symbol; without one there is no key to take it.
     const std::string flip = app::OXCDLOGIC2STR(checked("CBFLIP"));
-    if (!door_) store.SETDEFAULT("SYMALIGN_FLIP", Value(flip));
-    else if (symbol_) store.SETDEFAULT(p + "_FLIP", Value(flip));
+    if (!door_)
+        store.SETDEFAULT("SYMALIGN_FLIP", Value(flip));
+    else if (symbol_)
+        store.SETDEFAULT(p + "_FLIP", Value(flip));
 }
 
 void SYMALIGN2POINTDIALOG::answer(bool preview) {
@@ -279,9 +282,8 @@ void installSymbolPositionDialogs() {
     cadlink::registerDialogClass("SYMALIGN2POINTDIALOG", [](const std::optional<Value>&) {
         return std::make_unique<SYMALIGN2POINTDIALOG>(nullptr, true);
     });
-    cadlink::registerDialogClass("OXSYMPOSDIALOG", [](const std::optional<Value>&) {
-        return std::make_unique<OXSYMPOSDIALOG>(nullptr, true);
-    });
+    cadlink::registerDialogClass(
+        "OXSYMPOSDIALOG", [](const std::optional<Value>&) { return std::make_unique<OXSYMPOSDIALOG>(nullptr, true); });
 }
 
 }  // namespace tamo::symbols

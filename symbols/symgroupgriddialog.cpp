@@ -1,10 +1,10 @@
 #include <QDialog>
 
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "symbols/groupdialogs.h"
@@ -33,7 +33,9 @@ GridDefaults gridDefaults() {
     return {"0.625", "0.625", "1.25", "1.25"};
 }
 
-int gridStoredNumber(const std::string& key, const char* def) { return static_cast<int>(num::val(defaultText(key, def))); }
+int gridStoredNumber(const std::string& key, const char* def) {
+    return static_cast<int>(num::val(defaultText(key, def)));
+}
 
 }  // namespace
 
@@ -43,8 +45,7 @@ const std::vector<std::string>& SYMGROUPGRIDDIALOG::roomButtons() {
 }
 
 const std::vector<std::string>& SYMGROUPGRIDDIALOG::symbolButtons() {
-    static const std::vector<std::string> names{"RBP1", "RBP2", "RBP3", "RBP4", "RBP5",
-                                                "RBP6", "RBP7", "RBP8", "RBP9"};
+    static const std::vector<std::string> names{"RBP1", "RBP2", "RBP3", "RBP4", "RBP5", "RBP6", "RBP7", "RBP8", "RBP9"};
     return names;
 }
 
@@ -62,8 +63,8 @@ SYMGROUPGRIDDIALOG::SYMGROUPGRIDDIALOG(QWidget* owner, bool calledByCad)
     const int roomMode = gridStoredNumber(gridKey("ROOM_MODE"), "1");
     for (std::size_t i = 0; i < roomButtons().size(); ++i) {
         const bool last = i + 1 == roomButtons().size();
-        get<gui::Button>(roomButtons()[i]).setChecked(last ? roomMode < 1 || roomMode > 3
-                                                           : roomMode == static_cast<int>(i) + 1);
+        get<gui::Button>(roomButtons()[i])
+            .setChecked(last ? roomMode < 1 || roomMode > 3 : roomMode == static_cast<int>(i) + 1);
     }
     const int symMode = gridStoredNumber(gridKey("SYM_MODE"), "1");
     for (std::size_t i = 0; i < symbolButtons().size(); ++i)

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/values/inputcheck.h"
+#include "app/values/usunits.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/symlinks.h"
 

@@ -1,7 +1,7 @@
 #include "symbols/symlinks.h"
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
@@ -17,9 +17,7 @@ SymbolDialogLinks* gDialogs = &gBuiltInDialogs;
 
 SymbolSettings::~SymbolSettings() = default;
 
-std::string SymbolSettings::masterDataDirectory() {
-    return app::masterDataDirectory();
-}
+std::string SymbolSettings::masterDataDirectory() { return app::masterDataDirectory(); }
 
 std::string SymbolSettings::libraryDataDirectory() {
     const auto* setup = app::appObject();

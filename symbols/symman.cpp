@@ -8,31 +8,31 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/iconconvert.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
-#include "app/ui/iconconvert.h"
+#include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "common/zebconfigfile.h"
-#include "app/tables/oopendbf.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
-#include "common/numtext.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
 #include "symbols/symmantabgroup.h"
 #include "symbols/symmantablib.h"
 #include "symbols/symmantabsym.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::symbols {
 
@@ -83,8 +83,7 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
     setClassName("SYMMANDIALOG");
     adopt<app::OYTREEVIEW>("TVOBS");
     // The window is refused before anything is loaded; it is never shown then.
-    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
-        app::CHECK_MANAGED_WORKSPACE(false)) {
+    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) || app::CHECK_MANAGED_WORKSPACE(false)) {
         _XSIRC = -1;
         return;
     }
@@ -129,7 +128,8 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
     if (currentOb_ && levelOf(*currentOb_) == 3) tabs.selectPage(KPAGESYM);
     for (const char* name : {"PBIMPORTCA", "PBCONVERT", "PBCONVERTR4"}) control(name)->hide();
     // The narrow picture buttons show their picture only; the tooltip names them.
-    for (const char* name : {"PBSTRUCT", "PBCOPY", "PBCUT", "PBPASTE", "PBDEL", "PBCLOSE"}) control(name)->setCaption("");
+    for (const char* name : {"PBSTRUCT", "PBCOPY", "PBCUT", "PBPASTE", "PBDEL", "PBCLOSE"})
+        control(name)->setCaption("");
     if (sl_->_XLGROUPDATAREDIRECTED)
         for (const char* name : {"PBSTRUCT", "PBUPDATE"}) control(name)->setEnabled(false);
 
@@ -156,7 +156,8 @@ void SYMMANDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     const std::string& name = c.name();
     if (name == "TVOBS" && ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
     // Clicks reach DISPATCHLVS through the base; keys arrive as selection changes.
-    else if (name == "LVSYMS" && ev == gui::Event::SelectionChanged) DISPATCHLVS(name);
+    else if (name == "LVSYMS" && ev == gui::Event::SelectionChanged)
+        DISPATCHLVS(name);
 }
 
 gui::ListView& SYMMANDIALOG::OLVSYMS() const { return get<gui::ListView>("LVSYMS"); }
@@ -269,9 +270,7 @@ void SYMMANDIALOG::REFRESHLV() {
 }
 
 void SYMMANDIALOG::SETTOOLTIPS() {
-    const auto tip = [this](const char* name, const std::string& text) {
-        common::SETTOOLTIP(*control(name), text);
-    };
+    const auto tip = [this](const char* name, const std::string& text) { common::SETTOOLTIP(*control(name), text); };
     const auto t = [](const char* text) { return app::_T(text, "TOOLTIP"); };
     tip("PBSTRUCT", t("Symbolgruppen anlegen, editieren"));
     tip("PBCONVERT", t("Symbolbibliothek aus tamoCAD 3.x automatisch in Bibliothek 2 übernehmen"));
@@ -341,9 +340,8 @@ std::vector<OXSLSYMPTR> SYMMANDIALOG::SELECTED2SYMARRAY() const {
 
 void SYMMANDIALOG::PBDEL(bool noQuestion) {
     if (!currentOb_ || selected_.empty()) return;
-    if (!noQuestion &&
-        app::MBOX(app::handleOf(window()), "Wollen Sie diese Symbole wirklich löschen ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
+    if (!noQuestion && app::MBOX(app::handleOf(window()), "Wollen Sie diese Symbole wirklich löschen ?", "Anfrage",
+                                 gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION) != gui::IDYES)
         return;
     const int select = std::max(selected_.front() - 1, 1);
     const std::vector<OXSLSYMPTR> gone = syms_->DELETESYMS(SELECTED2SYMARRAY(), noQuestion);

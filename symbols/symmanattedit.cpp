@@ -23,8 +23,8 @@ SYMMANATTEDITDIALOG::SYMMANATTEDITDIALOG(QWidget* owner, bool calledByCad, const
     classification::TvFillOptions options;
     options.addOhne = true;
     // Without a layer the "<ohne>" entry is the one selected.
-    classification::OBS2TV(layers_, tv,
-                           start ? classification::TvSelection(start) : classification::TvSelection(0), options);
+    classification::OBS2TV(layers_, tv, start ? classification::TvSelection(start) : classification::TvSelection(0),
+                           options);
     get<gui::Button>("CBHIDDEN").setChecked(num::val(common::trimSpaces(tag._XCMACRO)) != 0);
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }

@@ -9,20 +9,20 @@
 #include <map>
 #include <set>
 
-#include "app/ui/mbox.h"
-#include "app/values/oyinifile.h"
-#include "app/ui/oytreeview.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/oyinifile.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
+#include "common/findfile.h"
 #include "common/numtext.h"
-#include "app/ui/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "common/findfile.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
@@ -73,8 +73,8 @@ std::vector<std::string> importDependentOzs(const OYOB& library, const OYOBS& tr
     const auto add = [&out](const std::string& oz) {
         if (!oz.empty() && std::find(out.begin(), out.end(), oz) == out.end()) out.push_back(oz);
     };
-    const std::vector<std::string> lines =
-        library._XUDATA.isText() ? common::MEMO2ARRAYCRLF(library._XUDATA.text()) : std::vector<std::string>{};
+    const std::vector<std::string> lines = library._XUDATA.isText() ? common::MEMO2ARRAYCRLF(library._XUDATA.text())
+                                                                    : std::vector<std::string>{};
     const auto at = [&lines](std::size_t i) { return i < lines.size() ? trimSpaces(lines[i]) : std::string(); };
     for (std::size_t i = 0; i < lines.size();) {
         const std::string line = at(i);
@@ -122,8 +122,8 @@ void SYMMANDIALOG::PBUPDATE() {
     }
     const std::string question = app::_T("Update für Standard-Bilbliothek, System-Layer", "MBOX") + "\r\n" +
                                  app::_T("Attribute und Applikationen durchführen ?", "MBOX");
-    if (app::MBOX(app::handleOf(window()), question, app::_T("Anfrage", "MBOX"),
-                  gui::MB_YESNO | gui::MB_ICONQUESTION, true) != gui::IDYES)
+    if (app::MBOX(app::handleOf(window()), question, app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION,
+                  true) != gui::IDYES)
         return;
     // The pages are built again from the memos afterwards: what they hold goes there first.
     tabLib_->SAVEDATA();

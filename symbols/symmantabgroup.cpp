@@ -32,8 +32,8 @@ OYOBPTR groupTabItemOfRow(const gui::ListView& lv, int row) {
 // Runs the multiple chooser; true and the marked items after OK.
 bool groupTabChoose(QWidget* owner, const char* caption, OYOBS& tree, const OYOBPTR& start, int startLevel,
                     const std::vector<OYOBPTR>& marks, std::vector<OYOBPTR>& chosen) {
-    const classification::LevelOrItem level =
-        start ? classification::LevelOrItem(start) : classification::LevelOrItem(startLevel);
+    const classification::LevelOrItem level = start ? classification::LevelOrItem(start)
+                                                    : classification::LevelOrItem(startLevel);
     classification::OSYSTEMPICKMULTIPLEDIALOG pick(owner, app::_T(caption, "DIALOG_CAPTION"), tree, level, nullptr,
                                                    marks);
     pick.SHOW();
@@ -122,8 +122,7 @@ void SYMMANTABGROUPPROPDIALOG::PBADDLAYER() {
     OXSL* sl = OWNER().OSL();
     if (!group_ || !sl || !sl->_XOLAYERS) return;
     std::vector<OYOBPTR> chosen;
-    if (!groupTabChoose(window(), "Level wählen", *sl->_XOLAYERS, currentLayer(), 2, group_->_XALAYERS, chosen))
-        return;
+    if (!groupTabChoose(window(), "Level wählen", *sl->_XOLAYERS, currentLayer(), 2, group_->_XALAYERS, chosen)) return;
     group_->SETLAYERS(chosen);
     group_->LAYERS2LB(get<gui::ListBox>("LBLAYER"));
 }

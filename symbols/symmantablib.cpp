@@ -131,12 +131,11 @@ void SYMMANTABLIBPROPDIALOG::PBADDLAYER() {
     OXSL* sl = OWNER().OSL();
     if (!lib_ || !systemLayer_ || !sl || !sl->_XOLAYERS) return;
     const OYOBPTR start = currentReplacement();
-    const classification::LevelOrItem level =
-        start ? classification::LevelOrItem(start) : classification::LevelOrItem(2);
+    const classification::LevelOrItem level = start ? classification::LevelOrItem(start)
+                                                    : classification::LevelOrItem(2);
     const auto* marks = replacementLayers(*systemLayer_);
-    classification::OSYSTEMPICKMULTIPLEDIALOG pick(window(), app::_T("Level wählen", "DIALOG_CAPTION"),
-                                                   *sl->_XOLAYERS, level, nullptr,
-                                                   marks ? *marks : std::vector<OYOBPTR>{});
+    classification::OSYSTEMPICKMULTIPLEDIALOG pick(window(), app::_T("Level wählen", "DIALOG_CAPTION"), *sl->_XOLAYERS,
+                                                   level, nullptr, marks ? *marks : std::vector<OYOBPTR>{});
     pick.SHOW();
     if (pick._XSIRC != 0) return;
     setReplacementLayers(*systemLayer_, pick._XAOBS);

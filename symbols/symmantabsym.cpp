@@ -7,11 +7,10 @@
 
 #include "app/ui/laterdialog.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oyinifile.h"
-#include "app/ui/oytreeview.h"
 #include "app/text/translator.h"
-#include "symbols/oxvgtypes.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/oyinifile.h"
 #include "classification/obstext.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
@@ -28,6 +27,7 @@
 #include "symbols/oxslsyms.h"
 #include "symbols/oxsymvis.h"
 #include "symbols/oxtagstyles.h"
+#include "symbols/oxvgtypes.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -38,20 +38,19 @@ const char* const kSymTabUserLabels[] = {"FTUSER1", "FTUSER2", "FTUSER3", "FTUSE
 const char* const kSymTabUserEdits[] = {"SLEUSER1", "SLEUSER2", "SLEUSER3", "SLEUSER4", "SLEUSER5"};
 
 // The controls the page disables when no symbol can be edited.
-const char* const kSymTabDataControls[] = {
-    "FTBLOCK",   "SLEBLOCK",   "FTDESCR",  "SLEDESCR",  "PBEQUAL",     "RBGINSMODE", "RBS",      "RBL",
-    "RBV",       "CBANNOTATIONSCALE",      "FTCONVAL",  "SLECONVAL",   "FTTYPE",     "CBTYPE",   "PBTYPES",
-    "TVEA",      "PBEA",       "ICON1",    "FTVISTYPE", "SLETYPE",     "FTVISSIZE",  "SLESIZE",  "FTVISINSERT",
-    "SLEINSERT", "PBEDIT",     "CBPHASE",  "CBIFC",     "CBFAMILY",    "CBPART",     "CBTAGSTYLE", "PBNEWTS",
-    "PBEDITTS",  "PBDELTS",    "PBCADTS",  "PBSAVE"};
+const char* const kSymTabDataControls[] = {"FTBLOCK",    "SLEBLOCK",  "FTDESCR",     "SLEDESCR",  "PBEQUAL",
+                                           "RBGINSMODE", "RBS",       "RBL",         "RBV",       "CBANNOTATIONSCALE",
+                                           "FTCONVAL",   "SLECONVAL", "FTTYPE",      "CBTYPE",    "PBTYPES",
+                                           "TVEA",       "PBEA",      "ICON1",       "FTVISTYPE", "SLETYPE",
+                                           "FTVISSIZE",  "SLESIZE",   "FTVISINSERT", "SLEINSERT", "PBEDIT",
+                                           "CBPHASE",    "CBIFC",     "CBFAMILY",    "CBPART",    "CBTAGSTYLE",
+                                           "PBNEWTS",    "PBEDITTS",  "PBDELTS",     "PBCADTS",   "PBSAVE"};
 
 std::string symTabLibraryIni() {
     return (std::filesystem::path(symbolSettings().libraryDataDirectory()) / "OXSL.INI").string();
 }
 
-std::string symTabNumberText(double value) {
-    return common::trimSpaces(num::str(value, 10, 3));
-}
+std::string symTabNumberText(double value) { return common::trimSpaces(num::str(value, 10, 3)); }
 
 }  // namespace
 
@@ -127,7 +126,8 @@ void SYMMANTABSYMPROPDIALOG::fillConsumerClasses() {
     int widest = 0;
     for (int no = 1; no <= lb.itemCount(); ++no) widest = std::max(widest, lb.textWidth(lb.itemText(no)));
     lb.setHorizontalExtent(widest + 8);
-    control("FTTYPE")->setCaption(types._XCDESCR.empty() ? std::string("Verbraucherklasse Starkstrom:") : types._XCDESCR);
+    control("FTTYPE")->setCaption(types._XCDESCR.empty() ? std::string("Verbraucherklasse Starkstrom:")
+                                                         : types._XCDESCR);
 }
 
 void SYMMANTABSYMPROPDIALOG::fillTagStyles(const std::string& select) {
@@ -267,8 +267,10 @@ void SYMMANTABSYMPROPDIALOG::ENABLECONTROLS() {
     }
     for (const char* name : kSymTabDataControls)
         if (std::string(name) != "CBANNOTATIONSCALE") control(name)->setEnabled(true);
-    if (w._XLNOCALLBACKS) control("PBPICKSYM")->hide();
-    else control("PBPICKSYM")->show();
+    if (w._XLNOCALLBACKS)
+        control("PBPICKSYM")->hide();
+    else
+        control("PBPICKSYM")->show();
     control("PBPICKSYM")->setEnabled(true);
     MODECONTROLS();
 }
@@ -341,7 +343,8 @@ void SYMMANTABSYMPROPDIALOG::PBEA() {
         return;
     }
     OYOBPTR select;
-    if (auto it = outcome->results.find("OZ"); it != outcome->results.end()) select = eaTree_->SEEKOB(it->second.textOr());
+    if (auto it = outcome->results.find("OZ"); it != outcome->results.end())
+        select = eaTree_->SEEKOB(it->second.textOr());
     classification::OBS2TV(*eaTree_, tv, select ? classification::TvSelection(select) : classification::TvSelection(0));
 }
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "app/values/exchangefile.h"
 #include "app/ui/mbox.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
-#include "common/numtext.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {

@@ -2,13 +2,13 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
-#include "app/ui/fileopen.h"
-#include "common/strings.h"
-#include "common/fileutil.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "common/fileutil.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslupdate.h"
@@ -18,8 +18,7 @@ namespace tamo::symbols {
 
 SYMUPDATEDIALOG::SYMUPDATEDIALOG(QWidget* owner, bool calledByCad) : SYMUPDATEWIN(owner, calledByCad) {
     setClassName("SYMUPDATEDIALOG");
-    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
-        app::CHECK_MANAGED_WORKSPACE(false)) {
+    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) || app::CHECK_MANAGED_WORKSPACE(false)) {
         _XSIRC = -1;
         return;
     }

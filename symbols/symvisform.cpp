@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxbasedialog.h"
-#include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "app/values/usunits.h"
 
 #include <QDialog>
@@ -143,8 +143,8 @@ void SymVisForm::STORE(OXSYMVIS& body) const {
     body._XFY = value("SLEY");
     body._XFZ = value("SLEZ");
     auto& faces = d_.get<gui::ComboBox>("CBINSMODE");
-    body._XSIINSAREA =
-        faces.isEnabled() ? static_cast<std::int16_t>(std::atoi(faces.currentValue().c_str())) : std::int16_t(0);
+    body._XSIINSAREA = faces.isEnabled() ? static_cast<std::int16_t>(std::atoi(faces.currentValue().c_str()))
+                                         : std::int16_t(0);
     body._XCSYMOZ = d_.control("PBSYM")->isEnabled() ? symbolOz_ : std::string();
     auto& fromSymbol = d_.get<gui::Button>("CBBOUNDINGBOX");
     body._XLBOUNDINGBOX = fromSymbol.isEnabled() && fromSymbol.isChecked();

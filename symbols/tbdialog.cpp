@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/values/exchangefile.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "data/oyrltc.h"

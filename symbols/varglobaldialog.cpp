@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "app/values/exchangefile.h"
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "objects/oxi.h"

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"

@@ -8,18 +8,18 @@
 #include <tuple>
 #include <vector>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/ui/promptdlg.h"
-#include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
@@ -158,8 +158,7 @@ std::string CVDBGETOB1(app::OXDBSERVER& work, const std::string& text1) {
         highest = std::max(highest, n);
         if (common::rtrimSpaces(work.getString("OB1")) == text1) return std::to_string(n);
     }
-    if (!work.appendBlank() || !work.putNumber("NROB1", highest + 1) || !work.putString("OB1", text1) ||
-        !work.commit())
+    if (!work.appendBlank() || !work.putNumber("NROB1", highest + 1) || !work.putString("OB1", text1) || !work.commit())
         return {};
     return std::to_string(highest + 1);
 }
@@ -272,8 +271,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         const std::string oz = fullOz(cvExternal(prefix, n1));
         const std::string itemOz = oz.substr(system->_XCOZ.size());
         ozList.push_back({n1old, -1, itemOz});
-        if (!tree->THISOBEXISTS(itemOz))
-            tree->INSERTOB(std::make_shared<classification::OYOB>(system, oz, t1, "", ""));
+        if (!tree->THISOBEXISTS(itemOz)) tree->INSERTOB(std::make_shared<classification::OYOB>(system, oz, t1, "", ""));
     }
     if (!tree->SAVE2DB()) return stop();
 

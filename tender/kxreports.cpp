@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
@@ -58,15 +58,24 @@ struct DefaultWorkbook {
 // The default workbook of each report id that has one. The names keep their
 // ".xls" here; the writers decide the file type they produce.
 constexpr DefaultWorkbook kWorkbooks[] = {
-    {1, "Aufmass_bl.xls", false},         {2, "Aufmass_oz.xls", true},
-    {3, "Aufmass_ob.xls", true},          {4, "AufmassZ_i.xls", false},
-    {5, "AufmassZ_e.xls", false},         {6, "AnlageR.xls", true},
-    {7, "AufmassZE_i.xls", false},        {8, "AufmassZE_e.xls", false},
-    {9, "LV.xls", false},                 {10, "AuftragsLV.xls", false},
-    {11, "Rechnung.xls", false},          {12, "Soll_Ist_einzeln.xls", false},
-    {13, "Soll_Ist_gesamt.xls", false},   {14, "Kalkulationsliste.xls", true},
-    {15, "LV_Aufm.xls", true},            {16, "Aufmass_bl_pr.xls", false},
-    {20, "Zeit.xls", false},              {21, "AP", false},
+    {1, "Aufmass_bl.xls", false},
+    {2, "Aufmass_oz.xls", true},
+    {3, "Aufmass_ob.xls", true},
+    {4, "AufmassZ_i.xls", false},
+    {5, "AufmassZ_e.xls", false},
+    {6, "AnlageR.xls", true},
+    {7, "AufmassZE_i.xls", false},
+    {8, "AufmassZE_e.xls", false},
+    {9, "LV.xls", false},
+    {10, "AuftragsLV.xls", false},
+    {11, "Rechnung.xls", false},
+    {12, "Soll_Ist_einzeln.xls", false},
+    {13, "Soll_Ist_gesamt.xls", false},
+    {14, "Kalkulationsliste.xls", true},
+    {15, "LV_Aufm.xls", true},
+    {16, "Aufmass_bl_pr.xls", false},
+    {20, "Zeit.xls", false},
+    {21, "AP", false},
 };
 
 bool englishEdition() {
@@ -87,8 +96,7 @@ KXREPORT::KXREPORT(const dbf::Table& t) {
     _XIRGROUP = static_cast<std::int32_t>(number(t, "RGROUP"));
     _XCRDESCR = common::trimSpaces(text(t, "RDESCR"));
     _XCFNAME = common::trimSpaces(text(t, "FNAME"));
-    for (const auto& word : words(text(t, "GTYPES")))
-        _XAGTYPES.push_back(toNumber(word));
+    for (const auto& word : words(text(t, "GTYPES"))) _XAGTYPES.push_back(toNumber(word));
     _XISTARTROW = static_cast<std::int32_t>(number(t, "STARTROW"));
     _XAFIELDS = columnMap(text(t, "COLS"));
     _XASFIELDS = columnMap(text(t, "SCOLS"));
@@ -119,12 +127,9 @@ std::vector<KXREPORTTAB> KXREPORT::TABS() const {
         // This caption is shown as it stands in the German edition; an
         // English edition shows no German page.
         return {{"AUFMZ", englishEdition() ? app::_T("Aufmaß-Zusammenstellung") : "Aufmaß-Zusammenstellung", nullptr}};
-    case 6:
-        return {{"ANLR", app::_T("Kostenermittlung"), nullptr}};
-    case 15:
-        return {{"LVAUFM", app::_T("Soll/Ist"), nullptr}};
-    default:
-        return {};
+    case 6: return {{"ANLR", app::_T("Kostenermittlung"), nullptr}};
+    case 15: return {{"LVAUFM", app::_T("Soll/Ist"), nullptr}};
+    default: return {};
     }
 }
 
@@ -170,11 +175,10 @@ KXREPORTPTR KXREPORTS::fromListValue(const std::string& value) const {
 
 const std::vector<KXReportField>& tenderReportTableLayout() {
     static const std::vector<KXReportField> layout = {
-        {"RID", 'N', 6, 0},         {"RGROUP", 'N', 6, 0},      {"RDESCR", 'C', 80, 0},
-        {"FNAME", 'C', 80, 0},      {"GTYPES", 'C', 40, 0},     {"STARTROW", 'N', 6, 0},
-        {"COLS", 'C', 254, 0},      {"SCOLS", 'C', 254, 0},     {"NCOLS", 'C', 254, 0},
-        {"AUTOFORM", 'C', 3, 0},    {"CURFIELDS", 'C', 80, 0},  {"CURFIELDSS", 'C', 80, 0},
-        {"CURFIELDSN", 'C', 80, 0}, {"POSSKIP", 'N', 3, 0},     {"PAGESKIP", 'N', 3, 0},
+        {"RID", 'N', 6, 0},         {"RGROUP", 'N', 6, 0},   {"RDESCR", 'C', 80, 0},    {"FNAME", 'C', 80, 0},
+        {"GTYPES", 'C', 40, 0},     {"STARTROW", 'N', 6, 0}, {"COLS", 'C', 254, 0},     {"SCOLS", 'C', 254, 0},
+        {"NCOLS", 'C', 254, 0},     {"AUTOFORM", 'C', 3, 0}, {"CURFIELDS", 'C', 80, 0}, {"CURFIELDSS", 'C', 80, 0},
+        {"CURFIELDSN", 'C', 80, 0}, {"POSSKIP", 'N', 3, 0},  {"PAGESKIP", 'N', 3, 0},
     };
     return layout;
 }

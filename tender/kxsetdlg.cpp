@@ -3,19 +3,19 @@
 #include <QDialog>
 #include <cstdlib>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
+#include "app/ui/mbox.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
+#include "cadlink/dispatchtable.h"
+#include "classification/ozmaske.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/ozmaskdlg.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::tender {
 
@@ -84,9 +84,7 @@ std::string kxsetPrintBox(int i) { return "CBPRINT" + std::to_string(i + 1); }
 
 // ---- pages
 
-KXPAPROJEKTDIALOG::KXPAPROJEKTDIALOG(QWidget* owner) : KXPAPROJEKTWIN(owner) {
-    setClassName("KXPAPROJEKTDIALOG");
-}
+KXPAPROJEKTDIALOG::KXPAPROJEKTDIALOG(QWidget* owner) : KXPAPROJEKTWIN(owner) { setClassName("KXPAPROJEKTDIALOG"); }
 
 KXPALVDIALOG::KXPALVDIALOG(QWidget* owner) : KXPALVWIN(owner) {
     setClassName("KXPALVDIALOG");
@@ -140,9 +138,7 @@ KXSETDIALOG::KXSETDIALOG(QWidget* owner, bool projectOnly, bool calledByCad)
 
 KXSETDIALOG::~KXSETDIALOG() = default;
 
-std::string KXSETDIALOG::settingsFile() const {
-    return fs::join(app::currentProjectDirectory(), GETKXSET()).string();
-}
+std::string KXSETDIALOG::settingsFile() const { return fs::join(app::currentProjectDirectory(), GETKXSET()).string(); }
 
 void KXSETDIALOG::POSTINIT() {
     project_ = std::make_unique<KXPAPROJEKTDIALOG>(window());
@@ -231,8 +227,8 @@ void KXSETDIALOG::PBOK() {
     for (int i = 0; i < 11; ++i) pa.*kKxsetPrintFlags[i] = project_->get<gui::CheckBox>(kxsetPrintBox(i)).isChecked();
     if (!projectOnly_) {
         pa._XCOZMASKE = kxsetTrim(lv_->get<gui::Edit>("SLEOZMASKE").text());
-        pa._XSILVSTEPSIZE =
-            static_cast<std::int16_t>(std::atoi(kxsetTrim(lv_->get<gui::Edit>("SLELVSTEPSIZE").text()).c_str()));
+        pa._XSILVSTEPSIZE = static_cast<std::int16_t>(
+            std::atoi(kxsetTrim(lv_->get<gui::Edit>("SLELVSTEPSIZE").text()).c_str()));
         for (const auto& s : kKxsetShares) {
             pa.*s.flag = lv_->get<gui::CheckBox>(s.check).isChecked();
             pa.*s.text = kxsetTrim(lv_->get<gui::Edit>(s.name).text());

@@ -49,8 +49,7 @@ KXXL& KXXL::APHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, 
     return *this;
 }
 
-KXXL& KXXL::TIMEHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, const Date& start,
-                       const Date& end) {
+KXXL& KXXL::TIMEHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, const Date& start, const Date& end) {
     WRITEHEADERITEM("$PA$", project.CAUFTRAGGEBER());
     WRITEHEADERITEM("$PN$", project._XCPROJEKTNUMMER);
     WRITEHEADERITEM("$PB$", project._XCPROJEKTBEZ);

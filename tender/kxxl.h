@@ -20,15 +20,13 @@ public:
     // "$PN$", "$PB$", "$BN$", "$RN$", "$AUFM$", "$B$", "$D$", "$AVON$",
     // "$ABIS$" and "$BS$". "$RN$" is the invoice number of the current
     // revision, empty when the list passed does not hold it.
-    KXXL& HEADER(const KXPROJEKTANGABEN& project, const KXREVS& revisions, long takeOffSheet,
-                 const std::string& textB, const std::string& textD, long firstTakeOff, long lastTakeOff,
-                 const std::string& title = {});
+    KXXL& HEADER(const KXPROJEKTANGABEN& project, const KXREVS& revisions, long takeOffSheet, const std::string& textB,
+                 const std::string& textD, long firstTakeOff, long lastTakeOff, const std::string& title = {});
     // "$PA$", "$PN$", "$PB$", "$BN$", "$D$", "$T$", header by header.
     KXXL& APHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, const std::string& title);
     // "$PA$", "$PN$", "$PB$", "$BN$", "$DV$", "$DB$" (dates in the program's
     // format), "$D$", header by header.
-    KXXL& TIMEHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, const Date& start,
-                     const Date& end);
+    KXXL& TIMEHEADER(const KXPROJEKTANGABEN& project, const std::string& textD, const Date& start, const Date& end);
 };
 
 }  // namespace tamo::tender

@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/apphelpers.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "classification/ozmaske.h"
+#include "common/findfile.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "common/findfile.h"
-#include "app/tables/oopendbf.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -1,10 +1,10 @@
 #include "tender/ozmaskdlg.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -76,9 +76,7 @@ OZMASKEHELPDIALOG::OZMASKEHELPDIALOG(QWidget* owner) : OZMASKEHELPWIN(owner) {
     MODECONTROLS();
 }
 
-void OZMASKEHELPDIALOG::MODECONTROLS() {
-    control("PBOK")->setEnabled(!get<gui::Edit>("SLEOZMASKE").text().empty());
-}
+void OZMASKEHELPDIALOG::MODECONTROLS() { control("PBOK")->setEnabled(!get<gui::Edit>("SLEOZMASKE").text().empty()); }
 
 bool OZMASKEHELPDIALOG::PBCALC() {
     OZMASKE mask(std::vector<std::string>{common::trimSpaces(get<gui::Edit>("SLEOZ").text())});

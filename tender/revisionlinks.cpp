@@ -1,7 +1,7 @@
 #include "tender/revisionlinks.h"
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::tender {
 
@@ -23,8 +23,8 @@ public:
             return;
         }
         static const char* const kFields[kRevEntrySize] = {
-            "GTYPE", "DESCR", "REVID", "CRBY", "CRDATE", "CRTIME", "LABY", "LADATE", "LATIME", "LOCKEDBY", "IND",
-            "RULE",  "AUFM_NR", "UST", "CU", "AL", "PB", "RNR", "DRDAT", "STDMT", "MMT"};
+            "GTYPE", "DESCR",   "REVID", "CRBY", "CRDATE", "CRTIME", "LABY", "LADATE", "LATIME", "LOCKEDBY", "IND",
+            "RULE",  "AUFM_NR", "UST",   "CU",   "AL",     "PB",     "RNR",  "DRDAT",  "STDMT",  "MMT"};
         for (db->goTop(); !db->eof(); db->skip(1)) {
             const int idPos = db->fieldPosOf(std::string("REVID"));
             if (idPos <= 0 || db->getString(idPos, true).empty()) continue;

@@ -19,7 +19,7 @@ class OXDBSERVER;
 namespace tamo::gui {
 class ComboBox;
 class TreeView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::tender {
 

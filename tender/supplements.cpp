@@ -112,8 +112,7 @@ TEXTSUPPLEMENTS DBF2TE(const std::string& memo) {
     return out;
 }
 
-bool POSDATA2TE(const POSDATA& data, int textElement, const std::string& kind, TEXTSUPPLEMENTS& list,
-                int keyElement) {
+bool POSDATA2TE(const POSDATA& data, int textElement, const std::string& kind, TEXTSUPPLEMENTS& list, int keyElement) {
     const common::StringArray& text = textElement == 4 ? data.kt : data.lt;
     const common::StringArray& keys = keyElement == 3 ? data.ktKeys : data.ltKeys;
     const std::string placeholder = kind == "KT" ? "&..." : "&$&";

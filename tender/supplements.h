@@ -26,8 +26,8 @@ struct POSDATA {
 // leading text, lines).
 struct TEXTSUPPLEMENT {
     std::string display;
-    std::string key;     // 3 characters
-    std::string kind;    // "KT" short text, anything else long text
+    std::string key;   // 3 characters
+    std::string kind;  // "KT" short text, anything else long text
     std::string prefix;
     common::StringArray lines;
 };
@@ -41,8 +41,7 @@ POSDATA TE2POSDATA(const POSDATA& data, const std::string& kind, const std::stri
 // Appends the supplements of one text of the position data to the list:
 // textElement 4 (short text, kind "KT", keys in element 3) or 6 (long text,
 // kind "LT", keys in element 5).
-bool POSDATA2TE(const POSDATA& data, int textElement, const std::string& kind, TEXTSUPPLEMENTS& list,
-                int keyElement);
+bool POSDATA2TE(const POSDATA& data, int textElement, const std::string& kind, TEXTSUPPLEMENTS& list, int keyElement);
 // The memo text of a supplement list (lines of 60 characters with CR LF).
 std::string TE2MEMO(const TEXTSUPPLEMENTS& list);
 // Writes the list's memo into the field of the current record.

@@ -17,8 +17,8 @@ inline std::map<std::string, std::string> folderSnapshot(const std::filesystem::
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         std::ifstream in(it->path(), std::ios::binary);
-        files[std::filesystem::relative(it->path(), folder).generic_string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files[std::filesystem::relative(it->path(), folder).generic_string()] = std::string(
+            std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return files;
 }
@@ -30,8 +30,10 @@ inline std::string folderChanges(const std::map<std::string, std::string>& befor
     std::string out;
     for (const auto& [name, bytes] : after) {
         const auto old = before.find(name);
-        if (old == before.end()) out += " +" + name;
-        else if (old->second != bytes) out += " " + name;
+        if (old == before.end())
+            out += " +" + name;
+        else if (old->second != bytes)
+            out += " " + name;
     }
     for (const auto& [name, bytes] : before)
         if (!after.count(name)) out += " -" + name;

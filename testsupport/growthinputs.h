@@ -131,7 +131,8 @@ inline std::vector<cables::OXCMCABLEPTR> cableChainOutOfOrder(int n, const cable
         chain[static_cast<std::size_t>(i)]->_XCLINKTT = "X";
         chain[static_cast<std::size_t>(i + 30)]->_XCLINKFF = "T" + std::to_string(i);
     }
-    for (int i = 1; i + 1 < n; i += 2) std::swap(chain[static_cast<std::size_t>(i)], chain[static_cast<std::size_t>(i + 1)]);
+    for (int i = 1; i + 1 < n; i += 2)
+        std::swap(chain[static_cast<std::size_t>(i)], chain[static_cast<std::size_t>(i + 1)]);
     return chain;
 }
 
@@ -149,7 +150,8 @@ inline std::vector<cables::OXCMCABLEPTR> cableChainOutOfOrder(int n, const cable
                   db.putNumber("MENGE", 1 + (i % 5) * 0.25 + (i % 13) * 100) && db.putString("CADHANDLE", handle) &&
                   db.putString("CADDWG", hand ? "" : "IN001") &&
                   db.putString("OXRLHANDLE", hand ? "" : "0001" + std::to_string(100000 + i)) &&
-                  db.putNumber("AUFM_BLATT", 1 + i / 50) && db.putString("AUFM_ZEILE", std::string(1, static_cast<char>('A' + i % 26))) &&
+                  db.putNumber("AUFM_BLATT", 1 + i / 50) &&
+                  db.putString("AUFM_ZEILE", std::string(1, static_cast<char>('A' + i % 26))) &&
                   db.putNumber("INPUTMODE", hand ? 0 : 8);
         if (ok && !hand) ok = db.putMemo("VISDATA", "[" + handle + "]\r\n");
         if (!ok) return false;
@@ -232,7 +234,8 @@ inline const char* const kCablePositions[] = {"010100010", "010100020", "0101000
                         const int i = written++;
                         const std::string dist = (pass ? "uv " : "UV ") + std::to_string(b + 1);
                         if (!t.appendBlank() || !t.putString("DIST", dist) ||
-                            !t.putString("LINENR", "W" + std::to_string(l + 1) + " | Stromkreis " + std::to_string(l + 1)) ||
+                            !t.putString("LINENR",
+                                         "W" + std::to_string(l + 1) + " | Stromkreis " + std::to_string(l + 1)) ||
                             !t.putString("KNR", std::to_string(c + 1)) ||
                             !t.putString("KNRDSP", "W" + std::to_string(l + 1) + "." + std::to_string(c + 1)) ||
                             !t.putString("KABEL_ART", types[i % 6]) || !t.putString("KABEL_DIM", "3x1,5") ||
@@ -269,7 +272,8 @@ inline std::uint64_t cableTakeOffDigest(dbf::Table& records, const classificatio
     for (const auto& t : terms._XAOBLIST) d.add(t->_XCOBOZ).add(t->_XCOZ).add(t->_XCDESCR).add(t->_XCSHORTCUT);
     d.add(std::to_string(terms._XAVIEWCHANGES.size()));
     for (const auto& [item, oz] : terms._XAVIEWCHANGES) d.add(item ? item->_XCOZ : "-").add(oz);
-    for (const auto& e : oxm._XAKABELERRORS) d.add(e->_XCKABELART).add(e->_XCKABELDIM).add(e->_XCVA).add(e->_XCOZ).add(e->_XCERR);
+    for (const auto& e : oxm._XAKABELERRORS)
+        d.add(e->_XCKABELART).add(e->_XCKABELDIM).add(e->_XCVA).add(e->_XCOZ).add(e->_XCERR);
     return d.value();
 }
 
@@ -293,17 +297,19 @@ inline LineAddressInputs lineAddressInputs(const std::filesystem::path& dir, int
     using objects::OXI;
     LineAddressInputs in;
     std::filesystem::create_directories(dir);
-    testsupport::writeAll(dir / "CABLING.INI",
-                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nLevels=3\r\nOZMask=11223333\r\n"
-                          "Descr=Bus\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\nAPPDATACOUNT=4\r\n"
-                          "APPDATA1KEY=OXCM_ADRPROP\r\nAPPDATA1VAL=22\r\nAPPDATA2KEY=OXCM_LINEPROP\r\nAPPDATA2VAL=21\r\n"
-                          "APPDATA3KEY=OXCM_ADRFORMAT\r\nAPPDATA3VAL=A($N4)\r\n"
-                          "APPDATA4KEY=OXCM_SUBLINE_COUNTSEP\r\nAPPDATA4VAL=0\r\n");
+    testsupport::writeAll(
+        dir / "CABLING.INI",
+        "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nLevels=3\r\nOZMask=11223333\r\n"
+        "Descr=Bus\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\nAPPDATACOUNT=4\r\n"
+        "APPDATA1KEY=OXCM_ADRPROP\r\nAPPDATA1VAL=22\r\nAPPDATA2KEY=OXCM_LINEPROP\r\nAPPDATA2VAL=21\r\n"
+        "APPDATA3KEY=OXCM_ADRFORMAT\r\nAPPDATA3VAL=A($N4)\r\n"
+        "APPDATA4KEY=OXCM_SUBLINE_COUNTSEP\r\nAPPDATA4VAL=0\r\n");
     in.systems = std::make_unique<classification::OYOSYSTEMS>((dir / "CABLING.INI").string());
     const auto system = in.systems->GETOSYSTEMBYINDEX(1);
     in.structure = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
     for (const auto& [oz, descr] : {std::pair{"01", "UV1"}, std::pair{"0101", "HV1"}})
-        (void)in.structure->INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, descr), true, false);
+        (void)in.structure->INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, descr), true,
+                                     false);
     in.engine = std::make_shared<cables::OXCM>();
     in.engine->_XOOBS(in.structure);
     in.engine->GETLINESETTINGS();
@@ -467,7 +473,7 @@ inline bool layHallDetectorPlaces(building::BMACHECKPOSITION& check, const std::
 }
 
 inline std::vector<common::OXGPOINT3D> combDetectorPlaces(const std::vector<common::OXGPOINT3D>& room, int places,
-                                                           bool* ok = nullptr) {
+                                                          bool* ok = nullptr) {
     building::BMACHECKPOSITION check;
     const bool done = layCombDetectorPlaces(check, room, places);
     if (ok) *ok = done;

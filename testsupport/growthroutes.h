@@ -116,8 +116,8 @@ struct RouteEdge {
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const auto& e = edges[i];
         out << "[EDGE_" << i + 1 << "]\r\nINDEX=" << e.index << "\r\nTYPE=200\r\nMODEL=1\r\nFROM=" << e.from
-            << "\r\nTO=" << e.to << "\r\nOFFSET1=" << e.offset1 << "\r\nOFFSET2=" << e.offset2 << "\r\nHANDLE=" << e.index
-            << "F\r\n";
+            << "\r\nTO=" << e.to << "\r\nOFFSET1=" << e.offset1 << "\r\nOFFSET2=" << e.offset2
+            << "\r\nHANDLE=" << e.index << "F\r\n";
     }
     out << "[NODES]\r\nHowMany=" << nodes.size() << "\r\n";
     for (std::size_t k = 0; k < nodes.size(); ++k) {

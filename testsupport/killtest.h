@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/values/appvalues.h"
 #include "app/storage/tableset.h"
+#include "app/values/appvalues.h"
 
 namespace tamo::testsupport {
 
@@ -71,7 +71,8 @@ inline std::string snapshotDiff(const std::map<std::string, std::string>& a,
     std::string d;
     for (const auto& [n, bytes] : a) {
         const auto it = b.find(n);
-        if (it == b.end()) d += "-" + n + " ";
+        if (it == b.end())
+            d += "-" + n + " ";
         else if (it->second != bytes) {
             // Where they part and their sizes tell a header from a record.
             std::size_t at = 0;
@@ -115,7 +116,8 @@ struct KillCounts {
 // change; `change` runs the change on the folder given (in the child; true
 // when it succeeded). Runs the change once to its end for the state after,
 // then `rounds` times killed. Each outcome is checked with gtest.
-inline KillCounts killLoop(const std::filesystem::path& work, const std::function<void(const std::filesystem::path&)>& prepare,
+inline KillCounts killLoop(const std::filesystem::path& work,
+                           const std::function<void(const std::filesystem::path&)>& prepare,
                            const std::function<bool(const std::filesystem::path&)>& change, int rounds = 30,
                            unsigned seed = 223, const std::vector<std::string>& kept = {},
                            const std::function<void(std::map<std::string, std::string>&)>& normalize = {},
@@ -172,8 +174,10 @@ inline KillCounts killLoop(const std::filesystem::path& work, const std::functio
         ::waitpid(pid, &status, 0);
         tamo::app::recoverTableSets(dir.string());
         const auto state = snapshot(dir);
-        if (state == oldState) ++counts.whollyOld;
-        else if (state == newState) ++counts.whollyNew;
+        if (state == oldState)
+            ++counts.whollyOld;
+        else if (state == newState)
+            ++counts.whollyNew;
         else
             ADD_FAILURE() << "round " << round << " (" << delay << " us of " << span
                           << "): neither old nor new; against old " << snapshotDiff(oldState, state) << "; against new "

@@ -19,7 +19,7 @@
 namespace tamo::testsupport {
 
 struct ProgramResult {
-    int status = -1;       // exit status; -1 when killed or timed out
+    int status = -1;  // exit status; -1 when killed or timed out
     bool timedOut = false;
     std::string out, err;
 };

@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/values/appvalues.h"
 #include "app/storage/tableset.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::testsupport {
@@ -290,8 +290,8 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         const int cStatus = waitFor(c);
         EXPECT_TRUE(WIFEXITED(cStatus) && WEXITSTATUS(cStatus) == 0) << "round " << round << ": the opener failed";
         EXPECT_FALSE(std::filesystem::exists(tamo::app::tableSetMarker(dir.string()))) << "round " << round;
-        EXPECT_EQ(t.check(dir, round, cut), "") << "round " << round << (cut ? " (cut)" : "") << ", " << delay
-                                                << " us of " << span;
+        EXPECT_EQ(t.check(dir, round, cut), "")
+            << "round " << round << (cut ? " (cut)" : "") << ", " << delay << " us of " << span;
         EXPECT_EQ(ask("verify"), "") << "round " << round << (cut ? " (cut)" : "") << " (B's open handles)";
         (void)sendAll(toB[1], "quit");
         ::close(toB[1]);

@@ -12,31 +12,26 @@ struct StoredZipEntry {
     std::string data;
 };
 
-inline std::uint32_t storedZipCrc32(const std::string& data)
-{
+inline std::uint32_t storedZipCrc32(const std::string& data) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char c : data) {
         crc ^= c;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
 
-inline void storedZipPut16(std::string& out, std::uint32_t v)
-{
+inline void storedZipPut16(std::string& out, std::uint32_t v) {
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-inline void storedZipPut32(std::string& out, std::uint32_t v)
-{
+inline void storedZipPut32(std::string& out, std::uint32_t v) {
     storedZipPut16(out, v & 0xFFFF);
     storedZipPut16(out, v >> 16);
 }
 
-inline std::string makeStoredZip(const std::vector<StoredZipEntry>& entries)
-{
+inline std::string makeStoredZip(const std::vector<StoredZipEntry>& entries) {
     const std::uint32_t dosTime = 0x7D1C, dosDate = 0x3A21;
     std::string out, central;
     for (const auto& e : entries) {

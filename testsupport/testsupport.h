@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the test programs: a private folder per test and a child
 // process that holds something (a lock, an open table) until told to let go.
-#include <sys/wait.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "app/dialogs/aboutdlg.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "platform/gui/messagebox.h"
 
 #include <QDialog>
@@ -13,7 +13,7 @@ namespace tamo::app {
 namespace {
 constexpr gui::Colour kWhiteText = 0xFFFFFF;
 constexpr gui::Colour kBand = 0x004080;
-}
+}  // namespace
 
 OYABOUTDIALOG::OYABOUTDIALOG(QWidget* owner) : OYABOUTWIN(owner) {
     setClassName("OYABOUTDIALOG");
@@ -24,10 +24,8 @@ OYABOUTDIALOG::OYABOUTDIALOG(QWidget* owner) : OYABOUTWIN(owner) {
         std::string value;
     };
     const Line lines[] = {
-        {"FTVERSION", s ? s->CBUILDINFO() : std::string()},
-        {"FTENV", s ? s->CENV() : std::string()},
-        {"FTINI", s ? s->CINIFILE() : std::string()},
-        {"FTBIN", s ? s->CBIN() : std::string()},
+        {"FTVERSION", s ? s->CBUILDINFO() : std::string()}, {"FTENV", s ? s->CENV() : std::string()},
+        {"FTINI", s ? s->CINIFILE() : std::string()},       {"FTBIN", s ? s->CBIN() : std::string()},
         {"FTDATA", s ? s->CDATA() : std::string()},
     };
     for (const auto& l : lines) {
@@ -47,7 +45,10 @@ VERSIONDIALOG::VERSIONDIALOG(QWidget* owner, bool calledByCad, const std::string
     setClassName("VERSIONDIALOG");
     _CPATH = projectDir;
     _CVEROLD = app::OYDEFAULTS::GETVERSIONSTRING(_CPATH);
-    const char* button = _CVEROLD == "4.1" ? "RB41" : _CVEROLD == "4.2" ? "RB42" : _CVEROLD == "4.21" ? "RB421" : "RB43";
+    const char* button = _CVEROLD == "4.1"    ? "RB41"
+                         : _CVEROLD == "4.2"  ? "RB42"
+                         : _CVEROLD == "4.21" ? "RB421"
+                                              : "RB43";
     if (auto* g = radioGroup("RADIOBUTTONGROUP1")) g->check(button);
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
@@ -55,7 +56,10 @@ VERSIONDIALOG::VERSIONDIALOG(QWidget* owner, bool calledByCad, const std::string
 void VERSIONDIALOG::PBOK() {
     auto* g = radioGroup("RADIOBUTTONGROUP1");
     const std::string pressed = g ? g->checkedName() : std::string();
-    const std::string chosen = pressed == "RB41" ? "4.1" : pressed == "RB42" ? "4.2" : pressed == "RB421" ? "4.21" : "4.3";
+    const std::string chosen = pressed == "RB41"    ? "4.1"
+                               : pressed == "RB42"  ? "4.2"
+                               : pressed == "RB421" ? "4.21"
+                                                    : "4.3";
     if (chosen != _CVEROLD) {
         const std::uint32_t style = gui::MB_YESNO | gui::MB_ICONSTOP | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
         const auto owner = app::handleOf(window());

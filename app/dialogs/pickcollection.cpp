@@ -20,7 +20,8 @@ PICKCOLLECTIONDIALOG::PICKCOLLECTIONDIALOG(QWidget* owner, bool calledByCad, con
     : PICKCOLLECTIONWIN(owner, calledByCad), _XCTAG(tag) {
     setClassName("PICKCOLLECTIONDIALOG");
     int remembered = 1;
-    if (OYDEFAULTS* store = defaultsStore()) remembered = static_cast<int>(store->GETDEFAULT(_XCTAG, Value(1)).numberOr(1));
+    if (OYDEFAULTS* store = defaultsStore())
+        remembered = static_cast<int>(store->GETDEFAULT(_XCTAG, Value(1)).numberOr(1));
     auto& lb = get<gui::ListBox>("LBCOLLECTION");
     lb.clear();
     for (const auto& e : entries) lb.addItem(e, e);

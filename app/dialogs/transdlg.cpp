@@ -2,11 +2,11 @@
 
 #include <any>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 
 namespace tamo::app {
@@ -80,10 +80,7 @@ void TERMS2LV(T& translator, gui::ListView& lv, int mode) {
 // ---- OYTRANSTABLEDIALOG
 
 OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
-    : OYTRANSTABLEWIN(owner, calledByCad),
-      LVTERMS(adopt<OXLV>("LVTERMS")),
-      terms_(*this, LVTERMS),
-      mode_(T::KNONHITS) {
+    : OYTRANSTABLEWIN(owner, calledByCad), LVTERMS(adopt<OXLV>("LVTERMS")), terms_(*this, LVTERMS), mode_(T::KNONHITS) {
     setClassName("OYTRANSTABLEDIALOG");
     adopt<app::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
@@ -92,10 +89,11 @@ OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
     setTranslation(false);
     if (T* t = translator()) t->OPENDB();
     if (OYDEFAULTS* store = transDefaults())
-        mode_ = static_cast<int>(store->GETDEFAULT(kModeTag, Value(static_cast<int>(T::KNONHITS))).numberOr(T::KNONHITS));
+        mode_ = static_cast<int>(
+            store->GETDEFAULT(kModeTag, Value(static_cast<int>(T::KNONHITS))).numberOr(T::KNONHITS));
     if (mode_ < T::KNONHITS || mode_ > T::KNOTTRANSLATED) mode_ = T::KNONHITS;
-    const char* button = mode_ == T::KHITS ? "RBHITS"
-                         : mode_ == T::KALL ? "RBALL"
+    const char* button = mode_ == T::KHITS            ? "RBHITS"
+                         : mode_ == T::KALL           ? "RBALL"
                          : mode_ == T::KNOTTRANSLATED ? "RBNOTTRANSLATED"
                                                       : "RBNONHITS";
     get<gui::Button>(button).setChecked(true);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/hotkeyctl.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/termlisteditor.h"
-#include "app/ui/oxbasedialog.h"
-#include "app/ui/hotkeyctl.h"
 
 namespace tamo::app {
 

@@ -1,8 +1,8 @@
 #include "app/storage/tableset.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,8 +137,10 @@ bool copyInPlace(const std::string& from, const std::string& to) {
     for (std::size_t done = 0; ok && done < bytes->size();) {
         const ssize_t w = ::pwrite(out, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += static_cast<std::size_t>(w);
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(w);
     }
     ok = ok && ::ftruncate(out, static_cast<off_t>(bytes->size())) == 0 && ::fsync(out) == 0;
     return ::close(out) == 0 && ok;
@@ -191,13 +193,20 @@ bool parseMarker(const std::string& text, Listing& l) {
         if (line.size() < 3 || line[1] != ' ') return false;
         const std::string name = line.substr(2);
         if (name.find('/') != std::string::npos || name == "." || name == "..") return false;
-        if (line[0] == 'P') l.prefixes.push_back(name);
-        else if (line[0] == 'K') l.kept.push_back(name);
-        else if (line[0] == 'M') l.missing.push_back(name);
-        else if (line[0] == 'S') l.shared.push_back({name, {}, {}});
-        else if (line[0] == 'D' && !l.shared.empty()) l.shared.back().memo = name;
-        else if (line[0] == 'I' && !l.shared.empty()) l.shared.back().indexes.push_back(name);
-        else return false;
+        if (line[0] == 'P')
+            l.prefixes.push_back(name);
+        else if (line[0] == 'K')
+            l.kept.push_back(name);
+        else if (line[0] == 'M')
+            l.missing.push_back(name);
+        else if (line[0] == 'S')
+            l.shared.push_back({name, {}, {}});
+        else if (line[0] == 'D' && !l.shared.empty())
+            l.shared.back().memo = name;
+        else if (line[0] == 'I' && !l.shared.empty())
+            l.shared.back().indexes.push_back(name);
+        else
+            return false;
     }
     l.inPlace = filesOf(l.shared);
     return complete;
@@ -219,8 +228,8 @@ struct JournalEntry {
 std::string journalEntryText(const std::string& table, std::uint32_t recno, std::optional<std::string_view> before,
                              std::string_view after) {
     std::string e = "R " + table + "\t" + std::to_string(recno) + "\t" +
-                    (before ? std::to_string(before->size()) : std::string("-")) + "\t" +
-                    std::to_string(after.size()) + "\n";
+                    (before ? std::to_string(before->size()) : std::string("-")) + "\t" + std::to_string(after.size()) +
+                    "\n";
     if (before) e.append(*before);
     e.append(after);
     e += "\n";
@@ -282,7 +291,9 @@ bool leftAsTheChangeWroteIt(const std::string& kept, const std::string& now, con
     if (count < count0) return false;
     // The header but for the date of the last change and the record count.
     if (kept.compare(0, 1, now, 0, 1) != 0 || kept.compare(8, hdr - 8, now, 8, hdr - 8) != 0) return false;
-    const auto record = [&](const std::string& b, std::uint32_t r) { return std::string_view(b).substr(hdr + (r - 1) * len, len); };
+    const auto record = [&](const std::string& b, std::uint32_t r) {
+        return std::string_view(b).substr(hdr + (r - 1) * len, len);
+    };
     std::set<std::uint32_t> touched;
     for (const JournalEntry& e : entries) touched.insert(e.recno);
     for (std::uint32_t r = 1; r <= count; ++r) {
@@ -358,7 +369,8 @@ bool putBackShared(const std::string& folder, const SharedTable& st, const std::
             const std::string current = t->rawRecord();
             if (current != images.second) continue;
             std::string back;
-            if (images.first) back = *images.first;
+            if (images.first)
+                back = *images.first;
             else {
                 back.assign(current.size(), ' ');
                 back[0] = '*';
@@ -393,7 +405,8 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
         for (const SharedTable& st : l.shared) {
             const auto j = journal.find(st.table);
             const auto h = attached.find(st.table);
-            if (!putBackShared(folder, st, j == journal.end() ? none : j->second, h == attached.end() ? nullptr : h->second))
+            if (!putBackShared(folder, st, j == journal.end() ? none : j->second,
+                               h == attached.end() ? nullptr : h->second))
                 return false;
         }
     }
@@ -409,8 +422,10 @@ bool rollBack(const std::string& folder, const Listing& l, const std::map<std::s
             // (fs::writeTarget): the old bytes go back to where it leads. A
             // link they refuse was never written through and stays.
             const auto target = fs::writeTarget(path);
-            if (target) (void)::rename(copy.c_str(), target->c_str());
-            else removeFile(copy);
+            if (target)
+                (void)::rename(copy.c_str(), target->c_str());
+            else
+                removeFile(copy);
             continue;
         }
         (void)::rename(copy.c_str(), path.c_str());
@@ -471,8 +486,8 @@ struct TableSetJournal {
 namespace {
 
 dbf::RecordWriteHook journalHook(const std::shared_ptr<TableSetJournal>& journal, const std::string& table) {
-    return [weak = std::weak_ptr<TableSetJournal>(journal), table](
-               std::uint32_t recno, std::optional<std::string_view> before, std::string_view after) {
+    return [weak = std::weak_ptr<TableSetJournal>(journal),
+            table](std::uint32_t recno, std::optional<std::string_view> before, std::string_view after) {
         const std::shared_ptr<TableSetJournal> j = weak.lock();
         return !j || j->append(table, recno, before, after);
     };
@@ -581,8 +596,10 @@ bool keepFiles(const std::string& folder, Listing& l, const std::vector<std::str
         for (const std::string& f : list) {
             const std::string name = fs::fileNameOf(f);
             const stdfs::path found = fs::resolvePath(stdfs::path(folder) / name);
-            if (isRegularFile(found.string())) ok = ok && keep(found.filename().string(), shared);
-            else if (seen.insert(name).second) l.missing.push_back(name);
+            if (isRegularFile(found.string()))
+                ok = ok && keep(found.filename().string(), shared);
+            else if (seen.insert(name).second)
+                l.missing.push_back(name);
         }
     };
     named(inPlace, true);
@@ -695,11 +712,13 @@ bool TableSetChange::begin(const std::string& folderIn, const std::vector<std::s
     journal_ = journal;
     hold_ = std::move(hold);
     handles_ = shared;
-    for (std::size_t i = 0; i < handles_.size(); ++i) handles_[i]->setRecordWriteHook(journalHook(journal_, shared_[i].table));
+    for (std::size_t i = 0; i < handles_.size(); ++i)
+        handles_[i]->setRecordWriteHook(journalHook(journal_, shared_[i].table));
     {
         std::lock_guard<std::mutex> g(gJournaledLock);
         for (std::size_t i = handles_.size(); i < shared_.size(); ++i)
-            gJournaled.push_back({fs::resolvePath(inFolder(folder_, shared_[i].table)).string(), shared_[i].table, journal_});
+            gJournaled.push_back(
+                {fs::resolvePath(inFolder(folder_, shared_[i].table)).string(), shared_[i].table, journal_});
     }
     active_ = true;
     return true;

@@ -61,8 +61,7 @@ public:
     // with them) that the change writes through handles the program's table
     // opener gives out while it runs: each of those is journaled the same way.
     [[nodiscard]] bool begin(const std::string& folder, const std::vector<std::string>& files,
-                             const std::vector<std::string>& prefixes = {},
-                             const std::vector<dbf::Table*>& shared = {},
+                             const std::vector<std::string>& prefixes = {}, const std::vector<dbf::Table*>& shared = {},
                              const std::vector<std::string>& sharedFiles = {});
     // Keeps the present state of more files (a change that learns late
     // which files it writes, such as the number of a revision it adds).

@@ -11,15 +11,15 @@
 
 #include <unistd.h>
 
+#include "app/storage/tablerecovery.h"
+#include "app/storage/tableset.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "app/values/settingslinks.h"
 #include "common/date.h"
 #include "common/error.h"
-#include "common/numtext.h"
 #include "common/fileutil.h"
-#include "app/storage/tablerecovery.h"
-#include "app/storage/tableset.h"
+#include "common/numtext.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -82,24 +82,24 @@ const OpenFailure& lastOpenFailure() { return g_failure; }
 std::string causeText(dbf::Cause cause, const std::string& detail) {
     using dbf::Cause;
     switch (cause) {
-        case Cause::None: return {};
-        case Cause::Missing: return user().translateIn("Die Datei fehlt.");
-        case Cause::NoPermission: return user().translateIn("Keine Berechtigung für diese Datei.");
-        case Cause::FolderReadOnly: return user().translateIn("Das Verzeichnis ist schreibgeschützt.");
-        case Cause::InUse: return user().translateIn("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
-        case Cause::DamagedHeader: return user().translateIn("Der Dateikopf der Tabelle ist beschädigt.");
-        case Cause::DamagedFieldList: return user().translateIn("Die Feldliste der Tabelle ist beschädigt.");
-        case Cause::Truncated: return user().translateIn("Die Tabellendatei ist abgeschnitten.");
-        case Cause::MemoMissing: return user().translateIn("Die Memodatei fehlt.");
-        case Cause::MemoDamaged: return user().translateIn("Die Memodatei ist beschädigt.");
-        case Cause::IndexNoHeader: return user().translateIn("Die Index-Datei hat keinen gültigen Dateikopf.");
-        case Cause::IndexDamaged: return user().translateIn("Die Index-Datei ist beschädigt.");
-        case Cause::IndexStale: return user().translateIn("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
-        case Cause::IndexForeign: return user().translateIn("Die Index-Datei gehört nicht zu dieser Tabelle.");
-        case Cause::TableLocked: return user().translateIn("Die Tabelle ist z.Z. gesperrt.");
-        case Cause::LinkRefused:
-            return user().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
-        case Cause::Other: break;
+    case Cause::None: return {};
+    case Cause::Missing: return user().translateIn("Die Datei fehlt.");
+    case Cause::NoPermission: return user().translateIn("Keine Berechtigung für diese Datei.");
+    case Cause::FolderReadOnly: return user().translateIn("Das Verzeichnis ist schreibgeschützt.");
+    case Cause::InUse: return user().translateIn("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+    case Cause::DamagedHeader: return user().translateIn("Der Dateikopf der Tabelle ist beschädigt.");
+    case Cause::DamagedFieldList: return user().translateIn("Die Feldliste der Tabelle ist beschädigt.");
+    case Cause::Truncated: return user().translateIn("Die Tabellendatei ist abgeschnitten.");
+    case Cause::MemoMissing: return user().translateIn("Die Memodatei fehlt.");
+    case Cause::MemoDamaged: return user().translateIn("Die Memodatei ist beschädigt.");
+    case Cause::IndexNoHeader: return user().translateIn("Die Index-Datei hat keinen gültigen Dateikopf.");
+    case Cause::IndexDamaged: return user().translateIn("Die Index-Datei ist beschädigt.");
+    case Cause::IndexStale: return user().translateIn("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
+    case Cause::IndexForeign: return user().translateIn("Die Index-Datei gehört nicht zu dieser Tabelle.");
+    case Cause::TableLocked: return user().translateIn("Die Tabelle ist z.Z. gesperrt.");
+    case Cause::LinkRefused:
+        return user().translateIn("Die Datei ist eine Verknüpfung, über die nicht geschrieben werden darf.");
+    case Cause::Other: break;
     }
     return detail;
 }
@@ -205,22 +205,21 @@ bool OXDBSERVER::PUTFITTING(const std::vector<std::pair<std::string, Value>>& va
 bool OXDBSERVER::putField(int pos, const Value& value) {
     const char type = this->field(pos).type;
     switch (type) {
-        case 'M':
-            return putMemo(pos, value.isNil() ? std::string() : value.textOr(num::toText(value.numberOr(), 0)));
-        case 'N':
-            if (value.isText()) return putNumber(pos, num::val(value.text()));
-            return putNumber(pos, value.numberOr(0));
-        case 'L':
-            if (value.isText()) return putLogical(pos, value.text() == "T" || value.text() == "1");
-            return putLogical(pos, value.logicalOr(false));
-        case 'D':
-            if (value.isDate()) return putDate(pos, value.date().isEmpty() ? std::string() : value.date().dtos());
-            return putDate(pos, value.textOr());
-        default:
-            if (value.isNumber()) return putString(pos, num::toText(value.number(), this->field(pos).decimals));
-            if (value.isLogical()) return putString(pos, value.logical() ? "T" : "F");
-            if (value.isDate()) return putString(pos, value.date().dtos());
-            return putString(pos, value.textOr());
+    case 'M': return putMemo(pos, value.isNil() ? std::string() : value.textOr(num::toText(value.numberOr(), 0)));
+    case 'N':
+        if (value.isText()) return putNumber(pos, num::val(value.text()));
+        return putNumber(pos, value.numberOr(0));
+    case 'L':
+        if (value.isText()) return putLogical(pos, value.text() == "T" || value.text() == "1");
+        return putLogical(pos, value.logicalOr(false));
+    case 'D':
+        if (value.isDate()) return putDate(pos, value.date().isEmpty() ? std::string() : value.date().dtos());
+        return putDate(pos, value.textOr());
+    default:
+        if (value.isNumber()) return putString(pos, num::toText(value.number(), this->field(pos).decimals));
+        if (value.isLogical()) return putString(pos, value.logical() ? "T" : "F");
+        if (value.isDate()) return putString(pos, value.date().dtos());
+        return putString(pos, value.textOr());
     }
 }
 
@@ -228,15 +227,15 @@ Value OXDBSERVER::FIELDGET(const FieldRef& field) {
     const int pos = fieldPosOf(field);
     if (pos == 0) return {};
     switch (this->field(pos).type) {
-        case 'M': {
-            std::string memo = getMemo(pos);
-            raiseIfBroken("FIELDGET");
-            return Value(std::move(memo));
-        }
-        case 'N': return Value(getNumber(pos));
-        case 'L': return Value(getLogical(pos));
-        case 'D': return Value(Date::stod(getDate(pos)));
-        default: return Value(getString(pos));
+    case 'M': {
+        std::string memo = getMemo(pos);
+        raiseIfBroken("FIELDGET");
+        return Value(std::move(memo));
+    }
+    case 'N': return Value(getNumber(pos));
+    case 'L': return Value(getLogical(pos));
+    case 'D': return Value(Date::stod(getDate(pos)));
+    default: return Value(getString(pos));
     }
 }
 
@@ -315,8 +314,7 @@ bool OXDBSERVER::DELETEWITHLOCK(const Condition& forCond, const Condition& while
     return all;
 }
 
-bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out,
-               bool silent) {
+bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out, bool silent) {
     app::settingsLinks().debugOutput("FileOPEN: " + table);
     g_failure = {};
     // A structure upgrade that was cut off is undone before anyone reads the table.
@@ -363,8 +361,9 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         const Cause c = db->cause();
         if (c == Cause::DamagedHeader || c == Cause::DamagedFieldList || c == Cause::Truncated ||
             c == Cause::MemoMissing || c == Cause::MemoDamaged)
-            cause += "\r\n" + user().translateIn("Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
-                                        "und antworten Sie dann mit Ja; Nein bricht ab.");
+            cause += "\r\n" + user().translateIn(
+                                  "Die Tabelle bleibt unverändert. Ersetzen Sie die Datei aus einer Datensicherung "
+                                  "und antworten Sie dann mit Ja; Nein bricht ab.");
         db.reset();
         if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause))) return false;
     }
@@ -374,9 +373,10 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         const std::string n = std::to_string(db->uncountedRecords());
         app::settingsLinks().debugOutput("Records after the count taken in: " + n + " in " + table);
         if (!silent)
-            user().showMessage(user().translateIn("Datenbank") + " " + table + "\r\n" + n + " " +
-                          user().translateIn("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
-                      user().translateIn("Info"), kNotice, true);
+            user().showMessage(
+                user().translateIn("Datenbank") + " " + table + "\r\n" + n + " " +
+                    user().translateIn("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
+                user().translateIn("Info"), kNotice, true);
     }
     if (!isBlank(index)) {
         for (;;) {
@@ -473,8 +473,8 @@ std::chrono::milliseconds setIndexBuildWait(std::chrono::milliseconds wait) {
     return std::exchange(g_indexBuildWait, wait);
 }
 
-bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
-                  OXDBSERVERPTR& out, bool exclusive) {
+bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack, OXDBSERVERPTR& out,
+                  bool exclusive) {
     const bool missing = !allIndexesUsable(indexes);
     if (missing && !exclusive) {
         std::string folder = fs::folderOf(fs::resolvePath(table).string());
@@ -563,8 +563,8 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
     }
     if (!ok) {
         if (!quiet)
-            user().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.", "Info",
-                      kNotice);
+            user().showMessage("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.",
+                               "Info", kNotice);
         return true;
     }
     common::DELETE_IF_EXIST(file.string());
@@ -574,9 +574,7 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
 bool CHECK_MANAGED_WORKSPACE(bool quiet) {
     const app::OXDSETUP* ws = app::workspaceSetup();
     if (!ws || !ws->_XLACTIVE) return false;
-    if (!quiet)
-        user().showMessage("Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info",
-                  kNotice);
+    if (!quiet) user().showMessage("Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info", kNotice);
     return true;
 }
 

@@ -107,8 +107,8 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
 // asked) in an exclusive open when any one of them is missing or has no
 // usable header (what a crash while building one leaves). An index found
 // stale or damaged on opening is rebuilt too.
-bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
-                  OXDBSERVERPTR& out, bool exclusive = false);
+bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack, OXDBSERVERPTR& out,
+                  bool exclusive = false);
 // How long OPENDBSHARED waits quietly, where indexes are missing, for another
 // workstation that holds the table exclusively while it builds them, before
 // it asks as every open does: 20 s. A test whose table stays held to the end

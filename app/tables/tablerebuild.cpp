@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "common/error.h"
 #include "app/tables/oopendbf.h"
+#include "common/error.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::app {
@@ -17,7 +17,6 @@ namespace tamo::app {
 namespace {
 
 namespace stdfs = std::filesystem;
-
 
 void syncPath(const std::string& p, bool directory) {
     const int fd = ::open(p.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
@@ -56,7 +55,7 @@ namespace {
 // Builds the new table beside the held one, in the held one's code page,
 // with `fill` (which counts the rows it committed) and swaps it in.
 bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
-                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill) {
+                          const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill) {
     const std::string table = held.path();
     const std::string oldMemo = held.memoPath();
     const std::string newTable = rebuildNewName(table);
@@ -108,7 +107,8 @@ bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
     rebuildfiles::removeStale(backupMemo);
     bool swapped = rebuildfiles::renameFile(table, backup);
     bool memoMoved = false, newMemoIn = false;
-    if (swapped && !oldMemo.empty() && rebuildfiles::exists(oldMemo)) swapped = memoMoved = rebuildfiles::renameFile(oldMemo, backupMemo);
+    if (swapped && !oldMemo.empty() && rebuildfiles::exists(oldMemo))
+        swapped = memoMoved = rebuildfiles::renameFile(oldMemo, backupMemo);
     if (swapped && freshMemo) swapped = newMemoIn = rebuildfiles::renameFile(newMemo, targetMemo);
     if (swapped) swapped = rebuildfiles::renameFile(newTable, table);
     if (!swapped) {
@@ -145,8 +145,7 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
     });
 }
 
-bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
-                          const RowWriter& write) {
+bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows, const RowWriter& write) {
     return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& written) {
         for (std::size_t i = 0; i < rows; ++i) {
             if (!fresh.appendBlank() || !write(i, fresh) || !fresh.commit()) return false;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/values/oysetup.h"
 #include "app/tests/settings_testenv.h"
 #include "app/text/translator.h"
+#include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
@@ -58,10 +58,10 @@ protected:
         std::error_code ec;
         stdfs::remove(md / "OXLANG.IX1", ec);
         tamo::dbf::Table t;
-        ASSERT_TRUE(t.create((md / "OXLANG.DBF").string(),
-                             {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', natWidth, 0}, {"TFOR", 'C', 60, 0},
-                              {"TCODE", 'C', 120, 0}},
-                             tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
+        ASSERT_TRUE(
+            t.create((md / "OXLANG.DBF").string(),
+                     {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', natWidth, 0}, {"TFOR", 'C', 60, 0}, {"TCODE", 'C', 120, 0}},
+                     tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
         for (const auto& term : terms) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("TTAG", term.tag));
@@ -88,7 +88,9 @@ protected:
     }
 
     void translationOn(bool on = true) { setup->_XLTRANSLATE = on; }
-    void translatorMode(bool on) { writeAll(md / "OXLANG.INI", std::string("[GENERAL]\r\nGUI-TRANSLATOR=") + (on ? "1" : "0") + "\r\n"); }
+    void translatorMode(bool on) {
+        writeAll(md / "OXLANG.INI", std::string("[GENERAL]\r\nGUI-TRANSLATOR=") + (on ? "1" : "0") + "\r\n");
+    }
 
     std::unique_ptr<tamo::app::OYSETUP> setup;
     stdfs::path md;

@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/errorhandler.h"
-#include "app/values/oyinifile.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/workbook_readback.h"
+#include "app/ui/errorhandler.h"
+#include "app/values/oyinifile.h"
 #include "common/numtext.h"
+#include "data/oxreports.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -22,7 +23,6 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
-#include "data/oxreports.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -42,17 +42,19 @@ const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/
 office::Package listTemplate() {
     office::Package p = office::emptyWorkbook("Liste");
     p.setPart("xl/worksheets/sheet1.xml",
-              "<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel + "\"><sheetData>"
-              "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Liste</t></is></c></row></sheetData>"
-              "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
-              "<pageMargins left=\"0.6\" right=\"0.6\" top=\"0.9\" bottom=\"0.8\" header=\"0.4\" footer=\"0.4\"/>"
-              "<pageSetup paperSize=\"9\" orientation=\"landscape\"/>"
-              "<headerFooter><oddHeader>&amp;L$PB$ $RV$&amp;C$T$&amp;R$D$</oddHeader>"
-              "<oddFooter>&amp;L$PB$&amp;R$D$</oddFooter></headerFooter></worksheet>");
+              "<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                  "\"><sheetData>"
+                  "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Liste</t></is></c></row></sheetData>"
+                  "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
+                  "<pageMargins left=\"0.6\" right=\"0.6\" top=\"0.9\" bottom=\"0.8\" header=\"0.4\" footer=\"0.4\"/>"
+                  "<pageSetup paperSize=\"9\" orientation=\"landscape\"/>"
+                  "<headerFooter><oddHeader>&amp;L$PB$ $RV$&amp;C$T$&amp;R$D$</oddHeader>"
+                  "<oddFooter>&amp;L$PB$&amp;R$D$</oddFooter></headerFooter></worksheet>");
     office::Workbook wb;
     std::string xml = *p.part("xl/workbook.xml");
-    const std::string names = "<definedNames><definedName name=\"Kopf\" localSheetId=\"0\">Liste!$A$1:$B$1"
-                              "</definedName></definedNames>";
+    const std::string names =
+        "<definedNames><definedName name=\"Kopf\" localSheetId=\"0\">Liste!$A$1:$B$1"
+        "</definedName></definedNames>";
     xml.insert(xml.find("</sheets>") + 9, names);
     p.setPart("xl/workbook.xml", xml);
     return p;
@@ -95,8 +97,8 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
     num::setSeparators(',', '.');
     OXXL xl(templ, tmp.file("Ziel.XLS"));
     ASSERT_EQ(xl._XSIRC, 0);
-    EXPECT_EQ(xl.target(), target);   // ".XLS" stands for ".xlsx"
-    EXPECT_TRUE(sfs::exists(target)); // the template's copy
+    EXPECT_EQ(xl.target(), target);    // ".XLS" stands for ".xlsx"
+    EXPECT_TRUE(sfs::exists(target));  // the template's copy
 
     const std::string t250(250, 'x'), t251(251, 'x');
     struct Case {
@@ -121,10 +123,10 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
         {"CELLNFSTR keeps", [](OXXL& x) { return x.CELLNFSTR("D2", "a;b"); }, true, "D2", "a;b", 's', ""},
         {"CELLADD keeps", [](OXXL& x) { return x.CELLADD("E", 2, OXXLCELL("a;b")); }, true, "", "", 's', ""},
         {"CELLADD appends", [](OXXL& x) { return x.CELLADD("E", 2, OXXLCELL("+c")); }, true, "E2", "a;b+c", 's', ""},
-        {"CELLADD formula", [](OXXL& x) { return x.CELLADD("E", 3, OXXLCELL("=1+1"), true); }, true, "E3", "=1+1",
-         'f', ""},
-        {"CELLFORMULARLOCAL keeps", [](OXXL& x) { return x.CELLFORMULARLOCAL("F", 2, "=LEN(\"a;b\")"); }, true,
-         "F2", "=LEN(\"a;b\")", 'f', ""},
+        {"CELLADD formula", [](OXXL& x) { return x.CELLADD("E", 3, OXXLCELL("=1+1"), true); }, true, "E3", "=1+1", 'f',
+         ""},
+        {"CELLFORMULARLOCAL keeps", [](OXXL& x) { return x.CELLFORMULARLOCAL("F", 2, "=LEN(\"a;b\")"); }, true, "F2",
+         "=LEN(\"a;b\")", 'f', ""},
         {"general token", cell("A", 3, "vor <Allgemein> nach"), false, "A3", "", '-', ""},
         {"general token forced", cell("B", 3, "<Allgemein>", "@", true), true, "B3", "<Allgemein>", 's', ""},
         {"blanks", cell("C", 3, "   "), false, "C3", "", '-', ""},
@@ -132,10 +134,12 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
         {"empty", cell("F", 3, ""), false, "F3", "", '-', ""},
         {"CELLNF token", [](OXXL& x) { return x.CELLNF("G", 3, OXXLCELL("<Allgemein>")); }, false, "G3", "", '-', ""},
         {"CELLNFSTR blank", [](OXXL& x) { return x.CELLNFSTR("H3", " "); }, false, "H3", "", '-', ""},
-        {"number with point", [](OXXL& x) {
+        {"number with point",
+         [](OXXL& x) {
              OXXLCELL v(1234.5, "STANDARD");
              return v._XCVALUE == "1234.5" && x.CELL("A", 4, v);
-         }, true, "A4", "1234.5", 'n', "General"},
+         },
+         true, "A4", "1234.5", 'n', "General"},
         {"double quote", cell("B", 4, "Er sagte \"ja\""), true, "B4", "Er sagte ''ja''", 's', ""},
         {"250 keeps its format", cell("A", 5, t250, "0,00"), true, "A5", t250, 's', "0.00"},
         {"251 gets none", cell("B", 5, t251, "0,00"), true, "B5", t251, 's', "General"},
@@ -150,27 +154,34 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
         {"number as text", cell("D", 7, "123", "@"), true, "D7", "123", 's', "@"},
         {"comma number stays text", cell("E", 7, "12,5", "STANDARD"), true, "E7", "12,5", 's', ""},
         // A sum's binary tail goes; a long density stays a number.
-        {"sum of lengths", [](OXXL& x) {
+        {"sum of lengths",
+         [](OXXL& x) {
              OXXLCELL v(0.1 + 141.67, "?.??0,???");
              return v._XCVALUE == "141.77" && x.CELL("A", 9, v);
-         }, true, "A9", "141.77", 'n', "#,##0.000"},
-        {"15 significant digits", [](OXXL& x) {
+         },
+         true, "A9", "141.77", 'n', "#,##0.000"},
+        {"15 significant digits",
+         [](OXXL& x) {
              OXXLCELL v(0.058 / 3.7, "?.??0,???");
              return v._XCVALUE.size() > 15 && x.CELL("B", 9, v);
-         }, true, "B9", "0.0156756756756757", 'n', "#,##0.000"},
+         },
+         true, "B9", "0.0156756756756757", 'n', "#,##0.000"},
         // A density per square foot: written out in decimals, no exponent.
-        {"small number", [](OXXL& x) {
+        {"small number",
+         [](OXXL& x) {
              OXXLCELL v(0.036 / 645.835, "?.??0,???");
              return v._XCVALUE == "0.0000557417916340861" && x.CELL("E", 9, v);
-         }, true, "E9", "0.0000557417916340861", 'n', "#,##0.000"},
-        {"16 digits stay text", cell("C", 9, "1234567890123456", "STANDARD"), true, "C9", "1234567890123456", 's',
-         ""},
+         },
+         true, "E9", "0.0000557417916340861", 'n', "#,##0.000"},
+        {"16 digits stay text", cell("C", 9, "1234567890123456", "STANDARD"), true, "C9", "1234567890123456", 's', ""},
         {"untranslated mark goes", cell("D", 9, "!L!NYM-J 3x1,5 / !L!NYY"), true, "D9", "NYM-J 3x1,5 / NYY", 's', ""},
-        {"CURFIELDS", [](OXXL& x) {
+        {"CURFIELDS",
+         [](OXXL& x) {
              x.CELLNFSTR("A8", "Summe   ");
              x.CURFIELDS({"A8"}, "EUR");
              return true;
-         }, true, "A8", "Summe [EUR]", 's', ""},
+         },
+         true, "A8", "Summe [EUR]", 's', ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.op(xl), c.result) << c.what;
     EXPECT_FALSE(OLEERRORFLAG);
@@ -199,7 +210,7 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
     EXPECT_EQ(opened, std::vector<std::string>{target});
 
     office::Workbook wb = readBack();
-    EXPECT_EQ(wb.cellText("A1"), "Liste");   // the template's own text stays
+    EXPECT_EQ(wb.cellText("A1"), "Liste");  // the template's own text stays
     for (const auto& c : cases) {
         if (!*c.cell) continue;
         if (c.kind == 'f') {
@@ -234,8 +245,7 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
     ASSERT_FALSE(csv.empty());
     const auto same = readback::python(readback::kCompareCsv, {target, csv});
     EXPECT_EQ(same.status, 0) << same.out;
-    EXPECT_EQ(readback::lines(same.out, "formula "),
-              (std::vector<std::string>{"formula F2 3", "formula E3 2"}));
+    EXPECT_EQ(readback::lines(same.out, "formula "), (std::vector<std::string>{"formula F2 3", "formula E3 2"}));
 }
 
 // A small value (a current in amperes of a few watts) is a number, not the
@@ -244,8 +254,8 @@ TEST_F(ExcelWriter, SmallValuesAreWrittenOutAsNumbers) {
     struct Case {
         double value;
         std::string text;
-    } cases[] = {{0.014 / 230, "0.0000608695652173913"}, {-6.1e-5, "-0.000061"}, {1e-30, "0"}, {-1e-30, "0"},
-                 {0.25, "0.25"}};
+    } cases[] = {
+        {0.014 / 230, "0.0000608695652173913"}, {-6.1e-5, "-0.000061"}, {1e-30, "0"}, {-1e-30, "0"}, {0.25, "0.25"}};
     OXXL xl(templ, target);
     ASSERT_EQ(xl._XSIRC, 0);
     long row = 1;
@@ -267,7 +277,7 @@ TEST_F(ExcelWriter, RowHeightsAtLeastTheMinimum) {
     xl.CELL("A", 3, three);
     xl.CELL("A", 4, one);
     xl.ROWHEIGHT(2, 4, 20);
-    xl.ROWHEIGHT(5, 5, 10);   // an empty row at the default height stays so
+    xl.ROWHEIGHT(5, 5, 10);  // an empty row at the default height stays so
     ASSERT_TRUE(xl.DESTROY());
     office::Workbook wb = readBack();
     EXPECT_EQ(wb.rowHeight(2), 20.0);
@@ -285,7 +295,7 @@ TEST_F(ExcelWriter, SelectionFollowsTheRows) {
     EXPECT_EQ(xl.selections(), 1);
     EXPECT_EQ(xl.activeCell(), "A3");
     xl.CELL("A", 4, v, true);
-    xl.CELL("B", 4, v);   // the row did change, but the last row is 4 now
+    xl.CELL("B", 4, v);  // the row did change, but the last row is 4 now
     EXPECT_EQ(xl.selections(), 1);
     xl.CELL("A", 5, v);
     EXPECT_EQ(xl.activeCell(), "A5");
@@ -306,8 +316,8 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     struct Copy {
         std::string wanted, got;
     } copies[] = {
-        {"liste", "liste (2)"},                                        // used, letter case aside
-        {"Verteiler A: Hauptverteilung [Keller]", "Verteiler A_ Hauptverteilung _K"},   // cut to 31
+        {"liste", "liste (2)"},                                                        // used, letter case aside
+        {"Verteiler A: Hauptverteilung [Keller]", "Verteiler A_ Hauptverteilung _K"},  // cut to 31
         {"Verteiler A: Hauptverteilung [Keller] 2", "Verteiler A_ Hauptverteilun (2)"},
     };
     for (const auto& c : copies) {
@@ -316,7 +326,7 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
         EXPECT_EQ(xl.OEXCEL97()->sheetName(index), c.got) << c.wanted;
     }
     EXPECT_EQ(xl.RENAMESHEET(4, "Karte/1"), "Karte_1");
-    EXPECT_EQ(xl.OSHEET(), 1);   // copying leaves the current sheet alone
+    EXPECT_EQ(xl.OSHEET(), 1);  // copying leaves the current sheet alone
 
     // The first sheet: cells, fills, breaks, print area, picture, formula.
     for (long row = 2; row <= 9; ++row) {
@@ -335,7 +345,7 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     EXPECT_TRUE(xl.PRINTAREA("A1:E10"));
     EXPECT_TRUE(xl.INSERTPICTURE("D2", picture, 30));
     EXPECT_FALSE(OLEERRORFLAG);
-    xl.INSERTPICTURE("D4", tmp.file("fehlt.bmp"), 30);   // no picture: the flag, the run goes on
+    xl.INSERTPICTURE("D4", tmp.file("fehlt.bmp"), 30);  // no picture: the flag, the run goes on
     EXPECT_TRUE(OLEERRORFLAG);
     OLEERRORFLAG = false;
     xl.STDHEADER("Neubau & Umbau", "17.12.2026");
@@ -357,7 +367,7 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     xl.CONTINUEPAGE(1, "liste (2)");
     EXPECT_EQ(xl.OSHEET(), 1);
     xl.SWITCH(99);
-    EXPECT_TRUE(OLEERRORFLAG);   // no such sheet
+    EXPECT_TRUE(OLEERRORFLAG);  // no such sheet
     ASSERT_TRUE(xl.DESTROY());
 
     const auto r = readback::openpyxl(target);
@@ -400,7 +410,7 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     EXPECT_EQ(cellLine("B10"), "cell B10|f|=SUM(B2:B9)|General|FF3366FF|False|None|None");
     const auto pictures = readback::lines(r.out, "picture ");
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_EQ(pictures[0].substr(pictures[0].find(' ', 8)), " 3 1 rId1");   // column D, row 2 (0-based)
+    EXPECT_EQ(pictures[0].substr(pictures[0].find(' ', 8)), " 3 1 rId1");  // column D, row 2 (0-based)
     EXPECT_EQ(readback::lines(r.out, "media "), std::vector<std::string>{"media xl/media/image1.png True"});
 
     // The cleared sheet: rows 1 and 2 kept with their fills; from row 3 on
@@ -425,7 +435,7 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     ASSERT_FALSE(csv.empty());
     const auto same = readback::python(readback::kCompareCsv, {target, csv});
     EXPECT_EQ(same.status, 0) << same.out;
-    EXPECT_NE(same.out.find("formula B10 44\n"), std::string::npos) << same.out;   // 2 + ... + 9
+    EXPECT_NE(same.out.find("formula B10 44\n"), std::string::npos) << same.out;  // 2 + ... + 9
     const std::string pdf = readback::convertWithCalc(target, "pdf", out);
     ASSERT_FALSE(pdf.empty());
     const sfs::path shots = sfs::path(TAMO_BINARY_DIR) / "screenshots" / "office";
@@ -438,7 +448,7 @@ TEST_F(ExcelWriter, FailedConstructionLeavesNoFile) {
     // A missing template, one that is no workbook, a folder that cannot take
     // the target: the third message, status -1, no file; nothing works after.
     testsupport::writeAll(tmp.file("kaputt.xlsx"), "no zip");
-    sfs::create_directories(tmp.file("Ordner.xlsx"));   // a folder where the target goes
+    sfs::create_directories(tmp.file("Ordner.xlsx"));  // a folder where the target goes
     struct Case {
         std::string templ, target;
     } cases[] = {
@@ -454,8 +464,9 @@ TEST_F(ExcelWriter, FailedConstructionLeavesNoFile) {
         OXXL xl(c.templ, c.target);
         EXPECT_EQ(xl._XSIRC, -1) << c.templ << " " << c.target;
         ASSERT_EQ(drv::shownBoxes().size(), 1u);
-        EXPECT_EQ(drv::shownBoxes()[0].text, "Excel-Export wurde durch den Anwender abgebrochen\r\n"
-                                             "oder die Datei ist bereits geöffnet (abweichender Pfadname).");
+        EXPECT_EQ(drv::shownBoxes()[0].text,
+                  "Excel-Export wurde durch den Anwender abgebrochen\r\n"
+                  "oder die Datei ist bereits geöffnet (abweichender Pfadname).");
         OXXLCELL v("x");
         EXPECT_FALSE(xl.CELL("A", 1, v));
         EXPECT_FALSE(xl.DESTROY());
@@ -490,7 +501,7 @@ TEST_F(ExcelWriter, TemplateFoundWithoutCaseAndFailedSaveReported) {
 TEST_F(ExcelWriter, AttachModeReadsThroughTheInstalledReader) {
     OXXL none({}, {}, {}, true);
     EXPECT_EQ(none._XSIRC, 0);
-    EXPECT_TRUE(none.PEEKDATA().empty());   // the built-in reads nothing
+    EXPECT_TRUE(none.PEEKDATA().empty());  // the built-in reads nothing
     int calls = 0;
     setAttachReader([&] {
         ++calls;
@@ -500,7 +511,7 @@ TEST_F(ExcelWriter, AttachModeReadsThroughTheInstalledReader) {
     EXPECT_EQ(xl.PEEKDATA(), (std::vector<std::string>{"A1 B1", "A2"}));
     EXPECT_EQ(calls, 1);
     OXXLCELL v("x");
-    EXPECT_FALSE(xl.CELL("A", 1, v));   // no workbook in attach mode
+    EXPECT_FALSE(xl.CELL("A", 1, v));  // no workbook in attach mode
     EXPECT_FALSE(xl.DESTROY());
     setAttachReader(nullptr);
 }
@@ -508,14 +519,18 @@ TEST_F(ExcelWriter, AttachModeReadsThroughTheInstalledReader) {
 TEST(ExcelFormats, NotationColoursAndNames) {
     struct {
         const char *in, *out;
-    } formats[] = {{"?.??0,00", "?,??0.00"}, {"#.##0,000", "#,##0.000"}, {"STANDARD", "General"}, {"@", "@"},
-                   {"#.##0,00 \"T.EUR\"", "#,##0.00 \"T.EUR\""}, {"0\\.0", "0\\.0"}};
+    } formats[] = {{"?.??0,00", "?,??0.00"},
+                   {"#.##0,000", "#,##0.000"},
+                   {"STANDARD", "General"},
+                   {"@", "@"},
+                   {"#.##0,00 \"T.EUR\"", "#,##0.00 \"T.EUR\""},
+                   {"0\\.0", "0\\.0"}};
     for (const auto& f : formats) EXPECT_EQ(fileNumberFormat(f.in), f.out) << f.in;
     struct {
         int index;
         const char* argb;
-    } colours[] = {{1, "FF000000"}, {3, "FFFF0000"}, {4, "FF00FF00"}, {6, "FFFFFF00"}, {16, "FF808080"},
-                   {41, "FF3366FF"}, {53, "FF993300"}, {-4142, ""}, {0, "?"}, {57, "?"}};
+    } colours[] = {{1, "FF000000"},  {3, "FFFF0000"},  {4, "FF00FF00"}, {6, "FFFFFF00"}, {16, "FF808080"},
+                   {41, "FF3366FF"}, {53, "FF993300"}, {-4142, ""},     {0, "?"},        {57, "?"}};
     for (const auto& c : colours) EXPECT_EQ(colourOfIndex(c.index), c.argb) << c.index;
     EXPECT_EQ(xlsxName("/p/Liste.XLS"), "/p/Liste.xlsx");
     EXPECT_EQ(xlsxName("/p/Liste.xls"), "/p/Liste.xlsx");

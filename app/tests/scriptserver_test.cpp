@@ -62,10 +62,11 @@ TEST(ScriptServer, RunsInTheCallersFolderAndEnvironment) {
     const sfs::path before = sfs::current_path();
     sfs::current_path(dir.path());
     ::setenv("TAMO_SCRIPT_SERVER_PROBE", "first", 1);
-    const std::string script = "import os, tempfile\n"
-                               "print(os.getcwd())\n"
-                               "print(os.environ.get('TAMO_SCRIPT_SERVER_PROBE'))\n"
-                               "print(tempfile.gettempdir())\n";
+    const std::string script =
+        "import os, tempfile\n"
+        "print(os.getcwd())\n"
+        "print(os.environ.get('TAMO_SCRIPT_SERVER_PROBE'))\n"
+        "print(tempfile.gettempdir())\n";
     const std::string tmp = (dir.path() / "tmp").string();
     sfs::create_directories(tmp);
     const char* oldTmp = std::getenv("TMPDIR");
@@ -76,8 +77,10 @@ TEST(ScriptServer, RunsInTheCallersFolderAndEnvironment) {
     const auto second = readback::pythonLines(script, {});
     ::unsetenv("TAMO_SCRIPT_SERVER_PROBE");
     const auto third = readback::pythonLines(script, {});
-    if (oldTmp) ::setenv("TMPDIR", savedTmp.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     sfs::current_path(before);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0], dir.path().string());
@@ -92,10 +95,11 @@ TEST(ScriptServer, RunsInTheCallersFolderAndEnvironment) {
 TEST(ScriptServer, WhatAScriptLeftOpenIsClosedBeforeItsAnswer) {
     tamo::testsupport::TempFolder dir("scriptserver");
     const std::string zip = dir.file("left-open.zip");
-    const auto wrote = readback::python("import sys, zipfile\n"
-                                        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                                        "z.writestr('A.TXT', 'text')\n",
-                                        {zip});
+    const auto wrote = readback::python(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+        "z.writestr('A.TXT', 'text')\n",
+        {zip});
     ASSERT_EQ(wrote.status, 0) << wrote.out;
     const auto read = readback::pythonLines("import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).namelist())",
                                             {zip});
@@ -103,7 +107,7 @@ TEST(ScriptServer, WhatAScriptLeftOpenIsClosedBeforeItsAnswer) {
 }
 
 TEST(ScriptServer, AForkedChildRunsAPythonOfItsOwn) {
-    (void)readback::python("pass", {});   // the server is up
+    (void)readback::python("pass", {});  // the server is up
     const pid_t child = ::fork();
     if (child == 0) {
         const auto r = readback::python("import os, sys\nsys.exit(7 if os.getppid() == int(sys.argv[1]) else 1)",

@@ -341,7 +341,8 @@ inline std::vector<std::string> pythonLines(const std::string& script, const std
     while (start < out.size()) {
         std::size_t end = out.find('\n', start);
         const std::size_t next = end == std::string::npos ? out.size() : end + 1;
-        if (end == std::string::npos) end = out.size();
+        if (end == std::string::npos)
+            end = out.size();
         else
             while (end > start && out[end - 1] == '\r') --end;
         found.push_back(out.substr(start, end - start));
@@ -355,14 +356,15 @@ inline Result openpyxl(const std::string& workbook) { return python(kReadScript,
 // A settings file (cp1252) as Python's configparser reads it: a "[section]"
 // line for each section, then its "key=value" lines, in file order.
 inline std::vector<std::string> configparserLines(const std::string& file) {
-    return pythonLines("import sys, configparser\n"
-                       "c = configparser.ConfigParser(interpolation=None)\n"
-                       "c.optionxform = str\n"
-                       "c.read(sys.argv[1], encoding='cp1252')\n"
-                       "for s in c.sections():\n"
-                       "  print('[' + s + ']')\n"
-                       "  for k, v in c.items(s): print(k + '=' + v)\n",
-                       {file});
+    return pythonLines(
+        "import sys, configparser\n"
+        "c = configparser.ConfigParser(interpolation=None)\n"
+        "c.optionxform = str\n"
+        "c.read(sys.argv[1], encoding='cp1252')\n"
+        "for s in c.sections():\n"
+        "  print('[' + s + ']')\n"
+        "  for k, v in c.items(s): print(k + '=' + v)\n",
+        {file});
 }
 
 // The lines of a read-back that start with the prefix.
@@ -383,15 +385,18 @@ inline std::vector<std::string> lines(const std::string& out, const std::string&
 // "pdf"), all in one start (a start costs more than a conversion); its own
 // profile in the folder keeps parallel runs apart. The converted files' paths
 // in the workbooks' order, an empty one where a conversion failed.
-inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string>& workbooks,
-                                                   const std::string& format,
+inline std::vector<std::string> convertAllWithCalc(const std::vector<std::string>& workbooks, const std::string& format,
                                                    const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "profile");
     // CSV in UTF-8, whatever the locale.
-    const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false" : format;
-    std::vector<std::string> args{"soffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
-                                  "--headless", "--norestore", "--convert-to", filter, "--outdir", folder.string()};
-    for (const auto& w : workbooks) std::filesystem::remove(folder / (std::filesystem::path(w).stem().string() + "." + format));
+    const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false"
+                                               : format;
+    std::vector<std::string> args{"soffice",      "-env:UserInstallation=file://" + (folder / "profile").string(),
+                                  "--headless",   "--norestore",
+                                  "--convert-to", filter,
+                                  "--outdir",     folder.string()};
+    for (const auto& w : workbooks)
+        std::filesystem::remove(folder / (std::filesystem::path(w).stem().string() + "." + format));
     args.insert(args.end(), workbooks.begin(), workbooks.end());
     const Result r = runTool(args);
     std::vector<std::string> converted;

@@ -1,13 +1,13 @@
 #include "app/text/datalang.h"
 
+#include "app/text/termtable.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/termtable.h"
-#include "app/text/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -88,10 +88,9 @@ bool OYLANGMANAGER::SETLANG(const OYLANG* language) {
     app::OXDBSERVERPTR db;
     const std::string dbf = tablePath(*language);
     const std::string folder = fs::folderOf(dbf);
-    if (app::OPENDBSHARED(dbf,
-                           {{fs::join(folder, "OYLANG.IX1").string(), "TNAT"},
-                            {fs::join(folder, "OYLANG.IX2").string(), "TFOR"}},
-                           false, db)) {
+    if (app::OPENDBSHARED(
+            dbf, {{fs::join(folder, "OYLANG.IX1").string(), "TNAT"}, {fs::join(folder, "OYLANG.IX2").string(), "TFOR"}},
+            false, db)) {
         table_ = std::move(db);
         return true;
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/settingslinks.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/settingslinks.h"
 
 namespace tamo::app {
 

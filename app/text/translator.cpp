@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/text/termtable.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/termtable.h"
 #include "common/strings.h"
 #include "common/trace.h"
 #include "platform/codepage/codepage.h"
@@ -225,16 +225,16 @@ std::string T::FIXASIAEAST(std::string_view text) {
         const std::size_t start = pos;
         const char32_t c = cp::utf8Next(text, pos);
         switch (c) {
-            case U'\u00E4': out += "ae"; break;
-            case U'\u00C4': out += "AE"; break;
-            case U'\u00FC': out += "ue"; break;
-            case U'\u00DC': out += "UE"; break;
-            case U'\u00F6': out += "oe"; break;
-            case U'\u00D6': out += "OE"; break;
-            case U'\u00DF': out += "ss"; break;
-            case U'\u00B0':
-            case U'\u00B2': out += "_"; break;
-            default: out.append(text.substr(start, pos - start)); break;
+        case U'\u00E4': out += "ae"; break;
+        case U'\u00C4': out += "AE"; break;
+        case U'\u00FC': out += "ue"; break;
+        case U'\u00DC': out += "UE"; break;
+        case U'\u00F6': out += "oe"; break;
+        case U'\u00D6': out += "OE"; break;
+        case U'\u00DF': out += "ss"; break;
+        case U'\u00B0':
+        case U'\u00B2': out += "_"; break;
+        default: out.append(text.substr(start, pos - start)); break;
         }
         if (pos == start) ++pos;  // never stall on a broken byte
     }
@@ -276,8 +276,10 @@ bool T::WRITECADFILE() {
         std::string out;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;  // CR LF counts as one break
-            if (s[i] == '\n') out += "\\n";
-            else out += s[i];
+            if (s[i] == '\n')
+                out += "\\n";
+            else
+                out += s[i];
         }
         return out;
     };

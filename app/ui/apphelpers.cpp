@@ -8,16 +8,16 @@
 #include <QWidget>
 
 #include "app/values/appvalues.h"
+#include "app/values/cadhost.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/values/cadhost.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "platform/automation/window.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "platform/automation/window.h"
 #include "platform/gui/dialog.h"
 #include "platform/profile/profile.h"
 
@@ -31,9 +31,7 @@ std::function<std::vector<TopWindow>()>& foreignSource() {
 }
 
 // What a caller's fixed buffer of that many bytes would hold.
-std::string cutTo(const std::string& text, std::size_t bufferSize) {
-    return cp::utf8Left(text, bufferSize - 1);
-}
+std::string cutTo(const std::string& text, std::size_t bufferSize) { return cp::utf8Left(text, bufferSize - 1); }
 
 TopWindow describe(QWidget* w) {
     TopWindow t;
@@ -66,9 +64,7 @@ std::string vatFile() {
 
 }  // namespace
 
-void setForeignWindowSource(std::function<std::vector<TopWindow>()> source) {
-    foreignSource() = std::move(source);
-}
+void setForeignWindowSource(std::function<std::vector<TopWindow>()> source) { foreignSource() = std::move(source); }
 
 std::vector<TopWindow> topLevelWindows() {
     std::vector<TopWindow> out;
@@ -98,8 +94,7 @@ std::vector<TopWindow> busWindows(automation::Bus& bus) {
     return out;
 }
 
-WindowHandle GETWINDOWHANDLEVIATITELANDCLASS(const std::string& prefix, const std::string& className,
-                                            bool topOnly) {
+WindowHandle GETWINDOWHANDLEVIATITELANDCLASS(const std::string& prefix, const std::string& className, bool topOnly) {
     return findWindow(topOnly, [&](const std::string& title, const std::string& cls) {
         return beginsWith(title, prefix) && cls == className;
     });
@@ -110,9 +105,8 @@ WindowHandle GETWINDOWHANDLEVIATITEL(const std::string& prefix, bool topOnly) {
 }
 
 WindowHandle GETWINDOWHANDLEVIATITELPART(const std::string& part, bool topOnly) {
-    return findWindow(topOnly, [&](const std::string& title, const std::string&) {
-        return title.find(part) != std::string::npos;
-    });
+    return findWindow(
+        topOnly, [&](const std::string& title, const std::string&) { return title.find(part) != std::string::npos; });
 }
 
 WindowHandle GETWINDOWHANDLEVIATITELSOFT(const std::string& part, bool topOnly) {

@@ -37,8 +37,7 @@ void setForeignWindowSource(std::function<std::vector<TopWindow>()> source);
 // The windows published on a bus (handle = the window's id).
 std::vector<TopWindow> busWindows(automation::Bus& bus);
 
-WindowHandle GETWINDOWHANDLEVIATITELANDCLASS(const std::string& prefix, const std::string& className,
-                                            bool topOnly);
+WindowHandle GETWINDOWHANDLEVIATITELANDCLASS(const std::string& prefix, const std::string& className, bool topOnly);
 WindowHandle GETWINDOWHANDLEVIATITEL(const std::string& prefix, bool topOnly);
 WindowHandle GETWINDOWHANDLEVIATITELPART(const std::string& part, bool topOnly);
 WindowHandle GETWINDOWHANDLEVIATITELSOFT(const std::string& part, bool topOnly);

@@ -21,23 +21,20 @@ namespace tamo::app {
 
 std::vector<int> MULTILB::MULTIGETSELECTED() const { return GETMULTISELECTED(*this); }
 
-std::optional<std::string> MULTILB::MULTIVALUE() const
-{
+std::optional<std::string> MULTILB::MULTIVALUE() const {
     auto sel = selectedItems();
     if (sel.size() != 1) return std::nullopt;
     return itemValue(sel.front());
 }
 
-void MULTILB::MULTICURRENTITEMNO(int no)
-{
+void MULTILB::MULTICURRENTITEMNO(int no) {
     deselectAll();
     if (no < 1 || no > itemCount()) return;
     selectItem(no, true);
     setCaret(no);
 }
 
-void MULTILB::MULTICURRENTITEM(const std::string& text)
-{
+void MULTILB::MULTICURRENTITEM(const std::string& text) {
     for (int no = 1; no <= itemCount(); ++no) {
         if (itemText(no) == text) {
             MULTICURRENTITEMNO(no);
@@ -50,35 +47,30 @@ void MULTILB::MULTICURSOR(int no) { setCaret(no); }
 
 // ---------------------------------------------------------------- list box functions
 
-std::vector<int> GETMULTISELECTED(const gui::ListBox& lb)
-{
+std::vector<int> GETMULTISELECTED(const gui::ListBox& lb) {
     if (lb.selectedCount() == 0) return {};
     return lb.selectedItems();
 }
 
-bool LBSELECTITEM(gui::ListBox& lb, const std::string& value, int defaultPosition)
-{
+bool LBSELECTITEM(gui::ListBox& lb, const std::string& value, int defaultPosition) {
     int no = lb.findValue(value);
     lb.setCurrentItemNo(no ? no : defaultPosition);
     return true;
 }
 
-unsigned short lbWidestText(QWidget* window, const gui::ListBox& lb)
-{
+unsigned short lbWidestText(QWidget* window, const gui::ListBox& lb) {
     unsigned short width = 0;
     for (int no = 1; no <= lb.itemCount(); ++no)
         width = std::max<unsigned short>(width, static_cast<unsigned short>(GETTEXTWIDTH(window, lb.itemText(no))));
     return width;
 }
 
-bool LBHSENABLE(QWidget* window, gui::ListBox& lb)
-{
+bool LBHSENABLE(QWidget* window, gui::ListBox& lb) {
     lb.setHorizontalExtent(lbWidestText(window ? window : lb.widget(), lb));
     return true;
 }
 
-int GETTEXTWIDTH(QWidget* window, const std::string& text)
-{
+int GETTEXTWIDTH(QWidget* window, const std::string& text) {
     // Measured with the terminating null, as the extent call sees it.
     QString s = QString::fromStdString(text);
     s.append(QChar(0));
@@ -90,13 +82,14 @@ namespace {
 
 // Lines the edit shows at its current width. A hidden edit gets its resize
 // only when shown, so its lines are laid out here the way the edit lays them out.
-int shownLines(gui::Edit& edit)
-{
+int shownLines(gui::Edit& edit) {
     auto* te = qobject_cast<QPlainTextEdit*>(edit.widget());
     if (!te) return 1;
     if (te->isVisible()) return edit.lineCount();
     const qreal margin = te->document()->documentMargin();
-    const int scroll = te->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? te->verticalScrollBar()->sizeHint().width() : 0;
+    const int scroll = te->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                           ? te->verticalScrollBar()->sizeHint().width()
+                           : 0;
     const qreal width = te->width() - 2 * te->frameWidth() - scroll - 2 * margin;
     QTextOption opt = te->document()->defaultTextOption();
     opt.setWrapMode(te->wordWrapMode());
@@ -118,8 +111,7 @@ int shownLines(gui::Edit& edit)
 
 }  // namespace
 
-bool SETMULTILINEEDITRIGHTMARGIN(gui::Edit& edit, int chars)
-{
+bool SETMULTILINEEDITRIGHTMARGIN(gui::Edit& edit, int chars) {
     // Narrowing needs a text that can wrap; below one character we size for one.
     chars = std::max(chars, 1);
     const std::string saved = edit.text();
@@ -153,8 +145,7 @@ bool OYLARGESCREEN() { return isLargeScreenWidth(gui::screenWidth()); }
 
 // ---------------------------------------------------------------- buttons
 
-void applyProgramButtonStyle(gui::Button& b)
-{
+void applyProgramButtonStyle(gui::Button& b) {
     if (auto* pb = qobject_cast<QPushButton*>(b.widget())) {
         pb->setFlat(true);
         pb->setStyleSheet(QStringLiteral("text-align: left;"));
@@ -162,30 +153,26 @@ void applyProgramButtonStyle(gui::Button& b)
 }
 
 OXSTDBUTTON::OXSTDBUTTON(gui::Dialog* owner, const gui::ControlResource& res, QWidget* widget)
-    : gui::Button(owner, res, widget)
-{
+    : gui::Button(owner, res, widget) {
     applyProgramButtonStyle(*this);
 }
 
 // ---------------------------------------------------------------- OXIMAGELIST
 
 OXIMAGELIST::OXIMAGELIST(int initialCount, int width, int height, const QPixmap* first)
-    : list_(std::make_shared<gui::ImageList>(width, height))
-{
-    (void)initialCount;   // the list grows as needed
+    : list_(std::make_shared<gui::ImageList>(width, height)) {
+    (void)initialCount;  // the list grows as needed
     if (first) list_->add(*first);
 }
 
-OXIMAGELIST::OXIMAGELIST(std::shared_ptr<gui::ImageList> existing, const QPixmap* first) : list_(std::move(existing))
-{
+OXIMAGELIST::OXIMAGELIST(std::shared_ptr<gui::ImageList> existing, const QPixmap* first) : list_(std::move(existing)) {
     if (!list_) list_ = std::make_shared<gui::ImageList>(16, 16);
     if (first) list_->add(*first);
 }
 
 int OXIMAGELIST::ADDBMP(const std::string& file) { return list_->addFile(file); }
 
-int OXIMAGELIST::ADDBMPS(const std::vector<std::string>& files)
-{
+int OXIMAGELIST::ADDBMPS(const std::vector<std::string>& files) {
     int last = 0;
     for (auto& f : files) last = ADDBMP(f);
     return last;

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/values/cadhost.h"
+#include "app/values/oysetup.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "common/trace.h"
@@ -69,7 +69,6 @@ void endProgram() {
     std::exit(0);
 }
 
-
 }  // namespace
 
 bool showTextFile(const std::string& path) {
@@ -88,17 +87,17 @@ std::string genCodeDescription(int genCode) {
         int code;
         const char* text;
     } table[] = {
-        {1, "Argument error"},          {2, "Bound error"},          {3, "String overflow"},
-        {4, "Numeric overflow"},        {5, "Zero divisor"},         {6, "Numeric error"},
-        {7, "Syntax error"},            {8, "Operation too complex"}, {11, "Memory low"},
-        {12, "Undefined function"},     {13, "No exported method"},  {14, "Variable does not exist"},
-        {15, "Alias does not exist"},   {16, "No exported variable"}, {20, "Create error"},
-        {21, "Open error"},             {22, "Close error"},         {23, "Read error"},
-        {24, "Write error"},            {25, "Print error"},         {30, "Operation not supported"},
-        {31, "Limit exceeded"},         {32, "Corruption detected"}, {33, "Data type error"},
-        {34, "Data width error"},       {35, "Workarea not in use"}, {36, "Workarea not indexed"},
-        {37, "Exclusive required"},     {38, "Lock required"},       {39, "Write not allowed"},
-        {40, "Append lock failed"},     {41, "Lock error"},
+        {1, "Argument error"},        {2, "Bound error"},           {3, "String overflow"},
+        {4, "Numeric overflow"},      {5, "Zero divisor"},          {6, "Numeric error"},
+        {7, "Syntax error"},          {8, "Operation too complex"}, {11, "Memory low"},
+        {12, "Undefined function"},   {13, "No exported method"},   {14, "Variable does not exist"},
+        {15, "Alias does not exist"}, {16, "No exported variable"}, {20, "Create error"},
+        {21, "Open error"},           {22, "Close error"},          {23, "Read error"},
+        {24, "Write error"},          {25, "Print error"},          {30, "Operation not supported"},
+        {31, "Limit exceeded"},       {32, "Corruption detected"},  {33, "Data type error"},
+        {34, "Data width error"},     {35, "Workarea not in use"},  {36, "Workarea not indexed"},
+        {37, "Exclusive required"},   {38, "Lock required"},        {39, "Write not allowed"},
+        {40, "Append lock failed"},   {41, "Lock error"},
     };
     for (const auto& e : table)
         if (e.code == genCode) return e.text;

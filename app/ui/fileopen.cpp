@@ -55,8 +55,8 @@ std::uint16_t answer(const std::vector<std::string>& paths, char* result) {
     return 0;
 }
 
-gui::FileDialogOptions options(const char* caption, const char* initialDir, const char* initialFile,
-                               const char* filter, std::uint32_t style) {
+gui::FileDialogOptions options(const char* caption, const char* initialDir, const char* initialFile, const char* filter,
+                               std::uint32_t style) {
     gui::FileDialogOptions opt;
     opt.caption = textOf(caption);
     opt.initialDir = textOf(initialDir);
@@ -78,8 +78,8 @@ std::uint16_t oxMFCOpenDialog(app::WindowHandle owner, const char* caption, cons
 }
 
 std::uint16_t oxMFCFileOpenDialog(app::WindowHandle owner, std::uint16_t type, const char* caption,
-                                  const char* initialDir, const char* initialFile, char* filter,
-                                  const char* defaultExt, std::uint32_t style, char* result) {
+                                  const char* initialDir, const char* initialFile, char* filter, const char* defaultExt,
+                                  std::uint32_t style, char* result) {
     auto opt = options(caption, initialDir, initialFile, filter, style);
     opt.defaultExt = textOf(defaultExt);
     if (type == 0) {
@@ -141,10 +141,9 @@ bool OXMFCOPENDIALOG::SHOW() {
     fileName_ = Value(std::string());
     const char* caption = caption_.empty() ? nullptr : caption_.c_str();
     const char* dir = initialDir_.empty() ? nullptr : initialDir_.c_str();
-    const std::uint16_t rc = openFn() ? openFn()(owner_, caption, dir, initialFile_.c_str(), filter.data(), style_,
-                                                 result.data())
-                                      : oxMFCOpenDialog(owner_, caption, dir, initialFile_.c_str(), filter.data(),
-                                                        style_, result.data());
+    const std::uint16_t rc =
+        openFn() ? openFn()(owner_, caption, dir, initialFile_.c_str(), filter.data(), style_, result.data())
+                 : oxMFCOpenDialog(owner_, caption, dir, initialFile_.c_str(), filter.data(), style_, result.data());
     if (rc != 0) return false;
     const std::string chosen(result.data(), strnlen(result.data(), result.size()));
     if (chosen.find(';') != std::string::npos) {
@@ -171,11 +170,10 @@ bool OXMFCCUSTOMIZEDOPENDIALOG::SHOW() {
     const char* dir = initialDir_.empty() ? nullptr : initialDir_.c_str();
     const char* ext = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
     fileName_.clear();
-    const std::uint16_t rc =
-        fileOpenFn() ? fileOpenFn()(owner_, type_, caption, dir, initialFile_.c_str(), filter.data(), ext, style_,
-                                    result.data())
-                     : oxMFCFileOpenDialog(owner_, type_, caption, dir, initialFile_.c_str(), filter.data(), ext,
-                                           style_, result.data());
+    const std::uint16_t rc = fileOpenFn() ? fileOpenFn()(owner_, type_, caption, dir, initialFile_.c_str(),
+                                                         filter.data(), ext, style_, result.data())
+                                          : oxMFCFileOpenDialog(owner_, type_, caption, dir, initialFile_.c_str(),
+                                                                filter.data(), ext, style_, result.data());
     if (rc != 0) return false;
     fileName_.assign(result.data(), strnlen(result.data(), result.size()));
     return true;

@@ -36,12 +36,12 @@ std::uint16_t oxMFCOpenDialog(app::WindowHandle owner, const char* caption, cons
                               const char* initialFile, char* filter, std::uint32_t style, char* result);
 // Dialog type 1 opens, 0 saves.
 std::uint16_t oxMFCFileOpenDialog(app::WindowHandle owner, std::uint16_t type, const char* caption,
-                                  const char* initialDir, const char* initialFile, char* filter,
-                                  const char* defaultExt, std::uint32_t style, char* result);
+                                  const char* initialDir, const char* initialFile, char* filter, const char* defaultExt,
+                                  std::uint32_t style, char* result);
 
 // Replaceable for tests (empty: the functions above).
-using OpenDialogFn = std::function<std::uint16_t(app::WindowHandle, const char*, const char*, const char*, char*,
-                                                 std::uint32_t, char*)>;
+using OpenDialogFn =
+    std::function<std::uint16_t(app::WindowHandle, const char*, const char*, const char*, char*, std::uint32_t, char*)>;
 using FileOpenDialogFn = std::function<std::uint16_t(app::WindowHandle, std::uint16_t, const char*, const char*,
                                                      const char*, char*, const char*, std::uint32_t, char*)>;
 void setFileDialogFunctions(OpenDialogFn open, FileOpenDialogFn fileOpen);

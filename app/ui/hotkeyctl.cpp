@@ -10,8 +10,7 @@ namespace tamo::app {
 namespace {
 
 template <class H>
-H& required(const gui::Control& c, const char* op)
-{
+H& required(const gui::Control& c, const char* op) {
     auto* h = c.ownerOffers<H>();
     if (!h) throw Error(std::string("Unbekannte Methode ") + op, "GUI", op);
     return *h;
@@ -20,8 +19,7 @@ H& required(const gui::Control& c, const char* op)
 bool isKeyUp(const gui::KeyEvent& ev, int key) { return ev.type == gui::KeyEvent::KeyUp && ev.key == key; }
 
 // Return and the page keys of the text fields and the combo box.
-void returnAndPageKeys(gui::Control& c, const gui::KeyEvent& ev, gui::Control* self)
-{
+void returnAndPageKeys(gui::Control& c, const gui::KeyEvent& ev, gui::Control* self) {
     if (isKeyUp(ev, VK_RETURN)) {
         if (auto* o = c.ownerOffers<ReturnKeyOwner>()) o->SLERETURNKEYPRESSED(self);
     } else if (isKeyUp(ev, VK_NEXT)) {
@@ -32,8 +30,7 @@ void returnAndPageKeys(gui::Control& c, const gui::KeyEvent& ev, gui::Control* s
 }
 
 // A typed comma goes in as a point; the point takes the usual way.
-bool commaToPoint(gui::Control& c, const gui::KeyEvent& ev)
-{
+bool commaToPoint(gui::Control& c, const gui::KeyEvent& ev) {
     if (ev.type != gui::KeyEvent::Char || ev.ch != ',') return false;
     c.sendChar('.');
     return true;
@@ -41,38 +38,41 @@ bool commaToPoint(gui::Control& c, const gui::KeyEvent& ev)
 
 }  // namespace
 
-bool ISNAVKEY(int key)
-{
+bool ISNAVKEY(int key) {
     switch (key) {
-    case 38: case 40: case 39: case 37: case 34: case 33: case 36: case 35: case 16: case 9: case 3:
-        return true;
-    default:
-        return false;
+    case 38:
+    case 40:
+    case 39:
+    case 37:
+    case 34:
+    case 33:
+    case 36:
+    case 35:
+    case 16:
+    case 9:
+    case 3: return true;
+    default: return false;
     }
 }
 
 bool CTRLPRESSED() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
 HotkeyEdit::HotkeyEdit(gui::Dialog* owner, const gui::ControlResource& res, QWidget* widget)
-    : gui::Edit(owner, res, widget)
-{
+    : gui::Edit(owner, res, widget) {
     setKeyFilter([this](gui::KeyEvent& ev) { return DISPATCH(ev); });
 }
 
-bool KXALPHANUMERICSLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXALPHANUMERICSLE::DISPATCH(gui::KeyEvent& ev) {
     returnAndPageKeys(*this, ev, this);
     return false;
 }
 
-bool KXNUMERICSLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXNUMERICSLE::DISPATCH(gui::KeyEvent& ev) {
     returnAndPageKeys(*this, ev, this);
     return false;
 }
 
-bool OXNUMERICSLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool OXNUMERICSLE::DISPATCH(gui::KeyEvent& ev) {
     if (commaToPoint(*this, ev)) return true;
     if (isKeyUp(ev, VK_RETURN)) {
         if (auto* o = ownerOffers<ReturnKeyOwner>()) o->SLERETURNKEYPRESSED(nullptr);
@@ -80,8 +80,7 @@ bool OXNUMERICSLE::DISPATCH(gui::KeyEvent& ev)
     return false;
 }
 
-bool KXCOMMENTSLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXCOMMENTSLE::DISPATCH(gui::KeyEvent& ev) {
     if (isKeyUp(ev, VK_RETURN)) {
         auto& o = required<SaveOwner>(*this, "PBSAVE");
         ev.afterBase = [&o] { o.PBSAVE(); };
@@ -89,8 +88,7 @@ bool KXCOMMENTSLE::DISPATCH(gui::KeyEvent& ev)
     return false;
 }
 
-bool KXMENGESLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXMENGESLE::DISPATCH(gui::KeyEvent& ev) {
     if (isKeyUp(ev, VK_RETURN)) {
         auto& o = required<QuantityOwner>(*this, "REFRESHMENGE");
         o.KXMADBF().INPUTMODE(1);
@@ -100,20 +98,17 @@ bool KXMENGESLE::DISPATCH(gui::KeyEvent& ev)
     return false;
 }
 
-bool KXMENGE2SLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXMENGE2SLE::DISPATCH(gui::KeyEvent& ev) {
     if (isKeyUp(ev, VK_RETURN)) required<SecondQuantityOwner>(*this, "REFRESHMENGE2").REFRESHMENGE2();
     return false;
 }
 
-bool VBMENGESLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool VBMENGESLE::DISPATCH(gui::KeyEvent& ev) {
     if (isKeyUp(ev, VK_RETURN)) required<CalcOwner>(*this, "PBCALC").PBCALC();
     return false;
 }
 
-bool KXOZSLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXOZSLE::DISPATCH(gui::KeyEvent& ev) {
     if (commaToPoint(*this, ev)) return true;
     if (isKeyUp(ev, VK_RETURN)) {
         ev.afterBase = [this] {
@@ -127,16 +122,14 @@ bool KXOZSLE::DISPATCH(gui::KeyEvent& ev)
     return false;
 }
 
-bool KXMLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXMLE::DISPATCH(gui::KeyEvent& ev) {
     if (isKeyUp(ev, VK_RETURN)) {
         if (auto* o = ownerOffers<ReturnKeyOwner>()) o->SLERETURNKEYPRESSED(nullptr);
     }
     return false;
 }
 
-bool KXFMSMLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXFMSMLE::DISPATCH(gui::KeyEvent& ev) {
     if (commaToPoint(*this, ev)) return true;
     if (isKeyUp(ev, VK_RETURN) && !ev.ctrl) {
         if (required<CalcOwner>(*this, "PBCALC").PBCALC() &&
@@ -150,8 +143,7 @@ bool KXFMSMLE::DISPATCH(gui::KeyEvent& ev)
     return false;
 }
 
-bool KXLVMLE::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXLVMLE::DISPATCH(gui::KeyEvent& ev) {
     if (ev.type == gui::KeyEvent::Char) {
         if (ev.ch == 9 || ev.ch == 3) return false;
         return !required<EditPermissionOwner>(*this, "ALLOWEDIT").ALLOWEDIT();
@@ -162,13 +154,11 @@ bool KXLVMLE::DISPATCH(gui::KeyEvent& ev)
 }
 
 KXALPHANUMERICCB::KXALPHANUMERICCB(gui::Dialog* owner, const gui::ControlResource& res, QWidget* widget)
-    : gui::ComboBox(owner, res, widget)
-{
+    : gui::ComboBox(owner, res, widget) {
     setKeyFilter([this](gui::KeyEvent& ev) { return DISPATCH(ev); });
 }
 
-bool KXALPHANUMERICCB::DISPATCH(gui::KeyEvent& ev)
-{
+bool KXALPHANUMERICCB::DISPATCH(gui::KeyEvent& ev) {
     returnAndPageKeys(*this, ev, nullptr);
     return false;
 }

@@ -76,8 +76,8 @@ struct EditPermissionOwner {
 
 // ---- key codes (Windows)
 inline constexpr int VK_RETURN = 13;
-inline constexpr int VK_PRIOR = 33;   // Page Up
-inline constexpr int VK_NEXT = 34;    // Page Down
+inline constexpr int VK_PRIOR = 33;  // Page Up
+inline constexpr int VK_NEXT = 34;   // Page Down
 inline constexpr int VK_DELETE = 46;
 
 // True for the navigation keys: arrows, Page Up/Down, Home, End, Shift, Tab and 3.

@@ -12,26 +12,22 @@ namespace tamo::app {
 
 namespace {
 
-void capture(common::OXICON& icon, const std::string& target, int size)
-{
+void capture(common::OXICON& icon, const std::string& target, int size) {
     LLSaveScreenImage(icon.widget(), target.c_str(), static_cast<std::int16_t>(size), static_cast<std::int16_t>(size));
 }
 
 }  // namespace
 
 CONVERTICONWIN::CONVERTICONWIN(QWidget* owner)
-    : gui::Dialog(owner, "ConvertIconWIN"), WMFICON1(adopt<common::OXICON>("WMFICON1")), WMFICON2(adopt<common::OXICON>("WMFICON2"))
-{
+    : gui::Dialog(owner, "ConvertIconWIN"),
+      WMFICON1(adopt<common::OXICON>("WMFICON1")),
+      WMFICON2(adopt<common::OXICON>("WMFICON2")) {
     setClassName("CONVERTICONWIN");
 }
 
-CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner)
-{
-    setClassName("CONVERTICONDIALOG");
-}
+CONVERTICONDIALOG::CONVERTICONDIALOG(QWidget* owner) : CONVERTICONWIN(owner) { setClassName("CONVERTICONDIALOG"); }
 
-bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base)
-{
+bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base) {
     // Without a source the controls would still show the previous symbol,
     // and that picture would be saved under this symbol's name.
     if (!common::FINDFILE(base + ".SLD") && !common::FINDFILE(base + ".BMP") && !common::FINDFILE(base + "_40.BMP"))
@@ -46,8 +42,7 @@ bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base)
     return true;
 }
 
-bool CONVERTICONDIALOG::CONVERTBMP(const std::string& base)
-{
+bool CONVERTICONDIALOG::CONVERTBMP(const std::string& base) {
     if (!common::FINDFILE(base + ".BMP")) return false;
     WMFICON1.SETIMAGE(base + ".BMP");
     WMFICON1.DISPLAYIMAGE();
@@ -55,8 +50,7 @@ bool CONVERTICONDIALOG::CONVERTBMP(const std::string& base)
     return true;
 }
 
-bool CONVERTICONDIALOG::CONVERTWMF(const std::string& symbolName)
-{
+bool CONVERTICONDIALOG::CONVERTWMF(const std::string& symbolName) {
     const app::OYSETUP* setup = app::appObject();
     if (!setup) return false;
     const std::string source = fs::join(setup->CIN_SLD(), "I" + symbolName + ".WMF").string();
@@ -64,8 +58,7 @@ bool CONVERTICONDIALOG::CONVERTWMF(const std::string& symbolName)
     return convertMetafile(source, target);
 }
 
-bool CONVERTICONDIALOG::convertMetafile(const std::string& source, const std::string& target)
-{
+bool CONVERTICONDIALOG::convertMetafile(const std::string& source, const std::string& target) {
     if (!common::FINDFILE(source)) return false;
     WMFICON1.SETWMF(source);
     WMFICON1.DISPLAYWMF();

@@ -21,8 +21,8 @@ namespace tamo::app {
 class CONVERTICONWIN : public gui::Dialog {
 public:
     explicit CONVERTICONWIN(QWidget* owner);
-    common::OXICON& WMFICON1;   // saved at 40 x 40
-    common::OXICON& WMFICON2;   // saved at 32 x 32
+    common::OXICON& WMFICON1;  // saved at 40 x 40
+    common::OXICON& WMFICON2;  // saved at 32 x 32
 };
 
 class CONVERTICONDIALOG : public CONVERTICONWIN {

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "app/values/cadhost.h"
+#include "app/values/oysetup.h"
 #include "platform/automation/window.h"
 
 namespace tamo::app {

@@ -89,6 +89,7 @@ class ACCELERATOR {
 public:
     explicit ACCELERATOR(const std::string& resourceName);
     const gui::AcceleratorResource& resource() const { return resource_; }
+
 private:
     gui::AcceleratorResource resource_;
 };

@@ -9,46 +9,39 @@
 namespace tamo::app {
 
 OYTREEVIEW::OYTREEVIEW(gui::Dialog* owner, const gui::ControlResource& res, QWidget* widget)
-    : gui::TreeView(owner, res, widget)
-{
+    : gui::TreeView(owner, res, widget) {
     // The control's pseudo-items stand first in the table.
     handles_ = {{"ROOT", TVI_ROOT}, {"FIRST", TVI_FIRST}, {"LAST", TVI_LAST}, {"SORT", TVI_SORT}};
 }
 
-bool OYTREEVIEW::addItem(const std::string& parent, const gui::TreeViewItem& item, const std::string& after)
-{
+bool OYTREEVIEW::addItem(const std::string& parent, const gui::TreeViewItem& item, const std::string& after) {
     if (!gui::TreeView::addItem(parent, item, after)) return false;
     handles_.emplace_back(item.name, nextHandle_++);
     return true;
 }
 
-TreeItemHandle OYTREEVIEW::__GETHANDLEFROMSYMBOL(const std::string& symbol) const
-{
+TreeItemHandle OYTREEVIEW::__GETHANDLEFROMSYMBOL(const std::string& symbol) const {
     for (auto& [sym, h] : handles_)
         if (sym == symbol) return h;
     return kNullHandle;
 }
 
-TreeItemHandle OYTREEVIEW::__GETHANDLEFROMSYMBOL(const gui::TreeViewItem& item) const
-{
+TreeItemHandle OYTREEVIEW::__GETHANDLEFROMSYMBOL(const gui::TreeViewItem& item) const {
     return __GETHANDLEFROMSYMBOL(item.name);
 }
 
-std::string OYTREEVIEW::__GETSYMBOLFROMHANDLE(TreeItemHandle handle) const
-{
+std::string OYTREEVIEW::__GETSYMBOLFROMHANDLE(TreeItemHandle handle) const {
     for (auto& [sym, h] : handles_)
         if (h == handle) return sym;
     return {};
 }
 
-int OYTREEVIEW::OZSORT(const gui::TreeViewItem& a, const gui::TreeViewItem& b)
-{
+int OYTREEVIEW::OZSORT(const gui::TreeViewItem& a, const gui::TreeViewItem& b) {
     int c = a.name.compare(b.name);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-OYTREEVIEW& OYTREEVIEW::PUSHVISIBLE()
-{
+OYTREEVIEW& OYTREEVIEW::PUSHVISIBLE() {
     // From the topmost item in the window on, through the end of the tree.
     std::vector<std::string> all = visibleItems();
     size_t top = 0;
@@ -76,8 +69,7 @@ OYTREEVIEW& OYTREEVIEW::PUSHVISIBLE()
     return *this;
 }
 
-OYTREEVIEW& OYTREEVIEW::POPVISIBLE()
-{
+OYTREEVIEW& OYTREEVIEW::POPVISIBLE() {
     // Symbols that vanished in a refill are simply not found.
     for (auto& sym : visible_) ensureVisible(sym);
     return *this;
@@ -85,15 +77,13 @@ OYTREEVIEW& OYTREEVIEW::POPVISIBLE()
 
 bool OYTREEVIEW::SORTCHILDRENLITERAL(const std::string& parent) { return app::SORTCHILDRENLITERAL(*this, parent); }
 
-bool SORTCHILDRENLITERAL(gui::TreeView& tv, const std::string& parent)
-{
+bool SORTCHILDRENLITERAL(gui::TreeView& tv, const std::string& parent) {
     if (!parent.empty() && !tv.hasItem(parent)) return false;
     return tv.sortChildrenByText(parent);
 }
 
 void ENUMTV(const gui::TreeView& tv, const std::string& start, bool withFollowingSiblings,
-            std::vector<gui::TreeViewItem>& items)
-{
+            std::vector<gui::TreeViewItem>& items) {
     items.clear();
     auto append = [&](const std::string& sym) {
         if (auto it = tv.item(sym)) items.push_back(*it);
@@ -115,12 +105,9 @@ void ENUMTV(const gui::TreeView& tv, const std::string& start, bool withFollowin
     }
 }
 
-std::string SEEKTV(const gui::TreeView& tv, const std::string& start, const std::string& searchText, bool fourth)
-{
+std::string SEEKTV(const gui::TreeView& tv, const std::string& start, const std::string& searchText, bool fourth) {
     QString key = QString::fromStdString(searchText).trimmed().toUpper();
-    auto matches = [&](const std::string& sym) {
-        return QString::fromStdString(tv.text(sym)).toUpper().contains(key);
-    };
+    auto matches = [&](const std::string& sym) { return QString::fromStdString(tv.text(sym)).toUpper().contains(key); };
 
     struct Entry {
         std::string sym;

@@ -28,15 +28,13 @@ QColor colour(gui::Colour c) { return QColor(QRgb(0xFF000000u | c)); }
 // (QWidget::repaint) inside each percentage change.
 class CALLPROGRESWIN::Surface : public QWidget {
 public:
-    Surface(CALLPROGRESWIN* win, QWidget* parent) : QWidget(parent), win_(win)
-    {
+    Surface(CALLPROGRESWIN* win, QWidget* parent) : QWidget(parent), win_(win) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         // Drawn in window coordinates, as the bar box is given.
         p.translate(-x(), -y());
@@ -47,8 +45,7 @@ private:
     CALLPROGRESWIN* win_;
 };
 
-PROGRESWIN::PROGRESWIN(QWidget* owner) : gui::Dialog(owner, "ProgresWin")
-{
+PROGRESWIN::PROGRESWIN(QWidget* owner) : gui::Dialog(owner, "ProgresWin") {
     setClassName("PROGRESWIN");
     // Caption bar, no system menu.
     window()->setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -56,8 +53,7 @@ PROGRESWIN::PROGRESWIN(QWidget* owner) : gui::Dialog(owner, "ProgresWin")
 }
 
 CALLPROGRESWIN::CALLPROGRESWIN(QWidget* owner, const std::string& caption, const std::string& message)
-    : PROGRESWIN(owner), message_(message)
-{
+    : PROGRESWIN(owner), message_(message) {
     setClassName("CALLPROGRESWIN");
     setCaption(caption);
     bar_ = GETPROGBARBOUNDINGBOX();
@@ -70,10 +66,11 @@ CALLPROGRESWIN::CALLPROGRESWIN(QWidget* owner, const std::string& caption, const
 
 CALLPROGRESWIN::~CALLPROGRESWIN() = default;
 
-void CALLPROGRESWIN::PERCENT(double value)
-{
-    if (std::isnan(value) || value < 0) value = 0;
-    else if (value > 100) value = 100;
+void CALLPROGRESWIN::PERCENT(double value) {
+    if (std::isnan(value) || value < 0)
+        value = 0;
+    else if (value > 100)
+        value = 100;
     percent_ = value;
     if (firstPaintPending_) {
         window()->repaint();
@@ -85,14 +82,12 @@ void CALLPROGRESWIN::PERCENT(double value)
 
 void CALLPROGRESWIN::PERCENT(const Value& value) { PERCENT(value.isNumber() ? value.number() : 0.0); }
 
-void CALLPROGRESWIN::MESSAGE(const std::string& text)
-{
+void CALLPROGRESWIN::MESSAGE(const std::string& text) {
     message_ = text;
     get<gui::FixedText>("THEFIXEDTEXT1").setCaption(translateGauge(text));
 }
 
-void CALLPROGRESWIN::MESSAGE(const Value& value)
-{
+void CALLPROGRESWIN::MESSAGE(const Value& value) {
     if (value.isText()) {
         MESSAGE(value.text());
         return;
@@ -103,14 +98,12 @@ void CALLPROGRESWIN::MESSAGE(const Value& value)
 
 void CALLPROGRESWIN::TITLE(const std::string& text) { setCaption(text); }
 
-gui::Rect CALLPROGRESWIN::GETPROGBARBOUNDINGBOX() const
-{
+gui::Rect CALLPROGRESWIN::GETPROGBARBOUNDINGBOX() const {
     gui::Rect r = control("PROGGB")->geometry();
     return {r.x + 1, r.y + 1, r.w - 2, r.h - 2};
 }
 
-std::vector<CALLPROGRESWIN::BarRect> CALLPROGRESWIN::GETRECTOBJECTS() const
-{
+std::vector<CALLPROGRESWIN::BarRect> CALLPROGRESWIN::GETRECTOBJECTS() const {
     const int w = static_cast<int>(bar_.w / 100.0 * percent_);
     return {
         {{bar_.x, bar_.y, w, bar_.h}, GETFILLCOLOR(), GETFILLCOLOR()},
@@ -118,8 +111,7 @@ std::vector<CALLPROGRESWIN::BarRect> CALLPROGRESWIN::GETRECTOBJECTS() const
     };
 }
 
-std::string CALLPROGRESWIN::percentText(double percent)
-{
+std::string CALLPROGRESWIN::percentText(double percent) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%3.0f %%", percent);
     std::string s = buf;
@@ -127,8 +119,7 @@ std::string CALLPROGRESWIN::percentText(double percent)
     return a == std::string::npos ? std::string() : s.substr(a);
 }
 
-CALLPROGRESWIN::TextObject CALLPROGRESWIN::GETTEXTOBJECT() const
-{
+CALLPROGRESWIN::TextObject CALLPROGRESWIN::GETTEXTOBJECT() const {
     TextObject t;
     t.text = percentText(percent_);
     QFontMetrics fm(window()->font());
@@ -140,16 +131,14 @@ CALLPROGRESWIN::TextObject CALLPROGRESWIN::GETTEXTOBJECT() const
     return t;
 }
 
-void CALLPROGRESWIN::DRAWFILLRECTANGLE(QPainter& p) const
-{
+void CALLPROGRESWIN::DRAWFILLRECTANGLE(QPainter& p) const {
     for (const BarRect& r : GETRECTOBJECTS()) {
         if (r.rect.w <= 0 || r.rect.h <= 0) continue;
         p.fillRect(QRect(r.rect.x, r.rect.y, r.rect.w, r.rect.h), colour(r.brush));
     }
 }
 
-void CALLPROGRESWIN::DRAWTEXTOBJECT(QPainter& p) const
-{
+void CALLPROGRESWIN::DRAWTEXTOBJECT(QPainter& p) const {
     TextObject t = GETTEXTOBJECT();
     QFontMetrics fm(window()->font());
     p.setFont(window()->font());
@@ -157,25 +146,21 @@ void CALLPROGRESWIN::DRAWTEXTOBJECT(QPainter& p) const
     p.drawText(t.x, t.y + fm.ascent(), QString::fromStdString(t.text));
 }
 
-void CALLPROGRESWIN::EXPOSE(QPainter& p) const
-{
+void CALLPROGRESWIN::EXPOSE(QPainter& p) const {
     DRAWFILLRECTANGLE(p);
     DRAWTEXTOBJECT(p);
 }
 
-void SHOWWARNING(QWidget* owner, const std::string& text)
-{
+void SHOWWARNING(QWidget* owner, const std::string& text) {
     gui::messageBox(owner, text, "Error", gui::MB_ICONWARNING | gui::MB_OK);
 }
 
-int& dbfLoopCounter()
-{
+int& dbfLoopCounter() {
     static int counter = 0;
     return counter;
 }
 
-bool DBFLOOPINCREASE(CALLPROGRESWIN& win, long total, int base, int share)
-{
+bool DBFLOOPINCREASE(CALLPROGRESWIN& win, long total, int base, int share) {
     if (total <= 0) return true;
     const int old = static_cast<int>(win.PERCENT());
     ++dbfLoopCounter();
@@ -185,8 +170,7 @@ bool DBFLOOPINCREASE(CALLPROGRESWIN& win, long total, int base, int share)
     return true;
 }
 
-bool DBFLOOPINCREASE(CALLPROGRESWIN& win, dbf::Table& table, int base, int share)
-{
+bool DBFLOOPINCREASE(CALLPROGRESWIN& win, dbf::Table& table, int base, int share) {
     return DBFLOOPINCREASE(win, static_cast<long>(table.lastRec()), base, share);
 }
 

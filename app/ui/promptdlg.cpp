@@ -1,16 +1,15 @@
 #include "app/ui/promptdlg.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 
 #include <QDialog>
 #include <QWidget>
 
 namespace tamo::app {
 
-PROMPTWIN::PROMPTWIN(QWidget* owner) : gui::Dialog(owner, "PromptWin")
-{
+PROMPTWIN::PROMPTWIN(QWidget* owner) : gui::Dialog(owner, "PromptWin") {
     setClassName("PROMPTWIN");
     window()->setWindowFlag(Qt::WindowCloseButtonHint, false);
     window()->setWindowFlag(Qt::WindowSystemMenuHint, false);
@@ -21,8 +20,7 @@ PROMPTWIN::PROMPTWIN(QWidget* owner) : gui::Dialog(owner, "PromptWin")
     line.widget()->setStyleSheet(QStringLiteral("color: #0000ff; background-color: #ffffff;"));
 }
 
-PROMPTDIALOG::PROMPTDIALOG(QWidget* owner, const std::string& caption) : PROMPTWIN(owner)
-{
+PROMPTDIALOG::PROMPTDIALOG(QWidget* owner, const std::string& caption) : PROMPTWIN(owner) {
     setClassName("PROMPTDIALOG");
     if (caption.find("...") != std::string::npos) {
         setCaption(app::_T(caption));
@@ -33,8 +31,7 @@ PROMPTDIALOG::PROMPTDIALOG(QWidget* owner, const std::string& caption) : PROMPTW
     DISABLECANCEL();
 }
 
-void PROMPTDIALOG::DISPLAY(const std::string& text, bool alreadyTranslated)
-{
+void PROMPTDIALOG::DISPLAY(const std::string& text, bool alreadyTranslated) {
     if (cancelled_) return;
     get<gui::FixedText>("THEFIXEDTEXT1").setCaption(alreadyTranslated ? text : app::_T(text));
 }
@@ -43,16 +40,14 @@ void PROMPTDIALOG::DISABLECANCEL() { control("PBCANCEL")->hide(); }
 
 void PROMPTDIALOG::ENABLECANCEL() { control("PBCANCEL")->show(); }
 
-void PROMPTDIALOG::PBCANCEL()
-{
+void PROMPTDIALOG::PBCANCEL() {
     DISPLAY("Abbruch in Vorbereitung ...");
     cancelled_ = true;
 }
 
 std::string PROMPTDIALOG::messageLine() const { return control("THEFIXEDTEXT1")->caption(); }
 
-void PROMPTDIALOG::controlEvent(gui::Control& c, gui::Event ev)
-{
+void PROMPTDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     if (ev == gui::Event::Clicked && c.name() == "PBCANCEL") {
         PBCANCEL();
         return;

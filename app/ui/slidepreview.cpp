@@ -3,23 +3,20 @@
 namespace tamo::app {
 
 SLIDEPREVIEWWIN::SLIDEPREVIEWWIN(QWidget* owner)
-    : gui::Dialog(owner, "SlidePreviewWin"), OXICON1(adopt<common::OXICON>("OXICON1"))
-{
+    : gui::Dialog(owner, "SlidePreviewWin"), OXICON1(adopt<common::OXICON>("OXICON1")) {
     setClassName("SLIDEPREVIEWWIN");
     setCaption("Vorschau");
 }
 
 SLIDEPREVIEWDIALOG::SLIDEPREVIEWDIALOG(QWidget* owner, const std::string& slideFile, const std::string& caption)
-    : SLIDEPREVIEWWIN(owner), slideFile_(slideFile)
-{
+    : SLIDEPREVIEWWIN(owner), slideFile_(slideFile) {
     setClassName("SLIDEPREVIEWDIALOG");
     setCaption(caption);
     on("PUSHBUTTON1", gui::Event::Clicked, [this] { PUSHBUTTON1(); });
     DISPLAY_SLIDE();
 }
 
-void SLIDEPREVIEWDIALOG::DISPLAY_SLIDE()
-{
+void SLIDEPREVIEWDIALOG::DISPLAY_SLIDE() {
     OXICON1.SETIMAGE(slideFile_);
     OXICON1.DISPLAYIMAGE();
 }

@@ -52,7 +52,7 @@ OXDSETUP* workspaceSetup();
 void setWorkspaceSetup(OXDSETUP* setup);
 
 // Program-wide values the start routine sets.
-bool dbServerEdition();                 // always on in this program
+bool dbServerEdition();  // always on in this program
 void setDbServerEdition(bool on);
 bool qtReleaseFlag();
 void setQtReleaseFlag(bool on);

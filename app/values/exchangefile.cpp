@@ -4,7 +4,6 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
-
 namespace tamo::app {
 
 namespace {
@@ -82,8 +81,8 @@ bool OXCDGETPARAMETERS(std::string& status, std::vector<std::string>& parameters
 }
 
 bool OXCDPUTPARAMETERS(const std::string& status, const std::vector<std::string>& parameters) {
-    std::string text = "[IPC]\r\nSTATUS=" + oneLine(status) + "\r\n[PARAMETERS]\r\nPARCOUNT=" +
-                       std::to_string(parameters.size()) + "\r\n";
+    std::string text = "[IPC]\r\nSTATUS=" + oneLine(status) +
+                       "\r\n[PARAMETERS]\r\nPARCOUNT=" + std::to_string(parameters.size()) + "\r\n";
     for (std::size_t i = 0; i < parameters.size(); ++i)
         text += "PAR" + std::to_string(i + 1) + "=" + oneLine(parameters[i]) + "\r\n";
     const std::string file = exchangeFilePath();

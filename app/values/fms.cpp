@@ -14,8 +14,7 @@ thread_local bool evaluationFailed = false;
 struct EvaluationAbort {};
 
 // Error routine of an evaluation: marks it failed and leaves it at once.
-[[noreturn]] void FN91ERRORHANDLER()
-{
+[[noreturn]] void FN91ERRORHANDLER() {
     evaluationFailed = true;
     throw EvaluationAbort{};
 }
@@ -35,10 +34,8 @@ public:
     FormulaParser(std::string_view text, bool evaluate) : text_(text), evaluate_(evaluate) { next(); }
 
     // False when the text is not a well-formed expression.
-    bool parse(double& result)
-    {
-        if (!expression(result, 0))
-            return false;
+    bool parse(double& result) {
+        if (!expression(result, 0)) return false;
         return tok_ == Tok::End;
     }
 
@@ -47,10 +44,8 @@ private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
     static bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
-    void next()
-    {
-        while (pos_ < text_.size() && isBlank(text_[pos_]))
-            ++pos_;
+    void next() {
+        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
         if (pos_ >= text_.size()) {
             tok_ = Tok::End;
             return;
@@ -76,8 +71,7 @@ private:
         }
         if (isNameStart(c)) {
             std::size_t start = pos_;
-            while (pos_ < text_.size() && (isNameStart(text_[pos_]) || isDigit(text_[pos_])))
-                ++pos_;
+            while (pos_ < text_.size() && (isNameStart(text_[pos_]) || isDigit(text_[pos_]))) ++pos_;
             tok_ = Tok::Name;
             lexeme_ = text_.substr(start, pos_ - start);
             return;
@@ -95,61 +89,47 @@ private:
         }
     }
 
-    double checked(double v)
-    {
-        if (evaluate_ && !std::isfinite(v))
-            FN91ERRORHANDLER();
+    double checked(double v) {
+        if (evaluate_ && !std::isfinite(v)) FN91ERRORHANDLER();
         return v;
     }
 
-    bool expression(double& out, int depth)
-    {
-        if (!term(out, depth))
-            return false;
+    bool expression(double& out, int depth) {
+        if (!term(out, depth)) return false;
         while (tok_ == Tok::Plus || tok_ == Tok::Minus) {
             bool plus = tok_ == Tok::Plus;
             next();
             double rhs = 0.0;
-            if (!term(rhs, depth))
-                return false;
-            if (evaluate_)
-                out = checked(plus ? out + rhs : out - rhs);
+            if (!term(rhs, depth)) return false;
+            if (evaluate_) out = checked(plus ? out + rhs : out - rhs);
         }
         return true;
     }
 
-    bool term(double& out, int depth)
-    {
-        if (!factor(out, depth))
-            return false;
+    bool term(double& out, int depth) {
+        if (!factor(out, depth)) return false;
         while (tok_ == Tok::Star || tok_ == Tok::Slash) {
             bool times = tok_ == Tok::Star;
             next();
             double rhs = 0.0;
-            if (!factor(rhs, depth))
-                return false;
+            if (!factor(rhs, depth)) return false;
             if (evaluate_) {
-                if (!times && rhs == 0.0)
-                    FN91ERRORHANDLER();
+                if (!times && rhs == 0.0) FN91ERRORHANDLER();
                 out = checked(times ? out * rhs : out / rhs);
             }
         }
         return true;
     }
 
-    bool factor(double& out, int depth)
-    {
-        if (depth > kMaxDepth)
-            return false;
+    bool factor(double& out, int depth) {
+        if (depth > kMaxDepth) return false;
         switch (tok_) {
         case Tok::Plus:
         case Tok::Minus: {
             bool minus = tok_ == Tok::Minus;
             next();
-            if (!factor(out, depth + 1))
-                return false;
-            if (minus)
-                out = -out;
+            if (!factor(out, depth + 1)) return false;
+            if (minus) out = -out;
             return true;
         }
         case Tok::Number: {
@@ -161,8 +141,7 @@ private:
                 if (res.ec == std::errc::result_out_of_range) {
                     // Too small reads as 0; too large cannot be a quantity.
                     std::string intPart = digits.substr(0, digits.find('.'));
-                    if (intPart.find_first_not_of('0') != std::string::npos)
-                        FN91ERRORHANDLER();
+                    if (intPart.find_first_not_of('0') != std::string::npos) FN91ERRORHANDLER();
                     v = 0.0;
                 } else if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) {
                     FN91ERRORHANDLER();
@@ -173,8 +152,7 @@ private:
         }
         case Tok::LParen: {
             next();
-            if (!expression(out, depth + 1) || tok_ != Tok::RParen)
-                return false;
+            if (!expression(out, depth + 1) || tok_ != Tok::RParen) return false;
             next();
             return true;
         }
@@ -184,26 +162,21 @@ private:
                 next();
                 if (tok_ != Tok::RParen) {
                     double arg = 0.0;
-                    if (!expression(arg, depth + 1))
-                        return false;
+                    if (!expression(arg, depth + 1)) return false;
                     while (tok_ == Tok::Comma) {
                         next();
-                        if (!expression(arg, depth + 1))
-                            return false;
+                        if (!expression(arg, depth + 1)) return false;
                     }
-                    if (tok_ != Tok::RParen)
-                        return false;
+                    if (tok_ != Tok::RParen) return false;
                 }
                 next();
             }
             // Names are never given a value.
-            if (evaluate_)
-                FN91ERRORHANDLER();
+            if (evaluate_) FN91ERRORHANDLER();
             out = 0.0;
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -216,27 +189,22 @@ private:
 
 }  // namespace fms_detail
 
-bool CHECKMACRO(std::string_view text)
-{
+bool CHECKMACRO(std::string_view text) {
     for (char c : text) {
-        bool allowed = c == ' ' || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == '*'
-            || c == '/' || c == '=' || c == '(' || c == ')';
-        if (!allowed)
-            return false;
+        bool allowed = c == ' ' || (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == '*' || c == '/' ||
+                       c == '=' || c == '(' || c == ')';
+        if (!allowed) return false;
     }
     return true;
 }
 
-bool FMS(std::string_view formula, double& value, std::string& error)
-{
+bool FMS(std::string_view formula, double& value, std::string& error) {
     value = 0.0;
     std::string rest;
     rest.reserve(formula.size());
     for (char c : formula)
-        if (c != '=')
-            rest += c;
-    if (rest.find_first_not_of(' ') == std::string::npos)
-        return true;
+        if (c != '=') rest += c;
+    if (rest.find_first_not_of(' ') == std::string::npos) return true;
 
     double ignored = 0.0;
     if (!fms_detail::FormulaParser(rest, false).parse(ignored)) {

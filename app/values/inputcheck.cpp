@@ -7,9 +7,9 @@
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
+#include "app/values/usunits.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 
 namespace tamo::app {
 
@@ -50,8 +50,10 @@ double textToNumber(std::string_view text) {
     // Same reading with another separator: hand num::val the text with "." in its place.
     std::string copy(text);
     for (char& c : copy) {
-        if (c == '.') c = '\x01';
-        else if (c == dec) c = '.';
+        if (c == '.')
+            c = '\x01';
+        else if (c == dec)
+            c = '.';
     }
     return num::val(copy);
 }
@@ -97,8 +99,7 @@ std::string OXSTRNOROUND(double number, int decimals) {
     return text;
 }
 
-bool CHECK_REAL_INPUT(std::string_view textIn, double minimum, double maximum, bool emptyAllowed,
-                      bool imperial) {
+bool CHECK_REAL_INPUT(std::string_view textIn, double minimum, double maximum, bool emptyAllowed, bool imperial) {
     const std::string text = common::trimSpaces(textIn);
     if (!emptyAllowed && text.empty()) return false;
     double value = 0;
@@ -126,14 +127,19 @@ std::string MAKEVALIDFILENAME(std::string_view text, bool replaceMinus) {
     std::string out(text);
     for (char& c : out) {
         switch (c) {
-            case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-                c = '_';
-                break;
-            case '-':
-                if (replaceMinus) c = '_';
-                break;
-            default:
-                break;
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|': c = '_'; break;
+        case '-':
+            if (replaceMinus) c = '_';
+            break;
+        default: break;
         }
     }
     return out;

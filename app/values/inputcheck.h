@@ -9,8 +9,7 @@
 
 namespace tamo::app {
 
-bool CHECK_REAL_INPUT(std::string_view text, double minimum, double maximum, bool emptyAllowed,
-                      bool imperial);
+bool CHECK_REAL_INPUT(std::string_view text, double minimum, double maximum, bool emptyAllowed, bool imperial);
 bool CHECK_INTEGER_INPUT(std::string_view text, int minimum, int maximum, bool emptyAllowed);
 bool IS_THIS_STRING_A_DATE(std::string_view text);
 double OXVAL(std::string_view text);

@@ -42,9 +42,7 @@ bool isPlainPackageName(std::string_view name) {
     return true;
 }
 
-OYDEFAULTS::OYDEFAULTS(const DefaultsOwner* owner) : owner_(owner) {
-    _XOLANGMAN = settingsLinks().createLangManager();
-}
+OYDEFAULTS::OYDEFAULTS(const DefaultsOwner* owner) : owner_(owner) { _XOLANGMAN = settingsLinks().createLangManager(); }
 
 int OYDEFAULTS::SEEKDEFAULT(std::string_view tag) const {
     const std::string t = common::upperAscii(common::trimSpaces(tag));
@@ -85,8 +83,7 @@ bool OYDEFAULTS::MAKEPERSISTENT() {
         if (*type == '\0') continue;  // only numbers and texts outlive the run
         ++j;
         const std::string n = std::to_string(j);
-        const std::string value =
-            e._XUVALUE.isText() ? e._XUVALUE.text() : OYINIFILE::numberText(e._XUVALUE.number());
+        const std::string value = e._XUVALUE.isText() ? e._XUVALUE.text() : OYINIFILE::numberText(e._XUVALUE.number());
         ok = ini.PUTDATA("Defaults", "DEFKEY" + n, e._XCTAG) && ok;
         ok = ini.PUTDATA("Defaults", "DEFTYPE" + n, type) && ok;
         ok = ini.PUTDATA("Defaults", "DEFVAL" + n, value) && ok;

@@ -22,10 +22,9 @@ struct IniSubsystemFile {
 };
 
 constexpr IniSubsystemFile kIniSubsystemFiles[] = {
-    {"OXCM.INI", true},     {"DWGMAN.INI", true}, {"OXM.INI", false},   {"OXV.INI", true},
-    {"OXADR.INI", false},   {"OXAOK.INI", false}, {"AUTOADR.INI", false}, {"AUTOAOK.INI", false},
-    {"OXDIAG.INI", false},  {"OYOS.INI", false},  {"OXI.INI", true},    {"KXREB.INI", false},
-    {"OXVS.INI", true},     {"OXSCHEM.INI", false},
+    {"OXCM.INI", true},   {"DWGMAN.INI", true},   {"OXM.INI", false},     {"OXV.INI", true},      {"OXADR.INI", false},
+    {"OXAOK.INI", false}, {"AUTOADR.INI", false}, {"AUTOAOK.INI", false}, {"OXDIAG.INI", false},  {"OYOS.INI", false},
+    {"OXI.INI", true},    {"KXREB.INI", false},   {"OXVS.INI", true},     {"OXSCHEM.INI", false},
 };
 
 std::string iniJoinDir(const std::string& dir, std::string_view name) {
@@ -101,16 +100,15 @@ bool OYINIFILE::PUTDATA(std::string_view section, std::string_view key, std::str
     return profile::writeString(file_, section, key, value);
 }
 
-std::string OYINIFILE::GETSTRINGVALUE(std::string_view section, std::string_view key,
-                                      std::string_view def, bool writeBack) {
+std::string OYINIFILE::GETSTRINGVALUE(std::string_view section, std::string_view key, std::string_view def,
+                                      bool writeBack) {
     const Value v = GETDATA(section, key, Value(def));
     std::string result = v.textOr(def);
     if (writeBack) SETSTRINGVALUE(section, key, result);
     return result;
 }
 
-std::string OYINIFILE::GETSTRINGVALUE(std::string_view section, long long key,
-                                      std::string_view def, bool writeBack) {
+std::string OYINIFILE::GETSTRINGVALUE(std::string_view section, long long key, std::string_view def, bool writeBack) {
     return GETSTRINGVALUE(section, std::to_string(key), def, writeBack);
 }
 
@@ -121,8 +119,7 @@ int OYINIFILE::GETINTVALUE(std::string_view section, std::string_view key, int d
     return result;
 }
 
-double OYINIFILE::GETFLOATVALUE(std::string_view section, std::string_view key, double def,
-                                bool writeBack) {
+double OYINIFILE::GETFLOATVALUE(std::string_view section, std::string_view key, double def, bool writeBack) {
     const Value v = GETDATA(section, key, Value(numberText(def)));
     double result = num::val(v.textOr());
     if (!std::isfinite(result)) result = 0;
@@ -140,8 +137,7 @@ bool OYINIFILE::GETBOOLVALUE(std::string_view section, std::string_view key, boo
     return num::val(text) == 1.0;
 }
 
-OYINIFILE& OYINIFILE::SETSTRINGVALUE(std::string_view section, std::string_view key,
-                                     std::string_view text) {
+OYINIFILE& OYINIFILE::SETSTRINGVALUE(std::string_view section, std::string_view key, std::string_view text) {
     // A chained setter; a caller that must know whether the file took the
     // value uses PUTDATA.
     (void)PUTDATA(section, key, text);
@@ -184,9 +180,7 @@ bool OYINIFILE::DELETEKEY(std::string_view section, std::string_view key) {
     return profile::deleteKey(file_, section, key);
 }
 
-bool OYINIFILE::DELETESECTION(std::string_view section) {
-    return profile::deleteSection(file_, section);
-}
+bool OYINIFILE::DELETESECTION(std::string_view section) { return profile::deleteSection(file_, section); }
 
 std::string projectDatabaseVersion(const std::string& projectDirArg) {
     const std::string projectDir = projectDirArg.empty() ? currentProjectDirectory() : projectDirArg;

@@ -23,16 +23,13 @@ public:
     Value GETDATA(std::string_view section, std::string_view key, const Value& def = Value(""));
     [[nodiscard]] bool PUTDATA(std::string_view section, std::string_view key, std::string_view value);
 
-    std::string GETSTRINGVALUE(std::string_view section, std::string_view key,
-                               std::string_view def = {}, bool writeBack = false);
-    std::string GETSTRINGVALUE(std::string_view section, long long key,
-                               std::string_view def = {}, bool writeBack = false);
-    int GETINTVALUE(std::string_view section, std::string_view key, int def = 0,
-                    bool writeBack = false);
-    double GETFLOATVALUE(std::string_view section, std::string_view key, double def = 0,
-                         bool writeBack = false);
-    double GETFLOATVALUE(std::string_view section, long long key, double def = 0,
-                         bool writeBack = false);
+    std::string GETSTRINGVALUE(std::string_view section, std::string_view key, std::string_view def = {},
+                               bool writeBack = false);
+    std::string GETSTRINGVALUE(std::string_view section, long long key, std::string_view def = {},
+                               bool writeBack = false);
+    int GETINTVALUE(std::string_view section, std::string_view key, int def = 0, bool writeBack = false);
+    double GETFLOATVALUE(std::string_view section, std::string_view key, double def = 0, bool writeBack = false);
+    double GETFLOATVALUE(std::string_view section, long long key, double def = 0, bool writeBack = false);
     bool GETBOOLVALUE(std::string_view section, std::string_view key, bool def = false);
 
     OYINIFILE& SETSTRINGVALUE(std::string_view section, std::string_view key, std::string_view text);

@@ -25,9 +25,7 @@ std::string setupSub(const std::string& dir, std::string_view name) {
     return out;
 }
 
-bool setupStartsWith(const std::string& s, std::string_view prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+bool setupStartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // A timer value as the report writes it.
 std::string setupReportNumber(double v) { return common::trimSpaces(num::toText(v, 2)); }
@@ -44,8 +42,7 @@ std::string setupTimeOfDay(double seconds) {
 
 }  // namespace
 
-OYSETUP::OYSETUP(std::string mainIniName, std::string networkMode)
-    : mainIniName_(std::move(mainIniName)) {
+OYSETUP::OYSETUP(std::string mainIniName, std::string networkMode) : mainIniName_(std::move(mainIniName)) {
     if (!networkMode.empty())
         env_ = std::move(networkMode);
     else
@@ -61,9 +58,7 @@ OYSETUP::~OYSETUP() {
 
 OYSETUP& OYSETUP::POSTINIT() { return *this; }
 
-std::string OYSETUP::startupFile() {
-    return (fs::exchangeFolder() / "MVLT_STARTUP.INI").string();
-}
+std::string OYSETUP::startupFile() { return (fs::exchangeFolder() / "MVLT_STARTUP.INI").string(); }
 
 std::string OYSETUP::directorySection() const { return license_ + "_DIRECTORY_" + env_; }
 
@@ -115,12 +110,8 @@ void OYSETUP::CLICENSE(const std::string& key) {
 
 std::string OYSETUP::CINIFILE() const { return _INIFILE(mainIniName_); }
 std::string OYSETUP::CUSERINIFILE() const { return _USERINIFILE(mainIniName_); }
-std::string OYSETUP::COLDINIFILE() const {
-    return cadSystem_ == KRUNNINGONACAD ? "OXCOMP.INI" : "OXF.INI";
-}
-std::string OYSETUP::CLICENSEPROMPTSUFFIX() const {
-    return license_ == KTYSOFT ? std::string() : " - " + license_;
-}
+std::string OYSETUP::COLDINIFILE() const { return cadSystem_ == KRUNNINGONACAD ? "OXCOMP.INI" : "OXF.INI"; }
+std::string OYSETUP::CLICENSEPROMPTSUFFIX() const { return license_ == KTYSOFT ? std::string() : " - " + license_; }
 
 namespace {
 const OXDSETUP* setupActiveWorkspace() {
@@ -170,18 +161,14 @@ std::string OYSETUP::CTB() const { return setupSub(data_, CCADPATHPREFIX() + "TB
 std::string OYSETUP::CMNU() const { return setupSub(bin_, CCADPATHPREFIX() + "MNU"); }
 std::string OYSETUP::CLSP() const { return setupSub(bin_, CCADPATHPREFIX() + "LSP"); }
 std::string OYSETUP::CDLG() const { return setupSub(bin_, CCADPATHPREFIX() + "DLG"); }
-std::string OYSETUP::CMNUNAME() const {
-    return setupSub(CMNU(), acadVer_ == KAUTOCADR14 ? "OX4R14" : "OX4R2K");
-}
+std::string OYSETUP::CMNUNAME() const { return setupSub(CMNU(), acadVer_ == KAUTOCADR14 ? "OX4R14" : "OX4R2K"); }
 std::string OYSETUP::CMNUEXTENSION() const { return ".MNU"; }
 std::string OYSETUP::CARXNAME() const {
     if (acadVer_ == KAUTOCADR14) return "OX4R14";
     if (acadVer_ == 16) return "OX4R2K4";
     return "OX4R2K";
 }
-std::string OYSETUP::CCADCOMMAND() const {
-    return cadSystem_ == KRUNNINGONACAD ? acadCommand_ : std::string();
-}
+std::string OYSETUP::CCADCOMMAND() const { return cadSystem_ == KRUNNINGONACAD ? acadCommand_ : std::string(); }
 std::string OYSETUP::CCADEXTENSION() const {
     if (cadSystem_ == KRUNNINGONFCAD) return ".FLX";
     return acadVer_ > 20 ? ".DGN" : ".DWG";
@@ -241,8 +228,7 @@ bool OYSETUP::PFTESTSTOP(std::string_view name) {
 std::string OYSETUP::performanceReport() const {
     double base = 1;
     auto sumTimer = std::find_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.sum; });
-    if (sumTimer != timers_.end() && sumTimer->stop - sumTimer->start != 0)
-        base = sumTimer->stop - sumTimer->start;
+    if (sumTimer != timers_.end() && sumTimer->stop - sumTimer->start != 0) base = sumTimer->stop - sumTimer->start;
     std::string text;
     double total = 0;
     for (const auto& t : timers_) {

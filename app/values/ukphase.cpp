@@ -23,20 +23,48 @@ void UKPHASE::INITDATA(const std::string& lineName) {
 
     const std::string& n = _XCLINE;
     std::string literal;
-    if (phaseEndsWith(n, "R")) { _XCPHASE = "R"; literal = "R"; }
-    if (phaseEndsWith(n, "L1")) { _XCPHASE = "R"; literal = "L1"; _XLEN = true; }
-    if (phaseEndsWith(n, "Y")) { _XCPHASE = "Y"; literal = "Y"; }
-    if (phaseEndsWith(n, "L2")) { _XCPHASE = "Y"; literal = "L2"; _XLEN = true; }
+    if (phaseEndsWith(n, "R")) {
+        _XCPHASE = "R";
+        literal = "R";
+    }
+    if (phaseEndsWith(n, "L1")) {
+        _XCPHASE = "R";
+        literal = "L1";
+        _XLEN = true;
+    }
+    if (phaseEndsWith(n, "Y")) {
+        _XCPHASE = "Y";
+        literal = "Y";
+    }
+    if (phaseEndsWith(n, "L2")) {
+        _XCPHASE = "Y";
+        literal = "L2";
+        _XLEN = true;
+    }
     if (phaseEndsWith(n, "B")) {
-        if (phaseEndsWith(n, "RYB")) { _XCPHASE = "3"; literal = "RYB"; }
-        else { _XCPHASE = "B"; literal = "B"; }
+        if (phaseEndsWith(n, "RYB")) {
+            _XCPHASE = "3";
+            literal = "RYB";
+        } else {
+            _XCPHASE = "B";
+            literal = "B";
+        }
     }
     if (phaseEndsWith(n, "L3")) {
         _XLEN = true;
-        if (phaseEndsWith(n, "L1L2L3")) { _XCPHASE = "3"; literal = "L1L2L3"; }
-        else { _XCPHASE = "B"; literal = "L3"; }
+        if (phaseEndsWith(n, "L1L2L3")) {
+            _XCPHASE = "3";
+            literal = "L1L2L3";
+        } else {
+            _XCPHASE = "B";
+            literal = "L3";
+        }
     }
-    if (phaseEndsWith(n, "L1,2,3")) { _XCPHASE = "3"; literal = "L1,2,3"; _XLEN = true; }
+    if (phaseEndsWith(n, "L1,2,3")) {
+        _XCPHASE = "3";
+        literal = "L1,2,3";
+        _XLEN = true;
+    }
 
     if (_XCPHASE == KNONE()) return;
     _XCPHASELITERAL = literal;
@@ -47,8 +75,6 @@ void UKPHASE::INITDATA(const std::string& lineName) {
     }
 }
 
-bool UKPHASE::IS1P() const {
-    return _XCPHASE == "R" || _XCPHASE == "Y" || _XCPHASE == "B";
-}
+bool UKPHASE::IS1P() const { return _XCPHASE == "R" || _XCPHASE == "Y" || _XCPHASE == "B"; }
 
 }  // namespace tamo::app

@@ -44,8 +44,7 @@ std::string unitsIntText(double v) {
 void REDUCEFRACTION(double& numerator, double& denominator) {
     if (!std::isfinite(numerator) || !std::isfinite(denominator) || numerator > 1e7) return;
     for (double i = 2; i <= numerator; ++i) {
-        while (std::fmod(numerator / i, 1.0) == 0 && std::fmod(denominator / i, 1.0) == 0 &&
-               numerator >= i) {
+        while (std::fmod(numerator / i, 1.0) == 0 && std::fmod(denominator / i, 1.0) == 0 && numerator >= i) {
             numerator /= i;
             denominator /= i;
         }
@@ -135,8 +134,7 @@ double USUNITS::CVIMP2DEC(std::string_view text) {
         const auto slash = rest.find('/');
         const std::string numText = rest.substr(0, slash);
         const std::string denText = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-        if (!app::IS_THIS_STRING_AN_INTEGER(numText) || !app::IS_THIS_STRING_AN_INTEGER(denText))
-            return fail();
+        if (!app::IS_THIS_STRING_AN_INTEGER(numText) || !app::IS_THIS_STRING_AN_INTEGER(denText)) return fail();
         const double den = num::val(denText);
         if (den == 0) return fail();
         inches = num::val(wholeText) + num::val(numText) / den;
@@ -156,8 +154,8 @@ std::string USUNITS::STR(double value, std::optional<int> length, std::optional<
     return unitsFixed(value, *length, decimals.value_or(0));
 }
 
-std::string USUNITS::STR2IMP(std::string_view stored, std::optional<int> length,
-                             std::optional<int> decimals, bool convert) const {
+std::string USUNITS::STR2IMP(std::string_view stored, std::optional<int> length, std::optional<int> decimals,
+                             bool convert) const {
     const Mode m = mode();
     double v = num::val(stored);
     if (m == Mode::Imperial) return CVDEC2IMP(v);

@@ -1,8 +1,8 @@
 #include "boards/panels/panelprintoptions.h"
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "platform/gui/controls.h"

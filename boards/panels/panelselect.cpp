@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "classification/obsviews.h"
 #include "classification/osystempick.h"
 #include "classification/oyob.h"
@@ -15,8 +15,7 @@
 
 namespace tamo::boards {
 
-PANELSELECTWIN::PANELSELECTWIN(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "PanelSelectWIN", calledByCad) {
+PANELSELECTWIN::PANELSELECTWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "PanelSelectWIN", calledByCad) {
     adopt<app::OXLV>("LVPANELS");
 }
 

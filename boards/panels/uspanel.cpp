@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/text/translator.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -74,27 +74,46 @@ const std::vector<BREAKERTYPEENTRY>& breakerTypes() {
 
 bool positionCarriesCircuit(int code) {
     switch (code) {
-        case 1: case -7: case -1: case -9: case -10: case -4: case -5: case -6: return true;
-        default: return false;
+    case 1:
+    case -7:
+    case -1:
+    case -9:
+    case -10:
+    case -4:
+    case -5:
+    case -6: return true;
+    default: return false;
     }
 }
 
 int positionPoles(int code) {
     switch (code) {
-        case 1: case -9: case -10: case -4: case -5: case -6: return 1;
-        case -7: return 2;
-        case -1: return 3;
-        default: return 0;
+    case 1:
+    case -9:
+    case -10:
+    case -4:
+    case -5:
+    case -6: return 1;
+    case -7: return 2;
+    case -1: return 3;
+    default: return 0;
     }
 }
 
 int positionImage(int code) {
     switch (code) {
-        case 1: return 6;
-        case -7: case -1: case -9: case -4: return 3;
-        case -2: case -5: return 4;
-        case -8: case -3: case -10: case -6: return 5;
-        default: return 1;
+    case 1: return 6;
+    case -7:
+    case -1:
+    case -9:
+    case -4: return 3;
+    case -2:
+    case -5: return 4;
+    case -8:
+    case -3:
+    case -10:
+    case -6: return 5;
+    default: return 1;
     }
 }
 
@@ -145,8 +164,8 @@ USPANEL::USPANEL(std::shared_ptr<cables::OXCM> engine) : cables::USPANEL(engine)
     _XCUDAPHASES = ini.GETSTRINGVALUE("Settings", "UDA_Phases", "Phases");
     _XCUDADEMANDFACTOR = ini.GETSTRINGVALUE("Settings", "UDA_DemandFactor", "Demand Factor");
     _XCUDADEMANDFACTOR2 = ini.GETSTRINGVALUE("Settings", "UDA_DemandFactor2", "Demand Factor 2");
-    _XCUDADEMANDFACTORTHRESHOLD =
-        ini.GETSTRINGVALUE("Settings", "UDA_DemandFactorThreshold", "Demand Factor 2 Threshold");
+    _XCUDADEMANDFACTORTHRESHOLD = ini.GETSTRINGVALUE("Settings", "UDA_DemandFactorThreshold",
+                                                     "Demand Factor 2 Threshold");
     // The key and its default keep the spelling the settings files carry.
     _XCUDAADDITIONALLOAD = ini.GETSTRINGVALUE("Settings", "UDA_AdditonalLoad", "Additonal Load");
     _XCUDAPANELDESCR = ini.GETSTRINGVALUE("Settings", "UDA_PanelDescr", "");
@@ -328,30 +347,26 @@ void USPANEL::UPDATESLOTS(const std::vector<int>& slots, const USPANELSLOT& temp
     if (templ._XLBREAKERTYPE) {
         for (const int s : slots) {
             switch (templ._XIBREAKERTYPE) {
-                case KBREAKER1POLE:
-                    set(s, 1, breaker, 1, 1);
-                    break;
-                case KBREAKER2POLE1CIRC:
-                    set(s, 2, breaker, 2, -7);
-                    set(s + step, 0, "", 2, -8);
-                    break;
-                case KBREAKER3POLE1CIRC:
-                    set(s, 3, breaker, 3, -1);
-                    set(s + step, 0, "", 3, -2);
-                    set(s + 2 * step, 0, "", 3, -3);
-                    break;
-                case KBREAKER2POLE2CIRC:
-                    set(s, 2, breaker, -2, -9);
-                    set(s + step, 0, "", -2, -10);
-                    break;
-                case KBREAKER3POLE3CIRC:
-                    set(s, 3, breaker, -3, -4);
-                    set(s + step, 0, "", -3, -5);
-                    set(s + 2 * step, 0, "", -3, -6);
-                    break;
-                default:
-                    set(s, 0, "", 0, 0);
-                    break;
+            case KBREAKER1POLE: set(s, 1, breaker, 1, 1); break;
+            case KBREAKER2POLE1CIRC:
+                set(s, 2, breaker, 2, -7);
+                set(s + step, 0, "", 2, -8);
+                break;
+            case KBREAKER3POLE1CIRC:
+                set(s, 3, breaker, 3, -1);
+                set(s + step, 0, "", 3, -2);
+                set(s + 2 * step, 0, "", 3, -3);
+                break;
+            case KBREAKER2POLE2CIRC:
+                set(s, 2, breaker, -2, -9);
+                set(s + step, 0, "", -2, -10);
+                break;
+            case KBREAKER3POLE3CIRC:
+                set(s, 3, breaker, -3, -4);
+                set(s + step, 0, "", -3, -5);
+                set(s + 2 * step, 0, "", -3, -6);
+                break;
+            default: set(s, 0, "", 0, 0); break;
             }
         }
     }
@@ -420,9 +435,11 @@ bool USPANEL::SAVE2OB() {
     stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_LOAD_A", fieldNumber(fa_, 3)));
     stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_LOAD_B", fieldNumber(fb_, 3)));
     stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_LOAD_C", fieldNumber(fc_, 3)));
-    if (!stored.SEEKATT("INT_UDASET")) stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_UDASET", _XCPANELUDASET));
+    if (!stored.SEEKATT("INT_UDASET"))
+        stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_UDASET", _XCPANELUDASET));
     if (stored.IHOWMANY() > objects::UDAS::kMaxPairs) {
-        _XCERRMSG = app::_T("Zu viele Attribute für den Verteiler (max. ") + std::to_string(objects::UDAS::kMaxPairs) + ").";
+        _XCERRMSG = app::_T("Zu viele Attribute für den Verteiler (max. ") + std::to_string(objects::UDAS::kMaxPairs) +
+                    ").";
         return false;
     }
 
@@ -458,7 +475,8 @@ bool USPANEL::SAVE2OB() {
         }
     }
     if (!stored.SAVE2OBJECT(_XODATAOBJECT)) {
-        _XCERRMSG = app::_T("Zu viele Attribute für den Verteiler (max. ") + std::to_string(objects::UDAS::kMaxPairs) + ").";
+        _XCERRMSG = app::_T("Zu viele Attribute für den Verteiler (max. ") + std::to_string(objects::UDAS::kMaxPairs) +
+                    ").";
         return false;
     }
     _XOPANELOB->_XUDATA = Value(_XODATAOBJECT.CPROPS());

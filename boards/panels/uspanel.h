@@ -66,8 +66,7 @@ public:
     std::string _XCCIRCLOAD;
     std::string _XCCIRCMACRO;
     // Only on a template slot: which parts of it to apply.
-    bool _XLBREAKERTYPE = false, _XLCIRCUITNAME = false, _XLCIRCUITLOAD = false, _XLCOMMENT = false,
-         _XLTYPE = false;
+    bool _XLBREAKERTYPE = false, _XLCIRCUITNAME = false, _XLCIRCUITLOAD = false, _XLCOMMENT = false, _XLTYPE = false;
     PXICIRCUITPTR _XOCIRC;
     int _XIWAY = 0;
     std::string _XCCOMMENT;
@@ -83,8 +82,8 @@ public:
     // The load calculation of the slot.
     bool SETLOAD(const PXICIRCUITPTR& circuit, USPANEL& panel, bool recursion, std::vector<std::string>& visited,
                  bool withAdditional = true);
-    bool SETLOADNEW(const PXICIRCUITPTR& circuit, USPANEL& panel, bool recursion,
-                    std::vector<std::string>& visited, bool withAdditional = true);
+    bool SETLOADNEW(const PXICIRCUITPTR& circuit, USPANEL& panel, bool recursion, std::vector<std::string>& visited,
+                    bool withAdditional = true);
     double FLOAD() const;
     std::string CLOADTYPE() const;
 

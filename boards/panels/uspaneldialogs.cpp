@@ -1,14 +1,14 @@
 #include "boards/panels/uspaneldialogs.h"
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "classification/obdefmacro.h"
 #include "classification/oyobs.h"
@@ -60,8 +60,7 @@ USPANELWIN::USPANELWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, 
 }
 
 USPANELDIALOG::USPANELDIALOG(QWidget* owner, bool calledByCad, const classification::OYOBPTR& panelItem,
-                             const std::shared_ptr<classification::OYOBS>& tree,
-                             std::shared_ptr<cables::OXCM> engine)
+                             const std::shared_ptr<classification::OYOBS>& tree, std::shared_ptr<cables::OXCM> engine)
     : USPANELWIN(owner, calledByCad), tree_(tree) {
     setClassName("USPANELDIALOG");
     panel_ = std::make_unique<USPANEL>(std::move(engine));
@@ -249,8 +248,8 @@ void USPANELSLOTDIALOG::PBLOADMACRO() {
     const auto item = panel_.GETCIRCUITBYSLOT(slot_, true, true);
     if (!item || !panel_._XOPANELOBS || !panel_._XOPANELOBS->_XOOSYSTEM) return;
     // Circuit items are the level below the panels.
-    const classification::OYOSYSTEMLEVEL* level =
-        item->_XOLEVEL ? item->_XOLEVEL.get() : panel_._XOPANELOBS->_XOOSYSTEM->GETLEVEL(2);
+    const classification::OYOSYSTEMLEVEL* level = item->_XOLEVEL ? item->_XOLEVEL.get()
+                                                                 : panel_._XOPANELOBS->_XOOSYSTEM->GETLEVEL(2);
     classification::OYOBDEFMACROS none;
     const auto& macros = level && level->_XODEFMACROS ? *level->_XODEFMACROS : none;
     classification::OBDEFMACRODIALOG chooser(window(), macros, *item);
@@ -319,8 +318,7 @@ void USPANELSETUPDIALOG::PBOK() {
 void installPanelDialogs() {
     // {CMPANELARGS with board, engine and structure}: -1 when the panel cannot be calculated.
     app::registerLaterDialog("USPANELDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
-        std::shared_ptr<const cables::CMPANELARGS> a =
-            args.empty() ? nullptr : args[0].objectAs<cables::CMPANELARGS>();
+        std::shared_ptr<const cables::CMPANELARGS> a = args.empty() ? nullptr : args[0].objectAs<cables::CMPANELARGS>();
         if (!a) return app::DialogOutcome{-1, {}};
         USPANELDIALOG d(app::ownWidgetOf(owner), false, a->board, a->structure, a->engine);
         return app::showWindowOutcome(d);

@@ -54,8 +54,8 @@ void USPANEL::SETUPLV(gui::ListView& list) const {
     // Numbered as the position codes name them: 1 empty, 2 a circuit, 3 to 5
     // the slots of a breaker, 6 a single pole; 7 and 8 are kept in the list.
     auto images = std::make_shared<gui::ImageList>(16, 16);
-    for (const char* name : {"KXEMPTY", "PNL_CIRC1", "PNL_CIRC31", "PNL_CIRC32", "PNL_CIRC33", "PNL_CIRC11",
-                             "PNL_CIRC21", "PNL_CIRC22"})
+    for (const char* name :
+         {"KXEMPTY", "PNL_CIRC1", "PNL_CIRC31", "PNL_CIRC32", "PNL_CIRC33", "PNL_CIRC11", "PNL_CIRC21", "PNL_CIRC22"})
         images->addBitmap(name);
     auto& keeper = gui::keptImageLists(list);
     keeper.images = images;
@@ -100,7 +100,9 @@ void USPANEL::BREAKERS2LB(const std::string& kind, gui::Control& box) const {
     fillBox(box, collectionEntries(*_XOPANELINI, "Breaker_" + kind));
 }
 
-void USPANEL::CIRCUITTYPES2LB(gui::Control& box) const { fillBox(box, collectionEntries(*_XOPANELINI, "Circuit_Types")); }
+void USPANEL::CIRCUITTYPES2LB(gui::Control& box) const {
+    fillBox(box, collectionEntries(*_XOPANELINI, "Circuit_Types"));
+}
 
 void USPANEL::SETUPSUMLV(gui::ListView& list) const {
     auto& keeper = gui::keptImageLists(list);
@@ -111,7 +113,8 @@ void USPANEL::SETUPSUMLV(gui::ListView& list) const {
     for (const auto& id : _XALOADTYPES) {
         const int n = static_cast<int>(num::val(id));
         // A class the consumer classes do not know gets no column.
-        if (const auto type = classes.GETTYPEBYID(n)) addColumn(list, "SUM_" + std::to_string(n), 12, type->_XCDESCR, 2);
+        if (const auto type = classes.GETTYPEBYID(n))
+            addColumn(list, "SUM_" + std::to_string(n), 12, type->_XCDESCR, 2);
     }
     addColumn(list, "SUM_0", 12, "Other", 2);
     addColumn(list, "SUM_ADDITIONAL", 12, "Additional", 2);

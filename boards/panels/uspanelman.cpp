@@ -2,29 +2,29 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "boards/panels/uspanel.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxcm.h"
 #include "classification/classlinks.h"
-#include "data/tablechecks.h"
-#include "objects/docmanlinks.h"
-#include "objects/oxproptabs.h"
-#include "platform/fs/fs.h"
 #include "classification/itemozcheck.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "data/tablechecks.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxproptabs.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::boards {
@@ -52,8 +52,8 @@ classification::OYOBPTR panelPlaceholder(const classification::OYOBS& tree) {
 PANELPROPWIN::PANELPROPWIN(classification::ITEMEXPLORER& owner, bool calledByCad, bool newItem)
     : ITEMEDITOR(owner, "PanelPropWIN", "PANELPROPDIALOG", calledByCad, newItem) {}
 
-PANELPROPDIALOG::PANELPROPDIALOG(classification::ITEMEXPLORER& owner, bool calledByCad,
-                                 classification::OYOBPTR item, bool newItem)
+PANELPROPDIALOG::PANELPROPDIALOG(classification::ITEMEXPLORER& owner, bool calledByCad, classification::OYOBPTR item,
+                                 bool newItem)
     : PANELPROPWIN(owner, calledByCad, newItem), item_(std::move(item)) {
     if (!item_) item_ = panelPlaceholder(OOBS());
     _XSISTUFIG = 1;
@@ -101,8 +101,9 @@ bool PANELPROPDIALOG::CHECKOZ() {
     const std::string text = fieldText("SLEOZ");
     if (!app::CHECK_INTEGER_INPUT(text, 1, largest, false))
         return refuse(app::_T(kPanelRangeText) + std::to_string(largest) + ").", true);
-    const std::string oz =
-        sys._XOOZMASK ? sys._XOOZMASK->TITELOZEXTERN2INTERN(CBASEOZEXTERN() + common::trimSpaces(text)) : std::string();
+    const std::string oz = sys._XOOZMASK
+                               ? sys._XOOZMASK->TITELOZEXTERN2INTERN(CBASEOZEXTERN() + common::trimSpaces(text))
+                               : std::string();
     if (oz.empty())
         return refuse(app::_T(kPanelMaskText) + " " + (sys._XOOZMASK ? sys._XOOZMASK->COZMASKE() : std::string()) + ".",
                       true);
@@ -110,10 +111,9 @@ bool PANELPROPDIALOG::CHECKOZ() {
     if (!OOBS().CHECKACTIVE(oz)) return refuse("Diese Ordnungszahl ist nicht im aktiven Filter.", false);
     if (OOBS().THISOBEXISTS(oz) && (newItem() || oz != common::trimSpaces(_XCOZORIG)))
         return refuse("Dieser Ordnungsbegriff existiert bereits.", false);
-    _XOOB = std::make_shared<classification::OYOB>(OOBS()._XOOSYSTEM, sys._XCOZ + oz,
-                                                   common::trimSpaces(fieldText("SLEDESCR")),
-                                                   common::trimSpaces(fieldText("SLESHORTCUT")), "",
-                                                   item_->_XLREADONLY, item_->_XUDATA);
+    _XOOB = std::make_shared<classification::OYOB>(
+        OOBS()._XOOSYSTEM, sys._XCOZ + oz, common::trimSpaces(fieldText("SLEDESCR")),
+        common::trimSpaces(fieldText("SLESHORTCUT")), "", item_->_XLREADONLY, item_->_XUDATA);
     CLEARERRMSG();
     return true;
 }
@@ -146,8 +146,10 @@ PANELMANDIALOG::PANELMANDIALOG(QWidget* owner, bool calledByCad, const classific
     : PANELMANWIN(owner, calledByCad), engine_(std::move(engine)), tree_(std::move(tree)) {
     setClassName("PANELMANDIALOG");
     classification::SETUPLV(*tree_, get<gui::ListView>("LVPANELS"));
-    if (current) DISPLAYPANELS(common::trimSpaces(current->_XCOZ));
-    else DISPLAYPANELS(1);
+    if (current)
+        DISPLAYPANELS(common::trimSpaces(current->_XCOZ));
+    else
+        DISPLAYPANELS(1);
     SETSELECTED();
     MODECONTROLS();
     on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
@@ -229,23 +231,24 @@ void PANELMANDIALOG::PBDEL() {
         return;
     const auto before = tree_->DELETEOB(common::trimSpaces(item->_XCOZ));
     // The item before the panel is a panel row only when that panel has no circuits.
-    if (before) DISPLAYPANELS(common::trimSpaces(before->_XCOZ));
-    else DISPLAYPANELS(1);
+    if (before)
+        DISPLAYPANELS(common::trimSpaces(before->_XCOZ));
+    else
+        DISPLAYPANELS(1);
     SETSELECTED();
     MODECONTROLS();
 }
 
 void PANELMANDIALOG::PBOK() {
     if (!tree_->_XCTABLEFILE.empty() && !tree_->SAVE2DB()) {
-        app::NOTSAVED(app::handleOf(window()), tree_->_XCERRMSG.empty() ? tree_->_XCTABLEFILE
-                                                                        : tree_->_XCTABLEFILE + "\r\n" + tree_->_XCERRMSG);
+        app::NOTSAVED(app::handleOf(window()),
+                      tree_->_XCERRMSG.empty() ? tree_->_XCTABLEFILE : tree_->_XCTABLEFILE + "\r\n" + tree_->_XCERRMSG);
         return;
     }
     _XOOB = OCURRENTOB();
     _XSIRC = 0;
     ENDDIALOG(0);
 }
-
 
 // ---- assign panel -----------------------------------------------------------------------------------------
 
@@ -358,8 +361,8 @@ void PANELLINKDIALOG::PBOK() {
 
 bool PANELLINKDIALOG::saveStructure() {
     if (tree_->SAVE2DB()) return true;
-    app::NOTSAVED(app::handleOf(window()), tree_->_XCERRMSG.empty() ? tree_->_XCTABLEFILE
-                                                                    : tree_->_XCTABLEFILE + "\r\n" + tree_->_XCERRMSG);
+    app::NOTSAVED(app::handleOf(window()),
+                  tree_->_XCERRMSG.empty() ? tree_->_XCTABLEFILE : tree_->_XCTABLEFILE + "\r\n" + tree_->_XCERRMSG);
     return false;
 }
 
@@ -367,8 +370,10 @@ void PANELLINKDIALOG::PBNEW() {
     if (!system_) return;
     const auto selected = OCURRENTOB();
     classification::OYOBPTR item;
-    if (selected) item = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + common::trimSpaces(selected->_XCOZ));
-    else item = panelPlaceholder(*tree_);
+    if (selected)
+        item = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + common::trimSpaces(selected->_XCOZ));
+    else
+        item = panelPlaceholder(*tree_);
     // A new panel starts with the board symbol's attribute values, its description and short name.
     objects::UDAS values;
     if (boardObject_) values.READFROMOBJECT(*boardObject_, true);
@@ -419,8 +424,7 @@ void PANELLINKDIALOG::PBDEL() {
 void installPanelManager() {
     // {CMPANELARGS with the panel to preselect or none}: "_XOOB", the OZ of the panel it ended on.
     app::registerLaterDialog("PANELMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
-        std::shared_ptr<const cables::CMPANELARGS> a =
-            args.empty() ? nullptr : args[0].objectAs<cables::CMPANELARGS>();
+        std::shared_ptr<const cables::CMPANELARGS> a = args.empty() ? nullptr : args[0].objectAs<cables::CMPANELARGS>();
         if (!a || !a->structure) return app::DialogOutcome{-1, {}};
         PANELMANDIALOG d(app::ownWidgetOf(owner), false, a->board, a->engine, a->structure);
         app::DialogOutcome out = app::showWindowOutcome(d);
@@ -431,8 +435,9 @@ void installPanelManager() {
     app::registerLaterDialog("PANELLINKDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const bool calledByCad = !args.empty() && args[0].logicalOr(false);
         const std::string current = args.size() > 1 ? args[1].textOr() : std::string();
-        std::shared_ptr<const objects::PANELLINKOBJECT> o =
-            args.size() > 2 ? args[2].objectAs<objects::PANELLINKOBJECT>() : nullptr;
+        std::shared_ptr<const objects::PANELLINKOBJECT> o = args.size() > 2
+                                                                ? args[2].objectAs<objects::PANELLINKOBJECT>()
+                                                                : nullptr;
         PANELLINKDIALOG d(app::ownWidgetOf(owner), calledByCad, current, o ? o->object : nullptr);
         app::DialogOutcome out = app::showWindowOutcome(d);
         if (out.status == 0) {

@@ -37,8 +37,7 @@ public:
 class PANELPROPDIALOG : public PANELPROPWIN {
 public:
     // In new mode the item is the template whose texts and values the new panel starts with.
-    PANELPROPDIALOG(classification::ITEMEXPLORER& owner, bool calledByCad, classification::OYOBPTR item,
-                    bool newItem);
+    PANELPROPDIALOG(classification::ITEMEXPLORER& owner, bool calledByCad, classification::OYOBPTR item, bool newItem);
     ~PANELPROPDIALOG() override;
 
     bool CHECKOZ();

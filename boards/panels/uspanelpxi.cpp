@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "boards/panels/uspanel.h"
 #include "common/numtext.h"
@@ -16,12 +16,17 @@ namespace tamo::boards {
 std::string USPANEL::GETBREAKER(const USPANELSLOT& slot) const {
     int from = 0;
     switch (slot._XICIRCUIT) {
-        case 0: return {};
-        case 1: case -7: case -1: case -9: case -4: return slot._XCBREAKER;
-        // The slots of one breaker lie two numbers apart in the US layout,
-        // the layout this file is written for.
-        case -10: case -5: from = slot._XISLOT - 2; break;
-        default: from = slot._XISLOT - 4; break;
+    case 0: return {};
+    case 1:
+    case -7:
+    case -1:
+    case -9:
+    case -4: return slot._XCBREAKER;
+    // The slots of one breaker lie two numbers apart in the US layout,
+    // the layout this file is written for.
+    case -10:
+    case -5: from = slot._XISLOT - 2; break;
+    default: from = slot._XISLOT - 4; break;
     }
     const auto first = GETSLOTBYINDEX(from);
     return first ? first->_XCBREAKER : std::string();

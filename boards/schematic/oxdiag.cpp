@@ -22,7 +22,9 @@ std::string diagMasterDataFile(const char* name) {
     return fs::join(setup ? setup->CSOFT2() : std::string(), name).string();
 }
 
-bool diagBeginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool diagBeginsWith(const std::string& text, const std::string& head) {
+    return text.compare(0, head.size(), head) == 0;
+}
 
 // The first `count` characters of a text.
 std::string diagLeft(const std::string& text, int count) {
@@ -111,9 +113,7 @@ OXDIAG& OXDIAG::GETSETTINGS() {
 
 // ---- analysis
 
-bool OXDIAG::cableRow(app::OXDBSERVER& table) {
-    return table.getLogical("KUM") && !table.getMemo("NACHOBJ").empty();
-}
+bool OXDIAG::cableRow(app::OXDBSERVER& table) { return table.getLogical("KUM") && !table.getMemo("NACHOBJ").empty(); }
 
 OXDIAGOBJECTPTR OXDIAG::readObject(app::OXDBSERVER& table, bool from) {
     auto o = std::make_shared<OXDIAGOBJECT>();
@@ -213,8 +213,8 @@ bool OXDIAG::CHECKLINESNEW(app::OXDBSERVER& table) {
         bool firstCable = true;
         while (!table.eof()) {
             const std::string key = table.getString("DIST", true) + table.getString("LINENR", true);
-            const bool merged =
-                _XIONELINE >= 1 && diagLeft(table.getString("LINEOZ", true), _XIONELINE) == diagLeft(lineOz, _XIONELINE);
+            const bool merged = _XIONELINE >= 1 &&
+                                diagLeft(table.getString("LINEOZ", true), _XIONELINE) == diagLeft(lineOz, _XIONELINE);
             if (key != lineKey && !merged) break;
             if (!cableRow(table)) {
                 table.skip();
@@ -238,10 +238,10 @@ bool OXDIAG::CHECKLINESNEW(app::OXDBSERVER& table) {
             for (const OXDIAGOBJECT* o : {from.get(), to.get()})
                 if (o->GETUNIQUEHANDLE() != startHandle) checkListAdd(o->GETUNIQUEHANDLE());
             const bool atEnd = table.eof();
-            auto cable = std::make_shared<OXDIAGCABLE>(atEnd ? std::string() : table.getString("KNR", true),
-                                                       atEnd ? std::string() : table.getString("KABEL"),
-                                                       atEnd ? std::string() : table.getMemo("ZUSKAB"),
-                                                       atEnd ? std::string() : table.getString("KID", true), cableText_);
+            auto cable = std::make_shared<OXDIAGCABLE>(
+                atEnd ? std::string() : table.getString("KNR", true), atEnd ? std::string() : table.getString("KABEL"),
+                atEnd ? std::string() : table.getMemo("ZUSKAB"), atEnd ? std::string() : table.getString("KID", true),
+                cableText_);
             OXDIAGOBJECTPTR reference = start;
             bool force = false;
             if (!firstCable) {
@@ -294,7 +294,7 @@ bool OXDIAG::CUMLINES() {
                 if (_XLCUMZONE) {
                     // Distribution points sort after every zone.
                     zone = chainObject && o->GETUVTYPE() == OXI::KUVTYPEUV ? lastZone
-                                                                            : o->GETPROPVALUE(OXI::KPROPREGIONOZ);
+                                                                           : o->GETPROPVALUE(OXI::KPROPREGIONOZ);
                 }
                 auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) {
                     return e.symbolOz == symbolOz && (!_XLCUMZONE || e.zone == zone);
@@ -311,7 +311,8 @@ bool OXDIAG::CUMLINES() {
                     for (const auto& so : sub->_XAOBJECTS) take(so, false);
             }
             if (_XLCUMZONE)
-                std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.zone < b.zone; });
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Entry& a, const Entry& b) { return a.zone < b.zone; });
             line->_XAOBJECTS.clear();
             for (const Entry& e : list) {
                 e.representative->REMOVESATELITES();
@@ -355,7 +356,7 @@ bool OXDIAG::SETZONE(OXDIAGOBJECT& object) {
     if (zone.empty()) return false;
     if (!buildingTree_) {
         ++treeFetches_;
-        buildingTree_ = buildingTreeSource ? buildingTreeSource()
+        buildingTree_ = buildingTreeSource      ? buildingTreeSource()
                         : objects::docManager() ? objects::docManager()->GETESOBS(true)
                                                 : nullptr;
     }

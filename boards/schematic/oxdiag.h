@@ -20,12 +20,12 @@
 namespace tamo::gui {
 class ComboBox;
 class ListBox;
-}
+}  // namespace tamo::gui
 
 namespace tamo::classification {
 class OYOBS;
 class OYOSYSTEM;
-}
+}  // namespace tamo::classification
 
 class QWidget;
 
@@ -140,8 +140,8 @@ public:
     void LAYEROUT(OXDIAGCADFILE& file, const std::string& layer) const;
     bool LINEOUT(OXDIAGCADFILE& file, common::OXGPOINT3D a, common::OXGPOINT3D b, double dx = 0, double dy = 0) const;
     // FALSE and nothing written for an empty or blank text; height 0: the text size.
-    bool TEXTOUT(OXDIAGCADFILE& file, common::OXGPOINT3D at, const std::string& text, double height = 0,
-                 int number = 0, bool rightAligned = false, double dx = 0, double dy = 0) const;
+    bool TEXTOUT(OXDIAGCADFILE& file, common::OXGPOINT3D at, const std::string& text, double height = 0, int number = 0,
+                 bool rightAligned = false, double dx = 0, double dy = 0) const;
     bool INSERTOUT(OXDIAGCADFILE& file, const common::OXGPOINT3D& at, const std::string& block,
                    const std::string& text1, const std::string& text2 = {}) const;
     // Size 0: the symbol size.

@@ -15,9 +15,9 @@ namespace tamo::boards::schematic {
 namespace {
 
 constexpr std::pair<const char*, int> kOverviewTexts[] = {{"CBTEXT1", OXDIAG::KATTRIBDESCR},
-                                                         {"CBTEXT2", OXDIAG::KATTRIBOB},
-                                                         {"CBTEXT3", OXDIAG::KATTRIBNONE},
-                                                         {"CBTEXT4", OXDIAG::KATTRIBNONE}};
+                                                          {"CBTEXT2", OXDIAG::KATTRIBOB},
+                                                          {"CBTEXT3", OXDIAG::KATTRIBNONE},
+                                                          {"CBTEXT4", OXDIAG::KATTRIBNONE}};
 
 }  // namespace
 
@@ -52,7 +52,8 @@ void OXDIAGDIALOG::PBOK() {
     std::int16_t* const targets[] = {&diag_._XSITEXT1, &diag_._XSITEXT2, &diag_._XSITEXT3, &diag_._XSITEXT4};
     setDiagDefault(prefix_ + "_UV", Value(_XCOB));
     for (int i = 0; i < 4; ++i) {
-        const auto constant = static_cast<std::int16_t>(num::val(get<gui::ComboBox>(kOverviewTexts[i].first).currentValue()));
+        const auto constant = static_cast<std::int16_t>(
+            num::val(get<gui::ComboBox>(kOverviewTexts[i].first).currentValue()));
         setDiagDefault(prefix_ + "_Text" + std::to_string(i + 1), Value(constant));
         *targets[i] = constant;
     }

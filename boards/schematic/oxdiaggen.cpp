@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "boards/schematic/oxdiag.h"
 #include "classification/oyosystem.h"
 #include "common/fileutil.h"
@@ -131,9 +131,9 @@ bool OXDIAG::GEN(const classification::OYOSYSTEM& system, int depth, QWidget* ow
                 }
                 (void)LINEOUT(file, a, b);
                 auto cableTexts = [&](const OXDIAGCABLE& cable, const OXGPOINT3D& at) {
-                    const bool write =
-                        _XSICABLETEXTMODE == KCABLETEXTALWAYS ||
-                        (_XSICABLETEXTMODE == KCABLETEXTONCHANGE && cable._XCCABLETYPE != previousCableType);
+                    const bool write = _XSICABLETEXTMODE == KCABLETEXTALWAYS ||
+                                       (_XSICABLETEXTMODE == KCABLETEXTONCHANGE &&
+                                        cable._XCCABLETYPE != previousCableType);
                     if (write) {
                         if (!cable._XAADDCABLES.empty()) {
                             (void)TEXTOUT(file, {at._XFX + distCableTextX, at._XFY + 2 * distCableTextY + t},
@@ -205,8 +205,9 @@ bool OXDIAG::GEN(const classification::OYOSYSTEM& system, int depth, QWidget* ow
                                                 : std::vector<OXDIAGLINEPTR>{};
                         for (int j = 1; j <= obj._XSIMAXX; ++j) {
                             if (j > 1) rr._XFX += 4 * s;
-                            const OXDIAGLINEPTR line =
-                                static_cast<std::size_t>(j) <= cells.size() ? cells[static_cast<std::size_t>(j - 1)] : nullptr;
+                            const OXDIAGLINEPTR line = static_cast<std::size_t>(j) <= cells.size()
+                                                           ? cells[static_cast<std::size_t>(j - 1)]
+                                                           : nullptr;
                             if (!line || line->_XAOBJECTS.empty()) continue;
                             const auto& sub = line->_XAOBJECTS.front();
                             const std::string subDwg = symbolFile(sub->GETPROPVALUE(objects::OXI::KPROPSYMOZ));
@@ -234,7 +235,8 @@ bool OXDIAG::GEN(const classification::OYOSYSTEM& system, int depth, QWidget* ow
                             }
                             OXGPOINT3D e(rr._XFX, rr._XFY - s / 2);
                             static const OXDIAGCABLE noCable("", "");
-                            n = GENSUBLINE(file, feed, e, m, n, line->_XACABLES.empty() ? noCable : *line->_XACABLES.front());
+                            n = GENSUBLINE(file, feed, e, m, n,
+                                           line->_XACABLES.empty() ? noCable : *line->_XACABLES.front());
                             ++m;
                         }
                     }
@@ -296,9 +298,9 @@ bool OXDIAG::GEN(const classification::OYOSYSTEM& system, int depth, QWidget* ow
             if (!f->_XCLINE.empty()) {
                 LAYEROUT(file, _XCLAYERVERTTEXT);
                 if (!_XLWIRING) {
-                    const std::string text = f->_XCLINETEXT.empty()
-                                                 ? common::trimSpaces(f->_XCLINE)
-                                                 : common::trimSpaces(f->_XCLINETEXT) + " / " + common::trimSpaces(f->_XCLINE);
+                    const std::string text = f->_XCLINETEXT.empty() ? common::trimSpaces(f->_XCLINE)
+                                                                    : common::trimSpaces(f->_XCLINETEXT) + " / " +
+                                                                          common::trimSpaces(f->_XCLINE);
                     (void)TEXTOUT(file, {c * w - t, yc}, text, t, 0, true);
                 }
             }

@@ -4,10 +4,10 @@
 
 #include <ctime>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "boards/schematic/rvvislinks.h"
 #include "common/date.h"
 #include "common/strings.h"

@@ -14,7 +14,7 @@
 namespace tamo::gui {
 class ImageList;
 class ListView;
-}
+}  // namespace tamo::gui
 namespace tamo::objects {
 class OXIOBJECT;
 }

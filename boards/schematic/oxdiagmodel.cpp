@@ -74,7 +74,8 @@ OXDIAGOBJECT& OXDIAGOBJECT::ADDCONNECTION(const OXDIAGCABLEPTR& cable, const OXD
     const std::string handle = GETUNIQUEHANDLE();
     auto sub = std::make_shared<OXDIAGLINE>(0, "SubLine", "Intern", handle);
     sub->ADDCONNECTION(cable, to, handle, nullptr);
-    sub->_XCSORTKEY = diagPadded(to->GETPROPVALUE(OXI::KPROPOB3OZ), 20) + diagPadded(to->GETPROPVALUE(OXI::KPROPSYMOZ), 20);
+    sub->_XCSORTKEY = diagPadded(to->GETPROPVALUE(OXI::KPROPOB3OZ), 20) +
+                      diagPadded(to->GETPROPVALUE(OXI::KPROPSYMOZ), 20);
     sub->_XOROOTOBJECT = this;
     _XASTACKEDLINES.push_back(std::move(sub));
     return *this;
@@ -344,8 +345,10 @@ OXDIAGUVS& OXDIAGUVS::PURGE(const std::vector<std::string>& forceSubdiag) {
         const int type = o.GETUVTYPE();
         const bool stays = type == OXI::KUVTYPEUV || type == OXI::KUVTYPESUB || _XAUVS[i]->_XALINEOZS.size() > 1 ||
                            (!o.GETPROPVALUE(OXI::KPROPCMUV).empty() && o.GETPROPVALUE(OXI::KPROPCMLINK).empty());
-        if (stays) _XAUVS[i]->_XILEVEL = 1;
-        else _XAUVS.erase(_XAUVS.begin() + static_cast<std::ptrdiff_t>(i));
+        if (stays)
+            _XAUVS[i]->_XILEVEL = 1;
+        else
+            _XAUVS.erase(_XAUVS.begin() + static_cast<std::ptrdiff_t>(i));
     }
     for (std::size_t i = _XAUVS.size(); i-- > 1;) {
         const std::string key = symbolKeyOf(*_XAUVS[i]->_XOOBJECT);

@@ -79,8 +79,8 @@ bool OXDIAG::INSERTOUT(OXDIAGCADFILE& file, const OXGPOINT3D& at, const std::str
     return true;
 }
 
-bool OXDIAG::SYMOUT(OXDIAGCADFILE& file, const OXGPOINT3D& at, const std::string& symbolFile, double size,
-                    bool frame, const std::string& frameName) const {
+bool OXDIAG::SYMOUT(OXDIAGCADFILE& file, const OXGPOINT3D& at, const std::string& symbolFile, double size, bool frame,
+                    const std::string& frameName) const {
     file.begin("[FITINSERT]");
     file.value(at);
     file.value(symbolFile);

@@ -215,8 +215,8 @@ void OXDIAGOUTDIALOG::MODECONTROLS() {
     depth.setEnabled(false);
     control("PBWIRINGOPTIONS")->setEnabled(checked(*this, "RBWIRING"));
     const bool cumulated = checked(*this, "RBCUM") || checked(*this, "RBCUMZONE");
-    for (const char* name : {"CBTEXT1", "CBTEXT2", "CBTEXT3", "CBTEXT4", "CBCABLENO", "RBCABLEALWAYS",
-                             "RBCABLEONCHANGE", "RBCABLENONE"})
+    for (const char* name :
+         {"CBTEXT1", "CBTEXT2", "CBTEXT3", "CBTEXT4", "CBCABLENO", "RBCABLEALWAYS", "RBCABLEONCHANGE", "RBCABLENONE"})
         control(name)->setEnabled(!cumulated);
     control("CBZONES")->setEnabled(!cumulated || checked(*this, "RBCUMZONE"));
 }

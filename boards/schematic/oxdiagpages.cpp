@@ -271,7 +271,8 @@ bool OXDIAG::ISDIRECTLINIKTARGET(const std::string& symbolNumber) const {
 }
 
 int OXDIAG::TRANSFORMLINEVAL(int row) const {
-    return row + static_cast<int>(std::count_if(_XASKIPLINES.begin(), _XASKIPLINES.end(), [&](int s) { return s <= row; }));
+    return row +
+           static_cast<int>(std::count_if(_XASKIPLINES.begin(), _XASKIPLINES.end(), [&](int s) { return s <= row; }));
 }
 
 int OXDIAG::GETFIRSTPAGELINE(int page) const {

@@ -200,8 +200,9 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
                     int extra = 0;
                     if (selectedIsRoot && object) {
                         extra = object->_XSIMAXX / 2;
-                        const OXDIAGCABLEPTR nextCable =
-                            idx < static_cast<int>(line->_XACABLES.size()) ? line->_XACABLES[idx] : cable;
+                        const OXDIAGCABLEPTR nextCable = idx < static_cast<int>(line->_XACABLES.size())
+                                                             ? line->_XACABLES[idx]
+                                                             : cable;
                         for (int e = 1; e <= extra; ++e) {
                             const auto spread = INSERTFIELD(currentRow, col + e);
                             spread->_XOCABLE = nextCable;

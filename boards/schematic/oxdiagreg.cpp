@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "boards/schematic/oxdiag.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"

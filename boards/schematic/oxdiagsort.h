@@ -11,7 +11,6 @@
 #include "boards/schematic/oxdiagmodel.h"
 #include "platform/gui/controls.h"
 
-
 namespace tamo::boards::schematic {
 
 // One placed line as the line order shows it.

@@ -46,8 +46,9 @@ bool RVVIS::ADDVISDATA(const std::string& text) {
 }
 
 bool RVVIS::SORT() {
-    std::stable_sort(blocks_.begin(), blocks_.end(),
-                     [](const std::string& a, const std::string& b) { return rvVisBlockDrawing(a) < rvVisBlockDrawing(b); });
+    std::stable_sort(blocks_.begin(), blocks_.end(), [](const std::string& a, const std::string& b) {
+        return rvVisBlockDrawing(a) < rvVisBlockDrawing(b);
+    });
     return true;
 }
 
@@ -55,8 +56,10 @@ RVVISDIALOG::RVVISDIALOG(QWidget* owner, bool calledByCad, RVVIS& list)
     : owner_(owner), calledByCad_(calledByCad), list_(list) {}
 
 void RVVISDIALOG::SHOW() {
-    if (rvVisLinksSlot().show) rvVisLinksSlot().show(owner_, calledByCad_, list_, caption_);
-    else app::NOTIMPLEMENTED(app::handleOf(owner_));
+    if (rvVisLinksSlot().show)
+        rvVisLinksSlot().show(owner_, calledByCad_, list_, caption_);
+    else
+        app::NOTIMPLEMENTED(app::handleOf(owner_));
 }
 
 }  // namespace tamo::boards::schematic

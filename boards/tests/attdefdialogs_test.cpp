@@ -3,9 +3,9 @@
 
 #include <QDialog>
 
+#include "app/values/exchangefile.h"
 #include "boards/oxvattdefdlg.h"
 #include "boards/schematicdata.h"
-#include "app/values/exchangefile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

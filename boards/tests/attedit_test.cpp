@@ -5,10 +5,10 @@
 #include <QDialog>
 
 #include "app/ui/oxlv.h"
+#include "app/values/exchangefile.h"
 #include "boards/oxattribs.h"
 #include "boards/oxattvals.h"
 #include "boards/oxvattedit.h"
-#include "app/values/exchangefile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -90,8 +90,8 @@ protected:
         data.master = proj + "/master";
         data.project = proj;
         std::filesystem::create_directories(data.master);
-        data.defs = {editDef(1000, "Stromkreis", 1), editDef(1008, "Klemme", 0), editDef(1070, "BMKZ", 2),
-                     editDef(1200, "Typ", 4),        editDef(1280, "Detail", 5), editDef(1300, "Intern", 0, false),
+        data.defs = {editDef(1000, "Stromkreis", 1),   editDef(1008, "Klemme", 0), editDef(1070, "BMKZ", 2),
+                     editDef(1200, "Typ", 4),          editDef(1280, "Detail", 5), editDef(1300, "Intern", 0, false),
                      editDef(1080, "Sammelschiene", 1)};
         setSchematicData(&data);
         installAttEditDialogs();
@@ -275,8 +275,8 @@ TEST_F(AttEdit, DetailSymbolsComeFromTheDetailsFolder) {
         d.PBBROWSE();
         EXPECT_EQ(d.get<gui::Edit>("SLEVAL").text(), "X");
     }
-    EXPECT_EQ(data.starts, (std::vector<std::string>{"1P:/lib/1P/Details/", "1P:/lib/1P/Details/", "1P:/lib/1P/Details/KL4",
-                                                     "1P:/lib/1P/Details/X"}));
+    EXPECT_EQ(data.starts, (std::vector<std::string>{"1P:/lib/1P/Details/", "1P:/lib/1P/Details/",
+                                                     "1P:/lib/1P/Details/KL4", "1P:/lib/1P/Details/X"}));
     EXPECT_EQ(host.lastDetail(), "KL4");
 }
 
@@ -322,7 +322,6 @@ TEST_F(AttEdit, TerminalsFollowTheReceivedPhaseAndOkTheChosenOne) {
     EXPECT_EQ(d.resultsToSend(),
               (std::vector<std::string>{"|L2|3|SV1|", "1000", "3", "1008", "3L1", "1012", "3N", "1070", "3F1"}));
 }
-
 
 TEST_F(AttEdit, LabellingRemembersTheNextCircuitAndTheBusbar) {
     {

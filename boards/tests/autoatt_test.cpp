@@ -52,8 +52,8 @@ class History : public board_test::BoardEnv {
 protected:
     void SetUp() override {
         BoardEnv::SetUp();
-        defs = std::make_shared<OXATTDEFS>(std::vector<OXATTDEF>{
-            histDef(1027, 2), histDef(1040, 1), histDef(1041, 0), histDef(1042, 2, true)});
+        defs = std::make_shared<OXATTDEFS>(
+            std::vector<OXATTDEF>{histDef(1027, 2), histDef(1040, 1), histDef(1041, 0), histDef(1042, 2, true)});
     }
     OXATTRIB attrib(int code, const std::string& value) {
         OXATTRIB a(std::to_string(code), value);
@@ -155,9 +155,8 @@ TEST_F(History, CreatedTablesAsOtherProgramsReadThem) {
         "for f in t.fields))\n";
     for (const std::string& file : {projectTable(), (md / "OXATTV.DBF").string()}) {
         EXPECT_TRUE(stdfs::exists(stdfs::path(file).replace_extension(".NTX"))) << file;
-        EXPECT_EQ(readback::python(script, {file}, false).out,
-                  std::to_string(dbf::languageByte(cp::CodePage::CP850)) +
-                      " ATTCODE N 4 0 ATTVAL C 40 0 LASTVAL L 1 0\n")
+        EXPECT_EQ(readback::python(script, {file}, false).out, std::to_string(dbf::languageByte(cp::CodePage::CP850)) +
+                                                                   " ATTCODE N 4 0 ATTVAL C 40 0 LASTVAL L 1 0\n")
             << file;
     }
 }
@@ -246,8 +245,8 @@ protected:
         settings = std::make_unique<OXVSETTINGS>();
         settings->_XCPAGEPREFIX = "Bl.";
         std::vector<OXATTDEF> d;
-        for (int code : {1000, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1027, 1070, 1071, 1079, 1080, 1081,
-                         1082, 1083, 1132, 1133})
+        for (int code : {1000, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1027, 1070, 1071, 1079, 1080, 1081, 1082,
+                         1083, 1132, 1133})
             d.push_back(histDef(code, 2));
         d.push_back(histDef(1040, 2, false, true));
         d.push_back(histDef(1041, 2, false, true));
@@ -280,11 +279,10 @@ TEST_F(Rules, EquipmentIdentifiers) {
         int rc;
     };
     const std::vector<int> codes = {1070, 1071, 1070, 1072};
-    for (const Case& c : {Case{1, "3", "SV1", {"3F1", "3K1", "3F2", "x"}, 0},
-                          Case{3, "3", "SV1", {"3F1", "3K", "3F2", "x"}, 0},
-                          Case{2, "3", "SV1", {"SV1F3", "SV1K3", "SV1F3", "x"}, 0},
-                          Case{4, "3", "SV1", {"x", "x", "x", "x"}, 0}, Case{1, "", "SV1", {"x", "x", "x", "x"}, -1},
-                          Case{1, "3", "", {"x", "x", "x", "x"}, -1}}) {
+    for (const Case& c :
+         {Case{1, "3", "SV1", {"3F1", "3K1", "3F2", "x"}, 0}, Case{3, "3", "SV1", {"3F1", "3K", "3F2", "x"}, 0},
+          Case{2, "3", "SV1", {"SV1F3", "SV1K3", "SV1F3", "x"}, 0}, Case{4, "3", "SV1", {"x", "x", "x", "x"}, 0},
+          Case{1, "", "SV1", {"x", "x", "x", "x"}, -1}, Case{1, "3", "", {"x", "x", "x", "x"}, -1}}) {
         settings->_XSIKLEMMENBEZ = static_cast<std::int16_t>(c.scheme);
         OXATTRIBS l = list(codes);
         for (const auto& a : l.list()) a->_XCVALUE = "x";
@@ -294,7 +292,9 @@ TEST_F(Rules, EquipmentIdentifiers) {
         OXAUTOATTSERVER server(v, &l, settings.get(), nullptr);
         OXAUTOATTMETHODBMKZ rule(server);
         EXPECT_EQ(rule._XSIRC, c.rc) << c.scheme << c.circuit << c.busbar;
-        if (rule._XSIRC == 0) { EXPECT_TRUE(rule.INVOKE()); }
+        if (rule._XSIRC == 0) {
+            EXPECT_TRUE(rule.INVOKE());
+        }
         EXPECT_EQ(values(l), c.values) << c.scheme << c.circuit << c.busbar;
     }
     // A second run of the same rule object counts on.
@@ -360,11 +360,21 @@ TEST_F(Rules, InternalCrossSection) {
         std::vector<std::string> errors;
     };
     for (const Case& c : {
-             Case{{1040, 1041, 1042, 1027}, "1040\r\nB16\r\n1041\r\nC32\r\n1042\r\n3x2,5\r\n", true, "6 mm2", {"<clear>"}},
+             Case{{1040, 1041, 1042, 1027},
+                  "1040\r\nB16\r\n1041\r\nC32\r\n1042\r\n3x2,5\r\n",
+                  true,
+                  "6 mm2",
+                  {"<clear>"}},
              Case{{1040, 1027}, "1040\r\nB16\r\n", true, "2,5 mm2", {"<clear>"}},
-             Case{{1000, 1027}, "1000\r\n40\r\n1027\r\nold\r\n", false, "old",
+             Case{{1000, 1027},
+                  "1000\r\n40\r\n1027\r\nold\r\n",
+                  false,
+                  "old",
                   {"Kann max. Gerätedimension nicht ermitteln"}},
-             Case{{1040, 1027}, "1040\r\nD40A\r\n1027\r\nold\r\n", false, "old",
+             Case{{1040, 1027},
+                  "1040\r\nD40A\r\n1027\r\nold\r\n",
+                  false,
+                  "old",
                   {"Kann internen Leiterquerschnitt für <40> nicht ermitteln."}},
          }) {
         OXATTRIBS l = list(c.codes, c.stored);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/lang_testenv.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/tests/lang_testenv.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "classification/oyobs.h"
@@ -38,8 +38,10 @@ inline const char* kOxvIni =
 struct Item {
     std::string oz, descr, shortcut{};
 };
-inline const std::vector<Item> kItems = {{"001", "UV 1", "UV1"},        {"00101", "SS 1", "S1"},
-                                         {"0010101", "SS 1.1", "S11"}, {"00102", "SS 2", "S2"},
+inline const std::vector<Item> kItems = {{"001", "UV 1", "UV1"},
+                                         {"00101", "SS 1", "S1"},
+                                         {"0010101", "SS 1.1", "S11"},
+                                         {"00102", "SS 2", "S2"},
                                          {"002", "UV 2", "UV2"}};
 
 struct Circuit {
@@ -61,8 +63,8 @@ struct FakeSymbol {
     std::int16_t kind;
     std::int16_t poles;
     std::vector<int> codes;
-    int size = 0;     // width in millimetres
-    int distL1 = 0;   // distance to the L1 phase symbol
+    int size = 0;    // width in millimetres
+    int distL1 = 0;  // distance to the L1 phase symbol
 };
 
 class FakeSymbolData : public tamo::boards::OXVDATA {
@@ -72,8 +74,7 @@ public:
     tamo::boards::OXVSYMBOLDATAPTR GETSYMBOLDATA(const std::string& path, bool) override {
         asked.push_back(path);
         for (const auto& [name, s] : symbols_) {
-            if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0)
-                continue;
+            if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) continue;
             auto d = std::make_shared<tamo::boards::OXVSYMBOLDATA>();
             d->_XSISS = s.kind;
             d->_XSIPOLE = s.poles;
@@ -191,7 +192,7 @@ inline void writeSymbolData(const std::string& lib, const std::map<std::string, 
 class FakeSchematicData : public tamo::boards::SCHEMATICDATALINKS {
 public:
     std::unique_ptr<tamo::boards::OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className,
-                                                                   tamo::boards::AUTOATTCLIENT& client) override {
+                                                                     tamo::boards::AUTOATTCLIENT& client) override {
         methods.push_back(className);
         if (className == "OXAUTOATTMETHODDEFAULTS") return std::make_unique<FakeDefaults>(client, defaults);
         return SCHEMATICDATALINKS::makeAutoAttMethod(className, client);
@@ -204,12 +205,10 @@ public:
         return d;
     }
     std::shared_ptr<tamo::boards::OXATTDEFS> makeAttDefs() override {
-        std::vector<tamo::boards::OXATTDEF> defs = {attDef(1000, "Stromkreis", false, true),
-                                                    attDef(1001, "Ziel", false, true),
-                                                    attDef(1079, "Ziel-SS", true, false),
-                                                    attDef(1080, "SS", true, false),
-                                                    attDef(1082, "Blatt vor", true, false),
-                                                    attDef(1083, "Blatt nach", true, false)};
+        std::vector<tamo::boards::OXATTDEF> defs = {
+            attDef(1000, "Stromkreis", false, true), attDef(1001, "Ziel", false, true),
+            attDef(1079, "Ziel-SS", true, false),    attDef(1080, "SS", true, false),
+            attDef(1082, "Blatt vor", true, false),  attDef(1083, "Blatt nach", true, false)};
         return std::make_shared<tamo::boards::OXATTDEFS>(defs);
     }
     std::shared_ptr<tamo::boards::OXATTVALS> makeAttVals() override { return history; }
@@ -317,10 +316,14 @@ protected:
             for (const auto& n : names) {
                 if (!row.empty()) row += "|";
                 const auto& f = t.field(t.fieldPos(n));
-                if (f.type == 'M') row += t.getMemo(n);
-                else if (f.type == 'N') row += std::to_string(static_cast<long long>(t.getNumber(n)));
-                else if (f.type == 'L') row += t.getLogical(n) ? "T" : "F";
-                else row += t.getString(n, true);
+                if (f.type == 'M')
+                    row += t.getMemo(n);
+                else if (f.type == 'N')
+                    row += std::to_string(static_cast<long long>(t.getNumber(n)));
+                else if (f.type == 'L')
+                    row += t.getLogical(n) ? "T" : "F";
+                else
+                    row += t.getString(n, true);
             }
             out.push_back(row);
         }

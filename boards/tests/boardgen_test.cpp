@@ -10,8 +10,8 @@
 #include "board_fixture.h"
 #include "boards/boardgen.h"
 #include "boards/oxvgtypes.h"
-#include "common/strings.h"
 #include "cables/oxcmcable.h"
+#include "common/strings.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
@@ -63,7 +63,8 @@ protected:
         BoardEnv::TearDown();
     }
     std::shared_ptr<OXVGREC> record(const std::string& art, const std::string& dim, int circuit, int iss = 0) {
-        auto r = std::make_shared<OXVGREC>(types, cmBoard, nullptr, art, dim, circuit, "0090" + std::to_string(circuit));
+        auto r = std::make_shared<OXVGREC>(types, cmBoard, nullptr, art, dim, circuit,
+                                           "0090" + std::to_string(circuit));
         r->_XISS = iss;
         if (!art.empty()) {
             tamo::cables::OXCMCABLE c;
@@ -79,9 +80,10 @@ protected:
         if (!t.open(proj + "/UVDATA1P.DBF", tamo::dbf::Share::Shared)) return out;
         for (bool ok = t.goTop(); ok && !t.eof(); ok = t.skip()) {
             if (t.deleted()) continue;
-            out.push_back({tamo::common::rtrimSpaces(t.getString("OBOZ1")), t.getString("OBOZ3", true), t.getString("FNAME", true),
-                           t.getString("PHASE", true), t.getString("SYM1", true), t.getString("OZI", true),
-                           t.getMemo("ATTVALS"), static_cast<int>(t.getNumber("STRKRNR")), t.getNumber("KW")});
+            out.push_back({tamo::common::rtrimSpaces(t.getString("OBOZ1")), t.getString("OBOZ3", true),
+                           t.getString("FNAME", true), t.getString("PHASE", true), t.getString("SYM1", true),
+                           t.getString("OZI", true), t.getMemo("ATTVALS"), static_cast<int>(t.getNumber("STRKRNR")),
+                           t.getNumber("KW")});
         }
         return out;
     }
@@ -94,8 +96,8 @@ TEST_F(BoardGen, ThreePhaseByTheDimensionText) {
     const struct {
         const char* dim;
         bool three;
-    } cases[] = {{"5x1,5", true}, {"4x16", true}, {"3x95/50", true}, {"14x1,5", true},
-                 {"3x1,5", false}, {"", false},   {"5 x 1,5", false}, {"3X2,5", false}};
+    } cases[] = {{"5x1,5", true},  {"4x16", true}, {"3x95/50", true},  {"14x1,5", true},
+                 {"3x1,5", false}, {"", false},    {"5 x 1,5", false}, {"3X2,5", false}};
     for (const auto& c : cases) EXPECT_EQ(record("NYM", c.dim, 1)->_XL3P, c.three) << c.dim;
 }
 

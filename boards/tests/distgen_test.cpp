@@ -12,13 +12,13 @@
 #include "app/values/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/distgen.h"
-#include "results/oxmdistgen.h"
 #include "cables/oxcmcable.h"
 #include "common/strings.h"
 #include "data/stationid.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "results/oxmdistgen.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ std::string distGenPngDir() {
 class FakeGenOwner : public UVGENOWNER {
 public:
     QWidget* ownerWindow() override { return nullptr; }
-    bool VGEN(const std::shared_ptr<classification::OYOBS>&, tamo::cables::OXVGRECS& records, const std::vector<classification::OYOBPTR>& chosen,
-              std::vector<classification::OYOBPTR>&, bool deleteEmpty) override {
+    bool VGEN(const std::shared_ptr<classification::OYOBS>&, tamo::cables::OXVGRECS& records,
+              const std::vector<classification::OYOBPTR>& chosen, std::vector<classification::OYOBPTR>&,
+              bool deleteEmpty) override {
         deleteFlags.push_back(deleteEmpty);
         if (!answer) return false;
         auto types = std::make_shared<tamo::cables::OXVGTYPES>();
@@ -80,7 +81,8 @@ protected:
         ASSERT_TRUE(tamo::data::CHECKKXOBS(file));
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
-        for (const auto& [oz, d] : std::vector<std::pair<std::string, std::string>>{{"001", "UV 1"}, {"00101", "SS"}, {"002", "UV 7"}}) {
+        for (const auto& [oz, d] :
+             std::vector<std::pair<std::string, std::string>>{{"001", "UV 1"}, {"00101", "SS"}, {"002", "UV 7"}}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", "001" + oz));
             EXPECT_TRUE(t.putString("DESCR", d));
@@ -97,9 +99,7 @@ protected:
     std::string semaphoreValue() {
         return tamo::app::OYINIFILE(proj + "/OXLOCK.INI").GETSTRINGVALUE("Semaphores", "DISTGEN");
     }
-    void exclusive() {
-        writeOxvIni(std::string(board_test::kOxvIni) + "[GENERATOR]\r\nExclusive=1\r\n");
-    }
+    void exclusive() { writeOxvIni(std::string(board_test::kOxvIni) + "[GENERATOR]\r\nExclusive=1\r\n"); }
     classification::OYOSYSTEMPTR cmSystem;
     std::shared_ptr<classification::OYOBS> cm;
     FakeGenOwner owner;
@@ -133,7 +133,8 @@ TEST_F(DistGen, GenerationAsksWithTheCountAndCreatesTheBoard) {
     gui::test::queueAnswer(gui::IDYES);
     dlg.PBGEN();
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "2 Stromkreise generiert.\r\nStromkreise in Verteiler-Manager übertragen ?");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "2 Stromkreise generiert.\r\nStromkreise in Verteiler-Manager übertragen ?");
     EXPECT_NE(gui::test::shownBoxes()[0].caption.find("Anfrage"), std::string::npos);
     EXPECT_EQ(owner.errorsShown, 1);
     EXPECT_EQ(owner.deleteFlags, std::vector<bool>{false});

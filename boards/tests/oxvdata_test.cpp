@@ -53,7 +53,8 @@ protected:
                 r += "|" + std::to_string(static_cast<int>(t.getNumber(f)));
             r += t.getLogical("CYCLE") ? "|T|" : "|F|";
             for (int n = 1; n <= 100; ++n)
-                if (const int code = static_cast<int>(t.getNumber("TEXT" + std::to_string(n)))) r += std::to_string(n) + "=" + std::to_string(code) + " ";
+                if (const int code = static_cast<int>(t.getNumber("TEXT" + std::to_string(n))))
+                    r += std::to_string(n) + "=" + std::to_string(code) + " ";
             out.push_back(r);
         }
         return out;
@@ -90,8 +91,8 @@ TEST_F(SymbolData, LookupCreatesTheDefaultRecord) {
     // The trace of one lookup.
     trace.lines.clear();
     data->GETSYMBOLDATA(lib1 + "/Abgang/LS1", true);
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{"Seek: 1P\\ABGANG\\LS1", "Check: 1P\\ABGANG\\LS1" +
-                                                                              std::string(120 - 11, ' ')}));
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"Seek: 1P\\ABGANG\\LS1",
+                                                     "Check: 1P\\ABGANG\\LS1" + std::string(120 - 11, ' ')}));
     trace.lines.clear();
     data->GETSYMBOLDATA(lib1 + "/Abgang/LS7", true);
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"Seek: 1P\\ABGANG\\LS7", "NOT FOUND !!!"}));
@@ -177,10 +178,10 @@ TEST_F(SymbolData, NamesAndLists) {
     EXPECT_EQ(n._XCSYMBOLNAME, "\\Abgang\\LS1");
     EXPECT_EQ(OXVSYMBOLNAME("XX", "/a/b.DWG")._XCSYMBOLPATH, "");
 
-    gui::Dialog dlg(nullptr, std::make_shared<gui::DialogResource>(gui::parseDialogResource(
-                                 "DIALOG CBTEST 0 0 200 120 \"t\"\nFONT \"MS Sans Serif\" 8\n"
-                                 "100 COMBOBOX CB \"\" 2 2 100 100\n",
-                                 "CBTEST.dlg")));
+    gui::Dialog dlg(nullptr, std::make_shared<gui::DialogResource>(
+                                 gui::parseDialogResource("DIALOG CBTEST 0 0 200 120 \"t\"\nFONT \"MS Sans Serif\" 8\n"
+                                                          "100 COMBOBOX CB \"\" 2 2 100 100\n",
+                                                          "CBTEST.dlg")));
     auto& cb = dlg.get<gui::ComboBox>("CB");
     auto items = [&] {
         std::string out;

@@ -40,9 +40,7 @@ protected:
         return tamo::fs::readFile((md / "OXV.INI.R4.3").string()).value_or("") +
                tamo::fs::readFile((md / "OXV.INI").string()).value_or("");
     }
-    static void set(gui::Dialog& d, const char* name, const std::string& text) {
-        d.get<gui::Edit>(name).setText(text);
-    }
+    static void set(gui::Dialog& d, const char* name, const std::string& text) { d.get<gui::Edit>(name).setText(text); }
     static std::string errorLine(gui::Dialog& d) { return d.control("ERRMSG")->caption(); }
     std::string before;
 };
@@ -112,8 +110,8 @@ TEST_F(ClassDialogs, CancelAfterNewEditAndDeleteLeavesTheFileUnchanged) {
 }
 
 TEST_F(ClassDialogs, DeletingTheOnlyEntryDisablesEditAndDelete) {
-    std::string ini = tamo::fs::readFile(std::string(TAMO_SOURCE_DIR) + "/boards/tests/fixtures/OXV_CLASSES.INI")
-                          .value_or("");
+    std::string ini =
+        tamo::fs::readFile(std::string(TAMO_SOURCE_DIR) + "/boards/tests/fixtures/OXV_CLASSES.INI").value_or("");
     ini.replace(ini.find("Types=4"), 7, "Types=1");
     writeOxvIni(std::string(board_test::kOxvIni) + ini);
     OXVGDIALOG dlg(nullptr, false);

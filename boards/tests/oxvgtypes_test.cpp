@@ -2,8 +2,6 @@
 // load of a placed device through the program's own classes.
 #include <gtest/gtest.h>
 
-#include "platform/gui/messagebox.h"
-#include "platform/gui/testdriver.h"
 #include "app/values/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/oxvgtypes.h"
@@ -12,6 +10,8 @@
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 namespace {
 

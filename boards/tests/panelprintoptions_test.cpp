@@ -69,9 +69,8 @@ TEST_F(PanelPrintOptionsTest, RegistryAnswersTheInputsAfterOkAndNothingAfterCanc
     EXPECT_EQ(ok->status, 0);
     EXPECT_EQ(ok->results.at("_XCREVISION").textOr(), "C2");
     EXPECT_EQ(ok->results.at("_XDDATE").date(), tamo::Date::today());
-    drv::onDialog("PANELPRINTOPTIONSDIALOG", [](ppogui::Dialog& d) {
-        static_cast<PANELPRINTOPTIONSDIALOG&>(d).PBCANCEL();
-    });
+    drv::onDialog("PANELPRINTOPTIONSDIALOG",
+                  [](ppogui::Dialog& d) { static_cast<PANELPRINTOPTIONSDIALOG&>(d).PBCANCEL(); });
     const auto cancelled = tamo::app::showLaterDialog("PANELPRINTOPTIONSDIALOG", {});
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->status, 2);

@@ -55,9 +55,9 @@ protected:
     }
     void systemsFile(bool thirdWithPanels) {
         // The cable manager's settings file is read in its release's copy.
-        lang_test::writeAll(md / ("OXCM.INI" + tamo::app::OYINIFILE::releaseSuffix(
-                                                   tamo::app::OYDEFAULTS::GETVERSIONSTRING())),
-                            panelSelectSystems(thirdWithPanels));
+        lang_test::writeAll(
+            md / ("OXCM.INI" + tamo::app::OYINIFILE::releaseSuffix(tamo::app::OYDEFAULTS::GETVERSIONSTRING())),
+            panelSelectSystems(thirdWithPanels));
         tamo::profile::clearCache();
     }
     // Items of a system (1: 005, 2: 006 of the fixture's definitions) stored in the structure table.
@@ -161,15 +161,17 @@ TEST_F(PanelSelectTest, WithoutPanelsOrPanelSystemsOnlyCancelRemains) {
         int entries;
     } cases[] = {
         {"a panel system without panels", nullptr, 1},
-        {"no system with panel data", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n"
-                                      "Descr=Data\r\n", 0},
+        {"no system with panel data",
+         "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n"
+         "Descr=Data\r\n",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.systems) {
-            lang_test::writeAll(md / ("OXCM.INI" + tamo::app::OYINIFILE::releaseSuffix(
-                                                       tamo::app::OYDEFAULTS::GETVERSIONSTRING())),
-                                c.systems);
+            lang_test::writeAll(
+                md / ("OXCM.INI" + tamo::app::OYINIFILE::releaseSuffix(tamo::app::OYDEFAULTS::GETVERSIONSTRING())),
+                c.systems);
             tamo::profile::clearCache();
         }
         PANELSELECTDIALOG d(nullptr, false);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/lang_testenv.h"
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
-#include "app/tests/lang_testenv.h"
 #include "boards/schematic/oxdiag.h"
 #include "data/stationid.h"
 #include "platform/dbf/dbf.h"

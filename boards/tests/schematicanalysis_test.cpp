@@ -35,7 +35,9 @@ std::string device(const std::string& handle, const std::string& sym = kLightSym
                    std::vector<std::pair<int, std::string>> props = {}) {
     return objectMemo(handle, sym, std::move(props));
 }
-std::string transition(const std::string& handle) { return objectMemo(handle, "00299010001", {{OXI::KPROPCMLINK, "T"}}); }
+std::string transition(const std::string& handle) {
+    return objectMemo(handle, "00299010001", {{OXI::KPROPCMLINK, "T"}});
+}
 
 std::string h(const sch::OXDIAGOBJECT& o) { return o.GETPROPVALUE(OXI::KPROPCADHANDLE); }
 
@@ -59,8 +61,8 @@ void dumpLine(std::ostream& out, const sch::OXDIAGLINE& line, const std::string&
         << (line._XOROOTOBJECT ? " on=" + h(*line._XOROOTOBJECT) + " key='" + line._XCSORTKEY + "'" : std::string())
         << "\n";
     for (const auto& c : line._XACABLES)
-        out << indent << "  CABLE " << c->_XCKNR << " '" << c->_XCCABLETYPE << "' art='" << c->_XCKABELART
-            << "' dim='" << c->_XCKABELDIM << "' add=" << c->_XAADDCABLES.size() << " kid=" << c->_XCKID << "\n";
+        out << indent << "  CABLE " << c->_XCKNR << " '" << c->_XCCABLETYPE << "' art='" << c->_XCKABELART << "' dim='"
+            << c->_XCKABELDIM << "' add=" << c->_XAADDCABLES.size() << " kid=" << c->_XCKID << "\n";
     for (const auto& o : line._XAOBJECTS) dumpObject(out, *o, indent + "  ");
 }
 
@@ -127,9 +129,7 @@ std::vector<KlRow> goldenRows() {
 
 class SchematicAnalysis : public SchematicEnv {
 protected:
-    std::string golden() const {
-        return std::string(TAMO_FIXTURES_DIR) + "/schematic_model.txt";
-    }
+    std::string golden() const { return std::string(TAMO_FIXTURES_DIR) + "/schematic_model.txt"; }
     std::string schemIni() const { return (md / "OXSCHEM.INI").string(); }
     std::vector<std::string> keysOf(const std::string& section) {
         std::vector<std::string> keys;
@@ -137,8 +137,10 @@ protected:
         std::istringstream in(lang_test::readAll(schemIni()));
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line.front() == '[') current = line;
-            else if (current == "[" + section + "]" && line.find('=') != std::string::npos) keys.push_back(line);
+            if (!line.empty() && line.front() == '[')
+                current = line;
+            else if (current == "[" + section + "]" && line.find('=') != std::string::npos)
+                keys.push_back(line);
         }
         return keys;
     }
@@ -148,13 +150,13 @@ TEST_F(SchematicAnalysis, SettingsOfAnOverviewAreWrittenBackWithTheirDefaults) {
     lang_test::writeAll(schemIni(), "[Other]\r\nKey=1\r\n");
     auto g = generator();
     g->GETSETTINGS();
-    EXPECT_EQ(keysOf("Format"),
-              (std::vector<std::string>{"SizeText=1.8", "SizeCol=55", "SizeRow=40", "SymTextOffsetX=0",
-                                        "SymTextOffsetY=0", "SizeHeaderText=3.5", "SymSym=8", "DistCableTextX=15",
-                                        "DistCableTextY=0.9", "SublineOffsetX=1", "SublineOffsetY=1",
-                                        "SublineOffsetText=0.5"}));
-    EXPECT_EQ(keysOf("Layer"), (std::vector<std::string>{"Symbol=GER", "Symbol_Label=GER_TEXT", "Cable=KABEL",
-                                                         "Cable_Label=KABEL_TEXT", "Dist=VERT", "Dist_Label=VERT_TEXT"}));
+    EXPECT_EQ(keysOf("Format"), (std::vector<std::string>{
+                                    "SizeText=1.8", "SizeCol=55", "SizeRow=40", "SymTextOffsetX=0", "SymTextOffsetY=0",
+                                    "SizeHeaderText=3.5", "SymSym=8", "DistCableTextX=15", "DistCableTextY=0.9",
+                                    "SublineOffsetX=1", "SublineOffsetY=1", "SublineOffsetText=0.5"}));
+    EXPECT_EQ(keysOf("Layer"),
+              (std::vector<std::string>{"Symbol=GER", "Symbol_Label=GER_TEXT", "Cable=KABEL", "Cable_Label=KABEL_TEXT",
+                                        "Dist=VERT", "Dist_Label=VERT_TEXT"}));
     EXPECT_DOUBLE_EQ(g->FSIZECOL(), 55);
     EXPECT_EQ(g->_XCLAYERVERTTEXT, "VERT_TEXT");
     // A value in the file wins and stays.
@@ -246,8 +248,8 @@ TEST_F(SchematicAnalysis, EdgeCasesOfTheAnalysis) {
          "0 0 Linien-Analyse: Kein Root-Objekt gefunden. Linien-Analyse: Kein Root-Objekt gefunden. 0"},
         {"merged by the line OZ prefix",
          [&](SchematicAnalysis& t) {
-             t.writeRunList({{"UV1", "01", "0101", main, device("1A0")},
-                             {"UV1", "02", "0102", device("1A0"), device("1A1")}});
+             t.writeRunList(
+                 {{"UV1", "01", "0101", main, device("1A0")}, {"UV1", "02", "0102", device("1A0"), device("1A1")}});
              std::string out;
              for (int oneLine : {2, 0}) {
                  auto g = t.generator(oneLine);
@@ -353,8 +355,9 @@ TEST_F(SchematicAnalysis, CumulationByZonePutsMainBoardsLast) {
 
 TEST_F(SchematicAnalysis, TheZoneLookupFetchesTheBuildingTreeOnce) {
     for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
-        lang_test::writeAll(md / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\n"
-                                       "OZMask=1122\r\nDescr=Gebaeude\r\n");
+        lang_test::writeAll(md / name,
+                            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\n"
+                            "OZMask=1122\r\nDescr=Gebaeude\r\n");
     tamo::classification::OYOSYSTEMS systems((md / "OXI.INI").string());
     auto system = systems.GETOSYSTEMBYINDEX(1);
     ASSERT_TRUE(system);

@@ -20,8 +20,8 @@ namespace stdfs = std::filesystem;
 
 TEST(SchematicCmdNumbers, AtMostSixDecimalsWithoutTrailingZeros) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {1, "1"}, {2.5, "2.5"}, {-27.5, "-27.5"}, {1.0 / 3, "0.333333"}, {12.34, "12.34"}, {-0.0000001, "0"},
-        {1234567.0, "1234567"}};
+        {1, "1"},         {2.5, "2.5"},      {-27.5, "-27.5"},      {1.0 / 3, "0.333333"},
+        {12.34, "12.34"}, {-0.0000001, "0"}, {1234567.0, "1234567"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(OXDIAGCADFILE::number(value), text) << value;
 }
 
@@ -33,8 +33,9 @@ protected:
         gen_->GETSETTINGS();
         gen_->rootUv = std::make_shared<schematic_test::sch::OXDIAGUV>("H1", nullptr);
         gen_->rootUv->_XCUVNAME = "UV:1";
-        lang_test::writeAll(md / "CMDFILE.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\n"
-                                                "Levels=1\r\nOZMask=111\r\n");
+        lang_test::writeAll(md / "CMDFILE.INI",
+                            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\n"
+                            "Levels=1\r\nOZMask=111\r\n");
         system_ = classification::OYOSYSTEMS((md / "CMDFILE.INI").string()).GETOSYSTEMBYINDEX(1);
         ASSERT_TRUE(system_);
     }
@@ -102,9 +103,9 @@ TEST_F(SchematicCmdFile, APageGivesTemplateDrawingAndArea) {
     EXPECT_TRUE(gen_->WRITEPAGE(f, "S_0002", 31, 60));
     const double h = gen_->FSIZEROW(), w = gen_->FSIZECOL();
     auto n = [](double v) { return OXDIAGCADFILE::number(v); };
-    EXPECT_EQ(f.text(), "[PAGE]\r\n" + app::appObject()->CPROTO() + "/A3QUER\r\n" + proj + "/S_0002\r\nS_0002\r\n31\r\n60\r\n" +
-                            "5," + n(-30 * h + 2) + ",0\r\n-10," + n(-30 * h + 10) + ",0\r\n" + n(8 * w) + "," +
-                            n(-61 * h + 10) + ",0\r\n[ENDOBJECT]\r\n");
+    EXPECT_EQ(f.text(), "[PAGE]\r\n" + app::appObject()->CPROTO() + "/A3QUER\r\n" + proj +
+                            "/S_0002\r\nS_0002\r\n31\r\n60\r\n" + "5," + n(-30 * h + 2) + ",0\r\n-10," +
+                            n(-30 * h + 10) + ",0\r\n" + n(8 * w) + "," + n(-61 * h + 10) + ",0\r\n[ENDOBJECT]\r\n");
 }
 
 TEST_F(SchematicCmdFile, TheScaleIsDrawnOnlyWhenSwitchedOn) {
@@ -133,7 +134,9 @@ TEST_F(SchematicCmdFile, TheFileIsCp1252AndAFailedWriteLeavesNothing) {
     const std::string path = proj + "/OXDIAG.CAD";
     ASSERT_TRUE(f.write(path));
     const std::string bytes = fs::readFile(path).value_or("");
-    EXPECT_NE(bytes.find("K\xFC" "che\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("K\xFC"
+                         "che\r\n"),
+              std::string::npos);
     // A folder where the file goes.
     const std::string blocked = proj + "/BLOCKED.CAD";
     stdfs::create_directories(blocked);

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/tables/oopendbf.h"
+#include "app/tests/workbook_readback.h"
+#include "app/ui/oxlv.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oxlv.h"
-#include "app/tables/oopendbf.h"
-#include "app/tests/workbook_readback.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -63,10 +63,10 @@ TEST(Phases, FillTheList) {
         return out;
     };
     const std::vector<std::string> three = {"L1", "L2", "L3"};
-    for (const Case& c : {Case{"phase L2", three, "L2"}, Case{"phase L1L2L3", {"L1,L2,L3"}, "L1L2L3"},
-                          Case{"phase N", three, "L1"}, Case{"3 poles", {"L1,L2,L3"}, "L1L2L3"},
-                          Case{"1 pole L3", three, "L3"}, Case{"1 pole L1L2L3", three, "L1"},
-                          Case{"1 pole none", three, "L1"}}) {
+    for (const Case& c :
+         {Case{"phase L2", three, "L2"}, Case{"phase L1L2L3", {"L1,L2,L3"}, "L1L2L3"}, Case{"phase N", three, "L1"},
+          Case{"3 poles", {"L1,L2,L3"}, "L1L2L3"}, Case{"1 pole L3", three, "L3"}, Case{"1 pole L1L2L3", three, "L1"},
+          Case{"1 pole none", three, "L1"}}) {
         const std::string how = c.how;
         if (how == "phase L2") OXVPHASEN::FILLLB("L2", cb);
         if (how == "phase L1L2L3") OXVPHASEN::FILLLB("L1L2L3", cb);
@@ -82,12 +82,12 @@ TEST(Phases, FillTheList) {
 
 TEST(TerminalMaterial, CrossSectionOfACableText) {
     for (const auto& [cable, size] : std::vector<std::pair<std::string, double>>{{"NYM-J 5x2,5", 2.5},
-                                                                                {"5x2.5", 2.5},
-                                                                                {"NYY-J 4x95/50", 95},
-                                                                                {"NYM-J 3 X 1,5", 1.5},
-                                                                                {"NYM-J 3x1,5x2", 2},
-                                                                                {"NYM-J", -1},
-                                                                                {"", -1}})
+                                                                                 {"5x2.5", 2.5},
+                                                                                 {"NYY-J 4x95/50", 95},
+                                                                                 {"NYM-J 3 X 1,5", 1.5},
+                                                                                 {"NYM-J 3x1,5x2", 2},
+                                                                                 {"NYM-J", -1},
+                                                                                 {"", -1}})
         EXPECT_DOUBLE_EQ(OXVMATKL::GETDIMFROMCABLESTRING(cable), size) << cable;
 }
 
@@ -103,8 +103,9 @@ TEST(TerminalMaterial, RowsGiveMaterialAndDesign) {
         const char* material;
         const char* design;
     };
-    for (const Case& c : {Case{"NYM-J 5x1,5", true, "Reihenklemme", "4"}, Case{"NYM-J 5x6", true, "Sonderklemme 10", ""},
-                          Case{"NYM-J 5x16", false, "", ""}, Case{"NYM-J", false, "", ""}}) {
+    for (const Case& c :
+         {Case{"NYM-J 5x1,5", true, "Reihenklemme", "4"}, Case{"NYM-J 5x6", true, "Sonderklemme 10", ""},
+          Case{"NYM-J 5x16", false, "", ""}, Case{"NYM-J", false, "", ""}}) {
         OXATTRIB a("1030", "");
         defs.SETATTDEF(a);
         EXPECT_EQ(rules.SETMATDESCR(a, c.cable), c.found) << c.cable;
@@ -124,10 +125,9 @@ TEST(SymbolKey, ReadByPosition) {
         const char* busbar;
         const char* tag;
     };
-    for (const Case& c : {Case{"|L1|3|SV1|", 0, "L1", 3, "SV1", "|L1|3|SV1|"},
-                          Case{"|L2|7|", 0, "L2", 7, "", "|L2|7||"},
-                          Case{"||-1||", 0, "", -1, "", "||-1||"},
-                          Case{"", -1, "", 0, "", ""}}) {
+    for (const Case& c :
+         {Case{"|L1|3|SV1|", 0, "L1", 3, "SV1", "|L1|3|SV1|"}, Case{"|L2|7|", 0, "L2", 7, "", "|L2|7||"},
+          Case{"||-1||", 0, "", -1, "", "||-1||"}, Case{"", -1, "", 0, "", ""}}) {
         const OXVEED key(c.text);
         EXPECT_EQ(key._XSIRC, c.rc) << c.text;
         EXPECT_EQ(key._XCPHASE, c.phase) << c.text;
@@ -208,8 +208,7 @@ protected:
     }
     // The project's copy of "OXV.INI" under the name the settings file resolves.
     void writeProjectCopy(const std::string& text) {
-        const std::string name =
-            "OXV.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
+        const std::string name = "OXV.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
         lang_test::writeAll(stdfs::path(proj) / name, text);
     }
     std::string attribsKey(const std::string& file, const char* key) {
@@ -243,8 +242,9 @@ TEST_F(Settings, MassFileBlocks) {
 }
 
 TEST_F(Settings, ReadFromTheMasterData) {
-    writeOxvIni("[Symbols]\r\nSymL2=\\Phasen\\L2\r\n[Links]\r\nPagePrefix=Blatt\r\n"
-                "[Attribs]\r\nAdjustPhase=0\r\n[UVMan]\r\nSLIDEOFFSET=5\r\n");
+    writeOxvIni(
+        "[Symbols]\r\nSymL2=\\Phasen\\L2\r\n[Links]\r\nPagePrefix=Blatt\r\n"
+        "[Attribs]\r\nAdjustPhase=0\r\n[UVMan]\r\nSLIDEOFFSET=5\r\n");
     OXVSETTINGS s;
     EXPECT_EQ(s._XCPAGEPREFIX, "Blatt");
     EXPECT_FALSE(s._XLDYNAMICLINKS);
@@ -261,13 +261,14 @@ TEST_F(Settings, ReadFromTheMasterData) {
 
 TEST_F(Settings, TheProjectCopyWins) {
     writeOxvIni("[Attribs]\r\nSTRKRDEFAULT=1\r\n[LQINTERN]\r\n16=2,5\r\n");
-    writeProjectCopy("[Attribs]\r\nSTRKRDEFAULT=1000\r\nKLEMMENBEZ=3\r\nGROUPSEP=.\r\nSTEUERKLEMMENPREFIX=X\r\n"
-                     "AdjustKlemmen=0\r\nAdjustSKlemmen=ja\r\n"
-                     "[Symbols]\r\nINSMINX=40\r\nINSMAXX=380\r\nSymL1=\\P\\L1\r\nSymL3=\\P\\L3\r\n"
-                     "InsRahmenX=12\r\nReserveZiel=Reserve\r\n"
-                     "[Links]\r\nDynamic=1\r\n[UVMan]\r\nSLIDEFACTOR=3\r\n"
-                     "[FrontPage]\r\nSym=\\Deckblatt\r\nTextInsY=250\r\n"
-                     "[LQINTERN]\r\n16=4\r\n");
+    writeProjectCopy(
+        "[Attribs]\r\nSTRKRDEFAULT=1000\r\nKLEMMENBEZ=3\r\nGROUPSEP=.\r\nSTEUERKLEMMENPREFIX=X\r\n"
+        "AdjustKlemmen=0\r\nAdjustSKlemmen=ja\r\n"
+        "[Symbols]\r\nINSMINX=40\r\nINSMAXX=380\r\nSymL1=\\P\\L1\r\nSymL3=\\P\\L3\r\n"
+        "InsRahmenX=12\r\nReserveZiel=Reserve\r\n"
+        "[Links]\r\nDynamic=1\r\n[UVMan]\r\nSLIDEFACTOR=3\r\n"
+        "[FrontPage]\r\nSym=\\Deckblatt\r\nTextInsY=250\r\n"
+        "[LQINTERN]\r\n16=4\r\n");
     OXVSETTINGS s;
     EXPECT_EQ(s.file().rfind(proj, 0), 0u) << s.file();
     EXPECT_EQ(s._XSISTRKRDEFAULT, 1000);
@@ -310,8 +311,9 @@ TEST_F(Settings, SlideFactorIsAtLeastOne) {
 }
 
 TEST_F(Settings, TerminalRowsFromTheFile) {
-    writeOxvIni("[KLEMMEN]\r\nCABLE_ATTCODE=1015\r\nSCABLE_ATTCODE=1017\r\nSKL_ATTCODE=1014\r\nHowMany=2\r\n"
-                "DIM1Val=2.5\r\nDIM1Type=1\r\nDIM1Dim=4\r\nDIM2Val=10\r\nDIM2Type=2\r\nDIM2Dim=Sonderklemme 10\r\n");
+    writeOxvIni(
+        "[KLEMMEN]\r\nCABLE_ATTCODE=1015\r\nSCABLE_ATTCODE=1017\r\nSKL_ATTCODE=1014\r\nHowMany=2\r\n"
+        "DIM1Val=2.5\r\nDIM1Type=1\r\nDIM1Dim=4\r\nDIM2Val=10\r\nDIM2Type=2\r\nDIM2Dim=Sonderklemme 10\r\n");
     const OXVMATKL rules;
     EXPECT_EQ(rules._XSICABLEATT, 1015);
     EXPECT_EQ(rules._XSISCABLEATT, 1017);
@@ -378,12 +380,12 @@ TEST_F(Settings, MissingDefinitionTableAsksAndGivesUp) {
 
 // Rows of a table through python3-dbfread: "SORTNR|MATERIAL|PCODE|AUSF|MENGE".
 std::vector<std::string> readRows(const std::string& table) {
-    std::vector<std::string> out =
-        readback::pythonLines("import sys, dbfread\n"
-                              "for r in dbfread.DBF(sys.argv[1]):\n"
-                              "  print('%s|%s|%s|%s|%g' % (r['SORTNR'], r['MATERIAL'], r['PCODE'] or '', r['AUSF'], "
-                              "r['MENGE']))\n",
-                              {table}, false);
+    std::vector<std::string> out = readback::pythonLines(
+        "import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1]):\n"
+        "  print('%s|%s|%s|%s|%g' % (r['SORTNR'], r['MATERIAL'], r['PCODE'] or '', r['AUSF'], "
+        "r['MENGE']))\n",
+        {table}, false);
     return out;
 }
 
@@ -428,16 +430,23 @@ TEST_F(Settings, BillOfMaterialsRows) {
     // The quantity records of the pieces.
     dbf::Table q;
     ASSERT_TRUE(q.create(proj + "/MASS.DBF",
-                         {{"DWG", 'C', 20, 0}, {"BLOCK", 'C', 10, 0}, {"BEZ_VERT", 'C', 20, 0}, {"STRKRNR", 'C', 10, 0},
-                          {"KURZTEXT1", 'C', 60, 0}, {"KURZTEXT2", 'C', 60, 0}, {"MENGE", 'N', 10, 2},
-                          {"EINHEIT", 'C', 4, 0}, {"ID", 'C', 10, 0}},
+                         {{"DWG", 'C', 20, 0},
+                          {"BLOCK", 'C', 10, 0},
+                          {"BEZ_VERT", 'C', 20, 0},
+                          {"STRKRNR", 'C', 10, 0},
+                          {"KURZTEXT1", 'C', 60, 0},
+                          {"KURZTEXT2", 'C', 60, 0},
+                          {"MENGE", 'N', 10, 2},
+                          {"EINHEIT", 'C', 4, 0},
+                          {"ID", 'C', 10, 0}},
                          dbf::Share::Exclusive));
     q.close();
     OXVSETTINGS settings;
     settings._XSISTRKRDEFAULT = 1000;
     OXATTRIBS block(defs);
-    std::istringstream in("H\r\n\\Abgang\\LS1\r\n10,20\r\n|L1|7|SV1|\r\n#1000\r\n7\r\n#1040\r\nCT25\r\n#1041\r\nTS35\r\n"
-                          "**END\r\n");
+    std::istringstream in(
+        "H\r\n\\Abgang\\LS1\r\n10,20\r\n|L1|7|SV1|\r\n#1000\r\n7\r\n#1040\r\nCT25\r\n#1041\r\nTS35\r\n"
+        "**END\r\n");
     ASSERT_TRUE(block.READFROMMASFILE(in, settings));
     app::OXDBSERVERPTR mass;
     ASSERT_TRUE(app::OOPEN_DBF(proj + "/MASS.DBF", "", false, mass, true));

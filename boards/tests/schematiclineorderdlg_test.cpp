@@ -57,7 +57,8 @@ protected:
         uv1->_XILEVEL = 1;
         uv2->_XILEVEL = 3;
         uv2->_XCUVNAME = "UV2";
-        for (int i = 1; i <= 3; ++i) orderDlgLine(*uv1, i, orderDlgObj("O" + std::to_string(i)), std::string(1, char('A' + i - 1)));
+        for (int i = 1; i <= 3; ++i)
+            orderDlgLine(*uv1, i, orderDlgObj("O" + std::to_string(i)), std::string(1, char('A' + i - 1)));
         orderDlgLine(*uv1, 4, subObj, "D")->_XLUVCONNECTION = true;
         orderDlgLine(*uv2, 5, orderDlgObj("O5"), "E");
         orderDlgLine(*uv2, 6, orderDlgObj("O6"), "F");

@@ -43,11 +43,10 @@ TEST_F(SchematicLog, EntriesInTheirThreeForms) {
     EXPECT_TRUE(log.WRITELOG("Dritter Fehler.", "SO-0001", "4A"));
     EXPECT_TRUE(log.WRITELOG("Vierter Fehler.", &withoutHandle));
     EXPECT_EQ(key("HowMany"), "4");
-    const std::vector<std::vector<std::string>> expected = {
-        {"Erster Fehler.", "0", "<none>", "<none>"},
-        {"Zweiter Fehler.", "1", "IN-0001", "2F3"},
-        {"Dritter Fehler.", "1", "SO-0001", "4A"},
-        {"Vierter Fehler.", "0", "<none>", "<none>"}};
+    const std::vector<std::vector<std::string>> expected = {{"Erster Fehler.", "0", "<none>", "<none>"},
+                                                            {"Zweiter Fehler.", "1", "IN-0001", "2F3"},
+                                                            {"Dritter Fehler.", "1", "SO-0001", "4A"},
+                                                            {"Vierter Fehler.", "0", "<none>", "<none>"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string p = "Error_" + std::to_string(i + 1) + "_";
         EXPECT_EQ((std::vector<std::string>{key(p + "Msg"), key(p + "Objects"), key(p + "Object_1_DWG"),
@@ -94,7 +93,8 @@ TEST_F(SchematicLog, WithoutAWorkstationNameTheEntriesStayInMemory) {
     std::vector<std::string> rows;
     gt::onDialog("OXDIAGLOGDIALOG", [&](tamo::gui::Dialog& d) {
         auto& lv = d.get<tamo::gui::ListView>("LVERRORS");
-        for (int i = 1; i <= lv.itemCount(); ++i) rows.push_back(lv.text(i, "DIAGLOG_NO") + " " + lv.text(i, "DIAGLOG_MSG"));
+        for (int i = 1; i <= lv.itemCount(); ++i)
+            rows.push_back(lv.text(i, "DIAGLOG_NO") + " " + lv.text(i, "DIAGLOG_MSG"));
         d.endDialog(0);
     });
     EXPECT_TRUE(log.LAUNCHDIALOG(nullptr, false));

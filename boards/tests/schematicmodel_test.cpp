@@ -34,9 +34,10 @@ sch::OXDIAGLINEPTR addLine(sch::OXDIAGUV& uv, int number, const std::vector<sch:
                            const std::string& oz = {}) {
     auto line = std::make_shared<sch::OXDIAGLINE>(number, "L" + std::to_string(number), "", uv._XCHANDLE);
     line->_XCOZ = oz;
-    for (const auto& o : chain) line->ADDCONNECTION(cable(), o, line->_XAOBJECTS.empty() ? uv._XCHANDLE
-                                                                                   : line->_XAOBJECTS.back()->GETUNIQUEHANDLE(),
-                                                     uv._XOOBJECT);
+    for (const auto& o : chain)
+        line->ADDCONNECTION(cable(), o,
+                            line->_XAOBJECTS.empty() ? uv._XCHANDLE : line->_XAOBJECTS.back()->GETUNIQUEHANDLE(),
+                            uv._XOOBJECT);
     uv.ADDLINE(line);
     return line;
 }
@@ -65,7 +66,8 @@ std::string logEntries(const std::string& file) {
 
 std::string handlesOf(const sch::OXDIAGUVS& uvs) {
     std::string out;
-    for (const auto& uv : uvs._XAUVS) out += (out.empty() ? "" : " ") + uv->_XOOBJECT->GETPROPVALUE(OXI::KPROPCADHANDLE);
+    for (const auto& uv : uvs._XAUVS)
+        out += (out.empty() ? "" : " ") + uv->_XOOBJECT->GETPROPVALUE(OXI::KPROPCADHANDLE);
     return out;
 }
 
@@ -237,7 +239,8 @@ TEST_F(SchematicModel, Cases) {
                     std::to_string(root->_XASUBDIAGMATRIX.size()) + "x" +
                     std::to_string(root->_XASUBDIAGMATRIX.at(0).size()) + " ";
              for (const auto& row : root->_XASUBDIAGMATRIX)
-                 for (const auto& cell : row) out += cell ? cell->_XAOBJECTS[0]->GETPROPVALUE(OXI::KPROPCADHANDLE) : ".";
+                 for (const auto& cell : row)
+                     out += cell ? cell->_XAOBJECTS[0]->GETPROPVALUE(OXI::KPROPCADHANDLE) : ".";
              return out;
          },
          "111233 3x3 3x3 S1.S5S2S4S6S3.."},
@@ -247,7 +250,8 @@ TEST_F(SchematicModel, Cases) {
              std::string out;
              for (int depth : {11, 1, 4}) {
                  line._XSIMAXY = static_cast<std::int16_t>(depth);
-                 out += std::to_string(line.GETROWS(false)) + std::to_string(line.GETROWS(false, 0, 0, false, true)) + " ";
+                 out += std::to_string(line.GETROWS(false)) + std::to_string(line.GETROWS(false, 0, 0, false, true)) +
+                        " ";
              }
              sch::OXDIAGLINE t2(2, "T2-7", "", "R");
              out += std::to_string(t2.GETROWS(true)) + std::to_string(t2.GETROWS(true, 1, 3, true, true));

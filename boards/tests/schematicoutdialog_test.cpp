@@ -35,10 +35,11 @@ void diagOutShot(tamo::gui::Dialog& d, const std::string& name) {
 }
 
 std::string diagOutZonesIni(int zones) {
-    std::string text = "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nOZMask=1122\r\nDATAOZ1=01\r\nDATADESCR1=Zonen\r\n";
+    std::string text =
+        "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nOZMask=1122\r\nDATAOZ1=01\r\nDATADESCR1=Zonen\r\n";
     for (int i = 1; i <= zones; ++i)
-        text += "DATAOZ" + std::to_string(i + 1) + "=010" + std::to_string(i) + "\r\nDATADESCR" + std::to_string(i + 1) +
-                "=Zone " + std::to_string(i) + "\r\n";
+        text += "DATAOZ" + std::to_string(i + 1) + "=010" + std::to_string(i) + "\r\nDATADESCR" +
+                std::to_string(i + 1) + "=Zone " + std::to_string(i) + "\r\n";
     return text + "APPDATACOUNT=1\r\nAPPDATA1KEY=ZONE_OZ\r\nAPPDATA1VAL=01\r\n";
 }
 
@@ -55,7 +56,7 @@ const char* const kDiagOutOxcmIni =
 // What the fake steps of the generator were given.
 struct DiagOutCalls {
     int initData = 0;
-    std::vector<std::string> prepared;  // "depth/root handle/limit"
+    std::vector<std::string> prepared;   // "depth/root handle/limit"
     std::vector<std::string> generated;  // "depth/prototype"
     int sortDialogs = 0;
     int logs = 0;
@@ -251,8 +252,8 @@ TEST_F(SchematicOutDialog, OpensWithTheDefaultsAndHandsTheChoicesToTheGenerator)
 
     // Every option is stored under the system's prefix.
     std::string keys;
-    for (const char* k : {"_CurrentZone", "_Depth", "_Cum", "_CumZone", "_Text1", "_Text2", "_Text3", "_Text4", "_CableNo",
-                          "_Zones", "_PROTO", "_Wiring", "_CABLETEXTMODE"})
+    for (const char* k : {"_CurrentZone", "_Depth", "_Cum", "_CumZone", "_Text1", "_Text2", "_Text3", "_Text4",
+                          "_CableNo", "_Zones", "_PROTO", "_Wiring", "_CABLETEXTMODE"})
         keys += std::string(k) + "=" + stored(prefix + k) + ";";
     EXPECT_EQ(keys,
               "_CurrentZone=1;_Depth=10;_Cum=0;_CumZone=0;_Text1=4;_Text2=3;_Text3=0;_Text4=0;_CableNo=1;_Zones=1;"
@@ -281,9 +282,9 @@ TEST_F(SchematicOutDialog, StoredChoicesShowAndCumulatedValuesStillReachTheGener
                   none = on(d, "RBCABLENONE");
                   wiring = on(d, "RBWIRING");
                   options = enabled(d, "PBWIRINGOPTIONS");
-                  for (const char* c : {"CBTEXT1", "CBTEXT2", "CBTEXT3", "CBTEXT4", "CBCABLENO", "CBZONES", "RBCABLEALWAYS",
-                                        "RBCABLEONCHANGE", "RBCABLENONE", "LBZONES", "CBPROTO", "RBSINGLELINE",
-                                        "RBWIRING"})
+                  for (const char* c :
+                       {"CBTEXT1", "CBTEXT2", "CBTEXT3", "CBTEXT4", "CBCABLENO", "CBZONES", "RBCABLEALWAYS",
+                        "RBCABLEONCHANGE", "RBCABLENONE", "LBZONES", "CBPROTO", "RBSINGLELINE", "RBWIRING"})
                       if (!enabled(d, c)) disabled += std::string(c) + " ";
                   press(d, "PBCAD");
               }),
@@ -293,8 +294,7 @@ TEST_F(SchematicOutDialog, StoredChoicesShowAndCumulatedValuesStillReachTheGener
     EXPECT_TRUE(none);
     EXPECT_TRUE(wiring);
     EXPECT_TRUE(options);
-    EXPECT_EQ(disabled,
-              "CBTEXT1 CBTEXT2 CBTEXT3 CBTEXT4 CBCABLENO CBZONES RBCABLEALWAYS RBCABLEONCHANGE RBCABLENONE ");
+    EXPECT_EQ(disabled, "CBTEXT1 CBTEXT2 CBTEXT3 CBTEXT4 CBCABLENO CBZONES RBCABLEALWAYS RBCABLEONCHANGE RBCABLENONE ");
     EXPECT_EQ(stored(prefix + "_Depth"), "10");
     EXPECT_EQ(calls.prepared, std::vector<std::string>{"10/" + rootObj->GETUNIQUEHANDLE() + "/7"});
     EXPECT_EQ(calls.generated, std::vector<std::string>{"10/VGENA4"});
@@ -501,10 +501,10 @@ protected:
     }
     std::string keys() {
         std::string out;
-        for (const std::string& k : {prefix + "_Wiring_SkipNonExtern", prefix + "_Wiring_AderColor",
-                                    std::string("Wiring_Descr_Shield"), std::string("Wiring_Zone_Always"),
-                                    std::string("Wiring_HWGroup"), std::string("Wiring_Descr_PEDist"),
-                                    std::string("Wiring_Descr_PESub")})
+        for (const std::string& k :
+             {prefix + "_Wiring_SkipNonExtern", prefix + "_Wiring_AderColor", std::string("Wiring_Descr_Shield"),
+              std::string("Wiring_Zone_Always"), std::string("Wiring_HWGroup"), std::string("Wiring_Descr_PEDist"),
+              std::string("Wiring_Descr_PESub")})
             out += stored(k) + ";";
         return out;
     }
@@ -512,22 +512,23 @@ protected:
 
 TEST_F(SchematicWiringOptions, OkWritesTheSevenKeysAndCancelNone) {
     std::string shown;
-    EXPECT_EQ(open([&](sch::OXWIRINGOPTIONSDIALOG& d) {
-                  for (const char* c : {"CBSKIPNONEXTERN", "RBADERCOLOR", "RBADERNR", "RBZONE2", "RBZONE1", "CBHWGROUP"})
-                      shown += d.get<tamo::gui::Button>(c).isChecked() ? "1" : "0";
-                  for (const char* e : {"SLESHIELD", "SLEPEDIST", "SLEPESUB"})
-                      shown += " " + d.get<tamo::gui::Edit>(e).text();
-                  diagOutShot(d, "OXWIRINGOPTIONSWIN");
-                  d.get<tamo::gui::Button>("CBSKIPNONEXTERN").press();
-                  d.get<tamo::gui::Button>("RBADERNR").press();
-                  d.get<tamo::gui::Button>("RBZONE1").press();
-                  d.get<tamo::gui::Button>("CBHWGROUP").press();
-                  d.get<tamo::gui::Edit>("SLESHIELD").setText("  Schirm ");
-                  d.get<tamo::gui::Edit>("SLEPEDIST").setText("PE1");
-                  d.get<tamo::gui::Edit>("SLEPESUB").setText(" PE2");
-                  d.get<tamo::gui::Button>("PBOK").press();
-              }),
-              0);
+    EXPECT_EQ(
+        open([&](sch::OXWIRINGOPTIONSDIALOG& d) {
+            for (const char* c : {"CBSKIPNONEXTERN", "RBADERCOLOR", "RBADERNR", "RBZONE2", "RBZONE1", "CBHWGROUP"})
+                shown += d.get<tamo::gui::Button>(c).isChecked() ? "1" : "0";
+            for (const char* e : {"SLESHIELD", "SLEPEDIST", "SLEPESUB"})
+                shown += " " + d.get<tamo::gui::Edit>(e).text();
+            diagOutShot(d, "OXWIRINGOPTIONSWIN");
+            d.get<tamo::gui::Button>("CBSKIPNONEXTERN").press();
+            d.get<tamo::gui::Button>("RBADERNR").press();
+            d.get<tamo::gui::Button>("RBZONE1").press();
+            d.get<tamo::gui::Button>("CBHWGROUP").press();
+            d.get<tamo::gui::Edit>("SLESHIELD").setText("  Schirm ");
+            d.get<tamo::gui::Edit>("SLEPEDIST").setText("PE1");
+            d.get<tamo::gui::Edit>("SLEPESUB").setText(" PE2");
+            d.get<tamo::gui::Button>("PBOK").press();
+        }),
+        0);
     EXPECT_EQ(shown, "010100 shield PE PE");
     EXPECT_EQ(keys(), "1;0;Schirm;0;1;PE1;PE2;");
 

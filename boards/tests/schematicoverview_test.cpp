@@ -90,8 +90,8 @@ TEST_F(SchematicOverviewDialog, TheStoredRootPicksItsLevelAndOkStoresTheChoice) 
     struct Case {
         std::string uv, shown;
     };
-    for (const Case& c : {Case{"", "*UV1;UV2;"}, Case{"020", "UV1;*UV2;"}, Case{"010001", "*Sub;"},
-                          Case{"099", "*UV1;UV2;"}}) {
+    for (const Case& c :
+         {Case{"", "*UV1;UV2;"}, Case{"020", "UV1;*UV2;"}, Case{"010001", "*Sub;"}, Case{"099", "*UV1;UV2;"}}) {
         store().SETDEFAULT(prefix + "_UV", Value(c.uv));
         std::string shown;
         open([&](sch::OXDIAGDIALOG& d) {

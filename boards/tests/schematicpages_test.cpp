@@ -28,7 +28,8 @@ sch::OXDIAGCABLEPTR pageCable(const std::string& knr) { return std::make_shared<
 // An object with `width` one-object sub-lines stacked on it (a sub-diagram that wide).
 sch::OXDIAGOBJECTPTR pageWideObj(const std::string& handle, int width) {
     auto o = pageObj(handle);
-    for (int i = 1; i <= width; ++i) o->ADDCONNECTION(pageCable("S" + std::to_string(i)), pageObj(handle + "s" + std::to_string(i)));
+    for (int i = 1; i <= width; ++i)
+        o->ADDCONNECTION(pageCable("S" + std::to_string(i)), pageObj(handle + "s" + std::to_string(i)));
     return o;
 }
 
@@ -40,7 +41,8 @@ sch::OXDIAGLINEPTR pageLine(sch::OXDIAGUV& uv, int number, const std::vector<sch
     line->_XCOZ = oz.empty() ? "0" + std::to_string(number) : oz;
     line->_XCLEVEL2 = level2;
     for (const auto& o : chain) {
-        line->_XACABLES.push_back(pageCable("K" + std::to_string(number) + "." + std::to_string(line->_XACABLES.size() + 1)));
+        line->_XACABLES.push_back(
+            pageCable("K" + std::to_string(number) + "." + std::to_string(line->_XACABLES.size() + 1)));
         line->_XAOBJECTS.push_back(o);
     }
     uv.ADDLINE(line);
@@ -117,10 +119,24 @@ TEST_F(SchematicPages, PageBreakCases) {
     const std::vector<PageCase> cases = {
         {"no break", false, 40, 10, {{1, 1}, {10, 1}}, true, "{}", 10, {{1, 1, 1}, {10, 1, 10}}},
         // Entry 30 ends page 1 and the next lies beyond it: both checks give 31, once kept.
-        {"break at 31", false, 30, 40, {{30, 1}, {31, 1}, {40, 1}}, true, "{31}", 41,
+        {"break at 31",
+         false,
+         30,
+         40,
+         {{30, 1}, {31, 1}, {40, 1}},
+         true,
+         "{31}",
+         41,
          {{30, 1, 30}, {31, 1, 31}, {32, 2, 1}, {41, 2, 10}}},
         {"no rows per page", false, 0, 50, {{1, 1}, {50, 1}}, true, "{}", 50, {{50, 1, 50}}},
-        {"wiring, one entry higher than a page", true, 40, 51, {{1, 50}, {51, 10}}, true, "{1,2}", 53,
+        {"wiring, one entry higher than a page",
+         true,
+         40,
+         51,
+         {{1, 50}, {51, 10}},
+         true,
+         "{1,2}",
+         53,
          {{1, 1, 1}, {2, 2, 1}, {4, 3, 1}, {53, 3, 50}}},
         {"first entry beyond page 1", false, 30, 45, {{45, 1}}, false, "{}", 45, {}},
         {"gap wider than a page", false, 30, 40, {{1, 1}, {40, 1}}, false, "{}", 40, {}},
@@ -236,10 +252,10 @@ TEST_F(SchematicPages, StartAndStopCellsOfADataRow) {
 
 TEST_F(SchematicPages, SmallestPageWidth) {
     EXPECT_EQ(g->GETMINCOLS(), 0);
-    g->INSERTFIELD(1, 3);                    // 3 wide
+    g->INSERTFIELD(1, 3);  // 3 wide
     g->INSERTFIELD(2, 2);
-    g->fieldMatrix[1].resize(6);             // ends empty: does not count
-    g->INSERTFIELD(4, 4)->_XLLOOP = true;    // ends in a loop field: 3
+    g->fieldMatrix[1].resize(6);           // ends empty: does not count
+    g->INSERTFIELD(4, 4)->_XLLOOP = true;  // ends in a loop field: 3
     EXPECT_EQ(g->GETMINCOLS(), 3);
     EXPECT_EQ(g->GETMINROWS(), 4);
     const auto f = g->INSERTFIELD(4, 4);
@@ -406,10 +422,16 @@ TEST_F(SchematicPages, ObjectsThatDoNotFitAreLogged) {
         std::string logged;
     };
     const std::vector<FitCase> cases = {
-        {"negative limit names the second object", [] { return std::vector{pageObj("F1"), pageObj("F2")}; }, -1,
-         "Gewählte Blattgrösse nicht ausreichend.@F2"},
-        {"a last object too wide names itself", [] { return std::vector{pageObj("F1"), pageWideObj("F9", 6)}; }, 2,
-         "Gewählte Blattgrösse nicht ausreichend.@F9"},
+        {"negative limit names the second object",
+         [] {
+             return std::vector{pageObj("F1"), pageObj("F2")};
+         },
+         -1, "Gewählte Blattgrösse nicht ausreichend.@F2"},
+        {"a last object too wide names itself",
+         [] {
+             return std::vector{pageObj("F1"), pageWideObj("F9", 6)};
+         },
+         2, "Gewählte Blattgrösse nicht ausreichend.@F9"},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,7 +471,9 @@ class SchematicLineOrder : public SchematicPages {
 protected:
     void SetUp() override {
         SchematicPages::SetUp();
-        for (int i = 0; i < 3; ++i) lines.push_back(pageLine(*root, i + 1, {pageObj(std::string(1, char('a' + i)))}, std::string(1, char('A' + i))));
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(
+                pageLine(*root, i + 1, {pageObj(std::string(1, char('a' + i)))}, std::string(1, char('A' + i))));
     }
     std::string order() const {
         std::string out;
@@ -465,9 +489,7 @@ protected:
             ASSERT_TRUE(ini.PUTDATA(section(), root->_XCHANDLE + "_Line_" + std::to_string(i + 1), ozs[i]));
     }
     // Keys of the file as Python's configparser reads them.
-    std::vector<std::string> readBack() const {
-        return readback::configparserLines(file());
-    }
+    std::vector<std::string> readBack() const { return readback::configparserLines(file()); }
     std::vector<sch::OXDIAGLINEPTR> lines;
 };
 
@@ -558,10 +580,11 @@ protected:
         first.linedescr = "Licht";
         KlRow toSub{"UV-EG", "0102", "010102", main, sub, "0004", cableText("NYY-J", "5x10")};
         toSub.nachswadr = "SW-SUB";
-        writeRunList({first,
-                      {"UV-EG", "0101", "010101", placedDevice("1A0"), placedDevice("1A1"), "0002", cableText("NYM-J", "3x1,5")},
-                      toSub,
-                      {"UV-SUB", "0201", "020101", sub, placedDevice("1A4"), "0006", cableText("NYM-J", "5x2,5")}});
+        writeRunList(
+            {first,
+             {"UV-EG", "0101", "010101", placedDevice("1A0"), placedDevice("1A1"), "0002", cableText("NYM-J", "3x1,5")},
+             toSub,
+             {"UV-SUB", "0201", "020101", sub, placedDevice("1A4"), "0006", cableText("NYM-J", "5x2,5")}});
         ASSERT_TRUE(g->INITDATA());
         rootObj = g->uvs->_XAUVS.front()->_XOOBJECT;
         for (const auto& uv : g->uvs->_XAUVS)

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/values/oydefaults.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/oydefaults.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
@@ -132,8 +132,8 @@ TEST_F(SchematicRegister, EveryCablingSystemGetsItsGroupAndRootsKeepTheirSheets)
     ASSERT_TRUE(reg(2, "UV1")) << gen_->_XCERRMSG;
     ASSERT_TRUE(reg(1, "UV10")) << gen_->_XCERRMSG;
     ASSERT_TRUE(reg(2, "UV1")) << gen_->_XCERRMSG;
-    EXPECT_EQ(groups(), (std::vector<std::string>{"00105 Schemata", "0010501 Strom", "001050101 UV1",
-                                                  "001050102 UV10", "0010502 Daten"}));
+    EXPECT_EQ(groups(), (std::vector<std::string>{"00105 Schemata", "0010501 Strom", "001050101 UV1", "001050102 UV10",
+                                                  "0010502 Daten"}));
     EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/2|050101|UV1|",
                                                 "SO-2|Diag_Strom_UV1_0002|2/2|050101|UV1|",
                                                 "SO-3|Diag_Strom_UV10_0001|1/1|050102|UV10|"}));
@@ -176,7 +176,9 @@ protected:
         gen_->GETSETTINGS();
         gen_->rootUv = std::make_shared<schematic_test::sch::OXDIAGUV>("H1", nullptr);
         gen_->rootUv->_XCUVNAME = "UV1";
-        gen_->symbolFileSource = [](const std::string& oz) { return oz.empty() ? std::string() : "/lib/" + oz + ".DWG"; };
+        gen_->symbolFileSource = [](const std::string& oz) {
+            return oz.empty() ? std::string() : "/lib/" + oz + ".DWG";
+        };
         gen_->_XLWIRING = true;  // no page-link pass over hand-made fields
     }
     std::string cadFile() const { return app::appObject()->CTEMP() + "/OXDIAG.CAD"; }
@@ -256,7 +258,8 @@ protected:
         auto o = std::make_shared<schematic_test::sch::OXDIAGOBJECT>();
         o->READFROMOBJECTDATA(schematic_test::objectMemo("1A2B", symbolOz), "E01");
         Value::Array cargo;
-        for (const char* c : {"ADR", "SWADR", "Raum", "LS", "UV1", "AOK", "EG", "Z1"}) cargo.emplace_back(std::string(c));
+        for (const char* c : {"ADR", "SWADR", "Raum", "LS", "UV1", "AOK", "EG", "Z1"})
+            cargo.emplace_back(std::string(c));
         o->_XUCARGO = Value(std::move(cargo));
         auto f = std::make_shared<schematic_test::sch::OXDIAGFIELD>();
         f->_XOSYM = o;
@@ -332,10 +335,15 @@ protected:
         auto o = std::make_shared<gsch::OXDIAGOBJECT>();
         o->READFROMOBJECTDATA(schematic_test::objectMemo(handle, "SYM" + handle), "E01");
         Value::Array cargo;
-        const std::vector<std::string> texts{"A-" + handle, swAddress, "Raum " + handle, "LS", "UV1", "AOK",
-                                             zone.empty() ? std::string() : std::string("EG"), zone};
-        for (const std::string& c : texts)
-            cargo.emplace_back(c);
+        const std::vector<std::string> texts{"A-" + handle,
+                                             swAddress,
+                                             "Raum " + handle,
+                                             "LS",
+                                             "UV1",
+                                             "AOK",
+                                             zone.empty() ? std::string() : std::string("EG"),
+                                             zone};
+        for (const std::string& c : texts) cargo.emplace_back(c);
         o->_XUCARGO = Value(std::move(cargo));
         return o;
     }
@@ -345,8 +353,8 @@ protected:
         return c;
     }
     gsch::OXDIAGLINEPTR line(int number, const std::vector<gsch::OXDIAGOBJECTPTR>& chain, bool ring = false) {
-        auto l = std::make_shared<gsch::OXDIAGLINE>(number, "L" + std::to_string(number), "Text" + std::to_string(number),
-                                                    root_->_XCHANDLE);
+        auto l = std::make_shared<gsch::OXDIAGLINE>(number, "L" + std::to_string(number),
+                                                    "Text" + std::to_string(number), root_->_XCHANDLE);
         l->_XCOZ = "0" + std::to_string(number);
         l->_XLLOOP = ring;
         for (const auto& o : chain) {
@@ -363,8 +371,8 @@ protected:
         gui::test::queueAnswer(gui::IDOK);
         EXPECT_TRUE(gen_->GEN(*system_, depth, nullptr, "VGENPROTO")) << gen_->_XCERRMSG;
         std::string t = written();
-        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{proj, "<PROJ>"},
-                                                                                      {root.string(), "<ROOT>"}})
+        for (const auto& [from, to] :
+             std::vector<std::pair<std::string, std::string>>{{proj, "<PROJ>"}, {root.string(), "<ROOT>"}})
             for (auto at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
                 t.replace(at, from.size(), to);
         return t;
@@ -403,7 +411,9 @@ TEST_F(SchematicGolden, AnOverviewWithTwoPoints) {
 }
 
 TEST_F(SchematicGolden, ABoardSymbolMissingFromTheLibraryIsLeftOut) {
-    gen_->symbolFileSource = [](const std::string& oz) { return oz == "SYMR1" ? std::string() : "/lib/" + oz + ".DWG"; };
+    gen_->symbolFileSource = [](const std::string& oz) {
+        return oz == "SYMR1" ? std::string() : "/lib/" + oz + ".DWG";
+    };
     line(1, {object("A")});
     const std::string t = generate();
     EXPECT_EQ(t.find("SYMR1"), std::string::npos);
@@ -462,4 +472,3 @@ TEST_F(SchematicGolden, DepthOneAndTen) {
 }
 
 }  // namespace
-

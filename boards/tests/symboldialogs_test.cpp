@@ -6,8 +6,8 @@
 
 #include "shell/mainwincmds.h"
 
-#include "boards/oxvdialogs.h"
 #include "app/values/exchangefile.h"
+#include "boards/oxvdialogs.h"
 #include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -182,11 +182,10 @@ TEST_F(SymbolDialogs, PhaseProposalsCycleOverTheRun) {
         EXPECT_EQ(dlg.statusToSend(), "JOB");
         EXPECT_EQ(dlg.resultsToSend().at(3), s.answered) << s.symbol;
     };
-    for (const Step& s : {Step{"", "LS1", "L1", "", "L1"}, Step{"", "LS1", "L2", "", "L2"},
-                          Step{"", "LS1", "L3", "", "L3"}, Step{"", "LS1", "L1", "", "L1"},
-                          Step{"", "LS3", "", "", "L1L2L3"}, Step{"", "LS1", "L1", "", "L1"},
-                          Step{"L2", "LS1", "L3", "", "L3"}, Step{"", "LS1", "L1", "L3", "L3"},
-                          Step{"", "LS1", "L1", "", "L1"}})
+    for (const Step& s :
+         {Step{"", "LS1", "L1", "", "L1"}, Step{"", "LS1", "L2", "", "L2"}, Step{"", "LS1", "L3", "", "L3"},
+          Step{"", "LS1", "L1", "", "L1"}, Step{"", "LS3", "", "", "L1L2L3"}, Step{"", "LS1", "L1", "", "L1"},
+          Step{"L2", "LS1", "L3", "", "L3"}, Step{"", "LS1", "L1", "L3", "L3"}, Step{"", "LS1", "L1", "", "L1"}})
         run(s);
     // A new run: L1 whatever the CAD side passes.
     resetInsDefault();

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tests/lang_testenv.h"
+#include "app/values/appvalues.h"
 #include "boards/panels/panellinks.h"
 #include "boards/panels/uspanel.h"
 #include "classification/oyobs.h"

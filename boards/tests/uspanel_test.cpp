@@ -203,7 +203,10 @@ TEST_F(PanelModel, TemplateTextsGoToCircuitSlotsAndEmptyTheOthers) {
 
 TEST_F(PanelModel, SavedSlotsAndCircuitsReadBackFromTheTree) {
     addPanel("01", "P1",
-             {{"Circuits", "42"}, {"Phases", "3"}, {"VoltageCalc", "480"}, {"INT_PNLSLOT_50BKR", "gone"},
+             {{"Circuits", "42"},
+              {"Phases", "3"},
+              {"VoltageCalc", "480"},
+              {"INT_PNLSLOT_50BKR", "gone"},
               {"INT_OTHER", "gone"}});
     const auto p = open("01");
     auto t = breaker(1, "15A");
@@ -323,7 +326,7 @@ TEST_F(PanelModel, MoreSlotsThanTheMaskMapsBackAreRefusedAndNothingChanges) {
             tamo::Value(attributeData({{"Circuits", c.circuits}, {"Phases", "1"}})));
         ASSERT_TRUE(tree->INSERTOB(panel));
         auto old = std::make_shared<tamo::classification::OYOB>(tree->_XOOSYSTEM, tree->_XOOSYSTEM->_XCOZ + "0101",
-                                                                 "kept");
+                                                                "kept");
         ASSERT_TRUE(tree->INSERTOB(old));
         const std::string before = panel->_XUDATA.textOr();
         const auto p = open("01");
@@ -377,8 +380,9 @@ TEST_F(PanelModel, SettingsAndListsFromTheSettingsFile) {
     p.BREAKERS2LB("Panel", box);
     EXPECT_EQ(boxItems(box), (std::vector<std::string>{"<ohne>", "20A", "30A"}));
     p.BREAKERPOLES2LB(box);
-    EXPECT_EQ(boxItems(box), (std::vector<std::string>{"<none>", "single pole", "2 pole, 1 circuit",
-                                                     "3 pole, 1 circuit", "2 pole, 2 circuits", "3 pole, 3 circuit"}));
+    EXPECT_EQ(boxItems(box),
+              (std::vector<std::string>{"<none>", "single pole", "2 pole, 1 circuit", "3 pole, 1 circuit",
+                                        "2 pole, 2 circuits", "3 pole, 3 circuit"}));
 }
 
 TEST_F(PanelModel, AnUndefinedSetGivesNoAttributes) {

@@ -127,9 +127,9 @@ TEST_F(PanelCalc, SumsPerLoadTypeAreRoundedCellByCell) {
     const auto p = open("01");
     p->UPDATESLOTS({1, 7, 2, 4, 6}, breaker(1));
     circuit("01", "01001", 0.6, 1);
-    circuit("01", "01007", 0.6, 5);    // "05" in the settings names class 5
-    circuit("01", "01102", 10, 9);     // a class that is not listed
-    circuit("01", "01104", 20);        // no class
+    circuit("01", "01007", 0.6, 5);  // "05" in the settings names class 5
+    circuit("01", "01102", 10, 9);   // a class that is not listed
+    circuit("01", "01104", 20);      // no class
     circuit("01", "01106", 1.5, 1);
     ASSERT_TRUE(p->CALC(false));
     const auto rows = p->sumRows();
@@ -150,8 +150,11 @@ TEST_F(PanelCalc, SumsPerLoadTypeAreRoundedCellByCell) {
 
 TEST_F(PanelCalc, TheThresholdAwareSumListLeavesPhaseDemandEmpty) {
     addPanel("01", "P1",
-             {{"Circuits", "2"}, {"Demand Factor", "0.8"}, {"Demand Factor 2", "0.5"},
-              {"Demand Factor 2 Threshold", "100"}, {"Additonal Load", "300"}});
+             {{"Circuits", "2"},
+              {"Demand Factor", "0.8"},
+              {"Demand Factor 2", "0.5"},
+              {"Demand Factor 2 Threshold", "100"},
+              {"Additonal Load", "300"}});
     const auto p = open("01");
     ASSERT_TRUE(p->CALC(false));
     const auto rows = p->sumRows(true);
@@ -166,10 +169,17 @@ protected:
         PanelCalc::SetUp();
         addPanel("01", "P1", {{"Circuits", "12"}, {"VoltageCalc", "480"}, {"Demand Factor", "0.9"}});
         addPanel("02", "P2",
-                 {{"Circuits", "4"}, {"VoltageCalc", "208"}, {"Demand Factor", "0.5"}, {"Demand Factor 2", "0.25"},
-                  {"Demand Factor 2 Threshold", "100"}, {"INT_PNLSLOT_1BKR_TYPE", "1"},
-                  {"INT_PNLSLOT_1CIRCUIT", "1"}, {"INT_PNLSLOT_1BKR_POLES", "1"}, {"INT_LOAD_A", "1000"},
-                  {"INT_LOAD_B", "10"}, {"INT_LOAD_C", "20"}});
+                 {{"Circuits", "4"},
+                  {"VoltageCalc", "208"},
+                  {"Demand Factor", "0.5"},
+                  {"Demand Factor 2", "0.25"},
+                  {"Demand Factor 2 Threshold", "100"},
+                  {"INT_PNLSLOT_1BKR_TYPE", "1"},
+                  {"INT_PNLSLOT_1CIRCUIT", "1"},
+                  {"INT_PNLSLOT_1BKR_POLES", "1"},
+                  {"INT_LOAD_A", "1000"},
+                  {"INT_LOAD_B", "10"},
+                  {"INT_LOAD_C", "20"}});
         circuit("02", "02001", 400);
         feeder = circuit("01", "01007", 0, 1, "005" + std::string("02"));
     }
@@ -253,11 +263,16 @@ TEST_F(Feeder, AThreePoleFeederComputesItsSubPanelOnce) {
 TEST_F(Feeder, AFeedBackToAPanelUnderCalculationEnds) {
     circuit("02", "02003", 0, 1, "00501");
     EXPECT_TRUE(tree->ZAP());
-    addPanel("01", "P1",
-             {{"Circuits", "12"}, {"Demand Factor", "1"}, {"INT_LOAD_A", "7"}, {"INT_LOAD_B", "8"}, {"INT_LOAD_C", "9"}});
+    addPanel(
+        "01", "P1",
+        {{"Circuits", "12"}, {"Demand Factor", "1"}, {"INT_LOAD_A", "7"}, {"INT_LOAD_B", "8"}, {"INT_LOAD_C", "9"}});
     addPanel("02", "P2",
-             {{"Circuits", "4"}, {"Demand Factor", "1"}, {"INT_PNLSLOT_1BKR_TYPE", "1"}, {"INT_PNLSLOT_1CIRCUIT", "1"},
-              {"INT_PNLSLOT_3BKR_TYPE", "1"}, {"INT_PNLSLOT_3CIRCUIT", "1"}});
+             {{"Circuits", "4"},
+              {"Demand Factor", "1"},
+              {"INT_PNLSLOT_1BKR_TYPE", "1"},
+              {"INT_PNLSLOT_1CIRCUIT", "1"},
+              {"INT_PNLSLOT_3BKR_TYPE", "1"},
+              {"INT_PNLSLOT_3CIRCUIT", "1"}});
     const auto p = open("01");
     p->UPDATESLOTS({7}, breaker(1));
     ASSERT_TRUE(p->CALC(true));
@@ -277,8 +292,9 @@ TEST_F(Feeder, ASubPanelWhoseCircuitsCannotBeCollectedFailsTheCalculation) {
 
 TEST_F(PanelCalc, TheSumListShowsKnownClassesOnly) {
     for (const char* n : {"OXV.INI", "OXV.INI.R4.3"})
-        lang_test::writeAll(md / n, "[UVGEN]\r\nTypes=5\r\nType1_Name=Lighting\r\nType2_Name=Receptacles\r\n"
-                                    "Type3_Name=Heating\r\nType4_Name=Cooling\r\nType5_Name=Motors\r\n");
+        lang_test::writeAll(md / n,
+                            "[UVGEN]\r\nTypes=5\r\nType1_Name=Lighting\r\nType2_Name=Receptacles\r\n"
+                            "Type3_Name=Heating\r\nType4_Name=Cooling\r\nType5_Name=Motors\r\n");
     tamo::profile::clearCache();
     addPanel("01", "P1", kUs12);
     const auto p = open("01");

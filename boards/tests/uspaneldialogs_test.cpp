@@ -150,7 +150,8 @@ TEST_F(PanelWindowTest, TakeOverBoxesStartTickedAndAreRememberedOnOk) {
     std::vector<bool> ticked;
     auto readBoxes = [&](gui::Dialog& dlg) {
         ticked.clear();
-        for (const auto& o : tamo::boards::panelSlotOptions()) ticked.push_back(dlg.get<gui::Button>(o.box).isChecked());
+        for (const auto& o : tamo::boards::panelSlotOptions())
+            ticked.push_back(dlg.get<gui::Button>(o.box).isChecked());
     };
     {
         USPANELSLOTDIALOG dlg(nullptr, false, slot, d->panel());

@@ -41,9 +41,9 @@ protected:
     void SetUp() override {
         PanelEnv::SetUp();
         // The cable manager's settings file is read in its release's copy.
-        lang_test::writeAll(md / ("OXCM.INI" + tamo::app::OYINIFILE::releaseSuffix(
-                                                   tamo::app::OYDEFAULTS::GETVERSIONSTRING())),
-                            kPanelLinkSystems);
+        lang_test::writeAll(
+            md / ("OXCM.INI" + tamo::app::OYINIFILE::releaseSuffix(tamo::app::OYDEFAULTS::GETVERSIONSTRING())),
+            kPanelLinkSystems);
         lang_test::writeAll(md / "UDAPANEL.INI",
                             "[Settings]\r\nUDA_PanelDescr=Panel Name\r\nUDA_PanelShortcut=Phases\r\n");
         tamo::profile::clearCache();
@@ -52,7 +52,8 @@ protected:
     }
     void stored(const std::vector<std::pair<std::string, std::string>>& items) {
         cl::OYOBS t(table, tree->_XOOSYSTEM);
-        for (const auto& [oz, descr] : items) ASSERT_TRUE(t.INSERTOB(std::make_shared<cl::OYOB>(tree->_XOOSYSTEM, "005" + oz, descr)));
+        for (const auto& [oz, descr] : items)
+            ASSERT_TRUE(t.INSERTOB(std::make_shared<cl::OYOB>(tree->_XOOSYSTEM, "005" + oz, descr)));
         ASSERT_TRUE(t.SAVE2DB());
     }
     std::vector<std::string> tableOzs() {

@@ -216,8 +216,8 @@ TEST_F(PanelManagerTest, ChangesReachTheTableOnlyThroughOk) {
         ASSERT_TRUE(tamo::data::CHECKKXOBS(table.string()));
         cl::OYOBS stored(table.string(), tree->_XOOSYSTEM);
         for (int n = 1; n <= 3; ++n)
-            ASSERT_TRUE(stored.INSERTOB(std::make_shared<cl::OYOB>(tree->_XOOSYSTEM, "0050" + std::to_string(n),
-                                                                   "P" + std::to_string(n))));
+            ASSERT_TRUE(stored.INSERTOB(
+                std::make_shared<cl::OYOB>(tree->_XOOSYSTEM, "0050" + std::to_string(n), "P" + std::to_string(n))));
         ASSERT_TRUE(stored.SAVE2DB());
     }
     const std::string before = panelManFile(table);

@@ -21,14 +21,13 @@ protected:
     std::string pxi() const { return proj + "/MVLT.PXI"; }
 
     static std::string golden(const std::string& name) {
-        return tamo::fs::readFile(std::string(TAMO_SOURCE_DIR) + "/boards/tests/fixtures/" + name).value_or("<missing>");
+        return tamo::fs::readFile(std::string(TAMO_SOURCE_DIR) + "/boards/tests/fixtures/" + name)
+            .value_or("<missing>");
     }
 
     // Sections and keys as Python's configparser reads them: "[section]"
     // lines and "key=value" lines in file order.
-    std::vector<std::string> readBack() const {
-        return readback::configparserLines(pxi());
-    }
+    std::vector<std::string> readBack() const { return readback::configparserLines(pxi()); }
 
     static std::vector<std::string> sectionOf(const std::vector<std::string>& lines, const std::string& name) {
         std::vector<std::string> out;

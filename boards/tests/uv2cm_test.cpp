@@ -10,9 +10,9 @@
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
 #include "boards/uv2cm.h"
-#include "classification/oyob.h"
 #include "boards/uvman.h"
 #include "boards/uvmanback.h"
+#include "classification/oyob.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -38,13 +38,15 @@ protected:
         gui::test::reset();
         // Distribution points (three digits) and their lines (three digits).
         for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"})
-            lang_test::writeAll(md / n, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Starkstrom\r\n"
-                                        "Levels=2\r\nOZMask=111222\r\nLEVEL1Descr=Verteiler\r\n"
-                                        "LEVEL2Descr=Stromkreis\r\n");
+            lang_test::writeAll(md / n,
+                                "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Starkstrom\r\n"
+                                "Levels=2\r\nOZMask=111222\r\nLEVEL1Descr=Verteiler\r\n"
+                                "LEVEL2Descr=Stromkreis\r\n");
         for (const char* n : {"OXI.INI", "OXI.INI.R4.3"})
-            lang_test::writeAll(md / n, "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
-                                        "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\n"
-                                        "Levels=1\r\nOZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n");
+            lang_test::writeAll(md / n,
+                                "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
+                                "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\n"
+                                "Levels=1\r\nOZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n");
         ASSERT_TRUE(data::CHECKKXOBS(proj + "/CMLINKS.DBF"));
         ASSERT_TRUE(data::CHECKCMDATA(proj + "/CMDATA.DBF"));
         cmStructure({{"001", "UV Keller"}, {"001001", "Licht"}, {"001005", "Steckdosen"}, {"002", "UV EG"}});
@@ -196,8 +198,8 @@ TEST_F(Uv2Cm, TheTransferAddsAndRenamesAndTheCablesFollow) {
 
 TEST_F(Uv2Cm, ADuplicateRefusesTheTransferAndChangesNothing) {
     // Circuit 1 is not linked, but line 1 exists already: its addition would double it.
-    addCircuits({{"001", 1, 1, "\\Abgang\\LS1"},
-                 {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
+    addCircuits(
+        {{"001", 1, 1, "\\Abgang\\LS1"}, {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
     cables({"001005"});
     auto t = table();
     UV2CM e(*t);
@@ -216,8 +218,8 @@ TEST_F(Uv2Cm, ADuplicateRefusesTheTransferAndChangesNothing) {
 }
 
 TEST_F(Uv2Cm, AStructureThatCannotBeSavedLeavesLinksAndCablesAlone) {
-    addCircuits({{"001", 1, 8, "\\Abgang\\LS1"},
-                 {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
+    addCircuits(
+        {{"001", 1, 8, "\\Abgang\\LS1"}, {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
     cables({"001005"});
     auto t = table();
     UV2CM e(*t);
@@ -246,8 +248,9 @@ TEST_F(Uv2Cm, WithDynamicLinksABusbarsCircuitsGoBelowItsGroup) {
     ini.replace(ini.find("Dynamic=0"), 9, "Dynamic=1");
     writeOxvIni(ini);
     for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"})
-        lang_test::writeAll(md / n, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Starkstrom\r\n"
-                                    "Levels=3\r\nOZMask=11122233\r\n");
+        lang_test::writeAll(md / n,
+                            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Starkstrom\r\n"
+                            "Levels=3\r\nOZMask=11122233\r\n");
     cmStructure({{"001", "UV Keller"}});
     addCircuits({{"001", 1, 7, "\\Abgang\\LS1"}, {"00101", 1, 5, "\\Abgang\\LS1"}});
     auto t = table();
@@ -292,8 +295,8 @@ TEST_F(Uv2Cm, WithoutCablingSystemOrCircuitsNothingIsCollected) {
 // ---- the dialog ----
 
 TEST_F(Uv2Cm, TheDialogComparesTransfersAndShowsTheFailure) {
-    addCircuits({{"001", 1, 1, "\\Abgang\\LS1"},
-                 {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
+    addCircuits(
+        {{"001", 1, 1, "\\Abgang\\LS1"}, {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
     auto t = table();
     UV2CM e(*t);
     ASSERT_TRUE(e.GETRECS(nullptr, "001"));
@@ -317,9 +320,10 @@ TEST_F(Uv2Cm, TheDialogComparesTransfersAndShowsTheFailure) {
     gui::test::queueAnswer(gui::IDOK);
     dlg.press("PBOK");
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Nichtübereinstimmung in der Verteilerstruktur.\r\n"
-                                               "Fehler nach Abgleich der Stromkreis-Nummern.\r\n"
-                                               "Doppelte Ordnungszahl:   1.  1");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Nichtübereinstimmung in der Verteilerstruktur.\r\n"
+              "Fehler nach Abgleich der Stromkreis-Nummern.\r\n"
+              "Doppelte Ordnungszahl:   1.  1");
     // Reloaded: the same rows again.
     EXPECT_EQ(lv.itemCount(), 2);
     // Another target: the circuits would be added below it.
@@ -330,8 +334,8 @@ TEST_F(Uv2Cm, TheDialogComparesTransfersAndShowsTheFailure) {
     gui::test::queueAnswer(gui::IDOK);
     dlg.press("PBOK");
     EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(cmItems(), (std::vector<std::string>{"001001", "001001001", "001001005", "001002", "001002001",
-                                                   "001002006"}));
+    EXPECT_EQ(cmItems(),
+              (std::vector<std::string>{"001001", "001001001", "001001005", "001002", "001002001", "001002006"}));
 }
 
 TEST_F(Uv2Cm, TheStructureButtonOpensTheExplorerAndMovesTheTarget) {

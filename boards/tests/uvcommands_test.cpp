@@ -4,7 +4,6 @@
 
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "platform/profile/profile.h"
 #include "boards/uvman.h"
 #include "boards/uvmancfg.h"
 #include "common/strings.h"
@@ -12,6 +11,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 
 using namespace tamo;
 using namespace tamo::boards;
@@ -97,8 +97,8 @@ TEST_F(UvCommands, CutKeepsTheLinksAndTheClipboardPastesAgain) {
     board("00101");
     dlg().PBPASTE();
     dlg().PBPASTE();
-    EXPECT_EQ(circuitsOf("00101"), (std::vector<std::string>{"1|0|", "7|7|00100007", "2|2|00100002",
-                                                              "7|7|00100007", "2|2|00100002"}));
+    EXPECT_EQ(circuitsOf("00101"),
+              (std::vector<std::string>{"1|0|", "7|7|00100007", "2|2|00100002", "7|7|00100007", "2|2|00100002"}));
 }
 
 TEST_F(UvCommands, DeleteAsksAndSelectsTheCircuitBefore) {
@@ -272,9 +272,9 @@ TEST_F(UvCommands, LabellingSeedsTheHistoryAndRunsTheMethodsInOrder) {
     dlg().get<gui::Edit>("SLESTRKRNR").setText("4");
     dlg().press("PBAUTOATT");
     EXPECT_EQ(fake.history->stored, (std::vector<std::string>{"1000=4", "1080=S1", "1081=S1", "1082=S1"}));
-    EXPECT_EQ(fake.methods, (std::vector<std::string>{"OXAUTOATTMETHODDEFAULTS", "OXAUTOATTMETHODLEISTUNG",
-                                                      "OXAUTOATTMETHODKLEMMEN", "OXAUTOATTMETHODBMKZ",
-                                                      "OXAUTOATTMETHODLQINTERN"}));
+    EXPECT_EQ(fake.methods,
+              (std::vector<std::string>{"OXAUTOATTMETHODDEFAULTS", "OXAUTOATTMETHODLEISTUNG", "OXAUTOATTMETHODKLEMMEN",
+                                        "OXAUTOATTMETHODBMKZ", "OXAUTOATTMETHODLQINTERN"}));
 }
 
 TEST_F(UvCommands, ConductorsFromTheAttributeCodes) {

@@ -1,7 +1,7 @@
 // "Kopieren ...": a board from another project or from this one, as a new
 // board or in place of a chosen one.
-#include "classification/osystempick.h"
 #include "boards/tests/board_fixture.h"
+#include "classification/osystempick.h"
 
 #include "app/ui/laterdialog.h"
 
@@ -25,8 +25,8 @@ protected:
         BoardEnv::SetUp();
         gui::test::reset();
         installWindowCommands();
-        addCircuits({{"001", 1, 1, "\\Abgang\\LS1", "L1", 1, 1, "", "", false, 1, "001001"},
-                     {"00101", 1, 2, "\\Abgang\\LS1"}});
+        addCircuits(
+            {{"001", 1, 1, "\\Abgang\\LS1", "L1", 1, 1, "", "", false, 1, "001001"}, {"00101", 1, 2, "\\Abgang\\LS1"}});
         app::registerLaterDialog("OSYSTEMPICKDIALOG", [this](app::WindowHandle, const std::vector<Value>& a) {
             // The tree it chooses from, named by its table.
             const auto ref = a.at(0).objectAs<classification::OYOBSREF>();
@@ -105,9 +105,9 @@ TEST_F(UvCopy, ABoardOfAnotherProjectComesAfterTheHighestWithoutLinks) {
     EXPECT_EQ(picks, std::vector<std::string>{other + "/UVSTRUCT1P.DBF|"});
     EXPECT_EQ(items(), sorted({"001001|UV 1", "00100101|SS 1", "0010010101|SS 1.1", "00100102|SS 2", "001002|UV 2",
                                "001003|Fremd", "00100301|Fremd SS"}));
-    EXPECT_EQ(circuitsSorted(), (std::vector<std::string>{"001    0001|1||1|001001", "00101  0001|2||0|",
-                                                          "003    0001|5||0|", "003    0002|6|00301|0|",
-                                                          "00301  0001|7||0|"}));
+    EXPECT_EQ(circuitsSorted(),
+              (std::vector<std::string>{"001    0001|1||1|001001", "00101  0001|2||0|", "003    0001|5||0|",
+                                        "003    0002|6|00301|0|", "00301  0001|7||0|"}));
     // The window shows the new board.
     EXPECT_EQ(dlg().currentStructOz(), "003");
     // The folder is offered again next time.
@@ -158,7 +158,8 @@ TEST_F(UvCopy, NoFreeBoardNumberIsRefusedBeforeAnyChange) {
 }
 
 TEST_F(UvCopy, CancellingTheNavigatorOrTheChooserChangesNothing) {
-    gui::test::onDialog("PROJECTNAVDIALOG", [](gui::Dialog& d) { dynamic_cast<data::PROJECTNAVDIALOG&>(d).ENDDIALOG(2); });
+    gui::test::onDialog("PROJECTNAVDIALOG",
+                        [](gui::Dialog& d) { dynamic_cast<data::PROJECTNAVDIALOG&>(d).ENDDIALOG(2); });
     const auto before = items();
     dlg().press("PBCOPYPROJECT");
     EXPECT_TRUE(picks.empty());

@@ -63,7 +63,7 @@ TEST_F(CircuitTable, InsertIntoAnEmptyBoardTakesPositionOne) {
 
 struct InsertCase {
     const char* name;
-    int current;        // position of the current circuit, 0 none
+    int current;  // position of the current circuit, 0 none
     bool before;
     const char* newOz;  // position of the new circuit
     std::vector<std::string> after;
@@ -81,22 +81,32 @@ TEST_P(CircuitInsert, RenumbersTheBoardOnly) {
 }
 
 // Rows: OBOZ1|STRKRNR|OBOZ2 in record order; the new record last.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CircuitInsert,
-    ::testing::Values(
-        InsertCase{"AfterTheLast", 3, false, "4",
-                   {"001    0001|7|", "001    0002|8|", "001    0003|9|", "002    0001|1|002000101",
-                    "001    0004|10|001000103"}},
-        InsertCase{"BeforeTheFirst", 1, true, "1",
-                   {"001    0002|7|", "001    0003|8|", "001    0004|9|", "002    0001|1|002000101",
-                    "001    0001|8|001000101"}},
-        InsertCase{"AfterTheSecond", 2, false, "3",
-                   {"001    0001|7|", "001    0002|8|", "001    0004|9|", "002    0001|1|002000101",
-                    "001    0003|9|001000102"}},
-        InsertCase{"WithNoneBehindTheLast", 0, false, "4",
-                   {"001    0001|7|", "001    0002|8|", "001    0003|9|", "002    0001|1|002000101",
-                    "001    0004|1|"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CircuitInsert,
+                         ::testing::Values(InsertCase{"AfterTheLast",
+                                                      3,
+                                                      false,
+                                                      "4",
+                                                      {"001    0001|7|", "001    0002|8|", "001    0003|9|",
+                                                       "002    0001|1|002000101", "001    0004|10|001000103"}},
+                                           InsertCase{"BeforeTheFirst",
+                                                      1,
+                                                      true,
+                                                      "1",
+                                                      {"001    0002|7|", "001    0003|8|", "001    0004|9|",
+                                                       "002    0001|1|002000101", "001    0001|8|001000101"}},
+                                           InsertCase{"AfterTheSecond",
+                                                      2,
+                                                      false,
+                                                      "3",
+                                                      {"001    0001|7|", "001    0002|8|", "001    0004|9|",
+                                                       "002    0001|1|002000101", "001    0003|9|001000102"}},
+                                           InsertCase{"WithNoneBehindTheLast",
+                                                      0,
+                                                      false,
+                                                      "4",
+                                                      {"001    0001|7|", "001    0002|8|", "001    0003|9|",
+                                                       "002    0001|1|002000101", "001    0004|1|"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CircuitTable, MoreThan9999CircuitsAreRefused) {
     std::string s = "00102";
@@ -121,7 +131,7 @@ TEST_F(CircuitTable, ARefusedLockWhileRenumberingChangesNothing) {
     dbf::Table other;
     ASSERT_TRUE(other.open(proj + "/UVDATA1P.DBF", dbf::Share::Shared));
     ASSERT_TRUE(other.rlock(3));
-    gui::test::queueAnswer(gui::IDNO);   // no retry, twice
+    gui::test::queueAnswer(gui::IDNO);  // no retry, twice
     gui::test::queueAnswer(gui::IDNO);
     std::string s = "001";
     EXPECT_TRUE(uv().INSERTRECORDS(circuitOz("001", 1), s, 2, true).empty());
@@ -146,7 +156,7 @@ TEST_F(CircuitTable, PasteAsCopyOrCutKeepsOrDropsTheLineLink) {
     EXPECT_EQ(ozs, (std::vector<std::string>{circuitOz("002", 1), circuitOz("002", 2)}));
     ASSERT_TRUE(uv().PASTERECORDS(ozs, {cut[0], copy[0]}));
     const auto rows = records("OBOZ1,STRKRNR,STRKRNRI,OZI,OBOZ2");
-    EXPECT_EQ(rows[3], "002    0003|1|0||");   // moved behind the pasted ones
+    EXPECT_EQ(rows[3], "002    0003|1|0||");  // moved behind the pasted ones
     EXPECT_EQ(rows[4], "002    0001|8|5|0101|001000102");
     EXPECT_EQ(rows[5], "002    0002|8|0||001000102");
 }
@@ -182,7 +192,7 @@ struct NoticeCase {
     std::int16_t type;
     const char* oldOz;
     const char* newOz;
-    std::vector<std::string> after;   // OBOZ1|OBOZ3|OBOZ2
+    std::vector<std::string> after;  // OBOZ1|OBOZ3|OBOZ2
 };
 
 class CircuitNotice : public CircuitTable, public ::testing::WithParamInterface<NoticeCase> {};
@@ -201,15 +211,23 @@ TEST_P(CircuitNotice, FollowsTheStructure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CircuitNotice,
-    ::testing::Values(
-        NoticeCase{"Deleted", 1, "00101", "", {"001    0001||", "002    0001||"}},
-        NoticeCase{"OzChanged", 2, "00101", "00103",
-                   {"001    0001|00103|", "00103  0001||", "00103010001||", "002    0001||"}},
-        NoticeCase{"Duplicated", 3, "00101", "00109",
-                   {"001    0001|00101|", "00101  0001||", "00101010001||", "002    0001||", "00109  0001||",
-                    "00109010001||"}},
-        NoticeCase{"DataDuplicatedOnlyExact", 4, "002", "003", {"001    0001|00101|", "00101  0001||",
-                                                                "00101010001||", "002    0001||"}}),
+    ::testing::Values(NoticeCase{"Deleted", 1, "00101", "", {"001    0001||", "002    0001||"}},
+                      NoticeCase{"OzChanged",
+                                 2,
+                                 "00101",
+                                 "00103",
+                                 {"001    0001|00103|", "00103  0001||", "00103010001||", "002    0001||"}},
+                      NoticeCase{"Duplicated",
+                                 3,
+                                 "00101",
+                                 "00109",
+                                 {"001    0001|00101|", "00101  0001||", "00101010001||", "002    0001||",
+                                  "00109  0001||", "00109010001||"}},
+                      NoticeCase{"DataDuplicatedOnlyExact",
+                                 4,
+                                 "002",
+                                 "003",
+                                 {"001    0001|00101|", "00101  0001||", "00101010001||", "002    0001||"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CircuitTable, AnEmptyNoticeListStillEmptiesThePageOzs) {
@@ -227,9 +245,8 @@ TEST_F(CircuitTable, ACircuitLeftOnItsOldOzIsReported) {
     gui::test::queueAnswer(gui::IDNO);
     gui::test::queueAnswer(gui::IDOK);
     using classification::OYOBNOTIFICATION;
-    uv().PROCESSOBNOTIFICATIONS({std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KOZCHANGED, "00101", "00103",
-                                                                     "OBOZ1")},
-                                Value());
+    uv().PROCESSOBNOTIFICATIONS(
+        {std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KOZCHANGED, "00101", "00103", "OBOZ1")}, Value());
     other.close();
     EXPECT_EQ(records("OBOZ1"), (std::vector<std::string>{"00103  0001", "00101  0002"}));
     EXPECT_EQ(uv().unchangedCircuits(), (std::vector<std::string>{"00101  0002"}));
@@ -308,8 +325,8 @@ TEST_F(CircuitTable, ANewProjectGetsCircuitTablesAndBoardStructures) {
     dirs.cable = dirs.eib = md.string();
     data::CREATEDBF((md / "CABLE.DBF").string(), data::layouts::cableStartup());
     ASSERT_TRUE(data::CADCHECK_DATABASES(dirs));
-    for (const char* f : {"UVDATA1P.DBF", "UVDATA1P.DBT", "UVDATA3P.DBF", "UVDATA3P.DBT", "UVSTRUCT1P.DBF",
-                          "UVSTRUCT3P.DBF"})
+    for (const char* f :
+         {"UVDATA1P.DBF", "UVDATA1P.DBT", "UVDATA3P.DBF", "UVDATA3P.DBT", "UVSTRUCT1P.DBF", "UVSTRUCT3P.DBF"})
         EXPECT_TRUE(stdfs::exists(fresh + "/" + f)) << f;
     UVDATA opened(system_->_XOOZMASK.get(), symbols_.get(), "3P", "", fresh);
     EXPECT_EQ(opened._XSIRC, 0);

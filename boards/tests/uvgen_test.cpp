@@ -7,9 +7,9 @@
 #include "app/values/oysetup.h"
 #include "boards/uvman.h"
 #include "boards/uvpagesetup.h"
+#include "common/strings.h"
 #include "drawings/dwgsetindex.h"
 #include "drawings/oxdwg.h"
-#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -57,9 +57,7 @@ protected:
         gui::test::reset();
         BoardEnv::TearDown();
     }
-    void settings(bool frontPage) {
-        writeOxvIni(std::string(kSystem) + kSymbols + (frontPage ? kFrontPage : ""));
-    }
+    void settings(bool frontPage) { writeOxvIni(std::string(kSystem) + kSymbols + (frontPage ? kFrontPage : "")); }
     UVMANDIALOG& dlg() {
         if (!dlg_) dlg_ = std::make_unique<UVMANDIALOG>(nullptr, false, "1P");
         return *dlg_;
@@ -76,10 +74,14 @@ protected:
         ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Exclusive));
         t.goTo(recno);
         for (const auto& [name, value] : fields) {
-            if (t.field(t.fieldPos(name)).type == 'M') EXPECT_TRUE(t.putMemo(name, value));
-            else if (t.field(t.fieldPos(name)).type == 'N') EXPECT_TRUE(t.putNumber(name, std::atof(value.c_str())));
-            else if (t.field(t.fieldPos(name)).type == 'L') EXPECT_TRUE(t.putLogical(name, value == "T"));
-            else EXPECT_TRUE(t.putString(name, value));
+            if (t.field(t.fieldPos(name)).type == 'M')
+                EXPECT_TRUE(t.putMemo(name, value));
+            else if (t.field(t.fieldPos(name)).type == 'N')
+                EXPECT_TRUE(t.putNumber(name, std::atof(value.c_str())));
+            else if (t.field(t.fieldPos(name)).type == 'L')
+                EXPECT_TRUE(t.putLogical(name, value == "T"));
+            else
+                EXPECT_TRUE(t.putString(name, value));
         }
         EXPECT_TRUE(t.commit());
     }
@@ -108,7 +110,7 @@ protected:
 struct LayoutCase {
     const char* name;
     bool frontPage;
-    std::vector<std::string> expected;   // OBOZ2|X|PHASE
+    std::vector<std::string> expected;  // OBOZ2|X|PHASE
 };
 
 class UvGenLayout : public UvGen, public ::testing::WithParamInterface<LayoutCase> {};
@@ -126,10 +128,9 @@ TEST_P(UvGenLayout, FourCircuitsOfWidthFortyOnAHundredMillimetreRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, UvGenLayout,
-    ::testing::Values(LayoutCase{"NoFrontPage", false,
-                                 {"001000101|20|L1", "001000102|60|L2", "001000201|20|L3", "001000202|60|L1"}},
-                      LayoutCase{"FrontPage", true,
-                                 {"001000201|20|L1", "001000202|60|L2", "001000301|20|L3", "001000302|60|L1"}}),
+    ::testing::Values(
+        LayoutCase{"NoFrontPage", false, {"001000101|20|L1", "001000102|60|L2", "001000201|20|L3", "001000202|60|L1"}},
+        LayoutCase{"FrontPage", true, {"001000201|20|L1", "001000202|60|L2", "001000301|20|L3", "001000302|60|L1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UvGen, APageInsertionSplitsABusbar) {
@@ -233,8 +234,8 @@ TEST_F(UvGenJob, GoldenJobFileOfASmallBoard) {
     const std::string golden =
         fs::readFile(std::string(TAMO_SOURCE_DIR) + "/boards/tests/fixtures/GENJOB_UV1.TQX").value_or("<missing>");
     EXPECT_EQ(job(), golden);
-    EXPECT_EQ(pages, (std::vector<std::string>{proj + "/UV 1_1P_0001", proj + "/UV 1_1P_0002",
-                                               proj + "/UV 1_1P_0003", proj + "/UV 1_1P_0004"}));
+    EXPECT_EQ(pages, (std::vector<std::string>{proj + "/UV 1_1P_0001", proj + "/UV 1_1P_0002", proj + "/UV 1_1P_0003",
+                                               proj + "/UV 1_1P_0004"}));
     // Each page's busbar went to the value history for 1080 and 1081.
     EXPECT_NE(std::find(fake.history->stored.begin(), fake.history->stored.end(), "1081=SS1"),
               fake.history->stored.end());
@@ -534,9 +535,15 @@ protected:
         UvGen::SetUp();
         app::appObject()->_XODEFAULTS->TPXSET(proj);
         writeOxvIni(std::string(kSystem) + kSymbols + "[Attribs]\r\nKLEMMENBEZ=1\r\n");
-        board_test::writeAttDefs({{1000, "Stromkreis"}, {1008, "Klemme"}, {1012, "N"}, {1013, "PE"},
-                                  {1070, "BMK F"}, {1071, "BMK K"}, {1001, "Ziel", true, false}});
-        fake.symbols["\\Abgang\\LS1"] = {tamo::boards::OXVDATA::KSS1, 1, {1000, 1008, 1012, 1013, 1070, 1071, 1001}, 40, 5};
+        board_test::writeAttDefs({{1000, "Stromkreis"},
+                                  {1008, "Klemme"},
+                                  {1012, "N"},
+                                  {1013, "PE"},
+                                  {1070, "BMK F"},
+                                  {1071, "BMK K"},
+                                  {1001, "Ziel", true, false}});
+        fake.symbols["\\Abgang\\LS1"] = {
+            tamo::boards::OXVDATA::KSS1, 1, {1000, 1008, 1012, 1013, 1070, 1071, 1001}, 40, 5};
         fake.symbols["\\Abgang\\LS3"] = {tamo::boards::OXVDATA::KSS1, 3, {1000, 1008, 1013, 1070}, 40, 0};
         board_test::writeSymbolData("1P", fake.symbols);
         installSchematicData();

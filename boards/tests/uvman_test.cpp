@@ -35,10 +35,11 @@ protected:
     void SetUp() override {
         BoardEnv::SetUp();
         // A circuit, a page insertion, a coupling to SS 1; one circuit on SS 1.
-        addCircuits({{"001", 1, 7, "\\Abgang\\LS1", "L2", 2, 0.5, "", "", false, 0, "", "1000\r\n7\r\n1001\r\nBüro\r\n"},
-                     {"001", 2, 0, "Seite12", "", 0, 0, "", "", true},
-                     {"001", 3, 9, "\\Kopplung\\K1", "L1L2L3", 3, 1, "", "00101"},
-                     {"00101", 1, 1, "\\Abgang\\LS1"}});
+        addCircuits(
+            {{"001", 1, 7, "\\Abgang\\LS1", "L2", 2, 0.5, "", "", false, 0, "", "1000\r\n7\r\n1001\r\nBüro\r\n"},
+             {"001", 2, 0, "Seite12", "", 0, 0, "", "", true},
+             {"001", 3, 9, "\\Kopplung\\K1", "L1L2L3", 3, 1, "", "00101"},
+             {"00101", 1, 1, "\\Abgang\\LS1"}});
     }
     void TearDown() override {
         dlg_.reset();
@@ -103,7 +104,7 @@ class UvManEnabling : public UvManWindow, public ::testing::WithParamInterface<E
 
 TEST_P(UvManEnabling, FollowsTheSelection) {
     const EnableCase& c = GetParam();
-    gui::test::queueAnswer(gui::IDOK);   // a page insertion's drawing has no preview here
+    gui::test::queueAnswer(gui::IDOK);  // a page insertion's drawing has no preview here
     gui::test::setFailureHandler([](const std::string&) {});
     click(c.rows);
     for (const char* n : c.on) EXPECT_TRUE(enabled(n)) << n;
@@ -202,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UvManInput,
                          ::testing::Values(InputCase{"SLESTRKRNR", "", "Ungültige Stromkreis-Nr. (0-9999)."},
                                            InputCase{"SLEGAP", "10000", "Ungültiger Wert für Lücke (0-9999)."},
                                            InputCase{"SLEGAP", "", "Ungültiger Wert für Lücke (0-9999)."},
-                                           InputCase{"SLEKW", "10000", "Ungültiger Wert für Leistung (0.00 - 9999.99)."},
+                                           InputCase{"SLEKW", "10000",
+                                                     "Ungültiger Wert für Leistung (0.00 - 9999.99)."},
                                            InputCase{"SLEGLF", "10", "Ungültiger Wert für GLF (0.00 - 9.99)."},
                                            InputCase{"SLEGLF", "abc", "Ungültiger Wert für GLF (0.00 - 9.99)."}));
 
@@ -293,7 +295,8 @@ TEST_F(UvManWindow, FurtherSymbolIndexStaysWhenAnotherCircuitIsShown) {
     EXPECT_EQ(dlg().get<gui::Button>("PBPICKSYM2").caption(), "Symbol 5 ...");
     click({1});
     EXPECT_EQ(dlg().furtherSymbolIndex(), 4);
-    while (dlg().PBVSYMPLUS()) {}
+    while (dlg().PBVSYMPLUS()) {
+    }
     EXPECT_EQ(dlg().furtherSymbolIndex(), UVMANDIALOG::KMAXAVSYM);
     EXPECT_FALSE(enabled("PBVSYMPLUS"));
 }
@@ -371,7 +374,8 @@ TEST_F(UvManLinks, FourPagesWithABusbarLink) {
               (std::vector<std::string>{"001    0001||2|", "001    0002|1|3|", "001    0003|||4", "001    0004|2||",
                                         "00101  0001|2||", "00101  0002|||", "002    0001|||"}));
     EXPECT_EQ(dlg().lastPage(), "4");
-    EXPECT_EQ(records("ATTVALS")[2], "1000\r\n\r\n1001\r\n\r\n1079\r\nSS 1\r\n1080\r\n\r\n1082\r\n\r\n1083\r\nBlatt 4\r\n");
+    EXPECT_EQ(records("ATTVALS")[2],
+              "1000\r\n\r\n1001\r\n\r\n1079\r\nSS 1\r\n1080\r\n\r\n1082\r\n\r\n1083\r\nBlatt 4\r\n");
 }
 
 TEST_F(UvManLinks, ALinkTwoLevelsDeeperIsRefused) {

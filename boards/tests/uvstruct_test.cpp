@@ -68,7 +68,9 @@ protected:
             app::DialogOutcome out;
             if (!client) return out;
             edit(*client->_XOOBS);
-            if (status == 0) { EXPECT_TRUE(client->_XOOBS->SAVE2DB()); }
+            if (status == 0) {
+                EXPECT_TRUE(client->_XOOBS->SAVE2DB());
+            }
             out.status = static_cast<std::int16_t>(status);
             if (!current.empty()) out.results["_XOOB"] = Value(current);
             return out;

@@ -115,12 +115,9 @@ TEST(Bs5839, EnvironmentListAndResultList) {
         int selected;
         const char* value;
     } cases[] = {
-        {false, true, BS5839::KENV_HONEYCOMB, 4, 3, "3"},
-        {false, false, BS5839::KENV_SINGFLAT, 4, 1, "1"},
-        {true, false, BS5839::KENV_SINGBEAMS, 4, 3, "103"},
-        {true, true, BS5839::KENV_SINGSMOKEREDUCED, 3, 2, "105"},
-        {true, true, BS5839::KENV_SINGCORRIDOR, 3, 1, "100"},
-        {true, false, BS5839::KENV_FLAT, 4, 1, "100"},
+        {false, true, BS5839::KENV_HONEYCOMB, 4, 3, "3"},     {false, false, BS5839::KENV_SINGFLAT, 4, 1, "1"},
+        {true, false, BS5839::KENV_SINGBEAMS, 4, 3, "103"},   {true, true, BS5839::KENV_SINGSMOKEREDUCED, 3, 2, "105"},
+        {true, true, BS5839::KENV_SINGCORRIDOR, 3, 1, "100"}, {true, false, BS5839::KENV_FLAT, 4, 1, "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env);

@@ -1,11 +1,11 @@
 // The UK edition's detector dialog: layout of one room and coverage mode.
 #include "building/bs5839dialog.h"
 
-#include "shell/startup.h"
 #include "building/tests/firedetectorfixture.h"
 #include "objects/oxidataipc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "shell/startup.h"
 
 namespace tamo::building {
 namespace {
@@ -239,8 +239,8 @@ TEST_F(Bs5839DialogTest, CoverageMode) {
     EXPECT_EQ(handedOver(), (std::vector<std::pair<std::string, std::string>>{{"7.5", "7.5"}, {"7.5", "7.5"}}));
 
     // A first object whose symbol the library lacks, and an empty selection: no hand-off.
-    for (const std::vector<std::string>& sel : {std::vector<std::string>{"00209990001", "00201010001"},
-                                                 std::vector<std::string>{}}) {
+    for (const std::vector<std::string>& sel :
+         {std::vector<std::string>{"00209990001", "00201010001"}, std::vector<std::string>{}}) {
         selection(sel);
         BS5839DIALOG none(nullptr, true, true);
         EXPECT_FALSE(none.symbol());

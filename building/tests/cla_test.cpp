@@ -30,8 +30,8 @@ ACADPROP claProp(int code, const std::string& value, bool used) {
 }
 
 TEST(AcadProp, DescriptionFollowsTheCode) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {0, "Objekt-Typ"}, {2, "Block/Attribut"}, {6, "Linientyp"}, {8, "Layer"}, {40, "Texthöhe"}, {62, ""}};
+    const std::vector<std::pair<int, std::string>> cases = {{0, "Objekt-Typ"}, {2, "Block/Attribut"}, {6, "Linientyp"},
+                                                            {8, "Layer"},      {40, "Texthöhe"},      {62, ""}};
     for (const auto& [code, descr] : cases) {
         ACADPROP p;
         p.INIT(code, "v");

@@ -37,15 +37,22 @@ struct AreaCase {
 TEST(FireDetectorCalc, AreaReductionAndDistanceTable) {
     const AreaCase cases[] = {
         {"80 m2 at 6 m row 1", 80, 6, 1, 1, true, false, false, false, false, false, false, true, 80, 0, 80, 6.6, ""},
-        {"80.01 m2 row 2 flat", 80.01, 6, 1, 1, true, false, false, false, false, false, false, true, 60, 0, 60, 5.7, ""},
-        {"80.01 m2 row 2 steep", 80.01, 6, 1, 1, false, false, false, false, false, false, false, true, 90, 0, 90, 8.7, ""},
-        {"200 m2 14 m DIN flat", 200, 14, 1, 1, true, false, false, false, false, false, false, true, 120, 0, 120, 8.1, ""},
-        {"200 m2 14 m DIN steep", 200, 14, 1, 1, false, false, false, false, false, false, false, true, 150, 0, 150, 11.2, ""},
+        {"80.01 m2 row 2 flat", 80.01, 6, 1, 1, true, false, false, false, false, false, false, true, 60, 0, 60, 5.7,
+         ""},
+        {"80.01 m2 row 2 steep", 80.01, 6, 1, 1, false, false, false, false, false, false, false, true, 90, 0, 90, 8.7,
+         ""},
+        {"200 m2 14 m DIN flat", 200, 14, 1, 1, true, false, false, false, false, false, false, true, 120, 0, 120, 8.1,
+         ""},
+        {"200 m2 14 m DIN steep", 200, 14, 1, 1, false, false, false, false, false, false, false, true, 150, 0, 150,
+         11.2, ""},
         {"200 m2 14 m VdS", 200, 14, 1, 1, true, false, false, true, false, false, false, false, 0, 0, 0, 0,
          "Melder für diese Raumparameter nicht definiert"},
-        {"300 m2 14 m dependency", 300, 14, 1, 1, false, true, false, false, false, false, false, true, 150, 30, 105, 9.3, ""},
-        {"EDP room trigger flat", 300, 3, 1, 1, true, false, true, false, true, false, false, true, 25, 50, 12.5, 2.5, ""},
-        {"EDP room trigger steep", 300, 3, 1, 1, false, false, true, false, true, false, false, true, 25, 50, 12.5, 2.5, ""},
+        {"300 m2 14 m dependency", 300, 14, 1, 1, false, true, false, false, false, false, false, true, 150, 30, 105,
+         9.3, ""},
+        {"EDP room trigger flat", 300, 3, 1, 1, true, false, true, false, true, false, false, true, 25, 50, 12.5, 2.5,
+         ""},
+        {"EDP room trigger steep", 300, 3, 1, 1, false, false, true, false, true, false, false, true, 25, 50, 12.5, 2.5,
+         ""},
         {"heat with EDP flags", 20, 3, 2, 2, true, false, false, false, true, true, true, true, 30, 0, 30, 4.4, ""},
         {"heat class 3 above 4.5 m", 20, 5, 4, 2, true, false, false, false, false, false, false, false, 0, 0, 0, 0,
          "Melder für diese Raumparameter nicht definiert"},
@@ -271,8 +278,8 @@ TEST(FireDetectorPosition, RunRestTolerance) {
 
 TEST(FireDetectorPosition, LShapeArmGetsOwnColumns) {
     // Wide part 12000 x 4000 at the bottom, arm 4000 wide up to 12000 on the left.
-    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),        OXGPOINT3D(12000, 0),   OXGPOINT3D(12000, 4000),
-                                         OXGPOINT3D(4000, 4000),  OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
+    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),       OXGPOINT3D(12000, 0),    OXGPOINT3D(12000, 4000),
+                                         OXGPOINT3D(4000, 4000), OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
                                          OXGPOINT3D(0, 0)};
     BMACHECKPOSITION check;
     auto pts = fdtRun(check, ell, 6, 6, 4000, 4000, 1, 12, 12, 0);
@@ -280,8 +287,10 @@ TEST(FireDetectorPosition, LShapeArmGetsOwnColumns) {
     int armPoints = 0, lowPoints = 0;
     for (const auto& p : pts) {
         EXPECT_TRUE(p.Y() < 4000 || p.X() <= 4000) << p.ASSTRING();
-        if (p.Y() > 4000) ++armPoints;
-        else ++lowPoints;
+        if (p.Y() > 4000)
+            ++armPoints;
+        else
+            ++lowPoints;
     }
     EXPECT_EQ(lowPoints, 3);
     EXPECT_EQ(armPoints, 2);
@@ -301,7 +310,7 @@ TEST(FireDetectorPosition, SinglePointBecomesTwo) {
 // give what the steps give one after the other, also where too few places
 // come out and the fewest are spread from the first one as laid.
 TEST(FireDetectorPosition, CalculationGivesWhatItsStepsGiveInTurn) {
-    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),       OXGPOINT3D(12000, 0),  OXGPOINT3D(12000, 4000),
+    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),       OXGPOINT3D(12000, 0),    OXGPOINT3D(12000, 4000),
                                          OXGPOINT3D(4000, 4000), OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
                                          OXGPOINT3D(0, 0)};
     struct Case {
@@ -361,8 +370,11 @@ TEST(FireDetectorPosition, TheSameWallsWithAnotherGridGiveWhatAFreshCalculationG
         long lx, ly;
         double ax, ay, wall;
     };
-    const Grid grids[] = {{8, 128, 700, 900, 300}, {8, 128, 650, 900, 300}, {8, 128, 700, 900, 200},
-                          {6, 100, 700, 800, 300}, {8, 128, 700, 900, 300}};
+    const Grid grids[] = {{8, 128, 700, 900, 300},
+                          {8, 128, 650, 900, 300},
+                          {8, 128, 700, 900, 200},
+                          {6, 100, 700, 800, 300},
+                          {8, 128, 700, 900, 300}};
     BMACHECKPOSITION reused;
     for (const auto& g : grids) {
         SCOPED_TRACE(g.ax + g.wall);
@@ -439,8 +451,8 @@ TEST(FireDetectorCalc, AFirstCalculationInAHallReservesWhatItLays) {
 // walls were changed from outside, gives what a fresh one gives: nothing of
 // the room before is kept.
 TEST(FireDetectorPosition, ACalculationUsedAgainForAnotherRoomForgetsTheFirst) {
-    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),        OXGPOINT3D(12000, 0),   OXGPOINT3D(12000, 4000),
-                                         OXGPOINT3D(4000, 4000),  OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
+    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),       OXGPOINT3D(12000, 0),    OXGPOINT3D(12000, 4000),
+                                         OXGPOINT3D(4000, 4000), OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
                                          OXGPOINT3D(0, 0)};
     auto text = [](const std::vector<OXGPOINT3D>& pts) {
         std::string t;

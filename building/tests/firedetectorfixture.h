@@ -9,9 +9,9 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "building/buildingstructure.h"
-#include "app/values/exchangefile.h"
 #include "common/geometry.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"

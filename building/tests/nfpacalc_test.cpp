@@ -17,7 +17,7 @@ TEST(NfpaCalc, HeightBands) {
         bool ok;
         double factor;
     } cases[] = {{3.05, true, 1.00}, {3.06, true, 0.91}, {9.14, true, 0.34}, {4.0, true, 0.84},
-                 {9.15, false, 0}, {0, false, 0}, {-1, false, 0}};
+                 {9.15, false, 0},   {0, false, 0},      {-1, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         NFPACALC e;

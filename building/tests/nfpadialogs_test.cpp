@@ -74,8 +74,8 @@ TEST_F(NfpaDialogTest, DemandCalculation) {
     store("VDSB_HEIGHT", Value(std::string("3.0")));
     // The outline (20 by 4 m) differs from the extents: the area is the outline's.
     const auto p = [](double x, double y) { return tamo::common::OXGPOINT3D(x, y).ASSTRING(); };
-    ASSERT_TRUE(app::OXCDPUTPARAMETERS(
-        "CALL_INITIAL", {"20", "5", "010101", p(0, 0), p(20000, 0), p(20000, 4000), p(0, 4000)}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL",
+                                       {"20", "5", "010101", p(0, 0), p(20000, 0), p(20000, 4000), p(0, 4000)}));
     NFPADIALOG dlg(nullptr, true);
     EXPECT_EQ(text(dlg, "SLERESULT"), "3x1");
     EXPECT_EQ(text(dlg, "SLEAREA"), "80.00");
@@ -286,9 +286,10 @@ TEST_F(NfpaCoverageTest, DecimalsBackOnEveryWayOut) {
         {"Escape", [](NFPASPECDIALOG& d) { d.pressEscape(); }},
         {"destroyed", [](NFPASPECDIALOG&) {}},
         // 776 while a preview waits for the CAD side.
-        {"776 during the preview", [](NFPASPECDIALOG& d) {
+        {"776 during the preview",
+         [](NFPASPECDIALOG& d) {
              d.press("PBCALC");
-d.press("PBCAD");
+             d.press("PBCAD");
              ASSERT_TRUE(d.jobPending());
              d.CADCALLBACK(true);
              EXPECT_TRUE(d.isEnded());

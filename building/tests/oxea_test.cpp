@@ -1,15 +1,15 @@
 // The load map: colour list, level choice, the run over a drawing, the
 // project file "OXEA.DAT" and its two dialogs.
-#include "platform/gui/testdriver.h"
 #include "building/oxea.h"
 #include "building/oxeadialogs.h"
+#include "platform/gui/testdriver.h"
 
 #include <fstream>
 #include <iterator>
 
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "building/buildingstructure.h"
-#include "app/values/exchangefile.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -194,10 +194,18 @@ TEST_F(OxeaTest, LevelChoice) {
         int level;  // 1-based, 0: none
     };
     const std::vector<Case> cases = {
-        {{0, 1, 2, 3, 5, 10}, 2, 3},   {{0, 1, 2, 3, 5, 10}, 1.99, 2}, {{0, 1, 2, 3, 5, 10}, 10, 6},
-        {{0, 1, 2, 3, 5, 10}, 250, 6}, {{0, 1, 2, 3, 5, 10}, 0, 1},    {{5, 10}, 0, 1},
-        {{5, 10}, 2, 2},               {{5, 10}, 7, 1},                {{4}, 0, 1},
-        {{4}, 1, 1},                   {{4}, 99, 1},                   {{}, 3, 0},
+        {{0, 1, 2, 3, 5, 10}, 2, 3},
+        {{0, 1, 2, 3, 5, 10}, 1.99, 2},
+        {{0, 1, 2, 3, 5, 10}, 10, 6},
+        {{0, 1, 2, 3, 5, 10}, 250, 6},
+        {{0, 1, 2, 3, 5, 10}, 0, 1},
+        {{5, 10}, 0, 1},
+        {{5, 10}, 2, 2},
+        {{5, 10}, 7, 1},
+        {{4}, 0, 1},
+        {{4}, 1, 1},
+        {{4}, 99, 1},
+        {{}, 3, 0},
     };
     for (const auto& c : cases) {
         OXEA map;
@@ -209,9 +217,8 @@ TEST_F(OxeaTest, LevelChoice) {
 
 TEST_F(OxeaTest, AreaKind) {
     const std::vector<std::tuple<std::string, long, bool>> cases = {
-        {"OB_R", 8, false},    {"OB_Z1", 344, true}, {"OB_Z2", 345, true},  {"OB_Z3", 346, true},
-        {"OB_Z4", 347, true},  {"OB_Z5", 348, true}, {"OB_Z6", 8, false},   {"ob_z1", 8, false},
-        {"OB_Z10", 8, false},  {"", 8, false},
+        {"OB_R", 8, false},   {"OB_Z1", 344, true}, {"OB_Z2", 345, true}, {"OB_Z3", 346, true}, {"OB_Z4", 347, true},
+        {"OB_Z5", 348, true}, {"OB_Z6", 8, false},  {"ob_z1", 8, false},  {"OB_Z10", 8, false}, {"", 8, false},
     };
     OXEA map;
     for (const auto& [kind, prop, zone] : cases) {
@@ -290,8 +297,9 @@ TEST_F(OxeaTest, GoldenProjectFile) {
     sfs::remove(datFile());
     OXEA empty;
     EXPECT_TRUE(empty.SAVELEVELS());
-    EXPECT_EQ(oxeaText(datFile()),
-              "[Mode]\r\nLoadPerArea=0\r\n[Devices]\r\nHowMany=0\r\n[Legend]\r\nActive=0\r\nHowMany=0\r\nDevices=0\r\n");
+    EXPECT_EQ(
+        oxeaText(datFile()),
+        "[Mode]\r\nLoadPerArea=0\r\n[Devices]\r\nHowMany=0\r\n[Legend]\r\nActive=0\r\nHowMany=0\r\nDevices=0\r\n");
 }
 
 TEST_F(OxeaTest, RunOverTheDrawingPerAreaAndPerLoad) {

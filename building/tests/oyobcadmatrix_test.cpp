@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "objects/oxregiondata.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"
 #include "platform/codepage/codepage.h"
@@ -150,13 +150,13 @@ TEST_F(Matrix, FindsTheRoomAtAPoint) {
         const char* point;
         const char* oz;
     } cases[] = {
-        {"5000,5000,0", "010101"},   // the room before the zone around it
-        {"15000,15000", "0201"},     // the zone alone
+        {"5000,5000,0", "010101"},  // the room before the zone around it
+        {"15000,15000", "0201"},    // the zone alone
         {"10500,12000", "010102"},
         {"52000,2000,0", "0202"},
-        {"32000,7000", "030101"},    // the L-shape ...
-        {"37000,7000", ""},          // ... and its notch
-        {"100000,0", "030102"},      // 1200 vertices: the first 1000 are tested
+        {"32000,7000", "030101"},  // the L-shape ...
+        {"37000,7000", ""},        // ... and its notch
+        {"100000,0", "030102"},    // 1200 vertices: the first 1000 are tested
         {"-5,-5", ""},
         {"", ""},
         {"   ", ""},
@@ -174,8 +174,8 @@ TEST_F(Matrix, DisplayAnswerForTheCadSide) {
     EXPECT_TRUE(m.REGION2IPC(m.SEEKOBBYPOINT("1,1")));
     auto answer = sim.readAnswer();
     EXPECT_EQ(answer.status, "JOB");
-    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "", "010101", "Büro", "0.00", "0,0,0", "10000,0,0",
-                                                           "10000,10000,0", "0,10000,0", "0,0,0"}));
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "", "010101", "Büro", "0.00", "0,0,0",
+                                                           "10000,0,0", "10000,10000,0", "0,10000,0", "0,0,0"}));
     EXPECT_FALSE(m.REGION2IPC(nullptr));
     answer = sim.readAnswer();
     EXPECT_EQ(answer.status, "CANCEL");
@@ -216,7 +216,8 @@ TEST_F(Matrix, AreasRecomputedAndSaved) {
         OYOBCADMATRIX m(tree.get());
         std::ofstream(dir_ / "plain") << "x";
         EXPECT_EQ(m.SAVE2ASCIIFILE((dir_ / "plain" / "OXGM.RP").string(), true, &list, tree.get()), -1);
-        EXPECT_NE(objects::OXREGIONDATA(storedData("010102")).GETUDA().find("12.35"), std::string::npos) << storedData("010102");
+        EXPECT_NE(objects::OXREGIONDATA(storedData("010102")).GETUDA().find("12.35"), std::string::npos)
+            << storedData("010102");
     }
     auto tree = loadTree();
     OYOBCADMATRIX m(tree.get());

@@ -44,13 +44,14 @@ TEST_F(RoomLabelTest, MarksGiveTheLabel) {
              d.PBMARK();
          },
          "Nord"},
-        {"unmark all, mark all", [](OB3MANMTEXTDIALOG& d) {
+        {"unmark all, mark all",
+         [](OB3MANMTEXTDIALOG& d) {
              d.PBUNMARKALL();
              d.PBMARKALL();
          },
          "Raum 1.01 Buero Nord"},
-        {"typed text kept on OK",
-         [](OB3MANMTEXTDIALOG& d) { d.get<gui::Edit>("SLEPREVIEW").setText("Besprechung"); }, "Besprechung"},
+        {"typed text kept on OK", [](OB3MANMTEXTDIALOG& d) { d.get<gui::Edit>("SLEPREVIEW").setText("Besprechung"); },
+         "Besprechung"},
         {"typed text replaced by a mark change",
          [](OB3MANMTEXTDIALOG& d) {
              d.get<gui::Edit>("SLEPREVIEW").setText("Besprechung");

@@ -6,11 +6,11 @@
 
 #include <deque>
 
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
-#include "objects/oxregiondata.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
+#include "objects/oxregiondata.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
@@ -82,8 +82,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
         const std::vector<std::array<std::string, 3>> recs = {
-            {"00101", "Haus", ""},         {"0010101", "EG", ""},          {"001010101", "Raum 1", kOldOutline},
-            {"001010102", "Raum 2", ""},   {"001010103", "Raum 3", ""},    {"00102", "Zonen", ""},
+            {"00101", "Haus", ""},
+            {"0010101", "EG", ""},
+            {"001010101", "Raum 1", kOldOutline},
+            {"001010102", "Raum 2", ""},
+            {"001010103", "Raum 3", ""},
+            {"00102", "Zonen", ""},
             {"0010201", "Brandabschnitt", ""},
         };
         for (const auto& r : recs) {
@@ -173,7 +177,8 @@ TEST_F(RoomOutlineTest, SaveStoresTheOutlineAndAnswersTheItem) {
     EXPECT_TRUE(gt::shownBoxes().empty());
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"010102", "Raum 2"}));
-    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010102"))).GETREGION(), "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
+    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010102"))).GETREGION(),
+              "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
 }
 
 TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
@@ -193,7 +198,8 @@ TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
     ASSERT_TRUE(d.isEnded());
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"010101", "Raum 1"}));
-    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010101"))).GETREGION(), "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
+    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010101"))).GETREGION(),
+              "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
 }
 
 TEST_F(RoomOutlineTest, PickAnswersADoubleClickedStorey) {

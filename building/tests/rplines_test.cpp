@@ -121,8 +121,11 @@ TEST_F(BoundaryLines, APointWithoutANumberMeetsNoOtherAndASegmentListedTwiceChai
     // b ends and c starts at a point with a NaN coordinate: they do not meet.
     // d is listed twice; its chain with e comes back to d and stops there.
     RPLINES lines;
-    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
-             {"0,0,0", "10,0,0"}, {"10,0,0", "20,0,0"}, {"20,0,0", "30,0,0"}, {"50,0,0", "60,0,0"}, {"60,0,0", "50,0,0"}})
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{{"0,0,0", "10,0,0"},
+                                                                                   {"10,0,0", "20,0,0"},
+                                                                                   {"20,0,0", "30,0,0"},
+                                                                                   {"50,0,0", "60,0,0"},
+                                                                                   {"60,0,0", "50,0,0"}})
         lines.ADDLINE(std::make_shared<RPLINE>(from, to));
     lines._XALINES[1]->_XOEND._XFY = std::nan("");
     lines._XALINES[2]->_XOSTART._XFY = std::nan("");

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "building/tests/firedetectorfixture.h"
 #include "app/values/inputcheck.h"
+#include "building/tests/firedetectorfixture.h"
 #include "common/numtext.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -209,7 +209,8 @@ TEST_F(VdsVisTest, DecimalsBackOnEveryWayOut) {
         {"Escape", [](VDSVISDIALOG& d) { d.pressEscape(); }},
         {"destroyed", [](VDSVISDIALOG&) {}},
         // 776 while a preview waits for the CAD side.
-        {"776 during the preview", [](VDSVISDIALOG& d) {
+        {"776 during the preview",
+         [](VDSVISDIALOG& d) {
              d.press("PBCAD");
              ASSERT_TRUE(d.jobPending());
              d.CADCALLBACK(true);

@@ -46,8 +46,9 @@ CMDIALOGLINKS cmBuiltInLinks() {
         return cmNotAvailable(o);
     };
     l.TPILINEIN = [](QWidget* o, OXCM&) { return cmNotAvailable(o); };
-    l.PXIOUT = [](QWidget* o, OXCM&, const std::string&, const Value&, const classification::OYOB&, double,
-                  double) { return cmNotAvailable(o); };
+    l.PXIOUT = [](QWidget* o, OXCM&, const std::string&, const Value&, const classification::OYOB&, double, double) {
+        return cmNotAvailable(o);
+    };
     l.AMTECHOUT = [](QWidget* o, OXCM&, const Value&) { return cmNotAvailable(o); };
     l.makeEdsaClient = [] { return std::make_unique<IEDSAPXIDATA>(); };
     l.makeUsPanel = [](std::shared_ptr<OXCM> engine) { return std::make_unique<USPANEL>(std::move(engine)); };

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/text/translator.h"
-#include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/mbox.h"
-#include "objects/oxidocmanager.h"
+#include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::cables {
@@ -97,7 +97,9 @@ std::vector<CMEXTDEFDIALOG::Point> CMEXTDEFDIALOG::pointsOfAnswer() const {
     return points;
 }
 
-void CMEXTDEFDIALOG::PBLINK() { STARTCADJOB([this] { PBLINKCALLBACK(); }, "CMEXTDEF", "LINK", {}); }
+void CMEXTDEFDIALOG::PBLINK() {
+    STARTCADJOB([this] { PBLINKCALLBACK(); }, "CMEXTDEF", "LINK", {});
+}
 
 void CMEXTDEFDIALOG::PBLINKCALLBACK() {
     setStatusToSend(app::kStatusCancel);

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyob.h"
@@ -61,7 +61,7 @@ CMFILTERDIALOG::CMFILTERDIALOG(QWidget* owner, bool calledByCad, std::shared_ptr
     setClassName("CMFILTERDIALOG");
     // First-level terms only.
     oobs_ = std::make_unique<classification::OYOBS>(structureTable, _XOOSYSTEM, false, false, std::string_view{},
-                                                     nullptr, std::vector<std::string>{}, true);
+                                                    nullptr, std::vector<std::string>{}, true);
     fillList();
     setCaption(app::_T("Filter ") + " " + (_XOOSYSTEM ? _XOOSYSTEM->_XCDESCR : std::string()));
     setOwnCaption(true);
@@ -146,14 +146,14 @@ CMFILTERSETDIALOG::CMFILTERSETDIALOG(QWidget* owner, bool calledByCad) : CMFILTE
     app::OYDEFAULTS* store = cmFilterDefaults();
     long long row = cmFilterNumber(store ? store->GETDEFAULT("OXCM_FILTER_SET", Value(1.0)) : Value(1.0));
     _XOOSYSTEMS = std::make_unique<classification::OYOSYSTEMS>(objects::docManLinks().masterDataDirectory() +
-                                                                "/OXCM.INI");
+                                                               "/OXCM.INI");
     if (row > _XOOSYSTEMS->IHOWMANY()) row = 1;
     row = std::max(row, 1LL);
     auto& lv = get<gui::ListView>("LVOSYSTEMS");
     classification::OYOSYSTEMS::SETUPFILTERLV(lv);
     _XOOSYSTEMS->OSYSTEMS2LV(lv, static_cast<int>(row));
-    get<gui::Button>("CBFILTER").setChecked(
-        cmFilterNumber(store ? store->GETDEFAULT("OXCM_FILTER", Value(0.0)) : Value(0.0)) != 0);
+    get<gui::Button>("CBFILTER")
+        .setChecked(cmFilterNumber(store ? store->GETDEFAULT("OXCM_FILTER", Value(0.0)) : Value(0.0)) != 0);
     on("PBFILTER", gui::Event::Clicked, [this] { PBFILTER(); });
     on("LVOSYSTEMS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVOSYSTEMS"); });
     SETSELECTED();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cables/obfilter.h"
 #include "app/ui/oxbasedialog.h"
+#include "cables/obfilter.h"
 #include "classification/obitemdialogs.h"
 
 namespace tamo::classification {

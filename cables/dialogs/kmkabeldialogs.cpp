@@ -7,11 +7,11 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -77,10 +77,10 @@ std::vector<std::pair<std::string, std::string>> amtechCableEntries() {
 
 // ------------------------------------------------------------ cable type
 
-OXKABELPROPWIN::OXKABELPROPWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxKabelPropWIN", calledByCad) {}
+OXKABELPROPWIN::OXKABELPROPWIN(QWidget* owner, bool calledByCad)
+    : _OXBASEDIALOG(owner, "oxKabelPropWIN", calledByCad) {}
 
-OXKABELPROPDIALOG::OXKABELPROPDIALOG(QWidget* owner, const KABELSTAMMOWNER& page, bool calledByCad,
-                                     OXKABELARTPTR type)
+OXKABELPROPDIALOG::OXKABELPROPDIALOG(QWidget* owner, const KABELSTAMMOWNER& page, bool calledByCad, OXKABELARTPTR type)
     : OXKABELPROPWIN(owner, calledByCad), page_(page), type_(std::move(type)) {
     setClassName("OXKABELPROPDIALOG");
     setErrorLine(&get<gui::FixedText>("ERRMSG"));
@@ -159,8 +159,7 @@ AMTECHSELECTCABLEDIALOG::AMTECHSELECTCABLEDIALOG(QWidget* owner, bool calledByCa
     int chosen = 0;
     for (const auto& [text, id] : amtechCableEntries()) {
         const int no = lb.addItem(text, id);
-        if (chosen == 0 && !wanted.empty() && !common::trimSpaces(id).empty() &&
-            num::val(id) == num::val(wanted))
+        if (chosen == 0 && !wanted.empty() && !common::trimSpaces(id).empty() && num::val(id) == num::val(wanted))
             chosen = no;
     }
     if (lb.itemCount() > 0) lb.setCurrentItemNo(chosen > 0 ? chosen : 1);

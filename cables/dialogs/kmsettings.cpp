@@ -4,22 +4,22 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "platform/fs/fs.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "data/projnav.h"
 #include "objects/oxidocmanager.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -36,9 +36,7 @@ app::OYDEFAULTS* kmDefaults() {
     return s ? s->_XODEFAULTS.get() : nullptr;
 }
 
-std::uint32_t kmQuestion() {
-    return gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
-}
+std::uint32_t kmQuestion() { return gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL; }
 
 // The list hands its VAS to the method dialog as the owner of the codes.
 class KMVASOWNER : public VASOWNER {
@@ -230,8 +228,8 @@ void KMSETTINGSTABKABELDIALOG::PBARTEDIT() {
 void KMSETTINGSTABKABELDIALOG::PBARTDEL() {
     OXKABELSTAMM* k = OKABELSTAMM();
     if (!k || !art_) return;
-    if (app::MBOX(app::handleOf(window()), "Wollen Sie diese Kabel-Art wirklich löschen ?", "Anfrage",
-                  kmQuestion()) != gui::IDYES)
+    if (app::MBOX(app::handleOf(window()), "Wollen Sie diese Kabel-Art wirklich löschen ?", "Anfrage", kmQuestion()) !=
+        gui::IDYES)
         return;
     auto& lv = get<app::OXLV>("LVKABELART");
     const int row = lv.currentItemNo();
@@ -336,8 +334,9 @@ VAPTR KMSETTINGSTABVADIALOG::selectedMethod() const {
 void KMSETTINGSTABVADIALOG::PBNEW() {
     VASPTR vas = settings_.OVAS();
     if (!vas) return;
-    const auto out = app::showLaterDialog("VAPROPDIALOG", app::handleOf(window()),
-                                          {Value(std::const_pointer_cast<VASOWNER>(settings_.vasProvider())), Value(true)});
+    const auto out = app::showLaterDialog(
+        "VAPROPDIALOG", app::handleOf(window()),
+        {Value(std::const_pointer_cast<VASOWNER>(settings_.vasProvider())), Value(true)});
     if (!out || out->status != 0) return;
     const auto it = out->results.find("_XOVA");
     const auto result = it == out->results.end() ? nullptr : it->second.objectAs<VAOBJECT>();
@@ -370,8 +369,8 @@ void KMSETTINGSTABVADIALOG::PBDEL() {
     VASPTR vas = settings_.OVAS();
     VAPTR method = selectedMethod();
     if (!vas || !method) return;
-    if (app::MBOX(app::handleOf(window()), "Wollen Sie diese Verlegeart wirklich löschen ?", "Anfrage",
-                  kmQuestion()) != gui::IDYES)
+    if (app::MBOX(app::handleOf(window()), "Wollen Sie diese Verlegeart wirklich löschen ?", "Anfrage", kmQuestion()) !=
+        gui::IDYES)
         return;
     const int row = _XASELVA.front();
     vas->DELVA(*method);

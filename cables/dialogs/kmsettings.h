@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/oxbasedialog.h"
 #include "cables/oxkabelstamm.h"
 #include "cables/valinks.h"
-#include "app/ui/oxbasedialog.h"
 
 namespace tamo::cables {
 

@@ -7,19 +7,18 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
 #include "app/ui/mbox.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
 #include "cables/dialogs/cmfilter.h"
-#include "objects/oxidocmanager.h"
 #include "cables/oxcmvis.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
@@ -29,6 +28,7 @@
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -38,7 +38,8 @@ namespace tamo::cables {
 namespace {
 
 constexpr const char* kAdrNotConfigured = "Beschriftungs-Manager ist nicht konfiguriert.";
-constexpr const char* kAdrLeaveQuestion = "Wollen Sie den Dialog verlassen ohne die Änderungen den Symbolen zuzuweisen ?";
+constexpr const char* kAdrLeaveQuestion =
+    "Wollen Sie den Dialog verlassen ohne die Änderungen den Symbolen zuzuweisen ?";
 
 app::OYDEFAULTS* adrDefaults() {
     app::OYSETUP* s = app::appObject();
@@ -63,8 +64,7 @@ long long adrNumber(const Value& v) {
 // The kind key names a file of the master data and a defaults prefix: only
 // letters, digits and "_" may reach either.
 bool adrKeyIsPlain(const std::string& key) {
-    return std::all_of(key.begin(), key.end(),
-                       [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+    return std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
 }
 
 // A property tag given by application data: a number becomes its tag.
@@ -343,8 +343,7 @@ bool OXADRRAMDIALOG::QUERYCLOSE(bool checkOnly) {
 void OXADRRAMDIALOG::CLEANUP() {
     setStatusToSend(app::kStatusTerminate);
     if (!initDone_) return;
-    adrSetDefault(_XCADRKEY + "_SYSTEM",
-                  Value(std::to_string(get<gui::ComboBox>("CBSYSTEM").currentItemNo())));
+    adrSetDefault(_XCADRKEY + "_SYSTEM", Value(std::to_string(get<gui::ComboBox>("CBSYSTEM").currentItemNo())));
     adrSetDefault(_XCADRKEY + "_FILTER", Value(get<gui::Button>("CBFILTER").isChecked() ? 1.0 : 0.0));
     adrSetDefault(_XCADRKEY + "_ZOOM", Value(get<gui::Button>("CBZOOM").isChecked() ? "1" : "0"));
     const std::string item = tv().selectedItem();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cables/obfilter.h"
 #include "app/ui/oxbasedialog.h"
+#include "cables/obfilter.h"
 #include "objects/oxidataipc.h"
 
 namespace tamo::app {

@@ -10,12 +10,12 @@
 #include <set>
 #include <vector>
 
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/oxmerrdialog.h"
@@ -67,7 +67,8 @@ struct AutoNameGiven {
 CMCABLEAUTONAMEWIN::CMCABLEAUTONAMEWIN(QWidget* owner, bool calledByCad)
     : _OXBASEDIALOG(owner, "CMCableAutoNameWIN", calledByCad) {}
 
-CMCABLEAUTONAMEDIALOG::CMCABLEAUTONAMEDIALOG(QWidget* owner, bool calledByCad) : CMCABLEAUTONAMEWIN(owner, calledByCad) {
+CMCABLEAUTONAMEDIALOG::CMCABLEAUTONAMEDIALOG(QWidget* owner, bool calledByCad)
+    : CMCABLEAUTONAMEWIN(owner, calledByCad) {
     setClassName("CMCABLEAUTONAMEDIALOG");
     std::string macro = kAutoNameMacroDefault;
     std::string start = "1";

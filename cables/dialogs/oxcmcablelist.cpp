@@ -456,9 +456,8 @@ void OXCMDIALOG::UPDATECONNECTION(OXCMCABLE& cable, int trRow) {
 
 void installCableListCommands() {
     const std::vector<std::pair<const char*, void (OXCMDIALOG::*)()>> commands = {
-        {"PBCNEW", &OXCMDIALOG::PBCNEW},         {"PBCEDIT", &OXCMDIALOG::PBCEDIT},
-        {"PBCLFROM", &OXCMDIALOG::PBCLFROM},     {"PBCLTO", &OXCMDIALOG::PBCLTO},
-        {"PBCLLINE", &OXCMDIALOG::PBCLLINE},     {"PBCLINSERT", &OXCMDIALOG::PBCLINSERT},
+        {"PBCNEW", &OXCMDIALOG::PBCNEW},  {"PBCEDIT", &OXCMDIALOG::PBCEDIT},   {"PBCLFROM", &OXCMDIALOG::PBCLFROM},
+        {"PBCLTO", &OXCMDIALOG::PBCLTO},  {"PBCLLINE", &OXCMDIALOG::PBCLLINE}, {"PBCLINSERT", &OXCMDIALOG::PBCLINSERT},
         {"PBCLDEL", &OXCMDIALOG::PBCLDEL}};
     for (const auto& [name, method] : commands)
         OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/text/translator.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxkabelstamm.h"
@@ -137,7 +137,8 @@ void OXCMCABLEPROPSDIALOG::DISPLAYSYSTEMS(int entry) {
     auto& lb = get<gui::ListBox>("LBSYSTEM");
     lb.clear();
     lb.addItem(propsEntryName(1));
-    for (std::size_t i = 0; i < _XOWORKCABLE->_XAADDCABLE.size(); ++i) lb.addItem(propsEntryName(static_cast<int>(i) + 2));
+    for (std::size_t i = 0; i < _XOWORKCABLE->_XAADDCABLE.size(); ++i)
+        lb.addItem(propsEntryName(static_cast<int>(i) + 2));
     lb.setCurrentItemNo(std::clamp(entry, 1, lb.itemCount()));
     filling_ = was;
 }
@@ -255,7 +256,8 @@ void OXCMCABLEPROPSDIALOG::PBDEL() {
 
 bool OXCMCABLEPROPSDIALOG::CHECKINPUT() {
     const std::string t = common::trimSpaces(get<gui::Edit>("SLEANZ").text());
-    bool ok = !t.empty() && t.size() <= 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool ok = !t.empty() && t.size() <= 3 &&
+              std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (ok) {
         const int n = std::stoi(t);
         ok = n >= 1 && n <= 999;

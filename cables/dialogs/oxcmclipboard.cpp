@@ -15,11 +15,11 @@
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
-#include "objects/oxidocmanager.h"
 #include "classification/oyob.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 
@@ -116,7 +116,7 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
     objects::OXIDATAIPC back;
     // A missing or cut-off file leaves the copies read before it.
     back.GETDATA();
-    std::vector<std::pair<std::string, std::string>> copies;   // source handle, handle of its copy
+    std::vector<std::pair<std::string, std::string>> copies;  // source handle, handle of its copy
     for (int k = 1; k <= back.IHOWMANY(); ++k)
         if (auto o = back.GETOBJECTBYINDEX(k))
             copies.emplace_back(common::trimSpaces(o->GETPROPVALUE(objects::OXI::KPROPCARGO)),

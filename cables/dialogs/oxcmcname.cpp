@@ -7,8 +7,8 @@
 #include <QCursor>
 #include <QDialog>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
@@ -36,7 +36,7 @@ void OXCMCNAMEDIALOG::PBOK() {
 
 void cmNotStored(const OXCM& engine, const OXCMCABLE& cable) {
     (void)app::NOTSAVED(app::OYPARENTWINDOW(), (engine._XODB ? engine._XODB->path() + ": " : std::string()) +
-                                                  common::trimSpaces(cable._XCLINENR) + cable._XCKNR);
+                                                   common::trimSpaces(cable._XCLINENR) + cable._XCKNR);
 }
 
 std::string cmLockedName(const OXCMCABLE& cable) {

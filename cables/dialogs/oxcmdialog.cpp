@@ -7,17 +7,18 @@
 #include <QCursor>
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "cables/obfilter.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -25,13 +26,13 @@
 #include "cables/valinks.h"
 #include "cables/vgenrecs.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "classification/obitemdialogs.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "drawings/oxdwg.h"
@@ -42,7 +43,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::cables {
 
@@ -106,14 +106,14 @@ std::map<std::string, OXCMDIALOG::Command>& cmCommands() {
 
 // Buttons whose commands other features register, on the window and on the page.
 const std::vector<std::string> kWindowCommands = {
-    "PBSYSTEMVIS", "PBADR",       "PBCOPY",   "PBSYSTEMSORT", "PBPOWEROUT", "PBPOWERIN",
-    "PBADRREORG",  "PBFILTER",    "PBSYSTEMUNLOCK", "PBSYSTEMLOCK", "PBTRGEN", "PBLINEINFOREFRESH",
-    "PBUPDATECLINES", "PBCSV",    "PBPANEL",  "PBEXPORT",     "PBIMPORT"};
+    "PBSYSTEMVIS",    "PBADR",    "PBCOPY",         "PBSYSTEMSORT", "PBPOWEROUT", "PBPOWERIN",
+    "PBADRREORG",     "PBFILTER", "PBSYSTEMUNLOCK", "PBSYSTEMLOCK", "PBTRGEN",    "PBLINEINFOREFRESH",
+    "PBUPDATECLINES", "PBCSV",    "PBPANEL",        "PBEXPORT",     "PBIMPORT"};
 const std::vector<std::string> kPageCommands = {
-    "PBCNEW",  "PBCEDIT",  "PBCNAME",  "PBCLOCK",     "PBCUNLOCK",   "PBCTRGEN",  "PBCDEL",   "PBCCUT",
-    "PBCCOPY", "PBCPASTE", "PBCDUPLICATE", "PBCLINES", "PBCVIS",     "PBCLFROM",  "PBCLTO",   "PBCLLINE",
-    "PBCLINSERT", "PBCLDEL", "PBGOTO", "PBCLVIS",     "PBLINKCONNECT", "PBLINKDEF", "PBLINKAUTO", "PBLINKVIS",
-    "PBTRROUTING", "PBTRPICK", "PBTRDEL", "PBTRCUT",  "PBTRCOPY",    "PBTRPASTE", "PBDIST",   "PBTRVIS"};
+    "PBCNEW",      "PBCEDIT",  "PBCNAME",      "PBCLOCK",  "PBCUNLOCK",     "PBCTRGEN",  "PBCDEL",     "PBCCUT",
+    "PBCCOPY",     "PBCPASTE", "PBCDUPLICATE", "PBCLINES", "PBCVIS",        "PBCLFROM",  "PBCLTO",     "PBCLLINE",
+    "PBCLINSERT",  "PBCLDEL",  "PBGOTO",       "PBCLVIS",  "PBLINKCONNECT", "PBLINKDEF", "PBLINKAUTO", "PBLINKVIS",
+    "PBTRROUTING", "PBTRPICK", "PBTRDEL",      "PBTRCUT",  "PBTRCOPY",      "PBTRPASTE", "PBDIST",     "PBTRVIS"};
 
 void cmEnable(gui::Dialog& d, const char* name, bool on) {
     if (gui::Control* c = d.control(name)) c->setEnabled(on);
@@ -168,9 +168,9 @@ void CMXTABCMDIALOG::SETTOOLTIPS() {
         {"PBCCOPY", std::string("Kabel in die Zwischenablage kopieren")},
         {"PBCPASTE", std::string("Kabel aus der Zwischenablage einfügen")},
         {"CBINSERTBEFORE",
-         std::string("<MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' vor dem selektierten Kabel einfügen") +
-             br +
-             std::string("<NICHT MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' nach dem selektierten Kabel einfügen")},
+         std::string("<MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' vor dem selektierten Kabel einfügen") + br +
+             std::string(
+                 "<NICHT MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' nach dem selektierten Kabel einfügen")},
         {"PBCTRGEN", std::string("Selektierte Kabel automatisch mit Trassen verbinden")},
         {"PBCVIS", std::string("Selektierte Kabel visualisieren")},
         {"PBCLFROM", std::string("Neues 'Von'-Symbol wählen")},
@@ -197,7 +197,7 @@ void CMXTABCMDIALOG::SETTOOLTIPS() {
                      "Trassenabschnitt einfügen") +
              br +
              std::string("<NICHT MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' nach dem selektierten "
-                     "Trassenabschnitt einfügen")},
+                         "Trassenabschnitt einfügen")},
         {"PBGOTO", std::string("Symbol in CAD anklicken.") + br +
                        std::string("Das erste mit diesem Symbol verbundene Kabel wird angezeigt.")},
     };
@@ -289,8 +289,8 @@ bool OXCMDIALOG::init() {
     } else {
         // A tree without table: the engine finds no building items in it.
         classification::OYOSYSTEMS ordering(cmMasterDir() + "/OXI.INI");
-        emptyBuilding_ =
-            std::make_unique<classification::OYOBS>(std::string(), ordering.GETOSYSTEMBYINDEX(1), false, true);
+        emptyBuilding_ = std::make_unique<classification::OYOBS>(std::string(), ordering.GETOSYSTEMBYINDEX(1), false,
+                                                                 true);
         building = emptyBuilding_.get();
     }
     perf("OBs", false);
@@ -476,8 +476,8 @@ void OXCMDIALOG::MODECONTROLS() {
         cmEnable(p, "PBCPASTE", !_XACCLIP.empty());
         cmEnable(p, "PBCDUPLICATE", !_XACCLIP.empty());
         if (!_XASELC.empty()) {
-            for (const char* b : {"PBCDEL", "PBCEDIT", "PBCNAME", "PBCLOCK", "PBCUNLOCK", "PBCCUT", "PBCCOPY",
-                                  "PBCTRGEN", "PBCVIS"})
+            for (const char* b :
+                 {"PBCDEL", "PBCEDIT", "PBCNAME", "PBCLOCK", "PBCUNLOCK", "PBCCUT", "PBCCOPY", "PBCTRGEN", "PBCVIS"})
                 cmEnable(p, b, true);
             const bool one = _XASELC.size() == 1;
             for (const char* b : {"PBCLFROM", "PBCLTO", "PBCLLINE", "PBCLINSERT", "PBTRROUTING", "PBTRPICK"})
@@ -487,20 +487,21 @@ void OXCMDIALOG::MODECONTROLS() {
             for (const char* b : {"PBTRDEL", "PBTRCUT", "PBTRCOPY", "PBTRVIS"}) cmEnable(p, b, !_XASELTR.empty());
             cmEnable(p, "PBTRPASTE", !_XATRCLIP.empty());
         } else {
-            for (const char* b : {"PBCDEL", "PBCEDIT", "PBCCUT", "PBCCOPY", "PBCTRGEN", "PBCVIS", "PBCNAME",
-                                  "PBCLOCK", "PBCUNLOCK", "PBCLFROM", "PBCLTO", "PBCLLINE", "PBCLDEL", "PBCLVIS",
-                                  "PBTRPICK", "PBTRROUTING", "PBTRDEL", "PBTRCUT", "PBTRCOPY", "PBTRPASTE",
-                                  "PBTRVIS", "PBCLINSERT"})
+            for (const char* b :
+                 {"PBCDEL",    "PBCEDIT",  "PBCCUT",   "PBCCOPY",   "PBCTRGEN", "PBCVIS",    "PBCNAME",  "PBCLOCK",
+                  "PBCUNLOCK", "PBCLFROM", "PBCLTO",   "PBCLLINE",  "PBCLDEL",  "PBCLVIS",   "PBTRPICK", "PBTRROUTING",
+                  "PBTRDEL",   "PBTRCUT",  "PBTRCOPY", "PBTRPASTE", "PBTRVIS",  "PBCLINSERT"})
                 cmEnable(p, b, false);
         }
         DISABLEFEATURES();
     } else {
         if (_XLPARTIALLABELUPDATE) cmEnable(*this, "PBADR", false);
         for (const char* b : {"PBLINEINFOREFRESH", "PBTRGEN", "PBSYSTEMVIS"}) cmEnable(*this, b, false);
-        for (const char* b : {"PBCNEW", "PBCEDIT", "PBCNAME", "PBCLOCK", "PBCUNLOCK", "PBCDEL", "PBCCUT", "PBCCOPY",
-                              "PBCPASTE", "PBCDUPLICATE", "PBCTRGEN", "PBCVIS", "PBCLFROM", "PBCLTO", "PBCLLINE",
-                              "PBCLDEL", "PBCLVIS", "PBTRROUTING", "PBTRPICK", "PBTRDEL", "PBTRCUT", "PBTRCOPY",
-                              "PBTRPASTE", "PBTRVIS", "PBCLINSERT"})
+        for (const char* b :
+             {"PBCNEW",   "PBCEDIT",   "PBCNAME",      "PBCLOCK",     "PBCUNLOCK", "PBCDEL",   "PBCCUT",
+              "PBCCOPY",  "PBCPASTE",  "PBCDUPLICATE", "PBCTRGEN",    "PBCVIS",    "PBCLFROM", "PBCLTO",
+              "PBCLLINE", "PBCLDEL",   "PBCLVIS",      "PBTRROUTING", "PBTRPICK",  "PBTRDEL",  "PBTRCUT",
+              "PBTRCOPY", "PBTRPASTE", "PBTRVIS",      "PBCLINSERT"})
             cmEnable(p, b, false);
     }
 }
@@ -517,9 +518,10 @@ std::shared_ptr<classification::OYOBS> OXCMDIALOG::makeStructure(bool readFilter
         restriction = _XOFILTER->_XAOZS;
     }
     auto obs = std::make_shared<classification::OYOBS>(
-        fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), _XOOSYSTEM, false, false,
-        std::string_view{}, nullptr, restriction);
-    if (_XOOSYSTEM) obs->_XSIMAXEDITDEPTH = static_cast<std::int16_t>(cmNumber(Value(_XOOSYSTEM->GETAPPDATA("MAX_EDIT_DEPTH"))));
+        fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), _XOOSYSTEM, false, false, std::string_view{},
+        nullptr, restriction);
+    if (_XOOSYSTEM)
+        obs->_XSIMAXEDITDEPTH = static_cast<std::int16_t>(cmNumber(Value(_XOOSYSTEM->GETAPPDATA("MAX_EDIT_DEPTH"))));
     return obs;
 }
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
 #include "cables/dialogs/cablelistrows.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxmkabzlerror.h"
-#include "app/ui/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -35,7 +35,7 @@ namespace tamo::objects {
 class OXIOBJECT;
 class OXIOBJECTSETTINGS;
 class SymbolLibrary;
-}
+}  // namespace tamo::objects
 
 namespace tamo::symbols {
 class OXVGTYPES;

@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "app/ui/mbox.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oyinifile.h"
-#include "symbols/oxvgtypes.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
-#include "objects/oxidocmanager.h"
-#include "app/values/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -25,6 +23,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -32,6 +31,7 @@
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymgroup.h"
 #include "symbols/oxslsyms.h"
+#include "symbols/oxvgtypes.h"
 
 namespace tamo::cables {
 
@@ -104,8 +104,9 @@ bool OXCMDIALOG::PBDIST() {
     parameters.push_back(std::to_string(descriptions.size()));
     parameters.insert(parameters.end(), descriptions.begin(), descriptions.end());
     // An empty answer: the size question was cancelled, nothing goes out.
-    if (symbol->SAVE2RESULTS(window(), group->_XCINSLAYER, group->_XCINSCOLOR, &parameters, 0, false, false, 1, 1,
-                             library)
+    if (symbol
+            ->SAVE2RESULTS(window(), group->_XCINSLAYER, group->_XCINSCOLOR, &parameters, 0, false, false, 1, 1,
+                           library)
             .empty())
         return false;
     STARTCADJOB([this] { PBDISTCALLBACK(); }, kPlaceJobTitle, "TPI2", parameters);
@@ -203,8 +204,7 @@ void OXCMDIALOG::CLINES(const std::vector<OXCMCABLEPTR>& cables) {
         std::ofstream out(std::filesystem::path(data::OXGETTEMP()) / "OXCLINES.CAD",
                           std::ios::binary | std::ios::trunc);
         auto write = [&out](bool kind, const std::vector<std::pair<std::string, std::string>>& list) {
-            for (const auto& [a, b] : list)
-                out << app::OXCDLOGIC2STR(kind) << "\r\n" << a << "\r\n" << b << "\r\n";
+            for (const auto& [a, b] : list) out << app::OXCDLOGIC2STR(kind) << "\r\n" << a << "\r\n" << b << "\r\n";
         };
         write(false, lum);
         write(true, sw);

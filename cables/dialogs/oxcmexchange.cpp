@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
 
 #include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/oysetup.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/obfilter.h"
 #include "cables/oxcm.h"
@@ -70,13 +70,14 @@ void OXCMDIALOG::PBCOPY() {
     ref->tree = _XOOBS.get();
     const std::string oz = common::trimSpaces(_XOOB->_XCOZ);
     // Only another item of the current item's level can be chosen.
-    const auto outcome = exchangeDialog(
-        *this, "OSYSTEMPICKDIALOG",
-        {Value(ref), Value(oz), Value(Value::Array{Value(_XOOB->levelNumber())}), Value(std::string()), Value(),
-         Value(Value::Array{}), Value(false), Value(oz)});
+    const auto outcome = exchangeDialog(*this, "OSYSTEMPICKDIALOG",
+                                        {Value(ref), Value(oz), Value(Value::Array{Value(_XOOB->levelNumber())}),
+                                         Value(std::string()), Value(), Value(Value::Array{}), Value(false),
+                                         Value(oz)});
     if (!outcome || outcome->status != 0) return;
     const auto it = outcome->results.find("_XCOB");
-    const auto source = it == outcome->results.end() ? nullptr : _XOOBS->SEEKOB(common::trimSpaces(it->second.textOr()));
+    const auto source = it == outcome->results.end() ? nullptr
+                                                     : _XOOBS->SEEKOB(common::trimSpaces(it->second.textOr()));
     if (!source) return;
     const auto current = _XOOB;
     if (!_XOCM->COPYDATA(app::handleOf(window()), *current, *source)) return;
@@ -224,7 +225,7 @@ void OXCMDIALOG::PBPANEL() {
         }
         _XOOBS->PROCESSNOTIFICATIONS(Value(_XOOSYSTEM ? _XOOSYSTEM->_XCOZ : std::string()));
         const auto item = _XOOB && _XOOBS->THISOBEXISTS(_XOOB->_XCOZ) ? _XOOBS->SEEKOB(_XOOB->_XCOZ)
-                                                                       : _XOOBS->SEEKOB(board->_XCOZ);
+                                                                      : _XOOBS->SEEKOB(board->_XCOZ);
         REFILLTREE(item);
         if (get<app::OYTREEVIEW>("TVSYSTEM").count() == 0) {
             SETCURRENTOB();
@@ -278,9 +279,9 @@ void OXCMDIALOG::PBIMPORTCALLBACK() {
 
 void installCableExchangeCommands() {
     const std::vector<std::pair<const char*, void (OXCMDIALOG::*)()>> commands = {
-        {"PBCOPY", &OXCMDIALOG::PBCOPY},     {"PBPOWEROUT", &OXCMDIALOG::PBPOWEROUT},
+        {"PBCOPY", &OXCMDIALOG::PBCOPY},       {"PBPOWEROUT", &OXCMDIALOG::PBPOWEROUT},
         {"PBPOWERIN", &OXCMDIALOG::PBPOWERIN}, {"PBCSV", &OXCMDIALOG::PBCSV},
-        {"PBPANEL", &OXCMDIALOG::PBPANEL},   {"PBEXPORT", &OXCMDIALOG::PBEXPORT},
+        {"PBPANEL", &OXCMDIALOG::PBPANEL},     {"PBEXPORT", &OXCMDIALOG::PBEXPORT},
         {"PBIMPORT", &OXCMDIALOG::PBIMPORT}};
     for (const auto& [name, method] : commands)
         OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });

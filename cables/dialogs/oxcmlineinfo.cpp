@@ -8,20 +8,19 @@
 #include <any>
 #include <unordered_set>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "app/values/usunits.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmstdman.h"
-#include "objects/oxidocmanager.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "app/values/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -201,8 +200,8 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
 
     const app::OYSETUP* s = app::appObject();
     if (s && s->CLICENSE() == app::OYSETUP::KRUDURAZ)
-        _XOCM->GETLINESETTINGS(static_cast<int>(_XOOB->_XUDATA.isText() ? num::val(_XOOB->_XUDATA.text())
-                                                                          : _XOOB->_XUDATA.numberOr(0)));
+        _XOCM->GETLINESETTINGS(
+            static_cast<int>(_XOOB->_XUDATA.isText() ? num::val(_XOOB->_XUDATA.text()) : _XOOB->_XUDATA.numberOr(0)));
     int maxConsumers = 0;
     double maxLength = 0, maxLoad = 0;
     if (!_XLPOWEREXPORT || (s && s->_XLUK)) {

@@ -16,9 +16,9 @@
 #include "cables/oxcmrouting.h"
 #include "cables/oxcmvis.h"
 #include "common/strings.h"
+#include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
-#include "objects/oxi.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -157,8 +157,7 @@ void OXCMDIALOG::PBTRDEL() {
 bool OXCMDIALOG::startVis(const OXCMVIS& vis) {
     const auto params = vis.BUILDIPCDATA(get<gui::Button>("CBZOOM").isChecked());
     if (params.empty()) {
-        app::MBOX(app::handleOf(window()), "Keine geeigneten Objekte für Visualisierung selektiert.", "Info",
-                  kSegInfo);
+        app::MBOX(app::handleOf(window()), "Keine geeigneten Objekte für Visualisierung selektiert.", "Info", kSegInfo);
         return false;
     }
     return STARTCADJOB([this] { VISCALLBACK(); }, kSegJobTitle, "VIS", params);
@@ -326,8 +325,8 @@ void OXCMDIALOG::PBCTRGEN() {
 
 void OXCMDIALOG::PBTRGEN() {
     if (!_XOPAGE) return;
-    if (app::MBOX(app::handleOf(window()), "Trassenabschnitte für angezeigte Kabel generieren ?", "Anfrage",
-                  kSegAsk) != gui::IDYES)
+    if (app::MBOX(app::handleOf(window()), "Trassenabschnitte für angezeigte Kabel generieren ?", "Anfrage", kSegAsk) !=
+        gui::IDYES)
         return;
     auto& lv = _XOPAGE->get<gui::ListView>("LVC");
     std::vector<gui::ListViewItem> rows;

@@ -9,6 +9,7 @@
 #include "app/ui/laterdialog.h"
 
 #include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/picklinkdialog.h"
 #include "cables/oxcm.h"
@@ -17,7 +18,6 @@
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"
 #include "classification/oyob.h"
-#include "app/ui/promptdlg.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
@@ -55,10 +55,9 @@ bool OXCMDIALOG::SCANLINKS() {
 
 void OXCMDIALOG::PBLINKDEF() {
     if (!_XOCM || !_XOCM->_XOLINKS) return;
-    const auto outcome = app::showLaterDialog(
-        "OSYSTEMDIALOG", app::handleOf(window()),
-        {Value(_XOCM->_XOLINKS), Value(), Value("MODECMLINKDIALOG"), Value("CHECKCMLINKDIALOG"),
-         Value("EXTRACMLINKDIALOG")});
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()),
+                                              {Value(_XOCM->_XOLINKS), Value(), Value("MODECMLINKDIALOG"),
+                                               Value("CHECKCMLINKDIALOG"), Value("EXTRACMLINKDIALOG")});
     if (!outcome || outcome->status != 0) return;
     if (_XASELC.size() == 1)
         DISPLAYC(ITEMINDEX(_XASELC.front()));

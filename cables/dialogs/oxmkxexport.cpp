@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/ui/apphelpers.h"
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
 #include "common/numtext.h"
@@ -19,9 +19,7 @@ namespace tamo::cables {
 
 namespace {
 
-std::string mkxRevsFile() {
-    return (std::filesystem::path(app::currentProjectDirectory()) / "KXREVS.DBF").string();
-}
+std::string mkxRevsFile() { return (std::filesystem::path(app::currentProjectDirectory()) / "KXREVS.DBF").string(); }
 
 }  // namespace
 

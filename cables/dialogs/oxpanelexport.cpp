@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -19,15 +19,15 @@
 #include "classification/ozmaske.h"
 #include "common/oxzip.h"
 #include "common/strings.h"
+#include "data/tablechecks.h"
 #include "drawings/panelexportdialog.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
-#include "platform/gui/messagebox.h"
-#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "platform/zip/zipdll.h"
 
@@ -131,11 +131,11 @@ std::vector<std::string> PANELPACKAGE::SAVEDATA(OXCM& engine, const classificati
     const std::string info = work(kInfoFile);
     std::error_code ec;
     pfs::remove(info, ec);
-    const bool infoWritten =
-        profile::writeString(info, "Panel", "Name", board._XCDESCR) &&
-        profile::writeString(info, "Panel", "NameShort", board._XCSHORTCUT) &&
-        profile::writeString(info, "Panel", "SystemID", system->_XCOZ) &&
-        profile::writeString(info, "Panel", "SystemIDStructure", system->_XOOZMASK ? system->_XOOZMASK->COZMASKE() : "");
+    const bool infoWritten = profile::writeString(info, "Panel", "Name", board._XCDESCR) &&
+                             profile::writeString(info, "Panel", "NameShort", board._XCSHORTCUT) &&
+                             profile::writeString(info, "Panel", "SystemID", system->_XCOZ) &&
+                             profile::writeString(info, "Panel", "SystemIDStructure",
+                                                  system->_XOOZMASK ? system->_XOOZMASK->COZMASKE() : "");
     if (!infoWritten) {
         (void)app::NOTSAVED(0, info);
         return handles;
@@ -332,7 +332,8 @@ bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
         if (!o->GETPROPVALUE(objects::OXI::KPROPPANELOZ).empty())
             o->SETPROPVALUE(objects::OXI::KPROPPANELOZ, _XCSYSTEMID + n);
     }
-    if (!inserted._XAOBJECTS.empty() && !inserted.SAVE2DB()) return app::NOTSAVED(handle, objects::drawingDatabaseName());
+    if (!inserted._XAOBJECTS.empty() && !inserted.SAVE2DB())
+        return app::NOTSAVED(handle, objects::drawingDatabaseName());
     return true;
 }
 

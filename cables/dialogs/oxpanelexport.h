@@ -42,8 +42,8 @@ public:
     std::string _XCCHOSEN;    // the package file chosen for an import
     // From the information file of an import.
     std::string _XCSYSTEMID, _XCSYSTEMMASK, _XCDESCR, _XCSHORTCUT;
-    std::string _XCNEWOZ;                        // the imported panel's item OZ
-    std::string _XCNEWDESCR, _XCNEWSHORTCUT;     // its text and short text as entered
+    std::string _XCNEWOZ;                     // the imported panel's item OZ
+    std::string _XCNEWDESCR, _XCNEWSHORTCUT;  // its text and short text as entered
 };
 
 // Makes the cable manager's panel package this one.

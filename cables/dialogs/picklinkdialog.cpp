@@ -1,9 +1,9 @@
 #include "cables/dialogs/picklinkdialog.h"
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -22,8 +22,7 @@ app::OYDEFAULTS* pickLinkDefaults() {
 
 }  // namespace
 
-PICKLINKDIALOG::PICKLINKDIALOG(QWidget* owner, bool calledByCad,
-                               std::vector<std::shared_ptr<objects::OXIOBJECT>> links)
+PICKLINKDIALOG::PICKLINKDIALOG(QWidget* owner, bool calledByCad, std::vector<std::shared_ptr<objects::OXIOBJECT>> links)
     : PICKLINKWIN(owner, calledByCad), links_(std::move(links)) {
     setClassName("PICKLINKDIALOG");
     auto& lb = get<gui::ListBox>("LBLINKS");

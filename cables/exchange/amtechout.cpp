@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/values/appvalues.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/ukphase.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/oxcm.h"
@@ -48,9 +48,7 @@ std::string amtechProp(const OXCMSYMBOL& end, int id) {
 }
 std::int64_t amtechNumber(const std::string& text) { return static_cast<std::int64_t>(num::val(text)); }
 
-bool amtechIsBoard(const OXCMSYMBOL& end) {
-    return amtechNumber(amtechProp(end, OXI::KPROPUVTYPE)) == OXI::KUVTYPEUV;
-}
+bool amtechIsBoard(const OXCMSYMBOL& end) { return amtechNumber(amtechProp(end, OXI::KPROPUVTYPE)) == OXI::KUVTYPEUV; }
 
 // The board record of a board symbol, added at its first use.
 void amtechAddBoard(std::vector<AMTECHBOARD>& boards, const OXCMSYMBOL& end, std::int64_t id,
@@ -95,18 +93,21 @@ AmtechLine AmtechRun::line(const classification::OYOB& item) {
     app::UKPHASE phase;
     phase.INITDATA(item._XCDESCR);
     const auto& start = first._XOSYMBOLFROM;
-    if (!start || !amtechIsBoard(*start) || phase._XCPHASE == app::UKPHASE::KNONE() ||
-        amtechNumber(phase._XCWAY) == 0)
+    if (!start || !amtechIsBoard(*start) || phase._XCPHASE == app::UKPHASE::KNONE() || amtechNumber(phase._XCWAY) == 0)
         return fail();
     const std::int64_t startId = amtechNumber(amtechProp(*start, OXI::KPROPUVID));
     if (startId == 0) return fail();
     amtechAddBoard(boards, *start, startId, engine._XOESOBS);
 
     AMTECHCIRCUIT c;
-    if (phase._XCPHASE == app::UKPHASE::K3()) c._XCPHASE = "3Phase";
-    else if (phase._XCPHASE == app::UKPHASE::KR()) c._XCPHASE = "L1";
-    else if (phase._XCPHASE == app::UKPHASE::KY()) c._XCPHASE = "L2";
-    else c._XCPHASE = "L3";
+    if (phase._XCPHASE == app::UKPHASE::K3())
+        c._XCPHASE = "3Phase";
+    else if (phase._XCPHASE == app::UKPHASE::KR())
+        c._XCPHASE = "L1";
+    else if (phase._XCPHASE == app::UKPHASE::KY())
+        c._XCPHASE = "L2";
+    else
+        c._XCPHASE = "L3";
     c._XIWAY = amtechNumber(phase._XCWAY);
     c._XCREF = item._XCDESCR;
     c._XIID = amtechNumber(item._XCOZ);
@@ -159,9 +160,7 @@ AmtechLine AmtechRun::line(const classification::OYOB& item) {
     return AmtechLine::TAKEN;
 }
 
-bool amtechVoltagesUsable(const AMTECHVOLTAGES& v) {
-    return v.voltage1P > 0.0 && v.voltage3P > 0.0 && v.cosPhi > 0.0;
-}
+bool amtechVoltagesUsable(const AMTECHVOLTAGES& v) { return v.voltage1P > 0.0 && v.voltage3P > 0.0 && v.cosPhi > 0.0; }
 
 }  // namespace
 

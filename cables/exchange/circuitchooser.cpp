@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/values/oydefaults.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
 #include "app/ui/treemarks.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxcm.h"
 #include "classification/obsviews.h"
@@ -80,8 +80,7 @@ SELECTCIRCUITSWIN::SELECTCIRCUITSWIN(QWidget* owner, bool calledByCad)
 }
 
 CIRCUITCHOOSER::CIRCUITCHOOSER(app::_OXBASEDIALOG& dialog, std::shared_ptr<OXCM> engine,
-                               std::shared_ptr<classification::OYOBS> structure,
-                               const std::vector<std::string>& filter,
+                               std::shared_ptr<classification::OYOBS> structure, const std::vector<std::string>& filter,
                                const std::shared_ptr<classification::OYOB>& current)
     : dialog_(dialog), engine_(std::move(engine)), structure_(std::move(structure)) {
     if (!structure_ && engine_) structure_ = engine_->_XOOBS();
@@ -91,8 +90,7 @@ CIRCUITCHOOSER::CIRCUITCHOOSER(app::_OXBASEDIALOG& dialog, std::shared_ptr<OXCM>
         classification::TvFillOptions opt;
         opt.ozFilter = filter;
         classification::OBS2TV(*structure_, tv,
-                               current ? classification::TvSelection(current) : classification::TvSelection(),
-                               opt);
+                               current ? classification::TvSelection(current) : classification::TvSelection(), opt);
         if (current && tv.hasItem(current->_XCOZ)) {
             tv.ensureVisible(current->_XCOZ);
             tv.selectItem(current->_XCOZ);

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oyinifile.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
 #include "app/values/ukphase.h"
 #include "building/buildutil.h"
 #include "cables/exchange/cmexchangewalk.h"
@@ -63,11 +63,13 @@ CMCSVBOARDPTR csvBoardAt(const std::vector<CMCSVBOARDPTR>& boards, const std::st
 
 // The seven values of a circuit in the comparison list's columns.
 void csvRowTexts(gui::ListViewItem& item, const OYCSVREC& rec) {
-    static const std::pair<const char*, const char*> columns[] = {
-        {"CSV_WAY", CMCSV::KTAGWAY},          {"CSV_PHASE", CMCSV::KTAGPHASE},
-        {"CSV_CABLETYPE", CMCSV::KTAGCABLETYPE}, {"CSV_CABLEDIM", CMCSV::KTAGCABLEDIM},
-        {"CSV_LENGTH1", CMCSV::KTAGLENGTH1},  {"CSV_LENGTH", CMCSV::KTAGLENGTH},
-        {"CSV_LOAD", CMCSV::KTAGLOAD}};
+    static const std::pair<const char*, const char*> columns[] = {{"CSV_WAY", CMCSV::KTAGWAY},
+                                                                  {"CSV_PHASE", CMCSV::KTAGPHASE},
+                                                                  {"CSV_CABLETYPE", CMCSV::KTAGCABLETYPE},
+                                                                  {"CSV_CABLEDIM", CMCSV::KTAGCABLEDIM},
+                                                                  {"CSV_LENGTH1", CMCSV::KTAGLENGTH1},
+                                                                  {"CSV_LENGTH", CMCSV::KTAGLENGTH},
+                                                                  {"CSV_LOAD", CMCSV::KTAGLOAD}};
     for (const auto& [column, tag] : columns) item.texts[column] = rec.GETVALUE(tag);
 }
 
@@ -88,8 +90,9 @@ CMCSVCABLES::CMCSVCABLES() {
     const int count = ini.GETINTVALUE("CABLE", "HowMany", 0);
     for (int n = 1; n <= count; ++n) {
         const std::string key = "Cable" + std::to_string(n);
-        _XACABLES.push_back({ini.GETSTRINGVALUE("CABLE", key + "_TypeCSV"), ini.GETSTRINGVALUE("CABLE", key + "_TypeCAD"),
-                             ini.GETSTRINGVALUE("CABLE", key + "_DimCSV"), ini.GETSTRINGVALUE("CABLE", key + "_DimCAD")});
+        _XACABLES.push_back(
+            {ini.GETSTRINGVALUE("CABLE", key + "_TypeCSV"), ini.GETSTRINGVALUE("CABLE", key + "_TypeCAD"),
+             ini.GETSTRINGVALUE("CABLE", key + "_DimCSV"), ini.GETSTRINGVALUE("CABLE", key + "_DimCAD")});
     }
 }
 
@@ -101,7 +104,8 @@ CMCSV::~CMCSV() = default;
 bool CMCSV::READFILE(const std::string& fileName) {
     _XACSVBOARDS.clear();
     OYCSV reader;
-    (void)reader.READFILE(fileName, {{" DB NO,DIST BOARD", kBoardKind}, {" CABLE,CABLE REF", kCircuitKind}});  // always TRUE
+    (void)reader.READFILE(fileName,
+                          {{" DB NO,DIST BOARD", kBoardKind}, {" CABLE,CABLE REF", kCircuitKind}});  // always TRUE
     if (reader._XARECS.empty()) return false;
     for (const auto& rec : reader._XARECS) {
         if (rec->_XCRECID == kBoardKind) {
@@ -210,11 +214,11 @@ void CMCSV::SETUPLV(gui::ListView& lv) {
     };
     // The widths are given in characters of the list's font.
     constexpr int kCharWidth = 7;
-    for (const Column& c : {Column{"CSV_SYM", 4, 0, ""}, Column{"CSV_WAY", 5, 0, "Stromkreis"},
-                            Column{"CSV_PHASE", 5, 0, "Phase"}, Column{"CSV_CABLETYPE", 30, 0, "Kabeltyp"},
-                            Column{"CSV_CABLEDIM", 15, 0, "Querschnitt"}, Column{"CSV_LENGTH1", 15, 1, "1. Kabel [m]"},
-                            Column{"CSV_LENGTH", 15, 1, "Länge [m]"}, Column{"CSV_LOAD", 10, 1, "Leistung [A])"},
-                            Column{"CSV_SOURCE", 7, 1, "Quelle)"}})
+    for (const Column& c :
+         {Column{"CSV_SYM", 4, 0, ""}, Column{"CSV_WAY", 5, 0, "Stromkreis"}, Column{"CSV_PHASE", 5, 0, "Phase"},
+          Column{"CSV_CABLETYPE", 30, 0, "Kabeltyp"}, Column{"CSV_CABLEDIM", 15, 0, "Querschnitt"},
+          Column{"CSV_LENGTH1", 15, 1, "1. Kabel [m]"}, Column{"CSV_LENGTH", 15, 1, "Länge [m]"},
+          Column{"CSV_LOAD", 10, 1, "Leistung [A])"}, Column{"CSV_SOURCE", 7, 1, "Quelle)"}})
         app::addListColumn(lv, {c.key, c.caption, c.chars * kCharWidth + 8, c.alignment});
 }
 
@@ -224,7 +228,8 @@ bool CMCSV::BOARD2LV(const CMCSVBOARD* csv, const CMCSVBOARD* cad, gui::ListView
     const CMCSVBOARD* listed = csv ? csv : cad;
     if (!listed) return true;
     const auto same = [](const OYCSVREC& a, const OYCSVREC& b, const char* tag, bool asNumber) {
-        return asNumber ? app::OXVAL(a.GETVALUE(tag)) == app::OXVAL(b.GETVALUE(tag)) : a.GETVALUE(tag) == b.GETVALUE(tag);
+        return asNumber ? app::OXVAL(a.GETVALUE(tag)) == app::OXVAL(b.GETVALUE(tag))
+                        : a.GETVALUE(tag) == b.GETVALUE(tag);
     };
     for (const auto& rec : listed->_XACIRCUITRECS) {
         gui::ListViewItem row;

@@ -5,9 +5,9 @@
 
 #include <any>
 
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "cables/exchange/csvlastpath.h"
 #include "common/fileutil.h"
 #include "platform/gui/controls.h"

@@ -3,8 +3,8 @@
 
 #include <unordered_set>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpi.h"

@@ -22,9 +22,7 @@ bool tpiUsEdition() {
     return setup && setup->_XLUS;
 }
 
-std::int16_t tpiShort(int v) {
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
+std::int16_t tpiShort(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 std::string tpiInProject(const std::string& file, const char* name) {
     return file.empty() ? fs::join(app::currentProjectDirectory(), name).string() : file;

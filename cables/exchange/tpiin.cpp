@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpi.h"

@@ -3,8 +3,8 @@
 
 #include <unordered_set>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpi.h"
@@ -68,8 +68,9 @@ TpiLine tpiWriteLine(CMEXCHANGEWALK& walk, const classification::OYOBS& obs, con
     const std::string s = "Circuit_" + std::to_string(n);
     w.put(s, "OZ", sys + oz);
     w.put(s, "Descr", line._XCDESCR);
-    w.put(s, "No", std::to_string(static_cast<long long>(
-                       num::val(mask.GETTITELOZPARTS(oz, line.levelNumber(), line.levelNumber())))));
+    w.put(s, "No",
+          std::to_string(
+              static_cast<long long>(num::val(mask.GETTITELOZPARTS(oz, line.levelNumber(), line.levelNumber())))));
     w.put(s, "Distribution_OZ", sys + mask.GETTITELOZPARTS(oz, 1, 1));
     w.put(s, "Distribution_Descr", distribution ? distribution->_XCDESCR : std::string());
     w.put(s, "SS_LEVEL", std::to_string(ssLevel));
@@ -153,8 +154,7 @@ CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<s
         w.put("Circuits", "HowMany", "0");
         int n = 0;
         const auto& obs = engine._XOOBS();
-        const tender::OZMASKE* mask =
-            obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
+        const tender::OZMASKE* mask = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
         const std::unordered_set<std::string> skipped(leftOut.begin(), leftOut.end());
         for (int i = 1; mask && i <= obs->IHOWMANY() && !result; ++i) {
             const auto item = obs->GETOBBYINDEX(i);
@@ -168,7 +168,8 @@ CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<s
             case TpiLine::OPENEND: result = false; break;
             }
             // Circuits reach the file in batches; a broken one up to its failure.
-            if (result || (n > 0 && n % kTpiFlushCircuits == 0)) (void)w.flush();  // the outcome is taken from ok() below
+            if (result || (n > 0 && n % kTpiFlushCircuits == 0))
+                (void)w.flush();  // the outcome is taken from ok() below
         }
         if (!result) {
             w.put("Circuits", "HowMany", std::to_string(n));

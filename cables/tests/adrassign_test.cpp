@@ -90,12 +90,12 @@ TEST_F(AddressManager, RemovalAsksAndFreesTheItem) {
 
 TEST_F(AddressManager, TransferWritesTextIndexAndMarkerOrRemovesAllFour) {
     const std::vector<std::pair<int, std::string>> old = {{kText, "alt"}, {kIndex, "9"}, {OXI::KPROPL3, ""}};
-    offer({{"S1", "050010101", old},   // shortcut 12
-           {"S2", "050010102", old},   // shortcut -12
-           {"S3", "050010103", old},   // shortcut A1
-           {"S4", "050019999", old},   // an item no longer in the tree
-           {"S5", "", old},            // no address
-           {"S6", "050010104", old}}); // no shortcut
+    offer({{"S1", "050010101", old},    // shortcut 12
+           {"S2", "050010102", old},    // shortcut -12
+           {"S3", "050010103", old},    // shortcut A1
+           {"S4", "050019999", old},    // an item no longer in the tree
+           {"S5", "", old},             // no address
+           {"S6", "050010104", old}});  // no shortcut
     auto d = openKind("OXADR");
     d->press("PBUPDATE");
     struct Case {
@@ -137,10 +137,12 @@ TEST_F(AddressManager, TransferWithoutChangeStillStoresAndWritesEveryObject) {
     EXPECT_EQ(d->resultsToSend(), (Strings{"UPDATE", "0"}));
     // The drawing database holds the transferred text.
     bool found = false;
-    dm_._XODOC->ITERATEDB([&](OXIOBJECT& o) {
-        if (o.GETPROPVALUE(OXI::KPROPCADHANDLE) == "S1") found = o.GETPROPVALUE(kText) == "Tn 1";
-        return false;
-    }, true, true);
+    dm_._XODOC->ITERATEDB(
+        [&](OXIOBJECT& o) {
+            if (o.GETPROPVALUE(OXI::KPROPCADHANDLE) == "S1") found = o.GETPROPVALUE(kText) == "Tn 1";
+            return false;
+        },
+        true, true);
     EXPECT_TRUE(found);
 }
 

@@ -9,8 +9,8 @@
 
 #include "cables/dialogs/oxadrram.h"
 #include "cadlink/dispatchtable.h"
-#include "classification/obsviews.h"
 #include "classification/obimages.h"
+#include "classification/obsviews.h"
 #include "platform/gui/testdriver.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -39,11 +39,9 @@ struct AdrItem {
 
 // Two areas; four consumers on line 0101, one on line 0201.
 inline const std::vector<AdrItem> kAdrItems = {
-    {"05001", "Bereich A", "", "A"},          {"0500101", "Linie 1", "", ""},
-    {"050010101", "Tn 1", "12", "eins"},      {"050010102", "Tn 2", "-12", "zwei"},
-    {"050010103", "Tn 3", "A1", "drei"},      {"050010104", "Tn 4", "", "vier"},
-    {"05002", "Bereich B", "", ""},           {"0500201", "Linie 2", "", ""},
-    {"050020101", "Tn 5", "7", "fuenf"},
+    {"05001", "Bereich A", "", "A"},      {"0500101", "Linie 1", "", ""},      {"050010101", "Tn 1", "12", "eins"},
+    {"050010102", "Tn 2", "-12", "zwei"}, {"050010103", "Tn 3", "A1", "drei"}, {"050010104", "Tn 4", "", "vier"},
+    {"05002", "Bereich B", "", ""},       {"0500201", "Linie 2", "", ""},      {"050020101", "Tn 5", "7", "fuenf"},
 };
 
 struct Sym {

@@ -52,20 +52,21 @@ protected:
         plain->_XCKABEL_ART = "NYM";
         cableTypes.ADDKABEL(plain);
         answer = path("EXPORT.TQX");
-        tamo::app::setFileDialogFunctions(
-            {}, [this](tamo::app::WindowHandle, std::uint16_t type, const char* caption, const char* dir,
-                       const char* file, char* filter, const char*, std::uint32_t style, char* result) -> std::uint16_t {
-                ++save.calls;
-                save.type = type;
-                save.caption = caption ? caption : "";
-                save.dir = dir ? dir : "";
-                save.file = file ? file : "";
-                save.filter = filter ? filter : "";
-                save.style = style;
-                if (answer.empty()) return 1;
-                std::snprintf(result, tamo::app::kFileResultChars, "%s", answer.c_str());
-                return 0;
-            });
+        tamo::app::setFileDialogFunctions({},
+                                          [this](tamo::app::WindowHandle, std::uint16_t type, const char* caption,
+                                                 const char* dir, const char* file, char* filter, const char*,
+                                                 std::uint32_t style, char* result) -> std::uint16_t {
+                                              ++save.calls;
+                                              save.type = type;
+                                              save.caption = caption ? caption : "";
+                                              save.dir = dir ? dir : "";
+                                              save.file = file ? file : "";
+                                              save.filter = filter ? filter : "";
+                                              save.style = style;
+                                              if (answer.empty()) return 1;
+                                              std::snprintf(result, tamo::app::kFileResultChars, "%s", answer.c_str());
+                                              return 0;
+                                          });
     }
     void TearDown() override {
         tamo::app::setFileDialogFunctions({}, {});
@@ -173,8 +174,7 @@ TEST_F(AmtechOutTest, PhaseSuffixGivesPhaseAndCurrent) {
         engine->lines.clear();
         oneConsumerLine(k.descr);
         ASSERT_EQ(exportTo({"010101"}), std::optional<bool>(true));
-        EXPECT_EQ(circuitKeys({"Phase", "LoadRating"}),
-                  std::string("Phase=") + k.phase + ";LoadRating=" + k.rating);
+        EXPECT_EQ(circuitKeys({"Phase", "LoadRating"}), std::string("Phase=") + k.phase + ";LoadRating=" + k.rating);
     }
 }
 
@@ -339,7 +339,8 @@ TEST_F(AmtechOutTest, UnusableVoltageStopsBeforeCollecting) {
         ASSERT_EQ(tamo::gui::test::shownBoxes().size(), boxes + 1);
         EXPECT_EQ(tamo::gui::test::shownBoxes().back().text,
                   "Ungültige Spannung oder Leistungsfaktor in den Projektvorgaben (1PVoltage, 3PVoltage, 3PCosPhi).");
-        EXPECT_EQ(tamo::gui::test::shownBoxes().back().caption.substr(std::max<std::size_t>(6, tamo::gui::test::shownBoxes().back().caption.size()) - 6),
+        EXPECT_EQ(tamo::gui::test::shownBoxes().back().caption.substr(
+                      std::max<std::size_t>(6, tamo::gui::test::shownBoxes().back().caption.size()) - 6),
                   "Fehler");
         EXPECT_EQ(engine->_XCSEEKLINE, "before");
         EXPECT_EQ(save.calls, 0);
@@ -357,8 +358,9 @@ TEST_F(AmtechOutTest, FileThatCannotBeCreatedIsReported) {
     EXPECT_EQ(exportTo({"010101"}), std::nullopt);
     ASSERT_EQ(tamo::gui::test::shownBoxes().size(), boxes + 1);
     EXPECT_EQ(tamo::gui::test::shownBoxes().back().text, "Kann Datei " + answer + " nicht erzeugen.");
-    EXPECT_EQ(tamo::gui::test::shownBoxes().back().caption.substr(std::max<std::size_t>(6, tamo::gui::test::shownBoxes().back().caption.size()) - 6),
-                  "Fehler");
+    EXPECT_EQ(tamo::gui::test::shownBoxes().back().caption.substr(
+                  std::max<std::size_t>(6, tamo::gui::test::shownBoxes().back().caption.size()) - 6),
+              "Fehler");
     EXPECT_EQ(engine->_XCSEEKLINE, "before");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "EXPORT.TQX"));
 }

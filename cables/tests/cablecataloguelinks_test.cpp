@@ -69,8 +69,12 @@ TEST_F(CatalogueLinks, CatalogueLoadedFromTheCableDirectory) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(file,
-                             {{"KABEL_NR", 'N', 5, 0}, {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
-                              {"KG", 'N', 8, 1}, {"KWHJEM", 'N', 8, 3}, {"DRUM_MAX", 'N', 4, 0}},
+                             {{"KABEL_NR", 'N', 5, 0},
+                              {"KABEL_ART", 'C', 50, 0},
+                              {"KABEL_DIM", 'C', 25, 0},
+                              {"KG", 'N', 8, 1},
+                              {"KWHJEM", 'N', 8, 3},
+                              {"DRUM_MAX", 'N', 4, 0}},
                              dbf::Share::Exclusive));
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putNumber("KABEL_NR", 4));

@@ -70,7 +70,7 @@ TEST_F(DrumTest, FirstFitOpensASecondDrumOnlyWhenNoOpenDrumHasRoom) {
     write({{"K1", 200}, {"K2", 200}, {"K3", 150}, {"K4", 99}});
     auto drums = allocate();
     ASSERT_EQ(drums.IDRUMS(), 2);
-    EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(1)->FLENGTH(), 499.0);   // K1, K2, then K4 fills the first drum
+    EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(1)->FLENGTH(), 499.0);  // K1, K2, then K4 fills the first drum
     EXPECT_EQ(drums.GETDRUMBYINDEX(1)->ICABLES(), 3);
     EXPECT_EQ(drums.GETDRUMBYINDEX(1)->GETCABLEBYINDEX(3)->_XCCABLENO, "K4");
     EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(2)->FLENGTH(), 150.0);
@@ -141,11 +141,11 @@ TEST_F(DrumTest, OneCableOverItsRowsWithParallelAndAdditionalCables) {
     OXCABLEDRUMS drums;
     kl->goTop();
     ASSERT_TRUE(drums.ADDCABLEREC(*kl));
-    EXPECT_EQ(kl->recNo(), 3u);   // on the cable's last row
+    EXPECT_EQ(kl->recNo(), 3u);  // on the cable's last row
     // Main and parallel cable on the drum of its text, one additional NYM, two NYY unknown.
     ASSERT_EQ(drums.IDRUMS(), 2);
     EXPECT_EQ(drums.GETDRUMBYINDEX(1)->ICABLES(), 2);
-    EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(1)->FLENGTH(), 100.0);   // section rows not counted
+    EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(1)->FLENGTH(), 100.0);  // section rows not counted
     EXPECT_EQ(drums.GETDRUMBYINDEX(2)->CCABLEDIM(), drumCableText("NYM", "5x2,5"));
     EXPECT_EQ(drums.GETDRUMBYINDEX(2)->GETCABLEBYINDEX(1)->_XCDIST, "UV1");
     EXPECT_EQ(drums._XAUNKNOWNCABLES.size(), 2u);
@@ -171,12 +171,13 @@ TEST_F(DrumTest, EndCodesFromTheStoredDrawingObjects) {
     using tamo::objects::OXI;
     write({{"K1", 10}});
     kl->goTop();
-    EXPECT_TRUE(kl->putMemo("VONOBJ", props({{OXI::KPROPUVTYPE, "2"}, {OXI::KPROPCMUV, " UV-2 "}, {OXI::KPROPAOK, "=X"}})));
+    EXPECT_TRUE(
+        kl->putMemo("VONOBJ", props({{OXI::KPROPUVTYPE, "2"}, {OXI::KPROPCMUV, " UV-2 "}, {OXI::KPROPAOK, "=X"}})));
     EXPECT_TRUE(kl->putMemo("NACHOBJ", props({{OXI::KPROPCMUV, "UV-9"}, {OXI::KPROPAOK, "=A1+R12"}})));
     ASSERT_TRUE(kl->commit());
     auto drums = allocate();
     ASSERT_EQ(drums.IDRUMS(), 1);
     const auto cable = drums.GETDRUMBYINDEX(1)->GETCABLEBYINDEX(1);
-    EXPECT_EQ(cable->_XCFROMLOCCODE, "UV-2");      // a sub-board: its designation
-    EXPECT_EQ(cable->_XCTOLOCCODE, "=A1+R12");     // no board class: plant and location
+    EXPECT_EQ(cable->_XCFROMLOCCODE, "UV-2");   // a sub-board: its designation
+    EXPECT_EQ(cable->_XCTOLOCCODE, "=A1+R12");  // no board class: plant and location
 }

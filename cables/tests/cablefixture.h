@@ -63,7 +63,8 @@ protected:
         auto system = systems_->GETOSYSTEMBYINDEX(n);
         auto obs = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
         for (const auto& i : items) {
-            auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut, i.macro);
+            auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut,
+                                                             i.macro);
             EXPECT_TRUE(obs->INSERTOB(ob, true, false)) << i.oz;
         }
         return obs;

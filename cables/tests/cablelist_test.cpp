@@ -24,7 +24,7 @@ namespace {
 struct ClRow {
     std::string knr, sortnr, from, to, art = "NYM-J", dim = "3x1,5", va;
     int anzahl = 1;
-    std::string extras;   // the extra cables' memo
+    std::string extras;  // the extra cables' memo
 };
 ClRow clRow(std::string knr, std::string sortnr, std::string from, std::string to) {
     ClRow r;
@@ -51,11 +51,12 @@ protected:
         ASSERT_EQ(data::CHECKDBFSTRUCTURE(project() + "/CMDATA.DBF", data::layouts::cmdataWanted()), 1);
         catalogue();
         methods();
-        structure({{"0010104", "Lang"}, {"0010105", "Leer"}, {"0010106", "Fern"}, {"0010107", "Pick"},
-                   {"0010108", "Viele"}});
+        structure(
+            {{"0010104", "Lang"}, {"0010105", "Leer"}, {"0010106", "Fern"}, {"0010107", "Pick"}, {"0010108", "Viele"}});
         std::vector<ClRow> eight;
         for (int i = 1; i <= 8; ++i)
-            eight.push_back(clRow(tamo::common::LEAD0(i, 4), tamo::common::LEAD0(i, 4), "H" + std::to_string(i), "H" + std::to_string(i + 1)));
+            eight.push_back(clRow(tamo::common::LEAD0(i, 4), tamo::common::LEAD0(i, 4), "H" + std::to_string(i),
+                                  "H" + std::to_string(i + 1)));
         lineRows("0104", eight);
         lineRows("0106", {clRow("0007", "0001", "F1", "F2")}, "IN-0002");
     }
@@ -81,12 +82,12 @@ protected:
     }
     void methods() {
         dbf::Table t;
-        ASSERT_TRUE(t.create(project() + "/ITYPES.DBF",
-                             {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0},
-                              {"HEIGHT", 'N', 6, 2}},
-                             dbf::Share::Exclusive));
-        for (const auto& [code, descr] : std::vector<std::pair<std::string, std::string>>{{"E", "Unterputz"},
-                                                                                          {"K", "Kanal"}}) {
+        ASSERT_TRUE(
+            t.create(project() + "/ITYPES.DBF",
+                     {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}},
+                     dbf::Share::Exclusive));
+        for (const auto& [code, descr] :
+             std::vector<std::pair<std::string, std::string>>{{"E", "Unterputz"}, {"K", "Kanal"}}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("VACODE", code));
             EXPECT_TRUE(t.putString("VADESCR", descr));
@@ -209,7 +210,7 @@ TEST_F(CableList, NewCableGoesWhereThePasteIndexSays) {
         const char* what;
         std::vector<int> rows;
         bool before;
-        int index;   // -1: the number of rows
+        int index;  // -1: the number of rows
     };
     for (const auto& c : {Case{"none, after", {}, false, -1}, Case{"none, before", {}, true, 0},
                           Case{"3 and 5, after", {3, 5}, false, 5}, Case{"3 and 5, before", {3, 5}, true, 2}}) {
@@ -304,19 +305,26 @@ TEST_F(CableList, DeleteSelectsTheRowBeforeAndOffersTheReconnection) {
     struct Case {
         const char* what;
         std::vector<int> rows;
-        std::vector<int> answers;   // the deletion, then the reconnection when asked
+        std::vector<int> answers;  // the deletion, then the reconnection when asked
         int boxes;
         std::vector<int> selected;
-        std::vector<std::string> spans;   // the stored chain afterwards
+        std::vector<std::string> spans;  // the stored chain afterwards
     };
     const std::vector<Case> cases = {
-        {"rows 4 and 5, reconnected", {4, 5}, {gui::IDYES, gui::IDYES}, 2, {3},
+        {"rows 4 and 5, reconnected",
+         {4, 5},
+         {gui::IDYES, gui::IDYES},
+         2,
+         {3},
          {"H1-H2", "H2-H3", "H3-H6", "H6-H7", "H7-H8", "H8-H9"}},
-        {"first two", {1, 2}, {gui::IDYES, gui::IDNO}, 2, {1},
-         {"H3-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
+        {"first two", {1, 2}, {gui::IDYES, gui::IDNO}, 2, {1}, {"H3-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
         {"last row", {8}, {gui::IDYES}, 1, {7}, {"H1-H2", "H2-H3", "H3-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8"}},
         {"all rows", {1, 2, 3, 4, 5, 6, 7, 8}, {gui::IDYES}, 1, {}, {}},
-        {"answered No", {4, 5}, {gui::IDNO}, 1, {4, 5},
+        {"answered No",
+         {4, 5},
+         {gui::IDNO},
+         1,
+         {4, 5},
          {"H1-H2", "H2-H3", "H3-H4", "H4-H5", "H5-H6", "H6-H7", "H7-H8", "H8-H9"}},
     };
     for (const auto& c : cases) {
@@ -498,7 +506,7 @@ TEST_F(CableProps, AddWithoutADimensionAddsNothing) {
 TEST_F(CableProps, CountsOutsideOneTo999AreRefused) {
     struct Case {
         const char* text;
-        int count;   // 0: refused
+        int count;  // 0: refused
     };
     for (bool shown : {true, false}) {
         for (const auto& c : {Case{"0", 0}, Case{"1000", 0}, Case{"-5", 0}, Case{"", 0}, Case{"1x", 0},
@@ -587,12 +595,12 @@ TEST_F(CableList, PickedRunsMakeChainsStarsAndInsertions) {
     using CB = void (OXCMDIALOG::*)();
     struct Case {
         const char* what;
-        std::string from, to;   // the selected cable's ends before
+        std::string from, to;  // the selected cable's ends before
         CB callback;
         bool star;
         const char* status;
         std::vector<std::string> picked;
-        std::vector<std::string> spans;   // the stored chain afterwards
+        std::vector<std::string> spans;  // the stored chain afterwards
         int current;
     };
     const CB line = &OXCMDIALOG::PBCLLINECALLBACK, insert = &OXCMDIALOG::PBCLINSERTCALLBACK;
@@ -639,8 +647,8 @@ TEST_F(CableList, RemovingEndsClearsThemOrTakesTheCableOutOfItsChain) {
         const char* what;
         std::vector<std::pair<std::string, std::string>> chain;
         int row;
-        std::vector<int> ends;   // 1 start, 2 end
-        int answer;              // 0: no question expected
+        std::vector<int> ends;  // 1 start, 2 end
+        int answer;             // 0: no question expected
         std::vector<std::string> spans;
     };
     const std::vector<Case> cases = {
@@ -662,7 +670,8 @@ TEST_F(CableList, RemovingEndsClearsThemOrTakesTheCableOutOfItsChain) {
         std::vector<ClRow> rows;
         for (std::size_t i = 0; i < c.chain.size(); ++i)
             rows.push_back(clRow(tamo::common::LEAD0(static_cast<long long>(i) + 1, 4),
-                                 tamo::common::LEAD0(static_cast<long long>(i) + 1, 4), c.chain[i].first, c.chain[i].second));
+                                 tamo::common::LEAD0(static_cast<long long>(i) + 1, 4), c.chain[i].first,
+                                 c.chain[i].second));
         lineRows("0107", rows);
         auto d = openOn("0107");
         select(*d, {c.row});
@@ -693,7 +702,8 @@ TEST_F(CableList, ManyNeverConnectedCablesShowTheHourglass) {
         }
         // One more: the last row is connected when the line is chosen.
         std::vector<ClRow> rows;
-        for (int i = 1; i <= n + 1; ++i) rows.push_back(clRow(tamo::common::LEAD0(i, 4), tamo::common::LEAD0(i, 4), "", ""));
+        for (int i = 1; i <= n + 1; ++i)
+            rows.push_back(clRow(tamo::common::LEAD0(i, 4), tamo::common::LEAD0(i, 4), "", ""));
         lineRows("0108", rows);
         auto d = openOn("0108");
         EXPECT_EQ(d->hourglasses(), 0);

@@ -47,7 +47,8 @@ TEST(CableListRows, RowOfFollowsEveryChangeOfTheList) {
         std::function<void(SmallList&)> change;
     } steps[] = {
         {"as filled", [](SmallList&) {}},
-        {"row inserted at the top", [](SmallList& s) { s.in.list->insertItem(s.cable(6)->BUILDLVITEM(s.cable(6)), 1); }},
+        {"row inserted at the top",
+         [](SmallList& s) { s.in.list->insertItem(s.cable(6)->BUILDLVITEM(s.cable(6)), 1); }},
         {"row appended", [](SmallList& s) { s.in.list->addItem(s.cable(7)->BUILDLVITEM(s.cable(7))); }},
         {"row deleted in the middle", [](SmallList& s) { EXPECT_TRUE(s.in.list->deleteItem(3)); }},
         {"rows reversed",

@@ -12,12 +12,12 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
-#include "app/values/oydefaults.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
 #include "app/ui/treemarks.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/exchange/circuitchooser.h"
 #include "platform/gui/controls.h"
@@ -47,8 +47,7 @@ std::vector<std::string> chooserSelected(const tamo::app::DialogOutcome& out) {
     return ozs;
 }
 
-void chooserSelectAndPress(tamo::app::OYTREEVIEW& tv, tamo::gui::Dialog& d, const std::string& oz,
-                           const char* button) {
+void chooserSelectAndPress(tamo::app::OYTREEVIEW& tv, tamo::gui::Dialog& d, const std::string& oz, const char* button) {
     ASSERT_TRUE(tv.selectItem(oz)) << oz;
     d.press(button);
 }
@@ -87,9 +86,7 @@ protected:
         const Value v = tamo::app::appObject()->_XODEFAULTS->GETDEFAULT(key, Value(std::string("missing")));
         return v.textOr();
     }
-    static std::string edit(tamo::gui::Dialog& d, const char* name) {
-        return d.get<tamo::gui::Edit>(name).text();
-    }
+    static std::string edit(tamo::gui::Dialog& d, const char* name) { return d.get<tamo::gui::Edit>(name).text(); }
     int opened = 0;
 };
 
@@ -171,9 +168,8 @@ TEST_F(CircuitChooserTest, FilterListLimitsTheTree) {
              {{"010102", "02"}, {"01", "0101", "010102", "02", "0201", "020101"}},
          }) {
         std::vector<std::string> shown;
-        const auto out = open("EDSADIALOG", c.filter, [&](tamo::gui::Dialog& d, tamo::app::OYTREEVIEW&) {
-            d.press("PBOK");
-        });
+        const auto out = open("EDSADIALOG", c.filter,
+                              [&](tamo::gui::Dialog& d, tamo::app::OYTREEVIEW&) { d.press("PBOK"); });
         ASSERT_TRUE(out);
         EXPECT_EQ(chooserSelected(*out), c.shown) << c.filter.front();
     }
@@ -263,17 +259,20 @@ TEST_F(CircuitChooserTest, VoltageThatIsNoNumberAboveZeroIsRefused) {
 }
 
 TEST_F(CircuitChooserTest, SelectCircuitsOpensUnmarkedAndReturnsOnlyTheSelection) {
-    const auto out = open("SELECTCIRCUITSDIALOG", {}, [](tamo::gui::Dialog& d, tamo::app::OYTREEVIEW& tv) {
-        EXPECT_EQ(d.caption(), "Stromkreise wählen");
-        EXPECT_TRUE(tamo::app::markedTreeItems(tv).empty());
-        EXPECT_EQ(tv.selectedItem(), "0101");
-        chooser_gt::queueAnswer(tamo::gui::IDOK);
-        d.press("PBOK");
-        ASSERT_EQ(chooser_gt::shownBoxes().size(), 1u);
-        EXPECT_EQ(chooser_gt::shownBoxes()[0].text, "Keine Stromkreise selektiert.");
-        chooserSelectAndPress(tv, d, "020101", "PBOBMARK");
-        d.press("PBOK");
-    }, "0101");
+    const auto out = open(
+        "SELECTCIRCUITSDIALOG", {},
+        [](tamo::gui::Dialog& d, tamo::app::OYTREEVIEW& tv) {
+            EXPECT_EQ(d.caption(), "Stromkreise wählen");
+            EXPECT_TRUE(tamo::app::markedTreeItems(tv).empty());
+            EXPECT_EQ(tv.selectedItem(), "0101");
+            chooser_gt::queueAnswer(tamo::gui::IDOK);
+            d.press("PBOK");
+            ASSERT_EQ(chooser_gt::shownBoxes().size(), 1u);
+            EXPECT_EQ(chooser_gt::shownBoxes()[0].text, "Keine Stromkreise selektiert.");
+            chooserSelectAndPress(tv, d, "020101", "PBOBMARK");
+            d.press("PBOK");
+        },
+        "0101");
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 0);
     EXPECT_EQ(chooserSelected(*out), (std::vector<std::string>{"02", "0201", "020101"}));

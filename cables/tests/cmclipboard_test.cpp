@@ -48,7 +48,7 @@ TEST_F(CableClipboard, PasteGoesWhereThePasteIndexSaysWithTheLinesNextNumbers) {
         const char* target;
         std::vector<int> selected;
         bool before;
-        std::vector<std::string> numbers;   // the target line's rows afterwards
+        std::vector<std::string> numbers;  // the target line's rows afterwards
         int current;
     };
     const std::vector<Case> cases = {
@@ -197,8 +197,10 @@ protected:
                        const std::vector<std::pair<std::string, std::string>>& copies) {
         std::vector<tamo::cadsim::ObjectProperties> objects;
         for (const auto& [source, copy] : copies)
-            objects.push_back({{OXI::KPROPOBJECTTYPE, "oxISym"}, {OXI::KPROPCADHANDLE, copy},
-                               {OXI::KPROPSYMOZ, "S1"}, {OXI::KPROPCARGO, source}});
+            objects.push_back({{OXI::KPROPOBJECTTYPE, "oxISym"},
+                               {OXI::KPROPCADHANDLE, copy},
+                               {OXI::KPROPSYMOZ, "S1"},
+                               {OXI::KPROPCARGO, source}});
         ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", objects));
         ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(status, {}));
         d.PBCDUPLICATECALLBACK();
@@ -224,8 +226,8 @@ TEST_F(CableDuplicate, SharedEndsAreSentOnceAndBoardsAndTransitionsStay) {
     EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"COPY", "0", "0"}));
     answer(*d, "JOB", {{"D1", "C1"}, {"D2", "C2"}});
     EXPECT_EQ(d->_XIDUPLICATES, 1);
-    EXPECT_EQ(spansHere("0203"), (std::vector<std::string>{"D1-UV", "D1-D2", "D2-T1", "D3-D4", "C1-UV", "C1-C2",
-                                                           "C2-T1"}));
+    EXPECT_EQ(spansHere("0203"),
+              (std::vector<std::string>{"D1-UV", "D1-D2", "D2-T1", "D3-D4", "C1-UV", "C1-C2", "C2-T1"}));
     EXPECT_EQ(listedNumbers(*d), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005", "0006", "0007"}));
     // The copies are in the drawing's database: the rewired ends are found.
     const auto pasted = OXCMDIALOG::cableOf(*lvc(*d).itemRef(6));

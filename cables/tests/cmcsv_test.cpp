@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/tables/oopendbf.h"
-#include "app/values/oydefaults.h"
-#include "app/ui/oxlv.h"
 #include "app/tests/workbook_readback.h"
+#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
 #include "cables/exchange/cmcsv.h"
 #include "cables/exchange/cmcsvdialog.h"
 #include "cables/exchange/csvlastpath.h"
@@ -101,12 +101,12 @@ protected:
         auto system = systems->GETOSYSTEMBYINDEX(1);
         obs = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
         for (const auto& i : std::vector<Item>{{"01", "UV 1"},
-                                              {"010101", "Licht 5R"},
-                                              {"010102", "Herd 6RYB"},
-                                              {"010103", "Dose 7Y"},
-                                              {"010104", "Zweite 5R"},
-                                              {"02", "UV 2"},
-                                              {"020101", "Keller 1B"}}) {
+                                               {"010101", "Licht 5R"},
+                                               {"010102", "Herd 6RYB"},
+                                               {"010103", "Dose 7Y"},
+                                               {"010104", "Zweite 5R"},
+                                               {"02", "UV 2"},
+                                               {"020101", "Keller 1B"}}) {
             auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut);
             EXPECT_TRUE(obs->INSERTOB(ob, true, false)) << i.oz;
         }
@@ -225,13 +225,17 @@ TEST_F(CmCsvEngine, ComparisonRowsImagesPerCriterion) {
     e->SETUPLV(host.lv());
     EXPECT_EQ(host.lv().columnCount(), 9);
     CMCSVBOARD csvBoard, cadBoard;
-    const std::vector<std::pair<std::string, std::string>> base = {
-        {"WAY NO", "1"}, {"PHASE", "R"}, {"CABLE TYPE", "NYM-J"}, {"CORES X SIZE", "3x2.5"},
-        {"LENGTH TO FIRST FITTING", "4"}, {"LENGTH", "9"}, {"LOAD", "17.39"}};
+    const std::vector<std::pair<std::string, std::string>> base = {{"WAY NO", "1"},
+                                                                   {"PHASE", "R"},
+                                                                   {"CABLE TYPE", "NYM-J"},
+                                                                   {"CORES X SIZE", "3x2.5"},
+                                                                   {"LENGTH TO FIRST FITTING", "4"},
+                                                                   {"LENGTH", "9"},
+                                                                   {"LOAD", "17.39"}};
     cadBoard._XACIRCUITRECS = {cmCsvRec(base)};
     cadBoard._XACIRCUITRECS.front()->SETVALUE("LENGTH TO FIRST FITTING", "4.00");
     struct Case {
-        const char* tag;    // the value that differs ("" for none)
+        const char* tag;  // the value that differs ("" for none)
         const char* value;
         int stateOn, stateOff;  // the CSV row's state with the criterion on, and with it alone off
     } cases[] = {
@@ -325,10 +329,11 @@ std::ostream& operator<<(std::ostream& os, const CmCsvCableRow& r) {
 
 // The master data's rows as a reader that is not ours sees them: "TYPE|DIM".
 std::vector<std::string> cmCsvDbfreadRows(const std::string& file) {
-    return readback::pythonLines("import sys, dbfread\n"
-                                 "for r in dbfread.DBF(sys.argv[1]):\n"
-                                 "  print((r['KABEL_ART'] or '').strip() + '|' + (r['KABEL_DIM'] or '').strip())\n",
-                                 {file});
+    return readback::pythonLines(
+        "import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1]):\n"
+        "  print((r['KABEL_ART'] or '').strip() + '|' + (r['KABEL_DIM'] or '').strip())\n",
+        {file});
 }
 
 }  // namespace
@@ -375,8 +380,9 @@ TEST_F(CmCsvImport, WritesTypeAndSizeOfPairedCircuitsOnlyAndAddsUnknownOnesToThe
     const auto cad1 = cmCsvRec({{"OZ", "0101"}, {"WAY NO", "5"}, {"PHASE", "R"}});
     const auto cad2 = cmCsvRec({{"OZ", "0102"}, {"WAY NO", "6"}, {"PHASE", "3"}});
     cadBoard._XACIRCUITRECS = {cad1, cad2};
-    const auto paired = cmCsvRec({{"WAY NO", "5"}, {"PHASE", "R"}, {"CABLE TYPE", "NYY-J"}, {"CORES X SIZE", "5x16"},
-                                  {"LENGTH", "99"}}, "CIRCUIT");
+    const auto paired = cmCsvRec(
+        {{"WAY NO", "5"}, {"PHASE", "R"}, {"CABLE TYPE", "NYY-J"}, {"CORES X SIZE", "5x16"}, {"LENGTH", "99"}},
+        "CIRCUIT");
     paired->_XUCARGO = cad1;
     const auto alone = cmCsvRec({{"WAY NO", "8"}, {"CABLE TYPE", "XX"}, {"CORES X SIZE", "1x2"}}, "CIRCUIT");
     const auto unmarked = cmCsvRec({{"WAY NO", "6"}, {"CABLE TYPE", "ZZ"}, {"CORES X SIZE", "9x9"}}, "CIRCUIT");
@@ -385,10 +391,10 @@ TEST_F(CmCsvImport, WritesTypeAndSizeOfPairedCircuitsOnlyAndAddsUnknownOnesToThe
     CMCSV engineCsv(*e, *master);
     EXPECT_TRUE(engineCsv.IMPORT(&csvBoard, &cadBoard, {paired, alone}));
     EXPECT_EQ(cableRows(), (std::vector<CmCsvCableRow>{{"005", "0101", "0001", "NYY-J", "5x16"},
-                                                      {"005", "0101", "0002", "NYY-J", "5x16"},
-                                                      {"005", "0101", "0003", "NYY-J", "5x16"},
-                                                      {"005", "0102", "0001", "OLD", "1x1"},
-                                                      {"006", "0101", "0001", "OLD", "1x1"}}));
+                                                       {"005", "0101", "0002", "NYY-J", "5x16"},
+                                                       {"005", "0101", "0003", "NYY-J", "5x16"},
+                                                       {"005", "0102", "0001", "OLD", "1x1"},
+                                                       {"006", "0101", "0001", "OLD", "1x1"}}));
     EXPECT_EQ(cmCsvDbfreadRows(path("CABLE.DBF")), (std::vector<std::string>{"NYM-J|3x1.5", "NYY-J|5x16"}));
     EXPECT_TRUE(tamo::gui::test::shownBoxes().empty());
 }
@@ -475,8 +481,8 @@ TEST_F(CmCsvDialogTest, OpensOnNoBoardsWithTheChecksOnAndButtonsFollowTheBoards)
         bool import, exportCsv;
     };
     load(*d, path("uk.csv"));
-    for (const auto& c : {Case{1, 1, false, false}, Case{1, 2, false, true}, Case{2, 1, false, false},
-                          Case{2, 2, true, true}}) {
+    for (const auto& c :
+         {Case{1, 1, false, false}, Case{1, 2, false, true}, Case{2, 1, false, false}, Case{2, 2, true, true}}) {
         pick(*d, "LBCSV", c.csv);
         pick(*d, "LBCAD", c.cad);
         EXPECT_EQ(enabled(*d, "PBIMPORTCM"), c.import) << c.csv << c.cad;
@@ -528,7 +534,8 @@ TEST_F(CmCsvDialogTest, ACheckShowsOnlyAfterUpdateOrAnotherBoardAndMarksFollowTh
     pick(*d, "LBCSV", 2);
     // 05/r pairs with 5R (NYM-J, 3x2.5, 4, 9, 17.39): OK; 6/3 differs in
     // type alone; 9/B has no partner.
-    EXPECT_EQ(column(*d, "CSV_SOURCE"), (std::vector<std::string>{"CSV", "CAD", "", "CSV", "CAD", "", "CSV", "CAD", ""}));
+    EXPECT_EQ(column(*d, "CSV_SOURCE"),
+              (std::vector<std::string>{"CSV", "CAD", "", "CSV", "CAD", "", "CSV", "CAD", ""}));
     EXPECT_EQ(images(*d, true), (std::vector<int>{2, 0, 0, 3, 0, 0, 3, 0, 0}));
     // Rows 1 and 4 unmarked by the selection; the CAD row 2 is left alone.
     rows(*d).deselectAll();
@@ -605,8 +612,9 @@ TEST_F(CmCsvDialogTest, ExportWritesTheCurrentCadBoardAndReportsAFailure) {
     ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Export-Datei " + path("out.csv") + " erzeugt.");
     std::ifstream in(dir_ / "out.csv", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-              "DIST BOARD,\r\nUV 2,\r\n\r\nWAY NO,PHASE,LENGTH TO FIRST FITTING,LENGTH,LOAD,\r\n1,B,3.00,3.00,1.00,\r\n");
+    EXPECT_EQ(
+        std::string(std::istreambuf_iterator<char>(in), {}),
+        "DIST BOARD,\r\nUV 2,\r\n\r\nWAY NO,PHASE,LENGTH TO FIRST FITTING,LENGTH,LOAD,\r\n1,B,3.00,3.00,1.00,\r\n");
     sfs::create_directories(dir_ / "taken.csv");
     tamo::gui::test::queueFileAnswer({path("taken.csv")});
     tamo::gui::test::queueAnswer(tamo::gui::IDOK);
@@ -639,10 +647,10 @@ TEST_F(CmCsvImport, ALockedRecordKeepsItsValuesAndATooLongTypeIsRefusedNotCut) {
     EXPECT_FALSE(engineCsv.IMPORT(&csvBoard, &cadBoard, {locked, tooLong}));
     child->release();
     EXPECT_EQ(cableRows(), (std::vector<CmCsvCableRow>{{"005", "0101", "0001", "OLD", "1x1"},
-                                                      {"005", "0101", "0002", "NYY-J", "5x6"},
-                                                      {"005", "0101", "0003", "NYY-J", "5x6"},
-                                                      {"005", "0102", "0001", "OLD", "1x1"},
-                                                      {"006", "0101", "0001", "OLD", "1x1"}}));
+                                                       {"005", "0101", "0002", "NYY-J", "5x6"},
+                                                       {"005", "0101", "0003", "NYY-J", "5x6"},
+                                                       {"005", "0102", "0001", "OLD", "1x1"},
+                                                       {"006", "0101", "0001", "OLD", "1x1"}}));
     ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 2u);
     EXPECT_EQ(tamo::gui::test::shownBoxes()[1].text,
               "Kabeltyp oder Querschnitt ist zu lang: " + std::string(60, 'T') + " 5x6");

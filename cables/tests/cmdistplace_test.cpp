@@ -117,7 +117,7 @@ TEST_F(DistPlacement, EachDescriptionIsSentOnceWithTheSymbolsInsertionData) {
     ASSERT_FALSE(data.empty());
     want.insert(want.end(), data.begin(), data.end());
     EXPECT_EQ(d->resultsToSend(), want);
-    EXPECT_EQ(layers_.asked, 0);   // the group's only layer
+    EXPECT_EQ(layers_.asked, 0);  // the group's only layer
 }
 
 TEST_F(DistPlacement, AnItemWithoutDescendantsSendsTheCountZero) {
@@ -199,8 +199,9 @@ protected:
     void SetUp() override {
         CableManager::SetUp();
         // Class 1 switches, class 2 luminaires, class 3 neither.
-        writeMasterIni("OXV.INI", "[UVGEN]\r\nTypes=3\r\nType1_Name=Schalter\r\nType1_Switch=1\r\n"
-                                  "Type2_Name=Leuchte\r\nType2_Lum=1\r\nType3_Name=Steckdose\r\n");
+        writeMasterIni("OXV.INI",
+                       "[UVGEN]\r\nTypes=3\r\nType1_Name=Schalter\r\nType1_Switch=1\r\n"
+                       "Type2_Name=Leuchte\r\nType2_Lum=1\r\nType3_Name=Steckdose\r\n");
         profile::clearCache();
     }
     // An end: handle, board class of its drawing object, consumer class (0: no library symbol).
@@ -232,8 +233,8 @@ protected:
     }
 };
 
-const End kSwitch{"S1", 0, 1}, kSwitch2{"S2", 0, 1}, kLum{"L1", 0, 2}, kLum2{"L2", 0, 2},
-    kSocket{"P1", 0, 3}, kMain{"UV", 1, 0}, kSub{"UV2", 2, 0}, kBare{"X1", 0, 0};
+const End kSwitch{"S1", 0, 1}, kSwitch2{"S2", 0, 1}, kLum{"L1", 0, 2}, kLum2{"L2", 0, 2}, kSocket{"P1", 0, 3},
+    kMain{"UV", 1, 0}, kSub{"UV2", 2, 0}, kBare{"X1", 0, 0};
 
 TEST_F(CircuitLines, PairsOfTheCablesGoToTheJobFile) {
     struct Case {
@@ -296,8 +297,8 @@ protected:
             lib->symbols["LU"] = symbolRecord("LU", "Leuchte", 0, 0.0, 2);
             return lib;
         };
-        for (const auto& [h, oz] : std::vector<std::pair<std::string, std::string>>{
-                 {"S1", "SW"}, {"L1", "LU"}, {"L2", "LU"}})
+        for (const auto& [h, oz] :
+             std::vector<std::pair<std::string, std::string>>{{"S1", "SW"}, {"L1", "LU"}, {"L2", "LU"}})
             ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol(h, oz)));
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));

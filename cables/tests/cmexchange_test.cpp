@@ -15,8 +15,8 @@
 
 using namespace docman_test;
 using namespace cmwindow_test;
-using tamo::cables::CMDIALOGLINKS;
 using tamo::cables::CmAnswer;
+using tamo::cables::CMDIALOGLINKS;
 using tamo::cables::OXCMDIALOG;
 
 namespace {
@@ -115,8 +115,8 @@ protected:
         tamo::cables::installCableExchangeCommands();
     }
     void TearDown() override {
-        for (const char* n : {"OSYSTEMPICKDIALOG", "OXMLINESDIALOG", "SELECTCIRCUITSDIALOG", "EDSADIALOG",
-                              "USPANELDIALOG"})
+        for (const char* n :
+             {"OSYSTEMPICKDIALOG", "OXMLINESDIALOG", "SELECTCIRCUITSDIALOG", "EDSADIALOG", "USPANELDIALOG"})
             app::unregisterLaterDialog(n);
         for (const auto& b : OXCMDIALOG::commandButtons()) OXCMDIALOG::setCommand(b, nullptr);
         tamo::cables::resetCmDialogLinks();
@@ -139,7 +139,8 @@ protected:
             for (const auto& a : args) {
                 if (a.isArray()) {
                     std::vector<std::string> parts;
-                    for (const auto& e : a.array()) parts.push_back(e.isText() ? e.text() : std::to_string(static_cast<int>(e.numberOr(0))));
+                    for (const auto& e : a.array())
+                        parts.push_back(e.isText() ? e.text() : std::to_string(static_cast<int>(e.numberOr(0))));
                     line += " [" + joined(parts) + "]";
                 } else if (a.isText()) {
                     line += " " + a.text();
@@ -181,7 +182,7 @@ TEST_F(CableExchange, PowerExportFollowsTheLinesDialogAndTheWriter) {
         const char* what;
         std::int16_t status;
         bool print;
-        std::optional<bool> written;   // nullopt: the writer is not called
+        std::optional<bool> written;  // nullopt: the writer is not called
         std::vector<std::string> boxes;
         std::string selected;
     } cases[] = {
@@ -246,7 +247,8 @@ TEST_F(CableExchange, PowerImportRefillsTheListOnTheCurrentRow) {
         lvc.selectItem(1, true);
         d->PBPOWERIN();
         EXPECT_EQ(lvc.currentItemNo(), 1) << taken;
-        EXPECT_EQ(tamo::common::trimSpaces(OXCMDIALOG::cableOf(*lvc.itemRef(1))->_XCKABELART), taken ? "NYY-J" : "") << taken;
+        EXPECT_EQ(tamo::common::trimSpaces(OXCMDIALOG::cableOf(*lvc.itemRef(1))->_XCKABELART), taken ? "NYY-J" : "")
+            << taken;
     }
 }
 
@@ -285,15 +287,15 @@ TEST_F(CableExchange, TheUkEditionExportsToAmtechAndNeverStartsEdsa) {
 TEST_F(CableExchange, TheUsEditionSizesTheWiresOfTheCurrentItem) {
     setup_->_XLUK = true;
     setup_->_XLUS = true;
-    store("OXCM_FILTER", Value(1));   // the filter box says nothing in the US edition
-    fakeDialog("EDSADIALOG", 0,
-               {{"_XASELECTED", Value(Value::Array{Value("0101")})}, {"_XFVOLTAGE", Value(230)},
-                {"_XFRATING", Value(16)}});
+    store("OXCM_FILTER", Value(1));  // the filter box says nothing in the US edition
+    fakeDialog(
+        "EDSADIALOG", 0,
+        {{"_XASELECTED", Value(Value::Array{Value("0101")})}, {"_XFVOLTAGE", Value(230)}, {"_XFRATING", Value(16)}});
     setLinks([](CMDIALOGLINKS& l) {
         l.PXIOUT = [](QWidget*, tamo::cables::OXCM&, const std::string& oz, const Value& selected,
                       const tamo::classification::OYOB& item, double voltage, double rating) -> CmAnswer {
-            exchangeLog().push_back("PXIOUT " + oz + " " + selected.array().front().text() + " " + item._XCDESCR +
-                                    " " + std::to_string(static_cast<int>(voltage)) + " " +
+            exchangeLog().push_back("PXIOUT " + oz + " " + selected.array().front().text() + " " + item._XCDESCR + " " +
+                                    std::to_string(static_cast<int>(voltage)) + " " +
                                     std::to_string(static_cast<int>(rating)));
             return true;
         };
@@ -306,10 +308,10 @@ TEST_F(CableExchange, TheUsEditionSizesTheWiresOfTheCurrentItem) {
     auto d = openOn("01");
     d->PBCSV();
     const std::string folder = app::currentProjectDirectory();
-    EXPECT_EQ(exchangeLog(), (std::vector<std::string>{
-                                 "EDSADIALOG [01]", "PXIOUT 01 0101 UV 1 230 16",
-                                 "PXIWIRESIZE " + folder + "/MVLT.PXI|" + folder + "/EDSA.PXI|" + folder + "/UV 1",
-                                 "TPILINEIN"}));
+    EXPECT_EQ(exchangeLog(),
+              (std::vector<std::string>{
+                  "EDSADIALOG [01]", "PXIOUT 01 0101 UV 1 230 16",
+                  "PXIWIRESIZE " + folder + "/MVLT.PXI|" + folder + "/EDSA.PXI|" + folder + "/UV 1", "TPILINEIN"}));
     EXPECT_TRUE(boxTexts().empty());
 }
 
@@ -369,7 +371,8 @@ TEST_F(CableExchange, TheUkChooserGetsTheFilterListOnlyWhileTheFilterIsTicked) {
         exchangeLog().clear();
         d->get<gui::Button>("CBFILTER").setChecked(ticked);
         d->PBCSV();
-        EXPECT_EQ(exchangeLog(), std::vector<std::string>{ticked ? "SELECTCIRCUITSDIALOG [01]" : "SELECTCIRCUITSDIALOG []"})
+        EXPECT_EQ(exchangeLog(),
+                  std::vector<std::string>{ticked ? "SELECTCIRCUITSDIALOG [01]" : "SELECTCIRCUITSDIALOG []"})
             << ticked;
     }
 }
@@ -458,9 +461,7 @@ TEST_F(CableExchange, ThePanelFileIsWrittenAndHandedOverOnlyAfterASuccessfulCalc
         AnsweringUsPanel::calc = c.calc;
         AnsweringUsPanel::written = c.written;
         setLinks([](CMDIALOGLINKS& l) {
-            l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) {
-                return std::make_unique<AnsweringUsPanel>(e);
-            };
+            l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<AnsweringUsPanel>(e); };
             l.makeEdsaClient = [] {
                 exchangeLog().push_back("EDSA client");
                 return std::make_unique<FakeEdsa>();
@@ -477,8 +478,9 @@ TEST_F(CableExchange, ThePanelFileIsWrittenAndHandedOverOnlyAfterASuccessfulCalc
         okBoxes(c.boxes.size());
         d->PBCSV();
         auto log = exchangeLog();
-        log.erase(std::remove_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("PXIWIRESIZE", 0) == 0; }),
-                  log.end());
+        log.erase(
+            std::remove_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("PXIWIRESIZE", 0) == 0; }),
+            log.end());
         EXPECT_EQ(log, c.log) << c.name;
         const auto texts = boxTexts();
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()), c.boxes)
@@ -633,8 +635,7 @@ TEST_F(CableExchange, ImportChecksThePackageAndTakesItOverOnJob) {
             d->PBIMPORTCALLBACK();
             EXPECT_EQ(tree(*d).selectedItem(), "0101");
             // The tree shows the imported structure only after "JOB".
-            EXPECT_EQ(tree(*d).text("0102").find("Importiert") != std::string::npos,
-                      std::string(c.status) == "JOB")
+            EXPECT_EQ(tree(*d).text("0102").find("Importiert") != std::string::npos, std::string(c.status) == "JOB")
                 << tree(*d).text("0102");
         }
         EXPECT_EQ(exchangeLog(), c.log) << c.prepare << c.status;

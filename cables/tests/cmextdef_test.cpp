@@ -73,8 +73,8 @@ protected:
         return out;
     }
     // Two points: coordinate, load and name each.
-    inline static const Strings kTwoPoints = {"ref.ifc", "E7", "-", "2", "1,2,0", "3.5", "Vorlauf", "4,5,0", "2.0",
-                                              "Rücklauf"};
+    inline static const Strings kTwoPoints = {"ref.ifc", "E7",      "-",     "2",   "1,2,0",
+                                              "3.5",     "Vorlauf", "4,5,0", "2.0", "Rücklauf"};
 };
 
 TEST_F(ExternalPoint, ShowsTheStoredLinkAndReloadSelectsTheStoredPoint) {

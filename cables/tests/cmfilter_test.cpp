@@ -5,9 +5,9 @@
 
 #include "cables/dialogs/cmfilter.h"
 #include "cables/obfilter.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/obitemdialogs.h"
 #include "platform/gui/testdriver.h"
-#include "cadlink/dispatchtable.h"
 #include "platform/profile/profile.h"
 
 namespace cmfilter_test {

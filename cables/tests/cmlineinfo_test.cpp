@@ -3,11 +3,11 @@
 // limits, and the running totals kept for a line's continuation.
 #include "cables/tests/cmwindowfixture.h"
 
-#include "cables/oxcmstdman.h"
-#include "symbols/oxvgtypes.h"
-#include "cables/oxcmcable.h"
-#include "platform/gui/testdriver.h"
 #include "cables/dialogs/oxmerrdialog.h"
+#include "cables/oxcmcable.h"
+#include "cables/oxcmstdman.h"
+#include "platform/gui/testdriver.h"
+#include "symbols/oxvgtypes.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -73,7 +73,7 @@ protected:
         c._XCHTO = to ? to->_XCHANDLE : "";
         c._XOSYMBOLTO = to;
         c._XFLENGTH = length;
-        c._XSICONNECT = 1;   // resolved: the window's address pass keeps these ends
+        c._XSICONNECT = 1;  // resolved: the window's address pass keeps these ends
     }
     static std::vector<Row> rows(OXCMDIALOG& d) {
         std::vector<Row> out;
@@ -118,8 +118,14 @@ TEST_F(CableLineInfo, DeviceOnTwoEndsCountsOnceAndBoardsAddNothing) {
         std::vector<Row> want;
     } cases[] = {
         {0, 0, 0, {{"Verbraucher:", "2", "", 1}, {"Länge [m]:", "15.50", "", 1}, {"Verbrauch W:", "250.00", "", 1}}},
-        {2, 15.5, 250, {{"Verbraucher:", "2", "2", 1}, {"Länge [m]:", "15.50", "15.50", 1}, {"Verbrauch W:", "250.00", "250.00", 1}}},
-        {1, 15, 249, {{"Verbraucher:", "2", "1", 2}, {"Länge [m]:", "15.50", "15.00", 2}, {"Verbrauch W:", "250.00", "249.00", 2}}},
+        {2,
+         15.5,
+         250,
+         {{"Verbraucher:", "2", "2", 1}, {"Länge [m]:", "15.50", "15.50", 1}, {"Verbrauch W:", "250.00", "250.00", 1}}},
+        {1,
+         15,
+         249,
+         {{"Verbraucher:", "2", "1", 2}, {"Länge [m]:", "15.50", "15.00", 2}, {"Verbrauch W:", "250.00", "249.00", 2}}},
     };
     for (const auto& c : cases) {
         d->_XOCM->_XIMAXCLIENTS = c.clients;
@@ -206,8 +212,9 @@ TEST_F(CableLineInfo, ContinuationRestartsFromItsPredecessorAndStoresForTheNext)
 }
 
 TEST_F(CableLineInfo, PowerExportOutsideEnglishEditionsTakesTheCableStandards) {
-    writeMasterIni("OXSTDMAN.INI", "[3P]\r\nHOWMANY=1\r\nD1=2.5\r\nD1_M1=120\r\nD1_W1=5000\r\nD1_M2=80\r\n"
-                                   "D1_W2=8000\r\nD1_M3=50\r\nD1_W3=12000\r\n");
+    writeMasterIni("OXSTDMAN.INI",
+                   "[3P]\r\nHOWMANY=1\r\nD1=2.5\r\nD1_M1=120\r\nD1_W1=5000\r\nD1_M2=80\r\n"
+                   "D1_W2=8000\r\nD1_M3=50\r\nD1_W3=12000\r\n");
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
@@ -363,7 +370,7 @@ protected:
 
 TEST_F(CableAddressUpdate, PartialUpdateWritesOnlyTheCurrentLine) {
     const struct {
-        const char* partial;   // nullptr: the key is missing
+        const char* partial;  // nullptr: the key is missing
         std::vector<std::string> want;
     } cases[] = {
         {nullptr, {"Steckdosen", "Steckdosen", "", ""}},

@@ -4,8 +4,8 @@
 
 #include "shell/mainwincmds.h"
 
-#include "cables/oxcmlinks.h"
 #include "cablefixture.h"
+#include "cables/oxcmlinks.h"
 
 using namespace cables_test;
 

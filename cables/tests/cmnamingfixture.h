@@ -32,7 +32,7 @@ struct NRow {
     int anzahl = 1;
     std::string linkff, linkft, linktf, linktt;
     std::vector<std::string> tr;
-    std::string extras;   // the extra cables' memo
+    std::string extras;  // the extra cables' memo
 };
 inline NRow nrow(std::string line, std::string knr, std::string sortnr, std::string from, std::string to,
                  std::string dwg = "IN-0001") {
@@ -123,8 +123,9 @@ protected:
             r.extras = t.getMemo("ZUSKAB");
             out.push_back(r);
         }
-        std::stable_sort(out.begin(), out.end(),
-                         [](const NRow& a, const NRow& b) { return std::tie(a.dwg, a.sortnr) < std::tie(b.dwg, b.sortnr); });
+        std::stable_sort(out.begin(), out.end(), [](const NRow& a, const NRow& b) {
+            return std::tie(a.dwg, a.sortnr) < std::tie(b.dwg, b.sortnr);
+        });
         return out;
     }
     // "number" or "number name" per stored cable of the line, in stored order.

@@ -42,7 +42,8 @@ protected:
         for (std::size_t i = 0; i < chain.size(); ++i)
             route(chain[i], std::to_string(1000 * i) + ",0,0", std::to_string(1000 * (i + 1)) + ",0,0");
         for (int i = 1; i <= 3; ++i)
-            route("R" + std::to_string(i), "0," + std::to_string(5000 * i) + ",0", "900," + std::to_string(5000 * i) + ",0");
+            route("R" + std::to_string(i), "0," + std::to_string(5000 * i) + ",0",
+                  "900," + std::to_string(5000 * i) + ",0");
         rows({{"001", "0103", "0011", "0001", "S1", "S2", {"R1", "R2", "R3"}},
               {"001", "0103", "0012", "0002", "S2", "S3", {"A", "X", "Y", "B", "C"}},
               {"002", "01", "0009", "0001", "S4", "S5", {}}});
@@ -360,11 +361,15 @@ TEST_F(CableSegments, GoToSelectsTheCableThatEndsAtThePickedSymbol) {
         if (c.box) gui::test::queueAnswer(gui::IDOK);
         answer(*d, c.status, {}, &OXCMDIALOG::PBGOTOCALLBACK, {c.handle});
         EXPECT_EQ(gui::test::shownBoxes().size(), boxes + (c.box ? 1 : 0));
-        if (c.box) { EXPECT_EQ(gui::test::shownBoxes().back().text, "Keine Verbindung zu diesem Objekt gefunden."); }
+        if (c.box) {
+            EXPECT_EQ(gui::test::shownBoxes().back().text, "Keine Verbindung zu diesem Objekt gefunden.");
+        }
         EXPECT_EQ(d->get<gui::ComboBox>("CBSYSTEM").currentItemNo(), c.system);
         EXPECT_EQ(tree(*d).selectedItem(), c.line);
         EXPECT_EQ(lv(*d, "LVC").selectedItems(), c.cable ? std::vector<int>{c.cable} : std::vector<int>{});
-        if (c.end) { EXPECT_EQ(lv(*d, "LVCL").selectedItems(), std::vector<int>{c.end}); }
+        if (c.end) {
+            EXPECT_EQ(lv(*d, "LVCL").selectedItems(), std::vector<int>{c.end});
+        }
     }
 }
 
@@ -383,7 +388,13 @@ TEST_F(CableSegments, RoutingInsertsTheRouteFromTheFirstPickToTheSecond) {
         {"A then B", {3}, false, {"A", "B"}, {"R1", "R2", "R3", "A", "X", "Y", "B"}, 7, nullptr},
         {"B then A", {3}, false, {"B", "A"}, {"R1", "R2", "R3", "B", "Y", "X", "A"}, 7, nullptr},
         {"before row 1", {1}, true, {"A", "B"}, {"A", "X", "Y", "B", "R1", "R2", "R3"}, 4, nullptr},
-        {"avoiding a raceway of the only route", {3}, false, {"A", "B", "X"}, {"R1", "R2", "R3"}, 3, "Keine Verbindung,"},
+        {"avoiding a raceway of the only route",
+         {3},
+         false,
+         {"A", "B", "X"},
+         {"R1", "R2", "R3"},
+         3,
+         "Keine Verbindung,"},
         {"a loose raceway", {3}, false, {"A", "R1"}, {"R1", "R2", "R3"}, 3, "Keine Verbindung,"},
         {"one pick", {3}, false, {"A"}, {"R1", "R2", "R3"}, 3, "Start-Trasse = Ziel-Trasse"},
         {"the same twice", {3}, false, {"A", "A"}, {"R1", "R2", "R3"}, 3, "Start-Trasse = Ziel-Trasse"},
@@ -402,7 +413,9 @@ TEST_F(CableSegments, RoutingInsertsTheRouteFromTheFirstPickToTheSecond) {
         EXPECT_EQ(listedTr(*d), c.after);
         EXPECT_EQ(lv(*d, "LVTR").selectedItems(), std::vector<int>{c.current});
         ASSERT_EQ(gui::test::shownBoxes().size(), boxes + (c.box ? 1 : 0));
-        if (c.box) { EXPECT_EQ(gui::test::shownBoxes().back().text, c.box); }
+        if (c.box) {
+            EXPECT_EQ(gui::test::shownBoxes().back().text, c.box);
+        }
         d.reset();
         TearDown();
         SetUp();
@@ -417,7 +430,7 @@ TEST_F(CableSegments, GenerationGivesEachCableItsReturnedSegment) {
         const char* what;
         std::vector<int> selected;
         Handles answered;
-        std::vector<Handles> after;   // cables 0011, 0012, 0013
+        std::vector<Handles> after;  // cables 0011, 0012, 0013
         bool refilled;
     };
     const std::vector<Case> cases = {

@@ -7,12 +7,12 @@
 #include <QDir>
 
 #include "cables/dialogs/picklinkdialog.h"
-#include "data/dbstruct.h"
-#include "data/tablechecks.h"
-#include "symbols/oxvgtypes.h"
 #include "cables/oxcmcable.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
 #include "platform/gui/testdriver.h"
+#include "symbols/oxvgtypes.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -49,8 +49,16 @@ protected:
         profile::clearCache();
         // The cable table as the project check leaves it, with its link fields.
         ASSERT_EQ(data::CHECKDBFSTRUCTURE(project() + "/CMDATA.DBF", data::layouts::cmdataWanted()), 1);
-        risers({{"01", "EG"}, {"0101", "S1"}, {"010101", "T1-EG"}, {"0102", "S2"}, {"010201", "T2-EG"},
-                {"02", "OG1"}, {"0201", "S1"}, {"020101", "T1-OG1"}, {"03", "OG2"}, {"0301", "S1"},
+        risers({{"01", "EG"},
+                {"0101", "S1"},
+                {"010101", "T1-EG"},
+                {"0102", "S2"},
+                {"010201", "T2-EG"},
+                {"02", "OG1"},
+                {"0201", "S1"},
+                {"020101", "T1-OG1"},
+                {"03", "OG2"},
+                {"0301", "S1"},
                 {"030101", "T1-OG2"}});
         links_.makeLibrary = [] {
             auto lib = std::make_unique<FakeLibrary>();
@@ -62,17 +70,35 @@ protected:
             ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*transition("TB", "010201", "Steigepunkt B")));
             ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*transition("TA", "010101")));
         }
-        setRows({{{"DWG", "IN-0001"}, {"LINENR", "0101"}, {"KNR", "0001"}, {"SORTNR", "0001"}, {"HFROM", "P1"},
+        setRows({{{"DWG", "IN-0001"},
+                  {"LINENR", "0101"},
+                  {"KNR", "0001"},
+                  {"SORTNR", "0001"},
+                  {"HFROM", "P1"},
                   {"HTO", "TA"}},
-                 {{"DWG", "IN-0001"}, {"LINENR", "0101"}, {"KNR", "0002"}, {"SORTNR", "0002"}, {"HFROM", "TA"},
+                 {{"DWG", "IN-0001"},
+                  {"LINENR", "0101"},
+                  {"KNR", "0002"},
+                  {"SORTNR", "0002"},
+                  {"HFROM", "TA"},
                   {"HTO", "P2"}},
-                 {{"DWG", "IN-0002"}, {"LINENR", "0102"}, {"KNR", "0001"}, {"SORTNR", "0001"}, {"LINKTF", "020101"},
+                 {{"DWG", "IN-0002"},
+                  {"LINENR", "0102"},
+                  {"KNR", "0001"},
+                  {"SORTNR", "0001"},
+                  {"LINKTF", "020101"},
                   {"LINKTT", "010101"}}});
-        appendRow({{"DWG", "IN-0002"}, {"SYSNR", "001"}, {"LINENR", "0101"}, {"KNR", "0003"}, {"SORTNR", "0001"},
-                   {"LINKTF", "020101"}, {"LINKTT", "010101"}});
+        appendRow({{"DWG", "IN-0002"},
+                   {"SYSNR", "001"},
+                   {"LINENR", "0101"},
+                   {"KNR", "0003"},
+                   {"SORTNR", "0001"},
+                   {"LINKTF", "020101"},
+                   {"LINKTT", "010101"}});
     }
     void TearDown() override {
-        for (const char* b : {"PBLINKDEF", "PBLINKCONNECT", "PBLINKAUTO", "PBLINKVIS"}) OXCMDIALOG::setCommand(b, nullptr);
+        for (const char* b : {"PBLINKDEF", "PBLINKCONNECT", "PBLINKAUTO", "PBLINKVIS"})
+            OXCMDIALOG::setCommand(b, nullptr);
         app::unregisterLaterDialog("OSYSTEMDIALOG");
         CableManager::TearDown();
     }
@@ -127,7 +153,8 @@ protected:
         EXPECT_TRUE(t.open(project() + "/CMDATA.DBF"));
         for (t.goTop(); !t.eof(); t.skip()) {
             if (t.deleted()) continue;
-            std::string r = t.getString("DWG", true) + "/" + t.getString("LINENR", true) + "/" + t.getString("KNR", true);
+            std::string r = t.getString("DWG", true) + "/" + t.getString("LINENR", true) + "/" +
+                            t.getString("KNR", true);
             for (const auto& f : fields) r += "/" + t.getString(f, true);
             out.push_back(r);
         }
@@ -163,8 +190,8 @@ TEST_F(CableTransitions, TransitionRowOfTheSelectedEnd) {
         {1, {2}, {"T1-EG", ""}},        // to end on TA, no continuation chosen yet
         {1, {1}, {}},                   // from end at a device
         {2, {1}, {"T1-OG1", "T1-EG"}},  // from end on TA, coming from storey OG1
-        {2, {2}, {}},         // to end at a device while the from end is on TA
-        {1, {1, 2}, {}},      // two ends
+        {2, {2}, {}},                   // to end at a device while the from end is on TA
+        {1, {1, 2}, {}},                // two ends
     };
     for (const auto& c : cases) {
         select(*d, c.cable, c.ends);
@@ -358,8 +385,13 @@ TEST_F(CableTransitions, EndAddressesOfTheShownLineAndTheirJob) {
     ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*board));
     // B1 -> P1 -> TA -> P2: P1 ends two cables.
     setRows({{{"HFROM", "B1"}, {"HTO", "P1"}}, {{"HFROM", "P1"}, {"HTO", "TA"}}});
-    appendRow({{"DWG", "IN-0001"}, {"SYSNR", "001"}, {"LINENR", "0101"}, {"KNR", "0004"}, {"SORTNR", "0003"},
-               {"HFROM", "TA"}, {"HTO", "P2"}});
+    appendRow({{"DWG", "IN-0001"},
+               {"SYSNR", "001"},
+               {"LINENR", "0101"},
+               {"KNR", "0004"},
+               {"SORTNR", "0003"},
+               {"HFROM", "TA"},
+               {"HTO", "P2"}});
     auto d = openOn("0101");
     ASSERT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), 3);
     // Each end as its address text and running number.
@@ -391,7 +423,7 @@ TEST_F(CableTransitions, EndAddressesOfTheShownLineAndTheirJob) {
 
 struct PickCase {
     const char* name;
-    int storedPick;   // 0: nothing stored
+    int storedPick;  // 0: nothing stored
     int links;
     int preselected;
 };
@@ -407,7 +439,8 @@ TEST_F(CableTransitions, PickLinkListAndPreselection) {
     for (const auto& c : cases) {
         if (c.storedPick) store("PICKLINKS", Value(c.storedPick));
         std::vector<OXIOBJECTPTR> links;
-        for (int i = 1; i <= c.links; ++i) links.push_back(transition("H" + std::to_string(i), riser(i), i == 2 ? "Schacht 2" : ""));
+        for (int i = 1; i <= c.links; ++i)
+            links.push_back(transition("H" + std::to_string(i), riser(i), i == 2 ? "Schacht 2" : ""));
         int current = -1;
         bool okEnabled = true;
         std::vector<std::string> texts;

@@ -6,16 +6,16 @@
 
 #include "app/ui/laterdialog.h"
 
-#include "app/values/oysetup.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "data/stationid.h"
+#include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxkabelstamm.h"
 #include "cables/valinks.h"
-#include "app/values/exchangefile.h"
 #include "classification/osystemdialog.h"
+#include "data/stationid.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -55,7 +55,7 @@ protected:
         app::setAppObject(setup_.get());
         app::setIniDirectory(dir_.string());
         EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
+                                         (dir_ / "data").string()));
         setup_->SETUP();
         setup_->_XODEFAULTS = std::make_unique<app::OYDEFAULTS>(setup_.get());
         EXPECT_TRUE(profile::writeString(data::mainSettingsFile(), "Login", "StationID", "PC1"));

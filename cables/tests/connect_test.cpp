@@ -6,8 +6,8 @@
 #include <set>
 #include <tuple>
 
-#include "cables/oxcmcable.h"
 #include "cablefixture.h"
+#include "cables/oxcmcable.h"
 
 using namespace cables_test;
 using tamo::cables::OXCM;
@@ -73,10 +73,16 @@ protected:
         CableTest::SetUp();
         dwg = std::make_shared<Drawing>();
         dwg->_XOVAS = std::make_shared<ConnectMethods>();
-        dwg->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(
-            tree(4, {{"01", "EG", "3.0"}, {"0101", "S"}, {"010101", "T"}, {"02", "OG1", "3.2"}, {"0201", "S"},
-                     {"020101", "T"}, {"03", "OG2", "4.0"}, {"0301", "S"}, {"030101", "T"}}),
-            dwg->_XOVAS);
+        dwg->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG", "3.0"},
+                                                                           {"0101", "S"},
+                                                                           {"010101", "T"},
+                                                                           {"02", "OG1", "3.2"},
+                                                                           {"0201", "S"},
+                                                                           {"020101", "T"},
+                                                                           {"03", "OG2", "4.0"},
+                                                                           {"0301", "S"},
+                                                                           {"030101", "T"}}),
+                                                                  dwg->_XOVAS);
     }
     OXCMCABLE cable(const std::string& from, const std::string& to) {
         OXCMCABLE c(dwg);
@@ -90,7 +96,11 @@ protected:
 TEST_F(Connect, StatusTextsOfTheEnds) {
     dwg->symbol("A", "0,0,0", "010101");
     dwg->noLibrary.insert("L");
-    struct Case { const char* handle; const char* status; bool connected; };
+    struct Case {
+        const char* handle;
+        const char* status;
+        bool connected;
+    };
     for (auto k : {Case{"", "Nicht verbunden.", false}, Case{"9F", "Symbol nicht gefunden !", false},
                    Case{"L", "Symbol nicht in Bibliothek !", false}, Case{"A", "", true}}) {
         auto c = cable(k.handle, k.handle);
@@ -263,8 +273,7 @@ TEST_F(Connect, TransitionPairsFirstWithFirst) {
     };
     dwg->line = {mk("1", "", "020101", "3x1,5"), mk("2", "", "020101", "5x2,5"), mk("3", "020101", "", ""),
                  mk("4", "020101", "", ""), mk("5", "020101", "", "")};
-    for (auto [pos, dim, ok] : {std::tuple{3, "3x1,5", true}, std::tuple{4, "5x2,5", true},
-                                std::tuple{5, "", false}}) {
+    for (auto [pos, dim, ok] : {std::tuple{3, "3x1,5", true}, std::tuple{4, "5x2,5", true}, std::tuple{5, "", false}}) {
         OXCMCABLE c(dwg);
         c._XCKNR = std::to_string(pos);
         c._XIRECNO = pos;

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "cables/oxcmcable.h"
 #include "cablefixture.h"
+#include "cables/oxcmcable.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -32,7 +32,8 @@ public:
     }
     tamo::classification::OYOBS* types() override { return typesTree.get(); }
     std::shared_ptr<tamo::classification::OYOBS> typesTree;
-    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+    std::string GETLAYER(const tamo::classification::OYOB&,
+                         const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
 };
@@ -80,9 +81,8 @@ protected:
                                    {OXI::KPROPCMLINK, "010101"},
                                    {OXI::KPROPTYPE, "01"},
                                    {OXI::KPROPOB3OZ, "0101"}});
-        save(OXI::KOBJECTTYPEEXTOBJ, {{OXI::KPROPCADHANDLE, "2B"},
-                                      {OXI::KPROPSYMOZ, "00101"},
-                                      {OXI::KPROPCADCOORD3D, "9000,2000,300"}});
+        save(OXI::KOBJECTTYPEEXTOBJ,
+             {{OXI::KPROPCADHANDLE, "2B"}, {OXI::KPROPSYMOZ, "00101"}, {OXI::KPROPCADCOORD3D, "9000,2000,300"}});
         save(OXI::KOBJECTTYPESYM,
              {{OXI::KPROPCADHANDLE, "4D"}, {OXI::KPROPSYMOZ, "00101"}, {OXI::KPROPCADCOORD3D, "4000,6000,300"}});
         save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "3C"},
@@ -125,9 +125,9 @@ TEST_F(DrawingDb, EndSymbolsBySymbolThenExternalObject) {
         const char* coord;
         const char* link;
     };
-    for (auto k : {Case{"1A", OXCMSEEK::FOUND, "1000,2000,300", "010101"},
-                   Case{"2B", OXCMSEEK::FOUND, "9000,2000,300", ""},
-                   Case{"3C", OXCMSEEK::NOLIBRARY, "", ""}, Case{"9F", OXCMSEEK::NOTFOUND, "", ""}}) {
+    for (auto k :
+         {Case{"1A", OXCMSEEK::FOUND, "1000,2000,300", "010101"}, Case{"2B", OXCMSEEK::FOUND, "9000,2000,300", ""},
+          Case{"3C", OXCMSEEK::NOLIBRARY, "", ""}, Case{"9F", OXCMSEEK::NOTFOUND, "", ""}}) {
         OXCMSYMBOLPTR s;
         EXPECT_EQ(engine->SEEKENDSYMBOL(k.handle, s), k.result) << k.handle;
         if (k.result == OXCMSEEK::NOTFOUND) {

@@ -191,13 +191,17 @@ protected:
         // The file writer is a stand-in that writes a file and records its call.
         tamo::cables::CMDIALOGLINKS links = tamo::cables::cmDialogLinks();
         links.PXIOUT = [this](QWidget*, tamo::cables::OXCM&, const std::string& oz, const Value& selected,
-                              const tamo::classification::OYOB&, double voltage, double rating) -> tamo::cables::CmAnswer {
+                              const tamo::classification::OYOB&, double voltage,
+                              double rating) -> tamo::cables::CmAnswer {
             written.push_back(oz + " " + std::to_string(selected.array().size()) + " " +
-                              std::to_string(static_cast<int>(voltage)) + " " + std::to_string(static_cast<int>(rating)));
+                              std::to_string(static_cast<int>(voltage)) + " " +
+                              std::to_string(static_cast<int>(rating)));
             std::ofstream(project() + "/MVLT.PXI", std::ios::binary) << "[General]\r\nVersion=3.0\r\n";
             return true;
         };
-        links.TPILINEIN = [](QWidget* owner, tamo::cables::OXCM& engine) { return tamo::cables::TPILINEIN(owner, engine); };
+        links.TPILINEIN = [](QWidget* owner, tamo::cables::OXCM& engine) {
+            return tamo::cables::TPILINEIN(owner, engine);
+        };
         tamo::cables::setCmDialogLinks(std::move(links));
         gui::test::onDialog("EDSADIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
     }
@@ -228,8 +232,8 @@ TEST_F(EdsaSizingWindow, TheSizingProgramGetsThePathsAndItsAnswerIsReviewed) {
     service.stop();
     const std::string folder = project();
     EXPECT_EQ(written, std::vector<std::string>{"01 4 110 10"});
-    EXPECT_EQ(service.calls(), (std::vector<std::vector<std::string>>{
-                                   {folder + "/MVLT.PXI", folder + "/EDSA.PXI", folder + "/.._x"}}));
+    EXPECT_EQ(service.calls(),
+              (std::vector<std::vector<std::string>>{{folder + "/MVLT.PXI", folder + "/EDSA.PXI", folder + "/.._x"}}));
     EXPECT_TRUE(std::filesystem::exists(folder + "/EDSA.PXI"));
     EXPECT_EQ(reviews, 1);
     EXPECT_TRUE(gui::test::shownBoxes().empty());

@@ -18,10 +18,10 @@
 #include "data/tablechecks.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
-#include "platform/dbf/dbf.h"
-#include "platform/profile/profile.h"
 #include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
 
 namespace cables_test {
@@ -52,7 +52,7 @@ protected:
         app::setAppObject(setup_.get());
         app::setIniDirectory(dir_.string());
         EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
-                             (dir_ / "data").string()));
+                                         (dir_ / "data").string()));
         setup_->SETUP();
         sfs::create_directories(setup_->CSOFT2());
         for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
@@ -108,7 +108,8 @@ protected:
         auto system = cablingSystems_->GETOSYSTEMBYINDEX(1);
         auto obs = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
         for (const auto& i : items) {
-            auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut, i.macro);
+            auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut,
+                                                             i.macro);
             EXPECT_TRUE(obs->INSERTOB(ob, true, false)) << i.oz;
         }
         return obs;

@@ -8,16 +8,16 @@
 #include "app/values/appvalues.h"
 #include "cables/oxcmkabzl.h"
 #include "cables/oxcmlinks.h"
+#include "classification/ozmaske.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
 #include "results/oxkltables.h"
-#include "results/oxmcables.h"
 #include "results/oxm.h"
+#include "results/oxmcables.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "classification/ozmaske.h"
 
 using namespace cables_test;
 using tamo::cables::KABZLRUN;
@@ -29,8 +29,8 @@ namespace {
 class KabzlMethods : public tamo::cables::VAS {
 public:
     tamo::cables::VAPTR GETVA(std::string_view code) const override {
-        static const std::map<std::string, std::string> names{{"A", "Aufputz"}, {"E", "Kabeltrasse"},
-                                                              {"E1", "Steigetrasse"}, {"E2", "Steigeschacht"}};
+        static const std::map<std::string, std::string> names{
+            {"A", "Aufputz"}, {"E", "Kabeltrasse"}, {"E1", "Steigetrasse"}, {"E2", "Steigeschacht"}};
         const auto it = names.find(std::string(code));
         if (it == names.end()) return nullptr;
         auto va = std::make_shared<tamo::cables::VA>();
@@ -78,7 +78,7 @@ struct KlOut {
 };
 
 std::shared_ptr<tamo::cables::OXCMTR> kabzlSegment(const std::string& handle, const std::string& va, double length,
-                                              const std::string& name) {
+                                                   const std::string& name) {
     auto r = std::make_shared<OXCMTR>();
     r->_XCHANDLE = handle;
     r->_XCVA = va;
@@ -147,12 +147,19 @@ protected:
     }
     bool kabzl(KabzlRun& run, const KABZLRUN::Args& args = {}) { return run.KABZL(*kl, evaluated, args); }
     std::shared_ptr<tamo::cables::OXCMLINKS> risers() {
-        return std::make_shared<tamo::cables::OXCMLINKS>(
-            tree(4, {{"01", "EG", "3.0"}, {"0101", "S1-EG"}, {"010101", "T1-EG", "", "E1"},
-                     {"02", "OG1", "3.5"}, {"0201", "S1-OG1"}, {"020101", "T1-OG1", "", "E2"},
-                     {"03", "OG2", "4.0"}, {"0301", "S1-OG2"}, {"030101", "T1-OG2", "", "E2"},
-                     {"04", "OG3", "4.0"}, {"0401", "S1-OG3"}, {"040101", "T1-OG3", "", "E2"}}),
-            engine->_XOVAS);
+        return std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG", "3.0"},
+                                                                  {"0101", "S1-EG"},
+                                                                  {"010101", "T1-EG", "", "E1"},
+                                                                  {"02", "OG1", "3.5"},
+                                                                  {"0201", "S1-OG1"},
+                                                                  {"020101", "T1-OG1", "", "E2"},
+                                                                  {"03", "OG2", "4.0"},
+                                                                  {"0301", "S1-OG2"},
+                                                                  {"030101", "T1-OG2", "", "E2"},
+                                                                  {"04", "OG3", "4.0"},
+                                                                  {"0401", "S1-OG3"},
+                                                                  {"040101", "T1-OG3", "", "E2"}}),
+                                                         engine->_XOVAS);
     }
 
     std::shared_ptr<LineEngine> engine = std::make_shared<LineEngine>();
@@ -206,7 +213,7 @@ TEST_F(Kabzl, SingleRowThenItsTransitionRow) {
     EXPECT_DOUBLE_EQ(r[0].laenge, 6.0);
     EXPECT_TRUE(r[0].kum);
     EXPECT_FALSE(r[0].bold) << "reset before the transition row";
-    EXPECT_DOUBLE_EQ(r[1].laenge, 6.5);   // 3.0 + 3.5, one row without link mode
+    EXPECT_DOUBLE_EQ(r[1].laenge, 6.5);  // 3.0 + 3.5, one row without link mode
     EXPECT_TRUE(r[1].kum);
     EXPECT_FALSE(r[1].bold);
     EXPECT_EQ(r[1].vonadr, "EG");
@@ -246,7 +253,7 @@ TEST_F(Kabzl, UsMetricConvertsEveryLengthOnce) {
     ASSERT_TRUE(kabzl(run));
     const auto r = rowsOf();
     ASSERT_EQ(r.size(), 4u);
-    EXPECT_NEAR(r[1].laenge, 2.44, 0.005);   // 8.00 * 0.3048, stored with two decimals
+    EXPECT_NEAR(r[1].laenge, 2.44, 0.005);  // 8.00 * 0.3048, stored with two decimals
     EXPECT_NEAR(r[3].laenge, 2.97, 0.005);
     // Another region keeps metres.
     EXPECT_TRUE(kl->zap());
@@ -259,7 +266,7 @@ TEST_F(Kabzl, UsMetricConvertsEveryLengthOnce) {
 TEST_F(Kabzl, LinesWithoutCablesOnTheEvaluatedDrawingsOrStartCableGiveNoRows) {
     auto elsewhere = cable("0101", "0001", "0001", "S", "T");
     elsewhere->_XCDWG = "IN-0002";
-    cable("0102", "0001", "0002", "S", "T");   // no start cable
+    cable("0102", "0001", "0002", "S", "T");  // no start cable
     KabzlRun run(*engine, oxm);
     ASSERT_TRUE(kabzl(run));
     EXPECT_TRUE(rowsOf().empty());
@@ -291,7 +298,8 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     ASSERT_EQ(lv._XSIRC, 0);
     tamo::cables::OXMKABELLINK free{"NYM", "3x1,5", "A", "01020005", "", "0", "", "", ""};
     links->_XALINKS = {nym, free};
-    tamo::cables::setKabzlLinks({[links] { return links; }, [](const std::string&) {
+    tamo::cables::setKabzlLinks({[links] { return links; },
+                                 [](const std::string&) {
                                      return std::vector<std::string>{"G1", "G2"};
                                  }});
     example("0001", "0001");
@@ -307,7 +315,7 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
         c->_XCVA = va;
         c->_XFLENGTH = 2.0;
     }
-    oxm._XAKABELERRORS.push_back(std::make_shared<tamo::results::OXMKABELERROR>());   // emptied at the start
+    oxm._XAKABELERRORS.push_back(std::make_shared<tamo::results::OXMKABELERROR>());  // emptied at the start
     KabzlRun run(*engine, oxm);
     KABZLRUN::Args args;
     args.linkMode = true;
@@ -379,8 +387,8 @@ TEST_F(Kabzl, DrawingWithoutSettingsRecordStopsTheRun) {
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(kabzl(run));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Objektdatenbank \r\n" + run.in->ADWGS()[0]->_XCMATFILE +
-                                                   "\r\nmuss reorganisiert werden.");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Objektdatenbank \r\n" + run.in->ADWGS()[0]->_XCMATFILE + "\r\nmuss reorganisiert werden.");
     EXPECT_TRUE(rowsOf().empty());
     EXPECT_EQ(run.closed, 0) << "the documents stay open";
 
@@ -407,7 +415,7 @@ TEST_F(Kabzl, RiserRoutesThreeSectionsWithTwoAdditionalCablesGiveNineRows) {
     c->_XSIANZAHL = 2;
     c->_XAADDCABLE = {{0, "J-Y(St)Y", "2x2x0,8", 1}, {0, "NYY", "5x16", 3}};
     engine->_XOLINKS = risers();
-    cable("0102", "0001", "0001", "S", "T");   // no transition: no rows
+    cable("0102", "0001", "0001", "S", "T");  // no transition: no rows
     KabzlRun run(*engine, oxm);
     ASSERT_TRUE(run.KABLINKS(*oxl));
     std::vector<std::vector<std::string>> r;
@@ -445,7 +453,8 @@ public:
     tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     tamo::objects::SymbolRecordPtr GETSYM(std::string_view) override { return nullptr; }
     tamo::classification::OYOBS* types() override { return typesTree.get(); }
-    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+    std::string GETLAYER(const tamo::classification::OYOB&,
+                         const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
     std::shared_ptr<tamo::classification::OYOBS> typesTree;
@@ -518,15 +527,17 @@ TEST_F(Vgen, LoadsRoomsAndClassesOfTheChain) {
     auto c3 = cable("0101", "0003", "0003", "D2", "D3");
     auto c4 = cable("0101", "0004", "0004", "D3", "T");
     c2->_XCKABELDIM = "5x2,5";
-    const auto d1 = end({{OXI::KPROPCONVAL, "100"}, {OXI::KPROPECCMSUBLINE, "2"}, {OXI::KPROPOB3OZ, "01"},
-                         {OXI::KPROPTYPE, "07"}}, 0.0, 1);
-    const auto d2 = end({{OXI::KPROPCONVAL, "0"}, {OXI::KPROPECCMSUBLINE, "2"}, {OXI::KPROPOB3OZ, "01"},
-                         {OXI::KPROPTYPE, "07"}}, 0.0, 2);
+    const auto d1 = end(
+        {{OXI::KPROPCONVAL, "100"}, {OXI::KPROPECCMSUBLINE, "2"}, {OXI::KPROPOB3OZ, "01"}, {OXI::KPROPTYPE, "07"}}, 0.0,
+        1);
+    const auto d2 = end(
+        {{OXI::KPROPCONVAL, "0"}, {OXI::KPROPECCMSUBLINE, "2"}, {OXI::KPROPOB3OZ, "01"}, {OXI::KPROPTYPE, "07"}}, 0.0,
+        2);
     const auto d3 = end({{OXI::KPROPTYPE, "08"}, {OXI::KPROPOB3OZ, "02"}}, 40.0, 1);
     const auto t = end({{OXI::KPROPCMLINK, "T1"}, {OXI::KPROPCONVAL, "5"}}, 0.0, 2);
     c1->_XOSYMBOLFROM = end({{OXI::KPROPCMUV, "UV1"}, {OXI::KPROPCONVAL, "999"}});
     c1->_XOSYMBOLTO = d1;
-    c2->_XOSYMBOLFROM = d1;   // reached again: counted once
+    c2->_XOSYMBOLFROM = d1;  // reached again: counted once
     c2->_XOSYMBOLTO = d2;
     c3->_XOSYMBOLFROM = d2;
     c3->_XOSYMBOLTO = d3;
@@ -540,7 +551,7 @@ TEST_F(Vgen, LoadsRoomsAndClassesOfTheChain) {
     EXPECT_EQ(r._XICIRCUIT, 1);
     EXPECT_EQ(r._XCKABELART, "NYM");
     EXPECT_EQ(r._XCKABELDIM, "3x1,5");
-    EXPECT_DOUBLE_EQ(r._XFWATT, 100 + 60 + 40 + 5);   // own, type item, library symbol, transition
+    EXPECT_DOUBLE_EQ(r._XFWATT, 100 + 60 + 40 + 5);  // own, type item, library symbol, transition
     // Sub-line 2: the first cable reaching each device, the room once, the class of greater priority.
     EXPECT_EQ(r._XASUBLINES[1]._XCKABELDIM, "3x1,5");
     EXPECT_EQ(r._XASUBLINES[1]._XAOB3, std::vector<std::string>{"Flur"});
@@ -562,8 +573,9 @@ TEST_F(Vgen, LockedDrawingStopsWithItsMessage) {
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(run.VGEN(evaluated, records, selected, boardLines, true));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Die Zeichnung \r\nIN-0001\r\nwird z.Z. bearbeitet und kann daher nicht "
-                                               "ausgewertet werden.");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Die Zeichnung \r\nIN-0001\r\nwird z.Z. bearbeitet und kann daher nicht "
+              "ausgewertet werden.");
     EXPECT_EQ(run.closed, 1);
     EXPECT_EQ(records.IHOWMANY(), 0);
 }
@@ -632,9 +644,9 @@ TEST_F(Kabzl, EndFieldsSoftwareAddressAndDeviceType) {
         return s;
     };
     c->_XOSYMBOLFROM = symbol({{OXI::KPROPCADHANDLE, "1A"}, {OXI::KPROPCMUV, "UV1"}, {83, "1.1.1"}}, "Verteiler", 0);
-    c->_XOSYMBOLTO = symbol({{OXI::KPROPCADHANDLE, "2B"}, {OXI::KPROPOB3OZ, "01"}, {83, "2.2.2"},
-                             {OXI::KPROPINDDEVICETYPE, "0"}},
-                            "Steckdose", 4);
+    c->_XOSYMBOLTO = symbol(
+        {{OXI::KPROPCADHANDLE, "2B"}, {OXI::KPROPOB3OZ, "01"}, {83, "2.2.2"}, {OXI::KPROPINDDEVICETYPE, "0"}},
+        "Steckdose", 4);
     KabzlRun run(*engine, oxm);
     ASSERT_TRUE(kabzl(run));
     kl->goTop();
@@ -759,7 +771,8 @@ TEST_F(Kabzl, ChangedSystemDefinitionIsToldOncePerRun) {
     KabzlRun run(*engine, oxm);
     ASSERT_TRUE(kabzl(run));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Die Definition des aktuellen Verkabelungs-System (005) wurde geändert."
-                                               "\r\nDie Daten können nicht vollständig angezeigt werden.");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Die Definition des aktuellen Verkabelungs-System (005) wurde geändert."
+              "\r\nDie Daten können nicht vollständig angezeigt werden.");
     EXPECT_TRUE(rowsOf().empty());
 }

@@ -3,12 +3,12 @@
 // installation-methods page, against tables read back with the table layer.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QDialog>
 #include <QDir>
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 #include "app/ui/laterdialog.h"
 #include "platform/gui/messagebox.h"
@@ -16,10 +16,10 @@
 
 #include "app/ui/oxlv.h"
 #include "app/values/oydefaults.h"
-#include "cadlink/dispatchtable.h"
-#include "data/projnav.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/tests/enginefixture.h"
+#include "cadlink/dispatchtable.h"
+#include "data/projnav.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -61,7 +61,8 @@ protected:
                     {1, "NYM-J", "3X10", 11.5, 400},
                     {1, "NYM-J", "3X2,5", 9.5, 140},
                     {7, "NYY-J", "4X95", 40.0, 4100}});
-        methods(dir_.string(), {{"A", "Auf Putz", false, 0.0}, {"B", "Unter Putz", true, 0.3}, {"C", "Kanal", false, 0}});
+        methods(dir_.string(),
+                {{"A", "Auf Putz", false, 0.0}, {"B", "Unter Putz", true, 0.3}, {"C", "Kanal", false, 0}});
         sfs::create_directories(dir_ / "other");
         methods((dir_ / "other").string(), {{"B", "Brüstungskanal", true, 1.1}, {"D", "Decke", false, 0}});
     }
@@ -237,7 +238,8 @@ TEST_F(KmSettings, FactorsAreCheckedBeforeAnythingIsWritten) {
             d.PBOK();
             EXPECT_EQ(d.isEnded(), c.ok);
             if (c.ok) {
-                EXPECT_EQ(profile::getString(projectIni(), "OXCM", field == std::string("SLEFACTORAUTO") ? "FACTORAUTO" : "FACTORTR", "x"),
+                EXPECT_EQ(profile::getString(projectIni(), "OXCM",
+                                             field == std::string("SLEFACTORAUTO") ? "FACTORAUTO" : "FACTORTR", "x"),
                           c.value);
             } else {
                 EXPECT_EQ(errorLine(def), "Ungültiger Wert für Faktor (0 - 999.999).");
@@ -381,10 +383,16 @@ TEST_F(KmSettings, TypeDialogChecksCodeAndName) {
     };
     const std::string badCode = "Ungültiger Wert für Code (1-999).";
     const Case cases[] = {
-        {false, "0", "X", badCode},     {false, "1000", "X", badCode}, {false, "-5", "X", badCode},
-        {false, "12a", "X", badCode},   {false, "", "X", badCode},     {false, "999", "X", ""},
-        {false, "1", "X", "Dieser Kabel-Code ist bereits vergeben."}, {true, "1", "X", "Dieser Kabel-Code ist bereits vergeben."},
-        {true, "7", "X", ""},           {false, "5", "   ", "Es wurde keine Kabel-Art angegeben."},
+        {false, "0", "X", badCode},
+        {false, "1000", "X", badCode},
+        {false, "-5", "X", badCode},
+        {false, "12a", "X", badCode},
+        {false, "", "X", badCode},
+        {false, "999", "X", ""},
+        {false, "1", "X", "Dieser Kabel-Code ist bereits vergeben."},
+        {true, "1", "X", "Dieser Kabel-Code ist bereits vergeben."},
+        {true, "7", "X", ""},
+        {false, "5", "   ", "Es wurde keine Kabel-Art angegeben."},
         {false, "5", std::string(60, 'L'), ""},
     };
     for (const auto& c : cases) {
@@ -581,7 +589,8 @@ TEST_F(KmSettings, MasterDataPageSelectsEnablesAndDeletes) {
         EXPECT_EQ(p.get<tamo::app::OXLV>("LVKABELART").itemCount(), 0);
         EXPECT_EQ(p.get<tamo::app::OXLV>("LVKABELDIM").itemCount(), 0);
         EXPECT_TRUE(enabled(p, "PBARTNEW"));
-        for (const char* b : {"PBARTEDIT", "PBARTDEL", "PBDIMNEW", "PBDIMEDIT", "PBDIMDEL"}) EXPECT_FALSE(enabled(p, b)) << b;
+        for (const char* b : {"PBARTEDIT", "PBARTDEL", "PBDIMNEW", "PBDIMEDIT", "PBDIMDEL"})
+            EXPECT_FALSE(enabled(p, b)) << b;
         ASSERT_EQ(gt::shownBoxes().size(), 4u);
         EXPECT_EQ(gt::shownBoxes()[0].text, "Wollen Sie diese Dimensionierung wirklich löschen ?");
         EXPECT_EQ(gt::shownBoxes()[1].text, "Wollen Sie diese Kabel-Art wirklich löschen ?");
@@ -667,9 +676,9 @@ TEST_F(KmSettings, MasterDataEditsMoveRowsAndOnlyTypesWithDimensionsAreStored) {
     d.PBOK();
     ASSERT_TRUE(d.isEnded());
     d.CLEANUP();
-    EXPECT_EQ(cableRows(), (std::vector<std::string>{"7/NYY-J/4X95/40.0/4100/", "9/NYM-J/3X2,5/9.5/140/",
-                                                     "9/NYM-J/3X4/0.0/160/", "9/NYM-J/3X10/11.5/400/",
-                                                     "9/NYM-J/5X1,5/10.1/180/"}));
+    EXPECT_EQ(cableRows(),
+              (std::vector<std::string>{"7/NYY-J/4X95/40.0/4100/", "9/NYM-J/3X2,5/9.5/140/", "9/NYM-J/3X4/0.0/160/",
+                                        "9/NYM-J/3X10/11.5/400/", "9/NYM-J/5X1,5/10.1/180/"}));
 }
 
 TEST_F(KmSettings, EmptyMasterDataEnableOnlyNewType) {
@@ -678,7 +687,8 @@ TEST_F(KmSettings, EmptyMasterDataEnableOnlyNewType) {
     ASSERT_EQ(d._XSIRC, 2);
     auto& p = *d._XOTABKABEL();
     EXPECT_TRUE(enabled(p, "PBARTNEW"));
-    for (const char* b : {"PBARTEDIT", "PBARTDEL", "PBDIMNEW", "PBDIMEDIT", "PBDIMDEL"}) EXPECT_FALSE(enabled(p, b)) << b;
+    for (const char* b : {"PBARTEDIT", "PBARTDEL", "PBDIMNEW", "PBDIMEDIT", "PBDIMDEL"})
+        EXPECT_FALSE(enabled(p, b)) << b;
 }
 
 // ---------------------------------------------------------------- installation methods

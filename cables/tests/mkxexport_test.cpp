@@ -48,8 +48,9 @@ public:
             const char* parent;
             const char* name;
             const char* text;
-        } items[] = {{"", "01", "Ausschreibung"}, {"01", "01000", "Neuer Bearbeitungsstand"}, {"01", "01001", "LV 1"},
-                     {"", "02", "Nachtrag"},      {"02", "02000", "Neuer Bearbeitungsstand"}, {"02", "02002", "Nachtrag A"}};
+        } items[] = {
+            {"", "01", "Ausschreibung"}, {"01", "01000", "Neuer Bearbeitungsstand"}, {"01", "01001", "LV 1"},
+            {"", "02", "Nachtrag"},      {"02", "02000", "Neuer Bearbeitungsstand"}, {"02", "02002", "Nachtrag A"}};
         for (const auto& i : items) {
             if (!newEntries && std::string(i.name).size() == 5 && std::string(i.name).substr(2) == "000") continue;
             tamo::gui::TreeViewItem item;
@@ -76,7 +77,7 @@ public:
     }
     int added = 3;
     int opened = 0;
-    int opensBeforeLock = 1000;   // after that many the list cannot be opened
+    int opensBeforeLock = 1000;  // after that many the list cannot be opened
 };
 
 class QuantityExport : public CableManager {
@@ -140,8 +141,11 @@ TEST_F(QuantityExport, OkNeedsDevicesOrCablesAndATreeSelection) {
     const struct {
         bool sym, cable, vs;
         bool ok;
-    } cases[] = {{true, false, false, true}, {false, true, false, true}, {false, false, true, false},
-                 {false, false, false, false}, {true, true, true, true}};
+    } cases[] = {{true, false, false, true},
+                 {false, true, false, true},
+                 {false, false, true, false},
+                 {false, false, false, false},
+                 {true, true, true, true}};
     for (const auto& c : cases) {
         tick(d, "CBSYM", c.sym);
         tick(d, "CBCABLE", c.cable);
@@ -190,8 +194,12 @@ TEST_F(QuantityExport, ANewRevisionIsACopyOfTheBase) {
         int rc;
     } cases[] = {
         // The program's default VAT rate is 19 here.
-        {"copy of the base", "1", 3, {"ADDREV 2|Neu Stand|0||19|F|", "DELETEREVFILES 3", "COPYREVFILES 1 3"},
-         {"3", "Neu Stand"}, 0},
+        {"copy of the base",
+         "1",
+         3,
+         {"ADDREV 2|Neu Stand|0||19|F|", "DELETEREVFILES 3", "COPYREVFILES 1 3"},
+         {"3", "Neu Stand"},
+         0},
         {"not recorded", "1", 0, {"ADDREV 2|Neu Stand|0||19|F|"}, {"1", "LV 1"}, 2},
         {"without base", "0", 3, {"ADDREV 2|Neu Stand|0||19|F|"}, {"3", "Neu Stand"}, 0},
     };
@@ -212,7 +220,7 @@ TEST_F(QuantityExport, ANewRevisionIsACopyOfTheBase) {
 }
 
 TEST_F(QuantityExport, ARevisionListLockedAtOkKeepsTheDialogOpen) {
-    links_.opensBeforeLock = 1;   // the tree is built, OK finds the list locked
+    links_.opensBeforeLock = 1;  // the tree is built, OK finds the list locked
     OXMKXEXPORTDIALOG d(nullptr, false);
     ASSERT_EQ(d._XSIRC, 2);
     choose(d, "02000");
@@ -234,7 +242,8 @@ TEST_F(QuantityExport, TheSixResultsFollowTheControls) {
                  {"RBLV", true, true, true, true, false, true}};
     for (const auto& c : cases) {
         OXMKXEXPORTDIALOG d(nullptr, false);
-        for (const char* rb : {"RBMASSEN", "RBFM", "RBLV"}) d.get<gui::Button>(rb).setChecked(std::string(rb) == c.radio);
+        for (const char* rb : {"RBMASSEN", "RBFM", "RBLV"})
+            d.get<gui::Button>(rb).setChecked(std::string(rb) == c.radio);
         tick(d, "CBSYM", c.sym);
         tick(d, "CBCABLE", c.cable);
         tick(d, "CBVS", c.vs);
@@ -263,7 +272,7 @@ TEST_F(QuantityExport, CancelChangesNothing) {
 TEST_F(QuantityExport, AnUnreadableRevisionListKeepsTheDialogClosed) {
     tamo::tender::setRevisionLinks(nullptr);
     garbage("KXREVS.DBF");
-    gui::test::queueAnswer(gui::IDNO);   // no retry
+    gui::test::queueAnswer(gui::IDNO);  // no retry
     OXMKXEXPORTDIALOG d(nullptr, false);
     EXPECT_EQ(d._XSIRC, -1);
     d.SHOW();
@@ -273,7 +282,8 @@ TEST_F(QuantityExport, AnUnreadableRevisionListKeepsTheDialogClosed) {
 
 TEST_F(QuantityExport, TheBuiltInListGivesAnEmptyTree) {
     tamo::tender::setRevisionLinks(nullptr);
-    tamo::data::CREATEDBF(project() + "/KXREVS.DBF", {{"GTYPE", 'N', 2, 0}, {"DESCR", 'C', 40, 0}, {"REVID", 'N', 4, 0}});
+    tamo::data::CREATEDBF(project() + "/KXREVS.DBF",
+                          {{"GTYPE", 'N', 2, 0}, {"DESCR", 'C', 40, 0}, {"REVID", 'N', 4, 0}});
     OXMKXEXPORTDIALOG d(nullptr, false);
     EXPECT_EQ(d._XSIRC, 2);
     EXPECT_EQ(d.get<gui::TreeView>("TVREVS").count(), 0);

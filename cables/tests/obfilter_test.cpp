@@ -85,10 +85,10 @@ namespace {
 
 TEST_F(LineFilter, MarksAndTakesOverTheListBoxItems) {
     station("PC12");
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG OBFILTERTEST 0 0 200 120 \"Filter\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 LISTBOX LBLINES \"\" 2 2 190 100 MULTISEL\n",
-        "OBFILTERTEST.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG OBFILTERTEST 0 0 200 120 \"Filter\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTBOX LBLINES \"\" 2 2 190 100 MULTISEL\n",
+                                 "OBFILTERTEST.dlg"));
     gui::Dialog dlg(nullptr, "OBFILTERTEST");
     auto& lb = dlg.get<gui::ListBox>("LBLINES");
     for (int i = 1; i <= 8; ++i) lb.addItem("Leitung " + std::to_string(i), "00501" + std::to_string(i));

@@ -49,9 +49,8 @@ TEST_F(AddressManager, KindKeyNamesTheFilesAndOnlyPlainKeysAreRead) {
         std::string table;
     };
     const std::vector<Case> cases = {
-        {"OXADR", 2, "ADR.DBF"}, {"AOKX", 2, "AOK.DBF"}, {"..\\x", -1, ""},
-        {"../x", -1, ""},        {"a/b", -1, ""},        {"", -1, ""},
-        {"NOKIND", -1, ""},
+        {"OXADR", 2, "ADR.DBF"}, {"AOKX", 2, "AOK.DBF"}, {"..\\x", -1, ""},  {"../x", -1, ""},
+        {"a/b", -1, ""},         {"", -1, ""},           {"NOKIND", -1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -294,8 +293,6 @@ TEST_F(AddressManager, KillAnswerClosesTheDialogASecondLater) {
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
 }
 
-TEST_F(AddressManager, RegisteredForTheCadSide) {
-    EXPECT_TRUE(tamo::cadlink::dialogClassRegistered("OXADRRAMDIALOG"));
-}
+TEST_F(AddressManager, RegisteredForTheCadSide) { EXPECT_TRUE(tamo::cadlink::dialogClassRegistered("OXADRRAMDIALOG")); }
 
 }  // namespace adrram_test

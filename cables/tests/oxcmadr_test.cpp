@@ -101,7 +101,7 @@ TEST_F(Addresses, LockedLabelsAndLineLimits) {
     EXPECT_EQ(e->_XIMAXCLIENTS, 0);
     ASSERT_TRUE(e->ADJUSTCLADR(cables));
     EXPECT_EQ(a->_XCADR, "A01");
-    EXPECT_EQ(b->_XCADR, "A03");   // A02 is D's locked label
+    EXPECT_EQ(b->_XCADR, "A03");  // A02 is D's locked label
     EXPECT_EQ(d->_XCADR, "A02");
     e->GETLINESETTINGS(2);
     EXPECT_EQ(e->_XIMAXCLIENTS, 7);
@@ -153,7 +153,8 @@ public:
         return r;
     }
     tamo::classification::OYOBS* types() override { return nullptr; }
-    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+    std::string GETLAYER(const tamo::classification::OYOB&,
+                         const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
 };
@@ -161,7 +162,9 @@ public:
 class AdrLinks : public tamo::objects::DocManLinks {
 public:
     explicit AdrLinks(std::string dir) : dir_(std::move(dir)) {}
-    std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override { return std::make_unique<AdrLibrary>(); }
+    std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
+        return std::make_unique<AdrLibrary>();
+    }
     std::string masterDataDirectory() override { return dir_; }
     std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
     std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }
@@ -188,7 +191,8 @@ protected:
         save(OXI::KOBJECTTYPESYM, {{2, "B"}, {3, "001"}, {OXI::KPROPCADCOORD3D, "2000,0,0"}});
         // Was a cable end when the system was opened; no longer.
         save(OXI::KOBJECTTYPESYM, {{2, "G"}, {3, "001"}, {21, "HV1"}, {22, "A09"}});
-        rows({{"IN-0001", "005", "0101", "0001", "0001", "U", "A"}, {"IN-0001", "005", "0101", "0002", "0002", "A", "B"}});
+        rows({{"IN-0001", "005", "0101", "0001", "0001", "U", "A"},
+              {"IN-0001", "005", "0101", "0002", "0002", "A", "B"}});
     }
     void TearDown() override {
         engines_.clear();
@@ -225,10 +229,11 @@ TEST_F(AddressUpdate, WritesPropertiesAndTheCadObjectFile) {
     ASSERT_TRUE(e->UPDATEADR());
     EXPECT_EQ(stored("A"), (AdrProps{{21, "HV1"}, {22, "A01"}}));
     EXPECT_EQ(stored("B"), (AdrProps{{21, "HV1"}, {22, "A02"}}));
-    EXPECT_EQ(stored("U"), (AdrProps{{21, ""}, {22, ""}}));   // a board is never written
+    EXPECT_EQ(stored("U"), (AdrProps{{21, ""}, {22, ""}}));  // a board is never written
     EXPECT_EQ(stored("G"), (AdrProps{{21, ""}, {22, ""}}));
     const std::string cad = tamo::fs::readFile(dir_ / "temp/OXICAD.IPC").value_or("");
-    for (const char* h : {"A", "B", "G"}) EXPECT_NE(cad.find(std::string("0002|") + h + "\r\n"), std::string::npos) << h;
+    for (const char* h : {"A", "B", "G"})
+        EXPECT_NE(cad.find(std::string("0002|") + h + "\r\n"), std::string::npos) << h;
     EXPECT_EQ(cad.find("0002|U\r\n"), std::string::npos);
 
     // The second run writes nothing new: every end is done.

@@ -2,8 +2,8 @@
 // and reading a row of the cable table.
 #include <gtest/gtest.h>
 
-#include "cables/oxcmcable.h"
 #include "cablefixture.h"
+#include "cables/oxcmcable.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
@@ -41,7 +41,10 @@ TEST_F(CableRecord, DerivedTexts) {
     EXPECT_EQ(cable("3x1,5", 2).BUILDKNRSUFFIX(), "/1-2");
     EXPECT_EQ(cable("3x1,5", 1).BUILDKNRSUFFIX(), "");
 
-    struct P3 { const char* dim; bool three; };
+    struct P3 {
+        const char* dim;
+        bool three;
+    };
     for (auto c : {P3{"5x2,5", true}, P3{"NYM-J 5X1,5", true}, P3{"3x2,5", false}, P3{"5 x 2,5", false}})
         EXPECT_EQ(cable(c.dim).GET3P(), c.three) << c.dim;
 
@@ -79,7 +82,8 @@ TEST_F(CableRecord, BuildNameFromTheLineItem) {
 TEST_F(CableRecord, BuildNameFromTheStructureTable) {
     tamo::dbf::Table items;
     ASSERT_TRUE(items.create(path("CMSTRUCT.DBF"), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{{"00101", "  UV1 "}, {"0010101", "L1"}}) {
+    for (const auto& [oz, descr] :
+         std::vector<std::pair<std::string, std::string>>{{"00101", "  UV1 "}, {"0010101", "L1"}}) {
         ASSERT_TRUE(items.appendBlank());
         EXPECT_TRUE(items.putString("OZ", oz));
         EXPECT_TRUE(items.putString("DESCR", descr));
@@ -102,13 +106,15 @@ TEST_F(CableRecord, NameFromTheCableNumberMacro) {
     auto engine = std::make_shared<OXCM>();
     OXCMCABLE c(engine);
     c._XCKNR = "5";
-    struct Case { const char* macro; const char* from; const char* to; const char* name; };
-    for (auto k : {Case{"($U1,1,1,3)-($N,2)", "UV12A", "", "UV1-05"},
-                   Case{"($N,3)", "", "", "005"},
-                   Case{"($U2,2,2,2)", "", "ABCDE", "BC"},
-                   Case{"($U2,2,2,2)", "", nullptr, "?"},
-                   Case{"K($X,1)", "", "", "K($X,1)"},
-                   Case{"A($N,2", "", "", "A($N,2"}}) {
+    struct Case {
+        const char* macro;
+        const char* from;
+        const char* to;
+        const char* name;
+    };
+    for (auto k : {Case{"($U1,1,1,3)-($N,2)", "UV12A", "", "UV1-05"}, Case{"($N,3)", "", "", "005"},
+                   Case{"($U2,2,2,2)", "", "ABCDE", "BC"}, Case{"($U2,2,2,2)", "", nullptr, "?"},
+                   Case{"K($X,1)", "", "", "K($X,1)"}, Case{"A($N,2", "", "", "A($N,2"}}) {
         engine->_XCCABLENOMACRO = k.macro;
         c._XOSYMBOLFROM = endSymbol(k.from, 1);
         c._XOSYMBOLTO = k.to ? endSymbol(k.to, 2) : nullptr;
@@ -158,8 +164,9 @@ TEST_F(CableRecord, RowOfTheCableTable) {
         EXPECT_TRUE(t.putString("LINKFT", "  010101"));
         EXPECT_TRUE(t.putMemo("LINEINFO", "2,5\r\n1\r\n4\r\n1;;3\r\n"));
         EXPECT_TRUE(t.putNumber("ANZAHL", 0));
-        EXPECT_TRUE(t.putMemo("ZUSKAB", "[BEGINCABLE]\r\nJ-Y(St)Y  \r\n2x0,8\r\n2\r\n[END]\r\n"
-                            "[BEGINCABLE]\r\nNYM-J\r\n5x2,5\r\n1\r\n[END]\r\n"));
+        EXPECT_TRUE(t.putMemo("ZUSKAB",
+                              "[BEGINCABLE]\r\nJ-Y(St)Y  \r\n2x0,8\r\n2\r\n[END]\r\n"
+                              "[BEGINCABLE]\r\nNYM-J\r\n5x2,5\r\n1\r\n[END]\r\n"));
         EXPECT_TRUE(t.commit());
         t.close();
     }

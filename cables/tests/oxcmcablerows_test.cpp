@@ -1,9 +1,9 @@
 // The rows a cable contributes to the cable manager's lists.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include "cables/oxcmcable.h"
 #include "cables/tests/cablefixture.h"
-#include <QImage>
 
 #include "cables/oxcm.h"
 #include "objects/docmanlinks.h"
@@ -96,10 +96,10 @@ TEST_F(CableRows, TypeAndDimensionColumnsWithAdditionalCables) {
 }
 
 TEST_F(CableRows, RacewayRowsAndTheRowSelected) {
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG CMROWSTEST 0 0 300 120 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 LISTVIEW LVTR \"\" 2 2 290 50\n101 LISTVIEW LVLINK \"\" 2 60 290 40\n",
-        "CMROWSTEST.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG CMROWSTEST 0 0 300 120 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LVTR \"\" 2 2 290 50\n101 LISTVIEW LVLINK \"\" 2 60 290 40\n",
+                                 "CMROWSTEST.dlg"));
     gui::Dialog dlg(nullptr, "CMROWSTEST");
     auto& lv = dlg.get<gui::ListView>("LVTR");
     lv.addColumn({"TR_PART", "Bauteil", 80, 0});
@@ -144,13 +144,14 @@ TEST_F(CableRows, RacewayRowsAndTheRowSelected) {
 }
 
 TEST_F(CableRows, EndSymbolRows) {
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG CMCLIENTTEST 0 0 300 80 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 LISTVIEW LVCLIENT \"\" 2 2 290 60\n",
-        "CMCLIENTTEST.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG CMCLIENTTEST 0 0 300 80 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LVCLIENT \"\" 2 2 290 60\n",
+                                 "CMCLIENTTEST.dlg"));
     gui::Dialog dlg(nullptr, "CMCLIENTTEST");
     auto& lv = dlg.get<gui::ListView>("LVCLIENT");
-    for (const char* c : {"CLIENT_SLD", "CLIENT_DESCR", "CLIENT_OB3", "CLIENT_ADR", "CLIENT_ID"}) lv.addColumn({c, c, 60, 0});
+    for (const char* c : {"CLIENT_SLD", "CLIENT_DESCR", "CLIENT_OB3", "CLIENT_ADR", "CLIENT_ID"})
+        lv.addColumn({c, c, 60, 0});
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(path("S2.BMP")), "BMP"));

@@ -10,7 +10,7 @@ using namespace cables_test;
 namespace {
 
 struct CableDef {
-    const char* name;   // cable number, used as its name
+    const char* name;  // cable number, used as its name
     const char* dwg;
     const char* sortnr;
     const char* hfrom;
@@ -67,26 +67,34 @@ TEST_F(Chains, OrderOfTheLine) {
         const char* what;
         std::vector<CableDef> in;
         std::vector<std::string> out;
-        std::vector<std::string> errors;   // "name|message"
+        std::vector<std::string> errors;  // "name|message"
     };
     const std::string none = "Kein Startkabel gefunden.", lost = "Keine Verbindung für Zeichnungsübergang gefunden.",
                       loop = "Kabel in Endlos-Schleife.";
     const Case cases[] = {
-        {"in order, the second not connected", {{"1", "A", "0001", "", "p"}, {"2", "A", "0002", "q", "r"},
-                                                {"3", "A", "0003", "r", "s"}},
-         {"1", "2", "3"}, {}},
-        {"start found later", {{"2", "A", "0002", "p", "q"}, {"3", "A", "0003", "q", "r"}, {"1", "A", "0001", "", "p"}},
-         {"1", "2", "3"}, {}},
+        {"in order, the second not connected",
+         {{"1", "A", "0001", "", "p"}, {"2", "A", "0002", "q", "r"}, {"3", "A", "0003", "r", "s"}},
+         {"1", "2", "3"},
+         {}},
+        {"start found later",
+         {{"2", "A", "0002", "p", "q"}, {"3", "A", "0003", "q", "r"}, {"1", "A", "0001", "", "p"}},
+         {"1", "2", "3"},
+         {}},
         {"no start", {{"2", "A", "0002", "p", "q"}, {"3", "A", "0003", "q", "r"}}, {}, {"HV1|" + none}},
         {"across a transition", {a1, a2, a3, b1, b2}, {"a1", "a2", "b1", "b2", "a3"}, {}},
         {"missing continuation", {a1, a2, a3, b1Lost, b2}, {"a1", "a2", "a3", "b1", "b2"}, {"HV1-000|" + lost}},
         // The start cable's transition leads back to itself.
-        {"loop", {{"1", "A", "0001", "", "p", "T1", "", "T1", "X"}, {"2", "A", "0002", "p", "q"}}, {"1", "2"},
+        {"loop",
+         {{"1", "A", "0001", "", "p", "T1", "", "T1", "X"}, {"2", "A", "0002", "p", "q"}},
+         {"1", "2"},
          {"HV1-001|" + loop}},
         // A transition without item continues at the first cable without one at its start: here the start cable.
         {"transition without item",
-         {{"2", "A", "0002", "q", "r", "T1"}, {"1", "A", "0001", "", "p", "", "", "", "X"}, {"3", "A", "0003", "p", "s"}},
-         {"1", "3", "2"}, {"HV1-001|" + loop}},
+         {{"2", "A", "0002", "q", "r", "T1"},
+          {"1", "A", "0001", "", "p", "", "", "", "X"},
+          {"3", "A", "0003", "p", "s"}},
+         {"1", "3", "2"},
+         {"HV1-001|" + loop}},
     };
     for (const auto& k : cases) {
         tamo::cables::OXMKABZLERRORSINK sink;
@@ -99,7 +107,7 @@ TEST_F(Chains, OrderOfTheLine) {
             EXPECT_EQ(e._XCDWG, "IN-0001") << k.what;
         }
         EXPECT_EQ(errors, k.errors) << k.what;
-        EXPECT_EQ(bare->SORTCABLE(in, "HV1").size(), k.out.size()) << k.what;   // without a sink
+        EXPECT_EQ(bare->SORTCABLE(in, "HV1").size(), k.out.size()) << k.what;  // without a sink
     }
 }
 
@@ -112,8 +120,14 @@ TEST_F(Chains, HandlesOfEveryLengthCompareWhole) {
         std::string end, start;
         bool joined;
     } cases[] = {
-        {"h", "h", true},         {p15, p15, true},       {p17, p17, true},          {p17, "0123456789ABCDEFH", false},
-        {p15, p15 + "F", false},  {p15.substr(0, 14), p15, false}, {p15, p15.substr(0, 14), false}, {"", "x", false},
+        {"h", "h", true},
+        {p15, p15, true},
+        {p17, p17, true},
+        {p17, "0123456789ABCDEFH", false},
+        {p15, p15 + "F", false},
+        {p15.substr(0, 14), p15, false},
+        {p15, p15.substr(0, 14), false},
+        {"", "x", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.end + " / " + k.start);
@@ -121,8 +135,8 @@ TEST_F(Chains, HandlesOfEveryLengthCompareWhole) {
                                 {"2", "A", "0002", "q", "r"},
                                 {"3", "B", "0001", "t", k.end.c_str(), "T1"},
                                 {"4", "B", "0002", k.start.c_str(), "z"}});
-        EXPECT_EQ(names(bare->SORTCABLE(in, "HV1")),
-                  k.joined ? (std::vector<std::string>{"1", "3", "4", "2"}) : (std::vector<std::string>{"1", "3", "2", "4"}));
+        EXPECT_EQ(names(bare->SORTCABLE(in, "HV1")), k.joined ? (std::vector<std::string>{"1", "3", "4", "2"})
+                                                              : (std::vector<std::string>{"1", "3", "2", "4"}));
     }
 }
 
@@ -166,8 +180,8 @@ TEST_F(Chains, LoadingALineAndStoringItsOrder) {
     EXPECT_TRUE(e->STORESORTNR(mine));
     EXPECT_EQ(mine[0]->_XCSORTNR, "0001");
     const auto t = table();
-    EXPECT_EQ(t[0].sortnr, "0001");   // 0003
-    EXPECT_EQ(t[1].sortnr, "0002");   // 0001
+    EXPECT_EQ(t[0].sortnr, "0001");  // 0003
+    EXPECT_EQ(t[1].sortnr, "0002");  // 0001
 }
 
 TEST_F(Chains, LineStateAndEndHandleCache) {
@@ -187,7 +201,7 @@ TEST_F(Chains, LineStateAndEndHandleCache) {
     EXPECT_TRUE(e->INITNTFYCACHE());
     std::vector<std::string> handles;
     for (const auto& n : e->_XANTFYCACHE) handles.push_back(n._XCHANDLE);
-    EXPECT_EQ(handles, (std::vector<std::string>{"S1", "S2", "S3"}));   // S2 ends one and begins the next: once
+    EXPECT_EQ(handles, (std::vector<std::string>{"S1", "S2", "S3"}));  // S2 ends one and begins the next: once
     EXPECT_EQ(e->SEEKNTFY("S3"), 3);
     EXPECT_EQ(e->SEEKNTFY("S7"), 0);
     EXPECT_TRUE(e->_XLASBUILDADR);

@@ -23,7 +23,7 @@ namespace {
 struct CmRefusal {
     const char* what;
     void (*spoil)(CableManager& t);
-    const char* box;   // first words of the messages shown, empty for none
+    const char* box;  // first words of the messages shown, empty for none
     int boxes = 1;
 };
 
@@ -55,7 +55,9 @@ TEST_P(CableManagerRefusal, RefusesWithoutWhatItNeeds) {
     if (*c.box) {
         ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.boxes));
         for (const auto& b : boxes) EXPECT_EQ(b.text.rfind(c.box, 0), 0u) << b.text;
-        if (std::string(c.box).rfind("Keine", 0) == 0) { EXPECT_TRUE(boxes[0].caption.ends_with("Fehler")); }
+        if (std::string(c.box).rfind("Keine", 0) == 0) {
+            EXPECT_TRUE(boxes[0].caption.ends_with("Fehler"));
+        }
     } else {
         EXPECT_TRUE(boxes.empty());
     }
@@ -180,8 +182,8 @@ TEST_F(CableManager, LinesAreMarkedByWhereTheirCablesLie) {
     auto d = open();
     ASSERT_EQ(d->_XSIRC, 2);
     // The state list holds no mark, "here" and "elsewhere": the engine's mark plus one.
-    for (const auto& [name, mark] : std::vector<std::pair<std::string, int>>{
-             {"01", 0}, {"0101", 1}, {"0102", 2}, {"0103", 0}}) {
+    for (const auto& [name, mark] :
+         std::vector<std::pair<std::string, int>>{{"01", 0}, {"0101", 1}, {"0102", 2}, {"0103", 0}}) {
         SCOPED_TRACE(name);
         const int image = tree(*d).item(name)->stateImage;
         EXPECT_EQ(image == 0 ? 0 : image - 1, mark);
@@ -297,22 +299,41 @@ TEST_F(CableManager, PanelManagerGetsTheBoardOfTheCurrentItem) {
 TEST_F(CableManager, EnablingFollowsItemSelectionAndEdition) {
     struct Case {
         const char* what;
-        const char* item;   // "" for none
-        int selected;       // cables selected
+        const char* item;  // "" for none
+        int selected;      // cables selected
         bool us;
-        std::vector<std::string> on, off;   // window: plain names; page: "p:" names
+        std::vector<std::string> on, off;  // window: plain names; page: "p:" names
     };
     const std::vector<Case> cases = {
-        {"no item", "", 0, false, {"PBSTRUCT", "p:PBGOTO"},
+        {"no item",
+         "",
+         0,
+         false,
+         {"PBSTRUCT", "p:PBGOTO"},
          {"PBCOPY", "PBSYSTEMSORT", "PBSYSTEMLOCK", "PBEXPORT", "PBADR", "p:PBCNEW", "p:PBCDEL"}},
-        {"board", "01", 0, false, {"PBCOPY", "PBSYSTEMSORT", "PBSYSTEMLOCK", "PBSYSTEMUNLOCK", "PBEXPORT", "p:PBGOTO"},
+        {"board",
+         "01",
+         0,
+         false,
+         {"PBCOPY", "PBSYSTEMSORT", "PBSYSTEMLOCK", "PBSYSTEMUNLOCK", "PBEXPORT", "p:PBGOTO"},
          {"PBADR", "PBSYSTEMVIS", "PBLINEINFOREFRESH", "p:PBCNEW", "p:PBCEDIT", "p:PBCPASTE"}},
-        {"empty line", "0103", 0, false, {"PBADR", "p:PBCNEW", "PBCOPY"},
+        {"empty line",
+         "0103",
+         0,
+         false,
+         {"PBADR", "p:PBCNEW", "PBCOPY"},
          {"PBSYSTEMVIS", "PBLINEINFOREFRESH", "p:PBCDEL", "p:PBCPASTE", "p:PBCLFROM"}},
-        {"one cable", "0101", 1, false,
+        {"one cable",
+         "0101",
+         1,
+         false,
          {"p:PBCDEL", "p:PBCEDIT", "p:PBCLFROM", "p:PBCLTO", "p:PBTRROUTING", "p:PBTRPICK", "p:PBCVIS"},
          {"p:PBCLDEL", "p:PBTRDEL", "p:PBTRPASTE"}},
-        {"two cables", "0101", 2, false, {"p:PBCDEL", "p:PBCEDIT", "p:PBCCUT", "p:PBCLOCK", "p:PBCVIS"},
+        {"two cables",
+         "0101",
+         2,
+         false,
+         {"p:PBCDEL", "p:PBCEDIT", "p:PBCCUT", "p:PBCLOCK", "p:PBCVIS"},
          {"p:PBCLFROM", "p:PBCLTO", "p:PBCLLINE", "p:PBCLINSERT", "p:PBTRROUTING", "p:PBTRPICK"}},
         {"US line", "0101", 0, true, {"p:PBCNEW"}, {"PBCSV"}},
         {"US board", "01", 0, true, {"PBCSV"}, {"p:PBCNEW"}},
@@ -430,8 +451,10 @@ TEST_F(CableManager, KeyReleaseInACableListRefreshesTheSelection) {
         d->page().get<app::OXLV>(c.list).sendKey({gui::KeyEvent::KeyUp, 40});
         // Taking the selection replaces the stale one by what the list selects.
         const std::string list = c.list;
-        const auto& taken = list == "LVC" ? d->_XASELC : list == "LVCL" ? d->_XASELCL : list == "LVTR" ? d->_XASELTR
-                                                                                                      : d->_XASELC;
+        const auto& taken = list == "LVC"    ? d->_XASELC
+                            : list == "LVCL" ? d->_XASELCL
+                            : list == "LVTR" ? d->_XASELTR
+                                             : d->_XASELC;
         const auto real = d->page().get<app::OXLV>(list == "LVLINKS" ? "LVC" : list).selectedItems().size();
         EXPECT_EQ(taken.size() == real, c.refreshed) << taken.size();
         // The filled cable list keeps its last row selected: deleting stays possible.

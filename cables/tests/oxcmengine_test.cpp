@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/values/oyinifile.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -56,7 +56,7 @@ TEST_F(EngineTest, ConstructionFailsWithoutTableOrTransitions) {
     sfs::remove(dir_ / "CMDATA.DBF");
     auto e = OXCM::INIT({}, nullptr, nullptr, tamo::cables::valinks().openVAS(dir_.string(), true));
     EXPECT_EQ(e->_XSIRC, -1);
-    EXPECT_FALSE(sfs::exists(dir_ / "CMDATA.DBF"));   // the engine creates no table
+    EXPECT_FALSE(sfs::exists(dir_ / "CMDATA.DBF"));  // the engine creates no table
     ASSERT_TRUE(tamo::data::CHECKCMDATA(path("CMDATA.DBF")));
     sfs::remove(sfs::path(setup_->CSOFT2()) / "OXI.INI.R4.3");
     sfs::remove(sfs::path(setup_->CSOFT2()) / "OXI.INI");
@@ -68,7 +68,7 @@ TEST_F(EngineTest, StoreAndSeekWithDuplicateKeys) {
     // New: appended; again: the same row.
     auto a = cableOf(e, "0101", "0001", "0001");
     a._XCHFROM = "H1";
-    a._XCDWG = "IN-0002";   // the engine writes its own drawing
+    a._XCDWG = "IN-0002";  // the engine writes its own drawing
     ASSERT_TRUE(e->STORECABLE(a));
     a._XCHTO = "H2";
     ASSERT_TRUE(e->STORECABLE(a));
@@ -120,7 +120,7 @@ TEST_F(EngineTest, StoreAndSeekWithDuplicateKeys) {
 TEST_F(EngineTest, TooLongValuesAreRefusedNotCut) {
     auto e = engine();
     gui::test::setActive(true);
-    auto c = cableOf(e, "010101010101010101010", "0001");   // 21 characters
+    auto c = cableOf(e, "010101010101010101010", "0001");  // 21 characters
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(e->STORECABLE(c));
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
@@ -291,16 +291,15 @@ TEST_F(EngineTest, RegionOfASymbol) {
     classification::OYOSYSTEMS systems(path("BUILDING.INI"));
     auto system = systems.GETOSYSTEMBYINDEX(1);
     classification::OYOBS building(std::string(), system, false, true);
-    for (const auto& [oz, descr, shortcut] : {std::tuple{"01", "Haus", "H"}, std::tuple{"0101", "Zone Nord", "ZN"},
-                                              std::tuple{"010101", "Büro", "B"}})
-        ASSERT_TRUE(building.INSERTOB(std::make_shared<classification::OYOB>(system, std::string("001") + oz, descr,
-                                                                            shortcut),
-                                      true, false));
+    for (const auto& [oz, descr, shortcut] :
+         {std::tuple{"01", "Haus", "H"}, std::tuple{"0101", "Zone Nord", "ZN"}, std::tuple{"010101", "Büro", "B"}})
+        ASSERT_TRUE(building.INSERTOB(
+            std::make_shared<classification::OYOB>(system, std::string("001") + oz, descr, shortcut), true, false));
     auto e = engine();
     e->_XOESOBS = &building;
     tamo::objects::OXIOBJECT o;
     o.SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
-    EXPECT_FALSE(e->SETREGION(o));   // no room
+    EXPECT_FALSE(e->SETREGION(o));  // no room
     o.SETPROPVALUE(tamo::objects::OXI::KPROPOB3OZ, "010101");
     ASSERT_TRUE(e->SETREGION(o));
     EXPECT_EQ(o.GETPROPVALUE(tamo::objects::OXI::KPROPREGION), "Zone Nord");
@@ -353,8 +352,8 @@ TEST_F(EngineTest, AStoreUnderARefusedLockFailsAndNamesWhatIsHeld) {
     struct Case {
         const char* name;
         bool stored;
-        bool wholeTable;     // the other workstation locks the table, not the row
-        std::string named;   // in the question
+        bool wholeTable;    // the other workstation locks the table, not the row
+        std::string named;  // in the question
     };
     for (const Case& k : {Case{"new", false, false, "CMDATA.DBF:\r\nz.Z. gesperrt."},
                           Case{"stored", true, false, "Datensatz '01010001' z.Z. gesperrt."},
@@ -372,7 +371,7 @@ TEST_F(EngineTest, AStoreUnderARefusedLockFailsAndNamesWhatIsHeld) {
         });
         ASSERT_EQ(child.answer(), 'L') << k.name;
         gui::test::setActive(true);
-        gui::test::queueAnswer(gui::IDYES);   // still held on the retry
+        gui::test::queueAnswer(gui::IDYES);  // still held on the retry
         gui::test::queueAnswer(gui::IDNO);
         EXPECT_FALSE(e->STORECABLE(c)) << k.name;
         const auto& boxes = gui::test::shownBoxes();
@@ -396,7 +395,7 @@ TEST_F(EngineTest, AValueTheTableCannotTakeFailsTheStore) {
     rows({{"IN-0001", "005", "0101", "0001", "0001"}});
     auto e = engine();
     OXCMCABLE c = *e->CABLE2ARRAY("005", "0101").at(0);
-    c._XFLENGTHP = 1e9;   // MENGE holds 10 characters with 2 decimals
+    c._XFLENGTHP = 1e9;  // MENGE holds 10 characters with 2 decimals
     EXPECT_FALSE(e->STORECABLE(c));
     c._XFLENGTHP = 12.5;
     EXPECT_TRUE(e->STORECABLE(c));
@@ -418,12 +417,12 @@ TEST_F(EngineTest, SortNumbersWithARefusedRowAreNoSuccess) {
     });
     ASSERT_EQ(child.answer(), 'L');
     gui::test::setActive(true);
-    gui::test::queueAnswer(gui::IDNO);   // the retry question of the held row
+    gui::test::queueAnswer(gui::IDNO);  // the retry question of the held row
     std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a->_XCKNR < b->_XCKNR; });
     EXPECT_FALSE(e->STORESORTNR(listed));
     child.release();
     const auto t = table();
-    EXPECT_EQ(t[0].sortnr, "0009");   // held: as it was
+    EXPECT_EQ(t[0].sortnr, "0009");  // held: as it was
     EXPECT_EQ(t[1].sortnr, "0002");
 }
 

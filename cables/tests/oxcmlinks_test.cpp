@@ -4,16 +4,16 @@
 
 #include <map>
 
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include "cablefixture.h"
 #include "cables/oxcmlinkdialog.h"
 #include "cables/oxcmlinks.h"
 #include "cables/riserexplorer.h"
 #include "classification/classlinks.h"
-#include "classification/osystemlater.h"
-#include <QDir>
-#include <QDialog>
-#include <QPixmap>
-#include "cablefixture.h"
 #include "classification/obitemdialog.h"
+#include "classification/osystemlater.h"
 #include "platform/gui/controls.h"
 
 using namespace cables_test;
@@ -73,9 +73,9 @@ protected:
     OXCMLINKS links(std::vector<Item> items) { return OXCMLINKS(tree(4, items), std::make_shared<Methods>()); }
     // Storeys 1 to 3, 3.0, 3.5 and 4.0 high, shaft 01 with raceway 01 in each.
     std::vector<Item> building() const {
-        return {{"01", "EG", "3.0"},         {"0101", "S1-EG"}, {"010101", "T1-EG", "", "E1"},
-                {"02", "OG1", "3.5"},        {"0201", "S1-OG1"}, {"020101", "T1-OG1", "", "E2"},
-                {"03", "OG2", "4.0"},        {"0301", "S1-OG2"}, {"030101", "T1-OG2", "", "E3"},
+        return {{"01", "EG", "3.0"},           {"0101", "S1-EG"},  {"010101", "T1-EG", "", "E1"},
+                {"02", "OG1", "3.5"},          {"0201", "S1-OG1"}, {"020101", "T1-OG1", "", "E2"},
+                {"03", "OG2", "4.0"},          {"0301", "S1-OG2"}, {"030101", "T1-OG2", "", "E3"},
                 {"030102", "T2-OG2", "", "E4"}};
     }
 };
@@ -138,9 +138,13 @@ TEST_F(Risers, SectionsUpAndDown) {
 TEST_F(Risers, PickLevelDialogListsTheOtherStoreysOfTheRiser) {
     auto l = links(building());
     namespace gt = tamo::gui::test;
-    struct Case { const char* raceway; const char* select; std::vector<std::string> names; int selected; };
-    for (const auto& c : {Case{"010101", "030101", {"OG1", "OG2"}, 2},
-                          Case{"010101", "999999", {"OG1", "OG2"}, 1},
+    struct Case {
+        const char* raceway;
+        const char* select;
+        std::vector<std::string> names;
+        int selected;
+    };
+    for (const auto& c : {Case{"010101", "030101", {"OG1", "OG2"}, 2}, Case{"010101", "999999", {"OG1", "OG2"}, 1},
                           Case{"030102", "", {}, 0}}) {
         std::vector<std::string> names;
         int selected = -1;
@@ -192,16 +196,19 @@ TEST_F(Risers, ItemDialogCallbacks) {
     EXPECT_FALSE(d.advanced.shown_);
     EXPECT_FALSE(d.shortcut.on_);
 
-    struct Check { int level; const char* descr; const char* height; const char* error; bool ok; };
+    struct Check {
+        int level;
+        const char* descr;
+        const char* height;
+        const char* error;
+        bool ok;
+    };
     for (auto c : {Check{1, " ", "3.0", "Kein Geschoss angegeben.", false},
                    Check{1, " ", "-1", "Kein Geschoss angegeben.", false},
                    Check{1, "EG", "100.01", "Üngültige Höhe (0-100.0).", false},
-                   Check{1, "EG", "-1", "Üngültige Höhe (0-100.0).", false},
-                   Check{1, "EG", "100.0", "", true},
-                   Check{1, "EG", "", "", true},
-                   Check{2, "", "", "Kein Schacht angegeben.", false},
-                   Check{3, "", "", "Keine Trasse angegeben.", false},
-                   Check{4, "", "", "", true}}) {
+                   Check{1, "EG", "-1", "Üngültige Höhe (0-100.0).", false}, Check{1, "EG", "100.0", "", true},
+                   Check{1, "EG", "", "", true}, Check{2, "", "", "Kein Schacht angegeben.", false},
+                   Check{3, "", "", "Keine Trasse angegeben.", false}, Check{4, "", "", "", true}}) {
         Dialog k;
         k.level = c.level;
         k.descr.text_ = c.descr;

@@ -48,7 +48,7 @@ TEST_F(Notices, RenumberingInBothVariants) {
     // Through the structure, as the board transfer runs it: the renumbering variant.
     obs->ADDNOTIFICATIONCLIENT(e);
     obs->ADDNOTIFICATION(std::make_shared<OYOBNOTIFICATION>(2, "0102", "0105", "LINENR"));
-    obs->ADDNOTIFICATION(std::make_shared<OYOBNOTIFICATION>(1, "0103", "", "LINENR"));   // not for this variant
+    obs->ADDNOTIFICATION(std::make_shared<OYOBNOTIFICATION>(1, "0103", "", "LINENR"));  // not for this variant
     obs->PROCESSNOTIFICATIONS(Value(true));
     EXPECT_EQ(lines(), renumbered);
 }
@@ -58,12 +58,12 @@ TEST_F(Notices, DuplicatesCopiesAndDeletions) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"005 0102", "005 010203", "006 0102", "005 0103", "005 0202",
                                                  "005 020203", "005 0203"}));
     const auto t = table();
-    EXPECT_EQ(t[6].dwg, "IN-0002");   // the copy keeps the rest of its row
+    EXPECT_EQ(t[6].dwg, "IN-0002");  // the copy keeps the rest of its row
     EXPECT_EQ(t[6].knr, "0003");
 
     e->PROCESSINOTIFICATIONS(batch({{4, "0102", "0207"}}));
     EXPECT_EQ(lines().back(), "005 0207");
-    EXPECT_EQ(lines().size(), 8u);   // only the row whose line is exactly 0102
+    EXPECT_EQ(lines().size(), 8u);  // only the row whose line is exactly 0102
 
     // Renumbered and then deleted in one batch.
     e->PROCESSINOTIFICATIONS(batch({{2, "02", "03"}, {1, "03", ""}}));
@@ -79,7 +79,7 @@ TEST_F(Notices, DuplicatesCopiesAndDeletions) {
 
 TEST_F(Notices, ARefusedRowKeepsItsLine) {
     e->DESTROY();
-    e = engine();   // indexes built before another workstation holds a row
+    e = engine();  // indexes built before another workstation holds a row
     e->_XOOBS(obs);
     std::unique_ptr<tamo::app::OXDBSERVER> held;
     tamo::testsupport::HoldingChild child([&] {
@@ -90,8 +90,8 @@ TEST_F(Notices, ARefusedRowKeepsItsLine) {
     });
     ASSERT_EQ(child.answer(), 'L');
     gui::test::setActive(true);
-    gui::test::queueAnswer(gui::IDNO);   // the retry prompt of the held row
-    gui::test::queueAnswer(gui::IDOK);   // the report
+    gui::test::queueAnswer(gui::IDNO);  // the retry prompt of the held row
+    gui::test::queueAnswer(gui::IDOK);  // the report
     e->PROCESSINOTIFICATIONS(batch({{2, "0102", "0105"}}));
     EXPECT_EQ(e->_XAREFUSED, (std::vector<std::string>{"0102030002"}));
     const auto& boxes = gui::test::shownBoxes();

@@ -46,8 +46,11 @@ protected:
     }
     // A start segment, a short and a long way round to the target.
     static std::vector<RouteSeg> loop() {
-        return {{"A", 1, {0, 0, 0}, {1, 0, 0}}, {"B", 1, {1, 0, 0}, {2, 0, 0}}, {"C", 1, {2, 0, 0}, {3, 0, 0}},
-                {"D", 5, {1, 0, 0}, {1, 1, 0}}, {"E", 5, {1, 1, 0}, {2, 0, 0}}};
+        return {{"A", 1, {0, 0, 0}, {1, 0, 0}},
+                {"B", 1, {1, 0, 0}, {2, 0, 0}},
+                {"C", 1, {2, 0, 0}, {3, 0, 0}},
+                {"D", 5, {1, 0, 0}, {1, 1, 0}},
+                {"E", 5, {1, 1, 0}, {2, 0, 0}}};
     }
     // Branches at the start segment's far end and again one step before the target.
     static std::vector<RouteSeg> branches() {
@@ -93,9 +96,8 @@ TEST_F(RacewayRouting, NodeToleranceBoundary) {
     struct Case {
         OXGPOINT3D point;
         bool joins;
-    } cases[] = {{{1.294, 0, 0}, true},  {{1.306, 0, 0}, false}, {{1.3, 0, 0}, true},
-                 {{1.0, 0, 0.3}, true},  {{1.0, 0, 0.31}, false}, {{1.0, 0.3, 0}, true},
-                 {{1.2, 0.2, 0}, true},  {{1.22, 0.22, 0}, false}};
+    } cases[] = {{{1.294, 0, 0}, true},   {{1.306, 0, 0}, false}, {{1.3, 0, 0}, true},   {{1.0, 0, 0.3}, true},
+                 {{1.0, 0, 0.31}, false}, {{1.0, 0.3, 0}, true},  {{1.2, 0.2, 0}, true}, {{1.22, 0.22, 0}, false}};
     for (const auto& c : cases) {
         OXCMROUTING r;
         build(r, {{"first", 1, {1.0, 0, 0}, {5, 5, 0}}});

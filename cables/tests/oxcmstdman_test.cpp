@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cables/oxcmcable.h"
 #include "cables/oxcmstdman.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "cables/oxcmcable.h"
 
 using namespace tamo;
 using namespace tamo::cables;
@@ -75,8 +75,9 @@ TEST_F(CableStandards, LengthForLoadOfAThreePhaseCable) {
     OXCMSTDMAN table(file);
     ASSERT_TRUE(table.SETCABLE(cable("NYM-J 5x2.5")));
     EXPECT_TRUE(table._XL3P);
-    const struct { double load, length; } cases[] = {
-        {0, 120}, {4000, 120}, {5000, 80}, {7999, 80}, {8000, 50}, {11000, 50}, {20000, 50}, {-5, 50}};
+    const struct {
+        double load, length;
+    } cases[] = {{0, 120}, {4000, 120}, {5000, 80}, {7999, 80}, {8000, 50}, {11000, 50}, {20000, 50}, {-5, 50}};
     for (const auto& c : cases) EXPECT_EQ(table.GETMAXLENGTH(c.load), c.length) << c.load;
     EXPECT_EQ(table.GETMAXLOAD(), 12000);
 }

@@ -27,7 +27,8 @@ TEST_F(EngineTest, ContinuationsAtTheTransitionsOfTheCurrentDrawing) {
           {"IN-0001", "005", "0102", "0001", "0001", "S5", "U", "", "", "T3", "T9"},
           {"IN-0002", "005", "0101", "0007", "0004", "X", "Y"}});
     auto e = engine("IN-0002");
-    const std::vector<std::shared_ptr<tamo::objects::OXIOBJECT>> here = {transition("TX", " T2 "), transition("TZ", "T5")};
+    const std::vector<std::shared_ptr<tamo::objects::OXIOBJECT>> here = {transition("TX", " T2 "),
+                                                                         transition("TZ", "T5")};
     EXPECT_TRUE(e->SEEKLINKCONNECTIONS(here));
     auto t = table();
     ASSERT_EQ(t.size(), 6u);
@@ -68,7 +69,8 @@ TEST_F(EngineTest, LevelsVisitedOnce) {
 }
 
 TEST_F(EngineTest, RefreshLeavesLinesOutsideTheDrawingsAndUnreadableDrawings) {
-    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"}, {"IN-0002", "005", "0102", "0001", "0001", "S3", "S4"}});
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"},
+          {"IN-0002", "005", "0102", "0001", "0001", "S3", "S4"}});
     auto e = engine();
     e->_XOOBS(structure({{"01", "UV1"}, {"0101", "HV1"}, {"0102", "HV2"}}));
     // Written as the project's drawing list, so the refresh reads it.
@@ -88,7 +90,7 @@ TEST_F(EngineTest, RefreshLeavesLinesOutsideTheDrawingsAndUnreadableDrawings) {
     none.ADDDWG(drawing("IN-0009"));
     EXPECT_TRUE(e->REFRESHCABLEDATA(none));
     EXPECT_EQ(e->_XODWGS->IHOWMANY(), 2);
-    EXPECT_EQ(e->currentDrawing(), "IN-0001");   // nothing connected
+    EXPECT_EQ(e->currentDrawing(), "IN-0001");  // nothing connected
 
     // No document manager: no drawing's database opens, the cables stay, said once per drawing.
     drawings::OXDWGS second;

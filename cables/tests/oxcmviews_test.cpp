@@ -20,12 +20,12 @@ class CableViews : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        gui::registerDialogResource(gui::parseDialogResource(
-            "DIALOG CMVIEWSTEST 0 0 300 200 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
-            "100 LISTVIEW LVCABLE \"\" 2 2 290 40\n101 LISTVIEW LVPROPS \"\" 2 44 290 40\n"
-            "102 LISTVIEW LVCLIENT \"\" 2 86 290 30\n103 LISTVIEW LVTR \"\" 2 118 290 30\n"
-            "104 LISTVIEW LVLINK \"\" 2 150 290 30\n",
-            "CMVIEWSTEST.dlg"));
+        gui::registerDialogResource(
+            gui::parseDialogResource("DIALOG CMVIEWSTEST 0 0 300 200 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+                                     "100 LISTVIEW LVCABLE \"\" 2 2 290 40\n101 LISTVIEW LVPROPS \"\" 2 44 290 40\n"
+                                     "102 LISTVIEW LVCLIENT \"\" 2 86 290 30\n103 LISTVIEW LVTR \"\" 2 118 290 30\n"
+                                     "104 LISTVIEW LVLINK \"\" 2 150 290 30\n",
+                                     "CMVIEWSTEST.dlg"));
     }
 };
 
@@ -36,8 +36,9 @@ TEST_F(CableViews, ColumnsAndImages) {
     OXCM e;
     auto& cable = dlg.get<gui::ListView>("LVCABLE");
     e.SETUPCABLELV(cable);
-    EXPECT_EQ(captions(cable), (std::vector<std::string>{"KABEL_KNR:Kabel-Nr.", "KABEL_ART:Kabel", "KABEL_DIM:Dimension",
-                                                        "KABEL_VA:Verlegeart", "KABEL_LAENGE:Länge", "KABEL_LT:T"}));
+    EXPECT_EQ(captions(cable),
+              (std::vector<std::string>{"KABEL_KNR:Kabel-Nr.", "KABEL_ART:Kabel", "KABEL_DIM:Dimension",
+                                        "KABEL_VA:Verlegeart", "KABEL_LAENGE:Länge", "KABEL_LT:T"}));
     EXPECT_EQ(cable.column(5).alignment, 1);
     auto& props = dlg.get<gui::ListView>("LVPROPS");
     e.SETUPPROPSLV(props);
@@ -49,7 +50,8 @@ TEST_F(CableViews, ColumnsAndImages) {
     EXPECT_EQ(client.column(4).caption, "Kabelzug-Adresse");
     auto& tr = dlg.get<gui::ListView>("LVTR");
     e.SETUPTRLV(tr);
-    EXPECT_EQ(captions(tr), (std::vector<std::string>{"TR_PART:Bauteil", "TR_SYSTEM:Verlegesystem", "TR_LENGTH:Länge"}));
+    EXPECT_EQ(captions(tr),
+              (std::vector<std::string>{"TR_PART:Bauteil", "TR_SYSTEM:Verlegesystem", "TR_LENGTH:Länge"}));
     auto& link = dlg.get<gui::ListView>("LVLINK");
     e.SETUPLINKLV(link);
     EXPECT_EQ(link.column(2).caption, "Zeichnungs-Übergang <NACH>");

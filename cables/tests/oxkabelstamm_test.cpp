@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/tables/tablerebuild.h"
 #include "cables/oxkabelstamm.h"
 #include "cables/tests/enginefixture.h"
-#include "app/tables/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -102,8 +102,8 @@ TEST_F(KabelStamm, SavingKeepsDrumLengthAndWritesTypesInOrder) {
     empty->_XIKABEL_NR = 9;
     m.ADDKABEL(empty);
     ASSERT_TRUE(m.SAVE2DB());
-    EXPECT_EQ(rowsOf(p), (std::vector<std::string>{"3/1x16/700", "5/3x2,5/250", "5/3x10/500", "5/5x1,5/1000",
-                                                   "5/4x95/300"}));
+    EXPECT_EQ(rowsOf(p),
+              (std::vector<std::string>{"3/1x16/700", "5/3x2,5/250", "5/3x10/500", "5/5x1,5/1000", "5/4x95/300"}));
     EXPECT_FALSE(std::filesystem::exists(tamo::app::rebuildNewName(p)));
     OXKABELSTAMM again(p);
     again.INIT();
@@ -219,11 +219,11 @@ TEST_F(KabelStamm, DimensionEditing) {
 }
 
 TEST_F(KabelStamm, ListsOfTypesAndDimensions) {
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG KMLISTTEST 0 0 300 160 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 LISTVIEW LVART \"\" 2 2 290 40\n101 LISTVIEW LVDIM \"\" 2 44 290 40\n"
-        "102 LISTBOX LBART \"\" 2 86 290 30\n",
-        "KMLISTTEST.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG KMLISTTEST 0 0 300 160 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LVART \"\" 2 2 290 40\n101 LISTVIEW LVDIM \"\" 2 44 290 40\n"
+                                 "102 LISTBOX LBART \"\" 2 86 290 30\n",
+                                 "KMLISTTEST.dlg"));
     gui::Dialog dlg(nullptr, "KMLISTTEST");
     OXKABELSTAMM m(threeTypes());
     m.INIT();

@@ -35,7 +35,9 @@ using tamo::cables::OXTRANS;
 using tamo::objects::OXI;
 using TransPairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string transPad(const std::string& s, std::size_t n) { return s + std::string(n > s.size() ? n - s.size() : 0, ' '); }
+std::string transPad(const std::string& s, std::size_t n) {
+    return s + std::string(n > s.size() ? n - s.size() : 0, ' ');
+}
 
 class HandleTranslation : public EngineTest {
 protected:
@@ -151,9 +153,9 @@ TEST_F(HandleTranslation, CopiedBoardsAndTransitionsJoinTheStructures) {
     // A transition's macro is not marked.
     EXPECT_EQ(structure("CMLINKS.DBF", transitionFile(), "004"),
               (Items{{"01", "Übergang", "Übergang"}, {"02", "<Kopie> Übergang", "Übergang"}}));
-    EXPECT_EQ(t._XAERRORS, (std::vector<std::string>{"Unbekannter Ordnungsbegriff: 99",
-                                                     "Unbekanntes Ordnungssystem: 009",
-                                                     "Unbekannter Zeichnungsübergang: 77"}));
+    EXPECT_EQ(t._XAERRORS,
+              (std::vector<std::string>{"Unbekannter Ordnungsbegriff: 99", "Unbekanntes Ordnungssystem: 009",
+                                        "Unbekannter Zeichnungsübergang: 77"}));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 
@@ -192,10 +194,8 @@ TEST_F(HandleTranslation, CablesBetweenCopiedSymbolsAreDuplicated) {
     items("CMLINKS.DBF", transitionFile(), "004", {{"01", "Ü1", ""}, {"03", "Ü3", ""}});
     pairs("OXTDIST.DBF", {{"00501", "00507"}});
     pairs("OXTLINK.DBF", {{"00401", "00402"}, {"00403", "00404"}});
-    handles({{"S", "IN-0001-A1", "N1"},
-             {"S", "IN-0001-A2", "N2"},
-             {"S", "IN-0001-A3", "N3"},
-             {"T", "IN-0001-R1", "RN1"}});
+    handles(
+        {{"S", "IN-0001-A1", "N1"}, {"S", "IN-0001-A2", "N2"}, {"S", "IN-0001-A3", "N3"}, {"T", "IN-0001-R1", "RN1"}});
     rows({{"IN-0001", "005", "0102", "0001", "", "A1", "A2", "LX", "01", "", "", "R1\r\nR2\r\n"},
           {"IN-0001", "005", "0102", "0002", "", "A1", "Z9", "", "", "", "", ""},
           {"IN-0001", "006", "0102", "0003", "", "A1", "A2", "", "", "", "", ""},
@@ -262,17 +262,21 @@ TEST_F(HandleTranslation, BoardsCopiedInTwoSystemsGiveTheExpectedTables) {
     const auto count = ini.find("HowMany=1");
     ASSERT_NE(count, std::string::npos);
     ini.replace(count, 9, "HowMany=2");
-    ini += "[OSYSTEM2]\r\nOZ=006\r\nLevels=3\r\nOZMask=112233\r\nDescr=Notlicht\r\n"
-           "LEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\n";
+    ini +=
+        "[OSYSTEM2]\r\nOZ=006\r\nLevels=3\r\nOZMask=112233\r\nDescr=Notlicht\r\n"
+        "LEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\n";
     for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
         ASSERT_TRUE(fs::writeFileAtomic(sfs::path(setup_->CSOFT2()) / name, ini));
-    items("CMSTRUCT.DBF", cablingFile(), "005", {{"01", "Verteiler A", ""}, {"0101", "Linie 1", ""}, {"010101", "Gerät", ""}});
-    items("CMSTRUCT.DBF", cablingFile(), "006",
-          {{"01", "UV Notlicht", "UV-N"}, {"0102", "Kreis 2", ""}, {"010201", "Leuchte", ""}, {"02", "UV Reserve", ""}});
+    items("CMSTRUCT.DBF", cablingFile(), "005",
+          {{"01", "Verteiler A", ""}, {"0101", "Linie 1", ""}, {"010101", "Gerät", ""}});
+    items(
+        "CMSTRUCT.DBF", cablingFile(), "006",
+        {{"01", "UV Notlicht", "UV-N"}, {"0102", "Kreis 2", ""}, {"010201", "Leuchte", ""}, {"02", "UV Reserve", ""}});
     // The second system's pair first: the systems alternate in the table.
     pairs("OXTDIST.DBF", {{"00601", "00603"}, {"00501", "00502"}, {"00601", "00604"}});
     pairs("OXTLINK.DBF", {});
-    handles({{"S", "IN-0001-A1", "N1"}, {"S", "IN-0001-A2", "N2"}, {"S", "IN-0001-B1", "M1"}, {"S", "IN-0001-B2", "M2"}});
+    handles(
+        {{"S", "IN-0001-A1", "N1"}, {"S", "IN-0001-A2", "N2"}, {"S", "IN-0001-B1", "M1"}, {"S", "IN-0001-B2", "M2"}});
     rows({{"IN-0001", "005", "0101", "0001", "", "A1", "A2"},
           {"IN-0001", "006", "0102", "0001", "", "B1", "B2"},
           {"IN-0001", "006", "0102", "0002", "", "B1", "Z9"}});

@@ -15,8 +15,7 @@ using tamo::cables::OYCSVREC;
 
 namespace {
 
-const std::vector<tamo::cables::OYCSVTAGPAIR> kOyCsvPairs = {{" DB NO,DIST BOARD", "DISTBOARD"},
-                                                              {"WAY NO", "CIRCUIT"}};
+const std::vector<tamo::cables::OYCSVTAGPAIR> kOyCsvPairs = {{" DB NO,DIST BOARD", "DISTBOARD"}, {"WAY NO", "CIRCUIT"}};
 
 struct OyCsvExpected {
     std::string kind, tag, value;
@@ -49,7 +48,9 @@ TEST_F(OyCsvReader, ValuesByTagAcrossSections) {
         {"the tag keeps its leading blank, values are trimmed",
          " DB NO,DIST BOARD\r\n  7 ,  UV 1  \r\n",
          1,
-         {{0, {"DISTBOARD", " DB NO", "7"}}, {0, {"DISTBOARD", "DB NO", ""}}, {0, {"DISTBOARD", "DIST BOARD", "UV 1"}}}},
+         {{0, {"DISTBOARD", " DB NO", "7"}},
+          {0, {"DISTBOARD", "DB NO", ""}},
+          {0, {"DISTBOARD", "DIST BOARD", "UV 1"}}}},
         {"fewer pieces than tags give empty values beyond them",
          "WAY NO,CABLE REF,PHASE\r\n5\r\n",
          1,
@@ -74,7 +75,10 @@ TEST_F(OyCsvReader, ValuesByTagAcrossSections) {
          "WAY NO,CABLE REF\r\n1," + std::string(300, 'x') + ",tail\r\n",
          1,
          {{0, {"CIRCUIT", "CABLE REF", std::string(300, 'x')}}}},
-        {"cp1252 text reaches the record as UTF-8", " DB NO,DIST BOARD\r\n1,K\xfc" "che\r\n", 1,
+        {"cp1252 text reaches the record as UTF-8",
+         " DB NO,DIST BOARD\r\n1,K\xfc"
+         "che\r\n",
+         1,
          {{0, {"DISTBOARD", "DIST BOARD", "Küche"}}}},
         {"an empty file", "", 0, {}},
         {"record lines only", "1,2,3\r\n4,5\r\n", 0, {}},

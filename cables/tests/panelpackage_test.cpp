@@ -19,11 +19,11 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"
-#include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "testsupport/storedzip.h"
 #include "testsupport/testsupport.h"
@@ -190,7 +190,8 @@ TEST_F(PanelPackageImport, AnotherSystemOrACancelStops) {
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "Verteiler ist fuer ein anderes Verkabelungs-System definiert worden.");
     package.CLEANUPTEMP(true);
-    for (const auto& f : PANELPACKAGE::packageFiles()) EXPECT_FALSE(sfs::exists(PANELPACKAGE::importFolder() + "/" + f));
+    for (const auto& f : PANELPACKAGE::packageFiles())
+        EXPECT_FALSE(sfs::exists(PANELPACKAGE::importFolder() + "/" + f));
     EXPECT_FALSE(sfs::exists(PANELPACKAGE::importFolder() + "/Paket.VLTPANEL"));
 }
 
@@ -218,20 +219,20 @@ TEST_F(PanelPackageImport, ItemsCablesAndObjectsAreReKeyed) {
     std::vector<std::string> texts;
     for (const auto& i : e->_XOOBS()->_XAOBLIST)
         texts.push_back(cmTrimForTest(i->_XCOZ) + " " + i->_XCDESCR + "|" + i->_XCSHORTCUT + "|" + i->_XCMACRO);
-    EXPECT_EQ(texts, (std::vector<std::string>{"01 UV-EG|U1|", "0101 Licht||", "0102 Steckdosen||",
-                                               "02 UV neu|N|", "0201 Licht||", "0202 Steckdosen||"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"01 UV-EG|U1|", "0101 Licht||", "0102 Steckdosen||", "02 UV neu|N|",
+                                               "0201 Licht||", "0202 Steckdosen||"}));
     const auto all = table();
     ASSERT_EQ(all.size(), 8u);
     std::vector<std::string> added;
     for (std::size_t i = 5; i < all.size(); ++i)
         added.push_back(all[i].dwg + " " + all[i].line + "/" + all[i].knr + " " + all[i].hfrom + ">" + all[i].hto);
-    EXPECT_EQ(added, (std::vector<std::string>{"IN-0002 0201/0001 B1>A2", "IN-0002 0201/0002 A2>",
-                                               "IN-0002 0202/0001 >"}));
+    EXPECT_EQ(added,
+              (std::vector<std::string>{"IN-0002 0201/0001 B1>A2", "IN-0002 0201/0002 A2>", "IN-0002 0202/0001 >"}));
     std::map<std::string, std::string> stored;
     manager_._XODOC->ITERATEDB(
         [&](tamo::objects::OXIOBJECT& o) {
-            stored[o.GETPROPVALUE(OXI::KPROPCADHANDLE)] =
-                o.GETPROPVALUE(OXI::KPROPCMUV) + "|" + o.GETPROPVALUE(OXI::KPROPPANELOZ);
+            stored[o.GETPROPVALUE(OXI::KPROPCADHANDLE)] = o.GETPROPVALUE(OXI::KPROPCMUV) + "|" +
+                                                          o.GETPROPVALUE(OXI::KPROPPANELOZ);
             return false;
         },
         true, true);
@@ -284,8 +285,8 @@ TEST_F(PanelPackageImport, ALockedCableTableIsAskedAboutAndNothingAppended) {
     child.release();
     const auto& boxes = gui::test::shownBoxes();
     ASSERT_EQ(boxes.size(), 3u);
-    const std::string prompt =
-        "Datenbank: " + e->_XODB->path() + ":\r\nDatensatz 'VLTPANEL_EXPORT' z.Z. gesperrt.\r\nWiederholen ?";
+    const std::string prompt = "Datenbank: " + e->_XODB->path() +
+                               ":\r\nDatensatz 'VLTPANEL_EXPORT' z.Z. gesperrt.\r\nWiederholen ?";
     EXPECT_EQ(boxes[0].text, prompt);
     EXPECT_EQ(boxes[1].text, prompt);
     EXPECT_NE(boxes[2].text.find("Die Daten konnten nicht gespeichert werden:"), std::string::npos);
@@ -305,9 +306,9 @@ TEST_F(PanelPackageImport, AnIntermediateNonLineItemIsNeitherWrittenNorCreated) 
         // A cable on the line, through the engine's own handle of the table.
         auto& db = *e->_XODB;
         ASSERT_TRUE(db.appendBlank());
-        ASSERT_TRUE(db.putString("DWG", "IN-0001") && db.putString("SYSNR", "005") && db.putString("LINENR", "010101") &&
-                    db.putString("KNR", "0001") && db.putString("HFROM", "S1") && db.putString("HTO", "S2") &&
-                    db.commit());
+        ASSERT_TRUE(db.putString("DWG", "IN-0001") && db.putString("SYSNR", "005") &&
+                    db.putString("LINENR", "010101") && db.putString("KNR", "0001") && db.putString("HFROM", "S1") &&
+                    db.putString("HTO", "S2") && db.commit());
         db.unlock();
     }
     e->_XOOBS(structure({{"01", "UV-EG"}, {"0101", "Schiene"}, {"010101", "Licht"}, {"01010101", "Leuchte"}}));

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(PxiCircuitsFillTest, BoardWithoutLinesOrCablesGivesEmptyListAndTrue) {
     tamo::boards::PXICIRCUITS list;
-    EXPECT_TRUE(fill(list));       // lines without cables
+    EXPECT_TRUE(fill(list));        // lines without cables
     EXPECT_TRUE(fill(list, "03"));  // no such board
     EXPECT_TRUE(list._XACIRCUITS.empty());
     EXPECT_EQ(list._XOOBJECT, nullptr);

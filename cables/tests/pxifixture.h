@@ -71,13 +71,13 @@ protected:
         auto system = systems->GETOSYSTEMBYINDEX(1);
         obs = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
         for (const auto& i : std::vector<Item>{{"01", "UV 1", "UV1"},
-                                              {"0101", "Schiene", "SS"},
-                                              {"010101", "Licht"},
-                                              {"010102", "Dosen"},
-                                              {"010103", "Leer"},
-                                              {"02", "UV 2", "UV2"},
-                                              {"0201", "Schiene", "SS"},
-                                              {"020101", "Keller"}}) {
+                                               {"0101", "Schiene", "SS"},
+                                               {"010101", "Licht"},
+                                               {"010102", "Dosen"},
+                                               {"010103", "Leer"},
+                                               {"02", "UV 2", "UV2"},
+                                               {"0201", "Schiene", "SS"},
+                                               {"020101", "Keller"}}) {
             auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut);
             EXPECT_TRUE(obs->INSERTOB(ob, true, false)) << i.oz;
         }
@@ -137,6 +137,5 @@ protected:
     tamo::boards::OXVGTYPES types;
     pxi_test::PxiExchangeDrawings docs;
 };
-
 
 }  // namespace cables_test

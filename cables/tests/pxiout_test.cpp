@@ -16,8 +16,7 @@ using namespace cables_test;
 
 class PxiOutTest : public PxiExchangeFixture {
 protected:
-    tamo::cables::CmAnswer write(const std::vector<std::string>& selected, double voltage = 480,
-                                 double rating = 225) {
+    tamo::cables::CmAnswer write(const std::vector<std::string>& selected, double voltage = 480, double rating = 225) {
         return tamo::cables::PXIOUT(*engine, "01", selected, *obs->SEEKOB("01"), voltage, rating, types, &docs);
     }
     // Board -> A1 (own load 1500, room 01, class 2) -> A2 (library 200,
@@ -45,13 +44,13 @@ protected:
     }
     // The file as python's configparser reads it: "section.key=value" lines.
     std::string configparserRead() const {
-        std::string out =
-            readback::python("import configparser,sys\n"
-                             "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
-                             "c.read(sys.argv[1],encoding='cp1252')\n"
-                             "print(';'.join(s+'.'+k+'='+v for s in c.sections() for k,v in c[s].items()))",
-                             {path("MVLT.PXI")})
-                .out;
+        std::string out = readback::python(
+                              "import configparser,sys\n"
+                              "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
+                              "c.read(sys.argv[1],encoding='cp1252')\n"
+                              "print(';'.join(s+'.'+k+'='+v for s in c.sections() for k,v in c[s].items()))",
+                              {path("MVLT.PXI")})
+                              .out;
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
@@ -117,8 +116,8 @@ TEST_F(PxiOutTest, FactorNeedsBothSwitches) {
         bool enable, calc;
         const char* load;
     };
-    for (const Case& k : std::vector<Case>{{false, false, "1.76"}, {true, false, "1.76"}, {false, true, "1.76"},
-                                           {true, true, "1.41"}}) {
+    for (const Case& k : std::vector<Case>{
+             {false, false, "1.76"}, {true, false, "1.76"}, {false, true, "1.76"}, {true, true, "1.41"}}) {
         SCOPED_TRACE(std::string(k.enable ? "F1Enable " : "") + (k.calc ? "F1Calc" : ""));
         engine->lines.clear();
         standardCables();

@@ -116,10 +116,10 @@ TEST_F(TpiInTest, CableLevelAnswerMatchesByNumberOnceAndTakesOverTheMarked) {
     e->_XATPIDATA[0].second->_XUCARGO = false;  // the first cable left out
     EXPECT_TRUE(tamo::cables::SAVETPIDATA(*e));
     EXPECT_EQ(tableValues(), (std::vector<TpiInValues>{{"NYM-J", "5x1", 1},
-                                                        {"NYM-J", "3x2.5", 0},
-                                                        {"NYM-J", "3x1.5", 1},
-                                                        {"NYM-J", "3x2.5", 0},
-                                                        {"3C CU", "#10", 2}}));
+                                                       {"NYM-J", "3x2.5", 0},
+                                                       {"NYM-J", "3x1.5", 1},
+                                                       {"NYM-J", "3x2.5", 0},
+                                                       {"3C CU", "#10", 2}}));
     EXPECT_EQ(e->_XATPIDATA[1].first->_XCKABELDIM, "3x2.5");
     EXPECT_EQ(cmTrimForTest(e->_XATPIDATA[0].first->_XCKABELDIM), "5x1");  // untouched, as stored
     EXPECT_EQ(e->_XODB->order(), 1);
@@ -133,7 +133,7 @@ TEST_F(TpiInTest, CircuitLevelAnswersOfOneDescriptionShowAsOneCircuit) {
     ASSERT_TRUE(tamo::cables::TPIREADANSWER(nullptr, *e));
     EXPECT_EQ(circuits(), std::vector<std::string>{"Licht"});
     EXPECT_EQ(answered(), (std::vector<std::string>{"0101/0001:NYY-J/5x6/1", "0101/0002:NYY-J/5x6/1",
-                                                     "0101/0003:NYY-J/5x6/1", "0102/0001:NYY-J/3x4/3"}));
+                                                    "0101/0003:NYY-J/5x6/1", "0102/0001:NYY-J/3x4/3"}));
     // The answer cable names the project cable and its circuit.
     const auto& [cable, a] = e->_XATPIDATA[0];
     EXPECT_EQ(a->_XCDESCR, cable->BUILDNAME());
@@ -189,7 +189,6 @@ TEST_F(TpiInTest, EmptyAnswerShowsItsBoxInBothEditions) {
 }
 
 // ---- the review dialog
-
 
 class TpiInDialogTest : public TpiInTest {
 protected:
@@ -324,10 +323,10 @@ TEST_F(TpiInDialogTest, OkWritesTheMarkedCablesOnlyAndCancelNothing) {
     ASSERT_TRUE(taken.has_value());
     EXPECT_TRUE(*taken);
     EXPECT_EQ(tableValues(), (std::vector<TpiInValues>{{"NYM-J", "5x10", 1},
-                                                        {"NYM-J", "3x1.5", 1},
-                                                        {"NYY-J", "3x2.5", 2},
-                                                        {"NYM-J", "3x1.5", 1},
-                                                        {"3C CU", "#10", 2}}));
+                                                       {"NYM-J", "3x1.5", 1},
+                                                       {"NYY-J", "3x2.5", 2},
+                                                       {"NYM-J", "3x1.5", 1},
+                                                       {"3C CU", "#10", 2}}));
 }
 
 TEST_F(TpiInDialogTest, EmptyAnswerOpensNoDialog) {
@@ -367,9 +366,8 @@ TEST_F(TpiInTest, RecordWhoseLockIsGivenUpStaysTheOthersAreWritten) {
     EXPECT_TRUE(tamo::cables::SAVETPIDATA(*e));
     child->release();
     EXPECT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(tableValues(), (std::vector<TpiInValues>{{"NYM-J", "5x1", 1},
-                                                        {"NYY-J", "5x6", 1},
-                                                        {"NYY-J", "5x6", 1},
-                                                        {"NYY-J", "5x6", 1},
-                                                        {"3C CU", "#10", 2}}));
+    EXPECT_EQ(
+        tableValues(),
+        (std::vector<TpiInValues>{
+            {"NYM-J", "5x1", 1}, {"NYY-J", "5x6", 1}, {"NYY-J", "5x6", 1}, {"NYY-J", "5x6", 1}, {"3C CU", "#10", 2}}));
 }

@@ -233,8 +233,8 @@ TEST_F(TpiModelTest, DimensionWithParallelCount) {
         const char* dim;
         const char* want;
     };
-    for (const auto& c : {Case{2, "5x2.5", "2x5x2.5"}, Case{0, "5x2.5", "5x2.5"}, Case{1, "5x2.5", "5x2.5"},
-                          Case{3, "", "3x"}}) {
+    for (const auto& c :
+         {Case{2, "5x2.5", "2x5x2.5"}, Case{0, "5x2.5", "5x2.5"}, Case{1, "5x2.5", "5x2.5"}, Case{3, "", "3x"}}) {
         SCOPED_TRACE(c.parallel);
         TPICABLE cable;
         cable._XSIPARALLEL = static_cast<std::int16_t>(c.parallel);

@@ -46,7 +46,8 @@ public:
     tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     tamo::objects::SymbolRecordPtr GETSYM(std::string_view) override { return nullptr; }
     tamo::classification::OYOBS* types() override { return typesTree.get(); }
-    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+    std::string GETLAYER(const tamo::classification::OYOB&,
+                         const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
     std::shared_ptr<tamo::classification::OYOBS> typesTree;
@@ -91,14 +92,14 @@ protected:
         auto system = systems->GETOSYSTEMBYINDEX(1);
         obs = std::make_shared<classification::OYOBS>(std::string(), system, false, true);
         for (const auto& i : std::vector<Item>{{"01", "UV 1", "UV1"},
-                                              {"0101", "Licht"},
-                                              {"0102", "Schiene A", "SSA"},
-                                              {"010201", "Steckdosen", "STD"},
-                                              {"01020101", "Herd"},
-                                              {"0103", "Aussen"},
-                                              {"0104", "Garage"},
-                                              {"02", "UV 2", "UV2"},
-                                              {"0201", "Keller"}}) {
+                                               {"0101", "Licht"},
+                                               {"0102", "Schiene A", "SSA"},
+                                               {"010201", "Steckdosen", "STD"},
+                                               {"01020101", "Herd"},
+                                               {"0103", "Aussen"},
+                                               {"0104", "Garage"},
+                                               {"02", "UV 2", "UV2"},
+                                               {"0201", "Keller"}}) {
             auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + i.oz, i.descr, i.shortcut);
             EXPECT_TRUE(obs->INSERTOB(ob, true, false)) << i.oz;
         }
@@ -130,9 +131,9 @@ protected:
         }
         return s;
     }
-    OXCMCABLEPTR cable(const std::string& dwg, const std::string& line, const std::string& knr, const std::string& sortnr,
-                       const std::string& hfrom, const std::string& hto, tamo::cables::OXCMSYMBOLPTR from,
-                       tamo::cables::OXCMSYMBOLPTR to, double length) {
+    OXCMCABLEPTR cable(const std::string& dwg, const std::string& line, const std::string& knr,
+                       const std::string& sortnr, const std::string& hfrom, const std::string& hto,
+                       tamo::cables::OXCMSYMBOLPTR from, tamo::cables::OXCMSYMBOLPTR to, double length) {
         auto c = std::make_shared<OXCMCABLE>(engine, obs);
         c->_XCDWG = dwg;
         c->_XCSYSNR = "005";
@@ -161,7 +162,8 @@ protected:
         // Stored out of chain order: the chain puts the board's cable first.
         cable("EG 01", "010201", "0002", "0002", "B1", "B2", b1, b2, 4.25);
         cable("EG 01", "010201", "0001", "0001", "1A2F", "B1", board, b1, 10);
-        cable("OG 01", "01020101", "0001", "0001", "7 7 ", "C1", end({{OXI::KPROPCMUV, "UV 1"}}), end({}, 60.0, 3), 2.5);
+        cable("OG 01", "01020101", "0001", "0001", "7 7 ", "C1", end({{OXI::KPROPCMUV, "UV 1"}}), end({}, 60.0, 3),
+              2.5);
         cable("OG 01", "0103", "0001", "0001", "D0", "D1", end({}), end({}, -1), 8);
         cable("OG 01", "0104", "0001", "0001", "E0", "E1", end({}), end({}), 1);
         cable("OG 01", "0201", "0001", "0001", "F0", "F1", end({}), end({}), 1);
@@ -177,11 +179,12 @@ protected:
     // Sections as python's configparser reads the request (strict: a key
     // written twice fails), or the error it gives.
     std::string configparserSections() const {
-        std::string out = readback::python("import configparser,sys\n"
-                                           "c=configparser.ConfigParser(strict=True,interpolation=None)\n"
-                                           "c.optionxform=str\n"
-                                           "c.read(sys.argv[1],encoding='cp1252')\nprint(','.join(c.sections()))",
-                                           {path("TAMOCAD.TPI")})
+        std::string out = readback::python(
+                              "import configparser,sys\n"
+                              "c=configparser.ConfigParser(strict=True,interpolation=None)\n"
+                              "c.optionxform=str\n"
+                              "c.read(sys.argv[1],encoding='cp1252')\nprint(','.join(c.sections()))",
+                              {path("TAMOCAD.TPI")})
                               .out;
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
@@ -330,10 +333,9 @@ TEST_F(TpiOutTest, RequestOfTheChosenLinesEqualsTheGoldenFile) {
     EXPECT_EQ(configparserSections(), "General,Circuits,Circuit_1,Circuit_2,Circuit_3");
     // Each line's cables come from all drawings; the board line 0102 is asked
     // for none as it is left out, the other board's line never.
-    EXPECT_EQ(engine->asked, (std::vector<std::string>{"005/0101/all", "005/010201/all", "005/01020101/all",
-                                                        "005/0103/all"}));
-    EXPECT_EQ(docs.connected,
-              (std::vector<std::string>{"010201/0002", "010201/0001", "01020101/0001", "0103/0001"}));
+    EXPECT_EQ(engine->asked,
+              (std::vector<std::string>{"005/0101/all", "005/010201/all", "005/01020101/all", "005/0103/all"}));
+    EXPECT_EQ(docs.connected, (std::vector<std::string>{"010201/0002", "010201/0001", "01020101/0001", "0103/0001"}));
     EXPECT_EQ(docs.entered, (std::vector<std::string>{"EG 01", "EG 01", "OG 01", "OG 01"}));
     // The drawing open before is open again, the engine's state restored.
     EXPECT_EQ(docs.reopened, std::vector<std::string>{"/proj/XX99"});

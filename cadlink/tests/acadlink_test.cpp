@@ -4,8 +4,8 @@
 #include "cadlink/acadlink.h"
 
 #include "app/values/exchangefile.h"
-#include "ox_c2.h"
 #include "cadlink/tests/cadlink_testenv.h"
+#include "ox_c2.h"
 #include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
@@ -145,7 +145,7 @@ TEST_F(CadHostTest, CommandStringsGoThroughDde) {
     EXPECT_TRUE(l.LOAD_ADS_APP(nullptr));
     EXPECT_TRUE(l.ACDWGLOAD("/p/PROJ1/E01.DWG", nullptr, "X"));
     EXPECT_EQ(sim.ddeCommands(), (std::vector<std::string>{"AutoCAD.r16.DDE|System|[^3^3(load \"OX4R2K\") ]",
-                                                            "AutoCAD.r16.DDE|System|[^3^3oxOpen^13]"}));
+                                                           "AutoCAD.r16.DDE|System|[^3^3oxOpen^13]"}));
     const auto a = sim.readAnswer();
     EXPECT_EQ(a.status, "CALL_INITIAL");
     EXPECT_EQ(a.parameters, (std::vector<std::string>{"_OXOPEN", "/p/PROJ1/E01.DWG", "X"}));
@@ -171,8 +171,11 @@ TEST(CadHostNames, DdeServiceName) {
         int version;
         bool lt;
         const char* name;
-    } cases[] = {{14, true, "AutoCAD.r14.DDE"}, {15, true, "AutoCAD LT.DDE"}, {16, false, "AutoCAD.r16.DDE"},
-                 {15, false, "AutoCAD.r15.DDE"}, {17, false, "AutoCAD.r15.DDE"}};
+    } cases[] = {{14, true, "AutoCAD.r14.DDE"},
+                 {15, true, "AutoCAD LT.DDE"},
+                 {16, false, "AutoCAD.r16.DDE"},
+                 {15, false, "AutoCAD.r15.DDE"},
+                 {17, false, "AutoCAD.r15.DDE"}};
     for (const auto& c : cases) {
         CadHostSettings s;
         s.acadVersion = c.version;

@@ -1,6 +1,6 @@
 // The CAD link through the real bus: the simulator plays the CAD side.
-#include "app/values/exchangefile.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/tamocadole.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -57,9 +57,7 @@ class PICKTESTDIALOG : public _OXBASEDIALOG {
 public:
     PICKTESTDIALOG(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "CADTESTWIN", calledByCad) {
         setClassName("PICKTESTDIALOG");
-        on("PBOK", gui::Event::Clicked, [this] {
-            STARTCADJOB([this] { picked(); }, "Pick", "PICK", {"a", "b"});
-        });
+        on("PBOK", gui::Event::Clicked, [this] { STARTCADJOB([this] { picked(); }, "Pick", "PICK", {"a", "b"}); });
     }
     void picked() {
         GETPARAMETERS();
@@ -93,20 +91,21 @@ protected:
         ole_->setErrorHandler([this](const std::exception& e) { errors_.push_back(e.what()); });
         ASSERT_NO_FATAL_FAILURE(startCad({.dispatchTable = false}));
 
-        ole_->services().add(900, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }));
+        ole_->services().add(900,
+                             ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true); }));
         ole_->services().add(
             902, ServiceRow::openDialog([] { return std::make_unique<CADTESTDIALOG>(nullptr, true, "REFUSE"); }));
         ole_->services().add(903, ServiceRow::openDialog([this] {
-            auto d = std::make_unique<RWTESTDIALOG>();
-            pick_ = d.get();
-            return d;
-        }));
+                                 auto d = std::make_unique<RWTESTDIALOG>();
+                                 pick_ = d.get();
+                                 return d;
+                             }));
         ole_->services().add(904, ServiceRow::run([](TAMOCADCOM&) { throw std::runtime_error("Tabelle fehlt"); }));
         ole_->services().add(901, ServiceRow::openDialog([this] {
-            auto d = std::make_unique<PICKTESTDIALOG>(nullptr, true);
-            pick_ = d.get();
-            return d;
-        }));
+                                 auto d = std::make_unique<PICKTESTDIALOG>(nullptr, true);
+                                 pick_ = d.get();
+                                 return d;
+                             }));
     }
     void TearDown() override {
         stopProgram();
@@ -122,7 +121,9 @@ protected:
         return sim_->readAnswer();
     }
     // Lets the window calls sent so far arrive.
-    void settle() { automation::processEventsUntil([] { return false; }, 50); }
+    void settle() {
+        automation::processEventsUntil([] { return false; }, 50);
+    }
     std::vector<std::string> windowCallsFrom(std::size_t from) {
         settle();
         const auto& r = sim_->windowRecord();
@@ -434,7 +435,9 @@ TEST(CadSimFiles, ObjectExchangeFileAndStartup) {
     std::ifstream in(dir / "OXIDB.IPC", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "[OBJECT]\r\n0001|Leuchte\r\n0120|Gr\xf6\xdf" "e 3\r\n[END]\r\n[OBJECT]\r\n0007|\r\n[END]\r\n");
+    EXPECT_EQ(ss.str(),
+              "[OBJECT]\r\n0001|Leuchte\r\n0120|Gr\xf6\xdf"
+              "e 3\r\n[END]\r\n[OBJECT]\r\n0007|\r\n[END]\r\n");
     cadsim::Startup s;
     s.qt = true;
     s.r5n = true;

@@ -4,9 +4,9 @@
 #include "cadlink/cadroutines.h"
 
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cables/cableroutines.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadole.h"
 #include "data/tablechecks.h"
@@ -14,10 +14,10 @@
 #include "objects/oxidoc.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -88,7 +88,10 @@ public:
             if (std::string(room).rfind(name, 0) == 0) return std::string("item-") + room;
         return {};
     }
-    void SETREGION(const std::string& item, const std::string& region) override { regions[item] = region; ++sets; }
+    void SETREGION(const std::string& item, const std::string& region) override {
+        regions[item] = region;
+        ++sets;
+    }
     bool SAVE2DB() override {
         ++saves;
         return saveWorks;
@@ -126,9 +129,9 @@ protected:
         // The cable engine needs the transition system of the master data.
         for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
             std::ofstream(stdfs::path(ole_->CSOFT2()) / name, std::ios::binary)
-            << "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
-               "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\n"
-               "OZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n";
+                << "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
+                   "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\n"
+                   "OZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n";
         ASSERT_TRUE(data::CHECKKXOBS((dir_ / "proj/CMLINKS.DBF").string()));
         ASSERT_NO_FATAL_FAILURE(startCad());
         registerCadRoutines();
@@ -214,13 +217,11 @@ protected:
         std::vector<Cable> out;
         EXPECT_TRUE(t.open((dir_ / "proj/CMDATA.DBF").string()));
         for (t.goTop(); !t.eof(); t.skip())
-            out.push_back({t.getString("DWG", true), t.getString("HFROM", true), t.getString("HTO", true),
-                           t.getMemo("TR")});
+            out.push_back(
+                {t.getString("DWG", true), t.getString("HFROM", true), t.getString("HTO", true), t.getMemo("TR")});
         return out;
     }
-    std::string exchangeText(const char* name) {
-        return fs::readFile(dir_ / "temp" / name).value_or("<missing>");
-    }
+    std::string exchangeText(const char* name) { return fs::readFile(dir_ / "temp" / name).value_or("<missing>"); }
 
     OneDrawing docs_;
     FakeLibrary library_;
@@ -245,19 +246,19 @@ TEST_F(CadRoutinesTest, NotificationsKeepDrawingAndCablesInStep) {
         {"E01", "S3", "A1", "A1\r\nB2\r\n"},
         {"E02", "A1", "A1", "A1\r\n"},
     });
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {
-                         // the route got a new handle
-                         {{1, kTr}, {2, "A9"}, {13, "A1"}, {500, "01"}, {501, "A1"}},
-                         // a handle change of an element the database does not hold
-                         {{1, kSym}, {2, "Z2"}, {500, "01"}, {501, "ZZ"}},
-                         {{1, kSym}, {2, "C1"}, {500, "02"}},
-                         // a copy of the route: its cables run along the copy too
-                         {{1, kTr}, {2, "N5"}, {13, "A1"}, {500, "03"}},
-                         {{1, kSym}, {2, "B1"}, {13, "B1"}, {3, "1.02.004"}, {500, "03"}},
-                         {{1, kSym}, {2, "D4"}, {500, "04"}},
-                         {{1, kSym}, {2, "E5"}, {500, "99"}},
-                     }));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {
+                                                      // the route got a new handle
+                                                      {{1, kTr}, {2, "A9"}, {13, "A1"}, {500, "01"}, {501, "A1"}},
+                                                      // a handle change of an element the database does not hold
+                                                      {{1, kSym}, {2, "Z2"}, {500, "01"}, {501, "ZZ"}},
+                                                      {{1, kSym}, {2, "C1"}, {500, "02"}},
+                                                      // a copy of the route: its cables run along the copy too
+                                                      {{1, kTr}, {2, "N5"}, {13, "A1"}, {500, "03"}},
+                                                      {{1, kSym}, {2, "B1"}, {13, "B1"}, {3, "1.02.004"}, {500, "03"}},
+                                                      {{1, kSym}, {2, "D4"}, {500, "04"}},
+                                                      {{1, kSym}, {2, "E5"}, {500, "99"}},
+                                                  }));
     const std::size_t from = sim_->windowRecord().size();
     call(715);
 
@@ -364,8 +365,8 @@ TEST_F(CadRoutinesTest, PickedOutlinesGoToTheRooms) {
     ASSERT_TRUE(fs::writeFileAtomic(dir_ / "temp/OXRP.RP", rp));
     call(729);
     // By name when the OZ is empty; the second outline of a room wins; unknown rooms drop out.
-    EXPECT_EQ(rooms_.regions, (std::map<std::string, std::string>{{"item-Buero 1", "2,2\r\n3,3\r\n4,4"},
-                                                                  {"item-1.01", "1,1"}}));
+    EXPECT_EQ(rooms_.regions,
+              (std::map<std::string, std::string>{{"item-Buero 1", "2,2\r\n3,3\r\n4,4"}, {"item-1.01", "1,1"}}));
     EXPECT_EQ(rooms_.sets, 3);
     EXPECT_EQ(rooms_.saves, 1);
 
@@ -439,7 +440,8 @@ TEST_F(CadRoutinesTest, ToolboxInsertion) {
     EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].caption, "Info");
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Symbol nicht verfügbar.\r\nKonfigurieren Sie den Werkzeugkasten ggf. neu.");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Symbol nicht verfügbar.\r\nKonfigurieren Sie den Werkzeugkasten ggf. neu.");
 }
 
 TEST_F(CadRoutinesTest, AddressesOrPlantCodesAreRemoved) {
@@ -500,7 +502,8 @@ TEST_F(CadRoutinesTest, ReorganisationDialogOpensInItsMode) {
     call(799);
     EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
     call(800);
-    EXPECT_EQ(captions, (std::vector<std::string>{"Projektdatenbanken reorganisieren", "Stammdatenbanken reorganisieren"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Projektdatenbanken reorganisieren", "Stammdatenbanken reorganisieren"}));
 }
 
 // Service 788 opens the workstation-name dialog on the stored name, not the
@@ -523,10 +526,9 @@ TEST_F(CadRoutinesTest, WorkstationNameDialogOpensForItsService) {
 TEST_F(CadRoutinesTest, SwappedSymbolsKeepTheirDataAndCables) {
     openDrawing({{{1, kSym}, {2, "B1"}}});
     makeCables({{"E01", "B1", "S1", ""}, {"E01", "B1", "B1", ""}, {"E02", "B1", "S1", ""}});
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIJOB.IPC", {{{1, kSym}, {2, "B1"}, {3, "1.02.003"}, {61, "ADR7"}},
-                       {{1, kSym}, {2, "F6"}, {3, "1.02.009"}},
-                       {{1, kSym}, {2, "Q9"}}}));  // no partner
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIJOB.IPC", {{{1, kSym}, {2, "B1"}, {3, "1.02.003"}, {61, "ADR7"}},
+                                                            {{1, kSym}, {2, "F6"}, {3, "1.02.009"}},
+                                                            {{1, kSym}, {2, "Q9"}}}));  // no partner
     call(765);
     EXPECT_EQ(sim_->readAnswer().status, "JOB");
     const auto out = cadsim::CadSim::readObjects("OXICAD.IPC");
@@ -545,9 +547,9 @@ TEST_F(CadRoutinesTest, SwappedSymbolsKeepTheirDataAndCables) {
 }
 
 TEST_F(CadRoutinesTest, FilterKeepsWhatTheApplicationDefinesAndRoutes) {
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, kSym}, {2, "B1"}, {3, "1.02.003"}},
-                                                           {{1, kSym}, {2, "B2"}, {3, "9.99"}},
-                                                           {{1, kTr}, {2, "T1"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC",
+        {{{1, kSym}, {2, "B1"}, {3, "1.02.003"}}, {{1, kSym}, {2, "B2"}, {3, "9.99"}}, {{1, kTr}, {2, "T1"}}}));
     sim_->writeRequest("CALL_INITIAL", {"DIALUX"});
     call(707);
     EXPECT_EQ(sim_->readAnswer().status, "JOB");

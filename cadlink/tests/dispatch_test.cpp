@@ -1,11 +1,11 @@
 // The service table, row by row, through the dispatch of the automation
 // object; the simulator's CAD window records what each number did to it.
-#include "app/values/oysetup.h"
-#include "common/error.h"
-#include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
+#include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
+#include "common/error.h"
 #include "platform/automation/window.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -161,39 +161,35 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
         const DispatchRow& r = dispatchTable()[i];
         SCOPED_TRACE("service " + std::to_string(r.service));
         switch (r.kind) {
-            case DispatchRow::Kind::Dialog:
-                if (r.undefined) {
-                    EXPECT_EQ(calls[i], kBoxThenHandBack);
-                    unknownTexts.push_back("Unbekannter IPC-Service: " + std::to_string(r.service));
-                    break;
-                }
-                ASSERT_LT(next, opened_.size());
-                EXPECT_EQ(opened_[next].target, r.target);
-                EXPECT_EQ(opened_[next].arg, dispatchArgument(r.arg, ole_->_XLTRANSLATE));
-                ++next;
-                // Only the result manager and the room import leave the CAD window enabled.
-                EXPECT_EQ(calls[i], r.service == 785 || r.service == 818 ? kHandBack : kDisabledThenBack);
+        case DispatchRow::Kind::Dialog:
+            if (r.undefined) {
+                EXPECT_EQ(calls[i], kBoxThenHandBack);
+                unknownTexts.push_back("Unbekannter IPC-Service: " + std::to_string(r.service));
                 break;
-            case DispatchRow::Kind::Routine:
-                if (std::string(r.target) == "CSSGEN" || std::string(r.target) == "CSSINSERTPART" ||
-                    std::string(r.target) == "CADCALLBACK" || std::string(r.target) == "SAVEOBJECTS" ||
-                    std::string(r.target) == "SAVEDWG") {
-                    // Served by the link itself (no dialog waiting here: "CANCEL").
-                    EXPECT_EQ(calls[i], kHandBack);
-                    break;
-                }
-                ASSERT_LT(next, opened_.size());
-                EXPECT_EQ(opened_[next].target, r.target);
-                ++next;
-                EXPECT_EQ(calls[i], r.service == 715 ? std::vector<std::string>{} : kHandBack);
-                break;
-            case DispatchRow::Kind::ProjectSwitch:
-                EXPECT_TRUE(calls[i].empty());
-                break;
-            case DispatchRow::Kind::JobCancel:
-            case DispatchRow::Kind::None:
+            }
+            ASSERT_LT(next, opened_.size());
+            EXPECT_EQ(opened_[next].target, r.target);
+            EXPECT_EQ(opened_[next].arg, dispatchArgument(r.arg, ole_->_XLTRANSLATE));
+            ++next;
+            // Only the result manager and the room import leave the CAD window enabled.
+            EXPECT_EQ(calls[i], r.service == 785 || r.service == 818 ? kHandBack : kDisabledThenBack);
+            break;
+        case DispatchRow::Kind::Routine:
+            if (std::string(r.target) == "CSSGEN" || std::string(r.target) == "CSSINSERTPART" ||
+                std::string(r.target) == "CADCALLBACK" || std::string(r.target) == "SAVEOBJECTS" ||
+                std::string(r.target) == "SAVEDWG") {
+                // Served by the link itself (no dialog waiting here: "CANCEL").
                 EXPECT_EQ(calls[i], kHandBack);
                 break;
+            }
+            ASSERT_LT(next, opened_.size());
+            EXPECT_EQ(opened_[next].target, r.target);
+            ++next;
+            EXPECT_EQ(calls[i], r.service == 715 ? std::vector<std::string>{} : kHandBack);
+            break;
+        case DispatchRow::Kind::ProjectSwitch: EXPECT_TRUE(calls[i].empty()); break;
+        case DispatchRow::Kind::JobCancel:
+        case DispatchRow::Kind::None: EXPECT_EQ(calls[i], kHandBack); break;
         }
     }
     EXPECT_EQ(next, opened_.size());
@@ -201,7 +197,9 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
     for (const auto& b : gui::test::shownBoxes()) {
         shown.push_back(b.text);
         // Through MBOX: behind the application name.
-        EXPECT_EQ(b.caption, (app::appObject() ? app::appObject()->CAPPLICATIONNAME() : std::string("MVLT Database Server")) + " Fehler");
+        EXPECT_EQ(b.caption,
+                  (app::appObject() ? app::appObject()->CAPPLICATIONNAME() : std::string("MVLT Database Server")) +
+                      " Fehler");
     }
     EXPECT_EQ(shown, unknownTexts);
 }

@@ -1,6 +1,6 @@
 // The base dialog on its own: files it reads and writes, translation, error line.
-#include "app/values/exchangefile.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/tamocadcom.h"
 #include "platform/gui/application.h"
 #include "platform/gui/resource.h"

@@ -2,9 +2,9 @@
 #include "cadlink/projectsync.h"
 
 #include "app/values/appvalues.h"
-#include "app/values/oyinifile.h"
-#include "app/values/exchangefile.h"
 #include "app/values/cpmap.h"
+#include "app/values/exchangefile.h"
+#include "app/values/oyinifile.h"
 #include "cadlink/tamocadcom.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidocmanager.h"
@@ -99,9 +99,7 @@ protected:
         EXPECT_TRUE(profile::writeString(f, "PROJECT_SYNC", "ID", id));
     }
     std::string p(const std::string& rel) const { return (dir_ / rel).string(); }
-    std::string defaultText(const std::string& tag) {
-        return app_->_XODEFAULTS->GETDEFAULT(tag, Value("-")).text();
-    }
+    std::string defaultText(const std::string& tag) { return app_->_XODEFAULTS->GETDEFAULT(tag, Value("-")).text(); }
 
     tamo::testsupport::TempFolder folder_{"psync"};
     const stdfs::path dir_ = folder_.path();

@@ -17,10 +17,9 @@ struct ManagedName {
 // The subsystems' settings files in the order they are tried: the first one
 // whose name occurs in a path decides.
 constexpr ManagedName kManagedNames[] = {
-    {"OXCM.INI", true},     {"OXV.INI", true},     {"OXADR.INI", false}, {"AUTOADR.INI", false},
-    {"OYOS.INI", false},    {"OXI.INI", true},     {"KXREB.INI", false}, {"OXVS.INI", true},
-    {"DWGMAN.INI", true},   {"OXM.INI", false},    {"OXAOK.INI", false}, {"AUTOAOK.INI", false},
-    {"OXDIAG.INI", false},  {"OXSCHEM.INI", false},
+    {"OXCM.INI", true},   {"OXV.INI", true},      {"OXADR.INI", false},  {"AUTOADR.INI", false}, {"OYOS.INI", false},
+    {"OXI.INI", true},    {"KXREB.INI", false},   {"OXVS.INI", true},    {"DWGMAN.INI", true},   {"OXM.INI", false},
+    {"OXAOK.INI", false}, {"AUTOAOK.INI", false}, {"OXDIAG.INI", false}, {"OXSCHEM.INI", false},
 };
 
 bool cfgBareName(std::string_view name) {
@@ -53,7 +52,8 @@ OXCFGMANINIFILE::OXCFGMANINIFILE(std::string_view file, bool lookInProject, bool
     : app::OYINIFILE(ExactFile{}, cfgBareName(file) ? app::_INIFILE(file) : std::string(file)) {
     const std::string path = CFILE();
     for (const auto& managed : kManagedNames) {
-        std::string resolved = CHECKPROJECTINIFILE(path, managed.name, managed.hasReleaseFiles, lookInProject, useRelease);
+        std::string resolved = CHECKPROJECTINIFILE(path, managed.name, managed.hasReleaseFiles, lookInProject,
+                                                   useRelease);
         if (resolved != path) {
             setFile(std::move(resolved));
             break;

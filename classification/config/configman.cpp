@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/values/appvalues.h"
-#include "app/values/countedread.h"
+#include "app/text/translator.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/countedread.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -113,21 +113,18 @@ bool OXCONFIGMAN::CHECKSTRUCTURE(OXCFGMANINIFILE& file, int action) {
     std::string examined;
     std::string reference;
     switch (action) {
-        case KACTIONCHECK:
-        case KACTIONSETPROJECT:
-            examined = file.CFILE();
-            break;
-        case KACTIONSETGLOBAL:
-            examined = cfgMasterFile(file._XCFILENAME);
-            reference = file.CFILE();
-            break;
-        case KACTIONCOPY:
-            examined = file.CFILE();
-            reference = cfgProjectFile(file._XCFILENAME);
-            if (!fs::fileExists(reference)) reference = cfgMasterFile(file._XCFILENAME);
-            break;
-        default:
-            return false;
+    case KACTIONCHECK:
+    case KACTIONSETPROJECT: examined = file.CFILE(); break;
+    case KACTIONSETGLOBAL:
+        examined = cfgMasterFile(file._XCFILENAME);
+        reference = file.CFILE();
+        break;
+    case KACTIONCOPY:
+        examined = file.CFILE();
+        reference = cfgProjectFile(file._XCFILENAME);
+        if (!fs::fileExists(reference)) reference = cfgMasterFile(file._XCFILENAME);
+        break;
+    default: return false;
     }
     (void)_OXDATACHECK.GETDATATOCHECK(examined);
     if (_OXDATACHECK.IANZDBSTOCHECK() < 1) {
@@ -184,7 +181,8 @@ std::string OXCONFIGMAN::SAVEFILE(const std::string& path) {
 
 bool OXCONFIGMAN::replaceWithCopy(const std::string& source, const std::string& target) {
     if (fs::fileExists(target) && SAVEFILE(target).empty()) {
-        failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei bleibt unverändert:", "MBOX"), target);
+        failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei bleibt unverändert:", "MBOX"),
+                target);
         return false;
     }
     const auto bytes = fs::readFile(fs::resolvePath(source));
@@ -203,7 +201,8 @@ bool OXCONFIGMAN::SETINITOGLOBAL(OXCFGMANINIFILE& file) {
     if (!CHECKSTRUCTURE(file, KACTIONSETGLOBAL)) return showMessagesAndFail();
     // The project copy survives as its backup; without one it stays active.
     if (SAVEFILE(file.CFILE()).empty()) {
-        failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei bleibt unverändert:", "MBOX"), file.CFILE());
+        failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei bleibt unverändert:", "MBOX"),
+                file.CFILE());
         return false;
     }
     if (!common::DELETE_IF_EXIST(file.CFILE())) {
@@ -232,7 +231,8 @@ bool OXCONFIGMAN::COPYINIFROMPROJECT(const std::string& otherProjectFile) {
 
 bool OXCONFIGMAN::EDITINIFILE(OXCFGMANINIFILE& file) {
     if (SAVEFILE(file.CFILE()).empty()) {
-        failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei wird nicht geöffnet:", "MBOX"), file.CFILE());
+        failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei wird nicht geöffnet:", "MBOX"),
+                file.CFILE());
         return false;
     }
     // The desktop's opener gets the path as one argument, through no shell;

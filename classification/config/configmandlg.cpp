@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/controlhelpers.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "data/projnav.h"
@@ -15,9 +15,7 @@
 
 namespace tamo::classification {
 
-CONFIGMANWIN::CONFIGMANWIN(QWidget* owner) : _OXBASEDIALOG(owner, "CONFIGMANWIN") {
-    setClassName("CONFIGMANDIALOG");
-}
+CONFIGMANWIN::CONFIGMANWIN(QWidget* owner) : _OXBASEDIALOG(owner, "CONFIGMANWIN") { setClassName("CONFIGMANDIALOG"); }
 
 CONFIGMANDIALOG::CONFIGMANDIALOG(QWidget* owner) : CONFIGMANWIN(owner) {
     auto& list = adopt<app::OXLV>("LVINIFILES");
@@ -168,10 +166,11 @@ void CONFIGMANDIALOG::PBEDIT() {
     // editor is not opened.
     const std::string backup = engine.SAVEFILE(file->CFILE());
     if (backup.empty()) {
-        app::MBOX(app::handleOf(window()),
-                  app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei wird nicht geöffnet:", "MBOX") +
-                      "\n" + target,
-                  "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        app::MBOX(
+            app::handleOf(window()),
+            app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei wird nicht geöffnet:", "MBOX") +
+                "\n" + target,
+            "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         REFRESHDATA();
         return;
     }
@@ -199,7 +198,8 @@ CFGMANVERSIONEDIT::CFGMANVERSIONEDIT(QWidget* owner) : _OXBASEDIALOG(owner, "CFG
     setClassName("CFGMANVERSIONDIALOG");
 }
 
-CFGMANVERSIONDIALOG::CFGMANVERSIONDIALOG(QWidget* owner, OXCFGMANINIFILE& file) : CFGMANVERSIONEDIT(owner), file_(file) {
+CFGMANVERSIONDIALOG::CFGMANVERSIONDIALOG(QWidget* owner, OXCFGMANINIFILE& file)
+    : CFGMANVERSIONEDIT(owner), file_(file) {
     setErrorLine(control("ERRMSG"));
     if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
     control("ERRMSG")->setCaption("");
@@ -217,8 +217,9 @@ void CFGMANVERSIONDIALOG::DISPLAYDATA() {
 void CFGMANVERSIONDIALOG::PBOK() {
     // An empty note is written too: it clears the old one.
     if (!file_.PUTDATA("DESCRIPTION", "NOTE", common::trimSpaces(get<gui::Edit>("EVERSIONSINFO").text()))) {
-        app::MBOX(app::handleOf(window()), app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\n" + file_.CFILE(),
-                  "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        app::MBOX(app::handleOf(window()),
+                  app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\n" + file_.CFILE(), "Fehler",
+                  gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         return;
     }
     (void)ENDDIALOG(0);

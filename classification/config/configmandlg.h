@@ -13,7 +13,7 @@
 namespace tamo::app {
 class OXLV;
 class OXIMAGELIST;
-}
+}  // namespace tamo::app
 
 namespace tamo::classification {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "app/values/countedread.h"
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/countedread.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "platform/fs/fs.h"
@@ -26,7 +26,9 @@ std::string inieditorIndex(int i) { return std::to_string(i); }
 // up to the first section missing (with a message naming file and entry),
 // never further than the file can hold.
 int inieditorSections(app::OYINIFILE& md, std::string_view section, std::string_view key, const std::string& prefix) {
-    return app::COUNTEDENTRIES(md, section, key, [&prefix](int i) { return app::COUNTEDENTRY{prefix + inieditorIndex(i), ""}; });
+    return app::COUNTEDENTRIES(md, section, key, [&prefix](int i) {
+        return app::COUNTEDENTRY{prefix + inieditorIndex(i), ""};
+    });
 }
 
 // A key group's own number: the counter that ends its description section (S1_KG2 -> 2).
@@ -153,7 +155,8 @@ void OXINIEDITOR::GETINISECTIONS() {
         (void)group->GETMETADATA(*this);
         const int items = group->GETANZSECTIONGROUPS(*_XOINIFILE);
         for (int i = 1; i <= items; ++i) {
-            auto item = std::make_unique<OXINISECTION>(common::trimSpaces(group->_XCKEYPREFIX) + inieditorIndex(i), mdName);
+            auto item = std::make_unique<OXINISECTION>(common::trimSpaces(group->_XCKEYPREFIX) + inieditorIndex(i),
+                                                       mdName);
             item->SETID(BUILDID());
             item->SETTYPE(OXINISECTION::KSECTIONGROUPITEM);
             item->SETGROUPINDEX(i);
@@ -260,11 +263,10 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
                 var->_XIKEYPATTERN = group->_XIKEYPATTERN;
                 // Missing keys read as absent ones; the count never goes beyond the file's lines.
                 const int count = app::LINEBOUNDCOUNT(
-                    settings.CFILE(),
-                    settings.GETINTVALUE(section,
-                                         common::trimSpaces(group->_XCKEYPREFIX) + index +
-                                             common::trimSpaces(var->_XCNUMBERKEY),
-                                         0));
+                    settings.CFILE(), settings.GETINTVALUE(section,
+                                                           common::trimSpaces(group->_XCKEYPREFIX) + index +
+                                                               common::trimSpaces(var->_XCNUMBERKEY),
+                                                           0));
                 const std::string stem = md.GETSTRINGVALUE(v, "NAME");
                 for (int j = 1; j <= count; ++j) {
                     auto key = std::make_unique<OXINIKEY>(stem + inieditorIndex(j), section);
@@ -454,7 +456,8 @@ bool OXINIEDITOR::DELETEKEYGROUPITEMKEYS(const OXINISECTION& item) {
     for (int n = 1; n <= item.IHOWMANYNODES(); ++n) {
         const OXINISECTION& child = *item.GETNODEBYINDEX(n);
         if (child.ITYPE() == OXINISECTION::KKEYGROUP) {
-            for (int i = 1; i <= child.IHOWMANYNODES(); ++i) ok = DELETEKEYGROUPITEMKEYS(*child.GETNODEBYINDEX(i)) && ok;
+            for (int i = 1; i <= child.IHOWMANYNODES(); ++i)
+                ok = DELETEKEYGROUPITEMKEYS(*child.GETNODEBYINDEX(i)) && ok;
         } else if (child.ITYPE() == OXINISECTION::KVARKEYGROUP && child.IHOWMANYKEYS() > 0) {
             const std::string section = child.GETKEYBYINDEX(1)->CSECTION();
             ok = remove(section, common::trimSpaces(child._XCKEYPREFIX) + std::to_string(child.IGROUPINDEX()) +
@@ -553,8 +556,10 @@ bool OXINIEDITOR::MOVESECTIONGROUPITEMS(OXINISECTION& group, int first) {
         const bool moved = entries.empty() || profile::writeStrings(file, entries);
         const bool written = WRITESECTION(item);
         // The old section goes only once everything of it lies under the new name.
-        if (moved && written) ok = _XOINIFILE->DELETESECTION(oldSection) && ok;
-        else ok = false;
+        if (moved && written)
+            ok = _XOINIFILE->DELETESECTION(oldSection) && ok;
+        else
+            ok = false;
     }
     return ok;
 }

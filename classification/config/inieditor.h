@@ -15,7 +15,7 @@
 namespace tamo::gui {
 class Edit;
 class TreeView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::classification {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "platform/gui/messagebox.h"
@@ -131,8 +131,10 @@ bool TABEDITKEYVALUEDIALOG::SETSELECTED() {
     CLEARERRMSG();
     selected_ = _XOOWNER.tree().selectedItem();
     if (selected_.empty()) return false;
-    if (OXINIKEY* key = OXINIEDITOR::keyOf(_XOOWNER.tree(), selected_)) key_ = key;
-    else if (OXINISECTION* node = OXINIEDITOR::nodeOf(_XOOWNER.tree(), selected_)) node_ = node;
+    if (OXINIKEY* key = OXINIEDITOR::keyOf(_XOOWNER.tree(), selected_))
+        key_ = key;
+    else if (OXINISECTION* node = OXINIEDITOR::nodeOf(_XOOWNER.tree(), selected_))
+        node_ = node;
     return true;
 }
 
@@ -203,8 +205,10 @@ bool TABEDITKEYVALUEDIALOG::SAVEDATA() {
     OXINISECTION* group = OXINIEDITOR::nodeOf(tree, tree.parent(itemName));
     if (item && group) {
         std::optional<std::string> nameKey;
-        if (item->ITYPE() == OXINISECTION::KKEYGROUPITEM) nameKey = OXINIEDITOR::nameKeyOf(*group, key.IGROUPINDEX());
-        else if (item->ITYPE() == OXINISECTION::KSECTIONGROUPITEM) nameKey = common::trimSpaces(group->_XCNAMEKEY);
+        if (item->ITYPE() == OXINISECTION::KKEYGROUPITEM)
+            nameKey = OXINIEDITOR::nameKeyOf(*group, key.IGROUPINDEX());
+        else if (item->ITYPE() == OXINISECTION::KSECTIONGROUPITEM)
+            nameKey = common::trimSpaces(group->_XCNAMEKEY);
         if (nameKey && inieditSameName(*nameKey, key.CNAME())) {
             item->_XCDESCR = stored;
             (void)tree.setText(itemName, stored);
@@ -240,8 +244,10 @@ void TABEDITKEYVALUEDIALOG::PBDELETE() {
     if (!node_) return;
     gui::TreeView& tree = _XOOWNER.tree();
     const int type = node_->ITYPE();
-    if (type == OXINISECTION::KKEYGROUPITEM) (void)_XOINIEDITOR.DELETEKEYGROUPITEM(tree);
-    else if (type == OXINISECTION::KSECTIONGROUPITEM) (void)_XOINIEDITOR.DELETESECTIONGROUPITEM(tree);
+    if (type == OXINISECTION::KKEYGROUPITEM)
+        (void)_XOINIEDITOR.DELETEKEYGROUPITEM(tree);
+    else if (type == OXINISECTION::KSECTIONGROUPITEM)
+        (void)_XOINIEDITOR.DELETESECTIONGROUPITEM(tree);
     // The deleted item's node and keys may be gone; the selection names what is current.
     key_ = nullptr;
     node_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/countedread.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "classification/config/cfgmaninifile.h"
 #include "common/strings.h"
@@ -165,7 +165,8 @@ void OYINIFILECHECK::checkSystem(const OYOSYSTEM& system, const std::vector<std:
     const std::string systemOz = common::trimSpaces(system._XCOZ);
     std::vector<int> lengths;
     if (system._XOOZMASK)
-        for (int width : system._XOOZMASK->AOZMASKE().levels) lengths.push_back((lengths.empty() ? 0 : lengths.back()) + width);
+        for (int width : system._XOOZMASK->AOZMASKE().levels)
+            lengths.push_back((lengths.empty() ? 0 : lengths.back()) + width);
     // The list is in OZ order: the system's items stand together from the
     // first entry not below its OZ.
     auto at = std::lower_bound(ozs.begin(), ozs.end(), systemOz);

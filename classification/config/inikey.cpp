@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/values/inputcheck.h"
 #include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
 #include "classification/config/inisection.h"
@@ -113,8 +113,7 @@ bool OXINIKEY::CHECKINPUT(const std::optional<std::string>& value, const gui::Ed
     return CHECKINPUT(value, text, control && control->isVisible());
 }
 
-bool OXINIKEY::CHECKINPUT(const std::optional<std::string>& value, std::string_view controlText,
-                          bool controlVisible) {
+bool OXINIKEY::CHECKINPUT(const std::optional<std::string>& value, std::string_view controlText, bool controlVisible) {
     _XSIRC = 0;
     _XAERRORS.clear();
     if (!value && !controlVisible) return true;
@@ -136,8 +135,8 @@ bool OXINIKEY::CHECKINPUT(const std::optional<std::string>& value, std::string_v
     }
     if (type == "N" && iDecimals_ > 0) {
         if (!app::CHECK_REAL_INPUT(text, fMin_, fMax_, lAllowEmpty_, false))
-            return fail(app::_T("Ungültiger numerischer Wert (") + inikeyNumber(fMin_) + " ... " +
-                        inikeyNumber(fMax_) + ").");
+            return fail(app::_T("Ungültiger numerischer Wert (") + inikeyNumber(fMin_) + " ... " + inikeyNumber(fMax_) +
+                        ").");
         return true;
     }
     // Any other type is not checked.
@@ -146,12 +145,10 @@ bool OXINIKEY::CHECKINPUT(const std::optional<std::string>& value, std::string_v
 
 std::string OXINIKEY::GETMETADATASTRING() const {
     const std::string crlf = "\r\n";
-    return inikeyLabel(app::_T("Name", "DATATYPE")) + CNAME() + crlf +
-           inikeyLabel(app::_T("Typ")) + common::trimSpaces(cType_) + crlf +
-           inikeyLabel(app::_T("Länge")) + std::to_string(iLength_) + crlf +
-           inikeyLabel(app::_T("Dezimal")) + std::to_string(iDecimals_) + crlf +
-           inikeyLabel(app::_T("Min")) + inikeyNumber(fMin_) + crlf +
-           inikeyLabel(app::_T("Max")) + inikeyNumber(fMax_) + crlf +
+    return inikeyLabel(app::_T("Name", "DATATYPE")) + CNAME() + crlf + inikeyLabel(app::_T("Typ")) +
+           common::trimSpaces(cType_) + crlf + inikeyLabel(app::_T("Länge")) + std::to_string(iLength_) + crlf +
+           inikeyLabel(app::_T("Dezimal")) + std::to_string(iDecimals_) + crlf + inikeyLabel(app::_T("Min")) +
+           inikeyNumber(fMin_) + crlf + inikeyLabel(app::_T("Max")) + inikeyNumber(fMax_) + crlf +
            inikeyLabel(app::_T("Leer")) + (lAllowEmpty_ ? app::_T("ja") : app::_T("nein"));
 }
 

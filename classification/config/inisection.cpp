@@ -53,8 +53,10 @@ void OXINISECTION::COPYMETADATA(const OXINISECTION& group) {
 
 void OXINISECTION::BUILDKEYGROUPPREFIX(const OXINISECTION& owner, std::string_view prefix) {
     const std::string own = common::trimSpaces(prefix);
-    if (owner.iType_ == KSECTIONGROUP || owner.iType_ == KSECTIONGROUPITEM) _XCKEYPREFIX = own;
-    else _XCKEYPREFIX = common::trimSpaces(owner._XCKEYPREFIX) + own;
+    if (owner.iType_ == KSECTIONGROUP || owner.iType_ == KSECTIONGROUPITEM)
+        _XCKEYPREFIX = own;
+    else
+        _XCKEYPREFIX = common::trimSpaces(owner._XCKEYPREFIX) + own;
 }
 
 int OXINISECTION::GETANZSECTIONGROUPS(app::OYINIFILE& settings) const {

@@ -24,9 +24,7 @@ public:
     static constexpr int KVARKEYGROUP = 6;
 
     OXINISECTION() = default;
-    explicit OXINISECTION(std::string_view section, std::string_view metadataName = {}) {
-        INIT(section, metadataName);
-    }
+    explicit OXINISECTION(std::string_view section, std::string_view metadataName = {}) { INIT(section, metadataName); }
     void INIT(std::string_view section = {}, std::string_view metadataName = {});
 
     // Numbered nodes: key prefix + index text; others: the name base. For a

@@ -2,10 +2,10 @@
 
 #include <any>
 
-#include "app/values/appvalues.h"
-#include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/oyimagelist.h"
 
 namespace tamo::classification {

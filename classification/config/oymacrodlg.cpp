@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "classification/macroitem.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -132,8 +132,10 @@ void OYMACRODIALOG::PBTEST() {
     const std::string expression = BUILDMACRO();
     const auto evaluate = [&] {
         // "($D0)" alone is the item's own text: it is shown as it was.
-        if (common::trimSpaces(item_._XCMACRO) == "($D0)") item_._XCDESCR = oldDescr;
-        else if (tree_) (void)tree_->EVALUATEMACRO(item_);
+        if (common::trimSpaces(item_._XCMACRO) == "($D0)")
+            item_._XCDESCR = oldDescr;
+        else if (tree_)
+            (void)tree_->EVALUATEMACRO(item_);
     };
     item_._XCMACRO = expression;
     evaluate();
@@ -144,9 +146,8 @@ void OYMACRODIALOG::PBTEST() {
     const std::string whole = item_._XCMACRO;
     item_._XCMACRO = oldMacro;
     item_._XCDESCR = oldDescr;
-    app::MBOX(app::handleOf(window()),
-              expression + " -> \"" + first + "\"\r\n" + whole + " -> \"" + second + "\"", "Info",
-              gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+    app::MBOX(app::handleOf(window()), expression + " -> \"" + first + "\"\r\n" + whole + " -> \"" + second + "\"",
+              "Info", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
 }
 
 void OYMACRODIALOG::PBOK() {
@@ -164,7 +165,8 @@ void OYMACRODIALOG::DISPATCHLVS(const std::string& listViewName) {
 
 void OYMACRODIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     _OXBASEDIALOG::controlEvent(c, ev);
-    if (c.name() == "LVMACRO" && (ev == gui::Event::SelectionChanged || ev == gui::Event::MouseDown)) DISPATCHLVS("LVMACRO");
+    if (c.name() == "LVMACRO" && (ev == gui::Event::SelectionChanged || ev == gui::Event::MouseDown))
+        DISPATCHLVS("LVMACRO");
 }
 
 void installMacroAssistant() {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/laterdialog.h"
-#include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "classification/config/configman.h"
 #include "classification/config/configmandlg.h"
@@ -45,7 +45,8 @@ std::string cfgSystemsText(const std::vector<CfgSystem>& systems) {
     std::string text = "[OSYSTEMDEF]\r\nHowMany=" + std::to_string(systems.size()) + "\r\n";
     for (std::size_t i = 0; i < systems.size(); ++i) {
         const auto& s = systems[i];
-        text += "[OSYSTEM" + std::to_string(i + 1) + "]\r\nOZ=" + s.oz + "\r\nOZMask=" + s.mask + "\r\nDescr=" + s.descr + "\r\n";
+        text += "[OSYSTEM" + std::to_string(i + 1) + "]\r\nOZ=" + s.oz + "\r\nOZMask=" + s.mask +
+                "\r\nDescr=" + s.descr + "\r\n";
         for (std::size_t k = 0; k < s.fixedItems.size(); ++k)
             text += "DATAOZ" + std::to_string(k + 1) + "=" + s.fixedItems[k] + "\r\n";
     }
@@ -84,11 +85,11 @@ protected:
         version("4.3");
         tamo::app::clearViewerRequests();
         tamo::app::setTextViewerStep([](const std::string&) { return true; });
-        tamo::app::registerLaterDialog("KXFILTERLOGFILEDIALOG",
-                                       [this](tamo::app::WindowHandle, const std::vector<tamo::Value>& args) {
-                                           logCalls_.push_back({args.at(0).textOr(), args.at(1).logicalOr(true) ? "oem" : "ansi"});
-                                           return tamo::app::DialogOutcome{0, {}};
-                                       });
+        tamo::app::registerLaterDialog(
+            "KXFILTERLOGFILEDIALOG", [this](tamo::app::WindowHandle, const std::vector<tamo::Value>& args) {
+                logCalls_.push_back({args.at(0).textOr(), args.at(1).logicalOr(true) ? "oem" : "ansi"});
+                return tamo::app::DialogOutcome{0, {}};
+            });
     }
     void TearDown() override {
         tamo::app::unregisterLaterDialog("KXFILTERLOGFILEDIALOG");
@@ -99,8 +100,10 @@ protected:
         setup_.reset();
         tamo::app::setIniDirectory(oldIni_);
         tamo::app::setUserPrefDirectory(oldPrefs_);
-        if (oldTemp_) setenv("TEMP", oldTemp_->c_str(), 1);
-        else unsetenv("TEMP");
+        if (oldTemp_)
+            setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            unsetenv("TEMP");
         tamo::gui::test::reset();
         folder_.reset();
     }
@@ -110,9 +113,7 @@ protected:
     std::string other() const { return (dir_ / "projects" / "P2").string(); }
     std::string inMaster(const std::string& name) const { return master() + "/" + name; }
     std::string inProject(const std::string& name) const { return project() + "/" + name; }
-    void version(const std::string& v) const {
-        write(inProject("MVLT.INI"), "[Version]\r\nVersion=" + v + "\r\n");
-    }
+    void version(const std::string& v) const { write(inProject("MVLT.INI"), "[Version]\r\nVersion=" + v + "\r\n"); }
     static void write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -193,27 +194,93 @@ struct CfgPathCase {
 
 TEST_F(CfgManTest, ListedFilesResolveByVersionAndProjectCopy) {
     const std::vector<CfgPathCase> cases = {
-        {"4.3 release file", "4.3", "OXCM.INI", {"OXCM.INI", "OXCM.INI.R4.3"}, {}, "master", "OXCM.INI.R4.3",
+        {"4.3 release file",
+         "4.3",
+         "OXCM.INI",
+         {"OXCM.INI", "OXCM.INI.R4.3"},
+         {},
+         "master",
+         "OXCM.INI.R4.3",
          OXCONFIGMAN::KLOCATIONGLOBAL},
-        {"4.3 release file missing", "4.3", "OXCM.INI", {"OXCM.INI"}, {}, "master", "OXCM.INI.R4.3",
+        {"4.3 release file missing",
+         "4.3",
+         "OXCM.INI",
+         {"OXCM.INI"},
+         {},
+         "master",
+         "OXCM.INI.R4.3",
          OXCONFIGMAN::KLOCATIONNONE},
-        {"4.3 project copy", "4.3", "OXCM.INI", {"OXCM.INI.R4.3"}, {"OXCM.INI.R4.3"}, "project", "OXCM.INI.R4.3",
+        {"4.3 project copy",
+         "4.3",
+         "OXCM.INI",
+         {"OXCM.INI.R4.3"},
+         {"OXCM.INI.R4.3"},
+         "project",
+         "OXCM.INI.R4.3",
          OXCONFIGMAN::KLOCATIONPROJECT},
-        {"4.21 is not 4.2", "4.21", "OXV.INI", {"OXV.INI.R4.2", "OXV.INI.R4.21"}, {}, "master", "OXV.INI.R4.21",
+        {"4.21 is not 4.2",
+         "4.21",
+         "OXV.INI",
+         {"OXV.INI.R4.2", "OXV.INI.R4.21"},
+         {},
+         "master",
+         "OXV.INI.R4.21",
          OXCONFIGMAN::KLOCATIONGLOBAL},
-        {"4.5 release file", "4.5", "OXI.INI", {"OXI.INI", "OXI.INI.R4.5"}, {}, "master", "OXI.INI.R4.5",
+        {"4.5 release file",
+         "4.5",
+         "OXI.INI",
+         {"OXI.INI", "OXI.INI.R4.5"},
+         {},
+         "master",
+         "OXI.INI.R4.5",
          OXCONFIGMAN::KLOCATIONGLOBAL},
-        {"4.6 has no release", "4.6", "OXCM.INI", {"OXCM.INI", "OXCM.INI.R4.3"}, {}, "master", "OXCM.INI",
+        {"4.6 has no release",
+         "4.6",
+         "OXCM.INI",
+         {"OXCM.INI", "OXCM.INI.R4.3"},
+         {},
+         "master",
+         "OXCM.INI",
          OXCONFIGMAN::KLOCATIONGLOBAL},
-        {"OYOS.INI whatever the version", "4.3", "OYOS.INI", {"OYOS.INI"}, {}, "master", "OYOS.INI",
+        {"OYOS.INI whatever the version",
+         "4.3",
+         "OYOS.INI",
+         {"OYOS.INI"},
+         {},
+         "master",
+         "OYOS.INI",
          OXCONFIGMAN::KLOCATIONGLOBAL},
-        {"OYOS.INI project copy", "4.5", "OYOS.INI", {"OYOS.INI"}, {"OYOS.INI"}, "project", "OYOS.INI",
+        {"OYOS.INI project copy",
+         "4.5",
+         "OYOS.INI",
+         {"OYOS.INI"},
+         {"OYOS.INI"},
+         "project",
+         "OYOS.INI",
          OXCONFIGMAN::KLOCATIONPROJECT},
-        {"name containing OXI.INI: project copy", "4.3", "MYOXI.INI", {"MYOXI.INI"}, {"OXI.INI.R4.3"}, "project",
-         "OXI.INI.R4.3", OXCONFIGMAN::KLOCATIONPROJECT},
-        {"name containing OXI.INI: release file", "4.3", "MYOXI.INI", {"MYOXI.INI"}, {}, "master",
-         "MYOXI.INI.R4.3", OXCONFIGMAN::KLOCATIONNONE},
-        {"name outside the managed ones", "4.3", "OTHER.INI", {"OTHER.INI"}, {"OTHER.INI"}, "master", "OTHER.INI",
+        {"name containing OXI.INI: project copy",
+         "4.3",
+         "MYOXI.INI",
+         {"MYOXI.INI"},
+         {"OXI.INI.R4.3"},
+         "project",
+         "OXI.INI.R4.3",
+         OXCONFIGMAN::KLOCATIONPROJECT},
+        {"name containing OXI.INI: release file",
+         "4.3",
+         "MYOXI.INI",
+         {"MYOXI.INI"},
+         {},
+         "master",
+         "MYOXI.INI.R4.3",
+         OXCONFIGMAN::KLOCATIONNONE},
+        {"name outside the managed ones",
+         "4.3",
+         "OTHER.INI",
+         {"OTHER.INI"},
+         {"OTHER.INI"},
+         "master",
+         "OTHER.INI",
          OXCONFIGMAN::KLOCATIONGLOBAL},
     };
     for (const auto& c : cases) {
@@ -385,18 +452,36 @@ TEST_F(CfgManTest, StoredItemsMustFitTheMask) {
     const CfgSystem room{"001", "112233", "Raum", {}};
     const std::vector<CfgCheckCase> cases = {
         {"levels 1 2 3 2 1 2", {room}, "0", {"00101", "0010101", "001010101", "0010102", "00102", "0010201"}, {}},
-        {"level skipped", {room}, "0", {"00101", "001010101"},
+        {"level skipped",
+         {room},
+         "0",
+         {"00101", "001010101"},
          {"Fehler Ordnungssystem Raum (OZ-ID 001): Struktur nicht korrekt"}},
-        {"no top-level item", {room}, "0", {"0010101", "0010102", "00102"},
+        {"no top-level item",
+         {room},
+         "0",
+         {"0010101", "0010102", "00102"},
          {"Fehler Ordnungssystem Raum (OZ-ID 001): Root Element fehlt"}},
-        {"OZ length of no level", {room}, "0", {"00101", "001010"},
+        {"OZ length of no level",
+         {room},
+         "0",
+         {"00101", "001010"},
          {"Fehler Ordnungssystem Raum (OZ-ID 001): Struktur nicht korrekt"}},
         {"empty table, fixed items not counted", {{"001", "112233", "Raum", {"0101"}}}, "0", {}, {}},
-        {"fixed items count with records", {{"001", "112233", "Raum", {"0101"}}, {"002", "11", "Zone", {}}}, "0",
-         {"00201"}, {"Fehler Ordnungssystem Raum (OZ-ID 001): Root Element fehlt"}},
-        {"table for system 2 only", {{"001", "1122", "Raum", {}}, {"002", "1122", "Zone", {}}}, "2",
-         {"0010101", "0020101"}, {"Fehler Ordnungssystem Zone (OZ-ID 002): Root Element fehlt"}},
-        {"mask without levels", {{"001", "", "Leer", {}}}, "0", {"00101"},
+        {"fixed items count with records",
+         {{"001", "112233", "Raum", {"0101"}}, {"002", "11", "Zone", {}}},
+         "0",
+         {"00201"},
+         {"Fehler Ordnungssystem Raum (OZ-ID 001): Root Element fehlt"}},
+        {"table for system 2 only",
+         {{"001", "1122", "Raum", {}}, {"002", "1122", "Zone", {}}},
+         "2",
+         {"0010101", "0020101"},
+         {"Fehler Ordnungssystem Zone (OZ-ID 002): Root Element fehlt"}},
+        {"mask without levels",
+         {{"001", "", "Leer", {}}},
+         "0",
+         {"00101"},
          {"Fehler Ordnungssystem Leer (OZ-ID 001): Root Element fehlt"}},
         {"system number naming no system", {room}, "7", {"0010101"}, {}},
     };
@@ -426,8 +511,9 @@ TEST_F(CfgManTest, StoredItemsMustFitTheMask) {
 TEST_F(CfgManTest, ComparisonFindsMissingSystemsAndOtherMasks) {
     listFile({{"OYOS.INI", "Anlagen", {"0;ITEMS.DBF;1"}}});
     write(inMaster("OYOS.INI"), cfgSystemsText({{"001", "1122", "Raum", {}}}));
-    write(inProject("OYOS.INI"), cfgSystemsText({{"001", "112233", "Raum", {}}, {"002", "11", "Zone", {}},
-                                                 {"003", "11", "Nur Referenz", {}}}));
+    write(
+        inProject("OYOS.INI"),
+        cfgSystemsText({{"001", "112233", "Raum", {}}, {"002", "11", "Zone", {}}, {"003", "11", "Nur Referenz", {}}}));
     table(inProject("ITEMS.DBF"), {"00101", "00201"});
     OXCONFIGMAN engine(0);
     ASSERT_TRUE(engine.GETINIFILEDATA());
@@ -444,7 +530,9 @@ TEST_F(CfgManTest, ComparisonFindsMissingSystemsAndOtherMasks) {
     EXPECT_EQ(logCalls_[0], (std::pair<std::string, std::string>{inProject("CFGMAN.ERR"), "ansi"}));
     // The error log: its head, an empty line, each message followed by an empty line.
     EXPECT_EQ(read(inProject("CFGMAN.ERR")),
-              "Beim \xDC" "berpr\xFC" "fen der Datenstrukturen sind Fehler aufgetreten:\r\n\r\n"
+              "Beim \xDC"
+              "berpr\xFC"
+              "fen der Datenstrukturen sind Fehler aufgetreten:\r\n\r\n"
               "Subsystem: Anlagen\r\n\r\nFehler beim Vergleich der Ordnungssysteme der INI-Dateien\r\n\r\n"
               "Fehler Ordnungssystem Raum (OZ-ID 001): OZ-Maske ungleich\r\n\r\n"
               "Fehler Ordnungssystem Zone (OZ-ID 002) nicht vorhanden\r\n\r\n");
@@ -470,7 +558,8 @@ TEST_F(CfgManTest, LockedCheckTableEndsTheCheck) {
     table(inProject("ITEMS.DBF"), {"00101"});
     const std::string path = inProject("ITEMS.DBF");
     static tamo::dbf::Table held;
-    tamo::testsupport::HoldingChild holder([&path] { return held.open(path, tamo::dbf::Share::Exclusive) ? 'y' : 'n'; });
+    tamo::testsupport::HoldingChild holder(
+        [&path] { return held.open(path, tamo::dbf::Share::Exclusive) ? 'y' : 'n'; });
     ASSERT_EQ(holder.answer(), 'y');
     // The table's index is missing: the open waits for the holder to build
     // it, which it never does; a moment of that wait is enough here.
@@ -514,7 +603,8 @@ class CfgManDialogTest : public CfgManTest {
 protected:
     static std::map<std::string, bool> enabled(tamo::classification::CONFIGMANDIALOG& d) {
         std::map<std::string, bool> out;
-        for (const char* n : {"PBCANCEL", "PBGLOBAL", "PBPROJEKT", "PBCOPY", "PBCHECK", "PBREFRESH", "PBVERSION", "PBEDIT"})
+        for (const char* n :
+             {"PBCANCEL", "PBGLOBAL", "PBPROJEKT", "PBCOPY", "PBCHECK", "PBREFRESH", "PBVERSION", "PBEDIT"})
             out[n] = d.control(n)->isEnabled();
         return out;
     }
@@ -532,7 +622,8 @@ protected:
     void threeFiles() {
         listFile({{"OYOS.INI", "Anlagen", {"0;ITEMS.DBF;1"}}, {"OXCM.INI", "Kabel"}, {"OXV.INI", "Verteiler"}});
         write(inMaster("OYOS.INI"), cfgSystemsText({{"001", "1122", "Raum", {}}}));
-        write(inProject("OYOS.INI"), cfgSystemsText({{"001", "1122", "Raum", {}}}) + "[DESCRIPTION]\r\nNOTE=Stand 3\r\n");
+        write(inProject("OYOS.INI"),
+              cfgSystemsText({{"001", "1122", "Raum", {}}}) + "[DESCRIPTION]\r\nNOTE=Stand 3\r\n");
         write(inMaster("OXCM.INI.R4.3"), "[DESCRIPTION]\r\nNOTE=Kabel 1\r\n");
         table(inProject("ITEMS.DBF"), {"00101", "001010101"});
     }
@@ -544,21 +635,40 @@ TEST_F(CfgManDialogTest, OpensOnTheFirstRowAndEnablesByLocation) {
     EXPECT_EQ(d.lv().CURRENTITEMNO(), 1);
     EXPECT_EQ(column(d, "COL_INIFILE_SUBSYS"), (std::vector<std::string>{"Anlagen", "Kabel", "Verteiler"}));
     EXPECT_EQ(column(d, "COL_INIFILE_NAME"), (std::vector<std::string>{"OYOS.INI", "OXCM.INI.R4.3", "OXV.INI.R4.3"}));
-    EXPECT_EQ(column(d, "COL_INIFILE_DESCR"), (std::vector<std::string>{"Stand 3", "Kabel 1", "Datei nicht vorhanden."}));
+    EXPECT_EQ(column(d, "COL_INIFILE_DESCR"),
+              (std::vector<std::string>{"Stand 3", "Kabel 1", "Datei nicht vorhanden."}));
     EXPECT_EQ(column(d, "COL_INIFILE_STATUS"), (std::vector<std::string>{"Projekt", "Global", "Fehlt"}));
     EXPECT_EQ(column(d, "COL_INIFILE_CHECKSTATUS"), (std::vector<std::string>{"-", "-", "-"}));
     shot(d, "CONFIGMANDIALOG.png");
     using E = std::map<std::string, bool>;
-    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true}, {"PBGLOBAL", true}, {"PBPROJEKT", false}, {"PBCOPY", true},
-                             {"PBCHECK", true}, {"PBREFRESH", true}, {"PBVERSION", true}, {"PBEDIT", true}}));
+    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true},
+                             {"PBGLOBAL", true},
+                             {"PBPROJEKT", false},
+                             {"PBCOPY", true},
+                             {"PBCHECK", true},
+                             {"PBREFRESH", true},
+                             {"PBVERSION", true},
+                             {"PBEDIT", true}}));
     d.lv().CURRENTITEMNO(2);
     d.DISPATCHLVS("LVINIFILES");
-    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true}, {"PBGLOBAL", false}, {"PBPROJEKT", true}, {"PBCOPY", true},
-                             {"PBCHECK", true}, {"PBREFRESH", true}, {"PBVERSION", true}, {"PBEDIT", true}}));
+    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true},
+                             {"PBGLOBAL", false},
+                             {"PBPROJEKT", true},
+                             {"PBCOPY", true},
+                             {"PBCHECK", true},
+                             {"PBREFRESH", true},
+                             {"PBVERSION", true},
+                             {"PBEDIT", true}}));
     d.lv().CURRENTITEMNO(3);
     d.DISPATCHLVS("LVINIFILES");
-    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true}, {"PBGLOBAL", false}, {"PBPROJEKT", false}, {"PBCOPY", false},
-                             {"PBCHECK", false}, {"PBREFRESH", true}, {"PBVERSION", false}, {"PBEDIT", false}}));
+    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true},
+                             {"PBGLOBAL", false},
+                             {"PBPROJEKT", false},
+                             {"PBCOPY", false},
+                             {"PBCHECK", false},
+                             {"PBREFRESH", true},
+                             {"PBVERSION", false},
+                             {"PBEDIT", false}}));
 }
 
 TEST_F(CfgManDialogTest, EmptyListEnablesOnlyCloseAndRefresh) {
@@ -567,8 +677,14 @@ TEST_F(CfgManDialogTest, EmptyListEnablesOnlyCloseAndRefresh) {
     EXPECT_EQ(d.lv().itemCount(), 0);
     EXPECT_EQ(d.lv().CURRENTITEMNO(), 0);
     using E = std::map<std::string, bool>;
-    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true}, {"PBGLOBAL", false}, {"PBPROJEKT", false}, {"PBCOPY", false},
-                             {"PBCHECK", false}, {"PBREFRESH", true}, {"PBVERSION", false}, {"PBEDIT", false}}));
+    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true},
+                             {"PBGLOBAL", false},
+                             {"PBPROJEKT", false},
+                             {"PBCOPY", false},
+                             {"PBCHECK", false},
+                             {"PBREFRESH", true},
+                             {"PBVERSION", false},
+                             {"PBEDIT", false}}));
 }
 
 TEST_F(CfgManDialogTest, CheckExaminesEveryPresentFile) {
@@ -616,11 +732,12 @@ TEST_F(CfgManDialogTest, EditorThatDidNotRunRestoresTheFile) {
     write(inMaster("OYOS.INI.MTD"), "");
     tamo::classification::CONFIGMANDIALOG d(nullptr);
     std::vector<std::string> editorArgs;
-    tamo::app::registerLaterDialog("INIEDITORDIALOG", [&](tamo::app::WindowHandle, const std::vector<tamo::Value>& args) {
-        editorArgs = {args.at(1).textOr(), args.at(2).textOr()};
-        write(inProject("OYOS.INI"), "changed");
-        return tamo::app::DialogOutcome{2, {}};
-    });
+    tamo::app::registerLaterDialog("INIEDITORDIALOG",
+                                   [&](tamo::app::WindowHandle, const std::vector<tamo::Value>& args) {
+                                       editorArgs = {args.at(1).textOr(), args.at(2).textOr()};
+                                       write(inProject("OYOS.INI"), "changed");
+                                       return tamo::app::DialogOutcome{2, {}};
+                                   });
     const std::string before = read(inProject("OYOS.INI"));
     d.PBEDIT();
     EXPECT_EQ(editorArgs, (std::vector<std::string>{inProject("OYOS.INI"), "OYOS.INI"}));
@@ -647,7 +764,8 @@ TEST_F(CfgManDialogTest, VersionDialogWritesOnOkOnly) {
         dlg.get<tamo::gui::Button>("PBOK").press();
     });
     d.PBVERSION();
-    EXPECT_EQ(tamo::gui::test::shownDialogs(), (std::vector<std::string>{"CFGMANVERSIONDIALOG", "CFGMANVERSIONDIALOG"}));
+    EXPECT_EQ(tamo::gui::test::shownDialogs(),
+              (std::vector<std::string>{"CFGMANVERSIONDIALOG", "CFGMANVERSIONDIALOG"}));
     EXPECT_EQ(column(d, "COL_INIFILE_DESCR")[0], "");
     EXPECT_NE(read(inProject("OYOS.INI")).find("NOTE="), std::string::npos);
 }
@@ -679,8 +797,14 @@ TEST_F(CfgManDialogTest, WithoutProjectOnlyCheckAndEditWork) {
     tamo::classification::CONFIGMANDIALOG d(nullptr);
     EXPECT_EQ(column(d, "COL_INIFILE_NAME"), (std::vector<std::string>{"OYOS.INI"}));
     using E = std::map<std::string, bool>;
-    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true}, {"PBGLOBAL", false}, {"PBPROJEKT", false}, {"PBCOPY", false},
-                             {"PBCHECK", true}, {"PBREFRESH", true}, {"PBVERSION", true}, {"PBEDIT", true}}));
+    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true},
+                             {"PBGLOBAL", false},
+                             {"PBPROJEKT", false},
+                             {"PBCOPY", false},
+                             {"PBCHECK", true},
+                             {"PBREFRESH", true},
+                             {"PBVERSION", true},
+                             {"PBEDIT", true}}));
     d.PBCHECK();
     EXPECT_EQ(column(d, "COL_INIFILE_CHECKSTATUS"), (std::vector<std::string>{"OK"}));
 }

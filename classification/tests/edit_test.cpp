@@ -326,9 +326,9 @@ TEST_F(TableEditTest, ZoneLevelsBelowAStorey) {
     ASSERT_TRUE(t.UPDATEZONELEVELS("0103"));
     EXPECT_EQ(tableOzs(), written);
 
-    EXPECT_FALSE(t.UPDATEZONELEVELS("01"));     // not a storey
+    EXPECT_FALSE(t.UPDATEZONELEVELS("01"));  // not a storey
     EXPECT_FALSE(t.UPDATEZONELEVELS("010201"));
-    EXPECT_FALSE(t.UPDATEZONELEVELS("0199"));   // not in the tree
+    EXPECT_FALSE(t.UPDATEZONELEVELS("0199"));  // not in the tree
 }
 
 // A tree loaded from 01.02 down: inserts outside that scope are refused, as a
@@ -358,8 +358,8 @@ TEST_F(TableEditTest, PartialTreeRefusesOzsOutsideItsScope) {
     EXPECT_EQ(t.INSERTLITERAL("0102", "Bad", 3), "010210");
 
     ASSERT_TRUE(t.SAVE2DB());
-    EXPECT_EQ(tableOzs(), (Ozs{"00101", "0010101", "0010102", "001010201", "001010207", "001010209",
-                               "001010210", "0010103", "00102"}));
+    EXPECT_EQ(tableOzs(), (Ozs{"00101", "0010101", "0010102", "001010201", "001010207", "001010209", "001010210",
+                               "0010103", "00102"}));
 }
 
 TEST_F(TableEditTest, LevelOneTreeRefusesDeeperItems) {

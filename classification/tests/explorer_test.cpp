@@ -7,11 +7,11 @@
 #include <functional>
 #include <map>
 
-#include "app/values/appvalues.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "class_fixture.h"
+#include "app/values/appvalues.h"
 #include "cadlink/tamocadcom.h"
+#include "class_fixture.h"
 #include "classification/classlinks.h"
 #include "classification/obdefmacro.h"
 #include "classification/obitemdialogs.h"
@@ -119,9 +119,9 @@ protected:
     cl::OYOSYSTEMPTR building_, boards_, cables_;
 };
 
-const std::vector<It> kHouse = {{"01", "Haus 1"},     {"0101", "EG", "M1"}, {"010101", "Raum 1"},
-                                {"0102", "OG"},       {"0103", "DG"},       {"0107", "Keller", "KM"},
-                                {"02", "Haus 2"},     {"0201", "EG 2"},     {"03", "Haus 3"}};
+const std::vector<It> kHouse = {{"01", "Haus 1"}, {"0101", "EG", "M1"}, {"010101", "Raum 1"},
+                                {"0102", "OG"},   {"0103", "DG"},       {"0107", "Keller", "KM"},
+                                {"02", "Haus 2"}, {"0201", "EG 2"},     {"03", "Haus 3"}};
 
 // ---- enabling ---------------------------------------------------------------------------------------
 
@@ -142,11 +142,11 @@ TEST_F(ExplorerTest, TreeButtonsFollowTheSelectedEntry) {
         bool neu, add, edit, del, copy, exp;
     };
     const std::vector<Case> cases = {
-        {"0", true, false, false, false, false, false},           // root
-        {"010101", false, true, true, true, true, true},          // deepest level
-        {"0101", true, true, true, true, true, true},             // middle level
-        {"02", true, false, false, false, false, false},          // read-only, no rights
-        {"03", true, false, true, false, true, true},             // read-only with edit and copy rights
+        {"0", true, false, false, false, false, false},   // root
+        {"010101", false, true, true, true, true, true},  // deepest level
+        {"0101", true, true, true, true, true, true},     // middle level
+        {"02", true, false, false, false, false, false},  // read-only, no rights
+        {"03", true, false, true, false, true, true},     // read-only with edit and copy rights
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -197,8 +197,10 @@ TEST_F(ExplorerTest, ExcelIsHiddenWhileACadDialogIsInProgress) {
     }
     tamo::app::setAppObject(nullptr);
     cad.reset();
-    if (oldTemp) ::setenv("TEMP", keptTemp.c_str(), 1);
-    else ::unsetenv("TEMP");
+    if (oldTemp)
+        ::setenv("TEMP", keptTemp.c_str(), 1);
+    else
+        ::unsetenv("TEMP");
 }
 
 TEST_F(ExplorerTest, EmptyTreeShowsOnlyTheRoot) {
@@ -282,10 +284,10 @@ protected:
 };
 
 TEST_F(ExplorerTest, RegisteredClassIsBuiltAndItsResultInserted) {
-    tamo::objects::registerItemEditor("COUNTINGEDITOR", [](tamo::objects::ITEMEXPLORER& o, bool cad, OYOBPTR item,
-                                                           bool same) {
-        return std::unique_ptr<tamo::objects::ITEMEDITOR>(std::make_unique<CountingEditor>(o, cad, item, same));
-    });
+    tamo::objects::registerItemEditor(
+        "COUNTINGEDITOR", [](tamo::objects::ITEMEXPLORER& o, bool cad, OYOBPTR item, bool same) {
+            return std::unique_ptr<tamo::objects::ITEMEDITOR>(std::make_unique<CountingEditor>(o, cad, item, same));
+        });
     auto t = tree(building_, kHouse);
     cl::OSYSTEMDIALOG ex(nullptr, *t);
     ex.REGISTERDIALOGBYCLASS(31, "COUNTINGEDITOR", true);
@@ -633,8 +635,8 @@ TEST_F(ExplorerTest, PlusAndMinusMoveRunsWhenTheNextNumberIsFree) {
 }
 
 TEST_F(ExplorerTest, ConsecutiveNumbersMoveSubTrees) {
-    auto t = tree(building_, {{"01", "H"}, {"0103", "C"}, {"010301", "c1"}, {"0107", "G"}, {"010701", "g1"},
-                              {"0109", "I"}});
+    auto t = tree(building_,
+                  {{"01", "H"}, {"0103", "C"}, {"010301", "c1"}, {"0107", "G"}, {"010701", "g1"}, {"0109", "I"}});
     cl::OSYSTEMDIALOG ex(nullptr, *t);
     selectRows(ex, {1, 2, 3});
     EXPECT_TRUE(ex.PBOBSORT());
@@ -875,7 +877,7 @@ TEST_F(ExplorerTest, PasteDialogChecksTheTarget) {
         // A tree showing only the part below 01 (its active filter): a free
         // OZ on the same level outside it is refused.
         auto part = std::make_unique<OYOBS>("", building_);
-        part->_XALOADTREES = {"01"};   // as a tree loaded with that tree alone holds it
+        part->_XALOADTREES = {"01"};  // as a tree loaded with that tree alone holds it
         part->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, "00101", "A"));
         part->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, "0010102", "B"));
         cl::OSYSTEMDIALOG filtered(nullptr, *part);

@@ -3,17 +3,17 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "app/values/appvalues.h"
-#include "common/resources.h"
-#include "app/values/oysetup.h"
-#include "classification/classlinks.h"
-#include "objects/oxiobject.h"
-#include "objects/uda.h"
-#include "classification/obsviews.h"
-#include "platform/gui/controls.h"
-#include "platform/gui/render.h"
 #include <QDialog>
 #include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "classification/classlinks.h"
+#include "classification/obsviews.h"
+#include "common/resources.h"
+#include "objects/oxiobject.h"
+#include "objects/uda.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/render.h"
 #include "views_fixture.h"
 
 namespace tamo::classification {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 #include <filesystem>
-#include <any>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,8 +183,9 @@ TEST_F(IniEditorModelTest, InputCheckFollowsTheDescription) {
 }
 
 TEST_F(IniEditorModelTest, DescriptionTextHasSevenPaddedLines) {
-    const auto md = metadata("[S1_K1]\r\nNAME=WIDTH\r\nTYPE= N \r\nLEN=6\r\nDEC=2\r\nMIN=-1.5\r\nMAX=99\r\nALLOWEMPTY=1\r\n"
-                             "[S1_K2]\r\nNAME=TEXT\r\nTYPE=C\r\n");
+    const auto md = metadata(
+        "[S1_K1]\r\nNAME=WIDTH\r\nTYPE= N \r\nLEN=6\r\nDEC=2\r\nMIN=-1.5\r\nMAX=99\r\nALLOWEMPTY=1\r\n"
+        "[S1_K2]\r\nNAME=TEXT\r\nTYPE=C\r\n");
     OXINIKEY width("WIDTH", "MAIN");
     width.GETMETADATA("S1_K1", md);
     EXPECT_EQ(width.GETMETADATASTRING(),
@@ -213,7 +214,8 @@ protected:
         const char* temp = std::getenv("TEMP");
         oldTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
         setenv("TEMP", dir_.c_str(), 1);
-        write((dir_ / "MVLT_STARTUP.INI").string(), "[DE_DIRECTORY_LOCAL]\r\nDATA=" + (dir_ / "data").string() + "\r\n");
+        write((dir_ / "MVLT_STARTUP.INI").string(),
+              "[DE_DIRECTORY_LOCAL]\r\nDATA=" + (dir_ / "data").string() + "\r\n");
         oldIni_ = tamo::app::iniDirectory();
         tamo::app::setIniDirectory((dir_ / "ini").string());
         write((dir_ / "ini" / "MVLT.INI").string(), "");
@@ -227,8 +229,10 @@ protected:
         tamo::app::setAppObject(nullptr);
         setup_.reset();
         tamo::app::setIniDirectory(oldIni_);
-        if (oldTemp_) setenv("TEMP", oldTemp_->c_str(), 1);
-        else unsetenv("TEMP");
+        if (oldTemp_)
+            setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            unsetenv("TEMP");
         folder_.reset();
     }
 
@@ -370,7 +374,6 @@ TEST_F(IniEditorLoadTest, MetadataWithoutHeaderGivesAnEmptyTree) {
     EXPECT_TRUE(inieditorDump(editor).empty());
 }
 
-
 TEST_F(IniEditorLoadTest, MissingMetadataFileIsReported) {
     const std::string before = kIniEditorSettings;
     OXINIEDITOR editor(settings(before, std::nullopt));
@@ -383,10 +386,11 @@ TEST_F(IniEditorLoadTest, MissingMetadataFileIsReported) {
 }
 
 TEST_F(IniEditorLoadTest, UnknownKeyPatternGivesAGroupWithoutItems) {
-    OXINIEDITOR editor(settings("[MAIN]\r\nL1NAME=x\r\n",
-                                std::string("[SECTIONS]\r\nSECTIONS=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeyGroups=1\r\n"
-                                            "[S1_KG1]\r\nDescr=Odd\r\nPrefix=L\r\nKeypattern=3\r\nKeys=1\r\n"
-                                            "[S1_KG1_K1]\r\nNAME=NAME\r\nDEFAULT=d\r\n")));
+    OXINIEDITOR editor(
+        settings("[MAIN]\r\nL1NAME=x\r\n",
+                 std::string("[SECTIONS]\r\nSECTIONS=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeyGroups=1\r\n"
+                             "[S1_KG1]\r\nDescr=Odd\r\nPrefix=L\r\nKeypattern=3\r\nKeys=1\r\n"
+                             "[S1_KG1_K1]\r\nNAME=NAME\r\nDEFAULT=d\r\n")));
     EXPECT_EQ(inieditorDump(editor), (std::vector<std::string>{"1:Main", "  2:Odd"}));
     EXPECT_EQ(read(settingsPath()), "[MAIN]\r\nL1NAME=x\r\n");
 }
@@ -430,7 +434,8 @@ TEST_F(IniEditorLoadTest, SectionModelNamesCountsAndCopies) {
 
 // The tree view's items below a parent as indented lines: a node's text, a
 // key's name in the settings file; every item's name must be its object's ID.
-void inieditorTree(const tamo::gui::TreeView& tree, const std::string& parent, int depth, std::vector<std::string>& out) {
+void inieditorTree(const tamo::gui::TreeView& tree, const std::string& parent, int depth,
+                   std::vector<std::string>& out) {
     for (const auto& name : tree.children(parent)) {
         const auto item = tree.item(name);
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -466,10 +471,11 @@ TEST_F(IniEditorLoadTest, TreeViewShowsNodesAndVisibleKeys) {
     inieditorTree(tree, "", 0, shown);
     // Hidden keys (LWIDTH1, LWIDTH2) are left out; section group items sit under their group.
     const std::vector<std::string> expected = {
-        "Main", "  TITLE", "  UNITS", "  Lines", "    First", "      LNAME1", "      Points", "        LP11",
-        "        LP21", "    Second", "      LNAME2", "      Points", "  Boxes", "    BOX", "      B1NAME",
-        "      BOXWIDTH", "      Parts", "        part", "          B1P1PN", "Second", "  NOTE", "Projects", "  Alpha",
-        "    Title", "  2",
+        "Main",           "  TITLE",      "  UNITS",      "  Lines",          "    First",
+        "      LNAME1",   "      Points", "        LP11", "        LP21",     "    Second",
+        "      LNAME2",   "      Points", "  Boxes",      "    BOX",          "      B1NAME",
+        "      BOXWIDTH", "      Parts",  "        part", "          B1P1PN", "Second",
+        "  NOTE",         "Projects",     "  Alpha",      "    Title",        "  2",
     };
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(tree.widget()->updatesEnabled());
@@ -529,9 +535,10 @@ const char* const kIniEditLinesMtd =
     "[S1_KG1_VK1]\r\nDescr=Points\r\nNAME=P\r\nNumberKey=NP\r\n";
 
 TEST_F(IniEditorEditTest, CopyingAKeyGroupItemNumbersAndNamesTheCopy) {
-    open("[MAIN]\r\nLCOUNT=3\r\nL1NAME=Main\r\nL1WIDTH=7\r\nL1NP=1\r\nL1P1=x\r\n"
-         "L2NAME=Side\r\nL2WIDTH=8\r\nL3NAME=Top\r\nL3WIDTH=9\r\n",
-         kIniEditLinesMtd);
+    open(
+        "[MAIN]\r\nLCOUNT=3\r\nL1NAME=Main\r\nL1WIDTH=7\r\nL1NP=1\r\nL1P1=x\r\n"
+        "L2NAME=Side\r\nL2WIDTH=8\r\nL3NAME=Top\r\nL3WIDTH=9\r\n",
+        kIniEditLinesMtd);
     auto& main = *editor_->sections().front();
     auto& lines = *main.GETNODEBYINDEX(1);
     auto* first = lines.GETNODEBYINDEX(1);
@@ -580,9 +587,10 @@ TEST_F(IniEditorEditTest, CopyingWithoutCountKeyWritesNoCount) {
 }
 
 TEST_F(IniEditorEditTest, DeletingAKeyGroupItemRenumbersTheLaterItems) {
-    open("[MAIN]\r\nLCOUNT=4\r\nL1NAME=a\r\nL1WIDTH=1\r\nL2NAME=b\r\nL2WIDTH=2\r\nL2NP=1\r\nL2P1=p2\r\n"
-         "L3NAME=c\r\nL3WIDTH=3\r\nL3NP=1\r\nL3P1=p3\r\nL4NAME=d\r\nL4WIDTH=4\r\n",
-         kIniEditLinesMtd);
+    open(
+        "[MAIN]\r\nLCOUNT=4\r\nL1NAME=a\r\nL1WIDTH=1\r\nL2NAME=b\r\nL2WIDTH=2\r\nL2NP=1\r\nL2P1=p2\r\n"
+        "L3NAME=c\r\nL3WIDTH=3\r\nL3NP=1\r\nL3P1=p3\r\nL4NAME=d\r\nL4WIDTH=4\r\n",
+        kIniEditLinesMtd);
     auto& main = *editor_->sections().front();
     auto& lines = *main.GETNODEBYINDEX(1);
     select(*lines.GETNODEBYINDEX(2));
@@ -590,9 +598,9 @@ TEST_F(IniEditorEditTest, DeletingAKeyGroupItemRenumbersTheLaterItems) {
     EXPECT_EQ(value("MAIN", "LCOUNT"), "3");
     EXPECT_EQ(main.GETKEYBYINDEX(1)->CVALUE(), "3");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"L1NAME", "a"}, {"L1WIDTH", "1"}, {"L2NAME", "c"},  {"L2WIDTH", "3"},  {"L2NP", "1"},
-        {"L2P1", "p3"},  {"L3NAME", "d"},  {"L3WIDTH", "4"}, {"L4NAME", "<none>"}, {"L4WIDTH", "<none>"},
-        {"L3P1", "<none>"}, {"L4NP", "<none>"},
+        {"L1NAME", "a"},      {"L1WIDTH", "1"},      {"L2NAME", "c"},    {"L2WIDTH", "3"},
+        {"L2NP", "1"},        {"L2P1", "p3"},        {"L3NAME", "d"},    {"L3WIDTH", "4"},
+        {"L4NAME", "<none>"}, {"L4WIDTH", "<none>"}, {"L3P1", "<none>"}, {"L4NP", "<none>"},
     };
     for (const auto& [key, v] : expected) EXPECT_EQ(value("MAIN", key), v) << key;
     // The model and the tree follow: items 1 ... 3 without gaps.
@@ -638,16 +646,19 @@ TEST_F(IniEditorEditTest, TheLastItemGoesOnlyWithAllowEmpty) {
         const std::string flag = c.allowEmpty ? "AllowEmpty=1\r\n" : "";
         const std::string mtd =
             "[SECTIONS]\r\nSECTIONS=1\r\nSectionGroups=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeyGroups=1\r\n"
-            "[S1_KG1]\r\nDescr=Lines\r\nPrefix=L\r\nNameKey=NAME\r\nNumberKey=LCOUNT\r\nKeys=1\r\n" + flag +
+            "[S1_KG1]\r\nDescr=Lines\r\nPrefix=L\r\nNameKey=NAME\r\nNumberKey=LCOUNT\r\nKeys=1\r\n" +
+            flag +
             "[S1_KG1_K1]\r\nNAME=NAME\r\n"
             "[SG1]\r\nDescr=Projects\r\nPrefix=PRJ\r\nNameKey=Title\r\nNumberSection=PROJECTS\r\nNumberKey=N\r\nKeys=1\r\n" +
             flag + "[SG1_K1]\r\nNAME=Title\r\n";
         const std::string before = "[MAIN]\r\nLCOUNT=1\r\nL1NAME=a\r\n[PROJECTS]\r\nN=1\r\n[PRJ1]\r\nTitle=x\r\n";
         open(before, mtd);
         if (!c.allowEmpty) tamo::gui::test::queueAnswer(tamo::gui::IDOK);
-        auto& group = c.sectionGroup ? *editor_->sectionGroups().front() : *editor_->sections().front()->GETNODEBYINDEX(1);
+        auto& group = c.sectionGroup ? *editor_->sectionGroups().front()
+                                     : *editor_->sections().front()->GETNODEBYINDEX(1);
         select(*group.GETNODEBYINDEX(1));
-        const bool done = c.sectionGroup ? editor_->DELETESECTIONGROUPITEM(tree()) : editor_->DELETEKEYGROUPITEM(tree());
+        const bool done = c.sectionGroup ? editor_->DELETESECTIONGROUPITEM(tree())
+                                         : editor_->DELETEKEYGROUPITEM(tree());
         const std::string label = std::to_string(c.sectionGroup) + "/" + std::to_string(c.allowEmpty);
         if (c.allowEmpty) {
             EXPECT_TRUE(done) << label;
@@ -758,7 +769,8 @@ TEST_F(IniEditorEditTest, OperationsIgnoreASelectionOfAnotherKind) {
     open(kIniEditorSettings, kIniEditorMtd);
     const std::string before = read(settingsPath());
     auto& main = *editor_->sections().front();
-    for (const std::string& name : {std::string(), std::to_string(main.IID()), std::to_string(main.GETKEYBYINDEX(1)->IID())}) {
+    for (const std::string& name :
+         {std::string(), std::to_string(main.IID()), std::to_string(main.GETKEYBYINDEX(1)->IID())}) {
         if (!name.empty()) {
             ASSERT_TRUE(tree().selectItem(name));
         }
@@ -779,7 +791,8 @@ protected:
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
     }
-    std::unique_ptr<tamo::classification::INIEDITORDIALOG> open(const std::string& ini, const std::optional<std::string>& mtd) {
+    std::unique_ptr<tamo::classification::INIEDITORDIALOG> open(const std::string& ini,
+                                                                const std::optional<std::string>& mtd) {
         auto file = settings(ini, mtd);
         file->_XCFILENAMEKEY = " TEST.INI ";
         return std::make_unique<tamo::classification::INIEDITORDIALOG>(nullptr, file);
@@ -1008,9 +1021,14 @@ TEST_F(IniEditorDialogTest, TheValuePromptRefusesAValueThatAUsedOneBeginsWith) {
     const auto md = std::make_shared<OXCFGMANINIFILE>(tamo::app::masterDataDirectory() + "/P.MTD", false, false);
     write(tamo::app::masterDataDirectory() + "/P.MTD", "[K]\r\nNAME=Code\r\nDESCR=Kennung\r\nALLOWEMPTY=1\r\n");
     const std::vector<IniValuePromptCase> cases = {
-        {"P3", true, "P3"}, {" p3 ", true, "p3"}, {"p10", false, ""}, {"P1", false, ""}, {"", false, ""},
+        {"P3", true, "P3"},
+        {" p3 ", true, "p3"},
+        {"p10", false, ""},
+        {"P1", false, ""},
+        {"", false, ""},
         // A used value in small letters is taken in capitals too, and as it is.
-        {"Q7", false, ""}, {"q7", false, ""},
+        {"Q7", false, ""},
+        {"q7", false, ""},
     };
     for (const auto& c : cases) {
         OXINIKEY key("Code", "PRJ1");
@@ -1037,7 +1055,6 @@ TEST_F(IniEditorDialogTest, TheValuePromptRefusesAValueThatAUsedOneBeginsWith) {
     EXPECT_EQ(prompt._XIRC, -1);
     EXPECT_EQ(key.CVALUE(), "old");
 }
-
 
 // Each count of the metadata or the settings stated as 2000000000: the
 // editor loads at once, and a metadata list that ends short is named in
@@ -1072,7 +1089,8 @@ TEST_F(IniEditorLoadTest, CountsOfTwoBillionAreBoundedByTheFile) {
         const auto& boxes = tamo::gui::test::shownBoxes();
         if (*c.missing) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].text.find("TEST.INI.MTD: " + std::string(c.missing)), std::string::npos) << boxes[0].text;
+            EXPECT_NE(boxes[0].text.find("TEST.INI.MTD: " + std::string(c.missing)), std::string::npos)
+                << boxes[0].text;
         } else {
             EXPECT_TRUE(boxes.empty());
         }

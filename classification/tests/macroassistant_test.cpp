@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/laterdialog.h"
-#include "app/ui/oxlv.h"
 #include "app/tests/lang_testenv.h"
 #include "app/text/translator.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/oxlv.h"
 #include "classification/config/oymacro.h"
 #include "classification/config/oymacrodlg.h"
 #include "classification/macroitem.h"
@@ -60,7 +60,8 @@ TEST_F(MacroCatalogueTest, SixEntriesAndTheCircuitEntryInEnglishEditions) {
     };
     // Translated where the term table has the term; the tags never are.
     std::vector<std::string> english(7, "");
-    for (std::size_t i = 0; i < german.size(); ++i) english[i] = german[i].substr(0, german[i].find('|')) + "|<<untranslated>>";
+    for (std::size_t i = 0; i < german.size(); ++i)
+        english[i] = german[i].substr(0, german[i].find('|')) + "|<<untranslated>>";
     english[4] = "($Dn)|Text of level n, 0 = current";
     english[6] = "($U0)|Circuit designation R,Y,B";
     const std::vector<Case> cases = {{false, false, german}, {true, true, english}};
@@ -262,15 +263,14 @@ TEST_F(MacroAssistantTest, TheRegisteredAssistantAnswersTheMacroOnOk) {
         type(d, "SLEPAR1", "2");
         d.PBOK();
     });
-    auto out = tamo::app::showLaterDialog("OYMACRODIALOG", 0,
-                                          {tamo::Value(false), tamo::Value("Raum "), tamo::Value(6), tamo::Value(context)});
+    auto out = tamo::app::showLaterDialog(
+        "OYMACRODIALOG", 0, {tamo::Value(false), tamo::Value("Raum "), tamo::Value(6), tamo::Value(context)});
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 0);
     EXPECT_EQ(out->results["_XCMACRO"].text(), "Raum ($N2)");
 
-    tamo::gui::test::onDialog("OYMACRODIALOG", [](tamo::gui::Dialog& dlg) {
-        dynamic_cast<OYMACRODIALOG&>(dlg).PBCANCEL();
-    });
+    tamo::gui::test::onDialog("OYMACRODIALOG",
+                              [](tamo::gui::Dialog& dlg) { dynamic_cast<OYMACRODIALOG&>(dlg).PBCANCEL(); });
     out = tamo::app::showLaterDialog("OYMACRODIALOG", 0,
                                      {tamo::Value(false), tamo::Value("Raum "), tamo::Value(6), tamo::Value(context)});
     ASSERT_TRUE(out);

@@ -50,9 +50,14 @@ protected:
 
 TEST_F(MacroTest, ExampleTable) {
     const std::pair<const char*, const char*> cases[] = {
-        {"($1).($N2)", "2.03"},     {"($12)-($N)", "02-3"},      {"($+10)", "13"},
-        {"($-1)", "2"},             {"($L) ($N)", "Etage 3"},   {"($S1)", "EG"},
-        {"($D1)/($D)", "Etage/Raum"}, {"Kreis ($X)", "Kreis "},
+        {"($1).($N2)", "2.03"},
+        {"($12)-($N)", "02-3"},
+        {"($+10)", "13"},
+        {"($-1)", "2"},
+        {"($L) ($N)", "Etage 3"},
+        {"($S1)", "EG"},
+        {"($D1)/($D)", "Etage/Raum"},
+        {"Kreis ($X)", "Kreis "},
     };
     for (const auto& [macro, expected] : cases) EXPECT_EQ(evaluate("0203", macro), expected) << macro;
 }
@@ -76,18 +81,18 @@ TEST_F(MacroTest, EdgeCases) {
     } cases[] = {
         {"0207", "Nr. ($N3 A", "Nr. 007A"},  // no ")": five characters, blank included
         {"0207", "A($N2 B)", "A07"},
-        {"0207", "($n3)", ""},                // kinds are case-sensitive
+        {"0207", "($n3)", ""},  // kinds are case-sensitive
         {"0200", "($N)", "0"},
-        {"0212", "($N1)", "12"},              // padding never cuts
+        {"0212", "($N1)", "12"},  // padding never cuts
         {"0203", "($D0)|($D)|($S0)", "Raum|Raum|R1"},
-        {"02", "($L)", "Raum"},               // level 1: the item itself
-        {"0203", "($D3)", "Raum"},            // beyond its own level: the item itself
+        {"02", "($L)", "Raum"},     // level 1: the item itself
+        {"0203", "($D3)", "Raum"},  // beyond its own level: the item itself
         {"0207", "($N3)-($N3)", "007-007"},
         {"0207", "Kein Makro", "Kein Makro"},
-        {"0203", "($P)($P1)", ""},            // sub-code index 0
+        {"0203", "($P)($P1)", ""},  // sub-code index 0
         {"0203", "($H)/($H1)/($H2)/($H3)", "3/2/3/0"},
         {"0207", "($D2)", "Raum"},
-        {"0407", "($D1)|($S1)|($L)", "||"},   // ancestors that are not there
+        {"0407", "($D1)|($S1)|($L)", "||"},  // ancestors that are not there
         // Levels the mask does not define and OZs that fit no level give nothing.
         {"0203", "($0)($4)($H9)($42)", ""},
         {"020", "($N)($U0)($+1)($-1)($H)", ""},
@@ -149,11 +154,11 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            gui::registerDialogResource(gui::parseDialogResource(
-                "DIALOG MACROLISTWIN 0 0 200 100 \"Makros\"\n"
-                "FONT \"MS Sans Serif\" 8\n"
-                "100 LISTBOX LBMACROS \"\" 2 2 140 80\n",
-                "MACROLISTWIN.dlg"));
+            gui::registerDialogResource(
+                gui::parseDialogResource("DIALOG MACROLISTWIN 0 0 200 100 \"Makros\"\n"
+                                         "FONT \"MS Sans Serif\" 8\n"
+                                         "100 LISTBOX LBMACROS \"\" 2 2 140 80\n",
+                                         "MACROLISTWIN.dlg"));
         }
         dlg_ = std::make_unique<gui::Dialog>(nullptr, "MACROLISTWIN");
     }

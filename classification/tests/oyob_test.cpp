@@ -13,11 +13,11 @@ class ItemTest : public ClassTest {
 protected:
     void SetUp() override {
         ClassTest::SetUp();
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile(
-            "ITEM.INI",
-            "[OSYSTEMDEF]\r\nHowMany=2\r\n"
-            "[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=25,30\r\n"
-            "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nLEVEL2ClassID=22\r\n"));
+        systems_ = std::make_unique<OYOSYSTEMS>(
+            writeFile("ITEM.INI",
+                      "[OSYSTEMDEF]\r\nHowMany=2\r\n"
+                      "[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=25,30\r\n"
+                      "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nLEVEL2ClassID=22\r\n"));
         system_ = systems_->GETOSYSTEMBYINDEX(1);
     }
     std::unique_ptr<OYOSYSTEMS> systems_;

@@ -8,9 +8,9 @@
 #include <random>
 #include <set>
 
+#include "app/tables/oopendbf.h"
 #include "class_fixture.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -39,13 +39,13 @@ std::string definition(bool printDescrOnly = false) {
 
 // Physical order differs from OZ order on purpose.
 const std::vector<Rec> kRecords = {
-    {"0010101", "EG", "", "", ""},        {"00201", "UV 1", "", "", ""},
-    {"00101", "Haus", "H", "", ""},       {"001010101", "Raum 1", "", "", "[REGION]\r\n1\r\n[ENDREGION]"},
-    {"001010102", "Raum 2", "", "", ""},  {"0010102", "OG", "", "", ""},
-    {"001010201", "Raum 3", "", "", ""},  {"0010103", "DG", "", "", ""},
-    {"001010301", "Raum 4", "", "", ""},  {"00102", "Zonen", "", "", ""},
-    {"0010201", "Zone 1", "", "", ""},    {"001020101", "Zone 1a", "", "", ""},
-    {"0010203", "Zone 3", "", "", ""},    {"001020301", "Zone 3a", "", "", ""},
+    {"0010101", "EG", "", "", ""},       {"00201", "UV 1", "", "", ""},
+    {"00101", "Haus", "H", "", ""},      {"001010101", "Raum 1", "", "", "[REGION]\r\n1\r\n[ENDREGION]"},
+    {"001010102", "Raum 2", "", "", ""}, {"0010102", "OG", "", "", ""},
+    {"001010201", "Raum 3", "", "", ""}, {"0010103", "DG", "", "", ""},
+    {"001010301", "Raum 4", "", "", ""}, {"00102", "Zonen", "", "", ""},
+    {"0010201", "Zone 1", "", "", ""},   {"001020101", "Zone 1a", "", "", ""},
+    {"0010203", "Zone 3", "", "", ""},   {"001020301", "Zone 3a", "", "", ""},
     {"0020101", "Kreis 1", "", "", ""},
 };
 
@@ -86,12 +86,15 @@ struct Scope {
 };
 
 const std::vector<Scope> kScopes = {
-    {"whole", "", {}, false, "",
-     {"01", "0101", "010101", "010102", "0102", "010201", "0103", "010301", "02", "0201", "020101", "0203",
-      "020301", "0209ro"}},
+    {"whole",
+     "",
+     {},
+     false,
+     "",
+     {"01", "0101", "010101", "010102", "0102", "010201", "0103", "010301", "02", "0201", "020101", "0203", "020301",
+      "0209ro"}},
     {"partial", "0102", {}, false, "", {"01", "0102", "010201", "02ro", "0209ro"}},
-    {"partial with zones", "0103", {}, false, "02",
-     {"01", "0103", "010301", "02", "0203", "020301", "0209ro"}},
+    {"partial with zones", "0103", {}, false, "02", {"01", "0103", "010301", "02", "0203", "020301", "0209ro"}},
     {"level 1 only", "", {}, true, "", {"01", "02", "0209ro"}},
     {"load trees", "", {"02"}, false, "", {"02", "0201", "020101", "0203", "020301", "0209ro"}},
     {"two load trees", "", {"01", "02"}, true, "", {"01", "02", "0209ro"}},
@@ -196,8 +199,8 @@ TEST_F(TreeTest, ProgressWindowOnlyWithAnOwner) {
     EXPECT_TRUE(links.log.empty());
     OYOBS shown(table_, building_, false, false, {}, reinterpret_cast<QWidget*>(&links));
     setClassificationLinks(nullptr);
-    EXPECT_EQ(links.log, (std::vector<std::string>{"open Gebaeude Lade ...@GAUGE", "msg Ladevorgang ...@GAUGE",
-                                                   "close 100"}));
+    EXPECT_EQ(links.log,
+              (std::vector<std::string>{"open Gebaeude Lade ...@GAUGE", "msg Ladevorgang ...@GAUGE", "close 100"}));
 }
 
 TEST_F(TreeTest, Lookups) {
@@ -450,10 +453,10 @@ TEST_F(TreeTest, WriteOneItem) {
 }
 
 TEST_F(TreeTest, AssignSelectedItemToRecords) {
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG CLASSIFTVWIN 0 0 200 100 \"Baum\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 TREEVIEW TVOBS \"\" 2 2 150 80\n",
-        "CLASSIFTVWIN.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG CLASSIFTVWIN 0 0 200 100 \"Baum\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 TREEVIEW TVOBS \"\" 2 2 150 80\n",
+                                 "CLASSIFTVWIN.dlg"));
     gui::Dialog dlg(nullptr, "CLASSIFTVWIN");
     auto& tv = *static_cast<gui::TreeView*>(dlg.control("TVOBS"));
     gui::TreeViewItem og;

@@ -23,9 +23,9 @@ const char* kDbDefinition =
     "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nDescr=Andere\r\n";
 
 const std::vector<Rec> kDbRecords = {
-    {"00101", "A", "", "", ""},        {"0010101", "B", "", "", ""},      {"001010101", "C", "", "", "d"},
-    {"0010102", "D", "", "", ""},      {"001010201", "E", "", "", ""},    {"001010202", "F", "", "", ""},
-    {"00102", "G", "", "", ""},        {"00201", "Fremd", "", "", ""},
+    {"00101", "A", "", "", ""},   {"0010101", "B", "", "", ""},   {"001010101", "C", "", "", "d"},
+    {"0010102", "D", "", "", ""}, {"001010201", "E", "", "", ""}, {"001010202", "F", "", "", ""},
+    {"00102", "G", "", "", ""},   {"00201", "Fremd", "", "", ""},
 };
 
 class DbListTest : public classif_test::ClassTest {
@@ -42,8 +42,10 @@ protected:
         table_ = makeTable("KXOBS.DBF", kDbRecords);
     }
     void TearDown() override {
-        if (hadTemp_) setenv("TEMP", oldTemp_.c_str(), 1);
-        else unsetenv("TEMP");
+        if (hadTemp_)
+            setenv("TEMP", oldTemp_.c_str(), 1);
+        else
+            unsetenv("TEMP");
         ClassTest::TearDown();
     }
     std::multiset<std::string> ozs(const std::string& file) const {
@@ -197,9 +199,9 @@ TEST_F(DbListTest, DupObOntoAnOzInUseIsRefused) {
 
 TEST_F(DbListTest, MergeKeepsExistingAndSkipsOtherSystems) {
     sfs::create_directories(dir_ / "rev");
-    const std::string other = makeTable("rev/KXOBS.DBF", {{"00101", "A anders", "", "", ""},
-                                                         {"00104", "Neu", "S", "", "x"},
-                                                         {"00205", "Fremd neu", "", "", ""}});
+    const std::string other = makeTable(
+        "rev/KXOBS.DBF",
+        {{"00101", "A anders", "", "", ""}, {"00104", "Neu", "S", "", "x"}, {"00205", "Fremd neu", "", "", ""}});
     OYOBSDB target(table_, system_);
     OYOBSDB source(other, system_);
     ASSERT_TRUE(target.MERGEOBS(source, true, true));

@@ -57,16 +57,16 @@ TEST_F(LiteralIndexTest, FindsAndCreatesAsTheTreeDoes) {
     same({{"01", "Haus"}, {"0101", "Flur"}, {"010101", "Ecke"}, {"0102", "Bad"}, {"02", "Anbau"}, {"0201", "Flur"}},
          {{"01", "flur", 2},
           {"01", " FLUR ", 2},
-          {"01", "Keller", 2},          // after the last sibling, before 02
-          {"02", "Keller", 2},          // a sibling of another parent does not count
-          {"0103", "Raum", 3},          // the first child of a new item
+          {"01", "Keller", 2},  // after the last sibling, before 02
+          {"02", "Keller", 2},  // a sibling of another parent does not count
+          {"0103", "Raum", 3},  // the first child of a new item
           {"0103", "Raum 2", 3},
-          {"", "Nebenbau", 1},          // no parent: the whole level
+          {"", "Nebenbau", 1},  // no parent: the whole level
           {"", "haus", 1},
-          {"", "Flur", 2},              // no parent on a deeper level: every item of it
+          {"", "Flur", 2},  // no parent on a deeper level: every item of it
           {"0101", "Ecke", 3},
-          {"0301", "Raum", 3},          // under a parent that does not exist
-          {"01", "Bad", 2, "Bäder"},    // renamed: found by its new name only
+          {"0301", "Raum", 3},        // under a parent that does not exist
+          {"01", "Bad", 2, "Bäder"},  // renamed: found by its new name only
           {"01", "Bad", 2},
           {"01", "bäder", 2},
           {"01", "Nichts", 7}});

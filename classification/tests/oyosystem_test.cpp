@@ -78,10 +78,11 @@ TEST_F(DefinitionTest, CountsAreBoundedByWhatTheFileHolds) {
     // Counts far beyond the entries: the list ends at the first missing one, with a message each.
     gui::test::queueAnswer(gui::IDOK);
     gui::test::queueAnswer(gui::IDOK);
-    OYOSYSTEMS huge(writeFile("HUGE.INI", "[OSYSTEMDEF]\r\nHowMany=2000000000\r\n"
-                                          "[OSYSTEM1]\r\nOZ=001\r\nAPPDATACOUNT=2000000000\r\n"
-                                          "APPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\nAPPDATA3KEY=X\r\nAPPDATA3VAL=3\r\n"
-                                          "[OSYSTEM2]\r\nOZ=002\r\n[OSYSTEM4]\r\nOZ=004\r\n"));
+    OYOSYSTEMS huge(writeFile("HUGE.INI",
+                              "[OSYSTEMDEF]\r\nHowMany=2000000000\r\n"
+                              "[OSYSTEM1]\r\nOZ=001\r\nAPPDATACOUNT=2000000000\r\n"
+                              "APPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\nAPPDATA3KEY=X\r\nAPPDATA3VAL=3\r\n"
+                              "[OSYSTEM2]\r\nOZ=002\r\n[OSYSTEM4]\r\nOZ=004\r\n"));
     ASSERT_EQ(huge.IHOWMANY(), 2);
     EXPECT_EQ(huge.GETOSYSTEMBYINDEX(1)->GETAPPDATA("USPANEL"), "1");
     EXPECT_EQ(huge.GETOSYSTEMBYINDEX(1)->GETAPPDATA("X"), "");
@@ -93,8 +94,10 @@ TEST_F(DefinitionTest, CountsAreBoundedByWhatTheFileHolds) {
 
 TEST_F(DefinitionTest, AMaskLevelBeyondEighteenDigitsIsRefusedWithAMessage) {
     gui::test::queueAnswer(gui::IDOK);
-    OYOSYSTEMS systems(writeFile("LONG.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\n"
-                                             "OZMask=11" + std::string(20, '2') + "\r\n"));
+    OYOSYSTEMS systems(writeFile("LONG.INI",
+                                 "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\n"
+                                 "OZMask=11" +
+                                     std::string(20, '2') + "\r\n"));
     ASSERT_EQ(systems.IHOWMANY(), 1);
     EXPECT_EQ(systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK->STUFIG(), 0);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
@@ -119,14 +122,10 @@ TEST_F(DefinitionTest, MaskWidthsFromLevelCharacters) {
         int rc;
     };
     const std::vector<Case> cases = {
-        {"112233", {2, 2, 2}, 6, 0},
-        {"1222333", {1, 3, 3}, 7, 0},
-        {"2211", {2, 2}, 4, 0},
-        {"1211", {1, 1}, 2, 0},
-        {"1133", {2, 2}, 4, 0},
-        {"", {}, 0, 0},
-        {"11PPPPI", {2}, 2, 0},
-        {"112233445566", {2, 2, 2, 2, 2, 2}, 12, -1},
+        {"112233", {2, 2, 2}, 6, 0}, {"1222333", {1, 3, 3}, 7, 0},
+        {"2211", {2, 2}, 4, 0},      {"1211", {1, 1}, 2, 0},
+        {"1133", {2, 2}, 4, 0},      {"", {}, 0, 0},
+        {"11PPPPI", {2}, 2, 0},      {"112233445566", {2, 2, 2, 2, 2, 2}, 12, -1},
     };
     for (const auto& c : cases) {
         OYOSYSTEMOZMASK mask(c.mask);
@@ -159,8 +158,8 @@ TEST_F(DefinitionTest, SystemWithTwelveCharacterMaskGoesOn) {
 }
 
 TEST_F(DefinitionTest, FewerLevelsThanTheMask) {
-    OYOSYSTEMS systems(writeFile(
-        "L2.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=112233\r\n"));
+    OYOSYSTEMS systems(
+        writeFile("L2.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=112233\r\n"));
     OYOB item(systems.GETOSYSTEMBYINDEX(1), "001010203", "Drei");
     EXPECT_EQ(item.levelNumber(), 3);
     EXPECT_EQ(item._XOLEVEL, nullptr);
@@ -188,12 +187,12 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            gui::registerDialogResource(gui::parseDialogResource(
-                "DIALOG CLASSIFLISTWIN 0 0 300 200 \"Listen\"\n"
-                "FONT \"MS Sans Serif\" 8\n"
-                "100 LISTBOX LBSYSTEMS \"\" 2 2 140 80\n"
-                "101 LISTVIEW LVSYSTEMS \"\" 150 2 140 80\n",
-                "CLASSIFLISTWIN.dlg"));
+            gui::registerDialogResource(
+                gui::parseDialogResource("DIALOG CLASSIFLISTWIN 0 0 300 200 \"Listen\"\n"
+                                         "FONT \"MS Sans Serif\" 8\n"
+                                         "100 LISTBOX LBSYSTEMS \"\" 2 2 140 80\n"
+                                         "101 LISTVIEW LVSYSTEMS \"\" 150 2 140 80\n",
+                                         "CLASSIFLISTWIN.dlg"));
         }
         dlg_ = std::make_unique<gui::Dialog>(nullptr, "CLASSIFLISTWIN");
     }
@@ -218,10 +217,11 @@ public:
 };
 
 TEST_F(ListFillerTest, SystemsIntoListBox) {
-    OYOSYSTEMS systems(writeFile("LB.INI",
-                                 "[OSYSTEMDEF]\r\nHowMany=3\r\n[OSYSTEM1]\r\nDescr=Gebaeude\r\n"
-                                 "[OSYSTEM2]\r\nDescr=Panels\r\nAPPDATACOUNT=1\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\n"
-                                 "[OSYSTEM3]\r\nDescr=Null\r\nAPPDATACOUNT=1\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=0\r\n"));
+    OYOSYSTEMS systems(
+        writeFile("LB.INI",
+                  "[OSYSTEMDEF]\r\nHowMany=3\r\n[OSYSTEM1]\r\nDescr=Gebaeude\r\n"
+                  "[OSYSTEM2]\r\nDescr=Panels\r\nAPPDATACOUNT=1\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\n"
+                  "[OSYSTEM3]\r\nDescr=Null\r\nAPPDATACOUNT=1\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=0\r\n"));
     auto& lb = listBox();
     ASSERT_TRUE(systems.OSYSTEMS2LB(lb, 2, true));
     ASSERT_EQ(lb.itemCount(), 4);
@@ -258,8 +258,8 @@ TEST_F(ListFillerTest, FilterListShowsMarkedSystems) {
     EXPECT_EQ(lv.itemRef(2)->image, 2);
     EXPECT_EQ(std::any_cast<OYOSYSTEMPTR>(*lv.itemRef(2)->columnValue("OBFILTER_OSYSTEM")),
               systems.GETOSYSTEMBYINDEX(2));
-    EXPECT_EQ(links.asked, (std::vector<std::string>{"OBFilter_WS1_Gebaeude_001_HowMany",
-                                                     "OBFilter_WS1_Panels_007_HowMany"}));
+    EXPECT_EQ(links.asked,
+              (std::vector<std::string>{"OBFilter_WS1_Gebaeude_001_HowMany", "OBFilter_WS1_Panels_007_HowMany"}));
     EXPECT_EQ(lv.currentItemNo(), 2);
 }
 

@@ -91,12 +91,9 @@ TEST_F(OzMaskTest, APartBeyondEighteenDigitsIsRefused) {
         bool refused;
     };
     const std::vector<Case> cases = {
-        {std::string(18, '1') + "PPPP", false},
-        {std::string(19, '1') + "PPPP", true},
-        {"11" + std::string(20, 'P'), true},
-        {"11" + std::string(18, 'P') + "I", false},
-        {"11PPPP" + std::string(19, 'I'), true},
-        {"1122" + std::string(25, '3') + "PP", true},
+        {std::string(18, '1') + "PPPP", false},  {std::string(19, '1') + "PPPP", true},
+        {"11" + std::string(20, 'P'), true},     {"11" + std::string(18, 'P') + "I", false},
+        {"11PPPP" + std::string(19, 'I'), true}, {"1122" + std::string(25, '3') + "PP", true},
     };
     for (const Case& c : cases) {
         OZMASKE m(c.mask);
@@ -129,9 +126,14 @@ TEST_F(OzMaskTest, DottedAndInternalForms) {
     EXPECT_EQ(m.TITELOZINTERN2EXTERN("0102"), " 1. 2");
     EXPECT_EQ(m.TITELOZINTERN2EXTERN("01"), " 1");
     EXPECT_EQ(m.TITELOZINTERN2EXTERN(""), "");
-    for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
-             {"1.2", "0102"}, {"01.02", "0102"}, {"0.1", ""}, {"1.123", ""},
-             {"1.a", ""}, {"1.2.3", ""}, {"", ""}, {"0", ""}})
+    for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{{"1.2", "0102"},
+                                                                                  {"01.02", "0102"},
+                                                                                  {"0.1", ""},
+                                                                                  {"1.123", ""},
+                                                                                  {"1.a", ""},
+                                                                                  {"1.2.3", ""},
+                                                                                  {"", ""},
+                                                                                  {"0", ""}})
         EXPECT_EQ(m.TITELOZEXTERN2INTERN(in), out) << in;
     EXPECT_EQ(OZMASKE("112233PPP").TITELOZEXTERN2INTERN("1.2.0"), "0102");
     EXPECT_EQ(m.EXTRACTTITELFROMOZ(pad20("01  0012")), "01");

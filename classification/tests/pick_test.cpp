@@ -13,12 +13,12 @@
 #include "classification/obstext.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
-#include "classification/oyobs.h"
 #include "classification/oxxlpeek.h"
+#include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/xlpeek.h"
-#include "platform/gui/clipboard.h"
 #include "common/strings.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -39,8 +39,8 @@ const char* kPickSystems =
     "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Abgang\r\n";
 
 const std::vector<std::pair<std::string, std::string>> kPickHouse = {
-    {"01", "Haus 1"}, {"0101", "EG"},     {"010101", "Raum og"}, {"010102", "Flur"}, {"0102", "OG"},
-    {"02", "Haus 2"}, {"0201", "EG 2"},   {"020101", "Bad"},     {"03", "Haus 3"}, {"0301", "Keller"}};
+    {"01", "Haus 1"}, {"0101", "EG"},   {"010101", "Raum og"}, {"010102", "Flur"}, {"0102", "OG"},
+    {"02", "Haus 2"}, {"0201", "EG 2"}, {"020101", "Bad"},     {"03", "Haus 3"},   {"0301", "Keller"}};
 
 class PickTest : public classif_test::ClassTest {
 protected:
@@ -50,8 +50,8 @@ protected:
         building_ = systems_->GETOSYSTEMBYINDEX(1);
         tree_ = std::make_unique<OYOBS>("", building_);
         for (const auto& [oz, descr] : kPickHouse)
-            tree_->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, building_->_XCOZ + oz, descr, "", "", false,
-                                                              Value(std::string())));
+            tree_->_XAOBLIST.push_back(
+                std::make_shared<OYOB>(building_, building_->_XCOZ + oz, descr, "", "", false, Value(std::string())));
         tree_->SORTOBS();
     }
     static bool okEnabled(const tamo::gui::Dialog& d) { return d.control("PBOK")->isEnabled(); }
@@ -89,8 +89,8 @@ TEST_F(PickTest, TheExcludedPrefixBlocksTheItemAndItsSubTreeButNotItsSiblings) {
         bool pickable;
     };
     cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, nullptr, {2, 3}, "", {}, false, "0101");
-    for (const Case& c : std::vector<Case>{{"0101", false}, {"010101", false}, {"0102", true}, {"0201", true},
-                                           {"020101", true}, {"01", false}}) {
+    for (const Case& c : std::vector<Case>{
+             {"0101", false}, {"010101", false}, {"0102", true}, {"0201", true}, {"020101", true}, {"01", false}}) {
         select(d, c.oz);
         EXPECT_EQ(okEnabled(d), c.pickable) << c.oz;
     }
@@ -151,11 +151,11 @@ TEST_F(PickTest, TheSearchWalksDownThenOnAndStopsAtTheEnd) {
         std::string from, text, hit;  // empty hit: "Ende des Suchbereichs."
     };
     const std::vector<Case> cases = {
-        {"01", "og", "010101"},     // lower case finds the descendant before the sibling "OG"
-        {"010101", "og", "0102"},   // the start entry is never the hit
-        {"0101", "HAUS", "02"},     // upper case finds "Haus 2"
-        {"020101", "kell", ""},      // last child of a last child: nothing after the grandparent
-        {"0301", "haus", ""},       // the last entry
+        {"01", "og", "010101"},    // lower case finds the descendant before the sibling "OG"
+        {"010101", "og", "0102"},  // the start entry is never the hit
+        {"0101", "HAUS", "02"},    // upper case finds "Haus 2"
+        {"020101", "kell", ""},    // last child of a last child: nothing after the grandparent
+        {"0301", "haus", ""},      // the last entry
     };
     for (const auto& c : cases) {
         drv::reset();
@@ -257,7 +257,8 @@ TEST_F(PickTest, TheDuplicateDataPickerAsksForTheSourceAndQueuesOneNoticePerMark
     drv::queueAnswer(tamo::gui::IDNO);
     EXPECT_FALSE(d.PBMARK());
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Dies ist der zu kopierende Ordnungsbegriff.\nMarkierung trotzdem vornehmen ?");
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Dies ist der zu kopierende Ordnungsbegriff.\nMarkierung trotzdem vornehmen ?");
     EXPECT_EQ(drv::shownBoxes()[0].caption.find("Anfrage") != std::string::npos, true);
     EXPECT_FALSE(d.ISMARKED("0101"));
     drv::queueAnswer(tamo::gui::IDYES);
@@ -329,7 +330,8 @@ TEST_F(PickTest, ExportProposesTheFileByTypeAndWritesTheSubTree) {
         EXPECT_FALSE(ex.changed());
         std::ifstream in(file, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::ifstream goldenIn(std::string(TAMO_SOURCE_DIR) + "/classification/tests/fixtures/export0101.KEYS", std::ios::binary);
+        std::ifstream goldenIn(std::string(TAMO_SOURCE_DIR) + "/classification/tests/fixtures/export0101.KEYS",
+                               std::ios::binary);
         const std::string golden((std::istreambuf_iterator<char>(goldenIn)), {});
         EXPECT_EQ(text, golden);
     }
@@ -456,8 +458,8 @@ TEST_F(XlPeekTest, RowsAreNumberedAfterTheCurrentItem) {
     EXPECT_EQ(read("0102", "1", false), (V{"0103", "0104", "0105"}));
     EXPECT_EQ(read("0102", "10", false), (V{"0112", "0122", "0132"}));
     EXPECT_EQ(read("0102", "1", true), (V{"0102", "0103", "0104"}));
-    EXPECT_EQ(read("0101", "1", false), V{});                     // 0102 exists: nothing
-    EXPECT_EQ(read("0101", "1", true), (V{"0101"}));             // an existing second OZ keeps only the first
+    EXPECT_EQ(read("0101", "1", false), V{});         // 0102 exists: nothing
+    EXPECT_EQ(read("0101", "1", true), (V{"0101"}));  // an existing second OZ keeps only the first
     EXPECT_EQ(read("0195", "2", false, "a\nb\nc\nd\n"), (V{"0197", "0199"}));
 }
 
@@ -469,9 +471,7 @@ TEST_F(XlPeekTest, AStepOutsideOneToHundredIsRefused) {
     }
 }
 
-TEST_F(XlPeekTest, AnEmptyClipboardIsNoSelection) {
-    EXPECT_TRUE(read("0102", "1", false, "").empty());
-}
+TEST_F(XlPeekTest, AnEmptyClipboardIsNoSelection) { EXPECT_TRUE(read("0102", "1", false, "").empty()); }
 
 TEST_F(XlPeekTest, TheExplorerReplacesTheCurrentDescriptionAndInsertsTheOthers) {
     tamo::gui::setClipboardTextForTest("Neu A\tx\r\nNeu B\r\nNeu C\r\n");

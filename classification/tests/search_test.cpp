@@ -32,11 +32,11 @@ TEST_F(SearchTest, SeekByDescriptionAndShortcut) {
     EXPECT_EQ(t->SEEKLITERAL("Raum 1", "02"), nullptr);
     EXPECT_EQ(t->SEEKLITERAL("Raum 1", "01")->_XCOZ, "0101");
     EXPECT_EQ(t->SEEKLITERAL("Anbau", "02")->_XCOZ, "02");  // the top-level item itself
-    EXPECT_EQ(t->SEEKLITERAL("Raum 2")->_XCOZ, "0201");    // trimmed on both sides
+    EXPECT_EQ(t->SEEKLITERAL("Raum 2")->_XCOZ, "0201");     // trimmed on both sides
 
-    EXPECT_EQ(t->SEEKLITERALSOFT("Rau")->_XCOZ, "0101");   // list order, not the exact match
+    EXPECT_EQ(t->SEEKLITERALSOFT("Rau")->_XCOZ, "0101");  // list order, not the exact match
     EXPECT_EQ(t->SEEKLITERALSOFT(" Raumt")->_XCOZ, "0102");
-    EXPECT_EQ(t->SEEKLITERALSOFT("Raum 2"), nullptr);     // the description is not trimmed
+    EXPECT_EQ(t->SEEKLITERALSOFT("Raum 2"), nullptr);  // the description is not trimmed
     EXPECT_EQ(t->SEEKLITERALSOFT("")->_XCOZ, "01");
 
     EXPECT_EQ(t->SEEKSHORTCUT("AB")->_XCOZ, "0102");
@@ -51,11 +51,8 @@ TEST_F(SearchTest, InsertLiteralFindsOrCreates) {
         const char* answer;
         bool created;
     } cases[] = {
-        {"Flur", false, "0101", false},
-        {"flur", false, "0101", false},
-        {" FLUR ", false, "0101", false},
-        {"Keller", false, "0103", true},
-        {"Flur", true, "0103", true},
+        {"Flur", false, "0101", false},  {"flur", false, "0101", false}, {" FLUR ", false, "0101", false},
+        {"Keller", false, "0103", true}, {"Flur", true, "0103", true},
     };
     for (const auto& c : cases) {
         auto t = tree({{"01", "Haus", ""}, {"0101", "Flur", ""}, {"0102", "Bad", ""}, {"02", "Anbau", ""}});
@@ -91,7 +88,7 @@ TEST_F(SearchTest, InsertLiteralOnAFullLevelCreatesNothing) {
     EXPECT_EQ(t->INSERTLITERAL("01", "C", 2), "");
     EXPECT_EQ(t->IHOWMANY(), 3);
     EXPECT_EQ(t->INSERTLITERAL("01", "b", 2), "0199");  // finding still works
-    EXPECT_EQ(t->INSERTLITERAL("01", "C", 7), "");       // no such level
+    EXPECT_EQ(t->INSERTLITERAL("01", "C", 7), "");      // no such level
 }
 
 TEST_F(SearchTest, SortLiteralOnce) {

@@ -15,8 +15,8 @@ using views_fixture::ItemViews;
 using views_fixture::ViewsTest;
 
 const std::vector<Rec> kTextRecords = {
-    {"00101", "Haus", "H;x", "", ""},  {"0010101", "EG", "", "", "7"},   {"001010101", "Raum 1", "R1", "", ""},
-    {"0010102", "OG", "", "", "abc"},  {"00102", "Garage", "", "", ""}, {"0020101", "Andere", "", "", ""},
+    {"00101", "Haus", "H;x", "", ""}, {"0010101", "EG", "", "", "7"},  {"001010101", "Raum 1", "R1", "", ""},
+    {"0010102", "OG", "", "", "abc"}, {"00102", "Garage", "", "", ""}, {"0020101", "Andere", "", "", ""},
 };
 
 class TextTest : public ViewsTest {
@@ -155,16 +155,17 @@ TEST_F(TextTest, HostileExchangeFileInsertsNothing) {
 TEST_F(TextTest, OzLongerThanTheTableFieldIsRefusedNotCut) {
     // Nine levels of two digits: an item OZ of 18 digits fits the mask, but
     // with the system OZ (21 characters) the OZ field (20) would cut it.
-    OYOSYSTEMS systems(writeFile("DEEP.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=9\r\n"
-                                             "OZMask=112233445566778899\r\nDescr=Tief\r\n"));
+    OYOSYSTEMS systems(writeFile("DEEP.INI",
+                                 "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=9\r\n"
+                                 "OZMask=112233445566778899\r\nDescr=Tief\r\n"));
     const auto deep = systems.GETOSYSTEMBYINDEX(1);
     ASSERT_TRUE(deep);
     ASSERT_EQ(deep->_XOOZMASK->SITITELSIZE(), 18);
     const std::string head = "[GENERAL]\r\nDB=OXOBS\r\nOSOZ=001\r\n[DATA]\r\n";
     {
         OYOBS t(makeTable("OXOBS.DBF", {}), deep);
-        const std::string file =
-            writeFile("deep.ini", head + "HowMany=2\r\nOZ1=0101010101010101\r\nOZ2=010101010101010101\r\n");
+        const std::string file = writeFile("deep.ini",
+                                           head + "HowMany=2\r\nOZ1=0101010101010101\r\nOZ2=010101010101010101\r\n");
         EXPECT_FALSE(IMPORTTREE(t, file, "0101010101010101"));
         EXPECT_FALSE(t._XCERRMSG.empty());
         EXPECT_EQ(t.IHOWMANY(), 0);

@@ -19,13 +19,13 @@ inline void registerItemViewsDialog() {
     static bool done = false;
     if (done) return;
     done = true;
-    tamo::gui::registerDialogResource(tamo::gui::parseDialogResource(
-        "DIALOG ITEMVIEWSWIN 0 0 300 200 \"Ordnungssystem\"\n"
-        "FONT \"MS Sans Serif\" 8\n"
-        "100 TREEVIEW TVITEMS \"\" 2 2 140 196\n"
-        "101 LISTVIEW LVITEMS \"\" 146 2 150 100\n"
-        "102 LISTBOX LBITEMS \"\" 146 106 150 90\n",
-        "ITEMVIEWSWIN.dlg"));
+    tamo::gui::registerDialogResource(
+        tamo::gui::parseDialogResource("DIALOG ITEMVIEWSWIN 0 0 300 200 \"Ordnungssystem\"\n"
+                                       "FONT \"MS Sans Serif\" 8\n"
+                                       "100 TREEVIEW TVITEMS \"\" 2 2 140 196\n"
+                                       "101 LISTVIEW LVITEMS \"\" 146 2 150 100\n"
+                                       "102 LISTBOX LBITEMS \"\" 146 106 150 90\n",
+                                       "ITEMVIEWSWIN.dlg"));
 }
 
 class ItemViews : public tamo::gui::Dialog {
@@ -54,11 +54,9 @@ struct Item {
 };
 
 inline const std::vector<Item> kHouse = {
-    {"01", "Haus", "H", ""},        {"0101", "EG", "", ""},
-    {"010101", "Raum 1", "", "[REGION]\r\n1\r\n[ENDREGION]"},
-    {"010102", "Raum 2", "R2", ""}, {"0102", "OG", "", ""},
-    {"010201", "Raum 3", "", ""},   {"0103", "DG", "", ""},
-    {"02", "Garage", "", ""},       {"0201", "EG Garage", "", ""},
+    {"01", "Haus", "H", ""},        {"0101", "EG", "", ""},   {"010101", "Raum 1", "", "[REGION]\r\n1\r\n[ENDREGION]"},
+    {"010102", "Raum 2", "R2", ""}, {"0102", "OG", "", ""},   {"010201", "Raum 3", "", ""},
+    {"0103", "DG", "", ""},         {"02", "Garage", "", ""}, {"0201", "EG Garage", "", ""},
 };
 
 class ViewsTest : public classif_test::ClassTest {

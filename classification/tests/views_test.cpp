@@ -133,8 +133,9 @@ TEST_F(ViewsTest, RefillKeepsVisibleEntries) {
 }
 
 TEST_F(ViewsTest, ChangeobShowsEveryKeyOnce) {
-    auto t = tree(building_, {{"01", "Haus", "", ""}, {"0101", "EG", "", ""}, {"010101", "Raum", "", ""},
-                              {"02", "Garage", "", ""}});
+    auto t = tree(
+        building_,
+        {{"01", "Haus", "", ""}, {"0101", "EG", "", ""}, {"010101", "Raum", "", ""}, {"02", "Garage", "", ""}});
     ItemViews dlg;
     auto& tv = dlg.adopt<app::OYTREEVIEW>("TVITEMS");
     SETUPTV(*t, tv);
@@ -148,8 +149,9 @@ TEST_F(ViewsTest, ChangeobShowsEveryKeyOnce) {
         auto& view = d2.adopt<app::OYTREEVIEW>("TVITEMS");
         SETUPTV(*t, view);
         // The view as it was before the change, then the pending changes.
-        auto before = tree(building_, {{"01", "Haus", "", ""}, {"0101", "EG", "", ""}, {"010101", "Raum", "", ""},
-                                       {"02", "Garage", "", ""}});
+        auto before = tree(
+            building_,
+            {{"01", "Haus", "", ""}, {"0101", "EG", "", ""}, {"010101", "Raum", "", ""}, {"02", "Garage", "", ""}});
         OBS2TV(*before, view);
         auto changes = t->_XAVIEWCHANGES;
         ASSERT_TRUE(UPDATETV(*t, view, false, nullptr, false, false, forward));
@@ -266,8 +268,8 @@ public:
 TEST_F(ViewsTest, WholeFillShowsProgressOverOwner) {
     ProgressLinks progress;
     setClassificationLinks(&progress);
-    auto t = tree(building_, {{"01", "Haus", "", ""}, {"0101", "EG", "", ""}, {"02", "Garage", "", ""},
-                              {"0201", "EG", "", ""}});
+    auto t = tree(building_,
+                  {{"01", "Haus", "", ""}, {"0101", "EG", "", ""}, {"02", "Garage", "", ""}, {"0201", "EG", "", ""}});
     ItemViews dlg;
     auto& tv = dlg.adopt<app::OYTREEVIEW>("TVITEMS");
     SETUPTV(*t, tv);

@@ -1,7 +1,6 @@
 // Precompiled for targets that use Qt: the standard headers and the Qt
 // classes most sources include.
 #pragma once
-#include "std.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -12,3 +11,4 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include "std.h"

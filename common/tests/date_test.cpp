@@ -18,7 +18,7 @@ struct DateSettingsGuard {
 
 TEST(Date, CalendarArithmetic) {
     const Date d = Date::fromYmd(2000, 2, 28);
-    EXPECT_EQ((d + 1).day(), 29);               // leap year
+    EXPECT_EQ((d + 1).day(), 29);  // leap year
     EXPECT_EQ((d + 2).month(), 3);
     EXPECT_EQ(Date::fromYmd(1900, 2, 29), Date());  // not a leap year
     EXPECT_TRUE(Date::fromYmd(2024, 13, 1).isEmpty());
@@ -44,14 +44,15 @@ TEST(Date, DtosAndStod) {
 TEST(Date, FormatsAndTwoDigitYears) {
     DateSettingsGuard guard;
     EXPECT_EQ(tamo::dateEpoch(), 1950);
-    struct Case { const char* format; const char* text; int y, m, d; };
+    struct Case {
+        const char* format;
+        const char* text;
+        int y, m, d;
+    };
     const Case cases[] = {
-        {"DD.MM.YY", "04.07.03", 2003, 7, 4},
-        {"DD.MM.YY", "31.12.49", 2049, 12, 31},
-        {"DD.MM.YY", "01.01.50", 1950, 1, 1},
-        {"MM/DD/YY", "07/04/99", 1999, 7, 4},
-        {"DD/MM/YY", "04/07/03", 2003, 7, 4},
-        {"DD.MM.YYYY", "04.07.1903", 1903, 7, 4},
+        {"DD.MM.YY", "04.07.03", 2003, 7, 4}, {"DD.MM.YY", "31.12.49", 2049, 12, 31},
+        {"DD.MM.YY", "01.01.50", 1950, 1, 1}, {"MM/DD/YY", "07/04/99", 1999, 7, 4},
+        {"DD/MM/YY", "04/07/03", 2003, 7, 4}, {"DD.MM.YYYY", "04.07.1903", 1903, 7, 4},
     };
     for (const auto& c : cases) {
         tamo::setDateFormat(c.format);

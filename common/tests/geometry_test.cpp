@@ -11,15 +11,11 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-OXGPOINT3D pt(double x, double y, double z = 0.0)
-{
-    return OXGPOINT3D(x, y, z);
-}
+OXGPOINT3D pt(double x, double y, double z = 0.0) { return OXGPOINT3D(x, y, z); }
 
 }  // namespace
 
-TEST(GeometryPointText, WritesPlainDecimalsJoinedByCommas)
-{
+TEST(GeometryPointText, WritesPlainDecimalsJoinedByCommas) {
     EXPECT_EQ(pt(1, 2.5, -3).ASSTRING(), "1,2.5,-3");
     EXPECT_EQ(pt(1, 2.5, -3).ASSTRING2D(), "1,2.5");
     EXPECT_EQ(pt(0, -0.0, 0).ASSTRING(), "0,0,0");
@@ -27,8 +23,7 @@ TEST(GeometryPointText, WritesPlainDecimalsJoinedByCommas)
     EXPECT_EQ(pt(1e20, 1e-5, 0).ASSTRING(), "100000000000000000000,0.00001,0");
 }
 
-TEST(GeometryPointText, RoundTripsThreeAndTwoCoordinates)
-{
+TEST(GeometryPointText, RoundTripsThreeAndTwoCoordinates) {
     const double values[] = {0.1, -1234.5678, 1.0 / 3.0, 1e-7, 12345678901.25, 1e21};
     for (double v : values) {
         OXGPOINT3D p(v, -v, v * 2);
@@ -44,19 +39,18 @@ TEST(GeometryPointText, RoundTripsThreeAndTwoCoordinates)
     }
 }
 
-TEST(GeometryPointText, FromStringCases)
-{
+TEST(GeometryPointText, FromStringCases) {
     struct Case {
         const char* text;
         double x, y, z;
     } cases[] = {
         {"", 0, 0, 0},
-        {"1,,2", 1, 2, 0},         // empty field dropped
+        {"1,,2", 1, 2, 0},  // empty field dropped
         {",,5,", 5, 0, 0},
-        {"abc,2,3", 0, 2, 3},      // no leading number
+        {"abc,2,3", 0, 2, 3},  // no leading number
         {" 12.5mm,-3,+4", 12.5, -3, 4},
-        {"1.2.3,4", 1.2, 4, 0},    // at most one "."
-        {"1,2,3,4,5", 1, 2, 3},    // further words ignored
+        {"1.2.3,4", 1.2, 4, 0},  // at most one "."
+        {"1,2,3,4,5", 1, 2, 3},  // further words ignored
         {"-.5,.25", -0.5, 0.25, 0},
     };
     for (const auto& c : cases) {
@@ -68,8 +62,7 @@ TEST(GeometryPointText, FromStringCases)
     }
 }
 
-TEST(GeometryPoint, CargoIsNeitherCopiedNorCompared)
-{
+TEST(GeometryPoint, CargoIsNeitherCopiedNorCompared) {
     OXGPOINT3D a(1, 2, 3);
     a._XUCARGO = std::string("tag");
     OXGPOINT3D b;
@@ -80,8 +73,7 @@ TEST(GeometryPoint, CargoIsNeitherCopiedNorCompared)
     EXPECT_EQ(pt(0, 0, 0).DISTANCE(pt(3, 4, 100)), 5.0);
 }
 
-TEST(GeometryLine, NormalForm)
-{
+TEST(GeometryLine, NormalForm) {
     OXGLINE shortLine(pt(0, 0), pt(0.03, 0));
     EXPECT_EQ(shortLine._XFA, 0.0);
     EXPECT_EQ(shortLine._XFB, 0.0);
@@ -106,8 +98,7 @@ TEST(GeometryLine, NormalForm)
     EXPECT_EQ(back._XFC, 1.0);
 }
 
-TEST(GeometryLine, IntersectionWithinTheOtherSegment)
-{
+TEST(GeometryLine, IntersectionWithinTheOtherSegment) {
     OXGLINE base(pt(0, 0), pt(10, 0));
     auto hit = base.INTERS(OXGLINE(pt(5, -1), pt(5, 1)));
     ASSERT_TRUE(hit.has_value());
@@ -119,8 +110,7 @@ TEST(GeometryLine, IntersectionWithinTheOtherSegment)
     EXPECT_TRUE(base.INTERS(OXGLINE(pt(5, 0), pt(5, 3))).has_value());
 }
 
-TEST(GeometryLine, SegmentFlagAlsoLimitsThisLine)
-{
+TEST(GeometryLine, SegmentFlagAlsoLimitsThisLine) {
     OXGLINE base(pt(0, 0), pt(10, 0));
     OXGLINE beyond(pt(15, -1), pt(15, 1));
     // Without the flag this line counts as infinite.
@@ -136,8 +126,7 @@ TEST(GeometryLine, SegmentFlagAlsoLimitsThisLine)
     EXPECT_FALSE(raised.INTERS(OXGLINE(pt(5, -1), pt(5, 1)), true).has_value());
 }
 
-TEST(GeometryLine, NearlyParallelAndDegenerateGiveNoPoint)
-{
+TEST(GeometryLine, NearlyParallelAndDegenerateGiveNoPoint) {
     OXGLINE base(pt(0, 0), pt(1000, 0));
     // sin(angle) = 0.00005 < 0.0001
     OXGLINE flat(pt(0, 1), pt(1000, 1.05));
@@ -147,28 +136,22 @@ TEST(GeometryLine, NearlyParallelAndDegenerateGiveNoPoint)
     EXPECT_FALSE(degenerate.INTERS(base).has_value());
 }
 
-TEST(GeometryPointOnLine, Cases)
-{
+TEST(GeometryPointOnLine, Cases) {
     struct Case {
         OXGPOINT3D s, e, p;
         bool expected;
     } cases[] = {
-        {pt(0, 0), pt(10, 0), pt(5, 0.5), true},       // within the tolerance
-        {pt(0, 0), pt(10, 0), pt(5, 1), false},        // |cross| = m
-        {pt(0, 0), pt(10, 0), pt(11, 0), false},
-        {pt(0, 0), pt(10, 0), pt(10, 0), true},        // end included
-        {pt(0, 0), pt(10, 0), pt(5, 0, 1), false},     // other height
-        {pt(0, 0, 1), pt(10, 0, 1), pt(5, 0, 1), true},
-        {pt(2, 2), pt(2, 2), pt(2, 2), false},         // zero length
-        {pt(0, 0), pt(0, 10), pt(0.5, 5), true},
-        {pt(0, 0), pt(0, 10), pt(0, -0.1), false},
+        {pt(0, 0), pt(10, 0), pt(5, 0.5), true},                                                 // within the tolerance
+        {pt(0, 0), pt(10, 0), pt(5, 1), false},                                                  // |cross| = m
+        {pt(0, 0), pt(10, 0), pt(11, 0), false},        {pt(0, 0), pt(10, 0), pt(10, 0), true},  // end included
+        {pt(0, 0), pt(10, 0), pt(5, 0, 1), false},                                               // other height
+        {pt(0, 0, 1), pt(10, 0, 1), pt(5, 0, 1), true}, {pt(2, 2), pt(2, 2), pt(2, 2), false},   // zero length
+        {pt(0, 0), pt(0, 10), pt(0.5, 5), true},        {pt(0, 0), pt(0, 10), pt(0, -0.1), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(OXGPOINTONLINE(c.s, c.e, c.p), c.expected) << c.p.ASSTRING();
+    for (const auto& c : cases) EXPECT_EQ(OXGPOINTONLINE(c.s, c.e, c.p), c.expected) << c.p.ASSTRING();
 }
 
-TEST(GeometryAngles, DirectionAngle)
-{
+TEST(GeometryAngles, DirectionAngle) {
     EXPECT_DOUBLE_EQ(OXGANGLE2D(pt(0, 0), pt(1, -1)), -kPi / 4);
     EXPECT_EQ(OXGANGLE2D(pt(0, 0), pt(0, -1)), OXGRAD(270));
     EXPECT_DOUBLE_EQ(OXGANGLE2D(pt(0, 0), pt(0, -1)), 3 * kPi / 2);
@@ -179,8 +162,7 @@ TEST(GeometryAngles, DirectionAngle)
     EXPECT_EQ(OXGANGLE2D(pt(0, 0), pt(1, 0)), 0.0);
 }
 
-TEST(GeometryAngles, ElevationAngle)
-{
+TEST(GeometryAngles, ElevationAngle) {
     EXPECT_DOUBLE_EQ(OXGANGLE3D(pt(0, 0, 0), pt(0, 0, 5)), kPi / 2);
     EXPECT_DOUBLE_EQ(OXGANGLE3D(pt(0, 0, 5), pt(0, 0, 0)), 3 * kPi / 2);
     EXPECT_EQ(OXGANGLE3D(pt(0, 0, 2), pt(3, 4, 2)), 0.0);
@@ -188,8 +170,7 @@ TEST(GeometryAngles, ElevationAngle)
     EXPECT_DOUBLE_EQ(OXGANGLE3D(pt(0, 0, 5), pt(3, 4, 0)), -kPi / 4);
 }
 
-TEST(GeometryAngles, Conversions)
-{
+TEST(GeometryAngles, Conversions) {
     EXPECT_EQ(OXGRAD(180), kPi);
     EXPECT_DOUBLE_EQ(OXGGRAD(3 * kPi / 2), -90.0);
     EXPECT_EQ(OXGGRAD(kPi), 180.0);
@@ -198,8 +179,7 @@ TEST(GeometryAngles, Conversions)
     EXPECT_DOUBLE_EQ(OXGGRAD(OXGRAD(600)), 240.0);
 }
 
-TEST(GeometryDistance, PlainAndLegs)
-{
+TEST(GeometryDistance, PlainAndLegs) {
     EXPECT_EQ(OXGDISTANCE2D(pt(0, 0), pt(3, 4), true), 7.0);
     EXPECT_EQ(OXGDISTANCE2D(pt(0, 0), pt(3, 4), false), 5.0);
     EXPECT_EQ(OXGDISTANCE3D(pt(0, 0, 0), pt(3, 4, 12), false), 13.0);
@@ -207,16 +187,14 @@ TEST(GeometryDistance, PlainAndLegs)
     EXPECT_EQ(OXGDISTANCE2D(pt(1, 1, 0), pt(1, 1, 50)), 0.0);
 }
 
-TEST(GeometryPolar, PointAtDistanceAndAngle)
-{
+TEST(GeometryPolar, PointAtDistanceAndAngle) {
     OXGPOINT3D p = OXGPOLAR2D(pt(1, 2, 7), 2.0, kPi / 2);
     EXPECT_NEAR(p.X(), 1.0, 1e-15);
     EXPECT_EQ(p.Y(), 4.0);
     EXPECT_EQ(p.Z(), 0.0);
 }
 
-TEST(GeometryArea, OpenAndClosedOutlines)
-{
+TEST(GeometryArea, OpenAndClosedOutlines) {
     EXPECT_EQ(OXGAREA({pt(0, 0), pt(4, 0), pt(4, 3), pt(0, 0)}), 6.0);
     EXPECT_EQ(OXGAREA({pt(0, 0), pt(4, 3), pt(4, 0), pt(0, 0)}), 6.0);
     EXPECT_EQ(OXGAREA({pt(0, 0), pt(4, 0), pt(4, 3)}), 0.0);
@@ -224,15 +202,13 @@ TEST(GeometryArea, OpenAndClosedOutlines)
     EXPECT_EQ(OXGAREA({}), 0.0);
 }
 
-TEST(GeometryRegion, EmptyRangeIsOutside)
-{
+TEST(GeometryRegion, EmptyRangeIsOutside) {
     EXPECT_FALSE(OXGPOINTINREGION("1,1,0", {}, 2));
     EXPECT_FALSE(OXGPOINTINREGION("1,1,0", {"0,0,0", "4,0,0"}, 2));
     EXPECT_FALSE(OXGPOINTINREGION("1,1,0", {"0,0,0"}, 1));
 }
 
-TEST(GeometryRegion, PolygonFromFirstIndexWithoutTheLastElement)
-{
+TEST(GeometryRegion, PolygonFromFirstIndexWithoutTheLastElement) {
     // Elements 2..4 form the triangle (0,0) (10,0) (10,10); the last element
     // would make it the full square.
     const std::vector<std::string> texts = {"5,5,0", "0,0,0", "10,0,0", "10,10,0", "0,10,0"};

@@ -10,10 +10,10 @@
 
 #include <QImage>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace tamo;
 using app::CONVERTICONDIALOG;
@@ -25,31 +25,30 @@ class IconConvertTest : public iconfix::PictureTest {
 protected:
     IconConvertTest() : PictureTest("tamo-iconconv") {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         PictureTest::SetUp();
         dlg_ = std::make_unique<CONVERTICONDIALOG>(nullptr);
         dlg_->show();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dlg_.reset();
         PictureTest::TearDown();
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
-    static QImage load(const std::string& p) { return QImage(QString::fromStdString(p)).convertToFormat(QImage::Format_RGB32); }
+    static QImage load(const std::string& p) {
+        return QImage(QString::fromStdString(p)).convertToFormat(QImage::Format_RGB32);
+    }
 
     std::unique_ptr<CONVERTICONDIALOG> dlg_;
 };
 
 // A closed square with a cross: plenty of black in a 40 x 40 picture.
 const std::vector<Vec> kSymbol = {{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 100},
-                                  {0, 100, 0, 0},  {0, 0, 100, 100},   {0, 100, 100, 0}};
+                                  {0, 100, 0, 0}, {0, 0, 100, 100},   {0, 100, 100, 0}};
 
 }  // namespace
 
-TEST_F(IconConvertTest, SlideBecomes40And32PixelBitmaps)
-{
+TEST_F(IconConvertTest, SlideBecomes40And32PixelBitmaps) {
     iconfix::writeSlide(path("SYM.SLD"), kSymbol);
     EXPECT_TRUE(dlg_->CONVERTIMAGE(path("SYM")));
     const QImage big = load(path("SYM_40.BMP"));
@@ -57,7 +56,7 @@ TEST_F(IconConvertTest, SlideBecomes40And32PixelBitmaps)
     ASSERT_FALSE(big.isNull());
     ASSERT_FALSE(small.isNull());
     EXPECT_EQ(big.size(), QSize(40, 40));
-    EXPECT_EQ(small.size(), QSize(32, 32));   // "_35" in the name only
+    EXPECT_EQ(small.size(), QSize(32, 32));  // "_35" in the name only
     EXPECT_GT(iconfix::countColour(big, Qt::black), 40);
     EXPECT_GT(iconfix::countColour(small, Qt::black), 30);
     EXPECT_GT(iconfix::countColour(big, Qt::white), 400);
@@ -69,8 +68,7 @@ TEST_F(IconConvertTest, SlideBecomes40And32PixelBitmaps)
     small.scaled(128, 128).save(QString::fromStdString((png / "icon_35.png").string()));
 }
 
-TEST_F(IconConvertTest, MissingSlideTakesTheBitmap)
-{
+TEST_F(IconConvertTest, MissingSlideTakesTheBitmap) {
     for (const char* source : {"SYM.BMP", "SYM_40.BMP"}) {
         SCOPED_TRACE(source);
         std::filesystem::remove_all(dir_);
@@ -83,8 +81,7 @@ TEST_F(IconConvertTest, MissingSlideTakesTheBitmap)
     }
 }
 
-TEST_F(IconConvertTest, MissingSourceWritesNothingAndAnswersFalse)
-{
+TEST_F(IconConvertTest, MissingSourceWritesNothingAndAnswersFalse) {
     // the reused dialog still shows the previous symbol
     iconfix::writeSlide(path("A.SLD"), kSymbol);
     ASSERT_TRUE(dlg_->CONVERTIMAGE(path("A")));
@@ -98,8 +95,7 @@ TEST_F(IconConvertTest, MissingSourceWritesNothingAndAnswersFalse)
     EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 
-TEST_F(IconConvertTest, ConvertBmpWritesOnlyTheLargeBitmap)
-{
+TEST_F(IconConvertTest, ConvertBmpWritesOnlyTheLargeBitmap) {
     iconfix::writeBitmap(path("SYM.BMP"), Qt::black, 16, 16);
     EXPECT_TRUE(dlg_->CONVERTBMP(path("SYM")));
     const QImage big = load(path("SYM_40.BMP"));
@@ -108,8 +104,7 @@ TEST_F(IconConvertTest, ConvertBmpWritesOnlyTheLargeBitmap)
     EXPECT_FALSE(exists("SYM_35.BMP"));
 }
 
-TEST_F(IconConvertTest, MetafileBecomesAToolbarBitmap)
-{
+TEST_F(IconConvertTest, MetafileBecomesAToolbarBitmap) {
     iconfix::writeBytes(path("IDOSE.WMF"), iconfix::emfBytes(100, 100));
     EXPECT_TRUE(dlg_->convertMetafile(path("IDOSE.WMF"), path("tb-IDOSE.BMP")));
     const QImage img = load(path("tb-IDOSE.BMP"));
@@ -117,14 +112,12 @@ TEST_F(IconConvertTest, MetafileBecomesAToolbarBitmap)
     EXPECT_TRUE(iconfix::isBlack(img, 20, 20));
 }
 
-TEST_F(IconConvertTest, ConvertWmfWithoutSettingsAnswersFalse)
-{
+TEST_F(IconConvertTest, ConvertWmfWithoutSettingsAnswersFalse) {
     app::setAppObject(nullptr);
     EXPECT_FALSE(dlg_->CONVERTWMF("DOSE"));
 }
 
-TEST_F(IconConvertTest, LayoutAsTheResourceSays)
-{
+TEST_F(IconConvertTest, LayoutAsTheResourceSays) {
     EXPECT_EQ(dlg_->className(), "CONVERTICONDIALOG");
     EXPECT_EQ(dlg_->caption(), "Bitmap erstellen ...");
     EXPECT_EQ(dlg_->WMFICON1.id(), 100);

@@ -28,8 +28,7 @@ class PictureTest : public ::testing::Test {
 protected:
     explicit PictureTest(std::string prefix) : prefix_(std::move(prefix)) {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
@@ -37,8 +36,7 @@ protected:
         folder_.emplace(prefix_);
         dir_ = folder_->path();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         tamo::app::setSettingsLinks(nullptr);
         tamo::gui::test::reset();
         folder_.reset();
@@ -62,34 +60,30 @@ struct Vec {
     int x1, y1, x2, y2;
 };
 
-inline void put16(std::string& b, unsigned v)
-{
+inline void put16(std::string& b, unsigned v) {
     b += static_cast<char>(v & 0xFF);
     b += static_cast<char>((v >> 8) & 0xFF);
 }
-inline void put32(std::string& b, std::uint32_t v)
-{
+inline void put32(std::string& b, std::uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
 
-inline void writeBytes(const std::string& path, const std::string& bytes)
-{
+inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A level-2 slide of plain vector records (coordinates 0..32767).
-inline std::string slideBytes(const std::vector<Vec>& vectors, int level = 2)
-{
+inline std::string slideBytes(const std::vector<Vec>& vectors, int level = 2) {
     std::string b("AutoCAD Slide\r\n\x1a", 16);
     b += '\0';
     b += 'V';
     b += static_cast<char>(level);
-    put16(b, 1000);   // width
-    put16(b, 800);    // height
-    put32(b, 12500);  // aspect ratio x 10 000 000
-    put16(b, 2);      // hardware fill
-    put16(b, 0x1234); // byte order test
+    put16(b, 1000);    // width
+    put16(b, 800);     // height
+    put32(b, 12500);   // aspect ratio x 10 000 000
+    put16(b, 2);       // hardware fill
+    put16(b, 0x1234);  // byte order test
     for (const Vec& v : vectors) {
         put16(b, v.x1);
         put16(b, v.y1);
@@ -100,15 +94,13 @@ inline std::string slideBytes(const std::vector<Vec>& vectors, int level = 2)
     return b;
 }
 
-inline void writeSlide(const std::string& path, const std::vector<Vec>& vectors)
-{
+inline void writeSlide(const std::string& path, const std::vector<Vec>& vectors) {
     writeBytes(path, slideBytes(vectors));
 }
 
 // An enhanced metafile with the device bounds (0,0)-(w,h) that fills them
 // with a black rectangle.
-inline std::string emfBytes(int w, int h)
-{
+inline std::string emfBytes(int w, int h) {
     std::string recs;
     put32(recs, 37);  // select object: the stock black brush
     put32(recs, 12);
@@ -128,8 +120,8 @@ inline std::string emfBytes(int w, int h)
     std::string b;
     put32(b, 1);
     put32(b, 88);
-    for (int v : {0, 0, w, h}) put32(b, static_cast<std::uint32_t>(v));                  // bounds
-    for (int v : {0, 0, w * 26, h * 26}) put32(b, static_cast<std::uint32_t>(v));        // frame, 0.01 mm
+    for (int v : {0, 0, w, h}) put32(b, static_cast<std::uint32_t>(v));            // bounds
+    for (int v : {0, 0, w * 26, h * 26}) put32(b, static_cast<std::uint32_t>(v));  // frame, 0.01 mm
     put32(b, 0x464D4520u);
     put32(b, 0x10000);
     put32(b, static_cast<std::uint32_t>(88 + recs.size()));
@@ -146,8 +138,7 @@ inline std::string emfBytes(int w, int h)
     return b + recs;
 }
 
-inline void writeBitmap(const std::string& path, QColor colour, int w = 20, int h = 20)
-{
+inline void writeBitmap(const std::string& path, QColor colour, int w = 20, int h = 20) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(colour);
     img.save(QString::fromStdString(path), "BMP");
@@ -156,16 +147,14 @@ inline void writeBitmap(const std::string& path, QColor colour, int w = 20, int 
 inline bool isBlack(const QImage& img, int x, int y) { return img.pixelColor(x, y) == QColor(0, 0, 0); }
 inline bool isWhite(const QImage& img, int x, int y) { return img.pixelColor(x, y) == QColor(255, 255, 255); }
 
-inline bool allColour(const QImage& img, QColor c)
-{
+inline bool allColour(const QImage& img, QColor c) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (img.pixelColor(x, y) != c) return false;
     return true;
 }
 
-inline int countColour(const QImage& img, QColor c)
-{
+inline int countColour(const QImage& img, QColor c) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)

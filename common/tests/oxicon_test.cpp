@@ -14,10 +14,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace tamo;
@@ -30,15 +30,13 @@ class OxIconTest : public iconfix::PictureTest {
 protected:
     OxIconTest() : PictureTest("tamo-oxicon") {}
 
-    void SetUp() override
-    {
+    void SetUp() override {
         PictureTest::SetUp();
         dlg_ = std::make_unique<common::TESTWMFWIN>(nullptr);
         // the control of the worked examples: 100 x 80 pixels
         icon().setGeometry(gui::Rect{10, 10, 100, 80});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         dlg_.reset();
         PictureTest::TearDown();
     }
@@ -54,15 +52,14 @@ Mode modeOf(const OXICON& c) { return c._XLBMPMODE ? Mode::Bmp : c._XLWMFMODE ? 
 
 }  // namespace
 
-TEST_F(OxIconTest, SetImageChoosesByExtensionWithBitmapFallback)
-{
+TEST_F(OxIconTest, SetImageChoosesByExtensionWithBitmapFallback) {
     struct Case {
         const char* label;
         std::vector<std::string> files;  // created before the call
         std::string name;
         bool result;
         Mode mode;
-        std::string wmf, sld, bmp;       // expected names ("" = as before)
+        std::string wmf, sld, bmp;  // expected names ("" = as before)
     };
     // Every case starts from a control showing the bitmap "prev.bmp".
     const std::vector<Case> cases = {
@@ -99,8 +96,7 @@ TEST_F(OxIconTest, SetImageChoosesByExtensionWithBitmapFallback)
     }
 }
 
-TEST_F(OxIconTest, SetSldAnswersFalseWhenItFellBackToABitmap)
-{
+TEST_F(OxIconTest, SetSldAnswersFalseWhenItFellBackToABitmap) {
     iconfix::writeSlide(path("a.SLD"), {{0, 0, 10, 10}});
     iconfix::writeBitmap(path("b_40.BMP"), Qt::red);
     EXPECT_TRUE(icon().SETSLD(path("a.SLD")));
@@ -111,13 +107,12 @@ TEST_F(OxIconTest, SetSldAnswersFalseWhenItFellBackToABitmap)
     EXPECT_TRUE(icon()._XLBMPMODE);
 }
 
-TEST_F(OxIconTest, SlideRendererPixels)
-{
+TEST_F(OxIconTest, SlideRendererPixels) {
     struct Case {
         const char* label;
         std::vector<Vec> vectors;
         double offsetY;
-        std::vector<std::pair<int, int>> black, white;   // screen pixels, y down
+        std::vector<std::pair<int, int>> black, white;  // screen pixels, y down
     };
     const std::vector<Case> cases = {
         // s = 0.8, offX 9, offY 20: (9,23)-(89,63) with y up
@@ -141,8 +136,7 @@ TEST_F(OxIconTest, SlideRendererPixels)
     }
 }
 
-TEST_F(OxIconTest, ScaleSetsTheShareTheDrawingFills)
-{
+TEST_F(OxIconTest, ScaleSetsTheShareTheDrawingFills) {
     iconfix::writeSlide(path("v.SLD"), {{10, 20, 110, 70}});
     icon().SCALE(0.5);
     icon().SETIMAGE(path("v.SLD"));
@@ -154,8 +148,7 @@ TEST_F(OxIconTest, ScaleSetsTheShareTheDrawingFills)
     EXPECT_TRUE(iconfix::isWhite(img, 9, 57));
 }
 
-TEST_F(OxIconTest, MetafileIsFittedAndCentred)
-{
+TEST_F(OxIconTest, MetafileIsFittedAndCentred) {
     iconfix::writeBytes(path("m.WMF"), iconfix::emfBytes(200, 100));
     ASSERT_TRUE(icon().SETIMAGE(path("m.WMF")));
     icon().DISPLAYIMAGE();
@@ -177,8 +170,7 @@ TEST_F(OxIconTest, MetafileIsFittedAndCentred)
     EXPECT_TRUE(iconfix::isWhite(tall, 72, 40));
 }
 
-TEST_F(OxIconTest, MetafileWithEmptyBoundsDrawsNothing)
-{
+TEST_F(OxIconTest, MetafileWithEmptyBoundsDrawsNothing) {
     for (auto [w, h] : std::vector<std::pair<int, int>>{{0, 100}, {200, 0}}) {
         iconfix::writeBytes(path("z.WMF"), iconfix::emfBytes(w, h));
         icon().SETIMAGE(path("z.WMF"));
@@ -188,8 +180,7 @@ TEST_F(OxIconTest, MetafileWithEmptyBoundsDrawsNothing)
     }
 }
 
-TEST_F(OxIconTest, UnreadableMetafileTellsTheUserAndLeavesWhite)
-{
+TEST_F(OxIconTest, UnreadableMetafileTellsTheUserAndLeavesWhite) {
     iconfix::writeBitmap(path("b.BMP"), Qt::red);
     icon().SETIMAGE(path("b.BMP"));
     icon().DISPLAYIMAGE();
@@ -201,12 +192,11 @@ TEST_F(OxIconTest, UnreadableMetafileTellsTheUserAndLeavesWhite)
     EXPECT_TRUE(iconfix::allColour(icon().surface(), Qt::white));
 }
 
-TEST_F(OxIconTest, BlankInBitmapModeIsWhiteUntilTheNextPaint)
-{
+TEST_F(OxIconTest, BlankInBitmapModeIsWhiteUntilTheNextPaint) {
     iconfix::writeBitmap(path("b.BMP"), Qt::red, 8, 8);
     icon().SETIMAGE(path("b.BMP"));
     icon().DISPLAYIMAGE();
-    EXPECT_TRUE(iconfix::allColour(icon().surface(), Qt::red));   // stretched over the whole control
+    EXPECT_TRUE(iconfix::allColour(icon().surface(), Qt::red));  // stretched over the whole control
 
     icon().BLANK();
     EXPECT_TRUE(iconfix::allColour(icon().surface(), Qt::white));
@@ -215,8 +205,7 @@ TEST_F(OxIconTest, BlankInBitmapModeIsWhiteUntilTheNextPaint)
     EXPECT_TRUE(iconfix::allColour(repainted(), Qt::red));
 }
 
-TEST_F(OxIconTest, BlankInSlideModeStaysWhite)
-{
+TEST_F(OxIconTest, BlankInSlideModeStaysWhite) {
     iconfix::writeSlide(path("v.SLD"), {{10, 20, 110, 70}});
     icon().SETIMAGE(path("v.SLD"));
     icon().DISPLAYIMAGE();
@@ -226,8 +215,7 @@ TEST_F(OxIconTest, BlankInSlideModeStaysWhite)
     EXPECT_TRUE(iconfix::allColour(repainted(), Qt::white));
 }
 
-TEST_F(OxIconTest, BrokenSlideLeavesTheControlWhite)
-{
+TEST_F(OxIconTest, BrokenSlideLeavesTheControlWhite) {
     std::string noVectors = iconfix::slideBytes({});
     std::string wrongLevel = iconfix::slideBytes({{1, 1, 5, 5}}, 1);
     std::string badRecord = iconfix::slideBytes({});
@@ -254,8 +242,7 @@ TEST_F(OxIconTest, BrokenSlideLeavesTheControlWhite)
     EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 
-TEST_F(OxIconTest, MoreThan7999VectorsAreCut)
-{
+TEST_F(OxIconTest, MoreThan7999VectorsAreCut) {
     // 7999 diagonals, then vectors far to the right that would change the fit
     for (int extra : {1, 500}) {
         SCOPED_TRACE(extra);
@@ -273,12 +260,11 @@ TEST_F(OxIconTest, MoreThan7999VectorsAreCut)
     }
 }
 
-TEST_F(OxIconTest, DisplaySldDrawsTheBitmapThenTheSlideOverIt)
-{
+TEST_F(OxIconTest, DisplaySldDrawsTheBitmapThenTheSlideOverIt) {
     iconfix::writeSlide(path("a.SLD"), {{10, 20, 110, 70}});
     iconfix::writeBitmap(path("b.BMP"), Qt::red);
     icon().SETSLD(path("a.SLD"));
-    icon().SETSLD(path("b.SLD"));   // missing: falls back to b.BMP
+    icon().SETSLD(path("b.SLD"));  // missing: falls back to b.BMP
     icon().DISPLAYIMAGE();
     EXPECT_TRUE(iconfix::allColour(icon().surface(), Qt::red));
     icon().DISPLAYSLD();
@@ -292,16 +278,14 @@ namespace {
 // An owner that records what it hears of clicks, in order.
 class ClickOwner : public common::TESTWMFWIN, public common::OXICONCLICKHANDLER {
 public:
-    ClickOwner() : TESTWMFWIN(nullptr)
-    {
+    ClickOwner() : TESTWMFWIN(nullptr) {
         on("OXICON1", gui::Event::Clicked, [this] { heard.push_back("Clicked"); });
     }
     void OXICONCLICKED(OXICON& control) override { heard.push_back("OXICONCLICKED " + control.name()); }
     std::vector<std::string> heard;
 };
 
-void pressMouse(QWidget* w)
-{
+void pressMouse(QWidget* w) {
     QMouseEvent ev(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
@@ -309,8 +293,7 @@ void pressMouse(QWidget* w)
 
 }  // namespace
 
-TEST_F(OxIconTest, ClickTellsTheOwnerFirstWhenItOffersTheHandler)
-{
+TEST_F(OxIconTest, ClickTellsTheOwnerFirstWhenItOffersTheHandler) {
     ClickOwner owner;
     pressMouse(owner.OXICON1.widget());
     EXPECT_EQ(owner.heard, (std::vector<std::string>{"OXICONCLICKED OXICON1", "Clicked"}));
@@ -321,8 +304,7 @@ TEST_F(OxIconTest, ClickTellsTheOwnerFirstWhenItOffersTheHandler)
     EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 
-TEST_F(OxIconTest, TestDialogShowsTheClickedControlsName)
-{
+TEST_F(OxIconTest, TestDialogShowsTheClickedControlsName) {
     common::TESTWMFDIALOG dlg(nullptr);
     EXPECT_EQ(dlg.className(), "TESTWMFDIALOG");
     EXPECT_EQ(dlg.caption(), "Dialog Caption");
@@ -331,8 +313,8 @@ TEST_F(OxIconTest, TestDialogShowsTheClickedControlsName)
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "OXICON1");
 
-    iconfix::writeSlide(path("v.SLD"), {{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 100}, {0, 100, 0, 0},
-                                        {0, 0, 100, 100}});
+    iconfix::writeSlide(path("v.SLD"),
+                        {{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 100}, {0, 100, 0, 0}, {0, 0, 100, 100}});
     dlg.OXICON1.SETIMAGE(path("v.SLD"));
     dlg.OXICON1.DISPLAYIMAGE();
     const std::filesystem::path png = std::filesystem::path(TAMO_BINARY_DIR) / "gui-png";

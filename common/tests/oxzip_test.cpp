@@ -23,30 +23,25 @@ using tamo::testsupport::makeStoredZip;
 
 class OxZipTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fs::create_directories(dir_ / "target");
         target_ = (dir_ / "target").string();
     }
 
-    std::string writeFile(const fs::path& p, const std::string& bytes)
-    {
+    std::string writeFile(const fs::path& p, const std::string& bytes) {
         writeAll(p, bytes);
         return p.string();
     }
 
-    std::string archive(const std::vector<TestEntry>& entries, const std::string& name = "test.zip")
-    {
+    std::string archive(const std::vector<TestEntry>& entries, const std::string& name = "test.zip") {
         return writeFile(dir_ / name, makeStoredZip(entries));
     }
 
     // Every file below a folder, relative to it, with "/".
-    static std::vector<std::string> tree(const fs::path& root)
-    {
+    static std::vector<std::string> tree(const fs::path& root) {
         std::vector<std::string> files;
         for (auto& e : fs::recursive_directory_iterator(root))
-            if (e.is_regular_file())
-                files.push_back(e.path().lexically_relative(root).generic_string());
+            if (e.is_regular_file()) files.push_back(e.path().lexically_relative(root).generic_string());
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -62,20 +57,16 @@ using Names = std::vector<std::string>;
 // An owner that keeps the library's messages and counts finished jobs.
 class RecordingOwner : public ZEBZIPOWNER, public ZEBZIPMESSAGEHANDLER, public ZEBZIPPROGRESSHANDLER {
 public:
-    Value ONZEBZIPMESSAGE(int32_t, const std::string& text) override
-    {
+    Value ONZEBZIPMESSAGE(int32_t, const std::string& text) override {
         messages.push_back(text);
         return Value(true);
     }
-    Value ONZEBZIPPROGRESS(const std::string& action, const std::string&, int32_t) override
-    {
-        if (action == "END")
-            ++jobs;
+    Value ONZEBZIPPROGRESS(const std::string& action, const std::string&, int32_t) override {
+        if (action == "END") ++jobs;
         return Value(true);
     }
     // True when some message names the entry.
-    bool reported(const std::string& entry) const
-    {
+    bool reported(const std::string& entry) const {
         return std::any_of(messages.begin(), messages.end(),
                            [&](const std::string& m) { return m.find(entry) != std::string::npos; });
     }
@@ -83,15 +74,13 @@ public:
     int jobs = 0;
 };
 
-std::string fixture(const std::string& name)
-{
+std::string fixture(const std::string& name) {
     return std::string(TAMO_SOURCE_DIR) + "/common/tests/fixtures/zip/" + name;
 }
 
 }  // namespace
 
-TEST_F(OxZipTest, StreamedEntriesAreAllListedAndExtracted)
-{
+TEST_F(OxZipTest, StreamedEntriesAreAllListedAndExtracted) {
     // Written by a streaming tool: sizes follow each entry's data.
     RecordingOwner owner;
     EXPECT_EQ(OXUNZIP(&owner, fixture("streamed.zip"), target_),
@@ -107,8 +96,7 @@ TEST_F(OxZipTest, StreamedEntriesAreAllListedAndExtracted)
     EXPECT_EQ(last->UNCOMPRESSEDSIZE(), 3012u);
 }
 
-TEST_F(OxZipTest, EntryNameLongerThanANameBufferIsExtracted)
-{
+TEST_F(OxZipTest, EntryNameLongerThanANameBufferIsExtracted) {
     RecordingOwner owner;
     // The listed name keeps the 255 bytes an entry name holds.
     const Names names = OXUNZIP(&owner, fixture("longname.zip"), target_);
@@ -118,18 +106,21 @@ TEST_F(OxZipTest, EntryNameLongerThanANameBufferIsExtracted)
     EXPECT_TRUE(owner.messages.empty());
 }
 
-TEST_F(OxZipTest, HostileArchivesPlaceNothingOutsideAndNameEveryRefusedEntry)
-{
+TEST_F(OxZipTest, HostileArchivesPlaceNothingOutsideAndNameEveryRefusedEntry) {
     struct Case {
         const char* archive;
         Names extracted;  // flat, in the target
         Names refused;    // as the messages name them
     } cases[] = {
         {"localname.zip", {}, {"../../x"}},
-        {"dotdot.zip", {}, {"../evil1.txt", "a/../../evil2.txt", "..\\evil3.txt", "./../evil4.txt",
-                            "ok/../../../../../../tmp/zip-escape-dotdot.txt"}},
-        {"absolute.zip", {}, {"/tmp/zip-escape-abs.txt", "\\tmp\\zip-escape-abs2.txt", "C:/zip-escape-drive.txt",
-                              "C:zip-escape-drive2.txt", "//localhost/share/zip-escape-unc.txt"}},
+        {"dotdot.zip",
+         {},
+         {"../evil1.txt", "a/../../evil2.txt", "..\\evil3.txt", "./../evil4.txt",
+          "ok/../../../../../../tmp/zip-escape-dotdot.txt"}},
+        {"absolute.zip",
+         {},
+         {"/tmp/zip-escape-abs.txt", "\\tmp\\zip-escape-abs2.txt", "C:/zip-escape-drive.txt", "C:zip-escape-drive2.txt",
+          "//localhost/share/zip-escape-unc.txt"}},
         {"symlink.zip", {"good.txt", "zip-escape-link.txt", "zip-escape-up.txt"}, {"lnk", "up", "file.txt"}},
     };
     for (const auto& c : cases) {
@@ -138,19 +129,16 @@ TEST_F(OxZipTest, HostileArchivesPlaceNothingOutsideAndNameEveryRefusedEntry)
         RecordingOwner owner;
         OXUNZIP(&owner, fixture(c.archive), target_);
         EXPECT_EQ(tree(target_), c.extracted) << c.archive;
-        for (const auto& name : c.refused)
-            EXPECT_TRUE(owner.reported(name)) << c.archive << ": " << name;
+        for (const auto& name : c.refused) EXPECT_TRUE(owner.reported(name)) << c.archive << ": " << name;
         EXPECT_EQ(owner.messages.size(), c.refused.size()) << c.archive;
         // Nothing beside the target.
-        for (auto& e : fs::directory_iterator(dir_))
-            EXPECT_EQ(e.path().filename(), "target") << c.archive;
+        for (auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename(), "target") << c.archive;
     }
     for (const char* escaped : {"/tmp/zip-escape-abs.txt", "/tmp/zip-escape-abs2.txt", "/tmp/zip-escape-dotdot.txt"})
         EXPECT_FALSE(fs::exists(escaped)) << escaped;
 }
 
-TEST_F(OxZipTest, UnzipDirReadsTheArchiveOncePerFolder)
-{
+TEST_F(OxZipTest, UnzipDirReadsTheArchiveOncePerFolder) {
     std::vector<TestEntry> entries;
     for (int i = 0; i < 300; ++i)
         entries.push_back({"P/DATA/" + std::string(i % 3 == 0 ? "A" : "B") + "/F" + std::to_string(i) + ".DBF", "x"});
@@ -163,8 +151,7 @@ TEST_F(OxZipTest, UnzipDirReadsTheArchiveOncePerFolder)
     EXPECT_TRUE(owner.messages.empty());
 }
 
-TEST_F(OxZipTest, FlatUnzipReturnsBackslashNamesAndPlacesFilesInTheTarget)
-{
+TEST_F(OxZipTest, FlatUnzipReturnsBackslashNamesAndPlacesFilesInTheTarget) {
     std::string zip = archive({{"DATA/A.DBF", "a"}, {"DATA/SUB/B.DBF", "b"}, {"ROOT.TXT", "r"}});
     EXPECT_EQ(OXUNZIP(&owner_, zip, target_), (Names{"DATA\\A.DBF", "DATA\\SUB\\B.DBF", "ROOT.TXT"}));
     EXPECT_EQ(tree(target_), (Names{"A.DBF", "B.DBF", "ROOT.TXT"}));
@@ -177,8 +164,7 @@ TEST_F(OxZipTest, FlatUnzipReturnsBackslashNamesAndPlacesFilesInTheTarget)
     EXPECT_EQ(tree(second), (Names{"A.DBF", "B.DBF", "ROOT.TXT"}));
 }
 
-TEST_F(OxZipTest, UnzipFileExtractsOneEntryAndListsAll)
-{
+TEST_F(OxZipTest, UnzipFileExtractsOneEntryAndListsAll) {
     std::string zip = archive({{"DATA/A.DBF", "a"}, {"DATA/B.DBF", "b"}});
     EXPECT_EQ(OXUNZIPFILE(&owner_, zip, target_, "DATA\\B.DBF"), (Names{"DATA\\A.DBF", "DATA\\B.DBF"}));
     EXPECT_EQ(tree(target_), Names{"B.DBF"});
@@ -195,8 +181,7 @@ TEST_F(OxZipTest, UnzipFileExtractsOneEntryAndListsAll)
     EXPECT_FALSE(reader.UNZIPFILE("", target_));
 }
 
-TEST_F(OxZipTest, MissingArchiveGivesEmptyListAndFalse)
-{
+TEST_F(OxZipTest, MissingArchiveGivesEmptyListAndFalse) {
     std::string missing = (dir_ / "none.zip").string();
     EXPECT_TRUE(OXUNZIPFILE(&owner_, missing, target_, "A.DBF").empty());
     EXPECT_TRUE(OXUNZIP(&owner_, missing, target_).empty());
@@ -206,9 +191,9 @@ TEST_F(OxZipTest, MissingArchiveGivesEmptyListAndFalse)
     EXPECT_TRUE(tree(dir_).empty());
 }
 
-TEST_F(OxZipTest, FileWithoutZipSignatureGivesEmptyListAndFalse)
-{
-    std::string junk = writeFile(dir_ / "junk.zip", std::string("this is not an archive at all\r\n", 31) + std::string(200, '\x5A'));
+TEST_F(OxZipTest, FileWithoutZipSignatureGivesEmptyListAndFalse) {
+    std::string junk = writeFile(dir_ / "junk.zip",
+                                 std::string("this is not an archive at all\r\n", 31) + std::string(200, '\x5A'));
     EXPECT_TRUE(OXUNZIP(&owner_, junk, target_).empty());
     EXPECT_TRUE(OXUNZIPFILE(&owner_, junk, target_, "A.DBF").empty());
     OYZIP reader(&owner_, junk);
@@ -218,8 +203,7 @@ TEST_F(OxZipTest, FileWithoutZipSignatureGivesEmptyListAndFalse)
     EXPECT_TRUE(tree(target_).empty());
 }
 
-TEST_F(OxZipTest, TruncatedArchiveKeepsItsEntriesButReportsFailure)
-{
+TEST_F(OxZipTest, TruncatedArchiveKeepsItsEntriesButReportsFailure) {
     std::string whole = makeStoredZip({{"DATA/A.DBF", std::string(100, 'a')}, {"DATA/B.DBF", std::string(100, 'b')}});
     // Cut inside the second entry's data: no central directory is left.
     std::string cut = whole.substr(0, whole.find("DATA/B.DBF") + 10 + 50);
@@ -230,8 +214,7 @@ TEST_F(OxZipTest, TruncatedArchiveKeepsItsEntriesButReportsFailure)
     EXPECT_FALSE(reader.UNZIPDIR("/P", target_));
 }
 
-TEST_F(OxZipTest, ExtractingIntoAMissingFolderWritesNothingElsewhere)
-{
+TEST_F(OxZipTest, ExtractingIntoAMissingFolderWritesNothingElsewhere) {
     std::string zip = archive({{"A.DBF", "a"}});
     std::string missing = (dir_ / "no-such-folder").string();
     EXPECT_EQ(OXUNZIP(&owner_, zip, missing), Names{"A.DBF"});
@@ -241,14 +224,13 @@ TEST_F(OxZipTest, ExtractingIntoAMissingFolderWritesNothingElsewhere)
     EXPECT_EQ(tree(dir_), Names{"test.zip"});
 }
 
-TEST_F(OxZipTest, UnzipDirPosixWorkedExample)
-{
+TEST_F(OxZipTest, UnzipDirPosixWorkedExample) {
     // The folder /P/DATA was packed with folder names: its files are stored as
     // P/DATA/..., without the leading "/". Offset: Len("/P/DATA") - 1 = 6, so
     // P\DATA\1P\A.DWG has the folder P\DATA\1P, the rest \1P, and lands in
     // target/1P; P\DATA\B.DWG has the rest "" and lands in the target itself.
-    std::string zip = archive({{"P/DATA/1P/A.DWG", "a"}, {"P/DATA/B.DWG", "b"}, {"P/DATA/1P/2Q/C.DWG", "c"},
-                               {"P/DATA/EMPTY/", ""}});
+    std::string zip = archive(
+        {{"P/DATA/1P/A.DWG", "a"}, {"P/DATA/B.DWG", "b"}, {"P/DATA/1P/2Q/C.DWG", "c"}, {"P/DATA/EMPTY/", ""}});
     OYZIP reader(&owner_, zip);
     EXPECT_TRUE(reader.UNZIPDIR("/P/DATA", target_));
     EXPECT_EQ(tree(target_), (Names{"1P/2Q/C.DWG", "1P/A.DWG", "B.DWG"}));
@@ -256,16 +238,14 @@ TEST_F(OxZipTest, UnzipDirPosixWorkedExample)
     EXPECT_EQ(readAll(dir_ / "target" / "1P" / "2Q" / "C.DWG"), "c");
 }
 
-TEST_F(OxZipTest, UnzipDirDriveFormStripsThreeCharacters)
-{
+TEST_F(OxZipTest, UnzipDirDriveFormStripsThreeCharacters) {
     std::string zip = archive({{"P/DATA/1P/A.DWG", "a"}});
     OYZIP reader(&owner_, zip);
     EXPECT_TRUE(reader.UNZIPDIR("C:\\P\\DATA", target_));
     EXPECT_EQ(tree(target_), Names{"1P/A.DWG"});
 }
 
-TEST_F(OxZipTest, UnzipDirSkipRoot)
-{
+TEST_F(OxZipTest, UnzipDirSkipRoot) {
     std::string zip = archive({{"ROOT.TXT", "r"}, {"P/DATA/1P/A.DWG", "a"}});
     {
         OYZIP reader(&owner_, zip);
@@ -282,8 +262,7 @@ TEST_F(OxZipTest, UnzipDirSkipRoot)
     }
 }
 
-TEST_F(OxZipTest, TraversalEntriesAreRefusedAndNothingLandsOutside)
-{
+TEST_F(OxZipTest, TraversalEntriesAreRefusedAndNothingLandsOutside) {
     // Each would leave the target by one level, into the test's own folder.
     std::string zip = archive({
         {"../evil1.txt", "x"},
@@ -310,8 +289,7 @@ TEST_F(OxZipTest, TraversalEntriesAreRefusedAndNothingLandsOutside)
     EXPECT_EQ(all, (Names{"target", "target/OK.TXT", "test.zip"}));
 }
 
-TEST_F(OxZipTest, ZipRoundTripFlatAndWithFolders)
-{
+TEST_F(OxZipTest, ZipRoundTripFlatAndWithFolders) {
     std::string a = writeFile(dir_ / "src" / "A.DBF", "aaa");
     std::string b = writeFile(dir_ / "src" / "SUB" / "B.DBF", "bbb");
     std::string flat = (dir_ / "flat.zip").string();
@@ -333,8 +311,7 @@ TEST_F(OxZipTest, ZipRoundTripFlatAndWithFolders)
     EXPECT_EQ(tree(mirror), (Names{"A.DBF", "SUB/B.DBF"}));
 }
 
-TEST_F(OxZipTest, ZipReportsTheRealOutcome)
-{
+TEST_F(OxZipTest, ZipReportsTheRealOutcome) {
     std::string zip = (dir_ / "out.zip").string();
     // Nothing to add.
     EXPECT_FALSE(OXZIP(&owner_, zip, {(dir_ / "missing.txt").string()}, false, false));
@@ -348,8 +325,7 @@ TEST_F(OxZipTest, ZipReportsTheRealOutcome)
     EXPECT_TRUE(OXZIP(&owner_, zip, {a}, false, false));
 }
 
-TEST(ZipAddOptions, MoveFreshenAndUpdateExcludeEachOther)
-{
+TEST(ZipAddOptions, MoveFreshenAndUpdateExcludeEachOther) {
     ZEBADDOPTIONS o;
     EXPECT_FALSE(o.MOVE() || o.FRESHEN() || o.UPDATE());
     o.UPDATE(true);
@@ -368,8 +344,7 @@ TEST(ZipAddOptions, MoveFreshenAndUpdateExcludeEachOther)
 
 // An entry that declares more than the limits allow is refused before
 // anything is written, whichever way the archive is unpacked.
-TEST_F(OxZipTest, ArchiveDeclaringMoreThanTheLimitsIsRefusedBeforeAnythingIsWritten)
-{
+TEST_F(OxZipTest, ArchiveDeclaringMoreThanTheLimitsIsRefusedBeforeAnythingIsWritten) {
     std::string bytes = makeStoredZip({{"A.TXT", "alpha"}, {"HUGE.DAT", "small"}});
     // The central entry of HUGE.DAT claims 2 GiB unpacked.
     const std::size_t central = bytes.rfind("HUGE.DAT") - 46;

@@ -36,10 +36,10 @@ TEST_F(ImageListTest, ImagesAreNumberedFromOneAndTheListGrows) {
 
 // One list serves list views and tree views, also with images added later.
 TEST_F(ImageListTest, ListAndTreeViewsShowTheListsImages) {
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG OYIMGVIEWWIN 0 0 200 100 \"Bilder\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 LISTVIEW LV \"\" 2 2 90 80\n101 TREEVIEW TV \"\" 100 2 90 80\n",
-        "OYIMGVIEWWIN.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG OYIMGVIEWWIN 0 0 200 100 \"Bilder\"\nFONT \"MS Sans Serif\" 8\n"
+                                 "100 LISTVIEW LV \"\" 2 2 90 80\n101 TREEVIEW TV \"\" 100 2 90 80\n",
+                                 "OYIMGVIEWWIN.dlg"));
     OYIMAGELIST list(2, 16, 16);
     common::KXDO a;
     common::KXCANCEL b;
@@ -75,7 +75,7 @@ TEST_F(ImageListTest, ListAndTreeViewsShowTheListsImages) {
 
 TEST_F(ImageListTest, IconsAreScaledAndOtherKindsRefused) {
     common::TAMOCADCUR pointer;
-    OYIMAGELIST list(1, 16, 16, &pointer);   // created, nothing added
+    OYIMAGELIST list(1, 16, 16, &pointer);  // created, nothing added
     EXPECT_NE(list.HANDLE(), 0u);
     EXPECT_EQ(list.count(), 0);
     common::NAV1 nav;
@@ -84,20 +84,20 @@ TEST_F(ImageListTest, IconsAreScaledAndOtherKindsRefused) {
     EXPECT_EQ(list.image(1).width(), 16);
     EXPECT_EQ(list.image(1).height(), 16);
     list.DESTROY();
-    EXPECT_EQ(list.ADD(nav), 0);   // no list any more
+    EXPECT_EQ(list.ADD(nav), 0);  // no list any more
     EXPECT_EQ(list.HANDLE(), 0u);
 }
 
 TEST_F(ImageListTest, MaskTurnsBlackTransparent) {
     OYIMAGELIST list(1, 16, 16);
-    common::KXOLMARK tick;   // a black tick on white
+    common::KXOLMARK tick;  // a black tick on white
     ASSERT_EQ(list.ADDMASK(tick), 1);
     const QImage img = list.image(1);
     int transparent = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) transparent += img.pixelColor(x, y).alpha() == 0;
     EXPECT_GT(transparent, 0);
-    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 255);   // the white ground stays
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 255);  // the white ground stays
     list.DESTROY();
 }
 

@@ -24,14 +24,14 @@ namespace {
 // Sizes that differ from 16 x 16 bitmaps and 32 x 32 icons.
 const std::map<std::string, std::pair<int, int>>& specialSizes() {
     static const std::map<std::string, std::pair<int, int>> m = {
-        {"TAMOCADCUR", {16, 16}},  {"OYCHILDCURSOR", {32, 32}}, {"KXEMPTY", {16, 16}},   {"EMPTYICON", {16, 16}},
-        {"FOLDER", {16, 16}},      {"OPENFOLDER", {16, 16}},    {"FULLFOLDER", {16, 16}}, {"EMPTYFOLDER", {16, 16}},
-        {"_1PICON", {16, 16}},     {"_3PICON", {16, 16}},     {"INICON", {16, 16}},     {"SOICON", {16, 16}},
-        {"BMPKXSUMM", {16, 16}},   {"POSRIGHT", {48, 48}},      {"POSUP", {48, 48}},      {"POSLEFT", {48, 48}},
-        {"POSDOWN", {48, 48}},     {"BMPDATA", {48, 48}},       {"BMPNODATA", {48, 48}},  {"ICONDATA", {64, 64}},
-        {"ICONNODATA", {64, 64}},  {"ICONDATANEW", {64, 64}},   {"ICONNODATANEW", {64, 64}},
-        {"BMP_EDSA", {340, 125}},  {"BMP_LUXOMA", {167, 217}},  {"BMP_TYSOFT", {496, 308}}, {"BMPOXSLNOSLD", {40, 40}},
-        {"BMP_KLA", {149, 31}},    {"BMP_KL", {149, 31}},
+        {"TAMOCADCUR", {16, 16}},   {"OYCHILDCURSOR", {32, 32}}, {"KXEMPTY", {16, 16}},       {"EMPTYICON", {16, 16}},
+        {"FOLDER", {16, 16}},       {"OPENFOLDER", {16, 16}},    {"FULLFOLDER", {16, 16}},    {"EMPTYFOLDER", {16, 16}},
+        {"_1PICON", {16, 16}},      {"_3PICON", {16, 16}},       {"INICON", {16, 16}},        {"SOICON", {16, 16}},
+        {"BMPKXSUMM", {16, 16}},    {"POSRIGHT", {48, 48}},      {"POSUP", {48, 48}},         {"POSLEFT", {48, 48}},
+        {"POSDOWN", {48, 48}},      {"BMPDATA", {48, 48}},       {"BMPNODATA", {48, 48}},     {"ICONDATA", {64, 64}},
+        {"ICONNODATA", {64, 64}},   {"ICONDATANEW", {64, 64}},   {"ICONNODATANEW", {64, 64}}, {"BMP_EDSA", {340, 125}},
+        {"BMP_LUXOMA", {167, 217}}, {"BMP_TYSOFT", {496, 308}},  {"BMPOXSLNOSLD", {40, 40}},  {"BMP_KLA", {149, 31}},
+        {"BMP_KL", {149, 31}},
     };
     return m;
 }
@@ -86,9 +86,9 @@ TEST(ResourceClasses, ConstructedObjectsHoldTheImage) {
     EXPECT_EQ(close.name(), "KXBMPCLOSE");
     EXPECT_TRUE(close.loaded());
     EXPECT_EQ(close.width(), 16);
-    EXPECT_EQ(close.image().pixelColor(0, 0), QColor(192, 192, 192));   // button images on grey
+    EXPECT_EQ(close.image().pixelColor(0, 0), QColor(192, 192, 192));  // button images on grey
     common::KXDO done;
-    EXPECT_EQ(done.image().pixelColor(0, 0), QColor(255, 255, 255));    // list images on white
+    EXPECT_EQ(done.image().pixelColor(0, 0), QColor(255, 255, 255));  // list images on white
     common::AICON_TAMOSYSTEM icon;
     EXPECT_EQ(icon.kind(), RESOURCEIMAGE::Kind::Icon);
     EXPECT_EQ(icon.width(), 32);
@@ -125,7 +125,8 @@ TEST(ResourceClasses, ContactSheetForReview) {
     for (const auto& e : all) {
         const QPixmap pm = gui::loadBitmap(e.name);
         const int x = (i % cols) * cell + 2, y = (i / cols) * cell + 2;
-        if (!pm.isNull()) p.drawPixmap(x, y, pm.width() > 48 || pm.height() > 48 ? pm.scaled(48, 48, Qt::KeepAspectRatio) : pm);
+        if (!pm.isNull())
+            p.drawPixmap(x, y, pm.width() > 48 || pm.height() > 48 ? pm.scaled(48, 48, Qt::KeepAspectRatio) : pm);
         ++i;
     }
     p.end();
@@ -142,6 +143,5 @@ TEST(ResourceClasses, SymbolPlaceholderIsASixteenColourBitmapMatchingItsDrawing)
     EXPECT_LE(file.colorCount(), 16);
     common::BMPOXSLNOSLD placeholder;
     EXPECT_TRUE(placeholder.loaded());
-    EXPECT_EQ(placeholder.image().convertToFormat(QImage::Format_ARGB32),
-              common::drawResourceImage("BMPOXSLNOSLD"));
+    EXPECT_EQ(placeholder.image().convertToFormat(QImage::Format_ARGB32), common::drawResourceImage("BMPOXSLNOSLD"));
 }

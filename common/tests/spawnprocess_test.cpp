@@ -4,12 +4,12 @@
 
 #include "testsupport/testsupport.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using tamo::common::SPAWNPROCESS;
@@ -22,8 +22,7 @@ protected:
     tamo::testsupport::TempFolder tmp_{"tamo-spawn"};
 
     // A small script that writes its arguments, one a line, to args.txt.
-    fs::path writeArgsScript()
-    {
+    fs::path writeArgsScript() {
         fs::path script = dir_ / "show args.sh";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\n";
         fs::permissions(script, fs::perms::owner_all);
@@ -35,8 +34,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SpawnProcessTest, EmptyProgramFileRunsTheTrimmedCommandLine)
-{
+TEST_F(SpawnProcessTest, EmptyProgramFileRunsTheTrimmedCommandLine) {
     SPAWNPROCESS p("", "  sh -c \"echo hi > out.txt\"  ", std::nullopt, dir_.string());
     EXPECT_TRUE(p.SPAWNEDOK());
     EXPECT_EQ(p._XCARGUMENTS, "   sh -c \"echo hi > out.txt\"  ");
@@ -46,8 +44,7 @@ TEST_F(SpawnProcessTest, EmptyProgramFileRunsTheTrimmedCommandLine)
     EXPECT_EQ(readAll(dir_ / "out.txt"), "hi\n");
 }
 
-TEST_F(SpawnProcessTest, ProgramFileGetsTheArgumentWords)
-{
+TEST_F(SpawnProcessTest, ProgramFileGetsTheArgumentWords) {
     fs::path script = writeArgsScript();  // a blank in its name: the program file is not split
     SPAWNPROCESS p(script.string(), "-a \"b c\"", std::nullopt, dir_.string());
     ASSERT_TRUE(p.SPAWNEDOK()) << p.DWLASTERRCODE;
@@ -56,8 +53,7 @@ TEST_F(SpawnProcessTest, ProgramFileGetsTheArgumentWords)
     EXPECT_EQ(readAll(dir_ / "args.txt"), "-a\nb c\n");
 }
 
-TEST_F(SpawnProcessTest, ArgumentsGivenOrMissing)
-{
+TEST_F(SpawnProcessTest, ArgumentsGivenOrMissing) {
     SPAWNPROCESS none;
     EXPECT_EQ(none._XCARGUMENTS, "");
     EXPECT_EQ(none._XSISHOWSTATE, 1);
@@ -67,16 +63,14 @@ TEST_F(SpawnProcessTest, ArgumentsGivenOrMissing)
     EXPECT_EQ(shown._XSISHOWSTATE, 3);
 }
 
-TEST_F(SpawnProcessTest, BlanksOnlyStartNothing)
-{
+TEST_F(SpawnProcessTest, BlanksOnlyStartNothing) {
     SPAWNPROCESS p("   ", "   ");
     EXPECT_FALSE(p.SPAWNEDOK());
     EXPECT_EQ(p.DWLASTERRCODE, 0u);
     EXPECT_EQ(p.DWPROCESSID(), 0u);
 }
 
-TEST_F(SpawnProcessTest, FailedStartKeepsTheObjectUnstarted)
-{
+TEST_F(SpawnProcessTest, FailedStartKeepsTheObjectUnstarted) {
     SPAWNPROCESS p((dir_ / "missing-program").string(), "-x");
     EXPECT_FALSE(p.SPAWNEDOK());
     EXPECT_EQ(p.DWLASTERRCODE, static_cast<std::uint32_t>(ENOENT));
@@ -97,8 +91,7 @@ TEST_F(SpawnProcessTest, FailedStartKeepsTheObjectUnstarted)
     EXPECT_EQ(readAll(dir_ / "args.txt"), "-x\n");
 }
 
-TEST_F(SpawnProcessTest, EndProcessSendsSigtermWithoutWaiting)
-{
+TEST_F(SpawnProcessTest, EndProcessSendsSigtermWithoutWaiting) {
     fs::path marker = dir_ / "terminated";
     std::string cmd = "trap 'echo term > terminated; exit 0' TERM; : > ready; while :; do sleep 0.02; done";
     SPAWNPROCESS p("sh", "-c \"" + cmd + "\"", std::nullopt, dir_.string());
@@ -113,8 +106,7 @@ TEST_F(SpawnProcessTest, EndProcessSendsSigtermWithoutWaiting)
     EXPECT_EQ(readAll(marker), "term\n");
 }
 
-TEST_F(SpawnProcessTest, KillProcessEndsAStubbornProcess)
-{
+TEST_F(SpawnProcessTest, KillProcessEndsAStubbornProcess) {
     SPAWNPROCESS p("sh", "-c \"trap '' TERM; exec sleep 30\"");
     ASSERT_TRUE(p.SPAWNEDOK());
     p.KILLPROCESS();

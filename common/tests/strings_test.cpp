@@ -38,7 +38,10 @@ TEST(Strings, QuotedFields) {
 }
 
 TEST(Strings, Memo2ArrayCrlfDropsOnlyCarriageReturn) {
-    struct Case { const char* text; SA lines; } cases[] = {
+    struct Case {
+        const char* text;
+        SA lines;
+    } cases[] = {
         {"ab\r\n\r\ncd", {"ab", "", "cd"}},
         {"ab\r\n\r\ncd\r\n", {"ab", "", "cd"}},
         {"ab\r\nc", {"ab", "c"}},
@@ -73,7 +76,8 @@ TEST(Strings, File2Array) {
     {
         std::ofstream(dir / "crlf.txt", std::ios::binary) << "first\r\nsecond line\r\n";
         std::ofstream(dir / "open.txt", std::ios::binary) << "a\r\nlast";
-        std::ofstream(dir / "ansi.txt", std::ios::binary) << "Gr\xf6\xdf" "e\r\n";
+        std::ofstream(dir / "ansi.txt", std::ios::binary) << "Gr\xf6\xdf"
+                                                             "e\r\n";
         std::ofstream(dir / "empty.txt", std::ios::binary);
     }
     EXPECT_EQ(FILE2ARRAY((dir / "crlf.txt").string(), 100), (SA{"first", "second line"}));
@@ -123,9 +127,13 @@ TEST(Strings, Lead0) {
 }
 
 TEST(Strings, OyroundTable) {
-    struct Case { double n; int d; double expect; } cases[] = {
-        {2.675, 2, 2.68}, {1.005, 2, 1.01}, {2.5, 0, 3}, {-2.5, 0, -2}, {-2.675, 2, -2.67},
-        {1234.5678, -2, 1200}, {0.0, 3, 0}, {-0.4, 0, 0},
+    struct Case {
+        double n;
+        int d;
+        double expect;
+    } cases[] = {
+        {2.675, 2, 2.68},   {1.005, 2, 1.01},      {2.5, 0, 3}, {-2.5, 0, -2},
+        {-2.675, 2, -2.67}, {1234.5678, -2, 1200}, {0.0, 3, 0}, {-0.4, 0, 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(OYROUND(c.n, c.d), c.expect) << c.n << " " << c.d;
     EXPECT_TRUE(std::isnan(OYROUND(std::nan(""), 2)));

@@ -15,7 +15,11 @@ struct Probe : tamo::Object {
 
 TEST(Value, HoldsEachTypeWithItsLetter) {
     const auto probe = std::make_shared<Probe>();
-    struct Case { Value v; Value::Type type; char letter; };
+    struct Case {
+        Value v;
+        Value::Type type;
+        char letter;
+    };
     const Case cases[] = {
         {Value(), Value::Type::Nil, 'U'},
         {Value("Text"), Value::Type::Text, 'C'},

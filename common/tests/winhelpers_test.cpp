@@ -18,29 +18,27 @@ using namespace tamo::common;
 
 namespace {
 
-void registerDialogs()
-{
+void registerDialogs() {
     static bool done = false;
     if (done) return;
     done = true;
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG WINHELPERTESTWIN 0 0 200 100 \"Fenster\"\n"
-        "FONT \"MS Sans Serif\" 8\n"
-        "100 FIXEDTEXT FTA \"A\" 2 2 40 10\n"
-        "101 EDIT SLEB \"\" 2 14 40 12\n"
-        "102 PUSHBUTTON PBC \"C\" 2 30 40 12\n",
-        "WINHELPERTESTWIN.dlg"));
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG WINHELPERPAGE 50 2 100 60 \"\" CHILD\n"
-        "FONT \"MS Sans Serif\" 8\n"
-        "200 EDIT SLEPAGE \"\" 2 2 40 12\n",
-        "WINHELPERPAGE.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG WINHELPERTESTWIN 0 0 200 100 \"Fenster\"\n"
+                                 "FONT \"MS Sans Serif\" 8\n"
+                                 "100 FIXEDTEXT FTA \"A\" 2 2 40 10\n"
+                                 "101 EDIT SLEB \"\" 2 14 40 12\n"
+                                 "102 PUSHBUTTON PBC \"C\" 2 30 40 12\n",
+                                 "WINHELPERTESTWIN.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG WINHELPERPAGE 50 2 100 60 \"\" CHILD\n"
+                                 "FONT \"MS Sans Serif\" 8\n"
+                                 "200 EDIT SLEPAGE \"\" 2 2 40 12\n",
+                                 "WINHELPERPAGE.dlg"));
 }
 
 class WinHelpersTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         gui::ensureApplication();
         gui::test::reset();
@@ -49,8 +47,7 @@ protected:
     void TearDown() override { gui::test::reset(); }
 };
 
-std::vector<std::string> names(const std::vector<gui::Control*>& cs)
-{
+std::vector<std::string> names(const std::vector<gui::Control*>& cs) {
     std::vector<std::string> out;
     for (auto* c : cs) out.push_back(c->name());
     return out;
@@ -58,16 +55,14 @@ std::vector<std::string> names(const std::vector<gui::Control*>& cs)
 
 }  // namespace
 
-TEST_F(WinHelpersTest, AllControlsLeaveOutEmbeddedSubDialog)
-{
+TEST_F(WinHelpersTest, AllControlsLeaveOutEmbeddedSubDialog) {
     gui::Dialog dlg(nullptr, "WINHELPERTESTWIN");
     gui::Dialog page(dlg.window(), "WINHELPERPAGE");
     EXPECT_EQ(names(GETALLCONTROLS(dlg)), (std::vector<std::string>{"FTA", "SLEB", "PBC"}));
     EXPECT_EQ(names(GETALLCONTROLS(page)), std::vector<std::string>{"SLEPAGE"});
 }
 
-TEST_F(WinHelpersTest, HideControlGroup)
-{
+TEST_F(WinHelpersTest, HideControlGroup) {
     gui::Dialog dlg(nullptr, "WINHELPERTESTWIN");
     EXPECT_TRUE(HIDECONTROLGROUP({}, true));
     std::vector<gui::Control*> group{dlg.control("SLEB"), dlg.control("PBC")};
@@ -80,8 +75,7 @@ TEST_F(WinHelpersTest, HideControlGroup)
     EXPECT_TRUE(dlg.control("PBC")->isVisible());
 }
 
-TEST_F(WinHelpersTest, AlwaysOnTopKeepsPlaceAndVisibility)
-{
+TEST_F(WinHelpersTest, AlwaysOnTopKeepsPlaceAndVisibility) {
     gui::Dialog dlg(nullptr, "WINHELPERTESTWIN");
     dlg.show();
     dlg.move(40, 30);
@@ -100,8 +94,7 @@ TEST_F(WinHelpersTest, AlwaysOnTopKeepsPlaceAndVisibility)
     EXPECT_TRUE(LTVBALWAYSONTOP(1, nullptr));
 }
 
-TEST_F(WinHelpersTest, Tooltip)
-{
+TEST_F(WinHelpersTest, Tooltip) {
     gui::Dialog dlg(nullptr, "WINHELPERTESTWIN");
     EXPECT_TRUE(SETTOOLTIP(*dlg.control("PBC"), "Berechnen"));
     EXPECT_EQ(dlg.control("PBC")->tooltip(), "Berechnen");

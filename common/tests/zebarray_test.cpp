@@ -46,8 +46,22 @@ TEST(ZebArray, CursorTable) {
         const char* current;
     };
     const Step steps[] = {
-        {"ADD a", [](ZEBARRAY& a) { a.ADD("a"); return Value(); }, Value(), {1, 1, false, false}, "a"},
-        {"ADD b c", [](ZEBARRAY& a) { a.ADD("b").ADD("c"); return Value(); }, Value(), {1, 3, false, false}, "a"},
+        {"ADD a",
+         [](ZEBARRAY& a) {
+             a.ADD("a");
+             return Value();
+         },
+         Value(),
+         {1, 1, false, false},
+         "a"},
+        {"ADD b c",
+         [](ZEBARRAY& a) {
+             a.ADD("b").ADD("c");
+             return Value();
+         },
+         Value(),
+         {1, 3, false, false},
+         "a"},
         {"GOBOTTOM", [](ZEBARRAY& a) { return Value(a.GOBOTTOM()); }, Value(true), {3, 3, false, false}, "c"},
         {"SKIP 1 at end", [](ZEBARRAY& a) { return Value(a.SKIP(1)); }, Value(false), {3, 3, true, false}, "c"},
         {"SKIP -1", [](ZEBARRAY& a) { return Value(a.SKIP(-1)); }, Value(true), {2, 3, true, false}, "b"},
@@ -59,8 +73,22 @@ TEST(ZebArray, CursorTable) {
         {"GET 3", [](ZEBARRAY& a) { return a.GET(3); }, Value("c"), {3, 3, false, true}, "c"},
         {"GET 9", [](ZEBARRAY& a) { return a.GET(9); }, Value(), {3, 3, false, true}, "c"},
         {"DEL 1", [](ZEBARRAY& a) { return a.DEL(1); }, Value("a"), {2, 2, false, true}, "c"},
-        {"INS x 0", [](ZEBARRAY& a) { a.INS("x", 0); return Value(); }, Value(), {2, 3, false, true}, "b"},
-        {"INS y 99", [](ZEBARRAY& a) { a.INS("y", 99); return Value(); }, Value(), {2, 4, false, true}, "b"},
+        {"INS x 0",
+         [](ZEBARRAY& a) {
+             a.INS("x", 0);
+             return Value();
+         },
+         Value(),
+         {2, 3, false, true},
+         "b"},
+        {"INS y 99",
+         [](ZEBARRAY& a) {
+             a.INS("y", 99);
+             return Value();
+         },
+         Value(),
+         {2, 4, false, true},
+         "b"},
         {"REPLACE 5", [](ZEBARRAY& a) { return a.REPLACE("z", 5); }, Value(), {2, 4, false, true}, "b"},
         {"PUT 5", [](ZEBARRAY& a) { return a.PUT(5, "p"); }, Value("p"), {2, 4, false, true}, "p"},
         {"REPLACE 1", [](ZEBARRAY& a) { return a.REPLACE("X", 1); }, Value("x"), {1, 4, false, true}, "X"},
@@ -74,8 +102,10 @@ TEST(ZebArray, CursorTable) {
     for (const auto& s : steps) {
         EXPECT_EQ(s.op(a), s.answer) << s.name;
         expectCursor(a, s.after, s.name);
-        if (s.current) EXPECT_EQ(a.CURRENT(), Value(s.current)) << s.name;
-        else EXPECT_TRUE(a.CURRENT().isNil()) << s.name;
+        if (s.current)
+            EXPECT_EQ(a.CURRENT(), Value(s.current)) << s.name;
+        else
+            EXPECT_TRUE(a.CURRENT().isNil()) << s.name;
     }
 }
 

@@ -66,11 +66,15 @@ TEST(ZebConfigFile, TypedValuesRoundTrip) {
 }
 
 TEST(ZebConfigFile, ConversionsOfStoredTexts) {
-    struct Case { const char* stored; Value::Type type; Value want; };
+    struct Case {
+        const char* stored;
+        Value::Type type;
+        Value want;
+    };
     const Case cases[] = {
-        {".t.", Value::Type::Logical, Value(true)},  {"T", Value::Type::Logical, Value(false)},
-        {"1", Value::Type::Logical, Value(false)},   {"YES", Value::Type::Logical, Value(false)},
-        {"  42abc", Value::Type::Number, Value(42)}, {"abc", Value::Type::Number, Value(0)},
+        {".t.", Value::Type::Logical, Value(true)},     {"T", Value::Type::Logical, Value(false)},
+        {"1", Value::Type::Logical, Value(false)},      {"YES", Value::Type::Logical, Value(false)},
+        {"  42abc", Value::Type::Number, Value(42)},    {"abc", Value::Type::Number, Value(0)},
         {"20010230", Value::Type::Date, Value(Date())}, {"x", Value::Type::Array, Value()},
     };
     for (const auto& c : cases) {
@@ -125,8 +129,10 @@ TEST_F(ZebConfigStore, WinIniAndBareNamesLieInTheWindowsDirectory) {
     EXPECT_EQ(win.FILENAME(), "WIN.INI");
     win.WRITESTRING("windows", "device", "lp");
     EXPECT_EQ(ZEBINIFILE("win.ini").GETSTRING("WINDOWS", "Device"), "lp");
-    if (old) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(ZebIniFile, StringArrayInBlock) {

@@ -28,7 +28,11 @@ protected:
 }  // namespace
 
 TEST_F(ZebFileBin, LittleEndianReads) {
-    struct Case { std::string bytes; std::function<long long(ZEBFILEBIN&)> read; long long want; };
+    struct Case {
+        std::string bytes;
+        std::function<long long(ZEBFILEBIN&)> read;
+        long long want;
+    };
     const Case cases[] = {
         {"\xFF\xFF", [](ZEBFILEBIN& f) { return f.READSHORT(); }, -1},
         {"\xFF\xFF", [](ZEBFILEBIN& f) { return f.READWORD(); }, 65535},

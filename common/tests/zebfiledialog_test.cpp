@@ -144,8 +144,7 @@ TEST_F(ZebFileDialog, HookRoutingAndControlTexts) {
     drv::queueFileAnswer({});
     d.SHOW();
     const ZEBHOOKWINDOW& hook = d.lastHook();
-    EXPECT_EQ(hook.styleCalls,
-              (std::vector<uint32_t>{WS_CHILD, WS_VISIBLE, WS_CLIPSIBLINGS, DS_3DLOOK, DS_CONTROL}));
+    EXPECT_EQ(hook.styleCalls, (std::vector<uint32_t>{WS_CHILD, WS_VISIBLE, WS_CLIPSIBLINGS, DS_3DLOOK, DS_CONTROL}));
     EXPECT_EQ(hook.controlTexts, (std::vector<std::pair<int, std::string>>{{1, "Laden"}, {1040, "Nur lesen"}}));
     EXPECT_EQ(d.seen, (std::vector<uint32_t>{WM_INITDIALOG, WM_NOTIFY, WM_DESTROY}));
     EXPECT_EQ(d.destroyed, 1);

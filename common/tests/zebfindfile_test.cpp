@@ -15,15 +15,18 @@ TEST(ZebFindFile, NamesAndPatterns) {
     fsys::create_directories(dir / "Sub");
     std::ofstream(dir / "Sub" / "plan_lis.dbf") << "x";
     const std::string d = dir.string();
-    struct Case { std::string query; bool found; };
+    struct Case {
+        std::string query;
+        bool found;
+    };
     const Case cases[] = {
         {d + "/Sub/plan_lis.dbf", true},
-        {d + "/SUB/PLAN_LIS.DBF", true},   // any letter case
-        {d + "\\sub\\plan_lis.dbf", true}, // backslashes from outside
+        {d + "/SUB/PLAN_LIS.DBF", true},    // any letter case
+        {d + "\\sub\\plan_lis.dbf", true},  // backslashes from outside
         {d + "/Sub/*.DBF", true},
         {d + "/Sub/plan_???.dbf", true},
         {d + "/Sub/*.ntx", false},
-        {d + "/Sub", true},                // a folder counts
+        {d + "/Sub", true},  // a folder counts
         {d + "/*", true},
         {d + "/Sub/none.dbf", false},
         {d + "/None/*.dbf", false},

@@ -40,11 +40,17 @@ ZEBHANDLE makeDib(int w, int h, int bits, uint32_t used, uint32_t tableEntries, 
 }  // namespace
 
 TEST(ZebImage, ColourTablesAndPixelRows) {
-    struct Case { uint32_t headerSize; uint16_t bitsAt14; uint16_t bitsAt10; uint32_t used; uint32_t colours, table; };
+    struct Case {
+        uint32_t headerSize;
+        uint16_t bitsAt14;
+        uint16_t bitsAt10;
+        uint32_t used;
+        uint32_t colours, table;
+    };
     const Case cases[] = {
-        {40, 24, 0, 0, 0, 0},    {40, 8, 0, 12, 12, 48},  {40, 1, 0, 0, 2, 8},   {40, 4, 0, 0, 16, 64},
-        {40, 32, 0, 0, 0, 0},    {12, 0, 4, 0, 16, 48},   {12, 0, 8, 0, 256, 768}, {12, 0, 24, 0, 0, 0},
-        {108, 8, 1, 0, 2, 6},    {124, 0, 0, 5, 0, 0},
+        {40, 24, 0, 0, 0, 0}, {40, 8, 0, 12, 12, 48}, {40, 1, 0, 0, 2, 8},     {40, 4, 0, 0, 16, 64},
+        {40, 32, 0, 0, 0, 0}, {12, 0, 4, 0, 16, 48},  {12, 0, 8, 0, 256, 768}, {12, 0, 24, 0, 0, 0},
+        {108, 8, 1, 0, 2, 6}, {124, 0, 0, 5, 0, 0},
     };
     for (const auto& c : cases) {
         uint8_t d[64] = {};

@@ -205,7 +205,8 @@ TEST_F(ZebZipFile, ListingResultsOnFixtures) {
         {"garbage", "This is no zip archive, only some text of some length.", 1, {}},
         {"name runs past the end", localHeader({"LONGNAME.TXT", "x", ""}).substr(0, 34), 2, {}},
         {"size beyond the file",
-         localOnly + localHeader({"BIG", std::string(1000, 'x'), ""}) + "short" + std::string(30, '\0'), 3,
+         localOnly + localHeader({"BIG", std::string(1000, 'x'), ""}) + "short" + std::string(30, '\0'),
+         3,
          {"A.TXT", "BIG"}},
     };
     for (const auto& c : cases) {
@@ -270,7 +271,10 @@ TEST_F(ZebZipFile, EntryFieldsDosTimeAndDate) {
 }
 
 TEST_F(ZebZipFile, Ratio) {
-    struct Case { uint32_t compressed, size; int ratio; };
+    struct Case {
+        uint32_t compressed, size;
+        int ratio;
+    };
     const Case cases[] = {{30, 100, 70}, {34, 100, 65}, {100, 100, 0}, {0, 0, 100}, {150, 100, -50}};
     for (const auto& c : cases) {
         ZEBZIPHEADER h;

@@ -44,10 +44,14 @@ std::string cMain::GetLuxomaExePath() {
     reg.RegKeyPrefix = kLuxomaKey;
     const RegVariant v = reg.RegSettingGet("", "", "", "InstallPath", DefaultInstallFolder());
     std::string folder;
-    if (const auto* s = std::get_if<std::string>(&v)) folder = *s;
-    else if (const auto* n = std::get_if<std::int32_t>(&v)) folder = std::to_string(*n);
-    else if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&v)) folder.assign(b->begin(), b->end());
-    else folder = DefaultInstallFolder();
+    if (const auto* s = std::get_if<std::string>(&v))
+        folder = *s;
+    else if (const auto* n = std::get_if<std::int32_t>(&v))
+        folder = std::to_string(*n);
+    else if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&v))
+        folder.assign(b->begin(), b->end());
+    else
+        folder = DefaultInstallFolder();
     if (folder.empty()) return {};
     return AddBackslash(folder) + "Program\\LuxomaMain.exe";
 }
@@ -69,9 +73,8 @@ std::string installPathLines(const std::string& folder) {
 }  // namespace
 
 std::string cMain::MissingLuxomaText(const std::string& exe) {
-    const std::string looked = exe.empty()
-        ? std::string()
-        : tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string();
+    const std::string looked = exe.empty() ? std::string()
+                                           : tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string();
     const std::string store = tamo::registry::storePath().string();
     const std::string setting = std::string("HKEY_LOCAL_MACHINE\\") + kLuxomaKey + ", InstallPath";
     // The folder in the lines is an example: the default one.
@@ -106,8 +109,7 @@ std::unique_ptr<scFileMapping> cMain::Connect(bool keepOpen) {
     if (!opened()) {
         block->CloseFileMapping();
         const std::string exe = GetLuxomaExePath();
-        if (!FileExists(exe))
-            throw VLTError{2, "Lunit", MissingLuxomaText(exe)};
+        if (!FileExists(exe)) throw VLTError{2, "Lunit", MissingLuxomaText(exe)};
         // Started with an argument list, no shell; the converter does not wait for it.
         luxoma_ = tamo::process::Process();
         const int rc = luxoma_.start(tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string(), {"/t"});

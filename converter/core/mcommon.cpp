@@ -98,8 +98,7 @@ int Main(std::string_view commandLine, const VLTBox& box, cMain::Wait wait) {
             step = 350;
             // A failed back conversion would answer with emptied rooms, which
             // the import would take for rooms without luminaires: no answer.
-            if (!cLuxomatoVLT(box).ConvertFile(xmlPath, *server))
-                throw mainError("cLuxomatoVLT.ConvertFile() failed.");
+            if (!cLuxomatoVLT(box).ConvertFile(xmlPath, *server)) throw mainError("cLuxomatoVLT.ConvertFile() failed.");
             step = 370;
             // A path without folder answers in the current folder.
             const std::size_t sep = input.find_last_of("/\\");

@@ -15,7 +15,8 @@ std::string scFileMapping::GetSystemMessage(int code) {
 
 void scFileMapping::RaiseMappingError(int code) {
     block_.close();
-    throw VLTError{kMappingErrorBase + code, kErrorSource, "Error " + std::to_string(code) + ": " + GetSystemMessage(code)};
+    throw VLTError{kMappingErrorBase + code, kErrorSource,
+                   "Error " + std::to_string(code) + ": " + GetSystemMessage(code)};
 }
 
 bool scFileMapping::CreateFileMapping(const std::string& name, std::int32_t size, bool failIfExists) {
@@ -34,8 +35,7 @@ bool scFileMapping::OpenFileMapping(const std::string& name, bool failIfNotFound
 }
 
 unsigned char* scFileMapping::at(std::int64_t offset, std::int64_t length) {
-    if (!block_.isOpen() || offset < 0 || length < 0 ||
-        offset + length > static_cast<std::int64_t>(block_.size()))
+    if (!block_.isOpen() || offset < 0 || length < 0 || offset + length > static_cast<std::int64_t>(block_.size()))
         RaiseMappingError(kInvalidData);
     return block_.data() + offset;
 }

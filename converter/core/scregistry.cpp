@@ -43,8 +43,9 @@ std::string sclass_Registry::BuildKeyPath(const std::string& app, const std::str
     return path;
 }
 
-RegVariant sclass_Registry::RegSettingGet(const std::string& app, const std::string& version, const std::string& section,
-                                          const std::string& valueName, const RegVariant& def) {
+RegVariant sclass_Registry::RegSettingGet(const std::string& app, const std::string& version,
+                                          const std::string& section, const std::string& valueName,
+                                          const RegVariant& def) {
     ClearError();
     RegVariant v = KeyQueryValue(BuildKeyPath(app, version, section), valueName);
     return std::holds_alternative<std::monostate>(v) ? def : v;
@@ -155,17 +156,22 @@ void sclass_Registry::KeySetValueEx(const std::string& key, const std::string& v
     std::string data;
     if (type == reg::REG_SZ) {
         std::string text;
-        if (const auto* s = std::get_if<std::string>(&value)) text = *s;
-        else if (const auto* d = std::get_if<double>(&value)) text = ValueToXmlText(*d);
+        if (const auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        else if (const auto* d = std::get_if<double>(&value))
+            text = ValueToXmlText(*d);
         data = ansi(text) + '\0';
     } else if (type == reg::REG_BINARY) {
         const auto* b = std::get_if<std::vector<std::uint8_t>>(&value);
         if (b) data.assign(b->begin(), b->end());
     } else if (type == reg::REG_DWORD) {
         std::int32_t n = 0;
-        if (const auto* a = std::get_if<std::int16_t>(&value)) n = *a;
-        else if (const auto* b = std::get_if<std::int32_t>(&value)) n = *b;
-        else if (const auto* c = std::get_if<std::uint8_t>(&value)) n = *c;
+        if (const auto* a = std::get_if<std::int16_t>(&value))
+            n = *a;
+        else if (const auto* b = std::get_if<std::int32_t>(&value))
+            n = *b;
+        else if (const auto* c = std::get_if<std::uint8_t>(&value))
+            n = *c;
         data.assign(reinterpret_cast<const char*>(&n), 4);
     } else {
         SetError(kErrorBase, source, "Unable to set value " + valueName + ". Unexpected Error 0\r\n");
@@ -173,7 +179,8 @@ void sclass_Registry::KeySetValueEx(const std::string& key, const std::string& v
     }
     const long rc = reg::setValue(RegRoot, key, valueName, type, data);
     if (rc != reg::ERROR_SUCCESS)
-        SetError(kErrorBase + 2, source, "Unable to set value " + valueName + ". RegSetValueEx returns " + std::to_string(rc));
+        SetError(kErrorBase + 2, source,
+                 "Unable to set value " + valueName + ". RegSetValueEx returns " + std::to_string(rc));
 }
 
 std::vector<std::string> sclass_Registry::EnumSubKeys(const std::string& key) {

@@ -11,8 +11,8 @@ namespace vlt {
 
 // A value as the settings operations take and give it: nothing, a text, a
 // 16-bit, 32-bit or byte number, a byte array, or another number (kept as text).
-using RegVariant =
-    std::variant<std::monostate, std::string, std::int16_t, std::int32_t, std::uint8_t, std::vector<std::uint8_t>, double>;
+using RegVariant = std::variant<std::monostate, std::string, std::int16_t, std::int32_t, std::uint8_t,
+                                std::vector<std::uint8_t>, double>;
 
 class sclass_Registry {
 public:
@@ -40,7 +40,8 @@ public:
 
 private:
     RegVariant KeyQueryValueEx(const std::string& key, const std::string& valueName);
-    void KeySetValueEx(const std::string& key, const std::string& valueName, const RegVariant& value, std::uint32_t type);
+    void KeySetValueEx(const std::string& key, const std::string& valueName, const RegVariant& value,
+                       std::uint32_t type);
     void ClearError();
     void SetError(std::int32_t number, const std::string& source, const std::string& description);
 

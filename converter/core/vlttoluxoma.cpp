@@ -88,7 +88,8 @@ bool cVLTtoLuxoma::WriteRooms(const Element& root, LXICOMSERVER& server) {
         if (!(room.height > 0))
             throw VLTError{kCheckError, kErrorSource, "VLT.getRoomHeight() returned " + ValueToXmlText(room.height)};
         if (!GetLuminaireTypes(server, room))
-            throw VLTError{kCheckError, kErrorSource, "GetLuminaireTypes() failed. Room index = " + numText(roomIndex_)};
+            throw VLTError{kCheckError, kErrorSource,
+                           "GetLuminaireTypes() failed. Room index = " + numText(roomIndex_)};
 
         build(root, "Room", [&](const Element& e) {
             AddXmlElement(e, "ID", room.name);
@@ -116,7 +117,8 @@ bool cVLTtoLuxoma::GetLuminaireType(LXICOMSERVER& server, std::int16_t index, Lu
     try {
         if (!server.getLumTypeID(index, type.id))
             throw VLTError{kCheckError, kErrorSource,
-                           "VLT.getLumTypeID() failed for index " + numText(index) + ", room index " + numText(roomIndex_)};
+                           "VLT.getLumTypeID() failed for index " + numText(index) + ", room index " +
+                               numText(roomIndex_)};
         if (!server.getLumTypeSchedule(index, type.scheduleFile))
             throw VLTError{kCheckError, kErrorSource,
                            "VLT.getLumTypeSchedule() failed for LumTypeID " + type.id + ", room index " +
@@ -134,7 +136,8 @@ bool cVLTtoLuxoma::GetLuminaireType(LXICOMSERVER& server, std::int16_t index, Lu
 bool cVLTtoLuxoma::GetLuminaire(LXICOMSERVER& server, std::int16_t index, LuminaireTypeRecord& type) {
     type.luminaires.emplace_back();
     LuminaireRecord& lum = type.luminaires.back();
-    const std::string where = "luminaire index " + numText(index) + ", LumTypeID " + type.id + ", room index " + numText(roomIndex_);
+    const std::string where = "luminaire index " + numText(index) + ", LumTypeID " + type.id + ", room index " +
+                              numText(roomIndex_);
     Vector3D at;
     if (!server.getLumCoordinate(type.id, index, at.X, at.Y, at.Z)) {
         log_("VLT.getLumCoordinate() failed for " + where);

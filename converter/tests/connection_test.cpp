@@ -64,7 +64,8 @@ struct Installation : ::testing::Test {
         ::setenv("FAKELUXOMA_LOG", (dir / "log.txt").c_str(), 1);
         ::setenv("TEMP", dir.c_str(), 1);
         // Blocks of this run only (the stand-in inherits the environment).
-        ::setenv("TAMO_SHM_NAMESPACE", ("conn" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber_)).c_str(), 1);
+        ::setenv("TAMO_SHM_NAMESPACE",
+                 ("conn" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber_)).c_str(), 1);
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("FAKELUXOMA_RESULT");
     }
@@ -93,10 +94,11 @@ struct Installation : ::testing::Test {
     }
     std::string exportXml() const {
         const std::string path = (dir / "request.lvx").string();
-        std::ofstream(path) << "<VLTLighting><General><Version>2.0</Version></General><Room><ID>R</ID>"
-                               "<LuminaireType><ID>DL</ID><Luminaire><Insertion X=\"1\" Y=\"2\" Z=\"2.8\"/>"
-                               "<LCS><i X=\"1\" Y=\"0\" Z=\"0\"/><j X=\"0\" Y=\"1\" Z=\"0\"/><k X=\"0\" Y=\"0\" Z=\"1\"/>"
-                               "</LCS></Luminaire></LuminaireType></Room></VLTLighting>";
+        std::ofstream(path)
+            << "<VLTLighting><General><Version>2.0</Version></General><Room><ID>R</ID>"
+               "<LuminaireType><ID>DL</ID><Luminaire><Insertion X=\"1\" Y=\"2\" Z=\"2.8\"/>"
+               "<LCS><i X=\"1\" Y=\"0\" Z=\"0\"/><j X=\"0\" Y=\"1\" Z=\"0\"/><k X=\"0\" Y=\"0\" Z=\"1\"/>"
+               "</LCS></Luminaire></LuminaireType></Room></VLTLighting>";
         return path;
     }
 };
@@ -236,7 +238,8 @@ TEST_F(Installation, MissingLuxomaNamesWhereItLookedAndTheSetting) {
         const char* missing;
         const char* setting;
     } cases[] = {
-        {"de_DE.UTF-8", "Das Lichtplanungsprogramm Luxoma ist nicht installiert: ", "Sein Ordner steht in der Einstellung "},
+        {"de_DE.UTF-8",
+         "Das Lichtplanungsprogramm Luxoma ist nicht installiert: ", "Sein Ordner steht in der Einstellung "},
         {"en_GB.UTF-8", "The lighting program Luxoma is not installed: ", "Its folder is the setting "},
         {"C", "The lighting program Luxoma is not installed: ", "Its folder is the setting "},
     };
@@ -261,11 +264,15 @@ TEST_F(Installation, MissingLuxomaNamesWhereItLookedAndTheSetting) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], lines[1]);
     std::string text = lines[0];
-    for (auto crlf = text.find("\r\n"); crlf != std::string::npos; crlf = text.find("\r\n")) text.replace(crlf, 2, "\n");
+    for (auto crlf = text.find("\r\n"); crlf != std::string::npos; crlf = text.find("\r\n"))
+        text.replace(crlf, 2, "\n");
     { std::ofstream(reg::storePath(), std::ios::trunc) << "TAMOREG 1\n" << text << "\n"; }
     EXPECT_EQ(cMain(wait).GetLuxomaExePath(), cMain::DefaultInstallFolder() + "\\Program\\LuxomaMain.exe");
     if (!saved[0].empty()) ::setenv("LC_ALL", saved[0].c_str(), 1);
-    if (saved[1].empty()) ::unsetenv("LANG"); else ::setenv("LANG", saved[1].c_str(), 1);
+    if (saved[1].empty())
+        ::unsetenv("LANG");
+    else
+        ::setenv("LANG", saved[1].c_str(), 1);
     EXPECT_TRUE(log().empty());
 }
 
@@ -352,6 +359,7 @@ TEST_F(Installation, NoBlockAfterTenTries) {
     cMain main(wait);
     EXPECT_FALSE(main.OpenLuxoma());
     EXPECT_EQ(waited, 30000);
-    EXPECT_EQ(main.LastError(), "Error -2147221004 Source: Lunit\r\nUnable to connect to file mapping - operation timed out.");
+    EXPECT_EQ(main.LastError(),
+              "Error -2147221004 Source: Lunit\r\nUnable to connect to file mapping - operation timed out.");
     EXPECT_EQ(log(), std::vector<std::string>{"args|/t"});
 }

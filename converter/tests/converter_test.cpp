@@ -57,7 +57,8 @@ bool near(float a, float b) { return std::fabs(a - b) < 1e-6f; }
 
 void expectMatrix(const Matrix3x3& m, const std::array<float, 9>& want) {
     const float got[9] = {m.m11, m.m12, m.m13, m.m21, m.m22, m.m23, m.m31, m.m32, m.m33};
-    for (int i = 0; i < 9; ++i) EXPECT_TRUE(near(got[i], want[i])) << "entry " << i << ": " << got[i] << " vs " << want[i];
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(near(got[i], want[i])) << "entry " << i << ": " << got[i] << " vs " << want[i];
 }
 
 }  // namespace
@@ -103,8 +104,8 @@ TEST(VltMath, AnglesOfDirections) {
     struct Case {
         float y, x, want;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{0, -1, pi}, Case{-1, 0, -pi / 2}, Case{1, 0, pi / 2},
-                          Case{1, 1, pi / 4}, Case{-1, -1, -3 * pi / 4}})
+    for (const Case& c : {Case{0, 0, 0}, Case{0, -1, pi}, Case{-1, 0, -pi / 2}, Case{1, 0, pi / 2}, Case{1, 1, pi / 4},
+                          Case{-1, -1, -3 * pi / 4}})
         EXPECT_TRUE(near(Atan2(c.y, c.x), c.want)) << c.y << "," << c.x << " -> " << Atan2(c.y, c.x);
     EXPECT_TRUE(near(ArcSin(0.5f), pi / 6));
     EXPECT_THROW(ArcSin(1.0f), std::domain_error);
@@ -152,13 +153,13 @@ TEST(VltPaths, TakingPathsApartAndTogether) {
 
 TEST(VltDom, NumberTextsDoNotFollowTheLocale) {
     auto texts = [] {
-        return std::vector<std::string>{ValueToXmlText(0.5),   ValueToXmlText(-0.25), ValueToXmlText(12.5),
-                                        ValueToXmlText(3),     ValueToXmlText(1e-5),  ValueToXmlText(0.0001f),
-                                        ValueToXmlText(2.8f),  ValueToXmlText(1e15),  ValueToXmlText(0.0),
-                                        ValueToXmlText(-4.371139e-08f)};
+        return std::vector<std::string>{
+            ValueToXmlText(0.5),  ValueToXmlText(-0.25),         ValueToXmlText(12.5), ValueToXmlText(3),
+            ValueToXmlText(1e-5), ValueToXmlText(0.0001f),       ValueToXmlText(2.8f), ValueToXmlText(1e15),
+            ValueToXmlText(0.0),  ValueToXmlText(-4.371139e-08f)};
     };
-    const std::vector<std::string> want{"0.5", "-0.25", "12.5", "3", "1E-05", "0.0001", "2.8", "1E+15", "0",
-                                        "-4.371139E-08"};
+    const std::vector<std::string> want{"0.5",    "-0.25", "12.5",  "3", "1E-05",
+                                        "0.0001", "2.8",   "1E+15", "0", "-4.371139E-08"};
     EXPECT_EQ(texts(), want);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/setup makes this locale";
     EXPECT_EQ(texts(), want);
@@ -203,7 +204,8 @@ TEST(VltExport, GoldenXmlFromARequest) {
                    ValueToXmlText(z) + "\"/>";
         };
         const Matrix3x3 m = MatrixMultiply(MatrixMultiply(RotationY(30), RotationZ(20)), RotationX(10));
-        s = "<LCS>" + row("i", m.m11, m.m12, m.m13) + row("j", m.m21, m.m22, m.m23) + row("k", m.m31, m.m32, m.m33) + "</LCS>";
+        s = "<LCS>" + row("i", m.m11, m.m12, m.m13) + row("j", m.m21, m.m22, m.m23) + row("k", m.m31, m.m32, m.m33) +
+            "</LCS>";
         return s;
     }();
     const std::string want =
@@ -219,7 +221,9 @@ TEST(VltExport, GoldenXmlFromARequest) {
         "<j X=\"-1\" Y=\"-4.371139E-08\" Z=\"0\"/><k X=\"0\" Y=\"0\" Z=\"1\"/></LCS></Luminaire>"
         "<Luminaire><Insertion X=\"4\" Y=\"2\" Z=\"2.8\"/><LCS><i X=\"0\" Y=\"0\" Z=\"0\"/>"
         "<j X=\"0\" Y=\"0\" Z=\"0\"/><k X=\"0\" Y=\"0\" Z=\"0\"/></LCS></Luminaire>"
-        "<Luminaire><Insertion X=\"4\" Y=\"3\" Z=\"2.8\"/>" + lcs + "</Luminaire>"
+        "<Luminaire><Insertion X=\"4\" Y=\"3\" Z=\"2.8\"/>" +
+        lcs +
+        "</Luminaire>"
         "</LuminaireType></Room></VLTLighting>";
     EXPECT_EQ(xml, want);
 
@@ -286,8 +290,9 @@ Back back(const TempDir& d, const std::string& request, const std::string& xml) 
     LXICOMSERVER server;
     EXPECT_TRUE(server.ReadFromFile(d.write("request.lxi", request)));
     server.Reset();
-    cLuxomatoVLT convert([&](const std::string& caption, const std::string& text) { b.boxes.push_back(caption + ": " + text); },
-                         [&](const std::string& s) { b.log.push_back(s); });
+    cLuxomatoVLT convert(
+        [&](const std::string& caption, const std::string& text) { b.boxes.push_back(caption + ": " + text); },
+        [&](const std::string& s) { b.log.push_back(s); });
     b.result = convert.ConvertFile(d.write("result.lvx", xml), server);
     EXPECT_TRUE(server.writeToFile(d.file("CAD-IMPORT.LXI")));
     EXPECT_EQ(b.answer->readFromFile(lxi::fromUtf8(d.file("CAD-IMPORT.LXI")).c_str()), 1);
@@ -321,7 +326,8 @@ RotationSet rotationsOf(LXIRoom* r, const char16_t* id, int n) {
 }
 
 const char* kOneRoom = "[General]\nVersion=3.2\nIssuedBy=0\nRooms=1\n[ROOM]\nName=R\n";
-const char* kThreeRooms = "[General]\nVersion=3.2\nIssuedBy=0\nRooms=3\n[ROOM]\nName=A\n[ROOM2]\nName=B\n[ROOM3]\nName=C\n";
+const char* kThreeRooms =
+    "[General]\nVersion=3.2\nIssuedBy=0\nRooms=3\n[ROOM]\nName=A\n[ROOM2]\nName=B\n[ROOM3]\nName=C\n";
 
 std::string result(const std::string& version, const std::string& body) {
     return "<Luxoma><General>" + version + "</General>" + body + "</Luxoma>";
@@ -384,11 +390,11 @@ TEST(VltImport, RoomsTypesAndLuminaires) {
 
     // Type A: halves to even give geometry 0, two polylines of 4 and 3 points.
     const std::string answer = d.text("CAD-IMPORT.LXI");
-    for (const char* line : {"LumType1GeomType=0", "LumType1PolyLines=2", "LumType1Poly_1_Points=4",
-                             "LumType1Poly_2_Points=3", "LumType1Poly_2_3=2.000000,1.000000,0.000000",
-                             "LumType1IESFile=a.ies", "LumType1Load=0.000000", "LumType1Dimension1=0.000000",
-                             "LumType2GeomType=2", "LumType2Load=36.000000", "LumType2Dimension2=1.200000",
-                             "LumType2LightFactor=0.800000", "Lum3Coordinate=1.000000,2.000000,2.500000"})
+    for (const char* line :
+         {"LumType1GeomType=0", "LumType1PolyLines=2", "LumType1Poly_1_Points=4", "LumType1Poly_2_Points=3",
+          "LumType1Poly_2_3=2.000000,1.000000,0.000000", "LumType1IESFile=a.ies", "LumType1Load=0.000000",
+          "LumType1Dimension1=0.000000", "LumType2GeomType=2", "LumType2Load=36.000000", "LumType2Dimension2=1.200000",
+          "LumType2LightFactor=0.800000", "Lum3Coordinate=1.000000,2.000000,2.500000"})
         EXPECT_NE(answer.find(std::string(line) + "\r\n"), std::string::npos) << line;
 
     struct Want {
@@ -397,7 +403,8 @@ TEST(VltImport, RoomsTypesAndLuminaires) {
         double a1, a2, a3;
         std::int16_t axis1, axis2, axis3;
     };
-    for (const Want& want : {Want{1, 3, 0, 0, 0, 1, 2, 0}, Want{2, 2, 0, 90, 0, 1, 2, 0}, Want{3, 3, 0, 0, 0, 1, 2, 0}}) {
+    for (const Want& want :
+         {Want{1, 3, 0, 0, 0, 1, 2, 0}, Want{2, 2, 0, 90, 0, 1, 2, 0}, Want{3, 3, 0, 0, 0, 1, 2, 0}}) {
         const RotationSet r = rotationsOf(room, u"A", want.n);
         EXPECT_EQ(r.count, want.count) << want.n;
         EXPECT_NEAR(r.angle1, want.a1, 1e-4) << want.n;
@@ -433,12 +440,12 @@ TEST(VltImport, AFailingPolylinePointShowsOneBoxAndTheNextTypeIsWritten) {
     TempDir d;
     std::string vertices;
     for (int i = 0; i < 101; ++i) vertices += "<Vertex X='" + std::to_string(i) + "' Y='0' Z='0'/>";
-    Back b = back(d, kOneRoom,
-                  result("<Version>2.0</Version>",
-                         "<Room><ID>R</ID><LuminaireType><ID>BIG</ID><Polygon>" + vertices +
-                             "</Polygon><Manufacturer>lost</Manufacturer><Luminaire/></LuminaireType>"
-                             "<LuminaireType><ID>NEXT</ID><Manufacturer>kept</Manufacturer><Luminaire/>"
-                             "</LuminaireType></Room>"));
+    Back b = back(
+        d, kOneRoom,
+        result("<Version>2.0</Version>", "<Room><ID>R</ID><LuminaireType><ID>BIG</ID><Polygon>" + vertices +
+                                             "</Polygon><Manufacturer>lost</Manufacturer><Luminaire/></LuminaireType>"
+                                             "<LuminaireType><ID>NEXT</ID><Manufacturer>kept</Manufacturer><Luminaire/>"
+                                             "</LuminaireType></Room>"));
     ASSERT_EQ(b.boxes.size(), 1u);
     EXPECT_EQ(b.boxes[0],
               "LuxomaVLT: Error -2147221404 VLT.addLumTypePolyPoint() failed. RoomIndex = 1, LumTypeID = BIG, "

@@ -51,7 +51,7 @@ std::string readAll(const stdfs::path& p) {
 
 struct RunResult {
     int exitCode = -1;
-    std::string box;     // what LUXOMAVLT_BOX_LOG received
+    std::string box;  // what LUXOMAVLT_BOX_LOG received
     std::string stderrText;
 };
 
@@ -79,7 +79,8 @@ struct ConverterProcess : ::testing::Test {
         ::setenv("FAKELUXOMA_LOG", (dir / "fake.txt").c_str(), 1);
         ::setenv("LUXOMAVLT_BOX_LOG", (dir / "box.txt").c_str(), 1);
         // Blocks of this run only (converter and stand-in inherit it).
-        ::setenv("TAMO_SHM_NAMESPACE", ("vlt" + std::to_string(::getpid()) + "n" + std::to_string(++vltRunNumber_)).c_str(), 1);
+        ::setenv("TAMO_SHM_NAMESPACE",
+                 ("vlt" + std::to_string(::getpid()) + "n" + std::to_string(++vltRunNumber_)).c_str(), 1);
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("FAKELUXOMA_RESULT");
     }
@@ -171,13 +172,15 @@ TEST_F(ConverterProcess, MissingFileAndVersion) {
     const std::string missing = (dir / "Proj" / "none.LXI").string();
     const RunResult r = run({"\"" + missing + "\""});
     EXPECT_EQ(r.exitCode, 1);
-    const std::string want = "Error -2147221404: VLT export file not found.\r\n" + missing + "\r\nmCommon.Main() Line 40";
+    const std::string want = "Error -2147221404: VLT export file not found.\r\n" + missing +
+                             "\r\nmCommon.Main() Line 40";
     EXPECT_EQ(r.box, want + "\n");
     EXPECT_NE(r.stderrText.find(want), std::string::npos);  // standard error as well
 
     const RunResult v31 = run({request("v31.LXI", "[General]\nVersion=3.1\nIssuedBy=0\nRooms=0\n")});
-    EXPECT_EQ(v31.box, "Error -2147221404: File version failure. Expected 3.2 or greater, was 3.1\r\n"
-                       "mCommon.Main() Line 170\n");
+    EXPECT_EQ(v31.box,
+              "Error -2147221404: File version failure. Expected 3.2 or greater, was 3.1\r\n"
+              "mCommon.Main() Line 170\n");
 }
 
 TEST_F(ConverterProcess, RequestGivesGoldenXmlAndAnAnswerTheReaderReads) {
@@ -208,16 +211,16 @@ TEST_F(ConverterProcess, LuxomaFailingOrRemovingTheXml) {
     ::setenv("FAKELUXOMA_MODE", "fail", 1);
     const RunResult failed = run({path});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.box, "Error -2147221404: command.ImportVLT() failed.\r\n" + (dir / "Proj" / "CAD-EXPORT.lvx").string() +
-                              "\r\nmCommon.Main() Line 250\n");
+    EXPECT_EQ(failed.box, "Error -2147221404: command.ImportVLT() failed.\r\n" +
+                              (dir / "Proj" / "CAD-EXPORT.lvx").string() + "\r\nmCommon.Main() Line 250\n");
     EXPECT_EQ(readAll(dir / "Proj" / "CAD-IMPORT.LXI"), "earlier answer");  // a failed run leaves it
     // The failed import left the export form as the converter wrote it: the
     // same elements as the golden file, checked by an independent XML reader.
-    const auto same = readback::python("import sys, xml.etree.ElementTree as E; "
-                                       "c = lambda p: E.canonicalize(from_file=p); "
-                                       "sys.exit(c(sys.argv[1]) != c(sys.argv[2]))",
-                                       {(dir / "Proj" / "CAD-EXPORT.lvx").string(),
-                                        tamo::testpaths::fixturesDir + std::string("/request32.lvx")});
+    const auto same = readback::python(
+        "import sys, xml.etree.ElementTree as E; "
+        "c = lambda p: E.canonicalize(from_file=p); "
+        "sys.exit(c(sys.argv[1]) != c(sys.argv[2]))",
+        {(dir / "Proj" / "CAD-EXPORT.lvx").string(), tamo::testpaths::fixturesDir + std::string("/request32.lvx")});
     EXPECT_EQ(same.status, 0) << same.out;
     TearDown();
     SetUp();

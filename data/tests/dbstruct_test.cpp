@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "common/error.h"
-#include "platform/codepage/codepage.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "common/error.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
 #include "testsupport/testsupport.h"
@@ -26,7 +26,8 @@ protected:
     std::string makeOld() {
         const std::string t = path("OLD.DBF");
         dbf::Table tb;
-        EXPECT_TRUE(tb.create(t, {{"NR", 'N', 3, 0}, {"INHALT", 'C', 24, 0}, {"NOTE", 'C', 20, 0}, {"KEEP", 'C', 10, 0}}));
+        EXPECT_TRUE(
+            tb.create(t, {{"NR", 'N', 3, 0}, {"INHALT", 'C', 24, 0}, {"NOTE", 'C', 20, 0}, {"KEEP", 'C', 10, 0}}));
         const char* rows[][3] = {{"Grundriss EG", "erste Notiz", "abcdefghij"},
                                  {"geloescht", "weg", "x"},
                                  {"Schnitt A-A Übersicht", "", "kurz"}};
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-const dbf::Structure kWanted = {{"INHALT", 'C', 50, 0}, {"NR", 'N', 4, 0},   {"NOTE", 'M', 10, 0},
+const dbf::Structure kWanted = {{"INHALT", 'C', 50, 0}, {"NR", 'N', 4, 0},    {"NOTE", 'M', 10, 0},
                                 {"KEEP", 'C', 5, 0},    {"NEWF", 'C', 10, 0}, {"FLAG", 'L', 1, 0}};
 
 }  // namespace
@@ -65,8 +66,7 @@ TEST_F(Upgrade, WidensConvertsAppendsAndDropsDeletedRows) {
         const char* name;
         char type;
         int length;
-    } expected[] = {{"NR", 'N', 4}, {"INHALT", 'C', 50}, {"NOTE", 'M', 10},
-                    {"KEEP", 'C', 10},  // never narrowed
+    } expected[] = {{"NR", 'N', 4},    {"INHALT", 'C', 50}, {"NOTE", 'M', 10}, {"KEEP", 'C', 10},  // never narrowed
                     {"NEWF", 'C', 10}, {"FLAG", 'L', 1}};
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -123,8 +123,9 @@ TEST_F(Upgrade, UpToDateTableIsNotRewritten) {
     const std::string t = makeOld();
     const auto before = stdfs::last_write_time(t);
     // Other types and decimals with the same lengths, and a narrower KEEP, change nothing.
-    EXPECT_EQ(CHECKDBFSTRUCTURE(t, {{"NR", 'C', 3, 0}, {"INHALT", 'D', 24, 0}, {"KEEP", 'C', 4, 0}, {"NOTE", 'N', 20, 2}}),
-              0);
+    EXPECT_EQ(
+        CHECKDBFSTRUCTURE(t, {{"NR", 'C', 3, 0}, {"INHALT", 'D', 24, 0}, {"KEEP", 'C', 4, 0}, {"NOTE", 'N', 20, 2}}),
+        0);
     EXPECT_EQ(stdfs::last_write_time(t), before);
     EXPECT_EQ(fieldNames(t), (std::vector<std::string>{"NR", "INHALT", "NOTE", "KEEP"}));
 }
@@ -181,8 +182,9 @@ TEST_F(Upgrade, TableOpenInAnotherProcessIsNotUpgraded) {
     drv::queueAnswer(gui::IDNO);
     EXPECT_EQ(CHECKDBFSTRUCTURE(t, kWanted), -1);
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + t +
-                                             "\r\nnicht öffnen, Wiederholen ?\r\nDie Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Kann Datenbank " + t +
+                  "\r\nnicht öffnen, Wiederholen ?\r\nDie Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
     other.release();
     EXPECT_EQ(fieldNames(t), (std::vector<std::string>{"NR", "INHALT", "NOTE", "KEEP"}));
     dbf::Table tb;
@@ -225,7 +227,9 @@ TEST_F(Upgrade, InterruptedSwapIsUndoneAtTheNextOpen) {
             ASSERT_TRUE(tb.create(t, st));
             EXPECT_TRUE(tb.appendBlank());
             EXPECT_TRUE(tb.putString("NAME", "alt"));
-            if (c.oldHasMemo) { EXPECT_TRUE(tb.putMemo("TXT", "alter Text")); }
+            if (c.oldHasMemo) {
+                EXPECT_TRUE(tb.putMemo("TXT", "alter Text"));
+            }
             EXPECT_TRUE(tb.commit());
         }
         {
@@ -322,7 +326,8 @@ TEST_F(Upgrade, AppendSimpleSdf) {
     EXPECT_TRUE(APPENDSIMPLESDF(*db, path("empty.txt")));
     EXPECT_EQ(db->lastRec(), 0u);
     // OEM text read while the engine works in OEM: "Größe" in cp850.
-    std::ofstream(path("gaeb.x83"), std::ios::binary) << "00 first\r\nGr\x94\xe1" "e\r\n\r\nlast";
+    std::ofstream(path("gaeb.x83"), std::ios::binary) << "00 first\r\nGr\x94\xe1"
+                                                         "e\r\n\r\nlast";
     dbf::setAnsi(false);
     EXPECT_TRUE(APPENDSIMPLESDF(*db, path("gaeb.x83")));
     EXPECT_FALSE(dbf::ansi());  // restored

@@ -58,7 +58,9 @@ protected:
             const std::string l = line + "\n";
             if (::write(out, l.data(), l.size()) != static_cast<ssize_t>(l.size())) _exit(4);
         };
-        auto randomKey = [&] { return std::string(1, static_cast<char>('A' + rng() % 6)) + std::to_string(rng() % 30); };
+        auto randomKey = [&] {
+            return std::string(1, static_cast<char>('A' + rng() % 6)) + std::to_string(rng() % 30);
+        };
         say("s");
         for (int next = firstId;;) {
             const unsigned op = rng() % 100;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/values/appvalues.h"
 #include "app/ui/errorhandler.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/error.h"
 #include "platform/gui/messagebox.h"
@@ -118,9 +118,9 @@ TEST_F(TableLayer, DamagedTableAsksCannotOpen) {
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(OOPEN_DBF(path("BAD.DBF"), "", true, db));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + path("BAD.DBF") +
-                                             "\r\nnicht öffnen, Wiederholen ?\r\nDer Dateikopf der Tabelle ist beschädigt." +
-                                             kDamagedAdvice);
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Kann Datenbank " + path("BAD.DBF") +
+                  "\r\nnicht öffnen, Wiederholen ?\r\nDer Dateikopf der Tabelle ist beschädigt." + kDamagedAdvice);
 }
 
 TEST_F(TableLayer, MissingIndexAsks) {
@@ -136,9 +136,8 @@ TEST_F(TableLayer, MissingIndexAsks) {
 
 TEST_F(TableLayer, RecordHeldElsewhereGivesTheLockPrompt) {
     dbf::Table held;  // opened only in the child, which keeps it until released
-    testsupport::HoldingChild holder([&] {
-        return (held.open(table, dbf::Share::Shared) && held.goTo(3) && held.rlock()) ? 'L' : 'x';
-    });
+    testsupport::HoldingChild holder(
+        [&] { return (held.open(table, dbf::Share::Shared) && held.goTo(3) && held.rlock()) ? 'L' : 'x'; });
     ASSERT_EQ(holder.answer(), 'L');
 
     OXDBSERVERPTR db;
@@ -154,7 +153,8 @@ TEST_F(TableLayer, RecordHeldElsewhereGivesTheLockPrompt) {
               "Datenbank: " + db->path() + ":\r\nDatensatz '4711' z.Z. gesperrt.\r\nWiederholen ?");
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(db->LOCKREC());
-    EXPECT_EQ(drv::shownBoxes()[1].text, "Datenbank: " + db->path() + ":\r\nDatensatz  z.Z. gesperrt.\r\nWiederholen ?");
+    EXPECT_EQ(drv::shownBoxes()[1].text,
+              "Datenbank: " + db->path() + ":\r\nDatensatz  z.Z. gesperrt.\r\nWiederholen ?");
 
     // Giving up the lock deletes nothing.
     drv::queueAnswer(gui::IDNO);
@@ -327,8 +327,9 @@ TEST_F(TableLayer, IndexWithoutHeaderIsRebuiltOnOpen) {
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(OOPEN_DBF(path("LEDGER.DBF"), path("ZERO2.NTX"), true, db));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Index-Datei " + path("ZERO2.NTX") +
-                                             "\r\nnicht gefunden, Wiederholen ?\r\nDie Index-Datei hat keinen gültigen Dateikopf.");
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Index-Datei " + path("ZERO2.NTX") +
+                  "\r\nnicht gefunden, Wiederholen ?\r\nDie Index-Datei hat keinen gültigen Dateikopf.");
     EXPECT_TRUE(drv::shownBoxes().size() == 1u);
 }
 

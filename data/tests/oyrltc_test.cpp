@@ -9,9 +9,9 @@
 #include <atomic>
 #include <thread>
 
+#include <QDialog>
 #include "data/oyrltcdlg.h"
 #include "data/tests/projects_testenv.h"
-#include <QDialog>
 
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
@@ -60,7 +60,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> out;
         if (!t.open((master / "OYRLTC.DBF").string())) return out;
         for (t.goTop(); !t.eof(); t.skip(1))
-            if (t.getString("RESUSED") == "1") out.emplace_back(t.getString("LOCKEDBY", true), t.getString("RESID", true));
+            if (t.getString("RESUSED") == "1")
+                out.emplace_back(t.getString("LOCKEDBY", true), t.getString("RESID", true));
         return out;
     }
     std::uint32_t recordCount() {
@@ -87,7 +88,8 @@ TEST_F(Rltc, TableIsCreatedWithItsSixFieldsAndIndex) {
     dbf::Table t;
     ASSERT_TRUE(t.open((master / "OYRLTC.DBF").string()));
     std::vector<std::string> names;
-    for (int i = 1; i <= t.fieldCount(); ++i) names.push_back(t.field(i).name + ":" + std::to_string(t.field(i).length));
+    for (int i = 1; i <= t.fieldCount(); ++i)
+        names.push_back(t.field(i).name + ":" + std::to_string(t.field(i).length));
     EXPECT_EQ(names, (std::vector<std::string>{"RESUSED:1", "LOCKEDBY:20", "LOCKTYPE:3", "RESID:20", "RESDESCR:30",
                                                "RESPATH:220"}));
     EXPECT_EQ(t.codePage(), cp::CodePage::CP850);
@@ -153,9 +155,9 @@ TEST_F(Rltc, TransactionManagerAndContinueButton) {
         bool continueEnabled;
     };
     const Case cases[] = {
-        {true, {"IN-0001", "IN-0002"}, false},   // default: any refused blocks
-        {false, {"IN-0001", "IN-0002"}, true},   // may go on with the free one
-        {false, {"IN-0001"}, false},             // every resource refused
+        {true, {"IN-0001", "IN-0002"}, false},  // default: any refused blocks
+        {false, {"IN-0001", "IN-0002"}, true},  // may go on with the free one
+        {false, {"IN-0001"}, false},            // every resource refused
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawings.size());
@@ -168,7 +170,8 @@ TEST_F(Rltc, TransactionManagerAndContinueButton) {
             enabled = dlg.control("PBOK")->isEnabled();
             auto& lv = dlg.get<gui::ListView>("LVRES");
             for (int i = 1; i <= lv.itemCount(); ++i)
-                rows.push_back(lv.text(i, "RES_STATUS") + "/" + lv.text(i, "RES_LOCKEDBY") + "/" + lv.text(i, "RES_DESCR"));
+                rows.push_back(lv.text(i, "RES_STATUS") + "/" + lv.text(i, "RES_LOCKEDBY") + "/" +
+                               lv.text(i, "RES_DESCR"));
             dlg.press("PBCANCEL");
         });
         EXPECT_FALSE(a.REGISTERTRANSACTION(trans));
@@ -391,7 +394,7 @@ TEST_F(Rltc, TwoStationsRacingForOneDrawingNeverBothHoldIt) {
 
 TEST_F(Rltc, LongIdsAndPathsAreCutAlikeInTableAndSeekKey) {
     OYRLTC a(master.string());
-    const std::string longId = "ZEICHNUNG-MIT-LANGEM-NAMEN";   // 26 characters
+    const std::string longId = "ZEICHNUNG-MIT-LANGEM-NAMEN";  // 26 characters
     const std::string deep = (projects / std::string(230, 'x')).string();
     auto first = a.BUILDRESFROMDOCOBJECT(deep + "/A.DB", longId, {});
     ASSERT_TRUE(a.LOCKRES(*first));
@@ -421,7 +424,8 @@ TEST_F(Rltc, DrawingBuilderTestsFileAndUse) {
         return d;
     };
     // Missing file: refused, unknown holder, "gelöscht" in the dialog.
-    auto missing = a.BUILDRESFROMDWGOBJECT(dwg("IN-0001", "EG"), OYRLTC::KFILELOCKNONPERSISTENT, true, "Zeichnungs-Manager");
+    auto missing = a.BUILDRESFROMDWGOBJECT(dwg("IN-0001", "EG"), OYRLTC::KFILELOCKNONPERSISTENT, true,
+                                           "Zeichnungs-Manager");
     EXPECT_TRUE(missing->_XLDENIED);
     EXPECT_TRUE(missing->_XLNOFILE);
     EXPECT_EQ(missing->_XCUSEDBY, "<unbekannt>");
@@ -434,7 +438,8 @@ TEST_F(Rltc, DrawingBuilderTestsFileAndUse) {
     });
     ASSERT_EQ(cad.answer(), 'y');
     EXPECT_TRUE(a.BUILDRESFROMDWGOBJECT(dwg("IN-0003", "OG"))->_XLDENIED);
-    auto free = a.BUILDRESFROMDWGOBJECT(dwg("IN-0002", "UG"), OYRLTC::KFILELOCKNONPERSISTENT, true, "Zeichnungs-Manager");
+    auto free = a.BUILDRESFROMDWGOBJECT(dwg("IN-0002", "UG"), OYRLTC::KFILELOCKNONPERSISTENT, true,
+                                        "Zeichnungs-Manager");
     EXPECT_FALSE(free->_XLDENIED);
     EXPECT_EQ(free->_XCRESDESCR, "Zeichnungs-Manager | IN-0002");
     EXPECT_EQ(free->_XCPATH, fs::foldCase(dir.string()) == dir.string() ? free->_XCPATH : free->_XCPATH);

@@ -3,8 +3,8 @@
 #include "data/cadpn.h"
 #include "data/tablechecks.h"
 #include "data/tests/projects_testenv.h"
-#include "platform/gui/dialog.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 
 using namespace tamo;
@@ -234,7 +234,8 @@ TEST_F(Navigator, OldLayoutDescriptions) {
     mk("ALT/LANGNAME");
     {
         dbf::Table t;
-        ASSERT_TRUE(t.create((projects / "ALT" / "BEREICH.DBF").string(), {{"NRGW", 'C', 5, 0}, {"BEZGW", 'C', 30, 0}}));
+        ASSERT_TRUE(
+            t.create((projects / "ALT" / "BEREICH.DBF").string(), {{"NRGW", 'C', 5, 0}, {"BEZGW", 'C', 30, 0}}));
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("NRGW", "01"));
         EXPECT_TRUE(t.putString("BEZGW", "Erdgeschoss"));
@@ -359,8 +360,8 @@ TEST_F(CadProject, CancelWithoutProjectLeavesOnlyNavigatorAndExit) {
         const char* menu;
         int nav, exit;
     };
-    const Case cases[] = {{"TAMOCADMENU", 32001, 22792},        {"TAMOCADMENU_UK", 12832, 12853},
-                          {"TAMOCADMENU_ZUV", 1225, 1231},      {"TAMOCADMENU_VELSK_ST", 32001, 565},
+    const Case cases[] = {{"TAMOCADMENU", 32001, 22792},         {"TAMOCADMENU_UK", 12832, 12853},
+                          {"TAMOCADMENU_ZUV", 1225, 1231},       {"TAMOCADMENU_VELSK_ST", 32001, 565},
                           {"TAMOCADMENU_RUDURAZ", 32001, 16598}, {"MVLTMENU_US", 32001, 22792}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -401,7 +402,8 @@ TEST_F(Navigator, FolderModeShowsTheRootAndChoosesANewProjectRoot) {
         EXPECT_EQ(nested.caption(), "Projekt-Stammverzeichnis wählen");
         EXPECT_TRUE(nested.ODCTVDIR.hasItem("/"));
         EXPECT_TRUE(nested.control("OCCPBNEW")->isVisible());
-        for (const char* hidden : {"OCCPBEDIT", "OCCPBDEL", "OCCPBROOT"}) EXPECT_FALSE(nested.control(hidden)->isVisible());
+        for (const char* hidden : {"OCCPBEDIT", "OCCPBDEL", "OCCPBROOT"})
+            EXPECT_FALSE(nested.control(hidden)->isVisible());
         // Opened at the projects root.
         EXPECT_EQ(nested.currentPath(), rootText());
         click(nested, (root / "NEU").string() + "/");

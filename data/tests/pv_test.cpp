@@ -81,8 +81,7 @@ TEST_F(Register, RenamingTheProjectRenamesEveryPathBelow) {
     EXPECT_EQ(paths(pv), (std::vector<std::string>{"/srv/PROJEKTE/4712 Neubau", "/srv/PROJEKTE/4712 Neubau",
                                                    "/srv/PROJEKTE/4712 Neubau/A Haus A",
                                                    "/srv/PROJEKTE/4712 Neubau/A Haus A/02 Installation",
-                                                   "/srv/PROJEKTE/4712 Neubau/B Haus B",
-                                                   "/srv/PROJEKTE/4800 Altbau"}));
+                                                   "/srv/PROJEKTE/4712 Neubau/B Haus B", "/srv/PROJEKTE/4800 Altbau"}));
 }
 
 TEST_F(Register, AnEntryHeldElsewhereEndsTheDeletionWithFalse) {
@@ -108,8 +107,9 @@ TEST_F(Register, DeletingAProjectLeavesTheSiblingWithTheSameBeginning) {
     fill(pv);
     EXPECT_FALSE(pv.DELETEPROJECT("/srv/PROJEKTE/4799 Fehlt"));
     EXPECT_TRUE(pv.DELETEPROJECT("/srv/PROJEKTE/4711 Neubau"));
-    EXPECT_EQ(paths(pv), (std::vector<std::string>{"/srv/PROJEKTE/4711 Neubau II", "/srv/PROJEKTE/4711 Neubau II/B Haus B",
-                                                   "/srv/PROJEKTE/4800 Altbau"}));
+    EXPECT_EQ(paths(pv),
+              (std::vector<std::string>{"/srv/PROJEKTE/4711 Neubau II", "/srv/PROJEKTE/4711 Neubau II/B Haus B",
+                                        "/srv/PROJEKTE/4800 Altbau"}));
 }
 
 TEST_F(Register, BuildingAreaAndRootChanges) {

@@ -55,13 +55,15 @@ TEST_F(RowsRebuild, FailingRowLeavesTheTableAsItWas) {
     const std::string before = bytes(t);
     app::OXDBSERVER held;
     ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
-    EXPECT_FALSE(app::rebuildTableFromRows(held, held.structure(), 3,
-                                            [](std::size_t i, app::OXDBSERVER& to) { return i < 1 && to.putString("NAME", "x"); }));
+    EXPECT_FALSE(app::rebuildTableFromRows(held, held.structure(), 3, [](std::size_t i, app::OXDBSERVER& to) {
+        return i < 1 && to.putString("NAME", "x");
+    }));
     EXPECT_EQ(bytes(t), before);
     EXPECT_FALSE(has("NAMES~new.DBF"));
     // No rows at all: an empty table.
     ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
-    EXPECT_TRUE(app::rebuildTableFromRows(held, held.structure(), 0, [](std::size_t, app::OXDBSERVER&) { return true; }));
+    EXPECT_TRUE(
+        app::rebuildTableFromRows(held, held.structure(), 0, [](std::size_t, app::OXDBSERVER&) { return true; }));
     EXPECT_TRUE(names(t).empty());
 }
 
@@ -82,10 +84,13 @@ TEST_F(RowsRebuild, CopyByNameKeepsTheTableWhenAValueDoesNotFit) {
     for (const auto& c : cases) {
         app::OXDBSERVER held;
         ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
-        EXPECT_EQ(app::rebuildTable(held, {{"NAME", 'C', 10, 0}, {"NR", 'N', c.width, 0}}, app::copyRowByName), c.replaced)
+        EXPECT_EQ(app::rebuildTable(held, {{"NAME", 'C', 10, 0}, {"NR", 'N', c.width, 0}}, app::copyRowByName),
+                  c.replaced)
             << c.width;
         EXPECT_FALSE(has("NAMES~new.DBF"));
-        if (!c.replaced) { EXPECT_EQ(bytes(t), before); }
+        if (!c.replaced) {
+            EXPECT_EQ(bytes(t), before);
+        }
     }
     dbf::Table after;
     ASSERT_TRUE(after.open(t));

@@ -1,8 +1,8 @@
 // Reorganisation of the configured table sets through its dialog.
 #include "data/reorg.h"
 
-#include "app/values/oyinifile.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "data/tests/tabletest.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
@@ -51,7 +51,9 @@ protected:
             EXPECT_TRUE(t.putString("NAME", "N" + std::to_string(i)));
             EXPECT_TRUE(t.putMemo("TEXT", "Text " + std::to_string(i) + " äöü"));
             EXPECT_TRUE(t.commit());
-            if (i % 2 == 0) { EXPECT_TRUE(t.deleteRecord()); }
+            if (i % 2 == 0) {
+                EXPECT_TRUE(t.deleteRecord());
+            }
         }
         ASSERT_TRUE(t.createIndex((dir / folder / (base + ".NTX")).string(), "NAME"));
         t.close();
@@ -174,10 +176,12 @@ TEST_F(ReorgTest, ProjectModeAndTablesThatCannotBeOpened) {
     EXPECT_EQ(dlg.reportText(),
               "<< Starte Reorganisation >>\r\n\r\n"
               "Reorganisiere Belegt\r\n"
-              "Fehler: Tabelle " + path("proj/BUSY.DBF") + " kann nicht geöffnet werden\r\n"
-              "Reorganisiere Kabel\r\n"
-              "Kabel reorganisiert.\r\n\r\n"
-              "\r\n<< Reorganisation abgeschlossen >>\r\n");
+              "Fehler: Tabelle " +
+                  path("proj/BUSY.DBF") +
+                  " kann nicht geöffnet werden\r\n"
+                  "Reorganisiere Kabel\r\n"
+                  "Kabel reorganisiert.\r\n\r\n"
+                  "\r\n<< Reorganisation abgeschlossen >>\r\n");
     other.close();
     std::uint32_t physical = 0;
     EXPECT_EQ(rows("proj/CMDATA.DBF", &physical), kKept);
@@ -203,8 +207,10 @@ TEST_F(ReorgTest, NamesOutsideTheDataSetFolderAreRefused) {
               "Reorganisiere Artikel\r\n"
               "Artikel reorganisiert.\r\n\r\n"
               "Reorganisiere Fremd\r\n"
-              "Fehler: Tabelle " + path("master") + "/../proj/CMDATA.DBF kann nicht geöffnet werden\r\n"
-              "\r\n<< Reorganisation abgeschlossen >>\r\n");
+              "Fehler: Tabelle " +
+                  path("master") +
+                  "/../proj/CMDATA.DBF kann nicht geöffnet werden\r\n"
+                  "\r\n<< Reorganisation abgeschlossen >>\r\n");
     EXPECT_TRUE(has("outside.NTX"));
     std::uint32_t physical = 0;
     rows("proj/CMDATA.DBF", &physical);

@@ -11,8 +11,8 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
@@ -77,7 +77,8 @@ TEST(ReportDefinitionFile, SettingsDecideWhetherItIsADefinition) {
 TEST(ReportDefinitionFile, ReadsSettingsColumnsAndAttributeColumns) {
     testsupport::TempFolder dir("repfile");
     const auto r = readRepText(dir,
-                               "[Settings]\r\nRID=6\r\nRGroup=6\r\nRDESCR=St\xFC" "ckliste UDA\r\nSTARTROW=5\r\n"
+                               "[Settings]\r\nRID=6\r\nRGroup=6\r\nRDESCR=St\xFC"
+                               "ckliste UDA\r\nSTARTROW=5\r\n"
                                "POSSKIP=2\r\nPAGESKIP=1\r\nAUTOFORM=1 X\r\nFNAME=  Stueckliste.xlsx \r\n"
                                "GTYPES=1, 2\r\nSCOLS=8=A, 6 = B\r\nNCOLS=x=D\r\nCURFIELDS=E3, F3\r\n"
                                "CURFIELDSS=G4 ,H4 \r\n"
@@ -172,8 +173,8 @@ TEST(ReportDefinitionFile, FiltersPassObjectsOfTheirSetsOnly) {
         bool object, element;
     };
     const Case cases[] = {
-        {"Leuchten", true, false}, {"LEUCHTEN", true, false}, {"leuchten", true, false},
-        {"Schalter", false, false}, {"", true, false},        {"typen", false, true},
+        {"Leuchten", true, false},  {"LEUCHTEN", true, false}, {"leuchten", true, false},
+        {"Schalter", false, false}, {"", true, false},         {"typen", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);

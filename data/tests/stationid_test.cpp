@@ -46,7 +46,8 @@ TEST_F(StationId, BlankNameIsRefusedAndCancelLeavesTheNameUnchanged) {
     std::string name = "unchanged";
     EXPECT_FALSE(GETSTATIONID(name));
     EXPECT_EQ(name, "unchanged");
-    EXPECT_EQ(errors, (std::vector<std::string>{"Ungültiger Arbeitsstations-Name.", "Ungültiger Arbeitsstations-Name."}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"Ungültiger Arbeitsstations-Name.", "Ungültiger Arbeitsstations-Name."}));
     EXPECT_EQ(getIni("Login", "StationID"), "<none>");
 }
 

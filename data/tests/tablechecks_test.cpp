@@ -4,10 +4,10 @@
 #include <fstream>
 #include <set>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
@@ -53,7 +53,8 @@ protected:
     void addCable(const std::string& dwg, bool deleted = false) {
         OXDBSERVERPTR db;
         ASSERT_TRUE(OOPEN_DBF(in(dirs.project, "CMDATA.DBF"), "", true, db));
-        ASSERT_TRUE(db->PUTDATA({{std::string("DWG"), Value(dwg)}, {std::string("KABEL_ART"), Value("NYM-J " + dwg)}}, true));
+        ASSERT_TRUE(
+            db->PUTDATA({{std::string("DWG"), Value(dwg)}, {std::string("KABEL_ART"), Value("NYM-J " + dwg)}}, true));
         if (deleted) {
             ASSERT_TRUE(db->DELETEWITHLOCK());
             EXPECT_TRUE(db->commit());
@@ -86,22 +87,20 @@ TEST_F(ProjectCheck, EmptyProjectGetsExactlyItsTables) {
     provideCableMaster();
     EXPECT_TRUE(CADCHECK_DATABASES(dirs));
     EXPECT_TRUE(drv::shownBoxes().empty());
-    const std::set<std::string> expected = {"OXOBS.DBF",  "OXOBS.DBT",    "PLAN_LIS.DBF", "PLAN_LIS.DBT",
-                                            "DWGMAN.DBF", "DWGMAN.DBT",   "CMLINKS.DBF",  "CMLINKS.DBT",
-                                            "CMSTRUCT.DBF", "CMSTRUCT.DBT", "CMDATA.DBF", "CMDATA.DBT",
-                                            "ADR.DBF",    "ADR.DBT",      "AOK.DBF",      "AOK.DBT",
-                                            "OXHEIGHT.DBF", "OXHEIGHT.DBT", "KABLINK.DBF", "VERTLINK.DBF",
-                                            "VSLINK.DBF", "TQFLINK.DBF", "KXREVS.DBF", "KXREVS.DBT",
-                                            "KXSET.DBF", "KXSET.DBT", "UVSTRUCT1P.DBF", "UVSTRUCT1P.DBT",
-                                            "UVSTRUCT3P.DBF", "UVSTRUCT3P.DBT", "UVDATA1P.DBF", "UVDATA1P.DBT",
-                                            "UVDATA3P.DBF", "UVDATA3P.DBT"};
+    const std::set<std::string> expected = {
+        "OXOBS.DBF",    "OXOBS.DBT",    "PLAN_LIS.DBF",   "PLAN_LIS.DBT",   "DWGMAN.DBF",     "DWGMAN.DBT",
+        "CMLINKS.DBF",  "CMLINKS.DBT",  "CMSTRUCT.DBF",   "CMSTRUCT.DBT",   "CMDATA.DBF",     "CMDATA.DBT",
+        "ADR.DBF",      "ADR.DBT",      "AOK.DBF",        "AOK.DBT",        "OXHEIGHT.DBF",   "OXHEIGHT.DBT",
+        "KABLINK.DBF",  "VERTLINK.DBF", "VSLINK.DBF",     "TQFLINK.DBF",    "KXREVS.DBF",     "KXREVS.DBT",
+        "KXSET.DBF",    "KXSET.DBT",    "UVSTRUCT1P.DBF", "UVSTRUCT1P.DBT", "UVSTRUCT3P.DBF", "UVSTRUCT3P.DBT",
+        "UVDATA1P.DBF", "UVDATA1P.DBT", "UVDATA3P.DBF",   "UVDATA3P.DBT"};
     EXPECT_EQ(filesIn(dirs.project), expected);
     EXPECT_EQ(filesIn(dirs.eib), (std::set<std::string>{"OXETS2.DBF", "OXETS2.DBT"}));
 
     const struct {
         const char* table;
         std::size_t fields;
-    } counts[] = {{"PLAN_LIS.DBF", 30}, {"CMDATA.DBF", 31}, {"OXOBS.DBF", 5},  {"KABLINK.DBF", 9},
+    } counts[] = {{"PLAN_LIS.DBF", 30}, {"CMDATA.DBF", 31}, {"OXOBS.DBF", 5},   {"KABLINK.DBF", 9},
                   {"VERTLINK.DBF", 5},  {"VSLINK.DBF", 7},  {"TQFLINK.DBF", 7}, {"AOK.DBF", 5}};
     for (const auto& c : counts) {
         SCOPED_TRACE(c.table);
@@ -176,8 +175,8 @@ TEST_F(ProjectCheck, OlderTablesAreWidenedAndKeepTheirRows) {
     {
         OXDBSERVERPTR db;
         ASSERT_TRUE(OOPEN_DBF(in(dirs.project, "PLAN_LIS.DBF"), "", true, db));
-        ASSERT_TRUE(db->PUTDATA({{std::string("INHALT"), Value("Erdgeschoss Beleuchtung")}, {std::string("NR"), Value(7)}},
-                                true));
+        ASSERT_TRUE(db->PUTDATA(
+            {{std::string("INHALT"), Value("Erdgeschoss Beleuchtung")}, {std::string("NR"), Value(7)}}, true));
     }
     std::ofstream(in(dirs.project, "PLAN_LIS.NTX")) << "x";
     // Link tables with the short MDESCR.
@@ -312,9 +311,10 @@ TEST_F(ProjectCheck, UnwritableProjectFolderGivesOneMessage) {
     drv::queueAnswer(gui::IDOK);
     EXPECT_FALSE(CADCHECK_DATABASES(dirs));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Das Projektverzeichnis " + ro +
-                                             "\r\nist schreibgeschützt: die Tabellen des Projekts können nicht angelegt "
-                                             "oder angepasst werden.");
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Das Projektverzeichnis " + ro +
+                  "\r\nist schreibgeschützt: die Tabellen des Projekts können nicht angelegt "
+                  "oder angepasst werden.");
     // A table missing there cannot be made: no retry prompt, the folder is
     // named read-only once, and a second try says nothing more.
     OXDBSERVERPTR db;

@@ -44,8 +44,9 @@ TEST_F(WebLinks, TagsAreFoundExactlyAndTheFirstWins) {
 }
 
 TEST_F(WebLinks, ACountBeyondTheAddressesEndsTheListWithAMessage) {
-    writeAll(master / "oyWeb.INI", "[URL]\r\nHowMany=2000000000\r\nURL1Tag=HOMEPAGE\r\nURL1=https://www.example.org/\r\n"
-                                   "URL2Tag=SUPPORT\r\n");
+    writeAll(master / "oyWeb.INI",
+             "[URL]\r\nHowMany=2000000000\r\nURL1Tag=HOMEPAGE\r\nURL1=https://www.example.org/\r\n"
+             "URL2Tag=SUPPORT\r\n");
     tamo::gui::test::reset();
     tamo::gui::test::setActive(true);
     tamo::gui::test::queueAnswer(tamo::gui::IDOK);

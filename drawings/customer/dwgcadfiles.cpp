@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
@@ -48,9 +48,7 @@ std::vector<std::string> zuvValues(app::OXDBSERVER& list, ZV* reg, data::PV* pv)
 
 }  // namespace
 
-bool registerHolds(ZV& reg, const std::string& number) {
-    return reg.SEEKDWGNR(number) && reg.CDWGNR() == number;
-}
+bool registerHolds(ZV& reg, const std::string& number) { return reg.SEEKDWGNR(number) && reg.CDWGNR() == number; }
 
 bool seekDrawingRow(app::OXDBSERVER& list, const std::string& id) {
     if (id.size() < 4) return false;
@@ -97,8 +95,8 @@ bool DWGMANWRITECADFILE(const DrawingGroups& groups, ZV* reg) {
 bool WRITEZUVDATA(DrawingManagerState& man) {
     app::OXDBSERVER* list = man.ODB();
     if (!list) return true;
-    static constexpr const char* kKeys[] = {"ZUV_G_DWG",      "ZUV_G_INDEX",   "ZUV_G_IND_DAT",    "ZUV_G_ERST_DAT",
-                                            "ZUV_G_AUFTRAG",  "ZUV_G_K_NR",    "ZUV_G_K_NR_INDEX", "ZUV_G_K_NR_IND_DAT"};
+    static constexpr const char* kKeys[] = {"ZUV_G_DWG",     "ZUV_G_INDEX", "ZUV_G_IND_DAT",    "ZUV_G_ERST_DAT",
+                                            "ZUV_G_AUFTRAG", "ZUV_G_K_NR",  "ZUV_G_K_NR_INDEX", "ZUV_G_K_NR_IND_DAT"};
     app::OYINIFILE ini(cadFilePath());
     for (list->goTop(); !list->eof(); list->skip(1)) {
         if (list->deleted()) continue;
@@ -135,8 +133,8 @@ bool WRITEZUVLSP(DrawingManagerState& man) {
     const app::OYSETUP* s = app::appObject();
     if (!s) return false;
 
-    static constexpr const char* kVariables[] = {"g_dwg",   "g_index", "g_ind_dat",    "g_erst_dat",
-                                                 "g_auftrag", "g_k_nr", "g_k_nr_index", "g_k_nr_ind_dat"};
+    static constexpr const char* kVariables[] = {"g_dwg",     "g_index", "g_ind_dat",    "g_erst_dat",
+                                                 "g_auftrag", "g_k_nr",  "g_k_nr_index", "g_k_nr_ind_dat"};
     std::string symbols = s->CZUVSYM();
     for (char& c : symbols)
         if (c == '\\') c = '/';

@@ -5,10 +5,10 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "app/tables/oopendbf.h"
 #include "app/ui/apphelpers.h"
 #include "app/values/appvalues.h"
 #include "app/values/cpmap.h"
-#include "app/tables/oopendbf.h"
 #include "common/date.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -64,9 +64,9 @@ namespace {
 
 // How the group lists treat the drawing list they are read from.
 enum class DrawingListUse {
-    Own,          // adapted to the current structure; rows without file deleted
-    OwnKeepAll,   // adapted; every row kept
-    Foreign,      // left exactly as it is; rows without file not listed
+    Own,         // adapted to the current structure; rows without file deleted
+    OwnKeepAll,  // adapted; every row kept
+    Foreign,     // left exactly as it is; rows without file not listed
 };
 
 bool readDrawingGroups(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
@@ -106,8 +106,8 @@ bool readDrawingGroups(const std::string& projectDir, const std::string& drawing
             const auto code = std::find(kDrawingGroupCodes.begin(), kDrawingGroupCodes.end(), art);
             if (code == kDrawingGroupCodes.end()) continue;
             const std::string title = common::trimSpaces(fieldText(*db, "INHALT"));
-            const std::string display =
-                name + extension + (stored.empty() && !title.empty() ? " <" + title + ">" : std::string());
+            const std::string display = name + extension +
+                                        (stored.empty() && !title.empty() ? " <" + title + ">" : std::string());
             out[static_cast<std::size_t>(code - kDrawingGroupCodes.begin())].push_back(
                 {Value(art + "-" + common::LEAD0(nr, 4)), Value(name), Value(display),
                  Value(Date::stod(db->getDate("ERST_DATUM"))), Value(flag(*db, "AUSGEBEN")),
@@ -134,8 +134,7 @@ bool readDrawingGroups(const std::string& projectDir, const std::string& drawing
 
 }  // namespace
 
-bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
-             bool keepMissing) {
+bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups, bool keepMissing) {
     return readDrawingGroups(projectDir, drawingFolder, groups,
                              keepMissing ? DrawingListUse::OwnKeepAll : DrawingListUse::Own);
 }

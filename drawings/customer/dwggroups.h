@@ -36,8 +36,7 @@ std::string customerDrawingFolder();
 // listed. A row whose file name is no plain file name is left alone and
 // listed nowhere. FALSE, `groups` unchanged, when the drawing list cannot be
 // adapted or opened.
-bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
-             bool keepMissing);
+bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups, bool keepMissing);
 
 // The group lists of another project's drawing list, which is only read:
 // its structure stays as it is, no row is deleted, and rows whose CAD file

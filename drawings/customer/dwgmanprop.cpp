@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "drawings/customer/dwggroups.h"
 #include "drawings/drawutil.h"

@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <any>
-#include <unordered_set>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 
 #include <QPixmap>
 
+#include "app/dialogs/pickcollection.h"
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/fileopen.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/dialogs/pickcollection.h"
-#include "app/text/translator.h"
 #include "cadlink/acadlink.h"
 #include "common/fileutil.h"
 #include "common/resources.h"
@@ -37,10 +37,10 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 
 namespace tamo::drawings {
@@ -86,16 +86,15 @@ constexpr FlagCommand kFlagCommands[] = {
 };
 
 // The register fields of a page, in the order of the saved texts.
-constexpr const char* kRegisterFields[] = {"SLEINTERN",       "SLEINDEX",       "SLEINDDAT",  "SLEBEARB",
-                                           "SLEEXTERN",       "SLEINDEXTERN",   "SLEINDDATEXTERN",
-                                           "SLEBEARBEXTERN",  "SLEDESCR",       "SLESTATUS",
-                                           "SLESTATUSEXTERN", "SLEXREF",        "SLEINDEXXREF"};
+constexpr const char* kRegisterFields[] = {
+    "SLEINTERN",      "SLEINDEX", "SLEINDDAT", "SLEBEARB",        "SLEEXTERN", "SLEINDEXTERN", "SLEINDDATEXTERN",
+    "SLEBEARBEXTERN", "SLEDESCR", "SLESTATUS", "SLESTATUSEXTERN", "SLEXREF",   "SLEINDEXXREF"};
 // The controls that register editing enables, the external status pair apart.
 constexpr const char* kRegisterControls[] = {
-    "FTINTERN",  "SLEINTERN", "FTEXTERN",   "SLEEXTERN",       "FTDESCR",       "SLEDESCR",       "FTINDEX",
-    "SLEINDEX",  "PBDATEINTERN", "SLEINDDAT", "FTBEARB",       "SLEBEARB",      "FTINDEXTERN",    "SLEINDEXTERN",
-    "PBDATEEXTERN", "SLEINDDATEXTERN", "FTBEARBEXTERN", "SLEBEARBEXTERN", "PBZVNEW", "PBZVDEL", "PBZVSAVE",
-    "PBZVHIS",   "FTSTATUS",  "SLESTATUS",  "FTXREF",          "SLEXREF",       "FTINDEXXREF",    "SLEINDEXXREF"};
+    "FTINTERN",     "SLEINTERN",       "FTEXTERN",      "SLEEXTERN",      "FTDESCR",  "SLEDESCR",    "FTINDEX",
+    "SLEINDEX",     "PBDATEINTERN",    "SLEINDDAT",     "FTBEARB",        "SLEBEARB", "FTINDEXTERN", "SLEINDEXTERN",
+    "PBDATEEXTERN", "SLEINDDATEXTERN", "FTBEARBEXTERN", "SLEBEARBEXTERN", "PBZVNEW",  "PBZVDEL",     "PBZVSAVE",
+    "PBZVHIS",      "FTSTATUS",        "SLESTATUS",     "FTXREF",         "SLEXREF",  "FTINDEXXREF", "SLEINDEXXREF"};
 
 const std::string& edition() {
     static const std::string none;
@@ -237,9 +236,9 @@ void TABDWGMANDIALOG::DISPLAYDATA() {
         return;
     }
     shown_ = true;
-    const std::string values[] = {reg->CDWGNR(),    reg->CINDEX(),        reg->CINDDAT(),  reg->CINDBY(),
-                                  reg->CDWGNREXT(), reg->CINDEXT(),       reg->CINDDATEXT(), reg->CINDBYEXT(),
-                                  reg->CDESCR(),    reg->CSTATUS(),       reg->CSTATUSEXTERN(), reg->CXREF(),
+    const std::string values[] = {reg->CDWGNR(),    reg->CINDEX(),  reg->CINDDAT(),       reg->CINDBY(),
+                                  reg->CDWGNREXT(), reg->CINDEXT(), reg->CINDDATEXT(),    reg->CINDBYEXT(),
+                                  reg->CDESCR(),    reg->CSTATUS(), reg->CSTATUSEXTERN(), reg->CXREF(),
                                   reg->CINDEXXREF()};
     for (std::size_t i = 0; i < std::size(kRegisterFields); ++i) get<gui::Edit>(kRegisterFields[i]).setText(values[i]);
     MODEDWGNRSET();
@@ -535,8 +534,7 @@ void DWGMANDIALOG::setDrawingNumber(const std::string& id, const std::string& nu
 std::string DWGMANDIALOG::GETNEXTDWGID(int group) const {
     if (group < 1 || group > 4) return {};
     long m = 0;
-    for (const DrawingEntry& e : groups_[static_cast<std::size_t>(group - 1)])
-        m = std::max(m, idNumber(e[0].textOr()));
+    for (const DrawingEntry& e : groups_[static_cast<std::size_t>(group - 1)]) m = std::max(m, idNumber(e[0].textOr()));
     std::unordered_set<std::string> others;
     for (const DrawingEntry& e : groups_[4])
         if (e.size() > 1) others.insert(gui::upperAscii(e[1].textOr()));
@@ -713,7 +711,8 @@ void DWGMANDIALOG::PBDEL() {
                       "Fehler", gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
             continue;
         }
-        for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"}) (void)common::DELETE_IF_EXIST((folder / (name + x)).string());
+        for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"})
+            (void)common::DELETE_IF_EXIST((folder / (name + x)).string());
         if (!number.empty() && zv_) (void)zv_->DELDWGNR(number);
         std::erase_if(entries, [&](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; });
         // The row goes under its lock; a row held elsewhere stays without its
@@ -749,8 +748,8 @@ void DWGMANDIALOG::PBNEW() {
         std::vector<std::string> names;
         const int count = profile::getInt(ini, "PROTO_IN", "HowMany", 0);
         for (int i = 1; i <= count; ++i) {
-            const std::string item =
-                common::trimSpaces(profile::getString(ini, "PROTO_IN", "Item" + std::to_string(i), ""));
+            const std::string item = common::trimSpaces(
+                profile::getString(ini, "PROTO_IN", "Item" + std::to_string(i), ""));
             // A name is a file of the seed folder, never a path.
             if (!item.empty() && isPlainFileName(item)) names.push_back(item);
         }
@@ -781,9 +780,9 @@ void DWGMANDIALOG::PBNEW() {
         (void)app::NOTSAVED(util::handle(*this), id);
         return;
     }
-    groups_[static_cast<std::size_t>(group_ - 1)].push_back({Value(id), Value(id), Value(id + ext), Value(Date::today()),
-                                                             Value(" "), Value(" "), Value(" "), Value(1.0),
-                                                             Value(1.0), Value(std::string())});
+    groups_[static_cast<std::size_t>(group_ - 1)].push_back({Value(id), Value(id), Value(id + ext),
+                                                             Value(Date::today()), Value(" "), Value(" "), Value(" "),
+                                                             Value(1.0), Value(1.0), Value(std::string())});
     showNewRow(*p);
 }
 
@@ -946,8 +945,7 @@ void DWGMANDIALOG::PBPROP() {
     const int g = dlg._XSIGROUP, c = group_;
     const fs::Path folder(customerDrawingFolder());
     const std::string ext = util::cadExtension();
-    if (!fs::equalNoCase(newName, oldName) &&
-        !RENAMEDWG((folder / oldName).string(), (folder / newName).string())) {
+    if (!fs::equalNoCase(newName, oldName) && !RENAMEDWG((folder / oldName).string(), (folder / newName).string())) {
         app::MBOX(util::handle(*this),
                   "Kann Datei " + oldName + " nicht umbenennen.\r\nSchliessen Sie ggf. die Zeichnung", "Fehler",
                   gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL);
@@ -957,9 +955,7 @@ void DWGMANDIALOG::PBPROP() {
     auto byName = [](const std::string& name) {
         return [name](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; };
     };
-    auto otherEntry = [&] {
-        return DrawingEntry{Value(std::string()), Value(newName), Value(newName + ext)};
-    };
+    auto otherEntry = [&] { return DrawingEntry{Value(std::string()), Value(newName), Value(newName + ext)}; };
     bool moved = false;
     if (c == 5 && g == 5) {
         const auto e = std::find_if(others.begin(), others.end(), byName(oldName));

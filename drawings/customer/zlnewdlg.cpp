@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "drawings/customer/dwgcadfiles.h"
 #include "drawings/drawutil.h"
@@ -30,8 +30,7 @@ ZLNEWDIALOG::ZLNEWDIALOG(QWidget* owner, DrawingManagerState& manager) : ZLNEWWI
 void ZLNEWDIALOG::REINIT() {
     const tender::KXPROJEKTANGABEN* pa = man_.OPA();
     std::string proposal;
-    if (app::OXDBSERVER* list = man_.ODB())
-        proposal = OXZL::NEWDWGNR(pa ? pa->_XCPROJEKTNUMMER : std::string(), *list);
+    if (app::OXDBSERVER* list = man_.ODB()) proposal = OXZL::NEWDWGNR(pa ? pa->_XCPROJEKTNUMMER : std::string(), *list);
     get<gui::Edit>("SLEDWGNR").setText(proposal);
     (void)CHECKINPUT();
 }
@@ -40,8 +39,7 @@ bool ZLNEWDIALOG::CHECKINPUT() {
     auto& field = get<gui::Edit>("SLEDWGNR");
     const std::string number = common::trimSpaces(field.text());
     const char* problem = nullptr;
-    if (number.empty())
-        problem = "Kein Zeichnungsnummer angegeben.";
+    if (number.empty()) problem = "Kein Zeichnungsnummer angegeben.";
     // The register's field holds 30 characters; a longer proposal (a long
     // project number) is shown whole and refused rather than cut.
     else if (number.size() > 30)

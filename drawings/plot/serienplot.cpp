@@ -5,21 +5,21 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/laterdialog.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "cadlink/acadlink.h"
 #include "common/fileutil.h"
-#include "drawings/drawutil.h"
-#include "platform/gui/controls.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/text/translator.h"
+#include "drawings/drawutil.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 

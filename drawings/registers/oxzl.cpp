@@ -20,17 +20,17 @@ OXZL::OXZL(std::string masterDir) : dir_(std::move(masterDir)) {
 OXZL::~OXZL() { DESTROY(); }
 
 dbf::Structure OXZL::registerStructure() {
-    return {{"ID", 'C', 4},         {"AKTUELL", 'L', 1},    {"STATUS", 'C', 1},      {"PROJEKTNR", 'C', 40},
-            {"PROJEKT", 'C', 40},   {"DWG", 'C', 30},       {"TITEL", 'C', 50},      {"ERST_DAT", 'D', 8},
-            {"IND", 'C', 2},        {"IND_DAT", 'D', 8},    {"IND_BY", 'C', 10},     {"STATUS1", 'C', 1},
-            {"GEN_DAT", 'D', 8},    {"STATUS2", 'C', 1},    {"REV_DAT", 'D', 8},     {"K_NR", 'C', 20},
-            {"KNR_IND", 'C', 2},    {"KNR_IND_DA", 'D', 8}, {"KNR_IND_BY", 'C', 10}, {"STATUSINT", 'C', 2},
-            {"STATUSEXT", 'C', 2},  {"XREF", 'C', 50},      {"INDEXXREF", 'C', 2},   {"FNAME", 'C', 255}};
+    return {{"ID", 'C', 4},        {"AKTUELL", 'L', 1},    {"STATUS", 'C', 1},      {"PROJEKTNR", 'C', 40},
+            {"PROJEKT", 'C', 40},  {"DWG", 'C', 30},       {"TITEL", 'C', 50},      {"ERST_DAT", 'D', 8},
+            {"IND", 'C', 2},       {"IND_DAT", 'D', 8},    {"IND_BY", 'C', 10},     {"STATUS1", 'C', 1},
+            {"GEN_DAT", 'D', 8},   {"STATUS2", 'C', 1},    {"REV_DAT", 'D', 8},     {"K_NR", 'C', 20},
+            {"KNR_IND", 'C', 2},   {"KNR_IND_DA", 'D', 8}, {"KNR_IND_BY", 'C', 10}, {"STATUSINT", 'C', 2},
+            {"STATUSEXT", 'C', 2}, {"XREF", 'C', 50},      {"INDEXXREF", 'C', 2},   {"FNAME", 'C', 255}};
 }
 
 dbf::Structure OXZL::historyStructure() {
-    return {{"INDTYPE", 'N', 1},   {"DWG", 'C', 30},       {"IND", 'C', 3},         {"IND_DAT", 'D', 8},
-            {"IND_BY", 'C', 10},   {"STATUSINT", 'C', 2},  {"KNR_IND", 'C', 3},     {"KNR_IND_DA", 'D', 8},
+    return {{"INDTYPE", 'N', 1},     {"DWG", 'C', 30},      {"IND", 'C', 3},     {"IND_DAT", 'D', 8},
+            {"IND_BY", 'C', 10},     {"STATUSINT", 'C', 2}, {"KNR_IND", 'C', 3}, {"KNR_IND_DA", 'D', 8},
             {"KNR_IND_BY", 'C', 10}, {"STATUSEXT", 'C', 2}};
 }
 
@@ -107,7 +107,8 @@ ZV& OXZL::PROJECTS2TV(gui::TreeView& tv, const data::PV*) {
         added.push_back(folded);
         gui::TreeViewItem item;
         item.name = name;
-        item.text = common::trimSpaces(db_->getString("PROJEKTNR")) + " " + common::trimSpaces(db_->getString("PROJEKT"));
+        item.text = common::trimSpaces(db_->getString("PROJEKTNR")) + " " +
+                    common::trimSpaces(db_->getString("PROJEKT"));
         item.image = 1;
         item.selectedImage = 2;
         item.value = Value(Value::Array{Value(db_->getString("PROJEKTNR")), Value(db_->getString("PROJEKT"))});

@@ -44,8 +44,8 @@ public:
     // One item per project (the second argument is not used).
     ZV& PROJECTS2TV(gui::TreeView& tv, const data::PV* entry = nullptr) override;
     // The numbers of the project of a tree item's value {PROJEKTNR, PROJEKT}.
-    bool ZL2LV(gui::ListView& lv, const Value& project, bool internal, bool currentOnly,
-               const std::string& filterText, bool filterOn);
+    bool ZL2LV(gui::ListView& lv, const Value& project, bool internal, bool currentOnly, const std::string& filterText,
+               bool filterOn);
 
     static dbf::Structure registerStructure();
     static dbf::Structure historyStructure();

@@ -4,16 +4,16 @@
 #include <any>
 #include <cstdlib>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/tablelock.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "app/ui/oxlv.h"
 #include "platform/gui/resource.h"
 
 namespace tamo::drawings {
@@ -43,18 +43,18 @@ void ZL::INIT() {
 }
 
 dbf::Structure ZL::registerStructure() {
-    return {{"DWG", 'C', 10},        {"ID", 'C', 3},          {"AKTUELL", 'L', 1},    {"AUFTRAG", 'C', 15},
-            {"DESCR", 'C', 40},      {"TEILBER", 'C', 3},     {"GEB_BEZ", 'C', 40},   {"GRUPPE", 'C', 10},
-            {"ERST_DAT", 'D', 8},    {"IND", 'C', 5},         {"IND_DAT", 'D', 8},    {"IND_BY", 'C', 20},
-            {"K_NR", 'C', 30},       {"KNR_IND", 'C', 5},     {"KNR_IND_DA", 'D', 8}, {"KNR_IND_BY", 'C', 20},
-            {"TITEL", 'C', 60},      {"STATUSINT", 'C', 5},   {"STATUSEXT", 'C', 5},  {"XREF", 'C', 30},
+    return {{"DWG", 'C', 10},     {"ID", 'C', 3},        {"AKTUELL", 'L', 1},    {"AUFTRAG", 'C', 15},
+            {"DESCR", 'C', 40},   {"TEILBER", 'C', 3},   {"GEB_BEZ", 'C', 40},   {"GRUPPE", 'C', 10},
+            {"ERST_DAT", 'D', 8}, {"IND", 'C', 5},       {"IND_DAT", 'D', 8},    {"IND_BY", 'C', 20},
+            {"K_NR", 'C', 30},    {"KNR_IND", 'C', 5},   {"KNR_IND_DA", 'D', 8}, {"KNR_IND_BY", 'C', 20},
+            {"TITEL", 'C', 60},   {"STATUSINT", 'C', 5}, {"STATUSEXT", 'C', 5},  {"XREF", 'C', 30},
             {"INDEXXREF", 'C', 5}};
 }
 
 dbf::Structure ZL::historyStructure() {
-    return {{"DWG", 'C', 10},       {"INDTYPE", 'N', 1},      {"IND", 'C', 5},        {"IND_DAT", 'D', 8},
-            {"IND_BY", 'C', 20},    {"KNR_IND", 'C', 5},      {"KNR_IND_DA", 'D', 8}, {"KNR_IND_BY", 'C', 20},
-            {"STATUSINT", 'C', 5},  {"STATUSEXT", 'C', 5}};
+    return {{"DWG", 'C', 10},      {"INDTYPE", 'N', 1},  {"IND", 'C', 5},        {"IND_DAT", 'D', 8},
+            {"IND_BY", 'C', 20},   {"KNR_IND", 'C', 5},  {"KNR_IND_DA", 'D', 8}, {"KNR_IND_BY", 'C', 20},
+            {"STATUSINT", 'C', 5}, {"STATUSEXT", 'C', 5}};
 }
 
 std::string ZL::CSTATUSEXTERN() const { return text("STATUSINT"); }
@@ -94,7 +94,8 @@ bool ZL::SAVEDATA(bool isNew, const data::PV* entry, const ZLDATA& d) {
         bool ok = db_->FIELDPUT("ID", Value(d.docType)) && db_->FIELDPUT("AKTUELL", Value(true)) &&
                   db_->FIELDPUT("ERST_DAT", Value(d.created));
         if (ok && entry)
-            ok = db_->FIELDPUT("TEILBER", Value(entry->CGEB())) && db_->FIELDPUT("GEB_BEZ", Value(entry->CGEBDESCR())) &&
+            ok = db_->FIELDPUT("TEILBER", Value(entry->CGEB())) &&
+                 db_->FIELDPUT("GEB_BEZ", Value(entry->CGEBDESCR())) &&
                  db_->FIELDPUT("AUFTRAG", Value(entry->CPNR())) && db_->FIELDPUT("DESCR", Value(entry->CPDESCR())) &&
                  db_->FIELDPUT("GRUPPE", Value(entry->CGROUP()));
         return ok;

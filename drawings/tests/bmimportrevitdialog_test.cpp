@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "objects/oxi.h"

@@ -189,9 +189,8 @@ TEST_F(RevitImportTest, SaveCreatesStoreysAndSortedRoomsWithOutlines) {
     ASSERT_TRUE(imp._XOCURRENTOB);
     EXPECT_EQ(imp._XOCURRENTOB->_XCOZ, "0102");
     const std::vector<std::array<std::string, 3>> expected = {
-        {"0102", "L1", ""},       {"010201", "101", "Office"}, {"010202", "102", "Lager"},
-        {"0103", "L2", ""},       {"010301", "201", "Flur"},   {"0104", "L2", ""},
-        {"0105", "L4", ""},       {"010501", "401", "Ohne"},
+        {"0102", "L1", ""},        {"010201", "101", "Office"}, {"010202", "102", "Lager"}, {"0103", "L2", ""},
+        {"010301", "201", "Flur"}, {"0104", "L2", ""},          {"0105", "L4", ""},         {"010501", "401", "Ohne"},
     };
     for (const auto& [oz, descr, shortcut] : expected) {
         auto item = tree.SEEKOB(oz);
@@ -201,8 +200,7 @@ TEST_F(RevitImportTest, SaveCreatesStoreysAndSortedRoomsWithOutlines) {
     }
     EXPECT_FALSE(tree.SEEKOB("0106"));
     EXPECT_FALSE(tree.SEEKOB("010401"));
-    EXPECT_EQ(region(tree.SEEKOB("010201")),
-              "0\r\n0,0,0\r\n3.048,0,0\r\n3.048,6.096,0\r\n0,6.096,0\r\n0,0,0\r\n");
+    EXPECT_EQ(region(tree.SEEKOB("010201")), "0\r\n0,0,0\r\n3.048,0,0\r\n3.048,6.096,0\r\n0,6.096,0\r\n0,0,0\r\n");
     // Only the first of two boundaries.
     EXPECT_EQ(region(tree.SEEKOB("010202")), "-90\r\n0,0,0\r\n0,-3.048,0\r\n1.524,-3.048,0\r\n0,0,0\r\n");
     // Two points are no outline.
@@ -225,7 +223,7 @@ TEST_F(RevitImportTest, NoUsedLevelReportsAndCreatesNothing) {
     ASSERT_TRUE(building);
     const int before = tree.IHOWMANY();
     for (const std::string& text : {std::string("[LEVELS]\r\nL1\r\n[END]\r\n[ROOMS]\r\n1\r\nR\r\nL9\r\n0\r\n[END]\r\n"),
-                                   std::string("[ROOMS]\r\n1\r\nR\r\nL1\r\n0\r\n[END]\r\n"), std::string()}) {
+                                    std::string("[ROOMS]\r\n1\r\nR\r\nL1\r\n0\r\n[END]\r\n"), std::string()}) {
         gt::reset();
         gt::setActive(true);
         gt::queueAnswer(gui::IDOK);
@@ -241,8 +239,8 @@ TEST_F(RevitImportTest, NoUsedLevelReportsAndCreatesNothing) {
 }
 
 TEST(RevitImportAngle, NormAngleTakesWholeTurns) {
-    const std::vector<std::pair<double, double>> cases = {
-        {0, 0}, {359.5, 359.5}, {360, 0}, {725, 5}, {-360, -360}, {-365, -5}, {-720, -360}, {-10, -10}};
+    const std::vector<std::pair<double, double>> cases = {{0, 0},       {359.5, 359.5}, {360, 0},     {725, 5},
+                                                          {-360, -360}, {-365, -5},     {-720, -360}, {-10, -10}};
     for (const auto& [in, out] : cases) EXPECT_DOUBLE_EQ(BMREVITIMPORT::NORMANGLE(in), out) << in;
 }
 

@@ -4,10 +4,10 @@
 #include "app/values/exchangefile.h"
 #include "drawings/cadconf.h"
 #include "drawings/cadconfdlg.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "platform/fs/fs.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -86,8 +86,8 @@ TEST_F(CadConf, MissingFileIsAnEmptyActiveConfigurationAndABadBlockNameIsRefused
 }
 
 TEST_F(CadConf, ACountBeyondTheAttributesEndsTheListWithAMessage) {
-    const std::string path =
-        write("TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=2000000000\r\nAtt1Name=ZZ\r\nAtt1Val=TITEL\r\n");
+    const std::string path = write(
+        "TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=2000000000\r\nAtt1Name=ZZ\r\nAtt1Val=TITEL\r\n");
     gui::test::reset();
     gui::test::setActive(true);
     gui::test::queueAnswer(gui::IDOK);
@@ -120,7 +120,7 @@ TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
     ASSERT_TRUE(app::OXCDPUTPARAMETERS("CANCEL", {"X"}));
     d.PBADDCALLBACK();
     EXPECT_EQ(listRows(d), (std::vector<std::string>{"A=<UNDEFINIERT>", "B=<UNDEFINIERT>", "C=<UNDEFINIERT>",
-                                                 "D=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
+                                                     "D=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
     EXPECT_EQ(d.get<gui::ListView>("LVATTS").currentItemNo(), 3);  // the new "C"
 
     // Rows 2 and 4 of five: three stay, row 1 is selected.
@@ -165,8 +165,9 @@ TEST_F(CadConf, DialogAsksBeforeReplacingAFileItCouldNotRead) {
 
 TEST_F(CadConf, DialogAssignsAFieldAndCopiesAnotherBlocksFile) {
     write("TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\n");
-    const std::string other = write("OTHER.CLD", "[Block]\r\nName=OTHER\r\nActive=0\r\n"
-                                                 "[Attribs]\r\nHowMany=1\r\nAtt1Name=Y\r\nAtt1Val=INDEX-19\r\n");
+    const std::string other = write("OTHER.CLD",
+                                    "[Block]\r\nName=OTHER\r\nActive=0\r\n"
+                                    "[Attribs]\r\nHowMany=1\r\nAtt1Name=Y\r\nAtt1Val=INDEX-19\r\n");
     ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
     DWGXMANCADCONFDIALOG d(nullptr, false);
     gui::test::onDialog("PICKARRAYDIALOG", [](gui::Dialog& p) {

@@ -102,9 +102,8 @@ TEST_F(DwgTest, DrawingInformationFile) {
         const char* golden;
     };
     const std::vector<Case> cases = {
-        {3, 0, false, "zv_3.cad"},         {3, 1, false, "zv_3_reverse.cad"},
-        {1, 0, false, "zv_1.cad"},         {1, 0, true, "zv_1_single.cad"},
-        {1, 1, true, "zv_1_single.cad"},   {0, 0, true, "zv_0.cad"},
+        {3, 0, false, "zv_3.cad"},       {3, 1, false, "zv_3_reverse.cad"}, {1, 0, false, "zv_1.cad"},
+        {1, 0, true, "zv_1_single.cad"}, {1, 1, true, "zv_1_single.cad"},   {0, 0, true, "zv_0.cad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);

@@ -116,7 +116,8 @@ protected:
         dbf::Table t;
         EXPECT_TRUE(t.open(project() + "/PLAN_LIS.DBF"));
         std::vector<std::string> out;
-        for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(drawings::GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            out.push_back(drawings::GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true));
         return out;
     }
 

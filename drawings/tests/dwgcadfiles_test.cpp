@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
 #include "data/dbstruct.h"
@@ -139,8 +139,8 @@ protected:
     }
     void openList() { ASSERT_TRUE(app::OOPEN_DBF((proj_ / "PLAN_LIS.DBF").string(), "", true, man_.db)); }
     static DrawingEntry entry(const std::string& id, const std::string& file, const std::string& dwgnr = {}) {
-        return {Value(id), Value(file), Value(file + ".DWG"), Value(tamo::Date()), Value(" "), Value(" "),
-                Value(" "), Value(1), Value(1), Value(dwgnr)};
+        return {Value(id), Value(file), Value(file + ".DWG"), Value(tamo::Date()), Value(" "), Value(" "), Value(" "),
+                Value(1),  Value(1),    Value(dwgnr)};
     }
     static std::string read(const cfs::path& p) {
         std::ifstream in(p, std::ios::binary);

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "data/tablechecks.h"
 #include "drawings/dwgexport.h"
 #include "drawings/dwgexportcfg.h"
 #include "drawings/mvltexport.h"
-#include "app/values/oydefaults.h"
 #include "platform/dbf/dbf.h"
-#include "platform/gui/messagebox.h"
-#include "testsupport/testsupport.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 namespace dwgexport_test {
 
@@ -95,8 +95,10 @@ protected:
     static app::OXLV& lv(EXPORTDWGDIALOG& dlg) { return dlg.get<app::OXLV>("LVLAYERS"); }
     // A click on a row (0: none), as the user's selection reaches the dialog.
     static void selectRow(EXPORTDWGDIALOG& dlg, int row) {
-        if (row > 0) lv(dlg).setCurrentItemNo(row);
-        else lv(dlg).deselectAll();
+        if (row > 0)
+            lv(dlg).setCurrentItemNo(row);
+        else
+            lv(dlg).deselectAll();
         lv(dlg).notify(gui::Event::SelectionChanged);
     }
     static bool enabled(EXPORTDWGDIALOG& dlg, const char* name) { return dlg.control(name)->isEnabled(); }
@@ -327,7 +329,6 @@ TEST_F(DwgExportTest, UnwritableJobFileKeepsTheDialogOpenWithCancel) {
     EXPECT_TRUE(dlg->resultsToSend().empty());
     EXPECT_EQ(dlg->control("ERRMSG")->caption(), "Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden.");
 }
-
 
 // The saved layer mappings: "EXPDWG.DBF" in the master data.
 class DwgExportCfgTest : public DwgExportTest {
@@ -570,7 +571,6 @@ TEST_F(DwgExportCfgTest, TableHeldElsewhereGivesTheRetryPromptsAndStoresNothing)
     EXPECT_EQ(records(), std::vector<std::string>{"Plan|A|A"});
     EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"B", "B"}}));
 }
-
 
 // The 3D export (service 804): the drawing "plan" in the folder "dwg".
 class MvltExportTest : public DwgExportTest {

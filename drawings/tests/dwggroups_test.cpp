@@ -90,7 +90,10 @@ protected:
 };
 
 TEST_F(DwgGroupsTest, NamesIdsAndDisplayNames) {
-    rows({{"IN", 7}, {"IN", 12345}, {"IN", 8, "Grundriss", "Erdgeschoss"}, {"IN", 9, "", "Keller"},
+    rows({{"IN", 7},
+          {"IN", 12345},
+          {"IN", 8, "Grundriss", "Erdgeschoss"},
+          {"IN", 9, "", "Keller"},
           {"3P", 2, "Verteiler UG"}});
     for (const char* f : {"IN-007.DWG", "in-12345.dwg", "Grundriss.DWG", "IN-0009.DWG", "Verteiler UG.DWG", "plan.dwg"})
         touch(proj_ / f);

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "drawings/tests/dwg_fixture.h"
 #include "app/values/cpmap.h"
 #include "common/strings.h"
+#include "drawings/tests/dwg_fixture.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
@@ -231,7 +231,9 @@ TEST_F(DwgTest, SaveAndReadBackRoundTrip) {
             // With no entry marked, the last one becomes current.
             auto cur = r->INDEXGETCURRENT();
             ASSERT_TRUE(cur);
-            EXPECT_EQ(cur->_XCINDEX, c.name == std::string("no current entry") ? "B" : c.index[0]->_XLCURRENT ? "A" : "B");
+            EXPECT_EQ(cur->_XCINDEX, c.name == std::string("no current entry") ? "B"
+                                     : c.index[0]->_XLCURRENT                  ? "A"
+                                                                               : "B");
             EXPECT_EQ(r->_XCDATE, dtoc(c.index.back()->_XDBYDATE));
         }
         ASSERT_EQ(r->_XAINOUT.size(), c.inout.size());
@@ -264,14 +266,16 @@ TEST(DrawingMemo, ShortAndCutBlocks) {
         {"[BEGIN]\r\nA\r\nS\r\n[END]\r\n[BEGIN]\r\nB\r\nS\r\nby\r\n\r\nck\r\n\r\nn\r\nl\r\nd\r\n\r\n1\r\n[END]\r\n",
          {"A||0", "B|n|1"}},
         {"[BEGIN]\r\nA\r\nS\r\nby\r\n01.02.23\r\nck\r\n\r\nnote", {"A|note|1"}},
-        {"[BEGIN]\r\nA\r\nS\r\nby\r\n01.02.23\r\nck\r\n\r\nn\r\n\r\n\r\n\r\n0\r\n[END]\r\n[BEGIN]\r\nB", {"A|n|0", "B||1"}},
+        {"[BEGIN]\r\nA\r\nS\r\nby\r\n01.02.23\r\nck\r\n\r\nn\r\n\r\n\r\n\r\n0\r\n[END]\r\n[BEGIN]\r\nB",
+         {"A|n|0", "B||1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.memo);
         OXDWG d;
         d.INDEXMEMO2ARRAY(c.memo);
         std::vector<std::string> got;
-        for (const auto& e : d._XAINDEX) got.push_back(e->_XCINDEX + "|" + e->_XCNOTE + "|" + (e->_XLCURRENT ? "1" : "0"));
+        for (const auto& e : d._XAINDEX)
+            got.push_back(e->_XCINDEX + "|" + e->_XCNOTE + "|" + (e->_XLCURRENT ? "1" : "0"));
         EXPECT_EQ(got, c.indexes);
     }
     OXDWG d;
@@ -330,9 +334,8 @@ TEST_F(DwgTest, SeekModes) {
 
 TEST_F(DwgTest, RenumberingAGroupMovesItsSubGroups) {
     addRows({{"IN", 1, "01"}, {"IN", 2, "0102"}, {"SO", 1, "02"}, {"SO", 2, "0102"}});
-    std::vector<classification::OYOBNOTIFICATIONPTR> notices = {
-        std::make_shared<classification::OYOBNOTIFICATION>(classification::OYOBNOTIFICATION::KOZCHANGED, "01", "05",
-                                                           "OBOZ1")};
+    std::vector<classification::OYOBNOTIFICATIONPTR> notices = {std::make_shared<classification::OYOBNOTIFICATION>(
+        classification::OYOBNOTIFICATION::KOZCHANGED, "01", "05", "OBOZ1")};
     man().PROCESSOBNOTIFICATIONS(notices);
     EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@05", "IN-0002@0502", "SO-0001@02", "SO-0002@0502"}));
 }
@@ -340,8 +343,8 @@ TEST_F(DwgTest, RenumberingAGroupMovesItsSubGroups) {
 TEST_F(DwgTest, DeletingAGroupMovesItsDrawingsToTheDefaults) {
     addRows({{"IN", 1, "05"}, {"IN", 2, "0502"}, {"SO", 1, "0502"}, {"SO", 2, "02"}, {"IN", 3, ""}});
     using N = classification::OYOBNOTIFICATION;
-    man().PROCESSOBNOTIFICATIONS({std::make_shared<N>(N::KDELETED, "05", "", "OBOZ1"),
-                                  std::make_shared<N>(N::KDELETED, "", "", "OBOZ1")});
+    man().PROCESSOBNOTIFICATIONS(
+        {std::make_shared<N>(N::KDELETED, "05", "", "OBOZ1"), std::make_shared<N>(N::KDELETED, "", "", "OBOZ1")});
     EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01", "IN-0002@01", "SO-0001@03", "SO-0002@02", "IN-0003@"}));
     man().PROCESSOBNOTIFICATIONS({});
 }

@@ -18,10 +18,10 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
-#include "app/values/cpmap.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/cpmap.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "common/date.h"
 #include "common/strings.h"
@@ -35,10 +35,10 @@
 #include "drawings/registers/zl.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
@@ -128,9 +128,8 @@ protected:
     }
     static std::string field(TABDWGMANDIALOG& p, const char* name) { return p.get<gui::Edit>(name).text(); }
     void zuvRegister() const {
-        for (const auto& [name, structure] :
-             {std::pair{"ZL.DBF", tamo::drawings::ZL::registerStructure()},
-              std::pair{"ZLHIS.DBF", tamo::drawings::ZL::historyStructure()}}) {
+        for (const auto& [name, structure] : {std::pair{"ZL.DBF", tamo::drawings::ZL::registerStructure()},
+                                              std::pair{"ZLHIS.DBF", tamo::drawings::ZL::historyStructure()}}) {
             tamo::dbf::Table t;
             ASSERT_TRUE(t.create((master / name).string(), structure, tamo::dbf::Share::Exclusive));
         }
@@ -594,8 +593,7 @@ TEST_F(DwgManWinTest, CopyFromAnotherProjectTakesFilesSheetsAndDescription) {
     answerDwgManCopy(other.string() + "/", [&] { wfs::remove(other / "IN-0002.DWG"); });
     gui::test::queueAnswer(gui::IDOK);
     d.PBCOPY();
-    EXPECT_EQ(gui::test::shownBoxes().back().text,
-              "Kann Datei " + (other / "IN-0002.DWG").string() + " nicht finden.");
+    EXPECT_EQ(gui::test::shownBoxes().back().text, "Kann Datei " + (other / "IN-0002.DWG").string() + " nicht finden.");
     EXPECT_EQ(rowValue("IN", 6, "INHALT"), "<none>");
     EXPECT_FALSE(wfs::exists(project / "IN-0006.DWG"));
 }
@@ -894,8 +892,9 @@ TEST_F(DwgManWinTest, CadStartedByItsScriptOpensTheDrawing) {
     wfs::permissions(fakeCad, wfs::perms::owner_all);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cad);
-        tamo::testsupport::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
-                                                  "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n" + c.cad);
+        tamo::testsupport::writeAll(ini / "MVLT.INI",
+                                    "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                        "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n" + c.cad);
         setup->SETUP();
         wfs::remove(project / "PLAN_LIS.CAD");
         DWGMANDIALOG d(nullptr);

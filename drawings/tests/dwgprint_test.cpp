@@ -1,8 +1,8 @@
 // The drawing-list printout of the drawing manager window. The window shows
 // "&Druckausgabe" only in its full mode, which no entry of the program opens,
 // so the printout is driven here through the window in full mode.
-#include "testsupport/drawingfile.h"
 #include "app/tests/lang_testenv.h"
+#include "testsupport/drawingfile.h"
 
 #include <filesystem>
 
@@ -10,11 +10,12 @@
 #include <QImage>
 #include <QLabel>
 
+#include "app/dialogs/xlsprintoptions.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "shell/startup.h"
 #include "data/dbstruct.h"
+#include "data/oxreports.h"
 #include "data/tablechecks.h"
 #include "drawings/dwgprint.h"
 #include "drawings/dwgxman.h"
@@ -24,8 +25,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/office/xlsx.h"
-#include "data/oxreports.h"
-#include "app/dialogs/xlsprintoptions.h"
+#include "shell/startup.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 
@@ -79,7 +79,8 @@ void writeDrawingWithPicture(const sfs::path& path, const QImage& img) {
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
-    const std::string file = testsupport::drawingFile(std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    const std::string file = testsupport::drawingFile(
+        std::string(png.constData(), static_cast<std::size_t>(png.size())));
     lang_test::writeAll(path, file);
 }
 
@@ -102,7 +103,8 @@ protected:
         for (const char* oz : {"00101", "00102", "00201"}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", oz));
-            EXPECT_TRUE(t.putString("DESCR", std::string(oz) == "00201" ? "Architekt Meier" : std::string("Gruppe ") + oz));
+            EXPECT_TRUE(
+                t.putString("DESCR", std::string(oz) == "00201" ? "Architekt Meier" : std::string("Gruppe ") + oz));
             EXPECT_TRUE(t.commit());
         }
         t.close();
@@ -232,7 +234,7 @@ TEST_F(DwgFullWindow, LatestIndexEntryPerDrawingSortedByNumber) {
     ASSERT_TRUE(w.get<gui::Button>("PBPRINT").isVisible());
     print(w, "Zeichnungsliste");
     office::Workbook wb = output("Zeichnungsliste.xlsx");
-    EXPECT_EQ(wb.cellText("A3"), "Z-Nr. intern");   // the template stays
+    EXPECT_EQ(wb.cellText("A3"), "Z-Nr. intern");  // the template stays
     EXPECT_EQ(columnA(wb), (std::vector<std::string>{"Z-001", "Z-002", "Z-003"}));
     // Z-001: its only entry, the note "erstellt" printed as "Erstellt".
     EXPECT_EQ(wb.cellText("K5"), "Erstellt");
@@ -262,7 +264,7 @@ TEST_F(DwgFullWindow, LatestIndexEntryPerDrawingSortedByNumber) {
     EXPECT_EQ(wb.cellText("P6"), "PR");
     EXPECT_EQ(wb.cellText("Q6"), dtoc(Date::fromYmd(2026, 4, 3)));
     EXPECT_EQ(wb.cellText("O5"), dtoc(Date::fromYmd(2026, 2, 4)));
-    EXPECT_EQ(wb.cellText("Q5"), "");   // no checker, no date
+    EXPECT_EQ(wb.cellText("Q5"), "");  // no checker, no date
     // Z-003: no entry, an empty first title.
     EXPECT_EQ(wb.cellText("C7"), "");
     EXPECT_EQ(wb.cellText("I7"), "");
@@ -289,7 +291,7 @@ TEST_F(DwgFullWindow, AllIndexEntriesGiveEachDrawingItsRows) {
     EXPECT_EQ(wb.cellText("I13"), "C");
     EXPECT_EQ(wb.cellText("I14"), "B");
     EXPECT_EQ(wb.cellText("I15"), "A");
-    EXPECT_EQ(wb.cellText("C14"), "");   // drawing data only in its first row
+    EXPECT_EQ(wb.cellText("C14"), "");  // drawing data only in its first row
 }
 
 TEST_F(DwgFullWindow, InOutHistoryWithDirectionAndPartner) {
@@ -306,13 +308,13 @@ TEST_F(DwgFullWindow, InOutHistoryWithDirectionAndPartner) {
     EXPECT_EQ(columnA(wb), (std::vector<std::string>{"Z-1", "", "Z-2", ""}));
     EXPECT_EQ(wb.cellText("I7"), "B");
     EXPECT_EQ(wb.cellText("N7"), "Eingang");
-    EXPECT_EQ(wb.cellText("O7"), "");   // "<ohne>": no partner item, no cell
+    EXPECT_EQ(wb.cellText("O7"), "");  // "<ohne>": no partner item, no cell
     EXPECT_EQ(wb.cellText("K7"), "Post B");
     EXPECT_EQ(wb.cellText("I8"), "A");
     EXPECT_EQ(wb.cellText("N8"), "Ausgang");
     EXPECT_EQ(wb.cellText("O8"), "Architekt Meier");
     EXPECT_EQ(wb.cellText("M8"), dtoc(Date::fromYmd(2026, 5, 1)));
-    EXPECT_EQ(wb.cellText("P7"), "");   // no index columns in this form
+    EXPECT_EQ(wb.cellText("P7"), "");  // no index columns in this form
 }
 
 TEST_F(DwgFullWindow, SelectionMarksFilterPagesAndWindowSort) {
@@ -343,7 +345,7 @@ TEST_F(DwgFullWindow, SelectionMarksFilterPagesAndWindowSort) {
     EXPECT_EQ(columnA(output("Zeichnungsliste.xlsx")), (std::vector<std::string>{"Z-1", "Z-3", "Z-4"}));
 
     // The window's filter takes only matching drawings of the whole list.
-    w.get<gui::ComboBox>("CBSEEKWHAT").setCurrentItemNo(2);   // "Titel"
+    w.get<gui::ComboBox>("CBSEEKWHAT").setCurrentItemNo(2);  // "Titel"
     w.get<gui::ComboBox>("CBSEEK").setCaption("keller");
     w.get<gui::Button>("CBFILTER").setChecked(true);
     print(w, "Zeichnungsliste", [](gui::Dialog& d) { d.get<gui::Button>("RBALL").press(); });
@@ -370,7 +372,7 @@ TEST_F(DwgFullWindow, OutputsOfferedAndMissingTemplateOrListHandled) {
     {
         DWGXMANPRINTDIALOG dlg(w);
         auto& cb = dlg.get<gui::ComboBox>("CBREPORTS");
-        ASSERT_EQ(cb.itemCount(), 3);   // group 20 with type 1, in table order
+        ASSERT_EQ(cb.itemCount(), 3);  // group 20 with type 1, in table order
         EXPECT_EQ(cb.itemText(1), "Zeichnungsliste");
         EXPECT_EQ(cb.itemText(3), "Ein-/Ausgang");
         EXPECT_EQ(cb.currentItemNo(), 1);
@@ -440,7 +442,7 @@ TEST_F(DwgFullWindow, PrintOptionsStoreThePrinterAndLanguage) {
     EXPECT_EQ(ini.GETSTRINGVALUE("XLSPRINT", "Device"), "P");
     EXPECT_EQ(ini.GETSTRINGVALUE("XLSPRINT", "Port"), "LPT1:");
     EXPECT_EQ(ini.GETINTVALUE("XLSPRINT", "ENGLISH"), 1);
-    EXPECT_FALSE(sfs::exists(proj_ / "Zeichnungsliste.xlsx"));   // cancelled: nothing written
+    EXPECT_FALSE(sfs::exists(proj_ / "Zeichnungsliste.xlsx"));  // cancelled: nothing written
 
     // "Löschen" and OK store an empty name; a cancelled setup changes nothing;
     // Cancel writes nothing.

@@ -14,12 +14,11 @@
 #include "app/values/oydefaults.h"
 #include "shell/mainwincmds.h"
 
-#include "drawings/customer/dwggroups.h"
-#include "shell/startup.h"
-#include "cadlink/dispatchtable.h"
 #include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
 #include "data/dbstruct.h"
+#include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "drawings/customer/dwggroups.h"
 #include "drawings/dgnreg.h"
@@ -33,9 +32,9 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/profile/profile.h"
-#include "testsupport/drawingfile.h"
-#include "data/oyrltc.h"
 #include "results/tests/otherstation.h"
+#include "shell/startup.h"
+#include "testsupport/drawingfile.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -134,7 +133,8 @@ TEST_F(DwgManWindow, ModesHideButtonsSeekModesAndColumns) {
         for (const char* b : {"PBNEW", "PBMARK", "PBUNMARK", "PBPLOT", "PBPRINT"})
             EXPECT_EQ(w.get<gui::Button>(b).isVisible(), !c.basic) << b;
         // Not in the database-server edition, and check-in/out is off.
-        for (const char* b : {"PBCV41", "PBCHECKIN", "PBCHECKOUT"}) EXPECT_FALSE(w.get<gui::Button>(b).isVisible()) << b;
+        for (const char* b : {"PBCV41", "PBCHECKIN", "PBCHECKOUT"})
+            EXPECT_FALSE(w.get<gui::Button>(b).isVisible()) << b;
         EXPECT_EQ(w.get<gui::ComboBox>("CBSEEKWHAT").itemCount(), c.seekModes);
         EXPECT_EQ(list(w).columnNo("DWGS_DATE") != 0, c.dateColumn);
         EXPECT_EQ(list(w).columnNo("DWGS_INDEX") != 0, c.dateColumn);
@@ -208,7 +208,8 @@ TEST_F(DwgManWindow, DeleteRemovesFilesAndSelectsTheRowAbove) {
     w.PBDEL();
     const auto& box = gui::test::shownBoxes().back();
     EXPECT_TRUE(box.caption.ends_with("Fehler"));
-    EXPECT_EQ(box.text, "Kann Datei " + (proj_ / "IN-0001").string() + " nicht löschen.\nSchließen Sie ggf. die Datei.");
+    EXPECT_EQ(box.text,
+              "Kann Datei " + (proj_ / "IN-0001").string() + " nicht löschen.\nSchließen Sie ggf. die Datei.");
     EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0001", "IN-0002", "IN-0005"}));
 
     // "No" to the second question deletes nothing.
@@ -312,8 +313,8 @@ TEST_F(DwgManWindow, LaunchWithLockingOnGoesOnWithTheDrawingsNotHeldElsewhere) {
     data::OYRLTC a(md.string());
     ASSERT_TRUE(a.LINIT());
     data::setProgramRltc(&a);
-    testsupport::HoldingChild other(results_test::holdDrawingElsewhere(iniB.string(), md.string(), proj_.string(),
-                                                                        (proj_ / "IN-0001").string()));
+    testsupport::HoldingChild other(
+        results_test::holdDrawingElsewhere(iniB.string(), md.string(), proj_.string(), (proj_ / "IN-0001").string()));
     ASSERT_EQ(other.answer(), 'y');
     bool offered = false;
     gui::test::onDialog("TRANSMANDIALOG", [&](gui::Dialog& d) {
@@ -467,8 +468,8 @@ TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");
     }
-    const std::string file =
-        tamo::testsupport::drawingFile(std::string(png.constData(), static_cast<std::size_t>(png.size())));
+    const std::string file = tamo::testsupport::drawingFile(
+        std::string(png.constData(), static_cast<std::size_t>(png.size())));
     lang_test::writeAll(proj_ / "pic.DWG", file);
     std::vector<unsigned char> out;
     EXPECT_EQ(readDrawingPreview((proj_ / "pic.DWG").string(), &out), PreviewState::Image);
@@ -572,7 +573,8 @@ TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
     EXPECT_EQ(script.find("IN-0002"), std::string::npos);
     bool reported = false;
     for (const auto& b : gui::test::shownBoxes())
-        reported = reported || b.text == "Diese Zeichnungen konnten nicht kopiert werden:\n" + (srv_ / "B.DWG").string();
+        reported = reported ||
+                   b.text == "Diese Zeichnungen konnten nicht kopiert werden:\n" + (srv_ / "B.DWG").string();
     EXPECT_TRUE(reported);
     EXPECT_EQ(w.endCode(), 0);
 }
@@ -587,9 +589,9 @@ TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
     const std::string a = (srv_ / "A.DWG").string(), b = (srv_ / "B.DWG").string();
     struct Case {
         const char* why;
-        std::vector<const char*> blocked;   // drawings whose copy cannot be made
-        std::vector<const char*> checkedIn;   // in the script
-        std::string message;   // "": none
+        std::vector<const char*> blocked;    // drawings whose copy cannot be made
+        std::vector<const char*> checkedIn;  // in the script
+        std::string message;                 // "": none
     };
     const std::string failed = "Diese Zeichnungen konnten nicht kopiert werden:\n";
     for (const Case& c : {Case{"every copy made", {}, {"IN-0001", "IN-0002"}, ""},
@@ -661,8 +663,8 @@ TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
 // of the AutoCAD version (none on AutoCAD LT) before their own command.
 TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
     struct Case {
-        const char* cad;    // lines of the settings' [CAD] section
-        const char* load;   // the first line of the start script, if any
+        const char* cad;   // lines of the settings' [CAD] section
+        const char* load;  // the first line of the start script, if any
     };
     const Case cases[] = {
         {"", "(load \"ox4r2k\")\r\n"},
@@ -671,7 +673,8 @@ TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
         {"Version=16\r\nLT=1\r\n", ""},
     };
     const sfs::path startScript = fs::exchangeFolder() / "OXSTART.SCR";
-    const std::string checkOut = "filedia 0 script " + (fs::exchangeFolder() / "oxCheckOut").string() + " filedia 1\r\n";
+    const std::string checkOut = "filedia 0 script " + (fs::exchangeFolder() / "oxCheckOut").string() +
+                                 " filedia 1\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cad);
         const sfs::path started = useFakeCad(c.cad);
@@ -729,7 +732,8 @@ TEST_F(DwgManCheckInOut, LinkedFileIsOpenedByStartingTheCadProgram) {
         EXPECT_FALSE(sfs::exists(started));
     }
     // No CAD program set up.
-    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() + "\r\n");
+    lang_test::writeAll(ini / "MVLT.INI",
+                        "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() + "\r\n");
     setup->SETUP();
     gui::test::reset();
     gui::test::queueAnswer(gui::IDOK);
@@ -749,7 +753,7 @@ TEST_F(DwgManCheckInOut, LaunchShowsNewerServerCopiesFirst) {
     struct Case {
         const char* why;
         bool serverNewer;
-        const char* button;   // pressed in the manager dialog
+        const char* button;  // pressed in the manager dialog
         std::vector<std::string> shown;
         bool opened;
     };
@@ -764,7 +768,8 @@ TEST_F(DwgManCheckInOut, LaunchShowsNewerServerCopiesFirst) {
         gui::test::reset();
         const auto local = sfs::last_write_time(proj_ / "IN-0002.DWG");
         sfs::last_write_time(proj_ / "IN-0001.DWG", local);
-        sfs::last_write_time(srv_ / "A.DWG", c.serverNewer ? local + std::chrono::hours(2) : local - std::chrono::hours(2));
+        sfs::last_write_time(srv_ / "A.DWG",
+                             c.serverNewer ? local + std::chrono::hours(2) : local - std::chrono::hours(2));
         std::vector<std::string> shown;
         if (*c.button)
             gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
@@ -974,7 +979,6 @@ TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
     EXPECT_EQ(again.SSORTMODE(), "DWGS_NAME");
 }
 
-
 // The table check of the program, narrowed to the drawing tables.
 class DrawingTablesShell : public cadlink::CadShell {
 public:
@@ -1021,12 +1025,11 @@ protected:
 
 TEST_F(DgnRegService, RefusesUncheckedParametersUnseen) {
     const std::string folder = (root / "projects" / "NEU").string();
-    for (const auto& params : std::vector<std::vector<std::string>>{
-             {"PLAN.DGN"},
-             {"../PLAN.DGN", folder},
-             {"sub/PLAN.DGN", folder},
-             {"PLAN.DGN", "projects/NEU"},
-             {"PLAN.DGN", folder + "/../P1"}}) {
+    for (const auto& params : std::vector<std::vector<std::string>>{{"PLAN.DGN"},
+                                                                    {"../PLAN.DGN", folder},
+                                                                    {"sub/PLAN.DGN", folder},
+                                                                    {"PLAN.DGN", "projects/NEU"},
+                                                                    {"PLAN.DGN", folder + "/../P1"}}) {
         SCOPED_TRACE(params.size() > 1 ? params[0] + " " + params[1] : params[0]);
         const auto answer = serve786(params);
         EXPECT_EQ(answer.first, "CANCEL");
@@ -1138,7 +1141,8 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
             auto& dlg = static_cast<DWGXMANINDEXDIALOG&>(d);
             EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
             EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "Erstellt");
-            EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(), (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
+            EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(),
+                      (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
             EXPECT_TRUE(d.get<gui::DatePicker>("CHKDATE").canBeEmptied());
             d.get<gui::DatePicker>("CHKDATE").setDate(std::nullopt);
             d.get<gui::Edit>("SLEINDEX").setText("  ");
@@ -1157,7 +1161,7 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
             d.get<gui::Edit>("SLELINK").setText((proj_ / "REV1.dwg").string());
             dlg.PBOK();
         });
-        gui::test::queueAnswer(gui::IDYES);   // "Index aktuell setzen ?"
+        gui::test::queueAnswer(gui::IDYES);  // "Index aktuell setzen ?"
         // The foreign file in the link has no preview; each look says so.
         for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
         w.PBINDEXNEW();
@@ -1255,7 +1259,8 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
         EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "B");
         EXPECT_EQ(d.get<gui::Edit>("SLESTATUS").text(), "Frei");
         EXPECT_EQ(d.get<gui::Edit>("SLEBY").text(), "MK");
-        EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(), (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
+        EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(),
+                  (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
         EXPECT_EQ(d.get<gui::ComboBox>("CBINOUT").caption(), "Eingang");
         auto& tv = d.get<gui::TreeView>("TVPARTNER");
         EXPECT_EQ(tv.text(tv.selectedItem()), "<ohne>");
@@ -1306,7 +1311,7 @@ TEST_F(DwgManWindow, ImportRefusesOtherTypesAndCopiesUnderAFreeName) {
 
     // The name is taken in the project: the copy gets a copy name; no index wanted.
     gui::test::queueFileAnswer({(outside / "PLAN.DWG").string()});
-    gui::test::queueAnswer(gui::IDNO);   // "Index erstellen ?"
+    gui::test::queueAnswer(gui::IDNO);  // "Index erstellen ?"
     w.PBREG();
     const auto all = rows();
     ASSERT_EQ(all.size(), 2u);
@@ -1388,8 +1393,7 @@ TEST_F(DwgManCheckInOut, ALinkPlantedUnderTheScriptsNameIsNotFollowed) {
     EXPECT_EQ(lang_test::readAll(victim), "not yours");
     // The link leads out of the folder: the script is refused, with a message naming it.
     bool named = false;
-    for (const auto& b : gui::test::shownBoxes())
-        named = named || b.text.find(script.string()) != std::string::npos;
+    for (const auto& b : gui::test::shownBoxes()) named = named || b.text.find(script.string()) != std::string::npos;
     EXPECT_TRUE(named);
     sfs::remove(script);
 }

@@ -171,8 +171,12 @@ TEST_F(CopyDwgChooser, AnotherProjectsDrawingListIsOnlyRead) {
     {
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create((other / "PLAN_LIS.DBF").string(),
-                             {{"ART", 'C', 2}, {"NR", 'N', 4}, {"INHALT", 'C', 60}, {"ERST_DATUM", 'D', 8},
-                              {"IST", 'N', 3}, {"VON", 'N', 3}},
+                             {{"ART", 'C', 2},
+                              {"NR", 'N', 4},
+                              {"INHALT", 'C', 60},
+                              {"ERST_DATUM", 'D', 8},
+                              {"IST", 'N', 3},
+                              {"VON", 'N', 3}},
                              tamo::dbf::Share::Exclusive));
     }
     fill(other, {{"IN", 1, "da"}, {"IN", 2, "fehlt", 1, 1, false}, {"IN", 3, "auch da"}});

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -94,9 +94,11 @@ TEST_F(BatchPlotFiles, ScriptsForOneAndThreeDrawings) {
 
     ASSERT_TRUE(CREATE_SPLOT_SCRIPT_ACAD(0, {"Plan1"}, (pfs::path(data) / "WINPLOT1.FMT").string()));
     EXPECT_EQ(script(), "_PLOT\r\n" + answers + "_FILEDIA 1\r\n");
-    EXPECT_EQ(exchange(), (std::vector<std::string>{"_SPLOT", dwg("PLOTJOB.SCR"), tamo::gui::upperAscii(dwg("Plan1.DWG"))}));
+    EXPECT_EQ(exchange(),
+              (std::vector<std::string>{"_SPLOT", dwg("PLOTJOB.SCR"), tamo::gui::upperAscii(dwg("Plan1.DWG"))}));
 
-    ASSERT_TRUE(CREATE_SPLOT_SCRIPT_ACAD(0, {"Plan1", "Plan2", "IN-0003"}, (pfs::path(data) / "WINPLOT1.FMT").string()));
+    ASSERT_TRUE(
+        CREATE_SPLOT_SCRIPT_ACAD(0, {"Plan1", "Plan2", "IN-0003"}, (pfs::path(data) / "WINPLOT1.FMT").string()));
     EXPECT_EQ(script(), "_PLOT\r\n" + answers + "_OPEN\r\n\"" + dwg("Plan2") + "\"\r\n_PLOT\r\n" + answers +
                             "_OPEN\r\n\"" + dwg("IN-0003") + "\"\r\n_PLOT\r\n" + answers + "_FILEDIA 1\r\n");
     EXPECT_EQ(exchange().size(), 5u);
@@ -190,8 +192,7 @@ TEST_F(BatchPlotFiles, OpenedByNameForAnOwnerWindowWithItsDrawings) {
     } owner;
     owner.add("Plan1");
     gui::test::onDialog("SERIENPLOTDIALOG", [](gui::Dialog& dlg) { dlg.press("PBSTART"); });
-    const auto outcome =
-        tamo::app::showLaterDialog("SERIENPLOTDIALOG", tamo::app::handleOf(owner.window()));
+    const auto outcome = tamo::app::showLaterDialog("SERIENPLOTDIALOG", tamo::app::handleOf(owner.window()));
     gui::test::removeDialogHandler("SERIENPLOTDIALOG");
     tamo::app::unregisterLaterDialog("SERIENPLOTDIALOG");
     ASSERT_TRUE(outcome.has_value());
@@ -294,10 +295,10 @@ TEST_F(BatchPlotStart, AutoCadIsStartedWithTheCommandsOfItsVersion) {
         bool lt;
         const char* script;
     };
-    for (const Case& c : {Case{"16", false, "(load \"ox4r2k4\")\r\noxMDISPlot\r\n"},
-                          Case{"15", false, "(load \"ox4r2k\")\r\noxMDISPlot\r\n"},
-                          Case{"14", false, "(load \"ox4r2k\")\r\noxMDISPlot\r\n"},
-                          Case{"16", true, "oxMDISPlot\r\n"}}) {
+    for (const Case& c :
+         {Case{"16", false, "(load \"ox4r2k4\")\r\noxMDISPlot\r\n"},
+          Case{"15", false, "(load \"ox4r2k\")\r\noxMDISPlot\r\n"},
+          Case{"14", false, "(load \"ox4r2k\")\r\noxMDISPlot\r\n"}, Case{"16", true, "oxMDISPlot\r\n"}}) {
         SCOPED_TRACE(std::string(c.version) + (c.lt ? " LT" : ""));
         pfs::remove(root / "started.txt");
         program(tamo::app::OYSETUP::KRUNNINGONACAD, c.version, c.lt);
@@ -319,9 +320,13 @@ TEST_F(BatchPlotStart, ARunningAutoCadGetsTheCommandByDde) {
         std::vector<std::string> commands;
     };
     const Case cases[] = {
-        {"16", false, "AutoCAD.r16.DDE",
+        {"16",
+         false,
+         "AutoCAD.r16.DDE",
          {"AutoCAD.r16.DDE|System|[^3^3(load \"OX4R2K4\") ]", "AutoCAD.r16.DDE|System|[^3^3oxMDISPlot^13]"}},
-        {"15", false, "AutoCAD.r15.DDE",
+        {"15",
+         false,
+         "AutoCAD.r15.DDE",
          {"AutoCAD.r15.DDE|System|[^3^3(load \"OX4R2K\") ]", "AutoCAD.r15.DDE|System|[^3^3oxMDISPlot^13]"}},
         {"16", true, "AutoCAD LT.DDE", {"AutoCAD LT.DDE|System|[^3^3oxMDISPlot^13]"}},
     };

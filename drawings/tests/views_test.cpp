@@ -20,13 +20,13 @@ public:
         static bool done = false;
         if (done) return;
         done = true;
-        gui::registerDialogResource(gui::parseDialogResource(
-            "DIALOG DWGLISTSWIN 0 0 300 200 \"Zeichnungen\"\n"
-            "FONT \"MS Sans Serif\" 8\n"
-            "100 LISTVIEW LVDWGS \"\" 2 2 296 100\n"
-            "101 LISTBOX LBDWGS \"\" 2 106 140 90\n"
-            "102 COMBOLIST CBTYPE \"\" 150 106 100 60\n",
-            "DWGLISTSWIN.dlg"));
+        gui::registerDialogResource(
+            gui::parseDialogResource("DIALOG DWGLISTSWIN 0 0 300 200 \"Zeichnungen\"\n"
+                                     "FONT \"MS Sans Serif\" 8\n"
+                                     "100 LISTVIEW LVDWGS \"\" 2 2 296 100\n"
+                                     "101 LISTBOX LBDWGS \"\" 2 106 140 90\n"
+                                     "102 COMBOLIST CBTYPE \"\" 150 106 100 60\n",
+                                     "DWGLISTSWIN.dlg"));
     }
 };
 
@@ -37,8 +37,11 @@ std::vector<std::string> column(const gui::ListView& lv, const std::string& col)
 }
 
 TEST_F(DwgTest, GroupListShowsOnlyItsOwnRows) {
-    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "0102", "", "Dach"}, {"SO", 1, "01", "Ansicht", "Ostseite"},
-             {"1P", 1, "01"}, {"IN", 3, "02"}});
+    addRows({{"IN", 1, "01", "", "Keller"},
+             {"IN", 2, "0102", "", "Dach"},
+             {"SO", 1, "01", "Ansicht", "Ostseite"},
+             {"1P", 1, "01"},
+             {"IN", 3, "02"}});
     Lists dlg;
     auto& lv = dlg.adopt<app::OXLV>("LVDWGS");
     man().SETUPLV(lv);
@@ -73,7 +76,7 @@ TEST_F(DwgTest, HistoryLists) {
         "[BEGIN]\r\nA\r\nF\r\nmk\r\n01.02.23\r\n\r\n03.02.23\r\n[END]\r\n"
         "[BEGIN]\r\nB\r\nF\r\nmk\r\n05.02.23\r\nck\r\n06.02.23\r\n\r\n\r\n\r\n\r\n0\r\n[END]\r\n");
     d.INDEX2LV(lv, 0);
-    EXPECT_EQ(lv.currentItemNo(), 2);  // position 0: the last
+    EXPECT_EQ(lv.currentItemNo(), 2);                     // position 0: the last
     EXPECT_EQ(lv.itemRef(1)->text("INDEX_CHKDATE"), "");  // no checker, no date
     EXPECT_EQ(lv.itemRef(2)->text("INDEX_CHKDATE"), "06.02.23");
     EXPECT_EQ(lv.itemRef(2)->image, 2);  // the current one

@@ -8,9 +8,9 @@
 #include <any>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,8 +25,8 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"
@@ -93,8 +93,8 @@ protected:
         std::vector<ZlTestHis> out;
         for (h.goTop(); !h.eof(); h.skip(1))
             if (!h.deleted() && h.getString("DWG", true) == dwg)
-                out.push_back({static_cast<int>(h.getNumber("INDTYPE")), h.getString("IND", true),
-                               h.getString("KNR_IND", true)});
+                out.push_back(
+                    {static_cast<int>(h.getNumber("INDTYPE")), h.getString("IND", true), h.getString("KNR_IND", true)});
         return out;
     }
     std::vector<std::string> registerRow(const std::string& dwg) {
@@ -437,8 +437,9 @@ TEST_F(ZlRegisterTest, ARecoveryKeepsWhatAnotherWorkstationWroteAfterTheKill) {
         std::map<std::string, std::vector<std::string>> reg;
         for (zl.goTop(); !zl.eof(); zl.skip(1))
             if (!zl.deleted())
-                reg[zl.getString("DWG", true)].push_back(zl.getString("IND", true) + "|" + zl.getString("KNR_IND", true) +
-                                                         "|" + zl.getString("TITEL", true));
+                reg[zl.getString("DWG", true)].push_back(zl.getString("IND", true) + "|" +
+                                                         zl.getString("KNR_IND", true) + "|" +
+                                                         zl.getString("TITEL", true));
         std::map<std::string, int> hisRows;
         for (his.goTop(); !his.eof(); his.skip(1))
             if (!his.deleted()) ++hisRows[his.getString("DWG", true)];
@@ -450,7 +451,8 @@ TEST_F(ZlRegisterTest, ARecoveryKeepsWhatAnotherWorkstationWroteAfterTheKill) {
         // A's save: wholly gone when cut off, else wholly there or not at all.
         const std::vector<std::string> a = reg["A20100"];
         const int aHis = hisRows["A20100"];
-        const bool oldRow = a == std::vector<std::string>{"A||"}, newRow = a == std::vector<std::string>{"B|C|Lageplan"};
+        const bool oldRow = a == std::vector<std::string>{"A||"},
+                   newRow = a == std::vector<std::string>{"B|C|Lageplan"};
         if (round % 2 == 0) {
             if (a.size() != 1 || a[0].substr(a[0].rfind('|') + 1) != "B wins") wrong += "B's value on A's row lost; ";
             if (cut && aHis != 0) wrong += "A's history row stayed; ";
@@ -459,7 +461,8 @@ TEST_F(ZlRegisterTest, ARecoveryKeepsWhatAnotherWorkstationWroteAfterTheKill) {
                      " history rows; ";
         }
         // A fresh handle finds every key.
-        if (!his.openIndex((to / "ZLHIS.NTX").string()) || !his.verifyIndex(1)) wrong += "ZLHIS: " + his.lastError() + "; ";
+        if (!his.openIndex((to / "ZLHIS.NTX").string()) || !his.verifyIndex(1))
+            wrong += "ZLHIS: " + his.lastError() + "; ";
         for (int n = 1; n <= 5; ++n)
             if (!zl.openIndex((to / ("ZL" + std::to_string(n) + ".NTX")).string()) || !zl.verifyIndex(n))
                 wrong += "ZL" + std::to_string(n) + ": " + zl.lastError() + "; ";
@@ -515,8 +518,8 @@ TEST_F(ZlListTest, AnOrderListsAllItsPartsAPartOnlyItsOwn) {
     ZL zl(dir());
     ZlTestList l;
     ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", ""), true, true, "", false));
-    EXPECT_EQ(l.column("ZL_INTERN"), (std::vector<std::string>{"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003",
-                                                               "1 HDL A 2 0004"}));
+    EXPECT_EQ(l.column("ZL_INTERN"),
+              (std::vector<std::string>{"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003", "1 HDL A 2 0004"}));
     EXPECT_EQ(l.column("ZL_INDEX"), (std::vector<std::string>{"C", "B", "A", "A"}));
     EXPECT_EQ(l.lv->columnCount(), 12);
     EXPECT_EQ(l.lv->column(9).caption, "Geb.");
@@ -538,10 +541,10 @@ TEST_F(ZlListTest, StatusFilterWords) {
         bool on;
         std::vector<std::string> numbers;
     };
-    for (const Case& c : {Case{",,", true, {"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003"}},
-                          Case{"1,2", true, {"1 HDL A 2 0001", "1 HDL A 2 0002"}},
-                          Case{",12,", true, {"1 HDL A 2 0003"}},
-                          Case{"1,2", false, {"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003"}}}) {
+    for (const Case& c :
+         {Case{",,", true, {"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003"}},
+          Case{"1,2", true, {"1 HDL A 2 0001", "1 HDL A 2 0002"}}, Case{",12,", true, {"1 HDL A 2 0003"}},
+          Case{"1,2", false, {"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003"}}}) {
         ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, true, c.filter, c.on));
         EXPECT_EQ(l.column("ZL_INTERN"), c.numbers) << c.filter << c.on;
     }
@@ -556,8 +559,8 @@ TEST_F(ZlListTest, AllIndexesShowTheHistoryAndTheRememberedRowIsSelectedAgain) {
     l.lv->setCurrentItemNo(2);
     ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, false, "", false));
     EXPECT_EQ(l.column("ZL_INDEX"), (std::vector<std::string>{"A", "B", "C", "B", "A"}));
-    EXPECT_EQ(l.column("ZL_INTERN"), (std::vector<std::string>{"1 HDL A 2 0001", "", "", "1 HDL A 2 0002",
-                                                               "1 HDL A 2 0003"}));
+    EXPECT_EQ(l.column("ZL_INTERN"),
+              (std::vector<std::string>{"1 HDL A 2 0001", "", "", "1 HDL A 2 0002", "1 HDL A 2 0003"}));
     EXPECT_EQ(l.lv->selectedItems(), (std::vector<int>{4}));
     const auto* data = l.lv->itemRef(3)->columnValue("ZL_DATA");
     ASSERT_NE(data, nullptr);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "common/value.h"
 #include "data/pv.h"
@@ -49,8 +49,8 @@ class ZvTestRegister : public drawings::ZV {
 public:
     ZvTestRegister(const std::string& reg, const std::string& his) {
         const std::string stem = reg.substr(0, reg.size() - 4);
-        if (!tamo::app::OPENDBSHARED(
-                reg, {{stem + "1.NTX", "DWG"}, {stem + "2.NTX", "AUFTRAG + TEILBER + DWG"}}, false, db_) ||
+        if (!tamo::app::OPENDBSHARED(reg, {{stem + "1.NTX", "DWG"}, {stem + "2.NTX", "AUFTRAG + TEILBER + DWG"}}, false,
+                                     db_) ||
             !tamo::app::OPENDBSHARED(his, {{his.substr(0, his.size() - 4) + ".NTX", "DWG"}}, false, his_))
             _XSIRC = -1;
     }

@@ -1,13 +1,13 @@
 #include "editions/cadvis/rvvis.h"
 
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
-#include "app/values/exchangefile.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/acadlink.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -245,8 +245,8 @@ bool RVVIS::DATA2LV(gui::ListView& lv, const drawings::OXDWGPTR& drawing, bool k
 
 std::string rvVisFile() { return (fs::exchangeFolder() / "RVVIS.DAT").string(); }
 
-std::string rvVisFileText(const std::vector<RVVISDATASETPTR>& sets, const std::string& drawing,
-                          std::uintptr_t caller, bool zoom, const std::string& layer, const std::string& colour) {
+std::string rvVisFileText(const std::vector<RVVISDATASETPTR>& sets, const std::string& drawing, std::uintptr_t caller,
+                          bool zoom, const std::string& layer, const std::string& colour) {
     std::string out;
     auto line = [&out](const std::string& l) { out += l + "\r\n"; };
     auto block = [&](const char* marker, const std::vector<std::string>& items) {

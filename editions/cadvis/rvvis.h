@@ -96,8 +96,8 @@ std::string rvVisFile();
 
 // The lines of "RVVIS.DAT" for the marked sets of a drawing (each ended by
 // CR LF), without the file.
-std::string rvVisFileText(const std::vector<RVVISDATASETPTR>& sets, const std::string& drawing,
-                          std::uintptr_t caller, bool zoom, const std::string& layer, const std::string& colour);
+std::string rvVisFileText(const std::vector<RVVISDATASETPTR>& sets, const std::string& drawing, std::uintptr_t caller,
+                          bool zoom, const std::string& layer, const std::string& colour);
 
 // The commands that start the CAD side for the visualisation: the module
 // load line by version (none for the light edition), then "oxMDIOpen".

@@ -6,11 +6,11 @@
 
 #include <QDialog>
 
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "boards/schematic/rvvislinks.h"
 #include "platform/gui/controls.h"
 

@@ -4,16 +4,16 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/datalang.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
 #include "cadlink/projectsync.h"
 #include "common/strings.h"
 #include "data/cadpn.h"
@@ -190,8 +190,7 @@ void DWGLISTDIALOG::PBSEEK() {
     if (get<gui::CheckBox>("CBFILTER").isChecked())
         app::MBOX(dwgListHandle(*this), "Filter gesetzt. Ergebnis wird ggf. nicht angezeigt.", "Info", kDwgListInfo);
     const std::string text = get<gui::Edit>("SLESEEK").text();
-    const std::string message =
-        zl_ ? zl_->SEEK(text, newSearch_, LINTERN()) : oxzl_->SEEK(text, newSearch_, LINTERN());
+    const std::string message = zl_ ? zl_->SEEK(text, newSearch_, LINTERN()) : oxzl_->SEEK(text, newSearch_, LINTERN());
     if (!message.empty()) {
         app::MBOX(dwgListHandle(*this), message, "Info", kDwgListInfo, true);
     } else {
@@ -239,8 +238,8 @@ void DWGLISTDIALOG::PBCAD() {
         return;
     }
     if (!dwg->LOADINTOACAD()) {
-        ERRMSG(app::_T("Fehler beim Laden der DWG-Datei: ", "DIALOG_ERROR_PROMPT") +
-                   dwg->_XCFULLNAMEWITHOUTEXTENSION + ".DWG.",
+        ERRMSG(app::_T("Fehler beim Laden der DWG-Datei: ", "DIALOG_ERROR_PROMPT") + dwg->_XCFULLNAMEWITHOUTEXTENSION +
+                   ".DWG.",
                true);
         return;
     }

@@ -6,10 +6,10 @@
 #include <limits>
 #include <set>
 
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "app/values/oysetup.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"

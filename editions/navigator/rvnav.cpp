@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/progresswin.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oydefaults.h"
-#include "app/ui/progresswin.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -161,16 +161,13 @@ bool RVNAVVIEWOB3::toRow(int row, bool seekPosition) {
 RVNAVCELL RVNAVVIEWOB3::commonCell(int column) {
     app::OXDBSERVER& q = *nav_.OMASSEN()->ODB();
     switch (column) {
-        case 2:
-            return {q.getNumber("MENGE2") > 0 ? "X" : "", -1};
-        case 3:
-            return {nav_.OOZMASKE()->OZINTERN2DSP(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")), -1};
-        case 4: {
-            const app::OYSETUP* setup = app::appObject();
-            return {common::trimSpaces(num::str(q.getNumber("MENGE"), 9, setup ? setup->SIDECIMALS() : 2)), -1};
-        }
-        default:
-            return {};
+    case 2: return {q.getNumber("MENGE2") > 0 ? "X" : "", -1};
+    case 3: return {nav_.OOZMASKE()->OZINTERN2DSP(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")), -1};
+    case 4: {
+        const app::OYSETUP* setup = app::appObject();
+        return {common::trimSpaces(num::str(q.getNumber("MENGE"), 9, setup ? setup->SIDECIMALS() : 2)), -1};
+    }
+    default: return {};
     }
 }
 
@@ -197,9 +194,9 @@ bool RVNAVVIEWOB3::UPDATEDETAILS() {
     details_.push_back({app::_T("Einheitspreis"), rvNavAmount(p.getNumber("EP"))});
     const tender::KXPROJEKTANGABEN& pa = *nav_.OPA();
     const std::pair<bool, const std::string*> shares[] = {{pa._XLEPAN1, &pa._XCBEZEPAN1},
-                                                           {pa._XLEPAN2, &pa._XCBEZEPAN2},
-                                                           {pa._XLEPAN3, &pa._XCBEZEPAN3},
-                                                           {pa._XLEPAN4, &pa._XCBEZEPAN4}};
+                                                          {pa._XLEPAN2, &pa._XCBEZEPAN2},
+                                                          {pa._XLEPAN3, &pa._XCBEZEPAN3},
+                                                          {pa._XLEPAN4, &pa._XCBEZEPAN4}};
     for (int n = 1; n <= 4; ++n)
         if (shares[n - 1].first)
             details_.push_back({*shares[n - 1].second, rvNavAmount(p.getNumber("EP" + std::to_string(n)))});
@@ -418,10 +415,14 @@ int RVNAV::VIEWS2LB() const {
 }
 
 bool RVNAV::INITVIEW(int value) {
-    if (value == 1) current_ = ob3_.get();
-    else if (value == 2) current_ = specs_.get();
-    if (current_ == ob3_.get()) viewValue_ = 1;
-    else viewValue_ = 2;
+    if (value == 1)
+        current_ = ob3_.get();
+    else if (value == 2)
+        current_ = specs_.get();
+    if (current_ == ob3_.get())
+        viewValue_ = 1;
+    else
+        viewValue_ = 2;
     return current_->INITVIEW();
 }
 

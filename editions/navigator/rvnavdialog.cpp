@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oytreeview.h"
 #include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/ozmaske.h"
@@ -60,8 +60,7 @@ RVNAVWIN::RVNAVWIN(QWidget* owner) : _OXBASEDIALOG(owner, "RVNAVWIN") {
     setCaption("tamoCAD RV - Navigator");
 }
 
-RVNAVTABDETAILSSPECSDIALOG::RVNAVTABDETAILSSPECSDIALOG(QWidget* owner)
-    : _OXBASEDIALOG(owner, "RVNAVTABDETAILSLVWIN") {
+RVNAVTABDETAILSSPECSDIALOG::RVNAVTABDETAILSSPECSDIALOG(QWidget* owner) : _OXBASEDIALOG(owner, "RVNAVTABDETAILSLVWIN") {
     adopt<app::OXLV>("LVDETAILS");
     auto& list = get<gui::ListView>("LVDETAILS");
     images_ = std::make_unique<gui::ImageList>(1, 16);
@@ -110,8 +109,8 @@ RVNAVDIALOG::RVNAVDIALOG(QWidget* owner) : RVNAVWIN(owner) {
         return;
     }
     const std::string dir = app::currentProjectDirectory();
-    auto revs = std::make_shared<tender::revisions::KXREVS>(
-        window(), (std::filesystem::path(dir) / "KXREVS.DBF").string(), dir);
+    auto revs = std::make_shared<tender::revisions::KXREVS>(window(),
+                                                            (std::filesystem::path(dir) / "KXREVS.DBF").string(), dir);
     if (revs->_XSIRC != 0) {
         _XSIRC = -1;
         return;
@@ -127,8 +126,8 @@ RVNAVDIALOG::RVNAVDIALOG(QWidget* owner) : RVNAVWIN(owner) {
     detailsOb3_ = std::make_unique<RVNAVTABDETAILSSPECSDIALOG>(window());
     detailsSpecs_ = std::make_unique<RVNAVTABDETAILSSPECSDIALOG>(window());
     // A page shows only on its tab, once its view put it there.
-    for (gui::Dialog* page : std::initializer_list<gui::Dialog*>{navOb3_.get(), navSpecs_.get(), detailsOb3_.get(),
-                                                                 detailsSpecs_.get()})
+    for (gui::Dialog* page :
+         std::initializer_list<gui::Dialog*>{navOb3_.get(), navSpecs_.get(), detailsOb3_.get(), detailsSpecs_.get()})
         page->window()->hide();
     auto& list = get<gui::ListView>("LVRECS");
     listImages_ = rvNavPositionImages();
@@ -307,17 +306,21 @@ void RVNAVDIALOG::LISTBOXSELECT() {
 void RVNAVDIALOG::MODECONTROLS() {
     const std::size_t selected = nav_ ? nav_->ASELECTED().size() : 0;
     for (const char* c : {"PBMARK", "PBUNMARK"}) selected > 0 ? control(c)->enable() : control(c)->disable();
-    if (selected == 1 && nav_->CURRENTRECHASVISDATA()) control("PBVIS")->enable();
-    else control("PBVIS")->disable();
+    if (selected == 1 && nav_->CURRENTRECHASVISDATA())
+        control("PBVIS")->enable();
+    else
+        control("PBVIS")->disable();
 }
 
 void RVNAVDIALOG::PBMARK() {
-    if (!nav_->MARKSELECTED(true)) app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
+    if (!nav_->MARKSELECTED(true))
+        app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
     nav_->REFRESHVIEW(true);
 }
 
 void RVNAVDIALOG::PBUNMARK() {
-    if (!nav_->MARKSELECTED(false)) app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
+    if (!nav_->MARKSELECTED(false))
+        app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
     nav_->REFRESHVIEW(true);
 }
 
@@ -335,9 +338,12 @@ void RVNAVDIALOG::PBMARKGLOBAL() {
     }
     const auto action = outcome->results.find("_XSIACTION");
     const int value = action == outcome->results.end() ? 0 : static_cast<int>(action->second.numberOr(0));
-    if (value >= 1 && value <= 3) APPLYMARK(value, outcome->results);
-    else if (value == 4) MARKPOS("O");
-    else if (value == 5) MARKPOS("N");
+    if (value >= 1 && value <= 3)
+        APPLYMARK(value, outcome->results);
+    else if (value == 4)
+        MARKPOS("O");
+    else if (value == 5)
+        MARKPOS("N");
     nav_->REFRESHVIEW(true);
 }
 
@@ -360,7 +366,8 @@ void RVNAVDIALOG::APPLYMARK(int action, const std::map<std::string, Value>& resu
 }
 
 void RVNAVDIALOG::MARKPOS(const std::string& status) {
-    if (!nav_->MARKPOS(status, window())) app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
+    if (!nav_->MARKPOS(status, window()))
+        app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
 }
 
 void RVNAVDIALOG::PBVIS() { nav_->VIS(); }
@@ -420,8 +427,7 @@ void installRvNavDialog() {
     });
     app::registerLaterDialog("RVNAVTIMEDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const auto ref = args.size() < 3 ? nullptr : args[0].objectAs<RVNAVREF>();
-        const auto revs =
-            ref ? std::dynamic_pointer_cast<tender::revisions::KXREVS>(ref->dialog.OREVS()) : nullptr;
+        const auto revs = ref ? std::dynamic_pointer_cast<tender::revisions::KXREVS>(ref->dialog.OREVS()) : nullptr;
         if (!revs || !ref->dialog.ONAV()) return app::DialogOutcome{-1, {}};
         RVNAVTIMEDIALOG dlg(app::ownWidgetOf(owner), *revs, ref->dialog.ONAV()->revision(),
                             {args[1].numberOr(0), args[2].numberOr(0)});

@@ -28,8 +28,7 @@ bool ENUMRVNAVRECORDS(app::OXDBSERVER& table, const std::string& caption, QWidge
 }
 
 bool ENUMRVNAVMARK(app::OXDBSERVER& table, const std::string& caption, const std::vector<std::string>& termOzs,
-                   const std::vector<RVNAVPOSKEY>& positions, const RVNAVMARKFUNC& callback,
-                   QWidget* progressOwner) {
+                   const std::vector<RVNAVPOSKEY>& positions, const RVNAVMARKFUNC& callback, QWidget* progressOwner) {
     const std::set<std::string> terms(termOzs.begin(), termOzs.end());
     // Field texts compare without their padding.
     std::set<RVNAVPOSKEY> keys;
@@ -37,8 +36,10 @@ bool ENUMRVNAVMARK(app::OXDBSERVER& table, const std::string& caption, const std
         keys.insert({common::rtrimSpaces(k[0]), common::rtrimSpaces(k[1]), common::rtrimSpaces(k[2])});
     return ENUMRVNAVRECORDS(table, caption, progressOwner, [&](app::OXDBSERVER& q) {
         if (!terms.contains(common::trimSpaces(q.getString("OBOZ1")))) return true;
-        if (!keys.contains(RVNAVPOSKEY{common::rtrimSpaces(q.getString("OZ")), common::rtrimSpaces(q.getString("LB_UB")),
-                                        common::rtrimSpaces(q.getString("UPOS"))})) return true;
+        if (!keys.contains(RVNAVPOSKEY{common::rtrimSpaces(q.getString("OZ")),
+                                       common::rtrimSpaces(q.getString("LB_UB")),
+                                       common::rtrimSpaces(q.getString("UPOS"))}))
+            return true;
         return callback(q);
     });
 }

@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/text/translator.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
@@ -188,8 +188,7 @@ bool RVNAVMARKDIALOG::SETDEFAULT() {
 }
 
 void RVNAVMARKDIALOG::TOOLTIPINIT() {
-    for (const auto& [name, text] : kRvNavMarkTooltips)
-        common::SETTOOLTIP(*control(name), app::_T(text, "TOOLTIP"));
+    for (const auto& [name, text] : kRvNavMarkTooltips) common::SETTOOLTIP(*control(name), app::_T(text, "TOOLTIP"));
 }
 
 void RVNAVMARKDIALOG::MODECONTROLS() {

@@ -37,8 +37,10 @@ void RVNAVMARKSEL::UPDATEOZS(bool mark, const std::string& title) {
     auto entry = find(title);
     if (mark) {
         std::vector<bool> flags(positionCount(title), true);
-        if (entry == table_.end()) table_.emplace_back(title, std::move(flags));
-        else entry->second = std::move(flags);
+        if (entry == table_.end())
+            table_.emplace_back(title, std::move(flags));
+        else
+            entry->second = std::move(flags);
     } else if (entry != table_.end()) {
         std::fill(entry->second.begin(), entry->second.end(), false);
     }

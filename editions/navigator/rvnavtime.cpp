@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"

@@ -51,8 +51,7 @@ bool QYOBSERVER::GETGROUPS(const std::string& text) {
         if (range.size() != 2 || !wholeNumber(range[0]) || !wholeNumber(range[1])) return false;
         const long long first = numberOf(range[0]), last = numberOf(range[1]);
         if (last - first >= kMaxRangeGroups) return false;
-        for (long long n = first; n <= last; ++n)
-            _XAGROUPS.push_back(std::to_string(n));
+        for (long long n = first; n <= last; ++n) _XAGROUPS.push_back(std::to_string(n));
     }
     return true;
 }

@@ -53,9 +53,7 @@ bool QYGETSOCKETDATA(const std::string& type, std::string& description, std::str
     return true;
 }
 
-bool QYISZKLINEDESCR(const std::string& description) {
-    return rudurazEdition() && beginsWith(description, "ZK");
-}
+bool QYISZKLINEDESCR(const std::string& description) { return rudurazEdition() && beginsWith(description, "ZK"); }
 
 bool QYISTBLINEDESCR(const std::string& description) {
     return rudurazEdition() && (beginsWith(description, "T1") || beginsWith(description, "T2"));
@@ -87,7 +85,7 @@ void installRudurazRules() {
     kabzl.groups = [](const std::string& shortcut) {
         if (!rudurazEdition()) return std::vector<std::string>();
         QYOBSERVER observer;
-        (void)observer.GETGROUPS(shortcut);   // a faulty list keeps the groups read before the fault
+        (void)observer.GETGROUPS(shortcut);  // a faulty list keeps the groups read before the fault
         return observer._XAGROUPS;
     };
     cables::setKabzlLinks(std::move(kabzl));

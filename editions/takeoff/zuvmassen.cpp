@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "drawings/registers/zl.h"
-#include "app/ui/oxlv.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 
@@ -25,15 +25,15 @@ namespace sfs = std::filesystem;
 // The work table; its field order is also the column layout of the CAD
 // transfer file.
 dbf::Structure zuvWorkStructure() {
-    return {{"BLOCK", 'C', 14, 0},    {"ID", 'C', 8, 0},         {"CODIERUNG", 'C', 11, 0}, {"LAENGE", 'C', 10, 0},
-            {"BREITE", 'C', 10, 0},   {"WERT1", 'C', 10, 0},     {"WERT2", 'C', 10, 0},     {"WERT3", 'C', 10, 0},
-            {"STRKRNR", 'C', 3, 0},   {"RAUMNR", 'C', 30, 0},    {"BEZ_VERT", 'C', 30, 0},  {"MONTAGE", 'C', 30, 0},
+    return {{"BLOCK", 'C', 14, 0},  {"ID", 'C', 8, 0},      {"CODIERUNG", 'C', 11, 0}, {"LAENGE", 'C', 10, 0},
+            {"BREITE", 'C', 10, 0}, {"WERT1", 'C', 10, 0},  {"WERT2", 'C', 10, 0},     {"WERT3", 'C', 10, 0},
+            {"STRKRNR", 'C', 3, 0}, {"RAUMNR", 'C', 30, 0}, {"BEZ_VERT", 'C', 30, 0},  {"MONTAGE", 'C', 30, 0},
             {"EINHEIT", 'C', 4, 0}};
 }
 
 dbf::Structure zuvResultStructure() {
-    return {{"SORTKEY", 'C', 14, 0}, {"BLOCK", 'C', 14, 0},  {"ID", 'C', 8, 0},       {"CODIERUNG", 'C', 11, 0},
-            {"BREITE", 'C', 10, 0},  {"MENGE", 'C', 20, 0},  {"EINHEIT", 'C', 4, 0},  {"KURZTEXT", 'C', 40, 0},
+    return {{"SORTKEY", 'C', 14, 0},  {"BLOCK", 'C', 14, 0}, {"ID", 'C', 8, 0},      {"CODIERUNG", 'C', 11, 0},
+            {"BREITE", 'C', 10, 0},   {"MENGE", 'C', 20, 0}, {"EINHEIT", 'C', 4, 0}, {"KURZTEXT", 'C', 40, 0},
             {"FABRIKAT", 'C', 40, 0}, {"TYP", 'C', 40, 0}};
 }
 
@@ -53,9 +53,7 @@ std::string zuvIglColumns(app::OXDBSERVER& igl, std::size_t from, std::size_t le
 
 // A text from column 31 on: trimmed on the right, at most the width of the
 // result field.
-std::string zuvIglText(app::OXDBSERVER& igl) {
-    return common::rtrimSpaces(zuvIglColumns(igl, 31, kZuvIglTextWidth));
-}
+std::string zuvIglText(app::OXDBSERVER& igl) { return common::rtrimSpaces(zuvIglColumns(igl, 31, kZuvIglTextWidth)); }
 
 // The value of the leading digits; 0 without.
 long long zuvLeadingNumber(const std::string& text) {
@@ -290,7 +288,7 @@ bool ZUVMASSEN::GETCADDATA() {
         if (common::trimSpaces(coding).empty()) {
             // Error entries carry block and coding trimmed, as they are shown.
             _XOERRORS.ADDERROR({names_->GETNAME(common::trimSpaces(block)), common::trimSpaces(block), "", 1,
-                                              "Keine Kodierung", BUILDSORTKEY(block)});
+                                "Keine Kodierung", BUILDSORTKEY(block)});
             written = written && work->deleteRecord();
             continue;
         }
@@ -358,8 +356,8 @@ bool ZUVMASSEN::GETCADDATA() {
                       result->FIELDPUT("FABRIKAT", Value(common::rtrimSpaces(maker))) &&
                       result->FIELDPUT("TYP", Value(common::rtrimSpaces(type))) && result->commit();
         } else {
-            _XOERRORS.ADDERROR({descr, common::trimSpaces(block), common::trimSpaces(coding), count,
-                                              "Keine IGL-Daten", sortKey});
+            _XOERRORS.ADDERROR(
+                {descr, common::trimSpaces(block), common::trimSpaces(coding), count, "Keine IGL-Daten", sortKey});
         }
     }
     if (!written) return fail("Kann Datei " + resultTable() + " nicht öffnen.");

@@ -5,12 +5,12 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/text/datalang.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "data/oxreports.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QPixmap>
 
 #include <algorithm>
@@ -18,11 +18,11 @@
 
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "common/resources.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
-#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -208,7 +208,7 @@ TEST_F(DwgListDialogTest, SearchWithFilterTellsAboutTheFilterFirst) {
     dldrv::queueAnswer(gui::IDOK);
     d.PBSEEK();
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Filter gesetzt. Ergebnis wird ggf. nicht angezeigt.",
-                                                     "Suchbegriff nicht gefunden."}));
+                                                    "Suchbegriff nicht gefunden."}));
     EXPECT_TRUE(d.newSearch());
 }
 
@@ -221,11 +221,11 @@ TEST_F(DwgListDialogTest, OpeningInCadTellsWhatIsMissing) {
     // The drawing of the fourth number is listed, but its CAD file is missing.
     save("4711", "4711-IN-0004", proj.string() + "|IN-0002");
     DWGLISTDIALOG d(nullptr);
-    for (const Case& c : std::vector<Case>{{1, "Keine Information zur DWG-Datei gefunden."},
-                                           {2, "Ungültige Information zur DWG-Datei."},
-                                           {3, "DWG-Datei nicht in Projektdatenbank."},
-                                           {4, "Fehler beim Laden der DWG-Datei: " + proj.string() +
-                                                   "/IN-0002.DWG."}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, "Keine Information zur DWG-Datei gefunden."},
+                           {2, "Ungültige Information zur DWG-Datei."},
+                           {3, "DWG-Datei nicht in Projektdatenbank."},
+                           {4, "Fehler beim Laden der DWG-Datei: " + proj.string() + "/IN-0002.DWG."}}) {
         SCOPED_TRACE(c.row);
         pick(d, c.row);
         d.PBCAD();

@@ -19,8 +19,8 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
-#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
@@ -44,19 +44,19 @@ protected:
         auto system = systems.GETOSYSTEMBYINDEX(1);
         ASSERT_TRUE(system);
         classification::OYOBS tree(in("KXTSTRUCT.DBF"), system);
-        const std::vector<std::pair<const char*, const char*>> items = {
-            {"00901", "Montage"}, {"0090101", "Anna"}, {"0090102", "Bernd"},
-            {"0090103", "Carl"},  {"00902", "Planung"}, {"0090201", "Dora"}};
+        const std::vector<std::pair<const char*, const char*>> items = {{"00901", "Montage"}, {"0090101", "Anna"},
+                                                                        {"0090102", "Bernd"}, {"0090103", "Carl"},
+                                                                        {"00902", "Planung"}, {"0090201", "Dora"}};
         for (const auto& [oz, name] : items)
             ASSERT_TRUE(tree.INSERTOB(std::make_shared<classification::OYOB>(system, oz, name), true));
         ASSERT_TRUE(tree.SAVE2DB());
         dbf::Table t;
         ASSERT_TRUE(t.create(in("KXTDATA.DBF"), {{"KXTDATE", 'D', 8, 0},
-                                                  {"KXTH", 'N', 5, 0},
-                                                  {"KXTM", 'N', 5, 0},
-                                                  {"KXTFACTOR", 'N', 5, 0},
-                                                  {"KXTJOB", 'C', 80, 0},
-                                                  {"KXTHR", 'M', 10, 0}}));
+                                                 {"KXTH", 'N', 5, 0},
+                                                 {"KXTM", 'N', 5, 0},
+                                                 {"KXTFACTOR", 'N', 5, 0},
+                                                 {"KXTJOB", 'C', 80, 0},
+                                                 {"KXTHR", 'M', 10, 0}}));
         t.close();
     }
     // A record of the day with the persons of the given OZs.
@@ -80,11 +80,12 @@ protected:
             static bool registered = false;
             if (!registered) {
                 registered = true;
-                gui::registerDialogResource(gui::parseDialogResource("DIALOG KXTTESTWIN 0 0 200 120 \"Test\"\n"
-                                                                     "FONT \"MS Sans Serif\" 8\n"
-                                                                     "100 LISTVIEW LVKXT \"\" 2 2 196 60\n"
-                                                                     "101 LISTBOX LBHR \"\" 2 64 100 50\n",
-                                                                     "KXTTESTWIN.dlg"));
+                gui::registerDialogResource(
+                    gui::parseDialogResource("DIALOG KXTTESTWIN 0 0 200 120 \"Test\"\n"
+                                             "FONT \"MS Sans Serif\" 8\n"
+                                             "100 LISTVIEW LVKXT \"\" 2 2 196 60\n"
+                                             "101 LISTBOX LBHR \"\" 2 64 100 50\n",
+                                             "KXTTESTWIN.dlg"));
             }
             dialog = std::make_unique<gui::Dialog>(nullptr, "KXTTESTWIN");
         }

@@ -29,17 +29,22 @@ TEST_F(MenusTest, EveryMainMenuLoadsWithItsToolbarAndAccelerators) {
     struct Case {
         std::function<std::unique_ptr<app::MENU>(gui::ShellWindow*)> make;
         const char* name;
-        std::size_t items;   // items and popups, as the menu tables list them
+        std::size_t items;  // items and popups, as the menu tables list them
         bool toolbar;
         int aboutItem;
     } cases[] = {
-        {[](gui::ShellWindow* w) { return std::make_unique<editions::MVLTMENU_US>(w); }, "MVLTMENU_US", 4, false, 15183},
+        {[](gui::ShellWindow* w) { return std::make_unique<editions::MVLTMENU_US>(w); }, "MVLTMENU_US", 4, false,
+         15183},
         {[](gui::ShellWindow* w) { return std::make_unique<app::TAMOCADMENU>(w); }, "TAMOCADMENU", 56, true, 22850},
         {[](gui::ShellWindow* w) { return std::make_unique<app::TAMOCADCMENU>(w); }, "TAMOCADCMENU", 16, true, 23794},
-        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_ZUV>(w); }, "TAMOCADMENU_ZUV", 13, true, 1240},
-        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_VELSK_ST>(w); }, "TAMOCADMENU_VELSK_ST", 30, true, 598},
-        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_RUDURAZ>(w); }, "TAMOCADMENU_RUDURAZ", 41, true, 16635},
-        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_UK>(w); }, "TAMOCADMENU_UK", 45, true, 12896},
+        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_ZUV>(w); }, "TAMOCADMENU_ZUV", 13,
+         true, 1240},
+        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_VELSK_ST>(w); },
+         "TAMOCADMENU_VELSK_ST", 30, true, 598},
+        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_RUDURAZ>(w); }, "TAMOCADMENU_RUDURAZ",
+         41, true, 16635},
+        {[](gui::ShellWindow* w) { return std::make_unique<editions::TAMOCADMENU_UK>(w); }, "TAMOCADMENU_UK", 45, true,
+         12896},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,8 +78,15 @@ TEST_F(MenusTest, StandardMenuHasTheNamedToolbarAndKeys) {
     ASSERT_TRUE(m.toolbar());
     std::vector<std::pair<int, int>> buttons;
     for (const auto& b : m.toolbar()->buttons) buttons.emplace_back(b.image, b.id);
-    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{2, 32001}, {100, 22794}, {27, 22830}, {103, 22837}, {1, 22841},
-                                                         {120, 22843}, {6, 22850}, {123, 22848}, {3, 22792}}));
+    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{2, 32001},
+                                                         {100, 22794},
+                                                         {27, 22830},
+                                                         {103, 22837},
+                                                         {1, 22841},
+                                                         {120, 22843},
+                                                         {6, 22850},
+                                                         {123, 22848},
+                                                         {3, 22792}}));
     EXPECT_EQ(app::TAMOCADMENU_ACCELERATOR().resource().keys.size(), 10u);
     EXPECT_EQ(m.item(22792)->helpContext, "Ende");
     EXPECT_EQ(m.item(22813)->statusText, "Stammdaten einpolige Schaltbilder ");
@@ -97,7 +109,7 @@ TEST_F(MenusTest, DisableAllReachesTwoLevelsOfMenuObjects) {
     EXPECT_FALSE(win.isItemEnabled(19128));
     EXPECT_FALSE(win.isItemEnabled(19129));
     EXPECT_FALSE(other.isItemEnabled(15183));
-    EXPECT_TRUE(third.isItemEnabled(32001));   // not visited
+    EXPECT_TRUE(third.isItemEnabled(32001));  // not visited
     top.ENABLEALLITEMS();
     EXPECT_TRUE(win.isItemEnabled(19128));
     EXPECT_TRUE(other.isItemEnabled(15183));
@@ -125,7 +137,7 @@ TEST_F(MenusTest, DeleteItemRemovesItFromMenuAndWindow) {
     m.show();
     EXPECT_TRUE(m.DELETEITEM(15184));
     EXPECT_TRUE(m.DELETEITEM(15185));
-    EXPECT_FALSE(m.DELETEITEM(12897));   // not in this menu: no effect
+    EXPECT_FALSE(m.DELETEITEM(12897));  // not in this menu: no effect
     EXPECT_EQ(win.itemIds(), (std::vector<int>{15182, 15183}));
     EXPECT_EQ(m._XAITEMS().size(), 2u);
 }

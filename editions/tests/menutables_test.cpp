@@ -48,9 +48,11 @@ const std::vector<MenuTableRow> kMVLT_US = {
 };
 const std::vector<MenuTableRow> kZUV = {
     {1224, 'P', 0, "&Projekt", "Eingeben und Ändern von Projektvorgaben", "File", ""},
-    {1225, 'I', 1224, "&Projekt-Navigator", "Aktuelles Projekt wählen, Projekte anlegen", "Projektwahl", "PROJEKTWAHLEVENT"},
+    {1225, 'I', 1224, "&Projekt-Navigator", "Aktuelles Projekt wählen, Projekte anlegen", "Projektwahl",
+     "PROJEKTWAHLEVENT"},
     {1226, 'S', 1224, "", "", "", ""},
-    {1227, 'I', 1224, "Projekt&angaben", "Eingeben und Ändern der Projektangaben", "Projektangaben", "PROJEKTANGABENEVENT"},
+    {1227, 'I', 1224, "Projekt&angaben", "Eingeben und Ändern der Projektangaben", "Projektangaben",
+     "PROJEKTANGABENEVENT"},
     {1228, 'S', 1224, "", "", "", ""},
     {1229, 'I', 1224, "&Zeichnungsverwaltung", "Zeichnungsverwaltung", "", "DWGLISTEVENT"},
     {1230, 'S', 1224, "", "", "", ""},
@@ -58,7 +60,8 @@ const std::vector<MenuTableRow> kZUV = {
     {1232, 'P', 0, "&Zeichnungen", "interaktive Planbearbeitung", "", ""},
     {1233, 'I', 1232, "&Zeichnungs-Manager", "Installationspläne aufrufen, anlegen und kopieren", "", "ZUVDWGMANEVENT"},
     {1234, 'S', 1232, "", "", "", ""},
-    {1235, 'I', 1232, "Serien&plots", "Vorher markierte Zeichnungen im Stapel hintereinander ausgeben", "SerienPlots", "ZUVSERIENPLOTEVENT"},
+    {1235, 'I', 1232, "Serien&plots", "Vorher markierte Zeichnungen im Stapel hintereinander ausgeben", "SerienPlots",
+     "ZUVSERIENPLOTEVENT"},
     {1236, 'P', 0, "&Massenermittlung", "", "", ""},
     {1237, 'I', 1236, "&Massenermittlung", "Massenermittlung aus Installationsplänen", "", "ZUVMASSENEVENT"},
     {1238, 'P', 0, "&Info", "Info", "", ""},
@@ -67,9 +70,11 @@ const std::vector<MenuTableRow> kZUV = {
 };
 const std::vector<MenuTableRow> kVELSK_ST = {
     {558, 'P', 0, "&Projekt", "Eingeben und Ändern von Projektvorgaben", "File", ""},
-    {32001, 'I', 558, "Projekt-&Navigator\tSTRG+P", "Aktuelles Projekt wählen, Projekte anlegen", "Projektwahl", "PROJEKTWAHLEVENT"},
+    {32001, 'I', 558, "Projekt-&Navigator\tSTRG+P", "Aktuelles Projekt wählen, Projekte anlegen", "Projektwahl",
+     "PROJEKTWAHLEVENT"},
     {560, 'S', 558, "", "", "", ""},
-    {561, 'I', 558, "Projekt&angaben\tSTRG+A", "Eingeben und Ändern der Projektangaben", "Projektangaben", "PROJEKTANGABENEVENT"},
+    {561, 'I', 558, "Projekt&angaben\tSTRG+A", "Eingeben und Ändern der Projektangaben", "Projektangaben",
+     "PROJEKTANGABENEVENT"},
     {562, 'S', 558, "", "", "", ""},
     {563, 'I', 558, "&Tools und Add-Ins", "Tools und Addins aufrufen", "", "TOOLSEVENT"},
     {564, 'S', 558, "", "", "", ""},
@@ -96,37 +101,46 @@ const std::vector<MenuTableRow> kVELSK_ST = {
     {585, 'S', 578, "", "", "", ""},
     {586, 'I', 578, "Kalkumax LV-&Navigator", "", "", "OXLVEVENT"},
     {587, 'S', 578, "", "", "", ""},
-    {588, 'I', 578, "LV ausgeben über &Firmenschnittstelle", "LV ausgeben über Firmenschnittstelle", "", "LVEXPORTEVENT"},
-    {589, 'I', 578, "LV ausgeben über &GAEB-Schnittstelle", "LV ausgeben über GAEB-Schnittstelle", "", "LVGAEBOUTEVENT"},
+    {588, 'I', 578, "LV ausgeben über &Firmenschnittstelle", "LV ausgeben über Firmenschnittstelle", "",
+     "LVEXPORTEVENT"},
+    {589, 'I', 578, "LV ausgeben über &GAEB-Schnittstelle", "LV ausgeben über GAEB-Schnittstelle", "",
+     "LVGAEBOUTEVENT"},
     {590, 'P', 0, "CAD-&Auswertung", "", "", ""},
     {591, 'I', 590, "&Ergebnis-Manager\tSTRG+E", "Stückliste, LV, Kabelzugliste, Serienplot, EIB ...", "", "OXMEVENT"},
     {592, 'P', 0, "&Netzwerk", "", "", ""},
     {593, 'I', 592, "&Arbeitsstations-Name", "Eindeutige Bezeichnung für Arbeitsstation", "", "RLTCSTATIONIDEVENT"},
     {594, 'S', 592, "", "", "", ""},
-    {595, 'I', 592, "&Resourcen-Übersicht", "Übersicht über alle gesperrten Resourcen der Arbeitsgruppe", "", "RLTCLANMANEVENT"},
+    {595, 'I', 592, "&Resourcen-Übersicht", "Übersicht über alle gesperrten Resourcen der Arbeitsgruppe", "",
+     "RLTCLANMANEVENT"},
     {596, 'P', 0, "&Info", "Info", "", ""},
     {597, 'I', 596, "&Hilfe\tF1", "Hilfe zu tamoCAD ...", "", "TAMOCADHELPEVENT"},
     {598, 'I', 596, "&Über tamoCAD ...", "Über tamoCAD ...", "Über tamoCAD", "ABOUTEVENT"},
 };
 const std::vector<MenuTableRow> kRUDURAZ = {
     {16574, 'P', 0, "&Projekt", "Eingeben und Ändern von Projektvorgaben", "File", ""},
-    {32001, 'I', 16574, "Projekt-&Navigator", "Aktuelles Projekt wählen, Projekte anlegen", "Projektwahl", "PROJEKTWAHLEVENT"},
+    {32001, 'I', 16574, "Projekt-&Navigator", "Aktuelles Projekt wählen, Projekte anlegen", "Projektwahl",
+     "PROJEKTWAHLEVENT"},
     {16576, 'S', 16574, "", "", "", ""},
-    {16577, 'I', 16574, "Projekt&angaben", "Eingeben und Ändern der Projektangaben", "Projektangaben", "PROJEKTANGABENEVENT"},
+    {16577, 'I', 16574, "Projekt&angaben", "Eingeben und Ändern der Projektangaben", "Projektangaben",
+     "PROJEKTANGABENEVENT"},
     {16578, 'S', 16574, "", "", "", ""},
     {16579, 'I', 16574, "&Spracheinstellungen", "", "", "OYLANGEVENT"},
     {16580, 'S', 16574, "", "", "", ""},
     {16581, 'I', 16574, "&Konfigurations-Manager", "Konfigurations-Manager aufrufen", "", "CFGMANEVENT"},
     {16582, 'S', 16574, "", "", "", ""},
     {16583, 'P', 16574, "&Netzwerk", "", "", ""},
-    {16584, 'I', 16583, "&Arbeitsstation einrichten", "Eindeutigen Namen für Arbeitsstation vergeben", "", "RLTCSTATIONIDEVENT"},
+    {16584, 'I', 16583, "&Arbeitsstation einrichten", "Eindeutigen Namen für Arbeitsstation vergeben", "",
+     "RLTCSTATIONIDEVENT"},
     {16585, 'S', 16583, "", "", "", ""},
-    {16586, 'I', 16583, "&Resourcen-Übersicht", "Übersicht über die gesperrten Resourcen in der Arbeitsgruppe", "", "RLTCLANMANEVENT"},
+    {16586, 'I', 16583, "&Resourcen-Übersicht", "Übersicht über die gesperrten Resourcen in der Arbeitsgruppe", "",
+     "RLTCLANMANEVENT"},
     {16587, 'S', 16574, "", "", "", ""},
     {16588, 'P', 16574, "&Dienstprogramme", "", "", ""},
-    {16589, 'I', 16588, "&Projektdatenbanken reorganisieren", "Projektdatenbanken reorganisieren und komprimieren", "", "REORGPROJECTEVENT"},
+    {16589, 'I', 16588, "&Projektdatenbanken reorganisieren", "Projektdatenbanken reorganisieren und komprimieren", "",
+     "REORGPROJECTEVENT"},
     {16590, 'S', 16588, "", "", "", ""},
-    {16591, 'I', 16588, "&Stammdatenbanken reorganisieren", "Stammdatenbanken reorganisieren und komprimieren", "", "REORGSOFT2EVENT"},
+    {16591, 'I', 16588, "&Stammdatenbanken reorganisieren", "Stammdatenbanken reorganisieren und komprimieren", "",
+     "REORGSOFT2EVENT"},
     {16592, 'S', 16574, "", "", "", ""},
     {16593, 'P', 16574, "Projektdatenaustausch (TP&X)", "", "", ""},
     {16594, 'I', 16593, "&Import-Assistent", "Projekt-Daten (TPX) importieren", "", "IMPORTEVENT"},
@@ -137,7 +151,8 @@ const std::vector<MenuTableRow> kRUDURAZ = {
     {16599, 'P', 0, "CAD-&Bearbeitung", "interaktive Planbearbeitung", "", ""},
     {16600, 'I', 16599, "&Zeichnungs-Manager", "CAD-Zeichnungen aufrufen, anlegen und kopieren", "", "DWGMANEVENT"},
     {16601, 'S', 16599, "", "", "", ""},
-    {16602, 'I', 16599, "Zeichnungsdatenbank &reorganisieren", "Zeichnungsdatenbank reorganisieren", "", "DWGMANREORGEVENT"},
+    {16602, 'I', 16599, "Zeichnungsdatenbank &reorganisieren", "Zeichnungsdatenbank reorganisieren", "",
+     "DWGMANREORGEVENT"},
     {16603, 'P', 0, "&Datenbank-Bearbeitung", "", "", ""},
     {16604, 'I', 16603, "&Gebäude-Manager", "Gebäude-Manager aufrufen", "", "OB3EVENT"},
     {16605, 'S', 16603, "", "", "", ""},
@@ -147,19 +162,24 @@ const std::vector<MenuTableRow> kRUDURAZ = {
     {16609, 'S', 16603, "", "", "", ""},
     {16610, 'I', 16603, "Symbol-&Manager", "Symbol-Manager konfigurieren", "", "SYMMANEVENT"},
     {16611, 'S', 16603, "", "", "", ""},
-    {16612, 'I', 16603, "Anlagen- und &Ortskennzeichnung", "Anlagen- und Ortskennzeichnungen verwalten", "", "AOKEVENT"},
+    {16612, 'I', 16603, "Anlagen- und &Ortskennzeichnung", "Anlagen- und Ortskennzeichnungen verwalten", "",
+     "AOKEVENT"},
     {16613, 'P', 0, "&Leistungsverzeichnis", "Massen, LV, Kabelzugliste, EIB ...", "", ""},
-    {16614, 'I', 16613, "&Basis-LV festlegen", "Vorhandenes LV aus Kalkumax als Basis-LV festlegen", "", "LVBASELVEVENT"},
+    {16614, 'I', 16613, "&Basis-LV festlegen", "Vorhandenes LV aus Kalkumax als Basis-LV festlegen", "",
+     "LVBASELVEVENT"},
     {16615, 'S', 16613, "", "", "", ""},
     {16616, 'I', 16613, "LV &einlesen über Firmenschnittstelle", "", "", "LVIMPORTEVENT"},
-    {16617, 'I', 16613, "LV einlesen über &GAEB-Schnittstelle", "LV einlesen über GAEB-Schnittstelle", "", "LVGAEBINEVENT"},
+    {16617, 'I', 16613, "LV einlesen über &GAEB-Schnittstelle", "LV einlesen über GAEB-Schnittstelle", "",
+     "LVGAEBINEVENT"},
     {16618, 'S', 16613, "", "", "", ""},
     {16619, 'I', 16613, "&LV-Browser", "LV ansehen", "", "LVBROWSEREVENT"},
     {16620, 'S', 16613, "", "", "", ""},
     {16621, 'I', 16613, "Kalkumax LV-&Navigator", "", "", "OXLVEVENT"},
     {16622, 'S', 16613, "", "", "", ""},
-    {16623, 'I', 16613, "LV ausgeben über &Firmenschnittstelle", "LV ausgeben über Firmenschnittstelle", "", "LVEXPORTEVENT"},
-    {16624, 'I', 16613, "LV ausgeben über &GAEB-Schnittstelle", "LV ausgeben über GAEB-Schnittstelle", "", "LVGAEBOUTEVENT"},
+    {16623, 'I', 16613, "LV ausgeben über &Firmenschnittstelle", "LV ausgeben über Firmenschnittstelle", "",
+     "LVEXPORTEVENT"},
+    {16624, 'I', 16613, "LV ausgeben über &GAEB-Schnittstelle", "LV ausgeben über GAEB-Schnittstelle", "",
+     "LVGAEBOUTEVENT"},
     {16625, 'P', 0, "CAD-&Auswertung", "", "", ""},
     {16626, 'I', 16625, "&Ergebnis-Manager", "Stückliste, LV, Kabelzugliste, Serienplot, EIB ...", "", "OXMEVENT"},
     {16627, 'P', 0, "&Info", "Info", "", ""},
@@ -174,7 +194,8 @@ const std::vector<MenuTableRow> kRUDURAZ = {
 };
 const std::vector<MenuTableRow> kUK = {
     {12831, 'P', 0, "&Project", "Eingeben und Ändern von Projektvorgaben", "File", ""},
-    {12832, 'I', 12831, "&Project Navigator\tSTRG+P", "Choose, edit, create projects", "Projektwahl", "PROJEKTWAHLEVENT"},
+    {12832, 'I', 12831, "&Project Navigator\tSTRG+P", "Choose, edit, create projects", "Projektwahl",
+     "PROJEKTWAHLEVENT"},
     {12833, 'S', 12831, "", "", "", ""},
     {12834, 'I', 12831, "Project &Settings\tSTRG+S", "Set project details", "Projektangaben", "PROJEKTANGABENEVENT"},
     {12835, 'S', 12831, "", "", "", ""},
@@ -186,9 +207,11 @@ const std::vector<MenuTableRow> kUK = {
     {12841, 'I', 12838, "&Resources", "Show workgroup network resources", "", "RLTCLANMANEVENT"},
     {12842, 'S', 12831, "", "", "", ""},
     {12843, 'P', 12831, "&Tools", "Tools und Add-Ins aufrufen", "", ""},
-    {12844, 'I', 12843, "Reorganise &Project Database", "Compress and reorganise project database", "", "REORGPROJECTEVENT"},
+    {12844, 'I', 12843, "Reorganise &Project Database", "Compress and reorganise project database", "",
+     "REORGPROJECTEVENT"},
     {12845, 'S', 12843, "", "", "", ""},
-    {12846, 'I', 12843, "Reorganise &Application Database", "Compress and reorganise application databases", "", "REORGSOFT2EVENT"},
+    {12846, 'I', 12843, "Reorganise &Application Database", "Compress and reorganise application databases", "",
+     "REORGSOFT2EVENT"},
     {12847, 'S', 12831, "", "", "", ""},
     {12848, 'P', 12831, "Import/Export  (TP&X)", "", "", ""},
     {12849, 'I', 12848, "TPX &Import Wizzard", "Import project data (TPX)", "", "IMPORTEVENT"},
@@ -201,7 +224,8 @@ const std::vector<MenuTableRow> kUK = {
     {12856, 'S', 12854, "", "", "", ""},
     {12857, 'I', 12854, "&Reorganise Drawing Database", "Reorganise drawing database", "", "DWGMANREORGEVENT"},
     {12858, 'S', 12854, "", "", "", ""},
-    {12859, 'I', 12854, "&Review Clash Detection (NavisWorks)", "Review clash dectection results from NavisWorks", "", "CLASHEVENT"},
+    {12859, 'I', 12854, "&Review Clash Detection (NavisWorks)", "Review clash dectection results from NavisWorks", "",
+     "CLASHEVENT"},
     {12860, 'P', 0, "&Database", "", "", ""},
     {12861, 'I', 12860, "&Building Manager", "Manage building structure", "", "OB3EVENT"},
     {12862, 'S', 12860, "", "", "", ""},
@@ -214,7 +238,8 @@ const std::vector<MenuTableRow> kUK = {
     {12869, 'I', 12860, "&Symbol Manager", "Manage symbol-libraries", "", "SYMMANEVENT"},
     {12870, 'P', 0, "&tamoCAD RV", "Massen, LV, Kabelzugliste, EIB ...", "", ""},
     // This status text names the bill-of-quantities databases as such.
-    {12871, 'I', 12870, "&BOQ Database Manager", "Create bill-of-quantities databases, edit properties", "", "LVBASELVEVENT"},
+    {12871, 'I', 12870, "&BOQ Database Manager", "Create bill-of-quantities databases, edit properties", "",
+     "LVBASELVEVENT"},
     {12872, 'S', 12870, "", "", "", ""},
     {12873, 'I', 12870, "&Import BOQ via Interface", "Import Bill of Quantity via Interface", "", "LVIMPORTEVENT"},
     {12874, 'S', 12870, "", "", "", ""},
@@ -230,7 +255,8 @@ const std::vector<MenuTableRow> kUK = {
     {12884, 'S', 12882, "", "", "", ""},
     {12885, 'I', 12882, "Maintenance Control Center", "Launch Maintenance Control Center", "", "FMMCCEVENT"},
     {12886, 'P', 0, "&Output", "", "", ""},
-    {12887, 'I', 12886, "&Output Manager\tSTRG+O", "Bill of quantity, cable list, diagrams, other outputs ...", "", "OXMEVENT"},
+    {12887, 'I', 12886, "&Output Manager\tSTRG+O", "Bill of quantity, cable list, diagrams, other outputs ...", "",
+     "OXMEVENT"},
     {12888, 'P', 0, "&Info", "Info", "", ""},
     {12889, 'I', 12888, "&Help\tF1", "Help on tamoCAD ...", "", "TAMOCADHELPEVENT"},
     {12890, 'S', 12888, "", "", "", ""},
@@ -245,7 +271,7 @@ const std::vector<MenuTableRow> kUK = {
 };
 
 struct MenuTableButton {
-    int id;   // 0: separator
+    int id;  // 0: separator
     const char* tooltip;
 };
 
@@ -253,7 +279,7 @@ struct MenuTable {
     const char* name;
     std::function<std::unique_ptr<app::MENU>(gui::ShellWindow*)> make;
     const std::vector<MenuTableRow>* rows;
-    std::vector<MenuTableButton> toolbar;   // empty: the menu has none
+    std::vector<MenuTableButton> toolbar;  // empty: the menu has none
     std::set<std::pair<std::string, int>> keys;
 };
 
@@ -319,7 +345,7 @@ void flattenMenu(const app::MENU& menu, const std::vector<gui::MenuItemResource>
         texts.push_back(it.operation);
         const char kind = it.type == gui::MenuItemResource::Popup       ? 'P'
                           : it.type == gui::MenuItemResource::Separator ? 'S'
-                                                                         : 'I';
+                                                                        : 'I';
         out.push_back({kind == 'S' ? 0 : it.id, kind, parent, nullptr, nullptr, nullptr, nullptr});
         if (it.type == gui::MenuItemResource::Popup) flattenMenu(menu, it.children, it.id, out, texts);
     }
@@ -379,11 +405,13 @@ std::vector<std::string> menuDeviations(const MenuTable& table, const app::MENU&
         }
     }
     // Accelerators: the same keys for the same items, and each class loads its menu's table.
-    if (table.keys.empty() != !menu.accelerator()) out.push_back(menu.accelerator() ? "accelerators" : "no accelerators");
+    if (table.keys.empty() != !menu.accelerator())
+        out.push_back(menu.accelerator() ? "accelerators" : "no accelerators");
     if (menu.accelerator()) {
         std::set<std::pair<std::string, int>> keys(menu.accelerator()->keys.begin(), menu.accelerator()->keys.end());
         for (const auto& k : keys)
-            if (!table.keys.count(k)) out.push_back("key " + k.first + " runs " + std::to_string(k.second) + ", not in the table");
+            if (!table.keys.count(k))
+                out.push_back("key " + k.first + " runs " + std::to_string(k.second) + ", not in the table");
         for (const auto& k : table.keys)
             if (!keys.count(k)) out.push_back("key " + k.first + " for " + std::to_string(k.second) + " is missing");
     }

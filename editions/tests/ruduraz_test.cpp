@@ -93,10 +93,14 @@ TEST_F(RudurazEnv, ProductCodesAndPrintForms) {
         const char* print;
     };
     const Case cases[] = {
-        {"12345AB-12_X3", "AB-12_X3", "AB-12"}, {"12345AB-12-7", "AB-12-7", "AB-12"},
-        {"12345AB12", "AB12", "AB12"},          {"12345RW-4711_A", "RW-4711_A", "RW-4711"},
-        {"12345", "", ""},                      {"1234", "", ""},
-        {"", "", ""},                           {"12345AB-C-2", "AB-C-2", "AB-C"},
+        {"12345AB-12_X3", "AB-12_X3", "AB-12"},
+        {"12345AB-12-7", "AB-12-7", "AB-12"},
+        {"12345AB12", "AB12", "AB12"},
+        {"12345RW-4711_A", "RW-4711_A", "RW-4711"},
+        {"12345", "", ""},
+        {"1234", "", ""},
+        {"", "", ""},
+        {"12345AB-C-2", "AB-C-2", "AB-C"},
         // The first five characters, not bytes, are dropped.
         {"ÄÖÜßäABC_X", "ABC_X", "ABC"},
     };
@@ -124,12 +128,18 @@ TEST_F(RudurazEnv, LineDescriptionsOnlyInTheRudurazEdition) {
         bool zk, tb;
     };
     const Case cases[] = {
-        {"RUDURAZ", "ZK 1.2", " 1.2", true, false}, {"RUDURAZ", "T2A", "A", false, true},
-        {"RUDURAZ", "T1-4", "-4", false, true},      {"RUDURAZ", "zk1", "zk1", false, false},
-        {"RUDURAZ", "T3", "T3", false, false},       {"RUDURAZ", " ZK1", " ZK1", false, false},
-        {"RUDURAZ", "Z", "Z", false, false},         {"RUDURAZ", "ZK", "", true, false},
-        {"DE", "ZK 1.2", "ZK 1.2", false, false},     {"DE", "T2A", "T2A", false, false},
-        {"DE", "zk1", "zk1", false, false},           {"ZUV", "T1", "T1", false, false},
+        {"RUDURAZ", "ZK 1.2", " 1.2", true, false},
+        {"RUDURAZ", "T2A", "A", false, true},
+        {"RUDURAZ", "T1-4", "-4", false, true},
+        {"RUDURAZ", "zk1", "zk1", false, false},
+        {"RUDURAZ", "T3", "T3", false, false},
+        {"RUDURAZ", " ZK1", " ZK1", false, false},
+        {"RUDURAZ", "Z", "Z", false, false},
+        {"RUDURAZ", "ZK", "", true, false},
+        {"DE", "ZK 1.2", "ZK 1.2", false, false},
+        {"DE", "T2A", "T2A", false, false},
+        {"DE", "zk1", "zk1", false, false},
+        {"ZUV", "T1", "T1", false, false},
         // Edition keys compare exactly.
         {"Ruduraz", "ZK1", "ZK1", false, false},
     };
@@ -319,9 +329,12 @@ TEST(RudurazCallbacks, BlankDescriptionsAreRefusedOnTheFirstTwoLevels) {
         const char* error;
     };
     const Case cases[] = {
-        {1, "", false, "Keine Zentrale angegeben."}, {1, "   ", false, "Keine Zentrale angegeben."},
-        {2, "", false, "Keine Gruppe angegeben."},   {2, " ", false, "Keine Gruppe angegeben."},
-        {1, "Z1", true, ""},                         {2, " 4 ", true, ""},
+        {1, "", false, "Keine Zentrale angegeben."},
+        {1, "   ", false, "Keine Zentrale angegeben."},
+        {2, "", false, "Keine Gruppe angegeben."},
+        {2, " ", false, "Keine Gruppe angegeben."},
+        {1, "Z1", true, ""},
+        {2, " 4 ", true, ""},
         {3, "", true, ""},
     };
     for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include "common/value.h"
 #include "data/tablechecks.h"
 #include "editions/cadvis/rvvis.h"
+#include "editions/tests/rvnav_fixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -30,7 +31,6 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
-#include "editions/tests/rvnav_fixture.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -130,8 +130,8 @@ TEST_F(RvNavTest, DetailsShowThePositionsPropertiesAndLongText) {
     nav->UPDATEVIEW();
     ASSERT_TRUE(nav->currentView()->UPDATEDETAILS());
     const std::vector<RVNAVDETAIL> expected = {
-        {"Material-Code", "MAT-1"}, {"Einheitspreis", "12.50"}, {"Lohn", "4.25"},    {"Kosten-Guppe", "440"},
-        {"Kosten", "100.00"},       {"Montage [h]", "3"},    {"Montage [min]", "30.00"}};
+        {"Material-Code", "MAT-1"}, {"Einheitspreis", "12.50"}, {"Lohn", "4.25"},          {"Kosten-Guppe", "440"},
+        {"Kosten", "100.00"},       {"Montage [h]", "3"},       {"Montage [min]", "30.00"}};
     EXPECT_EQ(nav->currentView()->details(), expected);
     EXPECT_EQ(nav->currentView()->detailsText(), "Lang Leitung");
     // Two rows: no details.
@@ -322,11 +322,8 @@ TEST_F(RvNavTest, SearchByOzByTextAndContinued) {
         bool byOz;
         std::vector<std::uint32_t> hits;
     } cases[] = {
-        {"1.2.20", true, {4, 5}},
-        {"1.2", true, {1, 2, 3, 4, 5, 6}},
-        {"dose-7", false, {4, 5}},
-        {"unterputz", false, {4, 5}},
-        {"leitung", false, {1, 2, 3}},
+        {"1.2.20", true, {4, 5}},     {"1.2", true, {1, 2, 3, 4, 5, 6}}, {"dose-7", false, {4, 5}},
+        {"unterputz", false, {4, 5}}, {"leitung", false, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -49,8 +49,7 @@ protected:
         bool operator==(const Buttons&) const = default;
     };
     static Buttons buttons(RVNAVDIALOG& d) {
-        return {d.control("PBMARK")->isEnabled(), d.control("PBUNMARK")->isEnabled(),
-                d.control("PBVIS")->isEnabled()};
+        return {d.control("PBMARK")->isEnabled(), d.control("PBUNMARK")->isEnabled(), d.control("PBVIS")->isEnabled()};
     }
     static void chooseTerm(RVNAVDIALOG& d, const std::string& name) {
         auto& tree = d.navTermsPage().get<gui::TreeView>("TVOBS");
@@ -80,20 +79,20 @@ protected:
         RvNavDialogTest::TearDown();
     }
     void answer(std::int16_t status, int action) {
-        app::registerLaterDialog("RVNAVMARKDIALOG", [this, status, action](app::WindowHandle,
-                                                                          const std::vector<Value>& args) {
-            ++calls;
-            argCount = args.size();
-            const auto ref = args.empty() ? nullptr : args[0].objectAs<RVNAVREF>();
-            passedDialog = ref ? &ref->dialog : nullptr;
-            app::DialogOutcome out;
-            out.status = status;
-            out.results["_XSIACTION"] = Value(action);
-            out.results["_XAOBS"] = Value(Value::Array{Value("01")});
-            out.results["_XAOZS"] =
-                Value(Value::Array{Value(Value::Array{Value("01020010"), Value(""), Value("000")})});
-            return out;
-        });
+        app::registerLaterDialog("RVNAVMARKDIALOG",
+                                 [this, status, action](app::WindowHandle, const std::vector<Value>& args) {
+                                     ++calls;
+                                     argCount = args.size();
+                                     const auto ref = args.empty() ? nullptr : args[0].objectAs<RVNAVREF>();
+                                     passedDialog = ref ? &ref->dialog : nullptr;
+                                     app::DialogOutcome out;
+                                     out.status = status;
+                                     out.results["_XSIACTION"] = Value(action);
+                                     out.results["_XAOBS"] = Value(Value::Array{Value("01")});
+                                     out.results["_XAOZS"] = Value(
+                                         Value::Array{Value(Value::Array{Value("01020010"), Value(""), Value("000")})});
+                                     return out;
+                                 });
     }
     int calls = 0;
     std::size_t argCount = 99;

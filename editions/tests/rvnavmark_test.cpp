@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/tables/oopendbf.h"
-#include "editions/navigator/rvnavmarksel.h"
-#include "platform/gui/messagebox.h"
-#include "tender/model/lv.h"
 #include "common/value.h"
+#include "editions/navigator/rvnavmarksel.h"
 #include "editions/tests/rvnav_fixture.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
+#include "tender/model/lv.h"
 
 namespace rvnavmark_test {
 
@@ -44,7 +44,10 @@ TEST_F(RvNavMarkTest, OnlyRecordsWithBothTheirTermAndTheirPositionChosenChange) 
         {"\"0\" stands for the records without term", true, {"0"}, {kRvNavMarkPos20}, {0, 5, 0, 4, 5, 0}},
         {"padded keys match", false, {"02"}, {{"01020020  ", "", "000"}}, {0, 5, 0, 0, 0, 0}},
         {"nothing chosen", true, {}, {}, {0, 5, 0, 0, 5, 0}},
-        {"several terms and positions", true, {"01", "0", "02"}, {kRvNavMarkPos10, kRvNavMarkPos20},
+        {"several terms and positions",
+         true,
+         {"01", "0", "02"},
+         {kRvNavMarkPos10, kRvNavMarkPos20},
          {2, 0, -1.5, 4, 5, 7}},
     };
     for (const RvNavMarkCase& c : cases) {
@@ -69,8 +72,7 @@ TEST_F(RvNavMarkTest, DeletingRemovesOnlyTheChosenRecords) {
     ASSERT_EQ(nav->_XSIRC, 0);
     app::OXDBSERVER& q = *nav->OMASSEN()->ODB();
     ASSERT_TRUE(q.goTo(5));
-    EXPECT_TRUE(ENUMRVNAVMARK(q, "Lösche Aufmaßdatensätze ...", {"01"}, {kRvNavMarkPos10},
-                              ENUMRVNAVMARKFUNCDELETE));
+    EXPECT_TRUE(ENUMRVNAVMARK(q, "Lösche Aufmaßdatensätze ...", {"01"}, {kRvNavMarkPos10}, ENUMRVNAVMARKFUNCDELETE));
     EXPECT_EQ(q.recNo(), 5u);
     std::vector<bool> deleted;
     for (std::uint32_t r = 1; r <= 6; ++r) {
@@ -157,8 +159,10 @@ TEST_F(RvNavMarkTest, ToDoListsTakeTheFlaggedPositionsAndCheckingNamesWhatIsMiss
         RVNAVMARKSEL fresh(*nav->OLV(), *nav->OTITEL());
         if (!c.rows.empty()) (void)fresh.MARKLVPOS("0102", c.rows, true);
         fresh.CREATETODO(c.terms);
-        if (c.ok) rvnav_test::navgt::queueAnswer(0);
-        else rvnav_test::navgt::queueAnswer(gui::IDOK);
+        if (c.ok)
+            rvnav_test::navgt::queueAnswer(0);
+        else
+            rvnav_test::navgt::queueAnswer(gui::IDOK);
         EXPECT_EQ(fresh.CHECKDATA(0), c.ok) << c.message;
         const auto& boxes = rvnav_test::navgt::shownBoxes();
         if (c.ok) {

@@ -238,9 +238,8 @@ TEST_F(RvNavMarkDialogTest, ClosingButtonsCheckTheirListsAndDeletingAsksTwice) {
         std::vector<int> answers;
         bool deleted;
     };
-    for (const DeleteCase& c : std::vector<DeleteCase>{{{gui::IDYES, gui::IDNO}, false},
-                                                        {{gui::IDNO}, false},
-                                                        {{gui::IDYES, gui::IDYES}, true}}) {
+    for (const DeleteCase& c : std::vector<DeleteCase>{
+             {{gui::IDYES, gui::IDNO}, false}, {{gui::IDNO}, false}, {{gui::IDYES, gui::IDYES}, true}}) {
         markgt::reset();
         markgt::setActive(true);
         RVNAVMARKDIALOG d(nullptr, *nav);

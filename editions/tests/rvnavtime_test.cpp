@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/value.h"
@@ -93,10 +93,10 @@ protected:
 
 TEST_F(RvNavTimeTest, TotalsTakeEveryQuantityButCommentLinesAndKeepTheTablesPlace) {
     records({{"01020010", "01", 2, 1},
-             {"01020010", "01", 5, 5, 9},      // comment line
-             {"01020010", "01", 5, 5, 10},     // comment line
+             {"01020010", "01", 5, 5, 9},       // comment line
+             {"01020010", "01", 5, 5, 10},      // comment line
              {"01020020", "02", 0.333, 0.333},  // 1.5 min a unit
-             {"01020090", "02", 4, 4}});       // no such position
+             {"01020090", "02", 4, 4}});        // no such position
     auto nav = open();
     ASSERT_EQ(nav->_XSIRC, 0);
     app::OXDBSERVER& q = *nav->OMASSEN()->ODB();
@@ -123,8 +123,14 @@ TEST(RvNavTimeSplit, HoursCutMinutesCutAndStartedHoursCount) {
         long rest, counted;
     };
     const std::vector<SplitCase> cases = {
-        {0, "0", 0, 0},      {90, "1", 30, 2},     {120, "2", 0, 2},    {0.4995, "0", 0, 1},
-        {60.5, "1", 0, 2},   {-30, "-0", 30, -1},  {-90, "-1", 30, -2}, {-120, "-2", 0, -2},
+        {0, "0", 0, 0},
+        {90, "1", 30, 2},
+        {120, "2", 0, 2},
+        {0.4995, "0", 0, 1},
+        {60.5, "1", 0, 2},
+        {-30, "-0", 30, -1},
+        {-90, "-1", 30, -2},
+        {-120, "-2", 0, -2},
         // Sums as the quantity records add them: exactly one hour each.
         {0.7 * 15 + 1.1 * 45, "1", 0, 1},
         {0.5 * 12 + 1.2 * 12 + 3.3 * 12, "1", 0, 1},
@@ -183,9 +189,9 @@ TEST_F(RvNavTimeTest, ParametersOutsideTheirRangeAreRefusedWithTheErrorLine) {
         std::string message;  // empty: accepted
     };
     const std::vector<InputCase> cases = {
-        {"24.0", "0.1", ""},         {"0.1", "999.0", ""},         {"0", "2", hoursMessage},
-        {"24.1", "2", hoursMessage}, {"", "2", hoursMessage},      {"acht", "2", hoursMessage},
-        {"8", "0", workersMessage},  {"8", "999.1", workersMessage}, {"8", "", workersMessage},
+        {"24.0", "0.1", ""},           {"0.1", "999.0", ""},           {"0", "2", hoursMessage},
+        {"24.1", "2", hoursMessage},   {"", "2", hoursMessage},        {"acht", "2", hoursMessage},
+        {"8", "0", workersMessage},    {"8", "999.1", workersMessage}, {"8", "", workersMessage},
         {"8", "zwei", workersMessage},
     };
     for (const InputCase& c : cases) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/oydefaults.h"
 #include "app/ui/oxlv.h"
+#include "app/values/oydefaults.h"
 #include "boards/schematic/rvvislinks.h"
 #include "common/value.h"
 #include "platform/gui/controls.h"

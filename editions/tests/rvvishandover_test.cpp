@@ -8,15 +8,15 @@
 
 #include <QWidget>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/values/exchangefile.h"
 #include "app/ui/mbox.h"
+#include "app/values/exchangefile.h"
 #include "data/tablechecks.h"
 #include "ox_c2.h"
 #include "platform/automation/window.h"

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/tests/workbook_readback.h"
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/laterdialog.h"
-#include "app/tests/workbook_readback.h"
 #include "cadlink/dispatchtable.h"
 #include "common/date.h"
 #include "data/pv.h"
@@ -48,7 +48,8 @@ std::string aflLine(const std::string& pit, double x, double y, const std::strin
     std::string line = pit;
     line.resize(10, ' ');
     line += coords;
-    std::string rest = "COD1      SYS       GEB1      STR1      GER1      Z1        GEB2      STR2      GER2      Z2        ";
+    std::string rest =
+        "COD1      SYS       GEB1      STR1      GER1      Z1        GEB2      STR2      GER2      Z2        ";
     line += rest;
     line += block;
     line.resize(158, ' ');
@@ -89,8 +90,10 @@ protected:
         gui::test::removeDialogHandler("ZUVAFLDIALOG");
         setDateFormat("MM/DD/YY");
         OxmEnv::TearDown();
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        if (oldTemp_)
+            ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
     }
     void writeText(const std::vector<std::string>& lines) {
         std::string t;
@@ -109,13 +112,14 @@ protected:
         return azuv::OXZUVAFLMASS();
     }
     std::string dbfread(const std::string& fields) const {
-        return readback::python("import sys, dbfread\n"
-                                "t = dbfread.DBF(sys.argv[1])\n"
-                                "print(','.join(f.name + ':' + f.type + str(f.length) + '.' + str(f.decimal_count) "
-                                "for f in t.fields))\n"
-                                "for r in t:\n"
-                                "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
-                                {file("AFLMASS.DBF"), fields})
+        return readback::python(
+                   "import sys, dbfread\n"
+                   "t = dbfread.DBF(sys.argv[1])\n"
+                   "print(','.join(f.name + ':' + f.type + str(f.length) + '.' + str(f.decimal_count) "
+                   "for f in t.fields))\n"
+                   "for r in t:\n"
+                   "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
+                   {file("AFLMASS.DBF"), fields})
             .out;
     }
 
@@ -140,8 +144,9 @@ TEST_F(ZuvAflTest, TableOfTheTextFileWithTheDrawingDataInEveryRecord) {
         "ZAEHLNR1:C10.0,GEB_RW2:C10.0,STRKR2:C10.0,GER2:C10.0,ZAEHLNR2:C10.0,BLOCK:C8.0,DWGINT:C30.0,INDINT:C2.0,"
         "DATINT:D8.0,DWGEXT:C30.0,INDEXT:C2.0,DATEXT:D8.0\n";
     // The short line leaves its coordinates empty; an invalid date stays empty.
-    EXPECT_EQ(out, header + "P1|12.5|-3.25|COD1|Z2|AFL1|Z-4711|B|2024-01-15|EXT-9|c|None\n"
-                            "P2|None|None||||Z-4711|B|2024-01-15|EXT-9|c|None\n");
+    EXPECT_EQ(out, header +
+                       "P1|12.5|-3.25|COD1|Z2|AFL1|Z-4711|B|2024-01-15|EXT-9|c|None\n"
+                       "P2|None|None||||Z-4711|B|2024-01-15|EXT-9|c|None\n");
     EXPECT_TRUE(fs::fileExists(file("AFLMASS.NTX")));
 }
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "editions/tests/zuvproject_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -102,8 +102,8 @@ TEST_F(ZuvBatchPlotTest, PlotHandsTheDrawingsToTheBatchPlotAndStaysOpen) {
     std::vector<std::vector<std::string>> handed;
     app::registerLaterDialog("SERIENPLOTDIALOG", [&](app::WindowHandle owner, const std::vector<Value>& args) {
         EXPECT_TRUE(args.empty());
-        const auto* plotOwner =
-            dynamic_cast<const drawings::SerienPlotOwner*>(gui::Dialog::fromWindow(app::ownWidgetOf(owner)));
+        const auto* plotOwner = dynamic_cast<const drawings::SerienPlotOwner*>(
+            gui::Dialog::fromWindow(app::ownWidgetOf(owner)));
         std::vector<std::string> names;
         if (plotOwner)
             for (const auto& dwg : plotOwner->ADWGS()) names.push_back(dwg->_XCPHYSICALNAME);

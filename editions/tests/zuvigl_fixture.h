@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +30,10 @@ namespace testsupport = tamo::testsupport;
 namespace fs = tamo::fs;
 namespace cp = tamo::cp;
 
-
 // One converter record: group, list mark, end mark, symbol, code and the
 // skip column, each in its column.
 inline std::string iglRecord(const std::string& group, const std::string& list, const std::string& end,
-                      const std::string& symbol, const std::string& code, char skip = ' ') {
+                             const std::string& symbol, const std::string& code, char skip = ' ') {
     std::string r(90, ' ');
     r.replace(0, group.size(), group);
     r.replace(4, list.size(), list);
@@ -48,12 +47,13 @@ inline std::string iglRecord(const std::string& group, const std::string& list, 
 // The records of a table as "FIELD|FIELD" lines, read by dbfread, with the
 // code page the table is flagged for first.
 inline std::string iglDbfRead(const std::string& table, const std::string& fields) {
-    return readback::python("import sys, dbfread\n"
-                            "t = dbfread.DBF(sys.argv[1])\n"
-                            "print(t.encoding)\n"
-                            "for r in t:\n"
-                            "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
-                            {table, fields})
+    return readback::python(
+               "import sys, dbfread\n"
+               "t = dbfread.DBF(sys.argv[1])\n"
+               "print(t.encoding)\n"
+               "for r in t:\n"
+               "  print('|'.join(str(r[k]).rstrip() for k in sys.argv[2].split(',')))\n",
+               {table, fields})
         .out;
 }
 
@@ -73,18 +73,21 @@ protected:
     void TearDown() override {
         izuv::setIglConverterFolder({});
         ProjectsEnv::TearDown();
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        if (oldTemp_)
+            ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
     }
     // The fake converter: records its folder, its arguments and whether its
     // output file existed, then writes the output from "fixture.txt" (or
     // never ends).
     void writeConverter(const std::string& name, bool endless = false) {
         const isfs::path script = bin / name;
-        std::string body = "#!/bin/sh\n"
-                           "out=\"${2%\\[U:100\\]}\"\n"
-                           "{ pwd; printf '%s\\n' \"$@\"; [ -e \"$out\" ] && echo existed; } > '" +
-                           (root / "args.txt").string() + "'\n";
+        std::string body =
+            "#!/bin/sh\n"
+            "out=\"${2%\\[U:100\\]}\"\n"
+            "{ pwd; printf '%s\\n' \"$@\"; [ -e \"$out\" ] && echo existed; } > '" +
+            (root / "args.txt").string() + "'\n";
         body += endless ? std::string("exec sleep 100000\n")
                         : "cat '" + (root / "fixture.txt").string() + "' > \"$out\"\n";
         testsupport::writeAll(script, body);

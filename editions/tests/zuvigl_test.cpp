@@ -58,7 +58,8 @@ TEST_F(ZuvIglTest, SettingsWithoutAUsableLinkGiveEmptyPathsAndTheBareTableName) 
 
     // An existing file is taken, in the Windows form too.
     testsupport::writeAll(igl / "ANLAGE.IGL", "IGL");
-    ASSERT_TRUE(profile::writeString(proj / "OXZUV.INI", "IGL", "Path", fs::normalizeSeparators((igl / "anlage.igl").string())));
+    ASSERT_TRUE(profile::writeString(proj / "OXZUV.INI", "IGL", "Path",
+                                     fs::normalizeSeparators((igl / "anlage.igl").string())));
     izuv::ZUVSETTINGS found(proj.string());
     EXPECT_EQ(found._XCIGLFILE, (igl / "ANLAGE.IGL").string());
     EXPECT_EQ(found._XCIGLCADFILE, (igl / "ANLAGECAD").string());
@@ -185,8 +186,8 @@ TEST_F(ZuvIglTest, TablesFromTheConverterOutput) {
     std::vector<std::string> ordered;
     for (codes.goTop(); !codes.eof(); codes.skip(1))
         ordered.push_back(codes.getString("CADSYM", true) + "|" + codes.getString("IGLCODE", true));
-    EXPECT_EQ(ordered, (std::vector<std::string>{"DOSE|Gö1", "LEUCHTE|L1", "LEUCHTE|L2", "SAL1|G2", "SAL1|K1",
-                                                 "SAL1|V1"}));
+    EXPECT_EQ(ordered,
+              (std::vector<std::string>{"DOSE|Gö1", "LEUCHTE|L1", "LEUCHTE|L2", "SAL1|G2", "SAL1|K1", "SAL1|V1"}));
     codes.close();
 
     // A rebuild replaces the code table.
@@ -210,8 +211,8 @@ protected:
         ZuvIglTest::SetUp();
         settings = link();
         writeOutput({iglRecord("ZG", "001", "", "SAL1", "G2"), iglRecord("ZG", "001", "", "SAL10", "A1"),
-                     iglRecord("ZG", "001", "", "SAL1", "A7"),
-                     iglRecord("ZG", "001", "99", "", ""), iglRecord("ZK", "001", "", "SAL1", "C3")},
+                     iglRecord("ZG", "001", "", "SAL1", "A7"), iglRecord("ZG", "001", "99", "", ""),
+                     iglRecord("ZK", "001", "", "SAL1", "C3")},
                     igl / "ANLAGECAD.TXT");
         catalogue = std::make_unique<izuv::ZUVIGL>(*settings, nullptr);
         dialog = std::make_unique<gui::Dialog>(nullptr, "ZUVIGLCODESWIN");

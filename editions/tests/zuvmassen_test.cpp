@@ -106,9 +106,10 @@ protected:
 
 TEST(ZuvTakeoffSortKey, BuildsTheKeyOfABlockName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"SAV60", "SAV060"},   {"SAL5+2", "SAL0052"},  {"SAL12+3", "SAL0123"}, {"SAL12A", "SAL012A"},
-        {"PRITSCHE", "PRI000E"}, {"SAL7+B", "SAL007BB"}, {"SA", "SA000A"},     {"KANAL", "KAN000L"},
-        {" SAL2 ", "SAL002"},  {"", "000"},
+        {"SAV60", "SAV060"},   {"SAL5+2", "SAL0052"},   {"SAL12+3", "SAL0123"},
+        {"SAL12A", "SAL012A"}, {"PRITSCHE", "PRI000E"}, {"SAL7+B", "SAL007BB"},
+        {"SA", "SA000A"},      {"KANAL", "KAN000L"},    {" SAL2 ", "SAL002"},
+        {"", "000"},
     };
     for (const auto& [block, key] : cases) EXPECT_EQ(ZUVMASSEN::BUILDSORTKEY(block), key) << block;
 }
@@ -177,9 +178,9 @@ TEST_F(ZuvTakeoffTest, GroupsCountsSumsAndLooksUpTheIglTable) {
                          }));
     // The inactive object is neither counted nor reported; uncoded objects
     // merge per block, SAL2 before SAL10.
-    EXPECT_EQ(errors(m), (std::vector<std::string>{"KAN000L|KANAL|K1|Keine IGL-Daten|1",
-                                                   "SAL002|SAL2||Keine Kodierung|1",
-                                                   "SAL010|SAL10||Keine Kodierung|2"}));
+    EXPECT_EQ(errors(m),
+              (std::vector<std::string>{"KAN000L|KANAL|K1|Keine IGL-Daten|1", "SAL002|SAL2||Keine Kodierung|1",
+                                        "SAL010|SAL10||Keine Kodierung|2"}));
     EXPECT_EQ(m._XOERRORS.GETERRORBYINDEX(3)->_XCDESCR, "Dose 10");
     // Both tables are left closed for the output that reads them.
     dbf::Table held;
@@ -209,8 +210,8 @@ TEST_F(ZuvTakeoffTest, WithoutIglTableEveryGroupIsAnError) {
     ZUVMASSEN m(menuFile());
     ASSERT_TRUE(m.GETCADDATA());
     EXPECT_TRUE(results().empty());
-    EXPECT_EQ(errors(m), (std::vector<std::string>{"SAL005|SAL5|C1|Keine IGL-Daten|2",
-                                                   "SAV060|SAV60|T1|Keine IGL-Daten|1"}));
+    EXPECT_EQ(errors(m),
+              (std::vector<std::string>{"SAL005|SAL5|C1|Keine IGL-Daten|2", "SAV060|SAV60|T1|Keine IGL-Daten|1"}));
 }
 
 TEST_F(ZuvTakeoffTest, AMissingTransferFileStopsTheTakeoffAndEmptiesTheWorkTable) {
@@ -260,11 +261,12 @@ TEST_F(ZuvTakeoffTest, MaterialListReadsBackWithAnotherReader) {
     writeIgl({zuvIglHead("SAL5", "C1"), zuvIglRecord("01", "Schalter für Außen")});
     ZUVMASSEN m(menuFile());
     ASSERT_TRUE(m.GETCADDATA());
-    const std::string out = readback::python("import sys, dbfread\n"
-                                             "for r in dbfread.DBF(sys.argv[1]):\n"
-                                             "  print('|'.join(r[k].strip() for k in ('SORTKEY', 'BLOCK', 'MENGE', "
-                                             "'EINHEIT', 'KURZTEXT')))\n",
-                                             {proj() + "/OXZUVMK.DBF"})
+    const std::string out = readback::python(
+                                "import sys, dbfread\n"
+                                "for r in dbfread.DBF(sys.argv[1]):\n"
+                                "  print('|'.join(r[k].strip() for k in ('SORTKEY', 'BLOCK', 'MENGE', "
+                                "'EINHEIT', 'KURZTEXT')))\n",
+                                {proj() + "/OXZUVMK.DBF"})
                                 .out;
     EXPECT_EQ(out, "SAL005|SAL5|1.00|St|Schalter für Außen\n");
 }

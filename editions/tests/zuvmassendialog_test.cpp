@@ -69,7 +69,8 @@ protected:
         ZuvDialogRegister::destroyed = 0;
         // Kind "IN" numbers 1..6 (the fixture's rows 1, 2 and KELLER among
         // them), each with a register number.
-        EXPECT_NE(tamo::data::CHECKDBFSTRUCTURE((proj / "PLAN_LIS.DBF").string(), tamo::data::layouts::planLisWanted()), -1);
+        EXPECT_NE(tamo::data::CHECKDBFSTRUCTURE((proj / "PLAN_LIS.DBF").string(), tamo::data::layouts::planLisWanted()),
+                  -1);
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open((proj / "PLAN_LIS.DBF").string(), tamo::dbf::Share::Exclusive));
         for (t.goTop(); !t.eof(); t.skip(1)) EXPECT_TRUE(t.deleteRecord());
@@ -228,7 +229,8 @@ TEST_F(ZuvDialogTest, ExcelRunsTheTakeoffAndOpensTheOutputOfGroup14) {
     auto d = open();
     d->PBEXCEL();
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(d->control("ERRMSG")->caption(), "CAD-Übergabedatei " + (proj / "IN-0001").string() + ".TXT nicht gefunden.");
+    EXPECT_EQ(d->control("ERRMSG")->caption(),
+              "CAD-Übergabedatei " + (proj / "IN-0001").string() + ".TXT nicht gefunden.");
 
     std::ofstream((proj / "IN-0001.TXT").string(), std::ios::binary) << "SAL5          DOSE              \r\n";
     d->PBEXCEL();

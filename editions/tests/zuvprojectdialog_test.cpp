@@ -87,11 +87,12 @@ protected:
     }
     // The register's rows as dbfread reads them, in table order.
     std::vector<std::string> registerRows() const {
-        return readback::pythonLines("import sys, dbfread\n"
-                                     "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-                                     "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
-                                     "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n",
-                                     {(master / "PV.DBF").string()});
+        return readback::pythonLines(
+            "import sys, dbfread\n"
+            "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+            "  print('|'.join(str(r[k]).strip() for k in ('PLEVEL', 'PNR', 'PDESCR', 'PGROUP', "
+            "'GEB', 'GEBDESCR', 'BER', 'BERDESCR', 'PPATH')))\n",
+            {(master / "PV.DBF").string()});
     }
 
     ZuvProjectTestOwner owner_;
@@ -203,8 +204,8 @@ TEST_F(ZuvProjectDialogTest, InputChecksShowTheirMessageAndFocusTheirField) {
         {true, "", false, "SLEPNR", "47/1", "Ungültiger Name für Projekt (.\\/:*?\"<>| nicht zulässig).", "SLEPNR"},
         {true, "", false, "SLEPDESCR", "Neu*bau", "Ungültiger Name für Bez. Projekt (.\\/:*?\"<>| nicht zulässig).",
          "SLEPDESCR"},
-        {true, "", false, "SLEPDESCR", "Neubau 2.0",
-         "Ungültiger Name für Bez. Projekt (.\\/:*?\"<>| nicht zulässig).", "SLEPDESCR"},
+        {true, "", false, "SLEPDESCR", "Neubau 2.0", "Ungültiger Name für Bez. Projekt (.\\/:*?\"<>| nicht zulässig).",
+         "SLEPDESCR"},
         {true, "", false, "SLEGROUP", "", "Keine Plaungsgruppe angegeben.", "SLEGROUP"},
         {true, "", false, "SLEGEB", "", "Kein Name für Gebäude angegeben.", "SLEGEB"},
         {true, "", false, "SLEGEB", "0:1", "Ungültiger Name für Gebäude (.\\/:*?\"<>| nicht zulässig).", "SLEGEB"},
@@ -223,8 +224,7 @@ TEST_F(ZuvProjectDialogTest, InputChecksShowTheirMessageAndFocusTheirField) {
         {true, "", false, "SLEGEBDESCR", "", "", ""},
         {false, "4711 Neubau/001 Halle/02 Installation", false, "SLEBERDESCR", "", "", ""},
         // The register keeps 50 characters of a description: a longer one is refused, never cut.
-        {true, "", false, "SLEPDESCR", tooLong.c_str(), "Der Eintrag ist zu lang für das Feld.",
-         "SLEPDESCR"},
+        {true, "", false, "SLEPDESCR", tooLong.c_str(), "Der Eintrag ist zu lang für das Feld.", "SLEPDESCR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
@@ -389,9 +389,13 @@ TEST_F(ZuvProjectDialogTest, ModeAndEnablingFollowTheRegister) {
     // The fields show the edited entry.
     auto d = open(false, "4711 Neubau/001 Halle/03 Kommunikation");
     EXPECT_EQ(d->_SILEVEL, 3);
-    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
-             {"SLEPNR", "4711"}, {"SLEPDESCR", "Neubau"}, {"SLEGROUP", "A"}, {"SLEGEB", "001"},
-             {"SLEGEBDESCR", "Halle"}, {"SLEBER", "03"}, {"SLEBERDESCR", "Kommunikation"}})
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{{"SLEPNR", "4711"},
+                                                                                      {"SLEPDESCR", "Neubau"},
+                                                                                      {"SLEGROUP", "A"},
+                                                                                      {"SLEGEB", "001"},
+                                                                                      {"SLEGEBDESCR", "Halle"},
+                                                                                      {"SLEBER", "03"},
+                                                                                      {"SLEBERDESCR", "Kommunikation"}})
         EXPECT_EQ(field(*d, name), value) << name;
 }
 
@@ -410,8 +414,8 @@ TEST_F(ZuvProjectDialogTest, RelinkTakesTheChosenEntryAndThoseBelowToTheSelected
         link.press("PBOK");
     });
     d->press("PBLINKNEW");
-    EXPECT_EQ(listed, (std::vector<std::string>{"/alt/P/4711 Neubau", "/alt/P/4711 Neubau/001 Halle",
-                                                "/alt/P/4800 Altbau"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"/alt/P/4711 Neubau", "/alt/P/4711 Neubau/001 Halle", "/alt/P/4800 Altbau"}));
     EXPECT_TRUE(owner_.pv->SEEKPATH(at("Kopie")));
     EXPECT_TRUE(owner_.pv->SEEKPATH(at("Kopie/001 Halle")));
     EXPECT_TRUE(owner_.pv->SEEKPATH("/alt/P/4800 Altbau"));

@@ -8,11 +8,11 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/date.h"
 #include "common/winhelpers.h"
@@ -43,11 +43,11 @@ std::string aflParameter(const std::vector<std::string>& p, std::size_t n) {
 
 const dbf::Structure& aflTableLayout() {
     static const dbf::Structure s = {
-        {"PITNR", 'C', 10, 0},    {"X", 'N', 20, 2},        {"Y", 'N', 20, 2},      {"CODIERUNG", 'C', 10, 0},
-        {"SYSTEM", 'C', 10, 0},   {"GEB_RW1", 'C', 10, 0},  {"STRKR1", 'C', 10, 0}, {"GER1", 'C', 10, 0},
-        {"ZAEHLNR1", 'C', 10, 0}, {"GEB_RW2", 'C', 10, 0},  {"STRKR2", 'C', 10, 0}, {"GER2", 'C', 10, 0},
-        {"ZAEHLNR2", 'C', 10, 0}, {"BLOCK", 'C', 8, 0},     {"DWGINT", 'C', 30, 0}, {"INDINT", 'C', 2, 0},
-        {"DATINT", 'D', 8, 0},    {"DWGEXT", 'C', 30, 0},   {"INDEXT", 'C', 2, 0},  {"DATEXT", 'D', 8, 0},
+        {"PITNR", 'C', 10, 0},    {"X", 'N', 20, 2},       {"Y", 'N', 20, 2},      {"CODIERUNG", 'C', 10, 0},
+        {"SYSTEM", 'C', 10, 0},   {"GEB_RW1", 'C', 10, 0}, {"STRKR1", 'C', 10, 0}, {"GER1", 'C', 10, 0},
+        {"ZAEHLNR1", 'C', 10, 0}, {"GEB_RW2", 'C', 10, 0}, {"STRKR2", 'C', 10, 0}, {"GER2", 'C', 10, 0},
+        {"ZAEHLNR2", 'C', 10, 0}, {"BLOCK", 'C', 8, 0},    {"DWGINT", 'C', 30, 0}, {"INDINT", 'C', 2, 0},
+        {"DATINT", 'D', 8, 0},    {"DWGEXT", 'C', 30, 0},  {"INDEXT", 'C', 2, 0},  {"DATEXT", 'D', 8, 0},
     };
     return s;
 }
@@ -59,9 +59,9 @@ bool OXZUVAFLMASS() {
     // The drawing data every record receives; a number or index too long for
     // its field is refused before anything is replaced.
     const std::vector<std::pair<std::string, Value>> drawing = {
-        {"DWGINT", Value(aflParameter(p, 1))},          {"INDINT", Value(aflParameter(p, 2))},
-        {"DATINT", Value(ctod(aflParameter(p, 3)))},    {"DWGEXT", Value(aflParameter(p, 4))},
-        {"INDEXT", Value(aflParameter(p, 5))},          {"DATEXT", Value(ctod(aflParameter(p, 6)))},
+        {"DWGINT", Value(aflParameter(p, 1))},       {"INDINT", Value(aflParameter(p, 2))},
+        {"DATINT", Value(ctod(aflParameter(p, 3)))}, {"DWGEXT", Value(aflParameter(p, 4))},
+        {"INDEXT", Value(aflParameter(p, 5))},       {"DATEXT", Value(ctod(aflParameter(p, 6)))},
     };
     for (const auto& [field, value] : drawing) {
         const std::string& name = field;  // clang 14 cannot capture a structured binding
@@ -127,8 +127,7 @@ ZUVAFLDIALOG::ZUVAFLDIALOG(QWidget* owner, app::OXDBSERVER& table) : ZUVAFLWIN(o
     }
     // Translated here, with its count: the dialog's own translation leaves it.
     ADDNOTRANSLATECONTROL(get<gui::FixedText>("FTPROMPT"));
-    get<gui::FixedText>("FTPROMPT")
-        .setCaption(std::to_string(table_.lastRec()) + app::_T(" AFL-Symbole ermittelt."));
+    get<gui::FixedText>("FTPROMPT").setCaption(std::to_string(table_.lastRec()) + app::_T(" AFL-Symbole ermittelt."));
     on("PBEXCEL", gui::Event::Clicked, [this] { PBEXCEL(); });
     on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
 }

@@ -17,7 +17,7 @@
 namespace tamo::data {
 class OXREPORTS;
 class PV;
-}
+}  // namespace tamo::data
 
 namespace tamo::editions::zuv {
 

@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/ui/promptdlg.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "editions/zuv/iglsettings.h"
@@ -75,16 +75,13 @@ bool iglWritable(const std::string& file) {
 
 void setIglConverterFolder(std::string folder) { g_converterFolder = std::move(folder); }
 
-std::string iglConverterFolder() {
-    return g_converterFolder.empty() ? app::programDirectory() : g_converterFolder;
-}
+std::string iglConverterFolder() { return g_converterFolder.empty() ? app::programDirectory() : g_converterFolder; }
 
 std::string findIglConverter(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : sfs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if ((fs::equalNoCase(name, "RARAZI32") || fs::equalNoCase(name, "RARAZI32.EXE")) &&
-            entry.is_regular_file(ec))
+        if ((fs::equalNoCase(name, "RARAZI32") || fs::equalNoCase(name, "RARAZI32.EXE")) && entry.is_regular_file(ec))
             return entry.path().string();
     }
     return {};
@@ -120,8 +117,9 @@ bool ZUVIGL::CONVERTIGL() {
     }
     const std::string converter = findIglConverter(iglConverterFolder());
     if (converter.empty()) {
-        (void)app::MBOX(owner, app::_T("Das Konvertierungsprogramm RARAZI32 fehlt im Programmverzeichnis:", "MBOX") +
-                                   "\r\n" + iglConverterFolder(),
+        (void)app::MBOX(owner,
+                        app::_T("Das Konvertierungsprogramm RARAZI32 fehlt im Programmverzeichnis:", "MBOX") + "\r\n" +
+                            iglConverterFolder(),
                         app::_T("Info", "MBOX"), kIglInfo, true);
         return false;
     }
@@ -134,8 +132,8 @@ bool ZUVIGL::CONVERTIGL() {
     process::Process run;
     const std::vector<std::string> args{fs::fileNameOf(igl), fs::fileNameOf(settings_._XCIGLCADFILE) + ".TXT[U:100]"};
     if (run.start(converter, args, fs::folderOf(igl)) != 0) {
-        (void)app::MBOX(owner, app::_T("Das Konvertierungsprogramm kann nicht gestartet werden:", "MBOX") + "\r\n" +
-                                   converter,
+        (void)app::MBOX(owner,
+                        app::_T("Das Konvertierungsprogramm kann nicht gestartet werden:", "MBOX") + "\r\n" + converter,
                         app::_T("Info", "MBOX"), kIglInfo, true);
         return false;
     }
@@ -172,8 +170,7 @@ bool ZUVIGL::CREATEDBF() {
     app::OXDBSERVERPTR source;
     if (!app::OOPEN_DBF(rawTable(), "", false, source)) return false;
     // The converter writes DOS text.
-    if (!source->zap() ||
-        (iglExists(textFile()) && !data::APPENDSIMPLESDF(*source, textFile(), cp::CodePage::CP850))) {
+    if (!source->zap() || (iglExists(textFile()) && !data::APPENDSIMPLESDF(*source, textFile(), cp::CodePage::CP850))) {
         app::CLOSEDB(source.get());
         return false;
     }

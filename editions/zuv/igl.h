@@ -14,7 +14,7 @@ class QWidget;
 namespace tamo::app {
 class OXDBSERVER;
 class PROMPTDIALOG;
-}
+}  // namespace tamo::app
 namespace tamo::gui {
 class ListBox;
 }
@@ -27,11 +27,11 @@ class ZUVSETTINGS;
 // characters) as far as the catalogue reads them.
 struct IglRecordColumns {
     static constexpr std::size_t kGroup = 1, kGroupLen = 2;
-    static constexpr std::size_t kList = 5, kListLen = 3;      // "001" on a code-list record
-    static constexpr std::size_t kEnd = 16, kEndLen = 2;       // "99" ends the list
+    static constexpr std::size_t kList = 5, kListLen = 3;  // "001" on a code-list record
+    static constexpr std::size_t kEnd = 16, kEndLen = 2;   // "99" ends the list
     static constexpr std::size_t kSymbol = 31, kSymbolLen = 18;
     static constexpr std::size_t kCode = 51, kCodeLen = 11;
-    static constexpr std::size_t kSkip = 82;                   // "X" or "x": not taken
+    static constexpr std::size_t kSkip = 82;  // "X" or "x": not taken
 };
 
 // The converter "RARAZI32" is the customer's program in the program folder

@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
-#include "app/values/exchangefile.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
@@ -79,8 +79,7 @@ void ZUVIGLCODESDIALOG::PBLINK() {
     const std::string file = chosen.isText() ? chosen.text() : std::string();
     if (file.empty()) return;
     if (!settings_->SETIGLFILE(project, file)) {
-        ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " " + ZUVSETTINGS::iniFile(project),
-               true);
+        ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " " + ZUVSETTINGS::iniFile(project), true);
         return;
     }
     ERRMSG("Aktualisiere IGL-Daten ...");

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/findfile.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "data/projnav.h"
 #include "data/pv.h"
 #include "data/textutil.h"
@@ -210,10 +210,9 @@ bool ZUVPROJECTDIALOG::CHECKINPUT() {
     }
     if (_LNEW) {
         // The deepest register path of a new project: its longest trade folder.
-        const std::string deepest =
-            owner_.CROOT() + data::PV::FOLDERNAME(text("SLEPNR"), text("SLEPDESCR")) + "/" +
-            data::PV::FOLDERNAME(text("SLEGEB"), text("SLEGEBDESCR")) + "/" +
-            data::PV::FOLDERNAME(kZuvTradeFolders[3].code, kZuvTradeFolders[3].descr);
+        const std::string deepest = owner_.CROOT() + data::PV::FOLDERNAME(text("SLEPNR"), text("SLEPDESCR")) + "/" +
+                                    data::PV::FOLDERNAME(text("SLEGEB"), text("SLEGEBDESCR")) + "/" +
+                                    data::PV::FOLDERNAME(kZuvTradeFolders[3].code, kZuvTradeFolders[3].descr);
         if (zuvTooLong(deepest, kZuvPathWidth)) return refuse(kZuvTooLong, "SLEGEBDESCR");
     }
     return true;
@@ -365,8 +364,7 @@ void ZUVPROJECTLINKNEWDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
-int openZuvProjectDialog(data::PROJECTNAVDIALOG& nav, bool create, const std::string& selected,
-                         std::string& newPath) {
+int openZuvProjectDialog(data::PROJECTNAVDIALOG& nav, bool create, const std::string& selected, std::string& newPath) {
     const ZuvNavigatorOwner owner(nav);
     ZUVPROJECTDIALOG dlg(owner, create, selected);
     dlg.SHOW();

@@ -82,7 +82,6 @@ public:
 
 // The navigator's "Neu ..." and edit in the ZUV edition: result code 0 when
 // something changed, with the folder to select in newPath.
-int openZuvProjectDialog(data::PROJECTNAVDIALOG& nav, bool create, const std::string& selected,
-                         std::string& newPath);
+int openZuvProjectDialog(data::PROJECTNAVDIALOG& nav, bool create, const std::string& selected, std::string& newPath);
 
 }  // namespace tamo::editions

@@ -67,8 +67,8 @@ protected:
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
         app::setAppObject(setup_.get());
         app::setIniDirectory(dir_.string());
-        ASSERT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(),
-                                         "DATA", (dir_ / "data").string()));
+        ASSERT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
+                                         (dir_ / "data").string()));
         setup_->SETUP();
         master_ = setup_->CSOFT2();
         efs::create_directories(master_ / "EPLAN");
@@ -76,7 +76,8 @@ protected:
         for (const char* m : {"SSS", "SSF", "SSM", "SSL", "NS", "NF", "NM", "NL"})
             macro(std::string(m) + ".EXF", std::string("100 head ") + m + "\r\n850 0,0 " + m + "\r\n");
         macro("PRJ.EXF", "000 project\r\n");
-        for (const char* m : {"PL1", "PL2", "PL3"}) macro(std::string(m) + ".EXF", std::string("850 1600,9 ") + m + "\r\n");
+        for (const char* m : {"PL1", "PL2", "PL3"})
+            macro(std::string(m) + ".EXF", std::string("850 1600,9 ") + m + "\r\n");
         boards::setSchematicData(&schematic_);
     }
     void TearDown() override {
@@ -85,12 +86,12 @@ protected:
         app::setAppObject(nullptr);
         setup_.reset();
         app::setIniDirectory(oldIni_);
-        if (oldTemp_.empty()) ::unsetenv("TEMP");
-        else ::setenv("TEMP", oldTemp_.c_str(), 1);
+        if (oldTemp_.empty())
+            ::unsetenv("TEMP");
+        else
+            ::setenv("TEMP", oldTemp_.c_str(), 1);
     }
-    static void write(const efs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    static void write(const efs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     void macro(const std::string& name, const std::string& text) const { write(master_ / "EPLAN" / name, text); }
     // A drawing whose attribute file holds these records.
     std::shared_ptr<drawings::OXDWG> drawing(const std::string& name, const std::string& records) {
@@ -155,12 +156,14 @@ TEST_F(EplanExportTest, PagePositionChoosesTheMacros) {
         int drawings;
         const char* macros;
     };
-    for (const Case& k : std::vector<Case>{
-             {1, "000 project|901 1|850 0,0 SSS|850 0,0 NS"},
-             {3, "000 project|901 1|850 0,0 SSF|850 0,0 NF|000 project|901 2|850 0,0 SSM|850 0,0 NM|"
-                 "000 project|901 3|850 0,0 SSL|850 0,0 NL"},
-             {4, "000 project|901 1|850 0,0 SSF|850 0,0 NF|000 project|901 2|850 0,0 SSM|850 0,0 NM|"
-                 "000 project|901 3|850 0,0 SSM|850 0,0 NM|000 project|901 4|850 0,0 SSL|850 0,0 NL"}}) {
+    for (const Case& k :
+         std::vector<Case>{{1, "000 project|901 1|850 0,0 SSS|850 0,0 NS"},
+                           {3,
+                            "000 project|901 1|850 0,0 SSF|850 0,0 NF|000 project|901 2|850 0,0 SSM|850 0,0 NM|"
+                            "000 project|901 3|850 0,0 SSL|850 0,0 NL"},
+                           {4,
+                            "000 project|901 1|850 0,0 SSF|850 0,0 NF|000 project|901 2|850 0,0 SSM|850 0,0 NM|"
+                            "000 project|901 3|850 0,0 SSM|850 0,0 NM|000 project|901 4|850 0,0 SSL|850 0,0 NL"}}) {
         SCOPED_TRACE(k.drawings);
         std::vector<std::shared_ptr<drawings::OXDWG>> list;
         for (int i = 0; i < k.drawings; ++i) list.push_back(drawing("D" + std::to_string(i), ""));
@@ -219,7 +222,8 @@ TEST_F(EplanExportTest, OneRulePerLineAndOnlyRulesThatYield) {
     // #B (attribute 11) is missing: the search goes on to the next rule.
     macro("R.EXF", "850 1600,1 R\r\n851 #KNR #A #A\r\n852 #B #A\r\n853 no tag\r\n854 #B\r\n");
     ASSERT_TRUE(gen({drawing("EG", record("R", 1, "|L1|SS1|5", {{10, "Q1"}}))}));
-    EXPECT_EQ(linesWith({"85"}), "850 0,0 SSS|850 0,0 NS|850 1600,9 PL1|850 1600,1 R|851 -5.SS1 #A #A|852 #B Q1|853 no tag|854 #B");
+    EXPECT_EQ(linesWith({"85"}),
+              "850 0,0 SSS|850 0,0 NS|850 1600,9 PL1|850 1600,1 R|851 -5.SS1 #A #A|852 #B Q1|853 no tag|854 #B");
 }
 
 TEST_F(EplanExportTest, SizeSplitsAtItsFirstX) {

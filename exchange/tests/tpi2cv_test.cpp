@@ -53,8 +53,8 @@ protected:
         oldUser_ = app::userPrefDirectory();
         app::setIniDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
-        ASSERT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(),
-                                         "DATA", (dir_ / "data").string()));
+        ASSERT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
+                                         (dir_ / "data").string()));
         setup_->SETUP();
         app::setAppObject(setup_.get());
         tfs::create_directories(setup_->CSOFT2());
@@ -176,8 +176,13 @@ TEST_F(Tpi2cvTest, FeedingNodesAndTheirBranches) {
 }
 
 TEST_F(Tpi2cvTest, BranchesOutsideNodeSectionsAreNotTaken) {
-    const std::string path = calc("A1", {branch("N", 1, 2), node("N", 1, "Eins"), node("N", 2, "Zwei"),
-                                         branch("N", 1, 2), {"N", "A"}, branch("N", 2, 1), node("N", 3, "Drei"),
+    const std::string path = calc("A1", {branch("N", 1, 2),
+                                         node("N", 1, "Eins"),
+                                         node("N", 2, "Zwei"),
+                                         branch("N", 1, 2),
+                                         {"N", "A"},
+                                         branch("N", 2, 1),
+                                         node("N", 3, "Drei"),
                                          branch("N", 2, 3)});
     {
         exchange::TPI2CV cv;
@@ -189,8 +194,8 @@ TEST_F(Tpi2cvTest, BranchesOutsideNodeSectionsAreNotTaken) {
 }
 
 TEST_F(Tpi2cvTest, DoubledNodeKeepsItsFirstIdentifier) {
-    calc("A1", {node("N", 1, "Erster"), node("N", 1, "Zweiter"), node("N", 2, "Ziel"), branch("N", 1, 2),
-                branch("N", 2, 1)});
+    calc("A1",
+         {node("N", 1, "Erster"), node("N", 1, "Zweiter"), node("N", 2, "Ziel"), branch("N", 1, 2), branch("N", 2, 1)});
     exchange::TPI2CV cv;
     EXPECT_TRUE(cv.IMPORTFILES());
     EXPECT_EQ(stored(), (std::vector<std::string>{"01 N|A1|1", "0101 Erster||1", "010101 Ziel||0", "0102 Ziel||1",

@@ -66,9 +66,8 @@ TEST_F(TpxObjectTest, DescriptionShowsDateAuthorAndComment) {
     tpx.DCREATIONDATE(Date::fromYmd(2026, 3, 4));
     tpx.setAuthor("WS-07");
     tpx.setComment("Zweiter Stand");
-    EXPECT_EQ(tpx.CINFO(),
-              "Exportiert am  : " + dtoc(Date::fromYmd(2026, 3, 4)) +
-                  " von: WS-07\r\nKommentar      :\r\n----------------\r\nZweiter Stand");
+    EXPECT_EQ(tpx.CINFO(), "Exportiert am  : " + dtoc(Date::fromYmd(2026, 3, 4)) +
+                               " von: WS-07\r\nKommentar      :\r\n----------------\r\nZweiter Stand");
     // Nothing read yet: blank date, no author, no comment.
     EXPECT_EQ(exchange::TPX("/p").CINFO(),
               "Exportiert am  : " + dtoc(Date()) + " von: \r\nKommentar      :\r\n----------------\r\n");
@@ -116,14 +115,23 @@ struct TpxRecordKeyCase {
 };
 
 const TpxRecordKeyCase kTpxRecordKeyCases[] = {
-    {"AttributeCodeRightAligned", "OXATTS.DBF", {{"ATTCODE", 'N', 6, 0}, {"ATTDESCR", 'C', 20, 0}},
-     {{"ATTCODE", "17"}, {"ATTDESCR", "Farbe"}}, "  17"},
-    {"SymbolDataLibraryAndName", "oxvdata.dbf", {{"LIB", 'C', 4, 0}, {"FNAME", 'C', 8, 0}},
-     {{"LIB", "1P"}, {"FNAME", "LS"}}, "1P  LS      "},
+    {"AttributeCodeRightAligned",
+     "OXATTS.DBF",
+     {{"ATTCODE", 'N', 6, 0}, {"ATTDESCR", 'C', 20, 0}},
+     {{"ATTCODE", "17"}, {"ATTDESCR", "Farbe"}},
+     "  17"},
+    {"SymbolDataLibraryAndName",
+     "oxvdata.dbf",
+     {{"LIB", 'C', 4, 0}, {"FNAME", 'C', 8, 0}},
+     {{"LIB", "1P"}, {"FNAME", "LS"}},
+     "1P  LS      "},
     {"SymbolByOz", "OXSL.DBF", {{"OZ", 'C', 9, 0}, {"DESCR", 'C', 10, 0}}, {{"OZ", "002001"}}, "002001   "},
     {"BusDeviceByOz", "OXETS2.DBF", {{"OZ", 'C', 6, 0}}, {{"OZ", "12"}}, "12    "},
-    {"CableTypeAndDimension", "CABLE.DBF", {{"KABEL_ART", 'C', 8, 0}, {"KABEL_DIM", 'C', 8, 0}},
-     {{"KABEL_ART", "NYM-J"}, {"KABEL_DIM", "3x1,5"}}, "NYM-J   3x1,5   "},
+    {"CableTypeAndDimension",
+     "CABLE.DBF",
+     {{"KABEL_ART", 'C', 8, 0}, {"KABEL_DIM", 'C', 8, 0}},
+     {{"KABEL_ART", "NYM-J"}, {"KABEL_DIM", "3x1,5"}},
+     "NYM-J   3x1,5   "},
     {"OtherTableHasNoKey", "KXSET.DBF", {{"OZ", 'C', 6, 0}}, {{"OZ", "12"}}, ""},
 };
 

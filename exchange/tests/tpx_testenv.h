@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/lang_testenv.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/tests/lang_testenv.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/kxtables.h"
@@ -24,9 +24,9 @@ using namespace tamo;
 using testsupport::readAll;
 using testsupport::writeAll;
 
-inline const char* const kTpxRevisionTables[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF",  "KXLVPOS.DBT",  "KXNACHL.DBF",
-                                                 "KXMA.DBF",      "KXMA.DBT",     "KXOB1OB3.DBF", "KXOBS.DBF",
-                                                 "KXOBS.DBT",     "OXRLDWG.DBF",  "OXRLDATA.DBF", "OXRLDATA.DBT"};
+inline const char* const kTpxRevisionTables[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF", "KXLVPOS.DBT",  "KXNACHL.DBF",
+                                                 "KXMA.DBF",      "KXMA.DBT",    "KXOB1OB3.DBF", "KXOBS.DBF",
+                                                 "KXOBS.DBT",     "OXRLDWG.DBF", "OXRLDATA.DBF", "OXRLDATA.DBT"};
 
 class TpxProjectEnv : public lang_test::LangEnv {
 protected:
@@ -83,14 +83,14 @@ protected:
     }
 
     void makeProject() {
-        for (const char* f : {"A.DWG", "A.TDB", "A.DBT", "A.MAS", "B.DWG", "PLAN_LIS.DBF", "PLAN_LIS.DBT",
-                              "DWGMAN.DBF", "DWGMAN.DBT", "KXSET.DBF", "KXSET.DBT", "CMDATA.DBF", "CMDATA.DBT",
-                              "CMSTRUCT.DBF", "CMSTRUCT.DBT", "CMLINKS.DBF", "CMLINKS.DBT", "OXOBS.DBF",
-                              "OXOBS.DBT", "ADR.DBF", "ADR.DBT", "AOK.DBF", "AOK.DBT", "UVDATA1P.DBF",
-                              "UVDATA1P.DBT", "UVSTRUCT1P.DBF", "UVSTRUCT1P.DBT", "UVDATA3P.DBF", "UVDATA3P.DBT",
-                              "UVSTRUCT3P.DBF", "UVSTRUCT3P.DBT", "KABLINK.DBF", "X.TQF", "KXTDATA.DBF",
-                              "KXTDATA.DBT", "KXTSTRUCT.DBF", "KXTSTRUCT.DBT", "KX.INI", "A.DGN", "NOTES.TXT",
-                              ".hidden", "SUB/INNER.TXT"})
+        for (const char* f :
+             {"A.DWG",          "A.TDB",          "A.DBT",          "A.MAS",        "B.DWG",        "PLAN_LIS.DBF",
+              "PLAN_LIS.DBT",   "DWGMAN.DBF",     "DWGMAN.DBT",     "KXSET.DBF",    "KXSET.DBT",    "CMDATA.DBF",
+              "CMDATA.DBT",     "CMSTRUCT.DBF",   "CMSTRUCT.DBT",   "CMLINKS.DBF",  "CMLINKS.DBT",  "OXOBS.DBF",
+              "OXOBS.DBT",      "ADR.DBF",        "ADR.DBT",        "AOK.DBF",      "AOK.DBT",      "UVDATA1P.DBF",
+              "UVDATA1P.DBT",   "UVSTRUCT1P.DBF", "UVSTRUCT1P.DBT", "UVDATA3P.DBF", "UVDATA3P.DBT", "UVSTRUCT3P.DBF",
+              "UVSTRUCT3P.DBT", "KABLINK.DBF",    "X.TQF",          "KXTDATA.DBF",  "KXTDATA.DBT",  "KXTSTRUCT.DBF",
+              "KXTSTRUCT.DBT",  "KX.INI",         "A.DGN",          "NOTES.TXT",    ".hidden",      "SUB/INNER.TXT"})
             put(project / f);
         revisions({1, 2});
         if (!xfs::exists(project / "KXREVS.DBT")) put(project / "KXREVS.DBT");

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/lang_testenv.h"
+#include "app/tests/workbook_readback.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/tests/lang_testenv.h"
-#include "app/tests/workbook_readback.h"
-#include "exchange/tests/tpx_testenv.h"
 #include "common/date.h"
+#include "exchange/tests/tpx_testenv.h"
 #include "exchange/tpx.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
@@ -108,12 +108,12 @@ protected:
     // The project entries in the order of the groups.
     static std::vector<std::string> projectEntries(bool boards) {
         std::vector<std::string> e = {
-            "A.DWG",      "A.TDB",         "A.DBT",         "A.MAS",       "B.DWG",        "PLAN_LIS.DBF",
-            "PLAN_LIS.DBT", "DWGMAN.DBF",  "DWGMAN.DBT",    "DWGMAN.INI.R4.3", "KXSET.DBF", "KXSET.DBT",
-            "CMDATA.DBF", "CMDATA.DBT",    "CMSTRUCT.DBF",  "CMSTRUCT.DBT", "CMLINKS.DBF", "CMLINKS.DBT",
-            "OXCM.INI.R4.3", "OXVS.INI.R4.3", "OXOBS.DBF",  "OXOBS.DBT",   "OXI.INI.R4.3", "OYOS.INI",
-            "ADR.DBF",    "ADR.DBT",       "AOK.DBF",       "AOK.DBT",     "OXADR.INI",    "OXAOK.INI",
-            "AUTOADR.INI", "AUTOAOK.INI"};
+            "A.DWG",         "A.TDB",         "A.DBT",        "A.MAS",           "B.DWG",        "PLAN_LIS.DBF",
+            "PLAN_LIS.DBT",  "DWGMAN.DBF",    "DWGMAN.DBT",   "DWGMAN.INI.R4.3", "KXSET.DBF",    "KXSET.DBT",
+            "CMDATA.DBF",    "CMDATA.DBT",    "CMSTRUCT.DBF", "CMSTRUCT.DBT",    "CMLINKS.DBF",  "CMLINKS.DBT",
+            "OXCM.INI.R4.3", "OXVS.INI.R4.3", "OXOBS.DBF",    "OXOBS.DBT",       "OXI.INI.R4.3", "OYOS.INI",
+            "ADR.DBF",       "ADR.DBT",       "AOK.DBF",      "AOK.DBT",         "OXADR.INI",    "OXAOK.INI",
+            "AUTOADR.INI",   "AUTOAOK.INI"};
         if (boards)
             e.insert(e.end(), {"UVDATA1P.DBF", "UVDATA1P.DBT", "UVSTRUCT1P.DBF", "UVSTRUCT1P.DBT", "UVDATA3P.DBF",
                                "UVDATA3P.DBT", "UVSTRUCT3P.DBF", "UVSTRUCT3P.DBT", "OXV.INI.R4.3"});
@@ -183,9 +183,9 @@ TEST_P(TpxExportOptionsTest, PackageHoldsWhatTheOptionsSelect) {
         EXPECT_EQ(p.nested.at("CABLE.DTA"), (std::vector<std::string>{"CABLE.DBF"}));
     }
     if (c.ilib) {
-        EXPECT_EQ(p.nested.at("ILIB.DTA"), (std::vector<std::string>{"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT", "OXSL.DBF",
-                                                                     "OXSL.DBT", "S.DWG", "S.SLD", "S.BMP", "Y.DBF",
-                                                                     "Z.DBT"}));
+        EXPECT_EQ(p.nested.at("ILIB.DTA"),
+                  (std::vector<std::string>{"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT", "OXSL.DBF", "OXSL.DBT", "S.DWG",
+                                            "S.SLD", "S.BMP", "Y.DBF", "Z.DBT"}));
     }
     if (c.v) {
         const auto& v = p.nested.at("V.DTA");
@@ -214,11 +214,11 @@ TEST_F(TpxExportTest, LibraryTablesAreReducedToTheCurrentLibrary) {
     ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
     EXPECT_EQ(tpx.libraryNumber(), "002");
     const xfs::path out = root / "ILIB";
-    const auto lines =
-        readback::pythonLines("import zipfile,io,sys\n"
-                              "z=zipfile.ZipFile(sys.argv[1])\n"
-                              "zipfile.ZipFile(io.BytesIO(z.read('ILIB.DTA'))).extractall(sys.argv[2])",
-                              {package(), out.string()});
+    const auto lines = readback::pythonLines(
+        "import zipfile,io,sys\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "zipfile.ZipFile(io.BytesIO(z.read('ILIB.DTA'))).extractall(sys.argv[2])",
+        {package(), out.string()});
     ASSERT_TRUE(lines.empty()) << testing::PrintToString(lines);
     // Groups: every group outside "001", and below "001" only those of library 002.
     EXPECT_EQ(ozsOf(out / "OXSLGR.DBF"), (std::vector<std::string>{"001002", "001002001", "002", "003001"}));
@@ -275,12 +275,11 @@ TEST_F(TpxExportTest, ProgressTextsArriveInOrder) {
     std::vector<std::string> shown;
     exchange::TPX tpx(project.string(), [&](const std::string& t) { shown.push_back(t); });
     ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
-    EXPECT_EQ(shown, (std::vector<std::string>{"Exportiere Subsystem 'Verteiler' ...", "Exportiere Subsystem 'EIB' ...",
-                                               "Exportiere Subsystem 'Kabel' ...",
-                                               "Exportiere Subsystem 'Symbolbibliothek' ...",
-                                               "Komprimiere Subsystem 'Symbolbibliothek' ...",
-                                               "Exportiere Zeichnungen ...", "Exportiere Stammdaten ...",
-                                               "Komprimiere TPX-Datei ..."}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Exportiere Subsystem 'Verteiler' ...", "Exportiere Subsystem 'EIB' ...",
+                         "Exportiere Subsystem 'Kabel' ...", "Exportiere Subsystem 'Symbolbibliothek' ...",
+                         "Komprimiere Subsystem 'Symbolbibliothek' ...", "Exportiere Zeichnungen ...",
+                         "Exportiere Stammdaten ...", "Komprimiere TPX-Datei ..."}));
 }
 
 // --- failures ----------------------------------------------------------------
@@ -357,9 +356,9 @@ TEST_F(TpxExportTest, ProjectWithoutDrawingsStillCarriesTheDrawingList) {
     ASSERT_TRUE(exportProject(tpx)) << tpx._XCERRMSG;
     const auto entries = tpxReadPackage(package()).entries;
     ASSERT_GE(entries.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 5),
-              (std::vector<std::string>{"PLAN_LIS.DBF", "PLAN_LIS.DBT", "DWGMAN.DBF", "DWGMAN.DBT",
-                                        "DWGMAN.INI.R4.3"}));
+    EXPECT_EQ(
+        std::vector<std::string>(entries.begin(), entries.begin() + 5),
+        (std::vector<std::string>{"PLAN_LIS.DBF", "PLAN_LIS.DBT", "DWGMAN.DBF", "DWGMAN.DBT", "DWGMAN.INI.R4.3"}));
 }
 
 TEST_F(TpxExportTest, FailedLibraryArchiveIsCounted) {

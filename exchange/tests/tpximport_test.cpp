@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oydefaults.h"
-#include "app/values/oysetup.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oysetup.h"
 #include "common/date.h"
 #include "exchange/tpx.h"
 #include "exchange/tpxtask.h"
@@ -57,11 +57,8 @@ TEST(TpxImportTaskTest, DataTagDescribesKnownTypesOnly) {
     exchange::TPXDATATAG tag;
     EXPECT_EQ(tag._XSIACTION, exchange::TPXDATATAG::KACTIONOVERWRITE);
     EXPECT_EQ(tag._XAACTIONS, (std::vector<std::int16_t>{exchange::TPXDATATAG::KACTIONOVERWRITE}));
-    const std::pair<int, std::string> cases[] = {{0, ""},
-                                                 {1, "Gebäude-Manager"},
-                                                 {3, "Symbol-Bibliothek"},
-                                                 {8, "Trassen-Modell"},
-                                                 {9, ""}};
+    const std::pair<int, std::string> cases[] = {
+        {0, ""}, {1, "Gebäude-Manager"}, {3, "Symbol-Bibliothek"}, {8, "Trassen-Modell"}, {9, ""}};
     for (const auto& [type, text] : cases) {
         tag._XSITYPE = static_cast<std::int16_t>(type);
         EXPECT_EQ(tag.GETTYPEDESCR(), text) << type;
@@ -88,18 +85,21 @@ TEST(TpxImportTaskTest, DataTagItemShowsTheTick) {
 using TpxRows = std::vector<std::vector<std::string>>;
 
 const dbf::Structure kTpxAtts = {{"ATTCODE", 'N', 4, 0}, {"ATTDESCR", 'C', 30, 0}};
-const dbf::Structure kTpxVData = {{"LIB", 'C', 2, 0}, {"FNAME", 'C', 40, 0}, {"TEXT1", 'C', 20, 0}, {"TEXT2", 'C', 20, 0}};
+const dbf::Structure kTpxVData = {
+    {"LIB", 'C', 2, 0}, {"FNAME", 'C', 40, 0}, {"TEXT1", 'C', 20, 0}, {"TEXT2", 'C', 20, 0}};
 const dbf::Structure kTpxSlGr = {
     {"OZ", 'C', 20, 0}, {"DESCR", 'C', 30, 0}, {"SHORTCUT", 'C', 10, 0}, {"MACRO", 'C', 10, 0}, {"DATA", 'M', 10, 0}};
-const dbf::Structure kTpxSl = {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 30, 0}, {"DWG", 'C', 8, 0},   {"INSMODE", 'N', 1, 0},
+const dbf::Structure kTpxSl = {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 30, 0}, {"DWG", 'C', 8, 0},    {"INSMODE", 'N', 1, 0},
                                {"VX", 'N', 6, 2},  {"VY", 'N', 6, 2},     {"CONVAL", 'C', 10, 0}};
-const dbf::Structure kTpxEts = {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 30, 0}, {"SHORTCUT", 'C', 10, 0}, {"DATA", 'M', 10, 0}};
+const dbf::Structure kTpxEts = {
+    {"OZ", 'C', 20, 0}, {"DESCR", 'C', 30, 0}, {"SHORTCUT", 'C', 10, 0}, {"DATA", 'M', 10, 0}};
 const dbf::Structure kTpxCable = {{"KABEL_NR", 'N', 5, 0},  {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
                                   {"MM", 'N', 6, 3},        {"KG", 'N', 8, 1},         {"KWHJEM", 'N', 8, 3},
                                   {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1},
                                   {"SIZEPROT", 'N', 5, 1},  {"DRUM_MAX", 'N', 4, 0}};
 
-constexpr const char* kTpxOsystem = "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=11222333\r\n";
+constexpr const char* kTpxOsystem =
+    "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=11222333\r\n";
 
 void tpxTable(const xfs::path& file, const dbf::Structure& s, const TpxRows& rows) {
     xfs::create_directories(file.parent_path());
@@ -187,14 +187,15 @@ protected:
         tpxTable(stage / "OXVDATA.DBF", kTpxVData,
                  {{"1P", "\\SUB\\A", "t", "u"}, {"1P", "A", "t", "u"}, {"1P", "\\SUB\\OLD", "a", "b"}});
         writeAll(stage / "OXSL.INI", kTpxOsystem);
-        tpxTable(stage / "OXSLGR.DBF", kTpxSlGr, {{"001002", "Gruppe", "G", "", "d"}, {"001002001", "Neu", "", "", ""}});
+        tpxTable(stage / "OXSLGR.DBF", kTpxSlGr,
+                 {{"001002", "Gruppe", "G", "", "d"}, {"001002001", "Neu", "", "", ""}});
         tpxTable(stage / "OXSL.DBF", kTpxSl,
                  {{"002001", "Leuchte", "S0", "1", "1.5", "2", "x"}, {"002002", "Dose", "S1", "1", "0", "0", ""}});
         tpxTable(stage / "OXETS2.DBF", kTpxEts, {{"E1", "Taster", "T", "anders"}, {"E2", "Melder", "M", ""}});
         tpxTable(stage / "CABLE.DBF", kTpxCable,
                  {{"0", "NYY", "3x2,5", "10", "0.2", "0.3"}, {"0", "NYY", "5x2,5", "12", "0.3", "0.4"}});
-        for (const char* f : {"S1.DWG", "S1.SLD", "S1_35.BMP", "S1_40.BMP", "A.DWG", "A.SLD", "PROJECT.DWG",
-                              "NOTES.TXT"})
+        for (const char* f :
+             {"S1.DWG", "S1.SLD", "S1_35.BMP", "S1_40.BMP", "A.DWG", "A.SLD", "PROJECT.DWG", "NOTES.TXT"})
             writeAll(stage / f, std::string("bytes of ") + f);
     }
 
@@ -211,9 +212,9 @@ protected:
         writeAll(stage / "TPXDATA.INF", info(flags, library));
         writeAll(stage / "TPXDATA.TXT", "Kommentar\r\nZeile 2");
         std::vector<std::pair<std::string, xfs::path>> v = {{"OXATTS.DBF", stage / "OXATTS.DBF"},
-                                                             {"OXVDATA.DBF", stage / "OXVDATA.DBF"},
-                                                             {"X/AC_1P/SUB/A.DWG", stage / "A.DWG"},
-                                                             {"X/AC_1P/SUB/A.SLD", stage / "A.SLD"}};
+                                                            {"OXVDATA.DBF", stage / "OXVDATA.DBF"},
+                                                            {"X/AC_1P/SUB/A.DWG", stage / "A.DWG"},
+                                                            {"X/AC_1P/SUB/A.SLD", stage / "A.SLD"}};
         for (const auto& [entry, file] : extraBoardEntries) v.emplace_back(entry, stage / file);
         tpxZip(stage / "V.DTA", v);
         std::vector<std::pair<std::string, xfs::path>> ilib;
@@ -246,7 +247,8 @@ protected:
     static std::vector<std::string> messages(const exchange::TPX& tpx, std::int16_t status) {
         std::vector<std::string> out;
         for (const auto& task : tpx._XATODO)
-            if (task->_XSISTATUS == status) out.push_back(task->_XCSUBSYS + "/" + task->_XCCLASS + ":" + task->_XCERRMSG);
+            if (task->_XSISTATUS == status)
+                out.push_back(task->_XCSUBSYS + "/" + task->_XCCLASS + ":" + task->_XCERRMSG);
         return out;
     }
 
@@ -310,9 +312,10 @@ TEST_F(TpxImportTest, CheckSummarisesInFixedOrder) {
     ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
     ASSERT_TRUE(tpx.CHECKDATA());
     // Findings arose boards first; the rows stand in their fixed order.
-    EXPECT_EQ(summary(tpx), (std::vector<std::string>{"Symbolbibliothek/Struktur 1 0 0", "Symbolbibliothek/Symbole 1 0 0",
-                                                      "Verteiler/Symbole 2 0 0", "Verteiler/Attribute 1 1 0",
-                                                      "EIB/Produktdaten 1 1 0", "Kabel/Stammdaten 2 0 0"}));
+    EXPECT_EQ(summary(tpx),
+              (std::vector<std::string>{"Symbolbibliothek/Struktur 1 0 0", "Symbolbibliothek/Symbole 1 0 0",
+                                        "Verteiler/Symbole 2 0 0", "Verteiler/Attribute 1 1 0",
+                                        "EIB/Produktdaten 1 1 0", "Kabel/Stammdaten 2 0 0"}));
     EXPECT_EQ(messages(tpx, exchange::TPXTASK::KSTATUSCOLLISION),
               (std::vector<std::string>{"Verteiler/Attribute:Breite neu", "EIB/Produktdaten:Taster"}));
     // The new records in the order found (the package table's index order).
@@ -447,8 +450,8 @@ TEST_F(TpxImportTest, SchematicSymbolNeedsAFolderInItsName) {
     ASSERT_TRUE(tpx.OPEN(pack("P.TPX").string()));
     ASSERT_TRUE(tpx.CHECKDATA());
     // Record 1 is "\SUB\A", record 2 "A".
-    ASSERT_TRUE(tpx.ADDDB(md.string(), "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", {1, 2},
-                          &exchange::TPX::ADDDBCALLBACK_V));
+    ASSERT_TRUE(
+        tpx.ADDDB(md.string(), "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", {1, 2}, &exchange::TPX::ADDDBCALLBACK_V));
     EXPECT_EQ(tpxColumn(md / "OXVDATA.DBF", "FNAME"), (std::vector<std::string>{"\\SUB\\OLD", "\\SUB\\A"}));
     const xfs::path sub = xfs::path(setup->C1P()) / "SUB";
     EXPECT_EQ(readAll(sub / "A.DWG"), "bytes of A.DWG");
@@ -483,12 +486,13 @@ TEST_F(TpxImportTest, StandardInstallationAppendsOnlyNewRecords) {
     EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_NR"), (std::vector<std::string>{"    1", "    2", "    2"}));
     EXPECT_EQ(tpxColumn(md / "CABLE.DBF", "KABEL_DIM"), (std::vector<std::string>{"3x1,5", "3x2,5", "5x2,5"}));
     // What another reader sees of the appended attribute.
-    const auto lines = readback::pythonLines("import sys\n"
-                                             "d=open(sys.argv[1],'rb').read()\n"
-                                             "n=int.from_bytes(d[4:8],'little');h=int.from_bytes(d[8:10],'little')\n"
-                                             "r=int.from_bytes(d[10:12],'little')\n"
-                                             "print(n, d[h+2*r+1:h+2*r+5].decode())",
-                                             {(md / "OXATTS.DBF").string()});
+    const auto lines = readback::pythonLines(
+        "import sys\n"
+        "d=open(sys.argv[1],'rb').read()\n"
+        "n=int.from_bytes(d[4:8],'little');h=int.from_bytes(d[8:10],'little')\n"
+        "r=int.from_bytes(d[10:12],'little')\n"
+        "print(n, d[h+2*r+1:h+2*r+5].decode())",
+        {(md / "OXATTS.DBF").string()});
     EXPECT_EQ(lines, (std::vector<std::string>{"3    3"}));
 }
 
@@ -673,8 +677,8 @@ TEST_F(TpxImportRunTest, RedirectedImportsTakeNewFolders) {
         EXPECT_EQ(tpx._XIERRORS, 0) << tpx._XCERRMSG;
     }
     const xfs::path first = importFolder(1);
-    for (const char* f : {"OXSLGR.DBF", "OXSL.DBF", "OXSL.INI", "OXATTS.DBF", "OXVDATA.DBF", "OXETS2.DBF", "OXETS2.DBT",
-                          "CABLE.DBF"})
+    for (const char* f :
+         {"OXSLGR.DBF", "OXSL.DBF", "OXSL.INI", "OXATTS.DBF", "OXVDATA.DBF", "OXETS2.DBF", "OXETS2.DBT", "CABLE.DBF"})
         EXPECT_TRUE(xfs::exists(first / "DB" / f)) << f;
     EXPECT_TRUE(xfs::exists(first / "CAD_ILIB" / "002" / "S1_35.BMP"));
     EXPECT_FALSE(xfs::exists(first / "CAD_ILIB" / "002" / "OXSL.DBF"));
@@ -731,9 +735,9 @@ TEST_F(TpxImportRunTest, HostilePackageWritesNothingOutside) {
         // Every file written lies in the project, the master data or the import folders.
         for (const auto& [file, bytes] : tpxFiles(root)) {
             const bool inside = file.rfind(project.string() + "/", 0) == 0 ||
-                                file.rfind(setup->CDATA() + "/", 0) == 0 ||
-                                file.rfind(md.string() + "/", 0) == 0 || file.rfind(temp.string() + "/", 0) == 0 ||
-                                file.rfind(ini.string() + "/", 0) == 0 || file.rfind(stage.string() + "/", 0) == 0 ||
+                                file.rfind(setup->CDATA() + "/", 0) == 0 || file.rfind(md.string() + "/", 0) == 0 ||
+                                file.rfind(temp.string() + "/", 0) == 0 || file.rfind(ini.string() + "/", 0) == 0 ||
+                                file.rfind(stage.string() + "/", 0) == 0 ||
                                 file.rfind(sentinel.string() + "/", 0) == 0 || xfs::path(file).parent_path() == root;
             EXPECT_TRUE(inside) << file;
             if (xfs::path(file).parent_path() == root) {

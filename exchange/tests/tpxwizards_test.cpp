@@ -244,9 +244,7 @@ protected:
         EXPECT_EQ(w->currentStep(), 2);
         return w;
     }
-    static gui::Edit& field(const exchange::KXASSISTDIALOG& w) {
-        return w.currentPage()->get<gui::Edit>("SLEEXPORT");
-    }
+    static gui::Edit& field(const exchange::KXASSISTDIALOG& w) { return w.currentPage()->get<gui::Edit>("SLEEXPORT"); }
     std::string package() const { return (root / "OUT" / "PROJ.TPX").string(); }
     std::vector<std::string> viewer;
 };
@@ -351,8 +349,8 @@ TEST_F(TpxOutWizardTest, BrowseStartsInTheLastFolderOrTheNamesFolderAndKeepsTheC
     EXPECT_EQ(asked[0].kind, "save");
     EXPECT_EQ(asked[0].initialDir, (root / "LAST").string() + "/");
     EXPECT_EQ(asked[0].fileName, "EXPORT.TPX");
-    EXPECT_EQ(asked[0].filters, (std::vector<std::pair<std::string, std::string>>{
-                                    {"tamoCAD Project eXchange", "*.TPX"}}));
+    EXPECT_EQ(asked[0].filters,
+              (std::vector<std::pair<std::string, std::string>>{{"tamoCAD Project eXchange", "*.TPX"}}));
     EXPECT_TRUE(asked[0].overwritePrompt);
     EXPECT_TRUE(asked[0].createPrompt);
     EXPECT_EQ(asked[1].initialDir, "/elsewhere/sub/");
@@ -423,9 +421,7 @@ public:
 
 class TpxInWizardRecording : public exchange::TPXINDIALOG {
 public:
-    TpxInWizardRecording() : TPXINDIALOG(nullptr), line(adopt<TpxErrorLineRecorder>("ERRMSG")) {
-        setErrorLine(&line);
-    }
+    TpxInWizardRecording() : TPXINDIALOG(nullptr), line(adopt<TpxErrorLineRecorder>("ERRMSG")) { setErrorLine(&line); }
     TpxErrorLineRecorder& line;
 };
 
@@ -438,12 +434,8 @@ protected:
         ASSERT_TRUE(tpx.ZIP(package()));
         writeAll(root / "OUT" / "NONE.TPX", "no package");
     }
-    static gui::Edit& file(const exchange::KXASSISTDIALOG& w) {
-        return w.currentPage()->get<gui::Edit>("SLEIMPORT");
-    }
-    static gui::Edit& info(const exchange::KXASSISTDIALOG& w) {
-        return w.currentPage()->get<gui::Edit>("MLEDESCR");
-    }
+    static gui::Edit& file(const exchange::KXASSISTDIALOG& w) { return w.currentPage()->get<gui::Edit>("SLEIMPORT"); }
+    static gui::Edit& info(const exchange::KXASSISTDIALOG& w) { return w.currentPage()->get<gui::Edit>("MLEDESCR"); }
     static exchange::TPXINTABIMPORTDIALOG& page(const exchange::KXASSISTDIALOG& w) {
         return static_cast<exchange::TPXINTABIMPORTDIALOG&>(*w.currentPage());
     }

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QString>
 
@@ -76,18 +76,19 @@ protected:
 
 TEST_F(OxucDialogTest, OpensOnTheFirstOfThreeEntries) {
     std::vector<std::string> seen;
-    EXPECT_EQ(run(work(), [&](CoxucDlg& d) {
-                  seen.push_back(shown(d));
-                  EXPECT_EQ(d.caption(), "tamoCAD Double Byte Language Support");
-                  EXPECT_TRUE(d.get<gui::Edit>("EDSOURCE").isReadOnly());
-                  EXPECT_EQ(d.get<gui::Edit>("EDTRANSLATION").maxLength(), 120);
-                  // The picture for review.
-                  const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
-                  QDir().mkpath(QString::fromStdString(shots));
-                  d.window()->show();
-                  EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), shots + "/CoxucDlg.png"));
-                  d.press("PBCANCEL");
-              }),
+    EXPECT_EQ(run(work(),
+                  [&](CoxucDlg& d) {
+                      seen.push_back(shown(d));
+                      EXPECT_EQ(d.caption(), "tamoCAD Double Byte Language Support");
+                      EXPECT_TRUE(d.get<gui::Edit>("EDSOURCE").isReadOnly());
+                      EXPECT_EQ(d.get<gui::Edit>("EDTRANSLATION").maxLength(), 120);
+                      // The picture for review.
+                      const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
+                      QDir().mkpath(QString::fromStdString(shots));
+                      d.window()->show();
+                      EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), shots + "/CoxucDlg.png"));
+                      d.press("PBCANCEL");
+                  }),
               2);
     EXPECT_EQ(seen, std::vector<std::string>{"File|Datei|1 / 3|untranslated: 2"});
 }
@@ -96,12 +97,12 @@ TEST_F(OxucDialogTest, EndsOfTheListOnlyStore) {
     std::vector<std::string> seen;
     run(work(), [&](CoxucDlg& d) {
         type(d, "Ablage");
-        d.press("PBPREVIOUS");   // on the first: stored, stays
+        d.press("PBPREVIOUS");  // on the first: stored, stays
         seen.push_back(shown(d));
         d.press("PBLAST");
         seen.push_back(shown(d));
         type(d, "Ansicht");
-        d.press("PBNEXT");       // on the last: stored, stays
+        d.press("PBNEXT");  // on the last: stored, stays
         seen.push_back(shown(d));
         d.press("PBFIRST");
         seen.push_back(shown(d));
@@ -118,15 +119,16 @@ TEST_F(OxucDialogTest, EndsOfTheListOnlyStore) {
 
 TEST_F(OxucDialogTest, EnterStoresAndMovesOnAndOkWritesTheTable) {
     std::vector<std::string> seen;
-    EXPECT_EQ(run(work(), [&](CoxucDlg& d) {
-                  d.window()->show();
-                  d.press("PBNEXT");
-                  type(d, "Bearbeiten");
-                  QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-                  QApplication::sendEvent(d.control("EDTRANSLATION")->widget(), &ret);
-                  seen.push_back(shown(d));
-                  d.press("PBOK");
-              }),
+    EXPECT_EQ(run(work(),
+                  [&](CoxucDlg& d) {
+                      d.window()->show();
+                      d.press("PBNEXT");
+                      type(d, "Bearbeiten");
+                      QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                      QApplication::sendEvent(d.control("EDTRANSLATION")->widget(), &ret);
+                      seen.push_back(shown(d));
+                      d.press("PBOK");
+                  }),
               1);
     EXPECT_EQ(seen, std::vector<std::string>{"View||3 / 3|untranslated: 1"});
     // Replaced in place, the new source appended; UTF-16 with the mark.
@@ -134,30 +136,32 @@ TEST_F(OxucDialogTest, EnterStoresAndMovesOnAndOkWritesTheTable) {
 }
 
 TEST_F(OxucDialogTest, CancelLeavesTheTableByteIdentical) {
-    writeAll(table(), std::string("File\nDatei\nEdit\n\n"));   // no mark, LF: any rewrite would show
+    writeAll(table(), std::string("File\nDatei\nEdit\n\n"));  // no mark, LF: any rewrite would show
     const std::string before = readAll(table());
-    EXPECT_EQ(run(work(), [&](CoxucDlg& d) {
-                  type(d, "Ablage");
-                  d.press("PBNEXT");
-                  d.press("PBCANCEL");
-              }),
+    EXPECT_EQ(run(work(),
+                  [&](CoxucDlg& d) {
+                      type(d, "Ablage");
+                      d.press("PBNEXT");
+                      d.press("PBCANCEL");
+                  }),
               2);
     EXPECT_EQ(readAll(table()), before);
 }
 
 TEST_F(OxucDialogTest, MissingWorkListOpensEmptyAndOkRewritesTheTableUnchanged) {
-    writeAll(table(), std::string("F\0i\0l\0e\0\n\0D\0a\0t\0e\0i\0\n\0", 22));   // no mark, LF
+    writeAll(table(), std::string("F\0i\0l\0e\0\n\0D\0a\0t\0e\0i\0\n\0", 22));  // no mark, LF
     std::vector<std::string> seen;
-    EXPECT_EQ(run(dir_.file("missing.txt"), [&](CoxucDlg& d) {
-                  seen.push_back(shown(d));
-                  d.press("PBNEXT");
-                  seen.push_back(shown(d));
-                  d.press("PBLAST");
-                  seen.push_back(shown(d));
-                  d.press("PBPREVIOUS");
-                  seen.push_back(shown(d));
-                  d.press("PBOK");
-              }),
+    EXPECT_EQ(run(dir_.file("missing.txt"),
+                  [&](CoxucDlg& d) {
+                      seen.push_back(shown(d));
+                      d.press("PBNEXT");
+                      seen.push_back(shown(d));
+                      d.press("PBLAST");
+                      seen.push_back(shown(d));
+                      d.press("PBPREVIOUS");
+                      seen.push_back(shown(d));
+                      d.press("PBOK");
+                  }),
               1);
     EXPECT_EQ(seen, (std::vector<std::string>{"||1 / 0|untranslated: 0", "||2 / 0|untranslated: 0",
                                               "||0 / 0|untranslated: 0", "||-1 / 0|untranslated: 0"}));
@@ -166,17 +170,18 @@ TEST_F(OxucDialogTest, MissingWorkListOpensEmptyAndOkRewritesTheTableUnchanged) 
 
 TEST_F(OxucDialogTest, UnwritableTableKeepsTheDialogOpen) {
     std::filesystem::remove(table());
-    std::filesystem::create_directories(table());   // a folder stands where the file goes
+    std::filesystem::create_directories(table());  // a folder stands where the file goes
     gui::test::queueAnswer(gui::IDOK);
     bool openAfterOk = false;
-    EXPECT_EQ(run(work(), [&](CoxucDlg& d) {
-                  type(d, "Ablage");
-                  d.press("PBOK");
-                  openAfterOk = !d.isEnded();
-                  // The typed translation is still there to be saved elsewhere.
-                  EXPECT_EQ(d.table().GetTranslation(1), u"Ablage");
-                  d.press("PBCANCEL");
-              }),
+    EXPECT_EQ(run(work(),
+                  [&](CoxucDlg& d) {
+                      type(d, "Ablage");
+                      d.press("PBOK");
+                      openAfterOk = !d.isEnded();
+                      // The typed translation is still there to be saved elsewhere.
+                      EXPECT_EQ(d.table().GetTranslation(1), u"Ablage");
+                      d.press("PBCANCEL");
+                  }),
               2);
     EXPECT_TRUE(openAfterOk);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);

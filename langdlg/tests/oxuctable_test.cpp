@@ -71,14 +71,19 @@ TEST_P(OxucTableFileForms, ReadsThePairs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OxucTableFileForms,
     ::testing::Values(
-        OxucFileCase{"mark, CR LF", kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n\r\n"),
-                     {{u"File", u"Datei"}, {u"Edit", u""}}},
+        OxucFileCase{
+            "mark, CR LF", kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n\r\n"), {{u"File", u"Datei"}, {u"Edit", u""}}},
         OxucFileCase{"no mark, LF", oxucLe(u"File\nDatei\nEdit\n\n"), {{u"File", u"Datei"}, {u"Edit", u""}}},
-        OxucFileCase{"mark, LF, characters beyond Latin-1", kOxucMark + oxucLe(u"Size\n\u5927\u5c0f\n"),
+        OxucFileCase{"mark, LF, characters beyond Latin-1",
+                     kOxucMark + oxucLe(u"Size\n\u5927\u5c0f\n"),
                      {{u"Size", u"\u5927\u5c0f"}}},
-        OxucFileCase{"UTF-8 mark", "\xEF\xBB\xBF" "File\r\nD\xC3\xA4tei\r\n", {{u"File", u"D\u00e4tei"}}},
+        OxucFileCase{"UTF-8 mark",
+                     "\xEF\xBB\xBF"
+                     "File\r\nD\xC3\xA4tei\r\n",
+                     {{u"File", u"D\u00e4tei"}}},
         OxucFileCase{"last line without line end", kOxucMark + oxucLe(u"File\r\nDatei"), {{u"File", u"Datei"}}},
-        OxucFileCase{"file ends after a source", kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n"),
+        OxucFileCase{"file ends after a source",
+                     kOxucMark + oxucLe(u"File\r\nDatei\r\nEdit\r\n"),
                      {{u"File", u"Datei"}, {u"Edit", u""}}},
         OxucFileCase{"a lone CR stays in the text", kOxucMark + oxucLe(u"a\rb\r\nc\r\n"), {{u"a\rb", u"c"}}},
         OxucFileCase{"empty file", kOxucMark, {}}),
@@ -87,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OxucTableRead, LongLinesAreCutToTheSlotAndKeepTheirPair) {
     const std::u16string longSource(121, u'x');
     const std::u16string longTranslation(130, u'y');
-    const auto entries =
-        oxucLoad(kOxucMark + oxucLe(longSource + u"\r\nshort\r\nnext\r\n" + longTranslation + u"\r\nlast\r\nend\r\n"), 1);
+    const auto entries = oxucLoad(
+        kOxucMark + oxucLe(longSource + u"\r\nshort\r\nnext\r\n" + longTranslation + u"\r\nlast\r\nend\r\n"), 1);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], std::make_pair(std::u16string(120, u'x'), std::u16string(u"short")));
     EXPECT_EQ(entries[1], std::make_pair(std::u16string(u"next"), std::u16string(120, u'y')));
@@ -97,19 +102,20 @@ TEST(OxucTableRead, LongLinesAreCutToTheSlotAndKeepTheirPair) {
 
 TEST(OxucTableRead, WorkListLooksUpTranslations) {
     TempFolder dir("oxuc");
-    writeAll(dir.file("table.txt"), oxucTableFile({{u"File", u"Datei"}, {u"Edit", u"Bearbeiten"}, {u"file", u"klein"}}));
+    writeAll(dir.file("table.txt"),
+             oxucTableFile({{u"File", u"Datei"}, {u"Edit", u"Bearbeiten"}, {u"file", u"klein"}}));
     // Numbers: 1 asks, 0 does not, 65536 counts as 0, leading blanks, sign and
     // a rest are taken as atoi does, a missing number is 0; Latin-1 bytes.
     const std::string work =
         "File\r\n1\nEdit\r\n0\r\nView\r\n5\r\nEdit\r\n65536\r\nEdit\r\n  -3xyz\r\nfile\n1\n\xC4nderung\n1\nFile";
     EXPECT_EQ(oxucLoad(work, 0, dir.file("table.txt")), (OxucPairs{{u"File", u"Datei"},
-                                                                  {u"Edit", u""},
-                                                                  {u"View", u""},
-                                                                  {u"Edit", u""},
-                                                                  {u"Edit", u"Bearbeiten"},
-                                                                  {u"file", u"klein"},
-                                                                  {u"\u00c4nderung", u""},
-                                                                  {u"File", u""}}));
+                                                                   {u"Edit", u""},
+                                                                   {u"View", u""},
+                                                                   {u"Edit", u""},
+                                                                   {u"Edit", u"Bearbeiten"},
+                                                                   {u"file", u"klein"},
+                                                                   {u"\u00c4nderung", u""},
+                                                                   {u"File", u""}}));
     // Without a translation table file nothing is found.
     EXPECT_EQ(oxucLoad("File\r\n1\r\n", 0), (OxucPairs{{u"File", u""}}));
 }
@@ -117,9 +123,9 @@ TEST(OxucTableRead, WorkListLooksUpTranslations) {
 TEST(OxucTableRead, WorkListNumberTakesTheLowSixteenBits) {
     // The last value: 10^23 - 1 modulo 2^16 is 0xFFFF.
     const std::vector<std::pair<std::u16string, int>> cases = {
-        {u"1", 1},     {u"0", 0},   {u"65536", 0}, {u"65537", 1},
-        {u"-1", -1},   {u" \t+12ab", 12}, {u"", 0}, {u"x1", 0},
-        {u"99999999999999999999999", -1}};
+        {u"1", 1},     {u"0", 0},   {u"65536", 0},
+        {u"65537", 1}, {u"-1", -1}, {u" \t+12ab", 12},
+        {u"", 0},      {u"x1", 0},  {u"99999999999999999999999", -1}};
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(workListNumber(line), expected) << std::string(line.begin(), line.end());
 }
@@ -160,7 +166,7 @@ TEST(OxucTableEntries, SettersAndGettersStayInsideTheTable) {
     EXPECT_TRUE(t.SetSource(1, std::u16string(200, u'z')));
     EXPECT_EQ(t.GetSource(1), std::u16string(120, u'z'));
     std::u16string found = u"old";
-    EXPECT_FALSE(t.FindTranslation(u"A", found));   // case counts
+    EXPECT_FALSE(t.FindTranslation(u"A", found));  // case counts
     EXPECT_EQ(found, u"");
     EXPECT_TRUE(t.FindTranslation(u"b", found));
     EXPECT_EQ(found, u"2");
@@ -170,10 +176,9 @@ TEST(OxucTableEntries, SettersAndGettersStayInsideTheTable) {
 
 TEST(OxucTableExport, EscapesEveryCodeUnitOfTheTranslation) {
     TempFolder dir("oxuc");
-    writeAll(dir.file("t.txt"), oxucTableFile({{u"abc", u"abc"},
-                                               {u"smile", u"\U0001F600"},
-                                               {u"untranslated", u""},
-                                               {u"\u00c4 \u5927", u"\u00e4"}}));
+    writeAll(dir.file("t.txt"),
+             oxucTableFile(
+                 {{u"abc", u"abc"}, {u"smile", u"\U0001F600"}, {u"untranslated", u""}, {u"\u00c4 \u5927", u"\u00e4"}}));
     CoxucTable t(kTableCapacity, dir.file("t.txt"), dir.file("t.txt"));
     ASSERT_TRUE(t.Load(1));
     ASSERT_TRUE(t.ExportEscaped(dir.file("out.txt")));
@@ -217,10 +222,10 @@ bool oxucMerge(const TempFolder& dir, const OxucPairs& edited) {
 TEST(OxucTableMerge, ReplacesAppendsAndRewritesWithTheMark) {
     TempFolder dir("oxuc");
     writeAll(dir.file("target.txt"), oxucTableFile({{u"A", u"a"}, {u"B", u"b"}, {u"C", u"c"}}));
-    ASSERT_TRUE(oxucMerge(dir, {{u"A", u""},        // replaced by an empty translation
-                                {u"B", u"bee"},     // replaced
-                                {u"D", u"d1"},      // appended
-                                {u"D", u"d2"},      // appended again: its own appends are not searched
+    ASSERT_TRUE(oxucMerge(dir, {{u"A", u""},     // replaced by an empty translation
+                                {u"B", u"bee"},  // replaced
+                                {u"D", u"d1"},   // appended
+                                {u"D", u"d2"},   // appended again: its own appends are not searched
                                 {u"E", u"e"}}));
     EXPECT_EQ(readAll(dir.file("target.txt")),
               oxucTableFile({{u"A", u""}, {u"B", u"bee"}, {u"C", u"c"}, {u"D", u"d1"}, {u"D", u"d2"}, {u"E", u"e"}}));
@@ -242,8 +247,8 @@ TEST(OxucTableMerge, MissingTargetIsWrittenNew) {
 TEST(OxucTableMerge, AFullTargetDropsNewEntriesButKeepsReplacing) {
     TempFolder dir("oxuc");
     OxucPairs full;
-    for (int i = 0; i < kTableCapacity; ++i) full.emplace_back(u"s" + std::u16string(1, char16_t(u'0' + i % 10)) +
-                                                                   std::u16string(i / 10 + 1, u'.'), u"t");
+    for (int i = 0; i < kTableCapacity; ++i)
+        full.emplace_back(u"s" + std::u16string(1, char16_t(u'0' + i % 10)) + std::u16string(i / 10 + 1, u'.'), u"t");
     writeAll(dir.file("target.txt"), oxucTableFile(full));
     ASSERT_TRUE(oxucMerge(dir, {{full[5].first, u"new"}, {u"extra", u"x"}}));
     full[5].second = u"new";
@@ -253,8 +258,8 @@ TEST(OxucTableMerge, AFullTargetDropsNewEntriesButKeepsReplacing) {
 TEST(OxucTableMerge, TargetOverTheCapacityIsRefusedUnchanged) {
     TempFolder dir("oxuc");
     OxucPairs many;
-    for (int i = 0; i <= kTableCapacity; ++i) many.emplace_back(u"s" + std::u16string(i / 10 + 1, u'.') +
-                                                                    std::u16string(1, char16_t(u'0' + i % 10)), u"t");
+    for (int i = 0; i <= kTableCapacity; ++i)
+        many.emplace_back(u"s" + std::u16string(i / 10 + 1, u'.') + std::u16string(1, char16_t(u'0' + i % 10)), u"t");
     const std::string before = oxucTableFile(many);
     writeAll(dir.file("target.txt"), before);
     EXPECT_FALSE(oxucMerge(dir, {{u"A", u"a"}}));

@@ -30,7 +30,7 @@ TEST(OxucPeVersion, ReadsTheFixedFileInformation) {
 TEST(OxucPeVersion, FilesWithoutVersionGiveNothing) {
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/noversion.dll"));
     EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR) + "/missing.dll"));
-    EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR)));   // a folder
+    EXPECT_FALSE(peFileVersionOfFile(std::string(TAMO_FIXTURES_DIR)));  // a folder
     EXPECT_FALSE(peFileVersionOfFile(""));
     EXPECT_FALSE(peFileVersion(""));
     EXPECT_FALSE(peFileVersion("MZ"));
@@ -47,15 +47,15 @@ TEST(OxucPeVersion, DamagedFilesGiveNothing) {
         char value;
     };
     const Damage damages[] = {
-        {0x00, 'X'},                // no MZ
-        {0x40, 'X'},                // no PE signature
-        {0x58, 0x0C},               // optional header magic
-        {0x40 + 24 + 108, 2},       // fewer than three data directories
-        {0x210, 3},                 // type is no version resource
-        {0x258 + 2, 10},            // value too short for the fixed information
-        {0x258 + 6, 'X'},           // key is not VS_VERSION_INFO
-        {0x258 + 40, 0},            // signature of the fixed information
-        {0x248, 0x7F},              // data entry points outside the sections
+        {0x00, 'X'},           // no MZ
+        {0x40, 'X'},           // no PE signature
+        {0x58, 0x0C},          // optional header magic
+        {0x40 + 24 + 108, 2},  // fewer than three data directories
+        {0x210, 3},            // type is no version resource
+        {0x258 + 2, 10},       // value too short for the fixed information
+        {0x258 + 6, 'X'},      // key is not VS_VERSION_INFO
+        {0x258 + 40, 0},       // signature of the fixed information
+        {0x248, 0x7F},         // data entry points outside the sections
     };
     for (const auto& d : damages) {
         std::string bad = good;

@@ -11,14 +11,14 @@
 #include <QDialog>
 #include <QPixmap>
 
-#include "app/values/oydefaults.h"
-#include "common/numtext.h"
-#include "cadlink/cadroutines.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oydefaults.h"
+#include "cadlink/cadroutines.h"
+#include "common/numtext.h"
 #include "data/tablechecks.h"
 #include "lighting/dialux.h"
-#include "lighting/dlxmatch.h"
 #include "lighting/dlxcfg.h"
+#include "lighting/dlxmatch.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -43,8 +43,8 @@ public:
 };
 
 // A closed outline in millimetres: five points, the fifth the first again.
-const Params kClosedRoom = {"Büro 1", "3", "1.01", "", "2000,1000,0", "6000,1000,0", "6000,4000,0", "2000,4000,0",
-                            "2000,1000,0"};
+const Params kClosedRoom = {"Büro 1",      "3",           "1.01",        "",           "2000,1000,0",
+                            "6000,1000,0", "6000,4000,0", "2000,4000,0", "2000,1000,0"};
 
 class DialuxDialogTest : public ExchangeTest {
 protected:
@@ -145,7 +145,8 @@ TEST_F(DialuxDialogTest, ModesReplaceTheProgramNameAndHideTheirButtons) {
         d->TRANSLATE();
         const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
         xfs::create_directories(dir);
-        EXPECT_TRUE(tamo::gui::savePng(d->window()->grab().toImage(), dir + "/DIALuxWIN-" + std::to_string(c.mode) + ".png"));
+        EXPECT_TRUE(
+            tamo::gui::savePng(d->window()->grab().toImage(), dir + "/DIALuxWIN-" + std::to_string(c.mode) + ".png"));
     }
 }
 
@@ -163,11 +164,13 @@ TEST_F(DialuxDialogTest, RoomOutlineInMetresShiftedToTheOriginOnlyForDialux) {
 }
 
 TEST_F(DialuxDialogTest, ObjectListKeepsOnlyTheLightingSymbols) {
-    writeObjectFile({{"00201010001", "1000,1000,2500"}, {"00202010001", "500,500,300"}, {"00201010002", "1,1,1"}, {"00301010001", "1,1,1"}});
+    writeObjectFile({{"00201010001", "1000,1000,2500"},
+                     {"00202010001", "500,500,300"},
+                     {"00201010002", "1,1,1"},
+                     {"00301010001", "1,1,1"}});
     auto d = open(0);
     ASSERT_EQ(d->_XOOBJECTS->IHOWMANY(), 2);
-    for (const auto& o : d->_XOOBJECTS->_XAOBJECTS)
-        EXPECT_EQ(o->GETPROPVALUE(OXI::KPROPSYMOZ).rfind("0020101", 0), 0u);
+    for (const auto& o : d->_XOOBJECTS->_XAOBJECTS) EXPECT_EQ(o->GETPROPVALUE(OXI::KPROPSYMOZ).rfind("0020101", 0), 0u);
 }
 
 TEST_F(DialuxDialogTest, NoDrawingSettingsMeansNotShown) {
@@ -345,9 +348,10 @@ TEST_F(DialuxDialogTest, LaunchStartsTheProgramOnTheExistingFile) {
     EXPECT_EQ(text(*d, "ERRMSG"), "Datei " + path("fehlt.STF") + " nicht gefunden.");
     EXPECT_FALSE(xfs::exists(path("dialux.args")));
 
-    writeText(path("raum.STF"), "[Version]\r\nProgvers=1.0\r\n[Room1]\r\nName=R\r\nNrLums=1\r\nLum1=L1\r\n"
-                                "Lum1.Pos=1 1 2\r\nLum1.Rot=180.0 0.0 135.0\r\n[L1]\r\nManufacturer=M\r\n"
-                                "OrderNr=O\r\nName=N\r\nLoad=1\r\nBox=0.1 0.1 0.1\r\nShape=0\r\n");
+    writeText(path("raum.STF"),
+              "[Version]\r\nProgvers=1.0\r\n[Room1]\r\nName=R\r\nNrLums=1\r\nLum1=L1\r\n"
+              "Lum1.Pos=1 1 2\r\nLum1.Rot=180.0 0.0 135.0\r\n[L1]\r\nManufacturer=M\r\n"
+              "OrderNr=O\r\nName=N\r\nLoad=1\r\nBox=0.1 0.1 0.1\r\nShape=0\r\n");
     setFile(*d, path("raum.STF"));
     d->PBLAUNCH();
     EXPECT_EQ(waitArgs("dialux"), stub("dialux") + "\n" + path("raum.STF") + "\n");

@@ -42,8 +42,8 @@ protected:
     }
 
     std::unique_ptr<DIALUXDIALOG> open() {
-        EXPECT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"Raum", "3", "0.01", "", "0,0,0", "4000,0,0",
-                                                                "4000,3000,0", "0,3000,0"}));
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL",
+                                           {"Raum", "3", "0.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0"}));
         auto d = std::make_unique<DIALUXDIALOG>(nullptr, true, 0);
         EXPECT_EQ(d->_XSIRC, 2);
         d->get<gui::Edit>("SLEFILE").setText(file_);

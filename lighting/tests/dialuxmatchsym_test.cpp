@@ -1,14 +1,14 @@
 // The luminaire match dialog opened by a test owner: captions, the symbol
 // and remove buttons, the options and their defaults, OK with the layer
 // question and the result list, and the sub-type update.
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 
 #include "app/ui/laterdialog.h"
 
+#include "cadlink/dispatchtable.h"
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/tests/lightingfixture.h"
-#include "cadlink/dispatchtable.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "symbols/oxslpick.h"
@@ -298,8 +298,8 @@ TEST_F(MatchDialog, OptionsFollowTheirDefaultsAndTheImport) {
     }
     // Stored defaults set the boxes.
     app::setWorkspaceSetup(nullptr);
-    settings().defaults = {{"LIGHTING_IMPORT_2D", Value(1.0)}, {"LIGHTING_IMPORT_3D", Value(0.0)},
-                           {"LIGHTING_IMPORT_DXF", Value(0.0)}};
+    settings().defaults = {
+        {"LIGHTING_IMPORT_2D", Value(1.0)}, {"LIGHTING_IMPORT_3D", Value(0.0)}, {"LIGHTING_IMPORT_DXF", Value(0.0)}};
     auto d = open({luminaire("Alpha", "1")}, "1");
     EXPECT_TRUE(on(*d, "CB2D"));
     EXPECT_FALSE(on(*d, "CB3D"));
@@ -319,10 +319,12 @@ TEST_F(MatchDialog, SubtypeUpdateWritesTheLuminaireIntoTheType) {
         List pairs;
     };
     const Case cases[] = {
-        {true, false,
-         {"DESCRIPTION=Zeile 1\\nZeile 2\\n", "LUM_PRODUCT=Alpha\\n4711\\n", "IES=", "LUMSCHED=", "LUMSCHED_INDEX=",
-          "INT_UDASET=Lighting", "INT_VIS=CY;0.600;0.00;0.100;1;0.00;0.00;0"}},
-        {false, true,
+        {true,
+         false,
+         {"DESCRIPTION=Zeile 1\\nZeile 2\\n", "LUM_PRODUCT=Alpha\\n4711\\n",
+          "IES=", "LUMSCHED=", "LUMSCHED_INDEX=", "INT_UDASET=Lighting", "INT_VIS=CY;0.600;0.00;0.100;1;0.00;0.00;0"}},
+        {false,
+         true,
          {"DESCRIPTION=Zeile 1\\nZeile 2\\n", "LUM_PRODUCT=Alpha\\n4711\\n", "IES=A.IES", "LUMSCHED=Plan 3",
           "LUMSCHED_INDEX=L7", "INT_UDASET=Lighting", "INT_VIS=LI"}},
     };

@@ -53,8 +53,12 @@ TEST_F(StfTest, NewFileHoldsRoomAndLuminairesInOrder) {
 }
 
 TEST_F(StfTest, NumberTexts) {
-    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
-             {135, "135"}, {2.5, "2.5"}, {-0.25, "-0.25"}, {1.0000004, "1"}, {0.1234567, "0.123457"}, {-0.0000001, "0"}})
+    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{{135, "135"},
+                                                                                 {2.5, "2.5"},
+                                                                                 {-0.25, "-0.25"},
+                                                                                 {1.0000004, "1"},
+                                                                                 {0.1234567, "0.123457"},
+                                                                                 {-0.0000001, "0"}})
         EXPECT_EQ(stfNumber(value), text) << value;
 }
 
@@ -143,14 +147,16 @@ TEST_F(StfTest, ImportCountsLuminairesByVersion) {
         bool ok;
         std::size_t count;
     };
-    for (const Case& c : {Case{"3.0", "", true, 3}, Case{"2", "1", true, 3}, Case{"1.0", "", false, 0},
-                          Case{"1.0", "2", true, 2}, Case{"1.0", "0", false, 0}, Case{"1.0", "4", false, 0},
-                          Case{"", "3", true, 3}}) {
+    for (const Case& c :
+         {Case{"3.0", "", true, 3}, Case{"2", "1", true, 3}, Case{"1.0", "", false, 0}, Case{"1.0", "2", true, 2},
+          Case{"1.0", "0", false, 0}, Case{"1.0", "4", false, 0}, Case{"", "3", true, 3}}) {
         SCOPED_TRACE(std::string(c.progvers) + "/" + c.nrLums);
         writeText(stf(), plannedRoom(c.progvers, c.nrLums));
         std::vector<DIALUXSYMPTR> lums;
         EXPECT_EQ(DIALUXIMPORT(stf(), lums, "Buero"), c.ok);
-        if (c.ok) { EXPECT_EQ(lums.size(), c.count); }
+        if (c.ok) {
+            EXPECT_EQ(lums.size(), c.count);
+        }
     }
 }
 
@@ -159,10 +165,10 @@ TEST_F(StfTest, ImportFailsOnAMissingRequiredKey) {
         const char* line;
         bool ok;
     };
-    for (const Case& c : {Case{"Manufacturer=Lumen", false}, Case{"OrderNr=D1", false}, Case{"Name=Down", false},
-                          Case{"Load=18.5", false}, Case{"Box=0.2 0.2", false}, Case{"Shape=1", false},
-                          Case{"Lum2.Pos=1 1 2.5", false}, Case{"Lum2.Rot=0.0 0.0 90", false},
-                          Case{"Lum1=L1", false}, Case{"Description=Panel \xB7 600", true}}) {
+    for (const Case& c :
+         {Case{"Manufacturer=Lumen", false}, Case{"OrderNr=D1", false}, Case{"Name=Down", false},
+          Case{"Load=18.5", false}, Case{"Box=0.2 0.2", false}, Case{"Shape=1", false}, Case{"Lum2.Pos=1 1 2.5", false},
+          Case{"Lum2.Rot=0.0 0.0 90", false}, Case{"Lum1=L1", false}, Case{"Description=Panel \xB7 600", true}}) {
         SCOPED_TRACE(c.line);
         std::string text = plannedRoom("3.0");
         const auto at = text.find(std::string(c.line) + "\r\n");
@@ -187,8 +193,13 @@ TEST_F(StfTest, TextHelpers) {
     const auto p = STR2POINT("3.5 2 2.8");
     EXPECT_EQ(std::vector<double>({p.X(), p.Y(), p.Z()}), std::vector<double>({3.5, 2, 2.8}));
     EXPECT_DOUBLE_EQ(STR2ZROT("180.0 0.0 135.0"), 45);
-    EXPECT_EQ(DIALUXFIXCHAR("Leuchte\xC2\xB7" "A\xC2\xB7"), "LeuchteA");
-    EXPECT_EQ(DIALUXFIXCHAR("Stra\xC3\x9F" "e"), "Stra\xC3\x9F" "e");
+    EXPECT_EQ(DIALUXFIXCHAR("Leuchte\xC2\xB7"
+                            "A\xC2\xB7"),
+              "LeuchteA");
+    EXPECT_EQ(DIALUXFIXCHAR("Stra\xC3\x9F"
+                            "e"),
+              "Stra\xC3\x9F"
+              "e");
 }
 
 }  // namespace exchange_test

@@ -65,14 +65,15 @@ protected:
         dbf::Table t;
         if (!t.open(table(), dbf::Share::Shared)) return {"(cannot open)"};
         for (t.goTop(); !t.eof(); t.skip())
-            out.push_back(t.getString("ORDERNR", true) + "|" + t.getString("MANUFACT", true) + "|" + t.getMemo("LNAME") +
-                          "|" + t.getString("CADSYM", true) + "|" + t.getString("INSMODE", true));
+            out.push_back(t.getString("ORDERNR", true) + "|" + t.getString("MANUFACT", true) + "|" +
+                          t.getMemo("LNAME") + "|" + t.getString("CADSYM", true) + "|" + t.getString("INSMODE", true));
         return out;
     }
     // The icon table: {ID, SYMBOL, INSMODE}; a bitmap preview per luminaire symbol.
     void writeIcons(const std::vector<std::array<std::string, 3>>& rows) {
         dbf::Table t;
-        ASSERT_TRUE(t.create(slides_ + "/ICONS.DBF", {{"ID", 'C', 1, 0}, {"SYMBOL", 'C', 7, 0}, {"INSMODE", 'C', 2, 0}}));
+        ASSERT_TRUE(
+            t.create(slides_ + "/ICONS.DBF", {{"ID", 'C', 1, 0}, {"SYMBOL", 'C', 7, 0}, {"INSMODE", 'C', 2, 0}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("ID", r[0]));
@@ -81,7 +82,8 @@ protected:
             ASSERT_TRUE(t.commit());
             QImage image(64, 64, QImage::Format_RGB32);
             image.fill(Qt::white);
-            for (int i = 8; i < 56; ++i) image.setPixel(i, i, qRgb(0, 0, 160)), image.setPixel(i, 63 - i, qRgb(0, 0, 160));
+            for (int i = 8; i < 56; ++i)
+                image.setPixel(i, i, qRgb(0, 0, 160)), image.setPixel(i, 63 - i, qRgb(0, 0, 160));
             image.save(QString::fromStdString(slides_ + "/I" + r[1] + ".BMP"), "BMP");
         }
     }
@@ -153,7 +155,8 @@ TEST_F(OldAssignments, OpeningAssignsTheSelectedSymbolToTheFirstEntry) {
 
 TEST_F(OldAssignments, SwitchingEntriesNeverChangesAnAssignment) {
     standardIcons();
-    auto d = open({{"Alpha", "A-1", "", "ISPOT", "2"}, {"Beta", "B-2", "Zweite", "IGONE", "7"},
+    auto d = open({{"Alpha", "A-1", "", "ISPOT", "2"},
+                   {"Beta", "B-2", "Zweite", "IGONE", "7"},
                    {"Gamma", "C-3", "", "ILAMP2", "1"}});
     select(*d, "LBORDERNR", 2);
     EXPECT_EQ(d->AMATCH[1][3], "IGONE");
@@ -194,7 +197,9 @@ TEST_F(OldAssignments, OkStoresAndCancelLeavesTheTable) {
         auto entries = DLXMATCHGETDATA(master_);
         auto d = open(entries);
         d->SHOW();
-        if (d->IRC == 0) { EXPECT_TRUE(DLXMATCHSAVEDATA(d->AMATCH, master_)); }
+        if (d->IRC == 0) {
+            EXPECT_TRUE(DLXMATCHSAVEDATA(d->AMATCH, master_));
+        }
         if (button == "PUSHBUTTON2") {
             EXPECT_EQ(d->IRC, 2);
             EXPECT_EQ(assignmentRows(), before);

@@ -3,8 +3,8 @@
 // result list for the CAD side.
 #include <QDialog>
 
-#include "app/ui/oxlv.h"
 #include "app/ui/oxbasedialog.h"
+#include "app/ui/oxlv.h"
 #include "data/tablechecks.h"
 #include "lighting/tests/lightingfixture.h"
 #include "platform/gui/messagebox.h"
@@ -56,8 +56,8 @@ TEST(LuminaireBody, BodyTextByShapeAndEdition) {
 TEST_F(MatchEngine, DistinctRowsAndOnlyAssignedLuminairesInTheResults) {
     std::vector<DIALUXSYMPTR> lums;
     for (int i = 0; i < 10; ++i)
-        lums.push_back(luminaire(i % 5 < 3 ? "Hersteller A" : "Hersteller B", i % 5 < 3 ? "A-1" : "B-2", "Leuchte", i,
-                                 0, 2.5));
+        lums.push_back(
+            luminaire(i % 5 < 3 ? "Hersteller A" : "Hersteller B", i % 5 < 3 ? "A-1" : "B-2", "Leuchte", i, 0, 2.5));
     DLXMATCHSYM match(lums, false);
     ASSERT_EQ(match._XSIRC, 0);
     ASSERT_EQ(match._XALUMS.size(), 2u);
@@ -72,10 +72,12 @@ TEST_F(MatchEngine, DistinctRowsAndOnlyAssignedLuminairesInTheResults) {
     ASSERT_TRUE(match.WRITERESULTS(nullptr, lums));
     int placed = 0;
     for (int i = 0; i < 10; ++i)
-        placed += std::count(match._XARESULTS.begin(), match._XARESULTS.end(), common::OXGPOINT3D(i, 0, 2.5).ASSTRING());
+        placed += std::count(match._XARESULTS.begin(), match._XARESULTS.end(),
+                             common::OXGPOINT3D(i, 0, 2.5).ASSTRING());
     EXPECT_EQ(placed, 6);
     for (int i : {3, 4, 8, 9})
-        EXPECT_EQ(std::count(match._XARESULTS.begin(), match._XARESULTS.end(), common::OXGPOINT3D(i, 0, 2.5).ASSTRING()), 0);
+        EXPECT_EQ(
+            std::count(match._XARESULTS.begin(), match._XARESULTS.end(), common::OXGPOINT3D(i, 0, 2.5).ASSTRING()), 0);
 }
 
 // Assignments stored by one import are found by the next one, per key.
@@ -95,9 +97,9 @@ TEST_F(MatchEngine, AssignmentsAreFoundAgainByManufacturerAndOrderNumber) {
         first[2]->_XOSYM = symbol("00201010003");
         ASSERT_TRUE(match.SAVE2DB());
     }
-    EXPECT_EQ(tableRows(dlxTable()), (List{"Alpha|4711|Rasterleuchte|00201010001|001001",
-                                           "Beta|4711|Downlight|00201010004|001002",
-                                           long40 + "|99|Lang|00201010003|"}));
+    EXPECT_EQ(tableRows(dlxTable()),
+              (List{"Alpha|4711|Rasterleuchte|00201010001|001001", "Beta|4711|Downlight|00201010004|001002",
+                    long40 + "|99|Lang|00201010003|"}));
     // Read by a reader that is not ours: the OEM mark and the same rows.
     EXPECT_EQ(dbfreadRows(dlxTable()), (List{"cp850", "Alpha|4711|00201010001|001001", "Beta|4711|00201010004|001002",
                                              long40 + "|99|00201010003|"}));
@@ -179,8 +181,9 @@ TEST_F(MatchEngine, OlderTableGetsTheSubtypeFieldAndANewIndex) {
     {
         dbf::setAnsi(false);
         dbf::Table t;
-        ASSERT_TRUE(t.create(dlxTable(), {{"ORDERNR", 'C', 40, 0}, {"MANUFACT", 'C', 40, 0}, {"LNAME", 'C', 60, 0},
-                                          {"SYMOZ", 'C', 20, 0}}));
+        ASSERT_TRUE(t.create(
+            dlxTable(),
+            {{"ORDERNR", 'C', 40, 0}, {"MANUFACT", 'C', 40, 0}, {"LNAME", 'C', 60, 0}, {"SYMOZ", 'C', 20, 0}}));
         dbf::setAnsi(true);
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("ORDERNR", "4711"));
@@ -225,9 +228,8 @@ TEST_F(MatchEngine, DeclinedLockKeepsThatRowOnly) {
         EXPECT_TRUE(match.SAVE2DB());
     }
     dbf::Table held;
-    testsupport::HoldingChild holder([&] {
-        return (held.open(dlxTable(), dbf::Share::Shared) && held.goTo(1) && held.rlock()) ? 'L' : 'x';
-    });
+    testsupport::HoldingChild holder(
+        [&] { return (held.open(dlxTable(), dbf::Share::Shared) && held.goTo(1) && held.rlock()) ? 'L' : 'x'; });
     ASSERT_EQ(holder.answer(), 'L');
     DLXMATCHSYM match({luminaire("Alpha", "1"), luminaire("Beta", "2")}, false);
     match._XALUMS[0]->_XOSYM = symbol("00201010001");
@@ -352,8 +354,8 @@ TEST_F(MatchEngine, ResultListGolden) {
               {"1.5,2.25,2.8", "90", "84", c.take3d ? body : "", "1.2", "0.3", typeName, alphaDescr, "Produkt"});
         entry(a2, a1, "E-LICHT-SYM", "2",
               {"4,5,3.1", "45.5", "84", c.take3d ? body : "", "1.2", "0.3", typeName, alphaDescr, "Produkt"});
-        const std::string longDescr =
-            c.relux ? std::string(80, 'k') : (std::string(40, 'H') + ": " + std::string(80, 'k')).substr(0, 90);
+        const std::string longDescr = c.relux ? std::string(80, 'k')
+                                              : (std::string(40, 'H') + ": " + std::string(80, 'k')).substr(0, 90);
         entry(longOne, longOne, "E-LICHT-2", "abc",
               {"1,1,1", "0", "0", c.take3d ? "CU;0.000;0.000;0.100;1;0.00;0.00;0" : "", "0", "0", "", longDescr,
                std::string(90, 'p')});

@@ -12,11 +12,11 @@
 
 #include <QImage>
 
+#include "app/tests/workbook_readback.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/tests/workbook_readback.h"
 #include "lighting/dlxmatchsym.h"
 #include "objects/tests/docman_fixture.h"
 #include "symbols/docmanlibrary.h"
@@ -34,10 +34,10 @@ namespace stdfs = std::filesystem;
 
 struct LightingLibraryBuilder : symbols::testing::LibraryTest {
     void TestBody() override {}
+    using LibraryTest::buildTrees;
+    using LibraryTest::settings_;
     using LibraryTest::SetUp;
     using LibraryTest::TearDown;
-    using LibraryTest::settings_;
-    using LibraryTest::buildTrees;
 };
 
 // The layer choice of groups with several layers: the last layer, or cancel.
@@ -103,7 +103,8 @@ protected:
     symbols::OXSL& library() { return *symbols::documentLibrary(); }
 
     void writeUda(const std::string& text) {
-        for (const std::string& suffix : {std::string(), app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
+        for (const std::string& suffix :
+             {std::string(), app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(settings().master + "/UDA.INI" + suffix, std::ios::binary) << text;
     }
     void writeBitmap(const std::string& name, Qt::GlobalColor colour) {
@@ -121,8 +122,8 @@ protected:
         return s;
     }
 
-    static DIALUXSYMPTR luminaire(const std::string& man, const std::string& order, const std::string& descr = "Leuchte",
-                                  double x = 0, double y = 0, double z = 0) {
+    static DIALUXSYMPTR luminaire(const std::string& man, const std::string& order,
+                                  const std::string& descr = "Leuchte", double x = 0, double y = 0, double z = 0) {
         auto l = std::make_shared<DIALUXSYM>();
         l->_XCMAN = man;
         l->_XCORDERNR = order;

@@ -11,14 +11,14 @@
 #include <QPixmap>
 #include <filesystem>
 
-#include "common/numtext.h"
+#include "app/ui/laterdialog.h"
 #include "app/values/exchangefile.h"
+#include "common/numtext.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/lightinglinks.h"
 #include "lighting/litg.h"
 #include "lighting/litgdialog.h"
 #include "platform/gui/controls.h"
-#include "app/ui/laterdialog.h"
 
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"
@@ -58,8 +58,10 @@ protected:
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             for (std::size_t i = 0; i < r.size(); ++i) {
-                if (s[i].type == 'N') ASSERT_TRUE(t.putNumber(static_cast<int>(i + 1), num::val(r[i])));
-                else ASSERT_TRUE(t.putString(static_cast<int>(i + 1), r[i]));
+                if (s[i].type == 'N')
+                    ASSERT_TRUE(t.putNumber(static_cast<int>(i + 1), num::val(r[i])));
+                else
+                    ASSERT_TRUE(t.putString(static_cast<int>(i + 1), r[i]));
             }
             ASSERT_TRUE(t.commit());
         }
@@ -71,7 +73,7 @@ protected:
     void writeTables() {
         table("L_CODE.DBF", {{"L_NR", 'N', 2, 0}, {"L_KURZ", 'C', 10, 0}}, {{"1", "AF"}, {"3", "AFRE"}, {"14", "HF"}});
         const dbf::Structure ptr = {{"L_KURZ", 'C', 10, 0}, {"N_LAMP", 'N', 1, 0}, {"WATT", 'N', 3, 0},
-                                    {"L_TYP", 'C', 4, 0},  {"D_P", 'C', 2, 0},    {"ETA_LB", 'N', 4, 2}};
+                                    {"L_TYP", 'C', 4, 0},   {"D_P", 'C', 2, 0},    {"ETA_LB", 'N', 4, 2}};
         std::vector<std::vector<std::string>> rows = {{"AF", "2", "58", "A", "1", "0.75"},
                                                       {"AF", "1", "36", "A", "1", "0.80"}};
         for (int i = 1; i <= 7; ++i) rows.push_back({"AFRE", std::to_string(i % 3 + 1), "36", "A", "1", "0.70"});
@@ -89,7 +91,8 @@ protected:
             std::string etaR;
             for (int n = 1; n <= 14; ++n) etaR += num::toText(i * 10 + 5, 3, 0);
             etaR += std::to_string(500 + i);
-            for (char& c : etaR) if (c == ' ') c = '0';
+            for (char& c : etaR)
+                if (c == ' ') c = '0';
             eta.push_back({"A", "1", etaR});
         }
         // A key sorting before "A1" stored after it: the lookup goes by key.
@@ -243,7 +246,7 @@ TEST_F(LitgTest, EquipmentListsAndValueLists) {
     EXPECT_EQ(codes, (std::vector<std::string>{"AF", "AFRE", "HF"}));
     EXPECT_EQ(equipments[0], (std::vector<std::string>{"2 x  58", "1 x  36"}));
     EXPECT_EQ(equipments[1].size(), 7u);
-    gt::queueAnswer(gui::IDNO);   // the retry question for the missing table
+    gt::queueAnswer(gui::IDNO);  // the retry question for the missing table
     EXPECT_FALSE(LITGGETBESTUECK(codes, equipments, path("fehlt")));
     EXPECT_EQ(LITGVALUELIST("CB1").size(), 15u);
     EXPECT_EQ(LITGVALUELIST("CB2").front().second, "21");
@@ -322,10 +325,10 @@ TEST_F(LitgDialogTest, UsEditionLengthsFollowTheEditionsUnits) {
         bool usMetric;
         const char *length, *heightLabel, *height, *heightShown, *remembered, *badHeight;
     };
-    for (const Case& c : {Case{false, "32:9 45/64", "Raumhöhe [ft:in]:", "9:10 1/8", "9:10 1/8", "9.843750",
-                               "Ungültiger Wert für Raumhöhe [ft:in]."},
-                          Case{true, "10.000", "Raumhöhe [m]:", "3", "3.000", "9.842520",
-                               "Ungültiger Wert für Raumhöhe [m]."}}) {
+    for (const Case& c :
+         {Case{false, "32:9 45/64", "Raumhöhe [ft:in]:", "9:10 1/8", "9:10 1/8", "9.843750",
+               "Ungültiger Wert für Raumhöhe [ft:in]."},
+          Case{true, "10.000", "Raumhöhe [m]:", "3", "3.000", "9.842520", "Ungültiger Wert für Raumhöhe [m]."}}) {
         SCOPED_TRACE(c.usMetric ? "US metric" : "US imperial");
         setup_->_XODEFAULTS->SETDEFAULT("LITG_HEIGHT", Value(std::string("0.0")));
         setup_->_XLUS = true;
@@ -417,7 +420,7 @@ TEST_F(LitgDialogTest, PrintsOnlyAfterASuccessfulCalculation) {
 
 TEST_F(LitgDialogTest, WithoutTheEquipmentTableNotShown) {
     xfs::remove(tables_ + "/L_PTR.DBF");
-    gt::queueAnswer(gui::IDNO);   // the retry question
+    gt::queueAnswer(gui::IDNO);  // the retry question
     EXPECT_EQ(open()->_XSIRC, -1);
 }
 
@@ -435,7 +438,8 @@ TEST_F(LitgDialogTest, HiddenDialuxExportWritesTheRoomAndStartsTheProgram) {
     for (const char* corner : {"0.0 0.0", "10.0 0.0", "10.0 5.0", "0.0 5.0"})
         EXPECT_NE(stf.find(corner), std::string::npos) << corner << stf;
     EXPECT_NE(stf.find("Height=3.0"), std::string::npos) << stf;
-    for (int i = 0; i < 200 && !xfs::exists(path("dlx.args")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 200 && !xfs::exists(path("dlx.args")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(readText(path("dlx.args")), script + "\n" + path("raum.STF") + "\n");
     SETDIALUXPATH("", false);
 }

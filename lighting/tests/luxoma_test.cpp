@@ -10,12 +10,12 @@
 
 #include <QDialog>
 
+#include "app/ui/oytreeview.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "app/ui/oytreeview.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "data/tablechecks.h"
@@ -158,7 +158,8 @@ protected:
     }
     // The converter of the server binaries folder: notes its arguments.
     std::string installConverter() {
-        app::OYINIFILE(app::OYSETUP::startupFile()).SETSTRINGVALUE(setup_->directorySection(), "BIN", (dir_ / "prog").string());
+        app::OYINIFILE(app::OYSETUP::startupFile())
+            .SETSTRINGVALUE(setup_->directorySection(), "BIN", (dir_ / "prog").string());
         setup_->SETUP();
         const std::string program = setup_->CBIN25() + "/LuxomaVLT";
         const std::string record = (dir_ / "converter.txt").string();
@@ -168,7 +169,8 @@ protected:
         return record;
     }
     static std::string waitFor(const std::string& file) {
-        for (int i = 0; i < 250 && !stdfs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 250 && !stdfs::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return tamo::testsupport::readAll(file);
     }
 
@@ -249,7 +251,7 @@ TEST_F(LuxomaTest, RoomsFromItemsAndTheLuminairesInsideThem) {
     EXPECT_EQ(office._XCCALCSCHEDULE, temp("MVLT_SCHED7.vsc"));
     EXPECT_EQ(tamo::testsupport::readAll(temp("MVLT_SCHED7.vsc")), "kept schedule");
     EXPECT_EQ(office._XFROTATION, -45);
-    EXPECT_EQ(office._XOPOINT.X(), 1000);   // shifted with the rooms
+    EXPECT_EQ(office._XOPOINT.X(), 1000);  // shifted with the rooms
     EXPECT_EQ(office._XOPOINT.Y(), 1000);
     EXPECT_EQ(lxi._XAOBS[1].lums[0]->_XFROTATION, 90);
     EXPECT_EQ(lxi._XAOBS[1].lums[1]->_XCCALCSCHEDULE, "");
@@ -293,14 +295,15 @@ TEST_F(LuxomaTest, NoRoomDataLeavesOnlyClosing) {
     ASSERT_EQ(d._XSIRC, 2);
     EXPECT_EQ(d.tv().count(), 0);
     EXPECT_EQ(d.control("ERRMSG")->caption(), "No room data found.");
-    for (const char* name : {"TVOBS", "PBEXPORT", "PBIMPORT", "PBOBMARK", "PBOBUNMARK", "PBOBMARKALL",
-                             "PBOBUNMARKALL", "CBDELETEEXISTING", "PBVIS"})
+    for (const char* name : {"TVOBS", "PBEXPORT", "PBIMPORT", "PBOBMARK", "PBOBUNMARK", "PBOBMARKALL", "PBOBUNMARKALL",
+                             "CBDELETEEXISTING", "PBVIS"})
         EXPECT_FALSE(enabled(d, name)) << name;
     EXPECT_TRUE(enabled(d, "PBCANCEL"));
 }
 
 TEST_F(LuxomaTest, OpeningRemovesTheLastRoundTripAndShowsTheDrawingsBuilding) {
-    for (const char* name : {"CAD-IMPORT.LXI", "SCHEDULE.VSC", "MVLT_A.vsc", "mvlt{1}.VSC", "CAD-EXPORT.LXI", "OTHER.VSC"})
+    for (const char* name :
+         {"CAD-IMPORT.LXI", "SCHEDULE.VSC", "MVLT_A.vsc", "mvlt{1}.VSC", "CAD-EXPORT.LXI", "OTHER.VSC"})
         luxomaWrite(temp(name), "old");
     setup_->_XODEFAULTS->SETDEFAULT("LightingLuxoma_DeleteExisting", Value("1"));
     openDrawing("01");
@@ -378,9 +381,9 @@ TEST_F(LuxomaTest, VisOneOnRoomsOnlyAndTheCallbackStaysOpen) {
     EXPECT_TRUE(enabled(d, "PBVIS"));
     d.PBVIS();
     std::string status;
-    EXPECT_EQ(answerParameters(&status), (std::vector<std::string>{"VISREGION", "0", "010102", "Flur", "0.00",
-                                                                   "2000,-1000,0", "4000,-1000,0", "4000,2000,0",
-                                                                   "2000,2000,0", "2000,-1000,0"}));
+    EXPECT_EQ(answerParameters(&status),
+              (std::vector<std::string>{"VISREGION", "0", "010102", "Flur", "0.00", "2000,-1000,0", "4000,-1000,0",
+                                        "4000,2000,0", "2000,2000,0", "2000,-1000,0"}));
     EXPECT_EQ(status, "JOB");
     // The CAD side's call back: the dialog is open again with "CANCEL" as
     // its answer; there a room without outline sends its number and
@@ -494,10 +497,9 @@ TEST_F(LuxomaTest, ImportThroughTheMatchDialog) {
         EXPECT_EQ(tamo::testsupport::readAll(IESFOLDER() + "/" + given[1] + ".VSC"), "schedule");
         EXPECT_EQ(d.isEnded(), c.matchResult == 0);
         EXPECT_EQ(defaultText("LightingLuxoma_DeleteExisting"), c.stored);
-        const std::string howMany =
-            stdfs::exists(temp("OXOBJECTSYNC.DAT"))
-                ? app::OYINIFILE(temp("OXOBJECTSYNC.DAT")).GETSTRINGVALUE("ERASE", "HowMany")
-                : "-";
+        const std::string howMany = stdfs::exists(temp("OXOBJECTSYNC.DAT"))
+                                        ? app::OYINIFILE(temp("OXOBJECTSYNC.DAT")).GETSTRINGVALUE("ERASE", "HowMany")
+                                        : "-";
         EXPECT_EQ(howMany, c.howMany);
         if (c.matchResult == 0) {
             EXPECT_EQ(d.statusToSend(), "TERMINATE");

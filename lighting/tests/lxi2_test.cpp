@@ -20,14 +20,13 @@
 
 namespace exchange_test {
 
+using common::OXGPOINT3D;
 using lighting::LXI2;
 using lighting::LXI2ROOM;
-using common::OXGPOINT3D;
 
 class Lxi2Test : public ExchangeTest {
 protected:
-    static LXI2ROOM room(const std::string& description, const std::string& shortcut,
-                         std::vector<OXGPOINT3D> outline) {
+    static LXI2ROOM room(const std::string& description, const std::string& shortcut, std::vector<OXGPOINT3D> outline) {
         LXI2ROOM r;
         r.description = description;
         r.shortcut = shortcut;
@@ -38,23 +37,25 @@ protected:
     // An answer of one room and one type "T1" with the given luminaire lines.
     std::string answerFile(const std::string& lums, int count) {
         const std::string file = path("CAD-IMPORT.LXI");
-        writeText(file, "[General]\r\nVersion=0.90\r\nRooms=1\r\n[ROOM]\r\nNAME=R\r\nLumTypes=1\r\nLumType1ID=T1\r\n"
-                        "LumType1GeomType=0\r\nLumType1Dimension1=0.6\r\nLumType1Dimension2=1.2\r\nLums=" +
-                            std::to_string(count) + "\r\n" + lums);
+        writeText(file,
+                  "[General]\r\nVersion=0.90\r\nRooms=1\r\n[ROOM]\r\nNAME=R\r\nLumTypes=1\r\nLumType1ID=T1\r\n"
+                  "LumType1GeomType=0\r\nLumType1Dimension1=0.6\r\nLumType1Dimension2=1.2\r\nLums=" +
+                      std::to_string(count) + "\r\n" + lums);
         return file;
     }
 };
 
 TEST_F(Lxi2Test, RoomsAreShiftedToZeroAndLuminairesBack) {
     LXI2 lxi;
-    lxi.SETOBS({room("Office", "O1", {{-3, -2, 0}, {2, -2, 0}, {2, 4, 0}}), room("Store", "", {{5, -1, 0}, {7, -1, 0}, {7, 1, 0}, {5, -1, 0}})});
+    lxi.SETOBS({room("Office", "O1", {{-3, -2, 0}, {2, -2, 0}, {2, 4, 0}}),
+                room("Store", "", {{5, -1, 0}, {7, -1, 0}, {7, 1, 0}, {5, -1, 0}})});
     ASSERT_TRUE(lxi.NORMOBS());
     EXPECT_EQ(lxi._XFOFFSETX, 3);
     EXPECT_EQ(lxi._XFOFFSETY, 2);
     ASSERT_EQ(lxi._XAOBS[0].outline.size(), 4u);  // closed
     EXPECT_EQ(lxi._XAOBS[0].outline.front().X(), 0);
     EXPECT_EQ(lxi._XAOBS[0].outline.back().Y(), 0);
-    EXPECT_EQ(lxi._XAOBS[1].outline.size(), 4u);   // already closed
+    EXPECT_EQ(lxi._XAOBS[1].outline.size(), 4u);  // already closed
 
     ASSERT_TRUE(lxi.ADDEXISTINGLUM(0, "1A", {-1, -1, 2.8}, 0, "", ""));
     const std::string request = path("CAD-EXPORT.LXI");
@@ -74,8 +75,10 @@ TEST_F(Lxi2Test, RoomsAreShiftedToZeroAndLuminairesBack) {
     EXPECT_NEAR(at.Z(), 2.3, 1e-9);
 
     // The answer's positions come back in the drawing's coordinates.
-    ASSERT_TRUE(lxi.READFILE(answerFile("LUM1ID=T1\r\nLUM1Coordinate=2,1,2.3\r\nLum1Rotations=1\r\n"
-                                        "Lum1Rot1Axis=2\r\nLum1Rot1Angle=-90\r\n", 1)));
+    ASSERT_TRUE(
+        lxi.READFILE(answerFile("LUM1ID=T1\r\nLUM1Coordinate=2,1,2.3\r\nLum1Rotations=1\r\n"
+                                "Lum1Rot1Axis=2\r\nLum1Rot1Angle=-90\r\n",
+                                1)));
     ASSERT_EQ(lxi._XALUM.size(), 1u);
     EXPECT_NEAR(lxi._XALUM[0]->_XOPOINT.X(), -1, 1e-9);
     EXPECT_NEAR(lxi._XALUM[0]->_XOPOINT.Y(), -1, 1e-9);
@@ -99,13 +102,13 @@ TEST_F(Lxi2Test, HeadingsComeBackUnchanged) {
         const double y = back ? 180 : 0, z = back ? 180 - phi : phi, x = back ? 180 : 0;
         const std::string k = "LUM" + std::to_string(++n);
         lums += k + "ID=T1\r\n" + k + "Rotations=3\r\n" + k + "Rot1Axis=1\r\n" + k + "Rot1Angle=" + std::to_string(y) +
-                "\r\n" + k + "Rot2Axis=2\r\n" + k + "Rot2Angle=" + std::to_string(z) + "\r\n" + k +
-                "Rot3Axis=0\r\n" + k + "Rot3Angle=" + std::to_string(x) + "\r\n";
+                "\r\n" + k + "Rot2Axis=2\r\n" + k + "Rot2Angle=" + std::to_string(z) + "\r\n" + k + "Rot3Axis=0\r\n" +
+                k + "Rot3Angle=" + std::to_string(x) + "\r\n";
     }
     for (double h : headings) {
         const std::string k = "LUM" + std::to_string(++n);
-        lums += k + "ID=T1\r\n" + k + "Rotations=1\r\n" + k + "Rot1Axis=2\r\n" + k + "Rot1Angle=" +
-                std::to_string(h - 90) + "\r\n";
+        lums += k + "ID=T1\r\n" + k + "Rotations=1\r\n" + k + "Rot1Axis=2\r\n" + k +
+                "Rot1Angle=" + std::to_string(h - 90) + "\r\n";
     }
     ASSERT_TRUE(lxi.READFILE(answerFile(lums, n)));
     ASSERT_EQ(lxi._XALUM.size(), 12u);
@@ -144,7 +147,8 @@ TEST_F(Lxi2Test, ScheduleIsKeptUnderABracedGuidAndTheEraseList) {
     xfs::create_directories(ies(""));
     LXI2 lxi;
     ASSERT_TRUE(lxi.SAVESCHEDULE());
-    EXPECT_TRUE(std::regex_match(lxi._XCSCHEDULE, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
+    EXPECT_TRUE(std::regex_match(
+        lxi._XCSCHEDULE, std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\})")))
         << lxi._XCSCHEDULE;
     EXPECT_EQ(readText(ies(lxi._XCSCHEDULE + ".VSC")), "answer schedule");
     LXI2 other;
@@ -211,7 +215,8 @@ protected:
     }
     // Waits for the started stand-in's record.
     std::string recorded(const std::string& name) const {
-        for (int i = 0; i < 200 && !xfs::exists(path(name)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 200 && !xfs::exists(path(name)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return readText(path(name));
     }
@@ -280,8 +285,7 @@ TEST_F(Lxi2Test, CountsBeyondTheEntriesEndTheListWithAMessage) {
     };
     const std::string type = "LumTypes=1\r\nLumType1ID=T1\r\nLumType1GeomType=0\r\n";
     const std::vector<Case> cases = {
-        {"rooms", "[General]\r\nRooms=2000000000\r\n[ROOM]\r\n" + type + "Lums=1\r\nLUM1ID=T1\r\n", true, 1,
-         "[ROOM2]"},
+        {"rooms", "[General]\r\nRooms=2000000000\r\n[ROOM]\r\n" + type + "Lums=1\r\nLUM1ID=T1\r\n", true, 1, "[ROOM2]"},
         {"luminaires", "[General]\r\nRooms=1\r\n[ROOM]\r\n" + type + "Lums=100000\r\nLUM1ID=T1\r\n", true, 1,
          "[ROOM] LUM2ID"},
         {"types", "[General]\r\nRooms=1\r\n[ROOM]\r\nLumTypes=2000000000\r\nLumType1ID=T1\r\n", true, 0,

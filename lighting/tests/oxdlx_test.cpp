@@ -132,8 +132,8 @@ TEST_F(DlxFilesTest, FileListShowsNamedRoomsOnly) {
              d.press("PUSHBUTTON1");
          },
          0, "C.stf"},
-        {"double click", [](DLXFILESDIALOG& d) { d.get<gui::ListBox>("THELISTBOX1").notify(gui::Event::DoubleClicked); }, 0,
-         "A.STF"},
+        {"double click",
+         [](DLXFILESDIALOG& d) { d.get<gui::ListBox>("THELISTBOX1").notify(gui::Event::DoubleClicked); }, 0, "A.STF"},
         {"Abbruch", [](DLXFILESDIALOG& d) { d.press("PUSHBUTTON3"); }, 3, ""},
         {"closed otherwise", [](DLXFILESDIALOG& d) { d.pressEscape(); }, 2, ""},
     };
@@ -297,7 +297,8 @@ TEST_F(DlxFilesTest, LaunchStartsTheStoredProgramOnTheFile) {
         xfs::remove(record);
         ASSERT_TRUE(SETDIALUXPATH(stub, c.relux));
         ASSERT_TRUE(LAUNCHDIALUX(c.file, c.relux));
-        for (int i = 0; i < 500 && !xfs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && !xfs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(common::MEMO2ARRAYCRLF(readText(record)), (Lines{stub, c.file, xfs::current_path().string()}));
     }
     EXPECT_FALSE(xfs::exists(xfs::current_path() / "x.ASC"));

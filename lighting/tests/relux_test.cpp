@@ -9,9 +9,9 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "lighting/relux.h"
+#include "lighting/tests/exchangefixture.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "lighting/tests/exchangefixture.h"
 #include "testsupport/testsupport.h"
 
 namespace exchange_test {
@@ -101,11 +101,11 @@ TEST_F(ReluxTest, ExportIntoNewFileWritesDefaultsGeometryPlacementsAndStoredBloc
     ASSERT_TRUE(file.WRITEFILE());
 
     Lines expected = kDefaults;
-    for (const char* l : {"Geo;600;3;0.0;2.8;20;70;897F6A;D9D9D9;", "Geo;600;1;0;0;60;FFFFFF;",
-                          "Geo;600;2;4;0;60;FFFFFF;", "Geo;600;3;4;3;60;FFFFFF;",
-                          "licht;\"L1\";1;2.5;3;45;0.0;0.0;", "licht;\"TAMO_NIL\";2;2;2.5;0;0.0;0.0;",
-                          "licht;\"L1\";3;2;2.5;90;0.0;0.0;", "licht;\"UNBEKANNT\";3;1;2.5;90;0.0;0.0;", "", "EOF", "",
-                          "L1 Leuchtentyp", "Name=\"Panel\"", "CAD", "}", "}"})
+    for (const char* l :
+         {"Geo;600;3;0.0;2.8;20;70;897F6A;D9D9D9;", "Geo;600;1;0;0;60;FFFFFF;", "Geo;600;2;4;0;60;FFFFFF;",
+          "Geo;600;3;4;3;60;FFFFFF;", "licht;\"L1\";1;2.5;3;45;0.0;0.0;", "licht;\"TAMO_NIL\";2;2;2.5;0;0.0;0.0;",
+          "licht;\"L1\";3;2;2.5;90;0.0;0.0;", "licht;\"UNBEKANNT\";3;1;2.5;90;0.0;0.0;", "", "EOF", "",
+          "L1 Leuchtentyp", "Name=\"Panel\"", "CAD", "}", "}"})
         expected.push_back(l);
     EXPECT_EQ(fileLines(asc()), expected);
     EXPECT_EQ(readText(asc()).substr(0, 37), "VER1;RELUX V2.1;TEXTDATEI V2.1.HEW;\r\n");
@@ -174,17 +174,18 @@ TEST_F(ReluxTest, ExportIntoTemplatePatchesInPlace) {
         // "L1" counts as present because a line begins with "L10": no second EOF, no block.
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "EOF"), 1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "L1 Leuchtentyp"), 0);
-        EXPECT_EQ(lines.back(), "RA;0.850000;0;0;999;")
-            << "missing default kinds are appended at the end";
+        EXPECT_EQ(lines.back(), "RA;0.850000;0;0;999;") << "missing default kinds are appended at the end";
     }
 }
 
 TEST_F(ReluxTest, ImportReadsPlacementsAndLearnsBlocksOnce) {
-    const std::string text = "VER1;x;\r\nLicht;\"PANEL\";2.0;3.0;2.8;180;0.0;0.0;\r\n"
-                             "licht;\"ROHR\";;1;2;0.5;0;0.0;0.0;\r\n\r\nEOF\r\n\r\n" +
-                             reluxBlock("PANEL", kPanelProps) +
-                             reluxBlock("ROHR", "Name=\"Rohr\"\r\nPower=\"36\"\r\nLength=\"1500\"\r\n"
-                                                "Width=\"\"\r\nHeight=\"60\"\r\n");
+    const std::string text =
+        "VER1;x;\r\nLicht;\"PANEL\";2.0;3.0;2.8;180;0.0;0.0;\r\n"
+        "licht;\"ROHR\";;1;2;0.5;0;0.0;0.0;\r\n\r\nEOF\r\n\r\n" +
+        reluxBlock("PANEL", kPanelProps) +
+        reluxBlock("ROHR",
+                   "Name=\"Rohr\"\r\nPower=\"36\"\r\nLength=\"1500\"\r\n"
+                   "Width=\"\"\r\nHeight=\"60\"\r\n");
     writeText(master() + "/OXRELUX.INI", "[IMPORT]\r\nTEXTFORMAT=($M0)/($T0)/($P0)/($L0)/($D0)\r\n");
     RELUX file = imported(text);
     ASSERT_TRUE(file.GETLUM(0, 0));
@@ -215,10 +216,10 @@ TEST_F(ReluxTest, ImportReadsPlacementsAndLearnsBlocksOnce) {
     // Learned under the tag, up to the second "}" after "CAD"; a reader that is not ours agrees.
     OXLUMDATA table(master());
     ASSERT_EQ(table._XALUMS.size(), 2u);
-    EXPECT_EQ(table.GETLUM("PANEL")->_XCDATA, reluxBlock("PANEL", kPanelProps).substr(
-                                                  0, reluxBlock("PANEL", kPanelProps).find("Nachher")));
-    EXPECT_EQ(dbfreadRows(rlum()),
-              (Lines{"PANEL|Alpha/Einbau/Panel/3x28W/600x0mm|PANEL Leuchtentyp", "ROHR|//Rohr/xW/1500xmm|ROHR Leuchtentyp"}));
+    EXPECT_EQ(table.GETLUM("PANEL")->_XCDATA,
+              reluxBlock("PANEL", kPanelProps).substr(0, reluxBlock("PANEL", kPanelProps).find("Nachher")));
+    EXPECT_EQ(dbfreadRows(rlum()), (Lines{"PANEL|Alpha/Einbau/Panel/3x28W/600x0mm|PANEL Leuchtentyp",
+                                          "ROHR|//Rohr/xW/1500xmm|ROHR Leuchtentyp"}));
 
     // A second file with another block under the same tag keeps the first.
     RELUX again = imported("Licht;\"PANEL\";1;1;1;0;\r\nEOF\r\n" + reluxBlock("PANEL", "Name=\"Neu\"\r\n"));

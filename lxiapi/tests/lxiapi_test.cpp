@@ -155,8 +155,8 @@ TEST(Objects, TypeReferencesCountsAndLookups) {
         std::int16_t byType;
         int count;
     };
-    for (const Case& c : {Case{u"T1", 1, 3}, Case{u"T1", 0, 1}, Case{u"LUMTYPE_1", 0, 3},
-                          Case{u"T99", 1, 0}, Case{u"LUMTYPE_1", 1, 0}}) {
+    for (const Case& c : {Case{u"T1", 1, 3}, Case{u"T1", 0, 1}, Case{u"LUMTYPE_1", 0, 3}, Case{u"T99", 1, 0},
+                          Case{u"LUMTYPE_1", 1, 0}}) {
         EXPECT_EQ(room.getLumCount(c.key, c.byType), c.count) << A(c.key) << " " << c.byType;
         LXILum* lum = nullptr;
         for (int n = 1; n <= c.count; ++n) EXPECT_EQ(room.getLumByTypeandIndex(c.key, n, &lum, c.byType), 1);
@@ -414,11 +414,8 @@ TEST(Reader, PointTexts) {
         LXIPoint3d want;
     };
     const Case cases[] = {
-        {"1.5,,3", {1.5, 0, 3}},
-        {"1, 2, 3", {1, 0, 2}},  // the blank after a comma ends an empty number
-        {"4,5", {4, 5, 0}},
-        {"1 2 3", {1, 2, 3}},
-        {"-2.5e1,+3,abc", {-25, 3, 0}},
+        {"1.5,,3", {1.5, 0, 3}}, {"1, 2, 3", {1, 0, 2}},  // the blank after a comma ends an empty number
+        {"4,5", {4, 5, 0}},      {"1 2 3", {1, 2, 3}},   {"-2.5e1,+3,abc", {-25, 3, 0}},
         {"  7x,8", {7, 8, 0}},  // the value comes trimmed; "7x" reads 7
         {"", {0, 0, 0}},
     };
@@ -601,7 +598,8 @@ TEST(Writer, GoldenAnswerFile) {
 
 TEST(Writer, RoundTripKeepsTheAnswerData) {
     TempDir d;
-    const std::u16string request = d.write("req.lxi", "[General]\nIssuedBy=0\nRooms=1\n[ROOM]\nName=x\nHEIGHT=3\nPOINTS=1\nPOINT1=1,1,0\n");
+    const std::u16string request = d.write(
+        "req.lxi", "[General]\nIssuedBy=0\nRooms=1\n[ROOM]\nName=x\nHEIGHT=3\nPOINTS=1\nPOINT1=1,1,0\n");
     LXI lxi;
     fillAnswer(lxi, request);
     // Writing replaces what was in the file before.
@@ -667,8 +665,8 @@ TEST(Library, NeedsNoLibraryOfOursAndNoQt) {
     int count = 0;
     for (std::sregex_iterator it(dynamic.begin(), dynamic.end(), needed), end; it != end; ++it) {
         const std::string lib = (*it)[1];
-        EXPECT_TRUE(lib.rfind("libstdc++", 0) == 0 || lib.rfind("libm.", 0) == 0 ||
-                    lib.rfind("libgcc_s", 0) == 0 || lib.rfind("libc.", 0) == 0)
+        EXPECT_TRUE(lib.rfind("libstdc++", 0) == 0 || lib.rfind("libm.", 0) == 0 || lib.rfind("libgcc_s", 0) == 0 ||
+                    lib.rfind("libc.", 0) == 0)
             << lib;
         ++count;
     }

@@ -44,7 +44,7 @@ std::shared_ptr<SymbolGroup> completenessGroup(std::vector<std::string> apps) {
 
 // An object of a type with a handle, a symbol number and further properties.
 OXIOBJECTPTR completenessObject(std::string_view type, const std::string& handle, const std::string& symOz,
-                           std::initializer_list<std::pair<int, std::string>> props = {}) {
+                                std::initializer_list<std::pair<int, std::string>> props = {}) {
     auto o = std::make_shared<OXIOBJECT>();
     o->SETUPOBJECT(type).SETUPPROPS();
     o->SETPROPVALUE(OXI::KPROPCADHANDLE, handle);
@@ -109,8 +109,7 @@ protected:
     }
 
     std::map<std::string, std::vector<std::string>> groups = {
-        {"S002", {"002", "022"}}, {"S001", {"001"}},  {"S010", {"010"}},
-        {"S023", {"023"}},        {"S022", {"022"}},
+        {"S002", {"002", "022"}}, {"S001", {"001"}}, {"S010", {"010"}}, {"S023", {"023"}}, {"S022", {"022"}},
     };
     CompletenessMemoryDefaults defaults_;
 };
@@ -158,16 +157,16 @@ TEST_F(Completeness, ItemsFollowTheFixedOrderWithTheConfiguredOnesBetween) {
     // System 2 has a line property that is no number (0): only its address item;
     // system 3 has no application key: nothing; only the first plant system counts.
     expectCompletenessItems(m, {
-                       kCompletenessFixedItems[0],
-                       kCompletenessFixedItems[1],
-                       {"Kabel-Manager / Beleuchtung", "010", {"0003", "0021"}, true, false},
-                       {"Adresse / Beleuchtung", "010", {"0003", "0022"}, false, false},
-                       {"Adresse / Sicherheit", "011", {"0003", "0024"}, false, false},
-                       {"Anlagen- und Ortskennzeichnung", "", {"0003", "0082"}, false, false},
-                       kCompletenessFixedItems[2],
-                       kCompletenessFixedItems[3],
-                       kCompletenessFixedItems[4],
-                   });
+                                   kCompletenessFixedItems[0],
+                                   kCompletenessFixedItems[1],
+                                   {"Kabel-Manager / Beleuchtung", "010", {"0003", "0021"}, true, false},
+                                   {"Adresse / Beleuchtung", "010", {"0003", "0022"}, false, false},
+                                   {"Adresse / Sicherheit", "011", {"0003", "0024"}, false, false},
+                                   {"Anlagen- und Ortskennzeichnung", "", {"0003", "0082"}, false, false},
+                                   kCompletenessFixedItems[2],
+                                   kCompletenessFixedItems[3],
+                                   kCompletenessFixedItems[4],
+                               });
 }
 
 TEST_F(Completeness, MissingOrEmptyDefinitionFilesLeaveTheFiveFixedItems) {
@@ -189,7 +188,8 @@ TEST_F(Completeness, MissingOrEmptyDefinitionFilesLeaveTheFiveFixedItems) {
 
 TEST_F(Completeness, TheProjectsCopyOfTheCablingFileComesFirst) {
     useFixtureFiles();
-    const std::string copy = project() + "/OXCM.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
+    const std::string copy = project() + "/OXCM.INI" +
+                             app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
     std::ofstream(copy, std::ios::binary) << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Projekt\r\n"
                                              "APPDATACOUNT=2\r\nAPPDATA1KEY=OXCM_APPKEY\r\nAPPDATA1VAL=030\r\n"
                                              "APPDATA2KEY=OXCM_LINEPROP\r\nAPPDATA2VAL=29\r\n";
@@ -220,17 +220,17 @@ TEST_F(Completeness, CheckSkipsCountsAndListsAsEachItemRequires) {
     OXIDATAIPC sel;
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPETR, "R1", "S002"));
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESETTINGS, "SET", "S002"));
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "U1", "S999"));                          // unknown symbol
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "A1", "S001"));                          // group without 002
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPEEXTOBJ, "R2", "S002", {{8, "001"}}));         // complete room
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "R3", "S002"));                          // lacks room
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "T1", "S002", {{52, "X1"}}));            // transition
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C1", "S010", {{50, "UV1"}}));           // board
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C2", "S010"));                          // no line
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "U1", "S999"));                           // unknown symbol
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "A1", "S001"));                           // group without 002
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPEEXTOBJ, "R2", "S002", {{8, "001"}}));          // complete room
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "R3", "S002"));                           // lacks room
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "T1", "S002", {{52, "X1"}}));             // transition
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C1", "S010", {{50, "UV1"}}));            // board
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C2", "S010"));                           // no line
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C3", "S010", {{21, "L1"}, {82, "A"}}));  // line
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "L1", "S023", {{52, "X2"}}));            // transition
-    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "L2", "S023"));                          // none yet
-    sel.ADDOBJECT(completenessObject(std::string_view("oxisym"), "LC", "S002"));                   // type word case
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "L1", "S023", {{52, "X2"}}));             // transition
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "L2", "S023"));                           // none yet
+    sel.ADDOBJECT(completenessObject(std::string_view("oxisym"), "LC", "S002"));                    // type word case
 
     struct Case {
         std::size_t item;
@@ -238,11 +238,11 @@ TEST_F(Completeness, CheckSkipsCountsAndListsAsEachItemRequires) {
         std::vector<std::vector<std::string>> lists;  // per property entry
     };
     const std::vector<Case> cases = {
-        {1, 2, 2, {{"U1"}, {"R3"}}},                                      // Raumzuordnung
-        {2, 1, 2, {{"U1"}, {"A1"}}},                                      // Ausführungsart
-        {3, 3, 2, {{"U1"}, {"C2"}}},                                      // Kabel-Manager: C1 complete by 50
-        {6, 7, 7, {{"U1"}, {"A1", "R2", "R3", "C1", "C2", "L2"}}},       // plant code: every known symbol, T1/L1 skipped
-        {8, 2, 2, {{"U1"}, {"L2"}}},                                      // Zeichnungs-Übergang checks L1
+        {1, 2, 2, {{"U1"}, {"R3"}}},                                // Raumzuordnung
+        {2, 1, 2, {{"U1"}, {"A1"}}},                                // Ausführungsart
+        {3, 3, 2, {{"U1"}, {"C2"}}},                                // Kabel-Manager: C1 complete by 50
+        {6, 7, 7, {{"U1"}, {"A1", "R2", "R3", "C1", "C2", "L2"}}},  // plant code: every known symbol, T1/L1 skipped
+        {8, 2, 2, {{"U1"}, {"L2"}}},                                // Zeichnungs-Übergang checks L1
     };
     OXCHECKMAN m;
     for (const auto& c : cases) {
@@ -253,7 +253,8 @@ TEST_F(Completeness, CheckSkipsCountsAndListsAsEachItemRequires) {
         EXPECT_EQ(m._XIERRORS, c.errors);
         const auto& item = *m._XACHECKS[c.item - 1];
         ASSERT_EQ(item._XALISTS.size(), c.lists.size());
-        for (std::size_t i = 0; i < c.lists.size(); ++i) EXPECT_EQ(completenessHandles(item.LISTOF(i).get()), c.lists[i]) << i;
+        for (std::size_t i = 0; i < c.lists.size(); ++i)
+            EXPECT_EQ(completenessHandles(item.LISTOF(i).get()), c.lists[i]) << i;
         // Once per object and once at the end.
         ASSERT_EQ(shown.size(), 14u);
         EXPECT_EQ(shown.front(), "13 gewählt, 0 geprüft, 0 Unvollständigkeiten");
@@ -271,7 +272,7 @@ TEST_F(Completeness, AnObjectLackingTwoPropertiesIsInBothRowsAndCountsOnce) {
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESETTINGS, "S", ""));
     for (int i = 1; i <= 7; ++i)
         sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "OK" + std::to_string(i), "S022",
-                                    {{8, "R"}, {24, "A"}, {51, "E"}}));
+                                         {{8, "R"}, {24, "A"}, {51, "E"}}));
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "E1", "S022", {{24, "A"}}));  // lacks 8 and 51
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "E2", "S022", {{8, "R"}, {51, "E"}, {24, ""}}));
     sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "E3", "S002", {{8, "R"}, {24, "A"}}));
@@ -502,11 +503,13 @@ TEST_F(ActiveObjectPropertyList, AnObjectNotStoredOrNoDatabaseGivesTheSingleRow)
     writeSelection({completenessObject(OXI::KOBJECTTYPESYM, "NEW", "S1")});
     {
         OXPROPSDIALOG d(nullptr, false);  // no drawing open
-        EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDB")), std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
+        EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDB")),
+                  std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
     }
     ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
     OXPROPSDIALOG d(nullptr, false);
-    EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDB")), std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
+    EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDB")),
+              std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
     EXPECT_EQ(d.get<gui::ListView>("LVPROPSDB").columnCount(), 3);
 }
 

@@ -20,9 +20,7 @@ protected:
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
         for (const char* h : {"H1", "H2", "H3", "H4", "H5"}) ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol(h)));
     }
-    static cadsim::ObjectProperties block(const std::string& handle) {
-        return {{1, "oxISym"}, {2, handle}, {3, "S1"}};
-    }
+    static cadsim::ObjectProperties block(const std::string& handle) { return {{1, "oxISym"}, {2, handle}, {3, "S1"}}; }
     // A file whose last block has no "[END]".
     void writeCutOffFile() {
         std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary)
@@ -63,10 +61,9 @@ TEST_F(CurrentDrawing, AFailedReadNeitherSavesNorClears) {
 
 TEST_F(CurrentDrawing, ABlockWithoutEndInTheMiddleFailsTheRead) {
     // H2's block runs into H3's: nothing of this read may clear or store.
-    std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary)
-        << "[OBJECT]\r\n0001|oxISym\r\n0002|H1\r\n[END]\r\n"
-           "[OBJECT]\r\n0001|oxISym\r\n0002|H2\r\n"
-           "[OBJECT]\r\n0001|oxISym\r\n0002|H3\r\n[END]\r\n";
+    std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary) << "[OBJECT]\r\n0001|oxISym\r\n0002|H1\r\n[END]\r\n"
+                                                           "[OBJECT]\r\n0001|oxISym\r\n0002|H2\r\n"
+                                                           "[OBJECT]\r\n0001|oxISym\r\n0002|H3\r\n[END]\r\n";
     OXIDATAIPC list;
     EXPECT_FALSE(list.GETDATA());
     EXPECT_EQ(list.LASTREADSTATE(), IpcReadState::CutOff);
@@ -103,18 +100,20 @@ TEST_F(CurrentDrawing, KindsWithoutARecordDoNotFailTheSave) {
 // as they went in.
 TEST_F(CurrentDrawing, ExchangeFileRoundTripThroughTheDatabase) {
     const std::vector<std::string_view> kinds = {
-        OXI::KOBJECTTYPESYM,     OXI::KOBJECTTYPETR,      OXI::KOBJECTTYPETR3D,
+        OXI::KOBJECTTYPESYM,      OXI::KOBJECTTYPETR,     OXI::KOBJECTTYPETR3D,
         OXI::KOBJECTTYPESETTINGS, OXI::KOBJECTTYPEMSPEC,  OXI::KOBJECTTYPEVS2DCON,
         OXI::KOBJECTTYPEVS2DJUMP, OXI::KOBJECTTYPEEXTOBJ, OXI::KOBJECTTYPEHANGER,
     };
-    const std::vector<std::string> pieces = {"a", "Z", "7", " ", "-", "|", ".", "\xc3\xa4", "\xc3\x9f", "\xc3\xa9", "x y"};
+    const std::vector<std::string> pieces = {"a", "Z",        "7",        " ",        "-",  "|",
+                                             ".", "\xc3\xa4", "\xc3\x9f", "\xc3\xa9", "x y"};
     std::mt19937 rng(28);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
     std::string file;
     std::map<std::string, std::string> sent;  // by handle: the block
     for (int i = 0; i < 60; ++i) {
         const std::string handle = "RT" + std::to_string(i);
-        std::string block = "[OBJECT]\r\n0001|" + std::string(kinds[pick(kinds.size())]) + "\r\n0002|" + handle + "\r\n";
+        std::string block = "[OBJECT]\r\n0001|" + std::string(kinds[pick(kinds.size())]) + "\r\n0002|" + handle +
+                            "\r\n";
         std::set<int> tags;
         const std::size_t props = pick(12);
         for (std::size_t k = 0; k < props; ++k) {

@@ -5,9 +5,9 @@
 #include <QDialog>
 
 #include "app/ui/laterdialog.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/osystemdialog.h"
 #include "objects/drawingsettings.h"
@@ -93,9 +93,8 @@ protected:
     }
     void sendNormalSettings(std::vector<std::pair<int, std::string>> extra = {}) const {
         std::vector<std::pair<int, std::string>> props = {
-            {1000, "100"}, {1001, "2"},      {1002, "0.25"},   {1003, "0.1"},  {1004, "01"},
-            {1005, "1"},   {1007, "0.01"},   {1020, "2.8"},    {1035, "0.5"},  {1036, "1"},
-            {1037, "0"},   {1038, "2"},      {1039, "12.5"},   {1031, "G1"},
+            {1000, "100"}, {1001, "2"},   {1002, "0.25"}, {1003, "0.1"}, {1004, "01"}, {1005, "1"},    {1007, "0.01"},
+            {1020, "2.8"}, {1035, "0.5"}, {1036, "1"},    {1037, "0"},   {1038, "2"},  {1039, "12.5"}, {1031, "G1"},
         };
         for (auto& e : extra) {
             bool replaced = false;
@@ -133,7 +132,9 @@ protected:
         page.get<gui::Edit>(name).setText(text);
     }
     static std::string errorLine(const OXISETTINGSDIALOG& d) { return d.get<gui::FixedText>("ERRMSG").caption(); }
-    static std::string currentPage(const OXISETTINGSDIALOG& d) { return d.get<gui::TabControl>("TABDEF").currentPage(); }
+    static std::string currentPage(const OXISETTINGSDIALOG& d) {
+        return d.get<gui::TabControl>("TABDEF").currentPage();
+    }
     static void openPage(OXISETTINGSDIALOG& d, const std::string& page) {
         d.get<gui::TabControl>("TABDEF").selectPage(page);
         d.TABSELECT();
@@ -161,7 +162,7 @@ TEST_F(DrawingSettings, NewDrawingTakesTheDefaultsFileKeepsItsBuildingAndShowsTh
     const OXIOBJECT& s = *d.settingsObject();
     EXPECT_EQ(s.GETPROPVALUE(1001), "4");
     EXPECT_EQ(s.GETPROPVALUE(1033), "G3");
-    EXPECT_EQ(s.SEEKPROP("1031"), 0);   // the file's properties replace the object's
+    EXPECT_EQ(s.SEEKPROP("1031"), 0);  // the file's properties replace the object's
     EXPECT_EQ(s.GETPROPVALUE(1004), "01");
     EXPECT_EQ(s.SEEKPROP("0098"), 0);
     EXPECT_EQ(d.selectedLibrary(), "002");
@@ -184,7 +185,8 @@ TEST_F(DrawingSettings, WithoutTheFileTheFieldsShowTheirDefaultsAndOkWritesThemW
     const auto sent = handedOver();
     ASSERT_EQ(sent.size(), 1u);
     const auto inDatabase = stored();
-    for (const OXIOBJECT* o : {static_cast<const OXIOBJECT*>(sent[0].get()), static_cast<const OXIOBJECT*>(inDatabase.get())}) {
+    for (const OXIOBJECT* o :
+         {static_cast<const OXIOBJECT*>(sent[0].get()), static_cast<const OXIOBJECT*>(inDatabase.get())}) {
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->GETPROPVALUE(1000), "50");
         EXPECT_EQ(o->GETPROPVALUE(1003), "0.05000");
@@ -193,7 +195,7 @@ TEST_F(DrawingSettings, WithoutTheFileTheFieldsShowTheirDefaultsAndOkWritesThemW
         EXPECT_EQ(o->GETPROPVALUE(1007), "0.001");
         EXPECT_EQ(o->GETPROPVALUE(1020), "3.0");
         EXPECT_EQ(o->GETPROPVALUE(1038), "0");
-        EXPECT_EQ(o->GETPROPVALUE(1004), "01");   // building page never opened
+        EXPECT_EQ(o->GETPROPVALUE(1004), "01");  // building page never opened
         EXPECT_EQ(o->SEEKPROP("1006"), 0);
     }
 }
@@ -204,8 +206,9 @@ TEST_F(DrawingSettings, ObjectFileWithoutAnyObjectGivesTheInfoBoxAndNoDialog) {
     OXISETTINGSDIALOG d(nullptr, true);
     EXPECT_EQ(d._XSIRC, -1);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text,
-              "Kann CAD-Voreinstellungen nicht finden.\r\nBitte Datenbank reorganiseren oder Voreinstellungen überprüfen.");
+    EXPECT_EQ(
+        gui::test::shownBoxes()[0].text,
+        "Kann CAD-Voreinstellungen nicht finden.\r\nBitte Datenbank reorganiseren oder Voreinstellungen überprüfen.");
     EXPECT_NE(gui::test::shownBoxes()[0].caption.find("Info"), std::string::npos);
     EXPECT_EQ(stored(), nullptr);
 }
@@ -264,8 +267,9 @@ TEST_F(DrawingSettings, EachFieldIsCheckedAgainstItsBounds) {
         d.show();
         // Start on the other page, so that the check must bring the field's page to the front.
         d.get<gui::TabControl>("TABDEF").selectPage(std::string(c.page) == "SYM" ? "DWG3D" : "SYM");
-        const app::_OXBASEDIALOG& page =
-            std::string(c.page) == "SYM" ? static_cast<const app::_OXBASEDIALOG&>(d.pageSym()) : d.page3d();
+        const app::_OXBASEDIALOG& page = std::string(c.page) == "SYM"
+                                             ? static_cast<const app::_OXBASEDIALOG&>(d.pageSym())
+                                             : d.page3d();
         setField(page, c.field, c.text);
         d.PBOK();
         if (*c.message == 0) {
@@ -398,7 +402,8 @@ TEST_F(DrawingSettings, AMissingCurrentLibraryWarnsAndTakesTheFirstExisting) {
     gui::test::queueAnswer(1);
     OXISETTINGSDIALOG d(nullptr, true);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
-    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Eingestelle Symbolbibliothek (001) nicht gefunden, setze auf erste Bilbliothek");
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Eingestelle Symbolbibliothek (001) nicht gefunden, setze auf erste Bilbliothek");
     EXPECT_NE(gui::test::shownBoxes()[0].caption.find("Warning"), std::string::npos);
     EXPECT_EQ(d.selectedLibrary(), "002");
     EXPECT_EQ(libraryList(d), (std::vector<std::string>{"Bibliothek 002", "Bibliothek 003"}));
@@ -528,7 +533,8 @@ TEST_F(DrawingSettings, DrawingPageSetsTheScaleFactorAndTheDistanceDialogChecksI
     EXPECT_NE(field(page, "MLESTATUS").find("(ZE = Zeichnungseinheit CAD)"), std::string::npos);
 
     OXISETTINGSGETDISTANCEDIALOG distance(nullptr, &d);
-    for (const auto& [text, ok] : std::vector<std::pair<std::string, bool>>{{"0.0005", false}, {"100000.5", false}, {"2.5", true}}) {
+    for (const auto& [text, ok] :
+         std::vector<std::pair<std::string, bool>>{{"0.0005", false}, {"100000.5", false}, {"2.5", true}}) {
         SCOPED_TRACE(text);
         setField(distance, "SLEDISTANCE", text);
         distance.PBOK();
@@ -552,13 +558,18 @@ TEST_F(DrawingSettings, ObjectDatabaseSettingsShowTheKeysAndOkWritesAllFourToThe
         std::vector<std::pair<std::string, std::string>> written;  // after OK
     };
     const Case cases[] = {
-        {{}, {}, {"RBONLINE", "RBOB3ONREQUEST", "CBONSAVE", "CBSTREAMMODE"},
+        {{},
+         {},
+         {"RBONLINE", "RBOB3ONREQUEST", "CBONSAVE", "CBSTREAMMODE"},
          {{"NoDBNotify", "0"}, {"OB3OnSave", "2"}, {"DBReorgOnSave", "1"}, {"StreamMode", "1"}}},
         {{}, {{"OB3OnSave", "0"}}, {"RBOB3OFF"}, {{"OB3OnSave", "0"}}},
         {{}, {{"OB3OnSave", "3"}}, {"RBOB3OFF"}, {{"OB3OnSave", "0"}}},
         {{{"OB3OnSave", "1"}}, {}, {"RBOB3AUTO"}, {{"OB3OnSave", "1"}}},
         {{}, {{"NoDBNotify", "yes"}, {"StreamMode", "yes"}}, {"RBONLINE"}, {{"NoDBNotify", "0"}, {"StreamMode", "0"}}},
-        {{{"NoDBNotify", "1"}, {"DBReorgOnSave", "0"}}, {}, {"RBOFFLINE"}, {{"NoDBNotify", "1"}, {"DBReorgOnSave", "0"}}},
+        {{{"NoDBNotify", "1"}, {"DBReorgOnSave", "0"}},
+         {},
+         {"RBOFFLINE"},
+         {{"NoDBNotify", "1"}, {"DBReorgOnSave", "0"}}},
     };
     for (const auto& c : cases) {
         sfs::remove(userIni());

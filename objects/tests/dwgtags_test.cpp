@@ -1,14 +1,14 @@
 // The drawing tag list and the tag dialogs: visibility with its answer file,
 // tag height, alignment and user tags.
-#include "objects/dwgtagdialogs.h"
 #include "objects/dwgtags.h"
+#include "objects/dwgtagdialogs.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "objects/tagtexts.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
@@ -112,9 +112,8 @@ TEST(DwgTagList, DescriptionsComeFromTheLibrarysTagTree) {
     trees[1]->_XAOBLIST.push_back(lib);
     for (int k = 1; k <= 10; ++k) {
         const std::string code = k < 10 ? "07" + std::to_string(k) : "080";
-        trees[5]->_XAOBLIST.push_back(std::make_shared<OYOB>(trees[5]->_XOOSYSTEM, "005" + code,
-                                                             "Anwender " + std::to_string(k),
-                                                             "ANW" + std::to_string(k), "0"));
+        trees[5]->_XAOBLIST.push_back(std::make_shared<OYOB>(
+            trees[5]->_XOOSYSTEM, "005" + code, "Anwender " + std::to_string(k), "ANW" + std::to_string(k), "0"));
     }
     auto record = std::make_shared<symbols::OXSLSYMLIB>(lib, trees[6], trees[2], trees[5]);
     OXACADATTS list(symbols::tagDescriber(record));
@@ -205,8 +204,7 @@ protected:
         std::vector<std::string> out;
         for (int no = 1; no <= lv.itemCount(); ++no)
             out.push_back(std::string(lv.isChecked(no) ? "[x]" : "[ ]") + lv.text(no, "ATT_NAME") + ";" +
-                          lv.text(no, "ATT_HEIGHT") + ";" + lv.text(no, "ATT_FIXED") + ";" +
-                          lv.text(no, "ATT_DESCR"));
+                          lv.text(no, "ATT_HEIGHT") + ";" + lv.text(no, "ATT_FIXED") + ";" + lv.text(no, "ATT_DESCR"));
         return out;
     }
     void savePng(gui::Dialog& d, const std::string& name) {
@@ -234,15 +232,15 @@ TEST_F(DwgTagDialogs, VisibilityGoldenAnswerFile) {
     ASSERT_EQ(dlg._XSIRC, 2);
     auto& lv = dlg.get<app::OXLV>("LVATTS");
     const std::string cut = kDwgTagLongName.substr(0, 40);
-    EXPECT_EQ(rows(lv), (std::vector<std::string>{"[ ]A;2.50;(aus);", "[x]" + cut + ";1000.00;(aus);",
-                                                  "[x]a;0.00;(ein);"}));
+    EXPECT_EQ(rows(lv),
+              (std::vector<std::string>{"[ ]A;2.50;(aus);", "[x]" + cut + ";1000.00;(aus);", "[x]a;0.00;(ein);"}));
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
     // The boxes start checked with an empty store.
     for (const char* b : {"CBONOFF", "CBHEIGHT", "CBFIX"}) EXPECT_TRUE(dlg.get<gui::CheckBox>(b).isChecked()) << b;
     EXPECT_TRUE(sfs::exists(workTable()));
 
-    ASSERT_TRUE(lv.setCheckedByUser(1, true));    // A visible
-    ASSERT_TRUE(lv.setCheckedByUser(3, false));   // a invisible
+    ASSERT_TRUE(lv.setCheckedByUser(1, true));   // A visible
+    ASSERT_TRUE(lv.setCheckedByUser(3, false));  // a invisible
     dlg.press("PBFIXON");
     EXPECT_EQ(lv.text(1, "ATT_FIXED"), "EIN");
     dlg.press("PBFIXOFF");
@@ -253,11 +251,16 @@ TEST_F(DwgTagDialogs, VisibilityGoldenAnswerFile) {
     EXPECT_EQ(dlg.statusToSend(), "JOB");
     EXPECT_TRUE(dlg.resultsToSend().empty());
 
-    const std::string expected = "1\r\n1\r\n1\r\n"
-                                 "A\r\n" + dwgTagPad40("0") + "\r\n2.50\r\n0\r\n"
-                                 "a\r\n" + dwgTagPad40("9") + "\r\n0.00\r\n2\r\n"
-                                 "A\r\n" + dwgTagPad40("2") + "\r\n2.50\r\n0\r\n" +
-                                 cut + "\r\n" + dwgTagPad40("0") + "\r\n1000.00\r\n2\r\n";
+    const std::string expected =
+        "1\r\n1\r\n1\r\n"
+        "A\r\n" +
+        dwgTagPad40("0") +
+        "\r\n2.50\r\n0\r\n"
+        "a\r\n" +
+        dwgTagPad40("9") +
+        "\r\n0.00\r\n2\r\n"
+        "A\r\n" +
+        dwgTagPad40("2") + "\r\n2.50\r\n0\r\n" + cut + "\r\n" + dwgTagPad40("0") + "\r\n1000.00\r\n2\r\n";
     EXPECT_EQ(dwgTagReadText(answerFile()), expected);
     EXPECT_FALSE(sfs::exists(workTable()));
     for (const char* key : {"ATTPROPS_SAVE_ONOFF", "ATTPROPS_SAVE_HEIGHT", "ATTPROPS_SAVE_FIX"}) {
@@ -411,7 +414,7 @@ TEST_F(DwgTagDialogs, AlignmentPressesByExactLetter) {
         std::vector<std::string> params;
         std::string pressed, answer;
     };
-    const std::vector<Case> cases = {{{"L"}, "RBLEFT", "L"}, {{"R"}, "RBRIGHT", "R"}, {{"O"}, "RBTOP", "O"},
+    const std::vector<Case> cases = {{{"L"}, "RBLEFT", "L"},   {{"R"}, "RBRIGHT", "R"},  {{"O"}, "RBTOP", "O"},
                                      {{"U"}, "RBBOTTOM", "U"}, {{"X"}, "RBBOTTOM", "U"}, {{"l"}, "RBBOTTOM", "U"},
                                      {{}, "RBBOTTOM", "U"}};
     for (const auto& c : cases) {
@@ -438,10 +441,10 @@ TEST_F(DwgTagDialogs, AlignmentPressesByExactLetter) {
 }
 
 TEST_F(DwgTagDialogs, UserTagsFillSendAndStoreTheRows) {
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "S1"}, {5085, "erster"}},
-                      {{1, "oxISym"}, {2, "H2"}, {3, "S1"}, {5085, "zweiter"}, {5079, "eins"}},
-                      {{1, "oxISym"}, {2, "H3"}, {3, "S2"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
+                                             {{{1, "oxISym"}, {2, "H1"}, {3, "S1"}, {5085, "erster"}},
+                                              {{1, "oxISym"}, {2, "H2"}, {3, "S1"}, {5085, "zweiter"}, {5079, "eins"}},
+                                              {{1, "oxISym"}, {2, "H3"}, {3, "S2"}}}));
     OXATTUSERDIALOG dlg(nullptr, false);
     EXPECT_EQ(dlg.objects().IHOWMANY(), 3);
     EXPECT_EQ(dlg.get<gui::Edit>("SLETAG3").text(), "erster");

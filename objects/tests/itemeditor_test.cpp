@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <map>
 
+#include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/values/appvalues.h"
-#include "app/ui/laterdialog.h"
 
 #include "classification/itemozcheck.h"
 #include "classification/oyobs.h"
@@ -138,8 +138,7 @@ public:
         if (editor->_XSIRC != 0) return editor->_XSIRC;
         last = editor->_XOOB;
         if (!tree_.THISOBEXISTS(editor->_XOOB->_XCOZ)) tree_.INSERTOB(std::make_shared<OYOB>(*editor->_XOOB));
-        if (editor->_XSIHOWMANY > 1)
-            tree_.INSERTOBS(*editor->_XOOB, editor->_XSIHOWMANY, editor->_XSISTEPSIZE, true);
+        if (editor->_XSIHOWMANY > 1) tree_.INSERTOBS(*editor->_XOOB, editor->_XSIHOWMANY, editor->_XSISTEPSIZE, true);
         return 0;
     }
 
@@ -234,10 +233,10 @@ TEST_F(ItemEditorTest, ClientsRegisterTheEditorsTheExplorerThenOpens) {
     const auto room = building_->SEEKOB("010101");
     const auto storey = building_->SEEKOB("0101");
     EXPECT_EQ(manager.CHECKDIALOG(room, false, false), "OXBMUDADIALOG");
-    EXPECT_EQ(manager.CHECKDIALOG(storey, false, false), "OXBMUDADIALOG");       // an area (32)
-    EXPECT_EQ(manager.CHECKDIALOG(storey, true, false), "OXBMNEWUDADIALOG");     // "Neu ..." below it: rooms
-    EXPECT_EQ(manager.CHECKDIALOG(room, true, true), "OXBMNEWUDADIALOG");        // "Hinzu ..."
-    EXPECT_EQ(manager.CHECKDIALOG(building_->SEEKOB("01"), false, false), "");   // the building: generic
+    EXPECT_EQ(manager.CHECKDIALOG(storey, false, false), "OXBMUDADIALOG");      // an area (32)
+    EXPECT_EQ(manager.CHECKDIALOG(storey, true, false), "OXBMNEWUDADIALOG");    // "Neu ..." below it: rooms
+    EXPECT_EQ(manager.CHECKDIALOG(room, true, true), "OXBMNEWUDADIALOG");       // "Hinzu ..."
+    EXPECT_EQ(manager.CHECKDIALOG(building_->SEEKOB("01"), false, false), "");  // the building: generic
 
     EditorFakeExplorer settings(*building_);
     EXPECT_FALSE(REGISTERSETTINGSBMUDADIALOGS(settings, false));
@@ -252,8 +251,8 @@ TEST_F(ItemEditorTest, ClientsRegisterTheEditorsTheExplorerThenOpens) {
     REGISTERSUBTYPEDIALOGS(typeTab);
     EXPECT_EQ(typeTab.CHECKDIALOG(types->SEEKOB("01"), true, false), "OXSUBTYPENEWDIALOG");
     EXPECT_EQ(typeTab.CHECKDIALOG(types->SEEKOB("01"), false, false), "");  // device groups: generic
-    for (const char* cls : {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG",
-                            "OXSUBTYPENEWDIALOG"})
+    for (const char* cls :
+         {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG", "OXSUBTYPENEWDIALOG"})
         EXPECT_TRUE(itemEditorRegistered(cls)) << cls;
 }
 
@@ -334,8 +333,9 @@ TEST_F(ItemEditorTest, NewRoomsFromTheHighestNumberAndAsARange) {
         ASSERT_TRUE(item) << oz;
         EXPECT_EQ(item->_XCSHORTCUT, "Buero");
         // The new rooms start with the storey's values; the others get their defaults.
-        EXPECT_EQ(editorData(*item), "[UDA]\r\n3001|Space_Type\r\n3002|Buero\r\n3003|LPD_MAX\r\n3004|8.00\r\n"
-                                 "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
+        EXPECT_EQ(editorData(*item),
+                  "[UDA]\r\n3001|Space_Type\r\n3002|Buero\r\n3003|LPD_MAX\r\n3004|8.00\r\n"
+                  "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
     }
     EXPECT_EQ(explorer.byClass.size(), 4u);
 }
@@ -358,8 +358,9 @@ TEST_F(ItemEditorTest, AddBesideStartsFromTheNeighbour) {
     auto item = building_->SEEKOB("010103");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->_XCDESCR, "Raum 03") << "the tree expands the macro";
-    EXPECT_EQ(editorData(*item), "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|3.50\r\n"
-                             "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
+    EXPECT_EQ(editorData(*item),
+              "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|3.50\r\n"
+              "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
 }
 
 // ---- rooms -----------------------------------------------------------------------------------
@@ -467,16 +468,18 @@ TEST_F(ItemEditorTest, PanelKeysStoreAndStep) {
     // OK writes what was stored, not what was typed.
     sle.setText("99");
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(editorData(*e._XOOB), "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|7.25\r\n"
-                                "3005|Room_Height\r\n3006|3\r\n[END_UDA]\r\n");
+    EXPECT_EQ(editorData(*e._XOOB),
+              "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|7.25\r\n"
+              "3005|Room_Height\r\n3006|3\r\n[END_UDA]\r\n");
 }
 
 // An emptied value is stored and the list shows "-" for it.
 TEST_F(ItemEditorTest, AStoredEmptyValueShowsAsADash) {
-    auto types = tree(3, "OXSLGR.DBF",
-                      {{"00301", "Leuchten", "", "", ""},
-                       {"0030101", "Downlight", "DL", "12.5", "3001|NOTE\r\n3002|eins\r\n3003|INT_UDASET\r\n3004|Lighting\r\n"}},
-                      true);
+    auto types = tree(
+        3, "OXSLGR.DBF",
+        {{"00301", "Leuchten", "", "", ""},
+         {"0030101", "Downlight", "DL", "12.5", "3001|NOTE\r\n3002|eins\r\n3003|INT_UDASET\r\n3004|Lighting\r\n"}},
+        true);
     EditorFakeExplorer explorer(*types);
     OXSUBTYPEDIALOG e(explorer, false, types->SEEKOB("0101"));
     e.SKIP(2);
@@ -512,20 +515,21 @@ TEST_F(ItemEditorTest, MemoRoundTripAndTheSetListLock) {
     EXPECT_EQ(lv.currentItemNo(), 3);
     e.get<gui::Edit>("SLESHORTCUT").setText("DL");
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(editorData(*e._XOOB), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|\r\n3005|NOTE\r\n3006|drei\\nvier\\n\r\n"
-                                "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|LI\r\n");
+    EXPECT_EQ(editorData(*e._XOOB),
+              "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|\r\n3005|NOTE\r\n3006|drei\\nvier\\n\r\n"
+              "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|LI\r\n");
 }
 
 // ---- sub-types -------------------------------------------------------------------------------
 
 TEST_F(ItemEditorTest, SubTypeCuboidOpensEnabledAndWritesItsText) {
     const std::string body = "CU;1.200;0.600;2.000;2;0.000;0.000;0";
-    auto types = tree(3, "OXSLGR.DBF",
-                      {{"00301", "Leuchten", "", "", ""},
-                       {"0030101", "Rasterleuchte", "RL", "36",
-                        "3001|MOUNTING\r\n3002|Decke\r\n3003|INT_UDASET\r\n3004|Lighting\r\n3005|INT_VIS\r\n3006|" +
-                            body + "\r\n"}},
-                      true);
+    auto types = tree(
+        3, "OXSLGR.DBF",
+        {{"00301", "Leuchten", "", "", ""},
+         {"0030101", "Rasterleuchte", "RL", "36",
+          "3001|MOUNTING\r\n3002|Decke\r\n3003|INT_UDASET\r\n3004|Lighting\r\n3005|INT_VIS\r\n3006|" + body + "\r\n"}},
+        true);
     EditorFakeExplorer explorer(*types);
     REGISTERSUBTYPEDIALOGS(explorer);
     gui::test::onDialog("OXSUBTYPEDIALOG", [&](gui::Dialog& d) {
@@ -549,8 +553,10 @@ TEST_F(ItemEditorTest, SubTypeCuboidOpensEnabledAndWritesItsText) {
     ASSERT_EQ(explorer.edit(types->SEEKOB("0101")), 0);
     auto item = types->SEEKOB("0101");
     EXPECT_EQ(item->_XCMACRO, "36");
-    EXPECT_EQ(editorData(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Decke\r\n3005|NOTE\r\n3006|\r\n"
-                             "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|" + body + "\r\n");
+    EXPECT_EQ(editorData(*item),
+              "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Decke\r\n3005|NOTE\r\n3006|\r\n"
+              "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|" +
+                  body + "\r\n");
 }
 
 TEST_F(ItemEditorTest, SubTypeBodyRulesAndChecks) {
@@ -597,7 +603,8 @@ TEST_F(ItemEditorTest, SubTypeBodyRulesAndChecks) {
     e.LISTBOXSELECT(type);
     EXPECT_TRUE(e.PBOK());
     // Disabled sizes are written as 0; the first insertion choice after the refill.
-    EXPECT_EQ(editorData(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;0.000;0.000;0.500;1;0.000;0.000;1\r\n");
+    EXPECT_EQ(editorData(*e._XOOB),
+              "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;0.000;0.000;0.500;1;0.000;0.000;1\r\n");
 }
 
 // A stored area the type does not offer ("Mantelfläche") leaves the first
@@ -616,15 +623,15 @@ TEST_F(ItemEditorTest, SubTypeInsertionPointChoices) {
     EXPECT_EQ(ins.currentText(), "oben") << "refilled";
     e.get<gui::Button>("CBBOUNDINGBOX").press();
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(editorData(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;1.000;1.000;1.000;1;0.250;0.000;0\r\n")
+    EXPECT_EQ(editorData(*e._XOOB),
+              "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;1.000;1.000;1.000;1;0.250;0.000;0\r\n")
         << "the offsets are kept as read";
 }
 
 TEST_F(ItemEditorTest, NewSubTypesStartFromTheChosenOne) {
     const std::string data =
         "3001|MOUNTING\r\n3002|Pendel\r\n3003|INT_UDASET\r\n3004|Lighting\r\n3005|INT_VIS\r\n3006|TU;0.300;0;1.500;4;0.000;0.000;0\r\n";
-    auto types = tree(3, "OXSLGR.DBF",
-                      {{"00301", "Leuchten", "", "", ""}, {"0030104", "Rohr", "RO", "7", data}}, true);
+    auto types = tree(3, "OXSLGR.DBF", {{"00301", "Leuchten", "", "", ""}, {"0030104", "Rohr", "RO", "7", data}}, true);
     EditorFakeExplorer explorer(*types);
     REGISTERSUBTYPEDIALOGS(explorer);
     gui::test::onDialog("OXSUBTYPENEWDIALOG", [&](gui::Dialog& d) {
@@ -636,7 +643,7 @@ TEST_F(ItemEditorTest, NewSubTypesStartFromTheChosenOne) {
         EXPECT_EQ(e.get<gui::ComboBox>("CBINSMODE").currentText(), "hinten");
         EXPECT_EQ(shown(e, 2), "Pendel");
         e.field("SLESHORTCUT").setText("RN");
-        e.field("SLEMACRO").setText("beliebig");   // not checked in the new-item form
+        e.field("SLEMACRO").setText("beliebig");  // not checked in the new-item form
         e.field("SLEHOWMANY").setText("3");
         e.field("SLESTEPSIZE").setText("2");
         e.savePng(pngDir() + "/OXSUBTYPENEWDIALOG.png");
@@ -648,8 +655,9 @@ TEST_F(ItemEditorTest, NewSubTypesStartFromTheChosenOne) {
         ASSERT_TRUE(item) << oz;
         EXPECT_EQ(item->_XCSHORTCUT, "RN");
         EXPECT_EQ(item->_XCMACRO, "beliebig");
-        EXPECT_EQ(editorData(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Pendel\r\n3005|NOTE\r\n3006|\r\n"
-                                 "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|TU;0.300;0;1.500;4;0.000;0.000;0\r\n");
+        EXPECT_EQ(editorData(*item),
+                  "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Pendel\r\n3005|NOTE\r\n3006|\r\n"
+                  "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|TU;0.300;0;1.500;4;0.000;0.000;0\r\n");
     }
 }
 
@@ -697,8 +705,9 @@ TEST_F(ItemEditorTest, CircuitWritesItsSetNameOnceAndLast) {
     EXPECT_EQ(e.fieldText("SLEMACRO"), "F($N2)");
     e.savePng(pngDir() + "/OXCIRCUITDIALOG.png");
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(editorData(*e._XOOB), "3001|CIRCUIT_NO\r\n3002|F1\r\n3003|VOLTAGE\r\n3004|400\r\n3005|MOUNTING\r\n3006|\r\n"
-                                "3007|INT_UDASET\r\n3008|MVLT_CIRCUIT\r\n");
+    EXPECT_EQ(editorData(*e._XOOB),
+              "3001|CIRCUIT_NO\r\n3002|F1\r\n3003|VOLTAGE\r\n3004|400\r\n3005|MOUNTING\r\n3006|\r\n"
+              "3007|INT_UDASET\r\n3008|MVLT_CIRCUIT\r\n");
 }
 
 TEST_F(ItemEditorTest, CircuitWithoutItsSetKeepsTheDataText) {

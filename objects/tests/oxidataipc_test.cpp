@@ -23,16 +23,14 @@ protected:
         ::setenv("TEMP", dir.c_str(), 1);
     }
     void TearDown() override {
-        if (oldTemp.empty()) ::unsetenv("TEMP");
-        else ::setenv("TEMP", oldTemp.c_str(), 1);
+        if (oldTemp.empty())
+            ::unsetenv("TEMP");
+        else
+            ::setenv("TEMP", oldTemp.c_str(), 1);
         setDocumentLink(nullptr);
     }
-    void write(const char* name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string read(const char* name) {
-        return tamo::fs::readFile(dir / name).value_or("<missing>");
-    }
+    void write(const char* name, const std::string& bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
+    std::string read(const char* name) { return tamo::fs::readFile(dir / name).value_or("<missing>"); }
     tamo::testsupport::TempFolder folder_{"oxiipc"};
     const stdfs::path dir = folder_.path();
     std::string oldTemp;
@@ -41,8 +39,14 @@ protected:
 struct RecordingLink : IDocumentLink {
     int saved = 0, cleared = 0, dropped = 0;
     void dropRoutingModel() override { ++dropped; }
-    bool saveObject(OXIOBJECT&) override { ++saved; return true; }
-    bool clearDrawing() override { ++cleared; return true; }
+    bool saveObject(OXIOBJECT&) override {
+        ++saved;
+        return true;
+    }
+    bool clearDrawing() override {
+        ++cleared;
+        return true;
+    }
 };
 
 }  // namespace
@@ -60,7 +64,7 @@ TEST_F(ExchangeFolder, TwoBlocksAndACutOffBlock) {
     EXPECT_EQ(first->_XCTYPE, "oxISym");
     EXPECT_EQ(first->GETPROPVALUE(341), " Text");
     auto second = list.GETOBJECTBYINDEX(2);
-    EXPECT_EQ(second->_XCTYPE, "oxITr");  // type line with another tag still sets the type
+    EXPECT_EQ(second->_XCTYPE, "oxITr");    // type line with another tag still sets the type
     EXPECT_EQ(second->IHOWMANYPROPS(), 3);  // the empty line is a property too
 
     // A failed read refuses to save or clear.
@@ -139,12 +143,16 @@ TEST_F(ExchangeFolder, MissingAndEmptyFiles) {
 }
 
 TEST_F(ExchangeFolder, JobFileAndCodePage) {
-    write("OXIJOB.IPC", "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF" "e\r\n[END]\r\n");
+    write("OXIJOB.IPC",
+          "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF"
+          "e\r\n[END]\r\n");
     OXIDATAIPC list;
     ASSERT_TRUE(list.GETDATA(true, true));
     EXPECT_EQ(list.GETOBJECTBYINDEX(1)->GETPROPVALUE(341), "Größe");
     EXPECT_TRUE(list.PUTDATA(true));
-    EXPECT_EQ(read("OXICAD.IPC"), "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF" "e\r\n[END]\r\n");
+    EXPECT_EQ(read("OXICAD.IPC"),
+              "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF"
+              "e\r\n[END]\r\n");
 }
 
 TEST(OXIDATAIPCList, ListOperations) {
@@ -182,8 +190,8 @@ TEST_F(ExchangeFolder, RoundTripWithTheCadSide) {
     EXPECT_TRUE(empty.GETDATA());
     EXPECT_EQ(empty.IHOWMANY(), 0);
 
-    ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1F"}, {3, "01.02"}},
-                                                       {{1, "oxITr"}, {2, "2A"}, {100, "TR_000001"}}}));
+    ASSERT_TRUE(CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1F"}, {3, "01.02"}}, {{1, "oxITr"}, {2, "2A"}, {100, "TR_000001"}}}));
     OXIDATAIPC list;
     ASSERT_TRUE(list.GETDATA());
     ASSERT_EQ(list.IHOWMANY(), 2);

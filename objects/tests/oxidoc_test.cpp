@@ -190,8 +190,9 @@ TEST_F(DrawingDb, SettingsObjectAndMessage) {
     drv::queueAnswer(gui::IDOK);
     EXPECT_EQ(db.GETSETTINGSOBJECT(true), nullptr);
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text,
-              "Kann CAD-Voreinstellungen nicht finden.\r\nBitte Datenbank reorganiseren oder Voreinstellungen überprüfen.");
+    EXPECT_EQ(
+        drv::shownBoxes()[0].text,
+        "Kann CAD-Voreinstellungen nicht finden.\r\nBitte Datenbank reorganiseren oder Voreinstellungen überprüfen.");
     OXIOBJECT s;
     s.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
     s.SETPROPVALUE(OXI::KPROPSETTINGSSCALE, "50");
@@ -293,8 +294,14 @@ TEST_F(DrawingDb, HeldByAnotherProcessGivesTheRetryPrompt) {
 
 TEST_F(DrawingDb, BoardAndTransitionReaders) {
     OXIDOC db(drawing);
-    struct Row { const char* handle; const char* board; const char* link; const char* uvtype; };
-    const Row rows[] = {{"A", "UV1", "", "1"}, {"B", "UV2", "", "2"}, {"C", "", "L1", ""}, {"D", "UV3", "L2", ""}, {"E", "", "", ""}};
+    struct Row {
+        const char* handle;
+        const char* board;
+        const char* link;
+        const char* uvtype;
+    };
+    const Row rows[] = {
+        {"A", "UV1", "", "1"}, {"B", "UV2", "", "2"}, {"C", "", "L1", ""}, {"D", "UV3", "L2", ""}, {"E", "", "", ""}};
     for (const auto& r : rows) {
         auto o = make(OXI::KOBJECTTYPESYM, r.handle);
         o.SETPROPVALUE(OXI::KPROPCMUV, r.board);

@@ -1,5 +1,5 @@
-#include <QWidget>
 #include "objects/oxidocmanager.h"
+#include <QWidget>
 
 #include "app/values/exchangefile.h"
 #include "building/buildingstructure.h"
@@ -46,7 +46,7 @@ TEST_F(DocManager, SyncOfAnotherKindKeepsThePreviousDrawing) {
 TEST_F(DocManager, ADrawingThatCannotBeOpenedLeavesNoneCurrent) {
     ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
     std::ofstream(dir_ / "plain") << "x";  // a file where a folder should be
-    gui::test::queueAnswer(gui::IDNO);    // the table layer's retry prompt
+    gui::test::queueAnswer(gui::IDNO);     // the table layer's retry prompt
     gui::test::queueAnswer(gui::IDNO);
     EXPECT_FALSE(dm_.OPENDOC((dir_ / "plain" / "EG01").string()));
     EXPECT_EQ(dm_._XODOC, nullptr);
@@ -88,14 +88,10 @@ TEST(DrawingInProject, ComparesWholeFolders) {
         const char* project;
         bool inside;
     } cases[] = {
-        {"/p/PROJ1/EG01", "/p/PROJ1", true},
-        {"/p/PROJ10/EG01", "/p/PROJ1", false},
-        {"/p/PROJ1/EG01", "/p/PROJ1/", true},
-        {"/P/proj1/sub/EG01", "/p/PROJ1", true},
-        {"\\p\\PROJ1\\EG01", "/p/PROJ1", true},
-        {"/p/PROJ1", "/p/PROJ1", false},
-        {"/p/OTHER/EG01", "/p/PROJ1", false},
-        {"/p/PROJ1/EG01", "", false},
+        {"/p/PROJ1/EG01", "/p/PROJ1", true},    {"/p/PROJ10/EG01", "/p/PROJ1", false},
+        {"/p/PROJ1/EG01", "/p/PROJ1/", true},   {"/P/proj1/sub/EG01", "/p/PROJ1", true},
+        {"\\p\\PROJ1\\EG01", "/p/PROJ1", true}, {"/p/PROJ1", "/p/PROJ1", false},
+        {"/p/OTHER/EG01", "/p/PROJ1", false},   {"/p/PROJ1/EG01", "", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(drawingInProject(c.drawing, c.project), c.inside) << c.drawing << " in " << c.project;
@@ -229,7 +225,9 @@ TEST_F(DocManager, CableDataIsRetriedAfterAFailedLoad) {
 
 TEST_F(DocManager, DrawingListFollowsTheProject) {
     struct Drawings : DrawingList {
-        bool READFROMDB(const std::vector<std::string>& kinds) override { return kinds == std::vector<std::string>{"IN"}; }
+        bool READFROMDB(const std::vector<std::string>& kinds) override {
+            return kinds == std::vector<std::string>{"IN"};
+        }
         std::string logicalNameOf(const std::string& dbFile) override { return "Logisch " + dbFile; }
     };
     struct Links : FakeLinks {
@@ -252,8 +250,7 @@ TEST_F(DocManager, DrawingListFollowsTheProject) {
 TEST_F(DocManager, SymbolLibraryNumberFromTheDatasetDefault) {
     sfs::create_directories(dir_ / "Dataset_GB");
     links_.master = (dir_ / "Dataset_GB").string();
-    std::ofstream(dir_ / "Dataset_GB" / "MVLT.INI", std::ios::binary)
-        << "[MVLT Settings]\r\nDefaultSymLib_GB=007\r\n";
+    std::ofstream(dir_ / "Dataset_GB" / "MVLT.INI", std::ios::binary) << "[MVLT Settings]\r\nDefaultSymLib_GB=007\r\n";
     EXPECT_EQ(dm_.GETCURRENTSYMLIBOZ(), "007");
     sfs::remove(dir_ / "Dataset_GB" / "MVLT.INI");
     EXPECT_EQ(dm_.GETCURRENTSYMLIBOZ(), "007");  // stored with the project

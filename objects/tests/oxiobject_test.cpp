@@ -221,7 +221,11 @@ TEST(OXI, StoredTypeWordsAndCodesKeepTheirSpelling) {
 }
 
 TEST(OXIPROP, OneLineForm) {
-    struct Case { const char* line; const char* tag; const char* value; };
+    struct Case {
+        const char* line;
+        const char* tag;
+        const char* value;
+    };
     const Case cases[] = {
         {"0003| Wort  ", "0003", " Wort"},
         {"0003|", "0003", ""},

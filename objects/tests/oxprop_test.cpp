@@ -9,19 +9,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ui/laterdialog.h"
 #include "cables/cableproplinks.h"
 #include "cables/oxcmlinks.h"
 #include "cables/valinks.h"
-#include "results/resultlinks.h"
-#include "results/resultproplinks.h"
-#include "symbols/symproptabs.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "objects/oxprop.h"
 #include "objects/oxproppages.h"
 #include "objects/oxproppages2.h"
 #include "objects/proplinks.h"
-#include "app/ui/laterdialog.h"
+#include "results/resultlinks.h"
+#include "results/resultproplinks.h"
+#include "symbols/symproptabs.h"
 
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
@@ -84,11 +84,11 @@ public:
 };
 
 void oxpropTestTabResource() {
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG OXPROPTESTTABWIN 0 0 286 270 \"\" CHILD\n"
-        "FONT \"MS Sans Serif\" 8\n"
-        "100 FIXEDTEXT FTTEST \"Seite\" 8 8 100 8\n",
-        "OXPROPTESTTABWIN.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG OXPROPTESTTABWIN 0 0 286 270 \"\" CHILD\n"
+                                 "FONT \"MS Sans Serif\" 8\n"
+                                 "100 FIXEDTEXT FTTEST \"Seite\" 8 8 100 8\n",
+                                 "OXPROPTESTTABWIN.dlg"));
 }
 
 class PropFrames : public testsupport::ProgramCadTest<DocManTest> {
@@ -383,7 +383,10 @@ TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
              cables::setValinks(v);
          }},
         {"code without tab class", "021", [] { unregisterPropTab("021"); }},
-        {"code of no tab", "024", [this] { apps.push_back({"024", "Präfix"}); }},
+        {"code of no tab", "024",
+         [this] {
+             apps.push_back({"024", "Präfix"});
+         }},
         {"missing exchange file", "023", [this] { sfs::remove(dir_ / "OXIDB.IPC"); }},
         {"cut-off exchange file", "023",
          [this] { std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary) << "[OBJECT]\r\n0001|oxISym\r\n"; }},
@@ -563,7 +566,8 @@ TEST_F(PropPages, SubLineInput) {
     struct Case {
         const char* typed;
         const char* stored;  // nullptr: refused
-    } cases[] = {{"07", "7"}, {"", "0"}, {" 10 ", "10"}, {"0", "0"}, {"11", nullptr}, {"-3", nullptr}, {"A", nullptr}, {"1 0", nullptr}, {"-", nullptr}};
+    } cases[] = {{"07", "7"},     {"", "0"},      {" 10 ", "10"},   {"0", "0"},    {"11", nullptr},
+                 {"-3", nullptr}, {"A", nullptr}, {"1 0", nullptr}, {"-", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         sfs::remove(dir_ / "OXICAD.IPC");
@@ -624,7 +628,8 @@ TEST_F(PropPages, InstallationMethods) {
     } cases[] = {{"E2", " E1 ", 3, 2}, {"E9", "", 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.va);
-        OxpropObjects routes = {{{1, kOxpropRoute}, {2, "R1"}, {101, c.va}, {107, c.vav}}, {{1, kOxpropRoute}, {2, "R2"}, {101, "E1"}}};
+        OxpropObjects routes = {{{1, kOxpropRoute}, {2, "R1"}, {101, c.va}, {107, c.vav}},
+                                {{1, kOxpropRoute}, {2, "R2"}, {101, "E1"}}};
         auto d = open(OXI::KPROPVA, routes);
         auto& lb1 = d->page()->get<gui::ListBox>("LBVA");
         auto& lb2 = d->page()->get<gui::ListBox>("LBVA2");
@@ -696,8 +701,6 @@ TEST(PropIds, LeadingDigits) {
     EXPECT_EQ(leadingNumber("99999999999999999999"), 0);
 }
 
-
-
 // ---- sub-addresses, cable links and bus devices ----------------------------------------------------
 
 // Ordering systems of the master data with the bus-device tree (3) and the
@@ -759,7 +762,8 @@ protected:
         for (const auto& code : propTabCodes()) unregisterPropTab(code);
         registerSubsystemPropertyPages();
         std::ofstream(dir_ / "METADATA" / "OXI.INI", std::ios::binary) << kPages2Definition;
-        std::ofstream(dir_ / "METADATA" / ("OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())),
+        std::ofstream(dir_ / "METADATA" /
+                          ("OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())),
                       std::ios::binary)
             << kPages2Definition;
         writeMasterIni("OXI.INI", kPages2Definition);
@@ -836,9 +840,10 @@ TEST_F(SubsystemPages, TwelveSubAddressesStoreTheFirstTen) {
 
 TEST_F(SubsystemPages, ThreeSubAddressesReplaceWhatWasStored) {
     // A target with "|", a stale 204 and a second object that stays as it is.
-    auto d = open(OXI::KPROPSUBADR1, {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {201, "01|a|b"}, {202, "99|weg"},
-                                       {204, "04|alt"}, {5140, "alt"}},
-                                      {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {201, "01|x"}}});
+    auto d = open(
+        OXI::KPROPSUBADR1,
+        {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {201, "01|a|b"}, {202, "99|weg"}, {204, "04|alt"}, {5140, "alt"}},
+         {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {201, "01|x"}}});
     auto* page = dynamic_cast<OXPROPGLOBALTABSUBADRDIALOG*>(d->page());
     ASSERT_NE(page, nullptr);
     const auto items = page->tree();
@@ -853,9 +858,9 @@ TEST_F(SubsystemPages, ThreeSubAddressesReplaceWhatWasStored) {
     items->GETOBBYINDEX(2)->_XCSHORTCUT = "Licht";
     d->PBOK();
     EXPECT_EQ(answeredRange(201, 264), (OxpropList{"201=01|a|b", "202=02|Licht", "203=03|"}));
-    EXPECT_EQ(answeredRange(5124, 5200), (OxpropList{"5124=a|b", "5125=OX_SUBADR1", "5126=0", "5127=Licht",
-                                                     "5128=OX_SUBADR2", "5129=0", "5130=", "5131=OX_SUBADR3",
-                                                     "5132=0"}));
+    EXPECT_EQ(answeredRange(5124, 5200),
+              (OxpropList{"5124=a|b", "5125=OX_SUBADR1", "5126=0", "5127=Licht", "5128=OX_SUBADR2", "5129=0",
+                          "5130=", "5131=OX_SUBADR3", "5132=0"}));
     // Only the first object changed; both were written.
     EXPECT_EQ(answeredRange(201, 264, 1), OxpropList{"201=01|x"});
     EXPECT_TRUE(answeredRange(5124, 5200, 1).empty());
@@ -997,12 +1002,11 @@ TEST_F(SubsystemPages, BusDeviceImportRenameDeleteCopyPaste) {
     // An ETS2 list: header lines, three devices of two makers, a trailing tab and a short line.
     const sfs::path edl = dir_ / "import" / "GERAETE.EDL";
     sfs::create_directories(edl.parent_path());
-    std::ofstream(edl, std::ios::binary)
-        << "ETS2 Export\r\nNr\tProdukt\tHersteller\tApplikation\tText\r\n"
-        << "1.1.1\tSchalter 2f\t83\tSchalten\tTaster\r\n"
-        << "1.1.2\tSchalter 2f\t0083\tDimmen\tTaster\t\r\n"
-        << "1.1.3\tAktor\t2\tSchalten\tAktor 4f\r\n"
-        << "1.1.4\tKurz\t2\r\n";
+    std::ofstream(edl, std::ios::binary) << "ETS2 Export\r\nNr\tProdukt\tHersteller\tApplikation\tText\r\n"
+                                         << "1.1.1\tSchalter 2f\t83\tSchalten\tTaster\r\n"
+                                         << "1.1.2\tSchalter 2f\t0083\tDimmen\tTaster\t\r\n"
+                                         << "1.1.3\tAktor\t2\tSchalten\tAktor 4f\r\n"
+                                         << "1.1.4\tKurz\t2\r\n";
     request708("022", threeSymbols());
     OXPROPDIALOG d(nullptr, true);
     ASSERT_NE(d._XSIRC, -1);
@@ -1087,8 +1091,7 @@ TEST_F(SubsystemPages, BusDeviceImportRenameDeleteCopyPaste) {
     EXPECT_EQ(tab->ODCTVEIBSPECS.selectedItem(), "0");
     // Entry 1 keeps the application deleted since; entry 2 stores none.
     d.PBOK();
-    EXPECT_EQ(stored(OXI::KPROPEIBSPEC),
-              (OxpropList{"A1=" + dimmer->_XCOZ, "A2=", "A3=" + dimmer->_XCOZ}));
+    EXPECT_EQ(stored(OXI::KPROPEIBSPEC), (OxpropList{"A1=" + dimmer->_XCOZ, "A2=", "A3=" + dimmer->_XCOZ}));
 }
 
 TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
@@ -1114,7 +1117,6 @@ TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
     EXPECT_EQ(tree->GETOBBYINDEX(3)->_XCDESCR, longText);
     EXPECT_EQ(tab->get<gui::FixedText>("ERRMSG").caption(), "");
 }
-
 
 // ---- 3D body and clearances ------------------------------------------------------------------------
 
@@ -1162,7 +1164,8 @@ TEST_F(BodyPage, WithoutBodyTheLibrarySymbolsBodyIsKept) {
     EXPECT_FALSE(page->get<gui::Button>("CBCLEARLOCAL").isChecked());
     EXPECT_FALSE(enabled(*page, "CBCLEAR2"));
     EXPECT_FALSE(page->get<gui::Button>("CB2DELEVATION").isChecked());
-    for (const char* f : {"SLEX", "SLEY", "SLEZ", "CBINSMODE", "CBBOUNDINGBOX", "PBSYM"}) EXPECT_FALSE(enabled(*page, f)) << f;
+    for (const char* f : {"SLEX", "SLEY", "SLEZ", "CBINSMODE", "CBBOUNDINGBOX", "PBSYM"})
+        EXPECT_FALSE(enabled(*page, f)) << f;
     savePicture(*d, "OXPROPGLOBALTAB3DVISWIN.png");
     d->PBOK();
     EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"", ""}));
@@ -1190,9 +1193,9 @@ TEST_F(BodyPage, SizeAndDeltaChecks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.typed);
         sfs::remove(dir_ / "OXICAD.IPC");
-        auto d = open(OXI::KPROP3DSYMVIS,
-                      bodyObjects({{95, "CU;1.000;2.000;3.000;1;0.000;0.000;0"},
-                                   {441, "1;0;0;0;1;1;1"}, {442, "1;0;0;0;1;1;1"}}));
+        auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;1.000;2.000;3.000;1;0.000;0.000;0"},
+                                                       {441, "1;0;0;0;1;1;1"},
+                                                       {442, "1;0;0;0;1;1;1"}}));
         auto* page = d->page();
         ASSERT_TRUE(enabled(*page, "SLEC1SIZEX1"));
         page->get<gui::Edit>(c.field).setText(c.typed);
@@ -1212,8 +1215,8 @@ TEST_F(BodyPage, SizeAndDeltaChecks) {
 }
 
 TEST_F(BodyPage, TypesFacesAndFromSymbol) {
-    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;12.345;2.000;3.000;5;0.500;0.250;0"},
-                                                  {441, "1;0;0;0;1;1;1"}, {496, "3D"}}));
+    auto d = open(OXI::KPROP3DSYMVIS,
+                  bodyObjects({{95, "CU;12.345;2.000;3.000;5;0.500;0.250;0"}, {441, "1;0;0;0;1;1;1"}, {496, "3D"}}));
     auto* page = d->page();
     auto& faces = page->get<gui::ComboBox>("CBINSMODE");
     EXPECT_EQ(page->get<gui::Edit>("SLEX").text(), "12.345");
@@ -1279,7 +1282,6 @@ TEST_F(BodyPage, SymbolBodyThroughTheChooser) {
     d->PBOK();
     EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"SY;S2", "SY;S2"}));
 }
-
 
 TEST_F(BodyPage, FeetAndInchesInTheUsEdition) {
     ole_->_XLUS = true;

@@ -50,7 +50,7 @@ TEST(MaterialQuantity, RangeEmptyAndCancel) {
         bool accepted;
         double value;
     } cases[] = {{"999.9", true, 999.9}, {"1000", false, 0}, {"-1", false, 0},
-                 {"abc", false, 0},      {"", true, 0},        {"12.5", true, 12.5}};
+                 {"abc", false, 0},      {"", true, 0},      {"12.5", true, 12.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         MSPTABLVMENGEDIALOG d(nullptr, 7);
@@ -283,8 +283,8 @@ TEST_F(MaterialsTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
             t.PBNEW();
         }
         EXPECT_EQ(triples(d), (MaterialList{"1000=" + key("01010010 "), "1001=Kabel NYM", "1002=1.0",
-                                         "1003=" + key("01010030 "), "1004=Mustermontage", "1005=1.0",
-                                         "1006=" + key("02  0010 "), "1007=Leuchte", "1008=1.0"}));
+                                            "1003=" + key("01010030 "), "1004=Mustermontage", "1005=1.0",
+                                            "1006=" + key("02  0010 "), "1007=Leuchte", "1008=1.0"}));
         EXPECT_EQ(t.get<gui::ListView>("LVSPECS").currentItemNo(), 3);
         EXPECT_TRUE(pickFilters.back().empty());
 
@@ -328,7 +328,7 @@ TEST_F(MaterialsTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         t.PBPASTE();
         t.PBPASTE();
         EXPECT_EQ(triples(d), (MaterialList{"1000=" + key("01010030 "), "1001=Mustermontage", "1002=7.0",
-                                         "1003=" + key("01010030 "), "1004=Mustermontage", "1005=7.0"}));
+                                            "1003=" + key("01010030 "), "1004=Mustermontage", "1005=7.0"}));
 
         // Deleting everything lets the next one start at 1000 again.
         selectRows(t, {1, 2});
@@ -391,8 +391,13 @@ TEST_F(MaterialsTab, NewPositionSeeksWhatTheInstalledRuleGives) {
 
 TEST_F(MaterialsTab, WithoutBaseRevisionBlankUntilOneIsChosenAndCancelKeepsIt) {
     // Stored: a gap after the first triple.
-    storeSpec(*dm_._XODOC, "S1", {{1000, key("01010010 ")}, {1001, "Kabel NYM"}, {1002, "2.0"},
-                                  {1006, key("02  0010 ")}, {1007, "Leuchte"}, {1008, "1.0"}});
+    storeSpec(*dm_._XODOC, "S1",
+              {{1000, key("01010010 ")},
+               {1001, "Kabel NYM"},
+               {1002, "2.0"},
+               {1006, key("02  0010 ")},
+               {1007, "Leuchte"},
+               {1008, "1.0"}});
     request708();
     gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
         auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/values/oyinifile.h"
 #include "cadlink/dispatchtable.h"
@@ -17,10 +17,10 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxprop.h"
 #include "objects/oxproptabs.h"
+#include "objects/proplinks.h"
 #include "objects/uda.h"
 #include "platform/gui/render.h"
 #include "platform/profile/profile.h"
-#include "objects/proplinks.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsymswap.h"
 #include "symbols/symproptabs.h"
@@ -42,7 +42,7 @@ using Objects = std::vector<cadsim::ObjectProperties>;
 using ByHandle = std::map<std::string, std::string>;
 
 const std::string kTabSym(OXI::KOBJECTTYPESYM);
-const std::string kTabLamp = "00201010001";   // Deckenleuchte: types 001001 (AB) and 001002 (EB)
+const std::string kTabLamp = "00201010001";    // Deckenleuchte: types 001001 (AB) and 001002 (EB)
 const std::string kTabPendel = "00201010004";  // same group
 const std::string kTabBand = "00201010002";    // Lichtband
 
@@ -108,7 +108,8 @@ protected:
         setSymbolLibraryFactory(nullptr);
         setVisFolderSource(nullptr);
         resetPropLinks();
-        for (const char* name : {"OXSLPICKDIALOG", "PANELLINKDIALOG", "OSYSTEMDIALOG"}) app::unregisterLaterDialog(name);
+        for (const char* name : {"OXSLPICKDIALOG", "PANELLINKDIALOG", "OSYSTEMDIALOG"})
+            app::unregisterLaterDialog(name);
         symbols::setSymbolSettings(nullptr);
         uninstall();
     }
@@ -190,13 +191,39 @@ protected:
 // linked to a board, one pendant without anything and one symbol the
 // library does not hold.
 Objects typeTabObjects(const std::string& linkedPanel = "001001") {
-    return {{{1, kTabSym}, {2, "A1"}, {3, kTabLamp}, {4, "001001"}, {3001, "INT_UDASET"}, {3002, "Lighting"},
-             {3003, "LUM PRODUCT"}, {3004, "X1"}, {3005, "NOTE"}, {3006, "a\\nb"}},
-            {{1, kTabSym}, {2, "A2"}, {3, kTabLamp}, {4, "001001"}, {3001, "INT_UDASET"}, {3002, "Lighting"},
-             {3003, "LUM PRODUCT"}, {3004, "X2"}},
-            {{1, kTabSym}, {2, "A3"}, {3, kTabLamp}, {4, "001002"}, {499, linkedPanel}, {3001, "INT_UDASET"},
-             {3002, "Lighting"}, {3003, "LUM PRODUCT"}, {3004, "P3"}},
-            {{1, kTabSym}, {2, "A4"}, {3, kTabLamp}, {4, "001002"}, {499, linkedPanel}, {3001, "LUM PRODUCT"},
+    return {{{1, kTabSym},
+             {2, "A1"},
+             {3, kTabLamp},
+             {4, "001001"},
+             {3001, "INT_UDASET"},
+             {3002, "Lighting"},
+             {3003, "LUM PRODUCT"},
+             {3004, "X1"},
+             {3005, "NOTE"},
+             {3006, "a\\nb"}},
+            {{1, kTabSym},
+             {2, "A2"},
+             {3, kTabLamp},
+             {4, "001001"},
+             {3001, "INT_UDASET"},
+             {3002, "Lighting"},
+             {3003, "LUM PRODUCT"},
+             {3004, "X2"}},
+            {{1, kTabSym},
+             {2, "A3"},
+             {3, kTabLamp},
+             {4, "001002"},
+             {499, linkedPanel},
+             {3001, "INT_UDASET"},
+             {3002, "Lighting"},
+             {3003, "LUM PRODUCT"},
+             {3004, "P3"}},
+            {{1, kTabSym},
+             {2, "A4"},
+             {3, kTabLamp},
+             {4, "001002"},
+             {499, linkedPanel},
+             {3001, "LUM PRODUCT"},
              {3002, "P4"}},
             {{1, kTabSym}, {2, "A5"}, {3, kTabPendel}},
             {{1, kTabSym}, {2, "A6"}, {3, "00209990001"}, {4, "001001"}}};
@@ -320,10 +347,12 @@ TEST_F(PropTabs, TypeTabShowsTypesSetAndAttributesAndStoresPerEntry) {
     }));
     const auto answer = sim_->readAnswer();
     EXPECT_EQ(answer.status, "JOB");
-    EXPECT_EQ(written(4), (ByHandle{{"A1", "001001"}, {"A2", "001001"}, {"A3", "001002"}, {"A4", "001002"},
-                                     {"A5", ""}, {"A6", "001001"}}));
-    EXPECT_EQ(written(550), (ByHandle{{"A1", "A.IES"}, {"A2", "A.IES"}, {"A3", ""}, {"A4", ""}, {"A5", ""},
-                                       {"A6", "<none>"}}));
+    EXPECT_EQ(
+        written(4),
+        (ByHandle{
+            {"A1", "001001"}, {"A2", "001001"}, {"A3", "001002"}, {"A4", "001002"}, {"A5", ""}, {"A6", "001001"}}));
+    EXPECT_EQ(written(550),
+              (ByHandle{{"A1", "A.IES"}, {"A2", "A.IES"}, {"A3", ""}, {"A4", ""}, {"A5", ""}, {"A6", "<none>"}}));
     EXPECT_EQ(written(551).at("A1"), "1");
     EXPECT_EQ(written(551).at("A3"), "0");
     // Edited values survive the chosen type; the linked entry's objects keep their own pairs.
@@ -470,7 +499,14 @@ TEST_F(PropTabs, TypeTabChooseAndDefineTypes) {
 OXPROPTABUVBEZDIALOG& boardTab(OXPROPDIALOG& d) { return dynamic_cast<OXPROPTABUVBEZDIALOG&>(*d.tab()); }
 
 Objects boardTabObjects() {
-    return {{{1, kTabSym}, {2, "B1"}, {3, kTabLamp}, {4, "001001"}, {50, "Alt"}, {92, "1"}, {433, "L2"}, {434, "7"},
+    return {{{1, kTabSym},
+             {2, "B1"},
+             {3, kTabLamp},
+             {4, "001001"},
+             {50, "Alt"},
+             {92, "1"},
+             {433, "L2"},
+             {434, "7"},
              {435, "12"}},
             {{1, kTabSym}, {2, "B2"}, {3, kTabLamp}, {4, "001002"}, {50, "x"}, {92, "1"}, {499, "001002"}},
             {{1, kTabSym}, {2, "B3"}, {3, kTabPendel}, {92, "7"}, {433, "L9"}, {434, "3"}, {435, "4"}}};
@@ -481,7 +517,8 @@ TEST_F(PropTabs, BoardTabByEdition) {
         const char* name;
         bool uk, us;
         bool link, details;
-    } editions[] = {{"DE", false, false, false, false}, {"UK", true, false, true, true}, {"US", true, true, true, false}};
+    } editions[] = {
+        {"DE", false, false, false, false}, {"UK", true, false, true, true}, {"US", true, true, true, false}};
     for (const auto& e : editions) {
         SCOPED_TRACE(e.name);
         ole_->_XLUK = e.uk;
@@ -497,9 +534,9 @@ TEST_F(PropTabs, BoardTabByEdition) {
                 struct Check {
                     const char *id, *ways;
                     bool ok;
-                } checks[] = {{"0", "5", false},  {"1000", "5", false}, {"-5", "5", false}, {"", "5", false},
-                              {"1", "0", false},  {"1", "", false},     {"1", "1000", false}, {"999", "1", true},
-                              {"1", "999", true}};
+                } checks[] = {{"0", "5", false},    {"1000", "5", false}, {"-5", "5", false},
+                              {"", "5", false},     {"1", "0", false},    {"1", "", false},
+                              {"1", "1000", false}, {"999", "1", true},   {"1", "999", true}};
                 for (const auto& c : checks) {
                     tab.get<gui::Edit>("SLEID").setText(c.id);
                     tab.get<gui::Edit>("SLEWAYS").setText(c.ways);
@@ -674,7 +711,8 @@ TEST_F(PropTabs, ReplacementRulesPerSymbolAndType) {
         symbols::OXSL* lib = symbols::documentLibrary();
         auto sym = lib->_XOSYMS->GETSYM(pick);
         sym->_XCTYPEOZ = "001002";
-        return app::DialogOutcome{0, {{"_XOSYM", Value(sym)}, {"CLAYER", Value("E-LICHT")}, {"CLAYERCOLOR", Value("2")}}};
+        return app::DialogOutcome{0,
+                                  {{"_XOSYM", Value(sym)}, {"CLAYER", Value("E-LICHT")}, {"CLAYERCOLOR", Value("2")}}};
     });
     const Objects objects = {
         {{1, kTabSym}, {2, "R1"}, {3, kTabLamp}, {4, "001001"}, {497, "2"}, {496, "2.5"}, {337, "1"}},
@@ -738,7 +776,8 @@ TEST_F(PropTabs, AFailedStoreIsNamedAndNeverAnsweredJob) {
     const stdfs::path answerFile = OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD);
     OXIOBJECT lamp, route;
     lamp.SETUPOBJECT(OXI::KOBJECTTYPESYM);
-    for (const auto& [id, v] : std::vector<std::pair<int, std::string>>{{2, "S1"}, {3, kTabLamp}, {4, "001001"}, {370, "alt"}})
+    for (const auto& [id, v] :
+         std::vector<std::pair<int, std::string>>{{2, "S1"}, {3, kTabLamp}, {4, "001001"}, {370, "alt"}})
         lamp.SETPROPVALUE(id, v);
     route.SETUPOBJECT(OXI::KOBJECTTYPETR);
     route.SETPROPVALUE(OXI::KPROPCADHANDLE, "R1");

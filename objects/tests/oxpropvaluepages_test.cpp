@@ -69,7 +69,8 @@ protected:
         auto lib = std::make_unique<VpLibrary>();
         lib->symbols["S1"] = symbolRecord("S1", "Leuchte", 0, 2.25, 2);
         lib->typeTree = std::make_unique<OYOBS>("", system(3));
-        for (const auto& [oz, macro] : std::vector<std::pair<std::string, std::string>>{{"003T01", "1.5"}, {"003T02", " "}}) {
+        for (const auto& [oz, macro] :
+             std::vector<std::pair<std::string, std::string>>{{"003T01", "1.5"}, {"003T02", " "}}) {
             auto item = std::make_shared<OYOB>(system(3), oz, "Typ");
             item->_XCMACRO = macro;
             lib->typeTree->_XAOBLIST.push_back(item);
@@ -78,7 +79,8 @@ protected:
     }
 
     // The frame for one property on the objects, as the CAD side calls it.
-    std::unique_ptr<OXPROPGLOBALDIALOG> open(int id, const VpObjects& objects, const std::string& status = "CALL_INITIAL") {
+    std::unique_ptr<OXPROPGLOBALDIALOG> open(int id, const VpObjects& objects,
+                                             const std::string& status = "CALL_INITIAL") {
         sfs::remove(dir_ / "OXICAD.IPC");
         EXPECT_TRUE(sim_->writeRequest(status, {"Seite", std::to_string(id)}));
         EXPECT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
@@ -157,9 +159,9 @@ TEST_F(ValuePages, EachPropertyReachesItsPage) {
         int id;
         const char* page;
     } cases[] = {{53, "OXPROPGLOBALTABPREFIXSUFFIXDIALOG"}, {330, "OXPROPGLOBALTABZDIALOG"},
-                 {334, "OXPROPGLOBALTABOZDIALOG"},           {200, "OXPROPGLOBALTABCONVALDIALOG"},
-                 {320, "OXPROPGLOBALTABVISWDIALOG"},         {301, "OXPROPGLOBALTABVARLOCALDIALOG"},
-                 {401, "OXPROPGLOBALTABLABELSTATUSDIALOG"},  {393, "OXPROPGLOBALTABRADIUSDIALOG"}};
+                 {334, "OXPROPGLOBALTABOZDIALOG"},          {200, "OXPROPGLOBALTABCONVALDIALOG"},
+                 {320, "OXPROPGLOBALTABVISWDIALOG"},        {301, "OXPROPGLOBALTABVARLOCALDIALOG"},
+                 {401, "OXPROPGLOBALTABLABELSTATUSDIALOG"}, {393, "OXPROPGLOBALTABRADIUSDIALOG"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         auto d = open(c.id, {{{1, kVpSym}, {2, "A1"}, {3, "S1"}}});
@@ -255,7 +257,8 @@ protected:
         VpList out;
         auto& lv = page.get<gui::ListView>("LVINFO");
         for (int i = 1; i <= lv.itemCount(); ++i)
-            out.push_back(lv.text(i, "INFO_SETTING") + "|" + lv.text(i, "INFO_DEFINITION") + "|" + lv.text(i, "INFO_VALUE"));
+            out.push_back(lv.text(i, "INFO_SETTING") + "|" + lv.text(i, "INFO_DEFINITION") + "|" +
+                          lv.text(i, "INFO_VALUE"));
         return out;
     }
     static gui::ListBox& list(OXPROPGLOBALTAB& page) { return page.get<gui::ListBox>("CBTYPE"); }
@@ -315,18 +318,26 @@ TEST_F(ConnectedLoad, InformationRowsFollowTheLoadsSource) {
         std::vector<std::pair<int, std::string>> props;
         VpList want;
     } cases[] = {
-        {"type macro", {{4, "T01"}},
+        {"type macro",
+         {{4, "T01"}},
          {"Verbraucherklasse|Symbol-Manager|Steckdosen", "Anschlusswert|Ausfuehrungsart|1.500", "||",
-          "Gleichzeitigkeit|Verbraucherklasse|1.000", "Auslastung|Verbraucherklasse|1.000", "||", "Effektiver Wert||1.500"}},
-        {"empty macro: the symbol's load", {{4, "T02"}, {436, "1"}},
+          "Gleichzeitigkeit|Verbraucherklasse|1.000", "Auslastung|Verbraucherklasse|1.000", "||",
+          "Effektiver Wert||1.500"}},
+        {"empty macro: the symbol's load",
+         {{4, "T02"}, {436, "1"}},
          {"Verbraucherklasse|individuell|Beleuchtung", "Anschlusswert|Symbol-Manager|2.250", "||",
-          "Gleichzeitigkeit|Verbraucherklasse|0.800", "Auslastung|Verbraucherklasse|0.900", "||", "Effektiver Wert||1.620"}},
-        {"individual load and class", {{200, "100"}, {436, "1"}},
+          "Gleichzeitigkeit|Verbraucherklasse|0.800", "Auslastung|Verbraucherklasse|0.900", "||",
+          "Effektiver Wert||1.620"}},
+        {"individual load and class",
+         {{200, "100"}, {436, "1"}},
          {"Verbraucherklasse|individuell|Beleuchtung", "Anschlusswert|individuell|100.000", "||",
-          "Gleichzeitigkeit|Verbraucherklasse|0.800", "Auslastung|Verbraucherklasse|0.900", "||", "Effektiver Wert||72.000"}},
-        {"unknown symbol, no class", {{3, "S9"}},
+          "Gleichzeitigkeit|Verbraucherklasse|0.800", "Auslastung|Verbraucherklasse|0.900", "||",
+          "Effektiver Wert||72.000"}},
+        {"unknown symbol, no class",
+         {{3, "S9"}},
          {"Verbraucherklasse|Symbol-Manager|<ohne>", "Anschlusswert||", "||", "||", "Effektiver Wert||0.000"}},
-        {"a load of a million and more in full", {{200, "1234567.5"}},
+        {"a load of a million and more in full",
+         {{200, "1234567.5"}},
          {"Verbraucherklasse|Symbol-Manager|Steckdosen", "Anschlusswert|individuell|1234567.500", "||",
           "Gleichzeitigkeit|Verbraucherklasse|1.000", "Auslastung|Verbraucherklasse|1.000", "||",
           "Effektiver Wert||1234567.500"}},
@@ -367,8 +378,10 @@ TEST_F(ConnectedLoad, TheConsumerClassDialogReloadsOnOkOnly) {
         selections.push_back(args.empty() ? -1 : args.front().number());
         app::DialogOutcome out;
         out.status = answer;
-        if (answer == 0) classes.classes.push_back({3, 1.0, 1.0, 1.0, "Motoren"});
-        else classes.classes.clear();  // a cancelled dialog changed nothing that counts
+        if (answer == 0)
+            classes.classes.push_back({3, 1.0, 1.0, 1.0, "Motoren"});
+        else
+            classes.classes.clear();  // a cancelled dialog changed nothing that counts
         return out;
     });
     auto d = open(200, twoSymbols({{200, "5"}, {436, "2"}}));
@@ -462,8 +475,13 @@ TEST_F(LocalVariables, CallStatusDecidesMacroUseAndCounter) {
     } cases[] = {{"CALL_INITIAL", false, "5", ""}, {"CALL_AGAIN", true, "7", "7"}, {"CALL_OTHER", true, "5", "5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        remember({{"LOCALVAR_USEM1", "1"}, {"LOCALVAR_M1", "($N0)"}, {"LOCALVAR_C1", "5"}, {"LOCALVAR_S1", "2"},
-                  {"LOCALVAR_USEM3", "1"}, {"LOCALVAR_C3", "1"}, {"LOCALVAR_S3", "1"}});
+        remember({{"LOCALVAR_USEM1", "1"},
+                  {"LOCALVAR_M1", "($N0)"},
+                  {"LOCALVAR_C1", "5"},
+                  {"LOCALVAR_S1", "2"},
+                  {"LOCALVAR_USEM3", "1"},
+                  {"LOCALVAR_C3", "1"},
+                  {"LOCALVAR_S3", "1"}});
         auto d = open(301, threeSymbols(), c.status);
         auto& page = *d->page();
         EXPECT_TRUE(ticked(page, "CBL1"));
@@ -485,8 +503,13 @@ TEST_F(LocalVariables, CallStatusDecidesMacroUseAndCounter) {
 }
 
 TEST_F(LocalVariables, PaddedCounterAndTheFirstObjectsValue) {
-    remember({{"LOCALVAR_USEM1", "1"}, {"LOCALVAR_M1", " Nr-($N3)/($X1) "}, {"LOCALVAR_C1", "6"}, {"LOCALVAR_S1", "1"},
-              {"LOCALVAR_USEM2", "1"}, {"LOCALVAR_C2", "1"}, {"LOCALVAR_S2", "1"}});
+    remember({{"LOCALVAR_USEM1", "1"},
+              {"LOCALVAR_M1", " Nr-($N3)/($X1) "},
+              {"LOCALVAR_C1", "6"},
+              {"LOCALVAR_S1", "1"},
+              {"LOCALVAR_USEM2", "1"},
+              {"LOCALVAR_C2", "1"},
+              {"LOCALVAR_S2", "1"}});
     auto d = open(301, threeSymbols({{302, "Flur"}}), "CALL_AGAIN");
     auto& page = *d->page();
     EXPECT_EQ(page.get<gui::Edit>("SLEL1").text(), "Nr-007/");
@@ -619,14 +642,18 @@ protected:
 };
 
 TEST_F(LabelStatus, SymbolsShowTheLastVisitedSymbolAndTextsTheirOwnList) {
-    auto d = open(401, {symbol("A", "0", "1", "1"), symbol("B", "2", "0", "2"), text("C", "1"),
-                        symbol("D", "0", "0", "0"), {{1, std::string("oxITr")}, {2, "E"}, {349, "1"}}});
+    auto d = open(401, {symbol("A", "0", "1", "1"),
+                        symbol("B", "2", "0", "2"),
+                        text("C", "1"),
+                        symbol("D", "0", "0", "0"),
+                        {{1, std::string("oxITr")}, {2, "E"}, {349, "1"}}});
     auto& page = *d->page();
     EXPECT_EQ(shown(page, "CBSTATUS"), "Fix");
     EXPECT_EQ(shown(page, "CBSTATUS2"), "Auto");
     EXPECT_EQ(shown(page, "CBTAGSTYLE"), "Klein");
     EXPECT_EQ(shown(page, "CBSTATUS3"), "Fixe Position");
-    for (const char* list : {"CBSTATUS", "CBSTATUS2", "CBSTATUS3", "CBTAGSTYLE"}) EXPECT_TRUE(enabled(page, list)) << list;
+    for (const char* list : {"CBSTATUS", "CBSTATUS2", "CBSTATUS3", "CBTAGSTYLE"})
+        EXPECT_TRUE(enabled(page, list)) << list;
     savePicture(*d, "OXPROPGLOBALTABLABELSTATUSWIN.png");
     page.get<gui::ComboBox>("CBSTATUS2").selectText("Fix");
     page.get<gui::ComboBox>("CBSTATUS3").selectText("Auto");
@@ -649,10 +676,22 @@ TEST_F(LabelStatus, OnlySymbolsOrOnlyTexts) {
         const char* style;
         VpList s401, s498, s349;
     } cases[] = {
-        {"only symbols, a style beyond the file", {symbol("A", "", "", "5"), symbol("B", "1", "", "")}, true, false,
-         "<ohne>", {"1", "1"}, {"0", "0"}, {"<none>", "<none>"}},
-        {"only text elements", {text("C", "0"), text("F", "")}, false, true, "<ohne>", {"<none>", "<none>"},
-         {"<none>", "<none>"}, {"0", "0"}},
+        {"only symbols, a style beyond the file",
+         {symbol("A", "", "", "5"), symbol("B", "1", "", "")},
+         true,
+         false,
+         "<ohne>",
+         {"1", "1"},
+         {"0", "0"},
+         {"<none>", "<none>"}},
+        {"only text elements",
+         {text("C", "0"), text("F", "")},
+         false,
+         true,
+         "<ohne>",
+         {"<none>", "<none>"},
+         {"<none>", "<none>"},
+         {"0", "0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -677,8 +716,8 @@ TEST_F(ValuePages, RadiusRange) {
     const struct {
         const char* typed;
         const char* stored;  // nullptr: refused
-    } cases[] = {{"0.05", "0.05"}, {" 999.999 ", "999.999"}, {"2", "2"},   {"0.049", nullptr},
-                 {"1000", nullptr}, {"", nullptr},           {"abc", nullptr}};
+    } cases[] = {{"0.05", "0.05"}, {" 999.999 ", "999.999"}, {"2", "2"}, {"0.049", nullptr}, {"1000", nullptr},
+                 {"", nullptr},    {"abc", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto d = open(393, {{{1, kVpSym}, {2, "A1"}, {393, "1.5"}}, {{1, kVpSym}, {2, "A2"}}});

@@ -9,8 +9,7 @@
 namespace tamo::objects {
 namespace {
 
-const char* kSquareOutline =
-    "[REGION]\r\n0.00\r\n0,0,0\r\n10,0,0\r\n10,10,0\r\n0,10,0\r\n0,0,0\r\n[ENDREGION]\r\n";
+const char* kSquareOutline = "[REGION]\r\n0.00\r\n0,0,0\r\n10,0,0\r\n10,10,0\r\n0,10,0\r\n0,0,0\r\n[ENDREGION]\r\n";
 
 std::vector<std::string> pointTexts(const std::vector<common::OXGPOINT3D>& points) {
     std::vector<std::string> out;
@@ -29,8 +28,11 @@ TEST(RegionData, ReadingFollowsTheFirstMarkers) {
     };
     const Case cases[] = {
         {"", "", false, {}, 0},
-        {kSquareOutline, "0.00\r\n0,0,0\r\n10,0,0\r\n10,10,0\r\n0,10,0\r\n0,0,0\r\n", true,
-         {"0,0,0", "10,0,0", "10,10,0", "0,10,0"}, 100},
+        {kSquareOutline,
+         "0.00\r\n0,0,0\r\n10,0,0\r\n10,10,0\r\n0,10,0\r\n0,0,0\r\n",
+         true,
+         {"0,0,0", "10,0,0", "10,10,0", "0,10,0"},
+         100},
         // One, two and three content lines: the orientation and closing
         // vertex are not read, so only three lines give a vertex.
         {"[REGION]\r\n0.00\r\n[ENDREGION]\r\n", "0.00\r\n", true, {}, 0},
@@ -89,7 +91,8 @@ TEST(RegionData, RemovingAndReplacingBlocks) {
         {"Notiz", DelUda, "Notiz"},
         // A start without an end removes nothing.
         {"[UDA]\r\n3001|A  \r\n", DelUda, "[UDA]\r\n3001|A\r\n"},
-        {"[UDA]\r\n3001|A\r\n[END_UDA]\r\n[UDA]\r\n3001|B\r\n[END_UDA]\r\n", DelUda, "[UDA]\r\n3001|B\r\n[END_UDA]\r\n"},
+        {"[UDA]\r\n3001|A\r\n[END_UDA]\r\n[UDA]\r\n3001|B\r\n[END_UDA]\r\n", DelUda,
+         "[UDA]\r\n3001|B\r\n[END_UDA]\r\n"},
         // Replacing leaves one block of the kind, the new one: older blocks and
         // stray markers would otherwise be read in its place.
         {"[REGION]\r\n0\r\n[ENDREGION]\r\nx\r\n[REGION]\r\n1\r\n[ENDREGION]\r\n", SetRegion,
@@ -104,10 +107,10 @@ TEST(RegionData, RemovingAndReplacingBlocks) {
     for (const auto& c : cases) {
         OXREGIONDATA r(c.data);
         switch (c.op) {
-            case DelRegion: EXPECT_TRUE(r.DELETEREGION()); break;
-            case DelUda: EXPECT_TRUE(r.DELETEUDA()); break;
-            case SetRegion: EXPECT_TRUE(r.SETREGION(three)); break;
-            case SetUda: EXPECT_TRUE(r.SETUDA(std::string("3001|AREA\r\n3002|12\r\n"))); break;
+        case DelRegion: EXPECT_TRUE(r.DELETEREGION()); break;
+        case DelUda: EXPECT_TRUE(r.DELETEUDA()); break;
+        case SetRegion: EXPECT_TRUE(r.SETREGION(three)); break;
+        case SetUda: EXPECT_TRUE(r.SETUDA(std::string("3001|AREA\r\n3002|12\r\n"))); break;
         }
         EXPECT_EQ(r._XCDATA, c.expected) << c.data;
         if (c.op == SetRegion) {
@@ -146,11 +149,11 @@ protected:
     }
     void TearDown() override { objects::setDocManLinks(nullptr); }
     void definitions(const std::string& sets, bool withHeight = true) {
-        testsupport::writeAll(tmp_.path() / "BM_UDA.INI",
-                              "[UDA]\r\nHowMany=2\r\nAtt1Name=AREA\r\nAtt1Type=N\r\n" +
-                                  std::string(withHeight ? "Att2Name=Room_Height\r\nAtt2Default=2.50\r\n"
-                                                         : "Att2Name=Colour\r\n") +
-                                  sets);
+        testsupport::writeAll(
+            tmp_.path() / "BM_UDA.INI",
+            "[UDA]\r\nHowMany=2\r\nAtt1Name=AREA\r\nAtt1Type=N\r\n" +
+                std::string(withHeight ? "Att2Name=Room_Height\r\nAtt2Default=2.50\r\n" : "Att2Name=Colour\r\n") +
+                sets);
     }
     testsupport::TempFolder tmp_{"regionheight"};
     Links links_;
@@ -167,8 +170,8 @@ TEST_F(RoomHeight, FromTheRoomSet) {
     } cases[] = {
         {room, true, withHeight, "3.00"},
         {room, true, "[REGION]\r\n[ENDREGION]\r\n", "2.50"},  // no block: the default
-        {"", true, withHeight, ""},                            // no set
-        {room, false, withHeight, ""},                         // no attribute
+        {"", true, withHeight, ""},                           // no set
+        {room, false, withHeight, ""},                        // no attribute
     };
     for (const auto& c : cases) {
         definitions(c.sets, c.heightDefined);

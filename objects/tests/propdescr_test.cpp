@@ -19,17 +19,31 @@ TEST(PropDescr, Examples) {
         std::string key;
         std::string expected;
     } cases[] = {
-        {"21", "Linien/Stromkreis-Nummer 1"}, {"0021", "Linien/Stromkreis-Nummer 1"},
-        {"0022", "Kabelzug-Adresse 1"},       {"40", "Kabelzug-Adresse 10"},
-        {"39", "Linien/Stromkreis-Nummer 10"}, {"1000", ""},
-        {"1001", "Material-Spezifikation"},   {"2000", "Material-Spezifikation"},
-        {"2001", "Raumpolygon Raum Nr."},     {"2003", ""},
-        {"3001", ""},                         {"5000", ""},
-        {"5001", "tamoCAD-Attribute"},        {"361", "Wartis Wartungs-ID 1"},
-        {"362", "", },                        {"210", "Unteradresse 10"},
-        {"211", ""},                          {"0341", "Objekt-Beschreibung"},
-        {"abc", ""},                          {"", ""},
-        {"-5", ""},                           {"0007", "CAD-Länge"},
+        {"21", "Linien/Stromkreis-Nummer 1"},
+        {"0021", "Linien/Stromkreis-Nummer 1"},
+        {"0022", "Kabelzug-Adresse 1"},
+        {"40", "Kabelzug-Adresse 10"},
+        {"39", "Linien/Stromkreis-Nummer 10"},
+        {"1000", ""},
+        {"1001", "Material-Spezifikation"},
+        {"2000", "Material-Spezifikation"},
+        {"2001", "Raumpolygon Raum Nr."},
+        {"2003", ""},
+        {"3001", ""},
+        {"5000", ""},
+        {"5001", "tamoCAD-Attribute"},
+        {"361", "Wartis Wartungs-ID 1"},
+        {
+            "362",
+            "",
+        },
+        {"210", "Unteradresse 10"},
+        {"211", ""},
+        {"0341", "Objekt-Beschreibung"},
+        {"abc", ""},
+        {"", ""},
+        {"-5", ""},
+        {"0007", "CAD-Länge"},
     };
     for (const auto& c : cases) EXPECT_EQ(GETPROPDESCR(c.key, false), c.expected) << c.key;
     EXPECT_EQ(GETPROPDESCR(21, false), "Linien/Stromkreis-Nummer 1");
@@ -47,12 +61,12 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            gui::registerDialogResource(gui::parseDialogResource(
-                "DIALOG PROPSTESTWIN 0 0 200 120 \"Eigenschaften\"\n"
-                "FONT \"MS Sans Serif\" 8\n"
-                "100 LISTVIEW LVPROPS \"\" 2 2 196 80\n"
-                "101 LISTBOX LBUV \"\" 2 84 100 30\n",
-                "PROPSTESTWIN.dlg"));
+            gui::registerDialogResource(
+                gui::parseDialogResource("DIALOG PROPSTESTWIN 0 0 200 120 \"Eigenschaften\"\n"
+                                         "FONT \"MS Sans Serif\" 8\n"
+                                         "100 LISTVIEW LVPROPS \"\" 2 2 196 80\n"
+                                         "101 LISTBOX LBUV \"\" 2 84 100 30\n",
+                                         "PROPSTESTWIN.dlg"));
         }
         dlg_ = std::make_unique<gui::Dialog>(nullptr, "PROPSTESTWIN");
     }

@@ -43,8 +43,8 @@ TEST_F(Service704, RoomUnderThePointThroughTheServiceTable) {
     ASSERT_TRUE(sim_->serviceAndWait(704, 10000));
     auto answer = sim_->readAnswer();
     EXPECT_EQ(answer.status, "JOB");
-    EXPECT_EQ(answer.parameters,
-              (std::vector<std::string>{"VISREGION", "", "010101", "Raum 1", "0.00", "0,0", "10,0", "10,10", "0,10", "0,0"}));
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "", "010101", "Raum 1", "0.00", "0,0", "10,0",
+                                                           "10,10", "0,10", "0,0"}));
 
     ASSERT_TRUE(sim_->writeRequest("", {"50,50", "1"}));
     ASSERT_TRUE(sim_->serviceAndWait(704, 10000));

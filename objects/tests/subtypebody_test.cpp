@@ -28,9 +28,10 @@ TEST(SubTypeBody, EnablingByType) {
         bool x, y, z, ins, box, sym;
         const char* captionX;
     };
-    for (const Case& c : {Case{"LI", false, 0, 0, 0, 0, 0, 0, "X [m]:"}, Case{"NO", false, 0, 0, 0, 0, 0, 0, "X [m]:"},
-                          Case{"SY", false, 0, 0, 0, 0, 0, 1, "X [m]:"}, Case{"CU", true, 0, 0, 1, 1, 1, 0, "X [m]:"},
-                          Case{"CY", false, 1, 0, 1, 1, 1, 0, "2r [m]:"}, Case{"TU", true, 0, 0, 1, 1, 1, 0, "2r [m]:"}}) {
+    for (const Case& c :
+         {Case{"LI", false, 0, 0, 0, 0, 0, 0, "X [m]:"}, Case{"NO", false, 0, 0, 0, 0, 0, 0, "X [m]:"},
+          Case{"SY", false, 0, 0, 0, 0, 0, 1, "X [m]:"}, Case{"CU", true, 0, 0, 1, 1, 1, 0, "X [m]:"},
+          Case{"CY", false, 1, 0, 1, 1, 1, 0, "2r [m]:"}, Case{"TU", true, 0, 0, 1, 1, 1, 0, "2r [m]:"}}) {
         SCOPED_TRACE(std::string(c.type) + (c.fromSymbol ? " from symbol" : ""));
         auto e = BODYENABLINGFOR(c.type, c.fromSymbol);
         EXPECT_EQ(e.size[0], c.x);
@@ -81,10 +82,10 @@ TEST(SubTypeBody, FieldCountsAndUnknownTypes) {
         double x;
         const char* symbol;
     };
-    for (const Case& c : {Case{"CU;1.000;2.000;3.000;1;0;0;0", "CU", 1.0, ""}, Case{"CU;1.000;2.000;3.000", "CU", 0.0, ""},
-                          Case{"TU;1;0;2;3;0;0;0;9", "TU", 0.0, ""}, Case{"SY;0010203", "SY", 0.0, "0010203"},
-                          Case{"SY;0010203;x", "SY", 0.0, ""}, Case{"RE;1;1;1;1;0;0;0", "NO", 0.0, ""},
-                          Case{"LI", "LI", 0.0, ""}}) {
+    for (const Case& c :
+         {Case{"CU;1.000;2.000;3.000;1;0;0;0", "CU", 1.0, ""}, Case{"CU;1.000;2.000;3.000", "CU", 0.0, ""},
+          Case{"TU;1;0;2;3;0;0;0;9", "TU", 0.0, ""}, Case{"SY;0010203", "SY", 0.0, "0010203"},
+          Case{"SY;0010203;x", "SY", 0.0, ""}, Case{"RE;1;1;1;1;0;0;0", "NO", 0.0, ""}, Case{"LI", "LI", 0.0, ""}}) {
         SCOPED_TRACE(c.text);
         const auto body = READBODYTEXT(c.text, true);
         EXPECT_EQ(body.type, c.type);

@@ -61,8 +61,9 @@ TEST_F(SymSummary, OneEntryPerSymbolAndType) {
 }
 
 TEST_F(SymSummary, RacewayLegendEntries) {
-    writeMasterIni("OXVS.INI", "[VSTYPES]\r\nItem3LegendSym=L3\r\nItem3Layer=KANAL\r\nItem3LayerColor=5\r\n"
-                               "Item7LegendSym=NOSUCH\r\n");
+    writeMasterIni("OXVS.INI",
+                   "[VSTYPES]\r\nItem3LegendSym=L3\r\nItem3Layer=KANAL\r\nItem3LayerColor=5\r\n"
+                   "Item7LegendSym=NOSUCH\r\n");
     OXIDATAIPC list;
     auto r1 = route("R1", "3");
     auto r2 = route("R2", "3");
@@ -187,11 +188,11 @@ TEST_F(SymSummary, SelectionListView) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        gui::registerDialogResource(gui::parseDialogResource(
-            "DIALOG SYMSUMTESTWIN 0 0 200 120 \"Auswahl\"\n"
-            "FONT \"MS Sans Serif\" 8\n"
-            "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
-            "SYMSUMTESTWIN.dlg"));
+        gui::registerDialogResource(
+            gui::parseDialogResource("DIALOG SYMSUMTESTWIN 0 0 200 120 \"Auswahl\"\n"
+                                     "FONT \"MS Sans Serif\" 8\n"
+                                     "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
+                                     "SYMSUMTESTWIN.dlg"));
     }
     gui::Dialog dlg(nullptr, "SYMSUMTESTWIN");
     auto& lv = dlg.adopt<gui::ListView>("LVSYMS");
@@ -290,7 +291,7 @@ TEST_F(SymSummary, ConnectedLoad) {
         double load;
         int classId;
     } cases[] = {
-        {"", "", "3", true, 72.0, 3},      // 100 x 0.8 x 0.9; factor 2 is off
+        {"", "", "3", true, 72.0, 3},       // 100 x 0.8 x 0.9; factor 2 is off
         {"0.5", "T01", "", false, 0.5, 5},  // own load before type and symbol
         {"", "T01", "", false, 40.0, 5},    // the type's load
         {"", "T02", "", false, 100.0, 5},   // blank type load: the symbol's

@@ -170,9 +170,9 @@ TEST_F(TagTexts, PhaseMarkers) {
         int option;
         std::string marker;
     } cases[] = {
-        {"L1", true, 1, "__L1"},   {"L2", true, 1, "__L2"}, {"2L3", true, 1, "__L3"}, {"R", true, 1, "__R"},
-        {"1Y", true, 1, "__Y"},    {"B", true, 1, "__B"},   {"L1L2L3", true, 1, ""},  {"RYB", true, 1, ""},
-        {"L1", false, 1, ""},      {"L1", true, 0, ""},     {"", true, 1, ""},        {"X", true, 1, ""},
+        {"L1", true, 1, "__L1"}, {"L2", true, 1, "__L2"}, {"2L3", true, 1, "__L3"}, {"R", true, 1, "__R"},
+        {"1Y", true, 1, "__Y"},  {"B", true, 1, "__B"},   {"L1L2L3", true, 1, ""},  {"RYB", true, 1, ""},
+        {"L1", false, 1, ""},    {"L1", true, 0, ""},     {"", true, 1, ""},        {"X", true, 1, ""},
     };
     for (const auto& c : cases) {
         links_.uk = c.uk;
@@ -214,7 +214,8 @@ TEST_F(TagTexts, ObjectsWithoutTagsAndUnknownGroups) {
 TEST_F(TagTexts, AGroupWithoutTagsCleansEverySlot) {
     tags = {};
     auto o = symbol("H1", "S1");
-    for (int id : {5000, 5001, 5062, 5063, 5064, 5078, 5079, 5123, 5124, 5153, 5154, 5192, 5193}) o->SETPROPVALUE(id, "v");
+    for (int id : {5000, 5001, 5062, 5063, 5064, 5078, 5079, 5123, 5124, 5153, 5154, 5192, 5193})
+        o->SETPROPVALUE(id, "v");
     EXPECT_TRUE(o->UPDATEATTRIBUTES(nullptr));
     PropMap left;
     for (int id : {5000, 5064, 5078, 5124, 5153, 5193}) left[id] = "v";

@@ -1,16 +1,16 @@
 // User-defined attributes: definitions, sets, values on objects, checks,
 // export and import, clipboard.
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <any>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
+#include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oxbasedialog.h"
 #include "common/numtext.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxiobject.h"
@@ -279,8 +279,9 @@ TEST_F(UdaTest, ObjectRoundTrip) {
     // Read back by name, in any order; property 50 between pairs is passed over.
     UDAS again("UDA", kFixture);
     OXIOBJECT shuffled;
-    shuffled.READFROMOBJECTDATA("3001|Label\r\n3002|Halle\r\n0050|9\r\n3003|ROOM_HEIGHT\r\n3004|3.1\r\n"
-                                "3005|INT_UDASET\r\n3006|Room\r\n3007|Tag");
+    shuffled.READFROMOBJECTDATA(
+        "3001|Label\r\n3002|Halle\r\n0050|9\r\n3003|ROOM_HEIGHT\r\n3004|3.1\r\n"
+        "3005|INT_UDASET\r\n3006|Room\r\n3007|Tag");
     ASSERT_TRUE(again.READFROMOBJECT(shuffled));
     EXPECT_EQ(again.GETATTRIBVALUEBYNAME("Room_Height"), "3.1");
     // A name in the last property: the definition counts as read.
@@ -317,8 +318,7 @@ TEST_F(UdaTest, ObjectRoundTrip) {
     rewrite.SEEKATT("Room_Height")->_XCVALUE = "2.8";
     ASSERT_TRUE(rewrite.APPENDINTATTS());
     ASSERT_TRUE(rewrite.SAVE2OBJECT(carrier));
-    EXPECT_EQ(props(carrier),
-              (std::vector<std::string>{"3001=Room_Height", "3002=2.8", "3003=INT_PHASE", "3004=3"}));
+    EXPECT_EQ(props(carrier), (std::vector<std::string>{"3001=Room_Height", "3002=2.8", "3003=INT_PHASE", "3004=3"}));
     std::vector<int> tags;
     rewrite.APPENDPROPTAGS(tags);
     EXPECT_EQ(tags, (std::vector<int>{3001, 3002, 3003, 3004}));
@@ -353,12 +353,9 @@ TEST_F(UdaTest, ValueHelpers) {
         bool inside, whole, changed;
         std::string result;
     } cases[] = {
-        {"ABA", "*  ", "X", false, false, true, "X"},
-        {"ABA", "A", "C", true, false, true, "CBC"},
-        {"ABA", "B", "C", true, true, true, "C"},
-        {"ABA", "Z", "C", true, false, false, "ABA"},
-        {"ABA  ", "ABA", "Y", false, false, true, "Y"},
-        {"ABA", "AB", "Y", false, false, false, "ABA"},
+        {"ABA", "*  ", "X", false, false, true, "X"},   {"ABA", "A", "C", true, false, true, "CBC"},
+        {"ABA", "B", "C", true, true, true, "C"},       {"ABA", "Z", "C", true, false, false, "ABA"},
+        {"ABA  ", "ABA", "Y", false, false, true, "Y"}, {"ABA", "AB", "Y", false, false, false, "ABA"},
     };
     for (const auto& c : cases) {
         l.SEEKATT("V")->_XCVALUE = c.value;
@@ -465,8 +462,8 @@ TEST_F(UdaTest, Filter) {
     for (const auto& c : cases) {
         UDAS f;
         for (const auto& [n, v] : c.filter) f.ADDATTRIB(bare(n, v));
-        EXPECT_EQ(l.INFILTER(f, c.exact), c.passes) << (c.filter.empty() ? "" : c.filter[0].first + "=" + c.filter[0].second)
-                                                    << " exact " << c.exact;
+        EXPECT_EQ(l.INFILTER(f, c.exact), c.passes)
+            << (c.filter.empty() ? "" : c.filter[0].first + "=" + c.filter[0].second) << " exact " << c.exact;
     }
 }
 
@@ -474,14 +471,15 @@ TEST_F(UdaTest, RawObjectsAndTheFallbackList) {
     UDAS main("UDA", kFixture);
     UDASRAW raw("RW2", kFixture);
     OXIOBJECTRAW o;
-    o.READFROMOBJECTDATA("0001|oxISym\r\n3001|Width\r\n3002|200 \r\n3003|colour\r\n3004|rot\r\n"
-                         "3005|Unknown\r\n3006|x\r\n3007|Room_Height\r\n3008|3");
+    o.READFROMOBJECTDATA(
+        "0001|oxISym\r\n3001|Width\r\n3002|200 \r\n3003|colour\r\n3004|rot\r\n"
+        "3005|Unknown\r\n3006|x\r\n3007|Room_Height\r\n3008|3");
     ASSERT_TRUE(raw.READFROMOBJECT(o, false, &main, true));
     EXPECT_EQ(names(raw), (std::vector<std::string>{"Width", "Colour", "Room_Height"}));
     EXPECT_EQ(raw.GETATTRIBVALUEBYNAME("Width"), "200 ");
     EXPECT_EQ(raw.GETATTRIBVALUEBYNAME("Colour"), "rot");
     EXPECT_TRUE(raw.SEEKATT("Colour")->_XLEXTERNAL);
-    EXPECT_TRUE(main.SEEKATT("Colour")->_XLEXTERNAL);     // marked on the fallback's definition
+    EXPECT_TRUE(main.SEEKATT("Colour")->_XLEXTERNAL);          // marked on the fallback's definition
     EXPECT_NE(raw.SEEKATT("Colour"), main.SEEKATT("Colour"));  // a clone was taken over
     EXPECT_EQ(main.GETATTRIBVALUEBYNAME("Colour"), "");
     EXPECT_EQ(raw.IHOWMANYINT(), 0);
@@ -493,8 +491,9 @@ TEST_F(UdaTest, RawObjectsAndTheFallbackList) {
     EXPECT_EQ(alone.GETATTRIBVALUEBYNAME("Colour"), "rot");
     raw.SEEKATT("Width")->_XCVALUE = "300";
     ASSERT_TRUE(raw.SAVE2OBJECT(o));
-    EXPECT_EQ(o.CPROPS(), "0001|oxISym\r\n3001|Width\r\n3002|300\r\n3003|Colour\r\n3004|rot\r\n"
-                          "3005|Room_Height\r\n3006|3\r\n");
+    EXPECT_EQ(o.CPROPS(),
+              "0001|oxISym\r\n3001|Width\r\n3002|300\r\n3003|Colour\r\n3004|rot\r\n"
+              "3005|Room_Height\r\n3006|3\r\n");
 }
 
 TEST_F(UdaTest, ListViewAndClipboard) {
@@ -646,10 +645,10 @@ TEST_F(UdaTest, CountsBeyondTheEntriesEndTheListWithAMessage) {
     const auto sets = [](const std::string& f) { return UDASETS(UDAS(), f)._XASETS.size(); };
     const std::vector<Case> cases = {
         {"attributes, huge", "[UDA]\r\nHowMany=2000000000\r\nAtt1Name=A\r\n", attributes, 1, "[UDA] Att2Name"},
-        {"attributes, a gap", "[UDA]\r\nHowMany=3\r\nAtt1Name=A\r\nAtt3Name=C\r\n", attributes, 1,
-         "[UDA] Att2Name"},
-        {"collection", "[UDA]\r\nHowMany=1\r\nAtt1Name=A\r\nAtt1Type=Collection_X\r\n"
-                       "[Collection_X]\r\nHowMany=2000000000\r\nItem1=a\r\nItem2=b\r\n",
+        {"attributes, a gap", "[UDA]\r\nHowMany=3\r\nAtt1Name=A\r\nAtt3Name=C\r\n", attributes, 1, "[UDA] Att2Name"},
+        {"collection",
+         "[UDA]\r\nHowMany=1\r\nAtt1Name=A\r\nAtt1Type=Collection_X\r\n"
+         "[Collection_X]\r\nHowMany=2000000000\r\nItem1=a\r\nItem2=b\r\n",
          collection, 3, "[Collection_X] Item3"},
         {"sets", "[UDA_SET]\r\nHowMany=2000000000\r\nSet1Name=S\r\n", sets, 1, "[UDA_SET] Set2Name"},
     };
@@ -666,8 +665,9 @@ TEST_F(UdaTest, CountsBeyondTheEntriesEndTheListWithAMessage) {
             << c.name << ": " << gui::test::shownBoxes()[0].text;
     }
     // An exchange file whose count passes its entries imports those it holds.
-    testsupport::writeAll(file, "[General]\r\nContent=UDA\r\n[Data]\r\nHowMany=2000000000\r\nAtt1Name=Colour\r\n"
-                                "Att1Value=gelb\r\n");
+    testsupport::writeAll(file,
+                          "[General]\r\nContent=UDA\r\n[Data]\r\nHowMany=2000000000\r\nAtt1Name=Colour\r\n"
+                          "Att1Value=gelb\r\n");
     profile::clearCache();
     gui::test::reset();
     gui::test::setActive(true);

@@ -16,7 +16,7 @@ namespace tamo::automation {
 namespace {
 // libdbus reads INT_MAX as "no time-out".
 constexpr int kNoTimeout = INT_MAX;
-}
+}  // namespace
 
 std::string signatureOf(const Value& v) {
     switch (v.index()) {
@@ -129,8 +129,7 @@ Bus Bus::session() {
 Bus Bus::connect(const std::string& address, const std::string& name) {
     Bus b;
     b.d_ = std::make_shared<Impl>(
-        QDBusConnection::connectToBus(QString::fromStdString(address), QString::fromStdString(name)),
-        true);
+        QDBusConnection::connectToBus(QString::fromStdString(address), QString::fromStdString(name)), true);
     return b;
 }
 
@@ -197,8 +196,7 @@ bool Call::wait(int timeoutMs, bool userInput) {
         QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.quit(); });
         timer.start(timeoutMs);
     }
-    if (!d_->pending.isFinished())
-        loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (!d_->pending.isFinished()) loop.exec(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return d_->pending.isFinished();
 }
 
@@ -218,20 +216,21 @@ Value Call::result() const {
     return r.empty() ? Value{} : r.front();
 }
 
-Call callMethod(const Bus& bus, const std::string& service, const std::string& path,
-                const std::string& interface, const std::string& method, const Values& args) {
+Call callMethod(const Bus& bus, const std::string& service, const std::string& path, const std::string& interface,
+                const std::string& method, const Values& args) {
     auto d = bus.impl();
     QDBusMessage msg = QDBusMessage::createMethodCall(QString::fromStdString(service), QString::fromStdString(path),
                                                       QString::fromStdString(interface),
                                                       QString::fromStdString(method));
     msg.setArguments(toQVariantList(args));
-    if (!d) return Call(std::make_shared<Call::Impl>(QDBusPendingCall::fromError(
-        QDBusError(QDBusError::Disconnected, QStringLiteral("not connected")))));
+    if (!d)
+        return Call(std::make_shared<Call::Impl>(
+            QDBusPendingCall::fromError(QDBusError(QDBusError::Disconnected, QStringLiteral("not connected")))));
     return Call(std::make_shared<Call::Impl>(d->conn.asyncCall(msg, kNoTimeout)));
 }
 
-bool sendNoReply(const Bus& bus, const std::string& service, const std::string& path,
-                 const std::string& interface, const std::string& method, const Values& args) {
+bool sendNoReply(const Bus& bus, const std::string& service, const std::string& path, const std::string& interface,
+                 const std::string& method, const Values& args) {
     auto d = bus.impl();
     if (!d) return false;
     QDBusMessage msg = QDBusMessage::createMethodCall(QString::fromStdString(service), QString::fromStdString(path),
@@ -242,8 +241,8 @@ bool sendNoReply(const Bus& bus, const std::string& service, const std::string& 
     return d->conn.send(msg);
 }
 
-Call getProperty(const Bus& bus, const std::string& service, const std::string& path,
-                 const std::string& interface, const std::string& property) {
+Call getProperty(const Bus& bus, const std::string& service, const std::string& path, const std::string& interface,
+                 const std::string& property) {
     return callMethod(bus, service, path, "org.freedesktop.DBus.Properties", "Get",
                       {Value{interface}, Value{property}});
 }

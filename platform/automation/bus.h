@@ -83,14 +83,14 @@ private:
 };
 
 // Starts a method call without a time-out.
-Call callMethod(const Bus& bus, const std::string& service, const std::string& path,
-                const std::string& interface, const std::string& method, const Values& args);
+Call callMethod(const Bus& bus, const std::string& service, const std::string& path, const std::string& interface,
+                const std::string& method, const Values& args);
 // Sends a call that expects no answer (nothing ever waits on it).
-bool sendNoReply(const Bus& bus, const std::string& service, const std::string& path,
-                 const std::string& interface, const std::string& method, const Values& args);
+bool sendNoReply(const Bus& bus, const std::string& service, const std::string& path, const std::string& interface,
+                 const std::string& method, const Values& args);
 // Reads a property through org.freedesktop.DBus.Properties.
-Call getProperty(const Bus& bus, const std::string& service, const std::string& path,
-                 const std::string& interface, const std::string& property);
+Call getProperty(const Bus& bus, const std::string& service, const std::string& path, const std::string& interface,
+                 const std::string& property);
 
 // Runs the event loop once (pending bus messages and timers included).
 void processEvents();

@@ -29,8 +29,7 @@ struct Gaeb90Node : Dispatch {
     DispatchPtr member(const std::string& name, const Values& args) override {
         if (name == "gSeekIndex") {
             const std::int64_t i = args.empty() ? -1 : toInt(args[0]);
-            return i >= 0 && i < static_cast<std::int64_t>(items.size()) ? items[static_cast<std::size_t>(i)]
-                                                                         : nullptr;
+            return i >= 0 && i < static_cast<std::int64_t>(items.size()) ? items[static_cast<std::size_t>(i)] : nullptr;
         }
         const auto found = members.find(name);
         return found == members.end() ? nullptr : found->second;

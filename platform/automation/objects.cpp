@@ -24,8 +24,10 @@ ObjectClasses& classes() {
 void registerObjectClass(const std::string& name, DispatchCreator creator) {
     ObjectClasses& c = classes();
     std::lock_guard<std::mutex> guard(c.lock);
-    if (creator) c.creators[name] = std::move(creator);
-    else c.creators.erase(name);
+    if (creator)
+        c.creators[name] = std::move(creator);
+    else
+        c.creators.erase(name);
 }
 
 DispatchPtr createObject(const std::string& name) {

@@ -1,14 +1,14 @@
 #include "platform/automation/privatebus.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
@@ -25,8 +25,8 @@ PrivateBus::PrivateBus(bool setEnvironment) {
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
     // Its start-up notices (fd limits and the like) are of no interest here.
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                          "--address=unix:tmpdir=/tmp", "--print-address=1", nullptr};
+    const char* argv[] = {"dbus-daemon",       "--session", "--nofork", "--nopidfile", "--address=unix:tmpdir=/tmp",
+                          "--print-address=1", nullptr};
     const int rc = posix_spawnp(&pid_, "dbus-daemon", &fa, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&fa);
     ::close(fds[1]);

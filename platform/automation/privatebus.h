@@ -1,8 +1,8 @@
 #pragma once
 // A bus daemon of its own, for tests and the demo: started on construction,
 // stopped on destruction, so that runs in parallel never meet.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace tamo::automation {
 

@@ -112,7 +112,8 @@ bool ServedObject::handleMessage(const QDBusMessage& m, const QDBusConnection& c
         }
         if (member == "GetAll" && sig == "s") {
             QVariantMap all;
-            for (const auto& [name, p] : s_->properties) all.insert(QString::fromStdString(name), toQVariant(p.getter()));
+            for (const auto& [name, p] : s_->properties)
+                all.insert(QString::fromStdString(name), toQVariant(p.getter()));
             c.send(m.createReply(QVariant::fromValue(all)));
             return true;
         }

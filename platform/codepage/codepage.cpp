@@ -8,9 +8,9 @@ namespace {
 
 const char32_t* upperHalf(CodePage page) {
     switch (page) {
-        case CodePage::CP850: return detail::kCp850;
-        case CodePage::CP437: return detail::kCp437;
-        case CodePage::CP1252: break;
+    case CodePage::CP850: return detail::kCp850;
+    case CodePage::CP437: return detail::kCp437;
+    case CodePage::CP1252: break;
     }
     return detail::kCp1252;
 }
@@ -27,9 +27,9 @@ const ReverseTable& reverse(CodePage page) {
     static const ReverseTable t850(detail::kCp850);
     static const ReverseTable t437(detail::kCp437);
     switch (page) {
-        case CodePage::CP850: return t850;
-        case CodePage::CP437: return t437;
-        case CodePage::CP1252: break;
+    case CodePage::CP850: return t850;
+    case CodePage::CP437: return t437;
+    case CodePage::CP1252: break;
     }
     return t1252;
 }
@@ -40,10 +40,17 @@ std::size_t sequenceLength(std::string_view s, std::size_t pos) {
     std::size_t n = 0;
     char32_t min = 0;
     if (b0 < 0x80) return 1;
-    if ((b0 & 0xE0) == 0xC0) { n = 2; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { n = 3; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { n = 4; min = 0x10000; }
-    else return 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        n = 2;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        n = 3;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        n = 4;
+        min = 0x10000;
+    } else
+        return 0;
     if (pos + n > s.size()) return 0;
     char32_t c = b0 & (0xFF >> (n + 1));
     for (std::size_t i = 1; i < n; ++i) {
@@ -95,8 +102,10 @@ std::string toUtf8(std::string_view bytes, CodePage page) {
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) out.push_back(ch);
-        else appendUtf8(out, half[b - 128]);
+        if (b < 0x80)
+            out.push_back(ch);
+        else
+            appendUtf8(out, half[b - 128]);
     }
     return out;
 }

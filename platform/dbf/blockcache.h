@@ -27,9 +27,9 @@ public:
 
 private:
     std::size_t item_;
-    std::size_t left_ = 0;      // items still free in the last chunk
+    std::size_t left_ = 0;  // items still free in the last chunk
     char* next_ = nullptr;
-    std::size_t grow_ = 8;      // items of the next chunk
+    std::size_t grow_ = 8;  // items of the next chunk
     std::vector<void*> chunks_;
 };
 
@@ -60,7 +60,7 @@ private:
     struct Meta {
         std::uint32_t valid;  // bytes the file had there when read (or we wrote since)
         std::uint32_t slot;
-        bool used;            // read since the sweep last passed
+        bool used;  // read since the sweep last passed
     };
     static Meta& meta(char* bytes) { return *reinterpret_cast<Meta*>(bytes + kBlock); }
     std::vector<Block> slots_;

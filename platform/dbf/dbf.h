@@ -31,9 +31,9 @@ enum class Share { Shared, Exclusive };
 // Program-wide switches.
 void setDeletedHidden(bool on);  // SET DELETED
 bool deletedHidden();
-void setExact(bool on);          // SET EXACT: seeks must match the whole key
+void setExact(bool on);  // SET EXACT: seeks must match the whole key
 bool exact();
-void setAnsi(bool on);           // new tables are marked cp1252 (on) or cp850 (off)
+void setAnsi(bool on);  // new tables are marked cp1252 (on) or cp850 (off)
 bool ansi();
 // DTOC() of key expressions: a date ("YYYYMMDD", empty for a blank date) as
 // text in the program's date format. Until the program installs its own
@@ -111,12 +111,12 @@ public:
 
     // Opens a table. Without a code page the header's mark decides, and an
     // unmarked table is taken as kUnmarkedCodePage.
-    bool open(const std::string& path, Share share = Share::Shared,
-              std::optional<CodePage> page = std::nullopt, bool readOnly = false);
+    bool open(const std::string& path, Share share = Share::Shared, std::optional<CodePage> page = std::nullopt,
+              bool readOnly = false);
     // Creates the table (and its memo file when it has memo fields), replacing
     // an existing one, and opens it. Without a code page the ANSI switch decides.
-    bool create(const std::string& path, const Structure& structure,
-                Share share = Share::Exclusive, std::optional<CodePage> page = std::nullopt);
+    bool create(const std::string& path, const Structure& structure, Share share = Share::Exclusive,
+                std::optional<CodePage> page = std::nullopt);
     void close();
     bool isOpen() const;
     bool isShared() const;
@@ -195,7 +195,7 @@ public:
     std::uint32_t recNo() const;
     bool eof() const;
     bool bof() const;
-    std::uint32_t lastRec();  // deleted records included
+    std::uint32_t lastRec();                             // deleted records included
     bool seek(std::string_view key, bool soft = false);  // character keys (UTF-8)
     bool seek(double key, bool soft = false);            // numeric keys
     bool found() const;
@@ -206,7 +206,6 @@ protected:
     virtual bool moved(bool result) { return result; }
 
 public:
-
     // Changes. PACK and ZAP need exclusive use; both rebuild the open indexes.
     // copyTo writes the records not marked deleted to a new table (memo texts
     // written anew), in this table's code page unless another is named.

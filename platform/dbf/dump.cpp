@@ -16,9 +16,9 @@ std::string baseName(const std::string& p) {
 
 const char* pageName(CodePage p) {
     switch (p) {
-        case CodePage::CP437: return "cp437";
-        case CodePage::CP850: return "cp850";
-        case CodePage::CP1252: break;
+    case CodePage::CP437: return "cp437";
+    case CodePage::CP850: return "cp850";
+    case CodePage::CP1252: break;
     }
     return "cp1252";
 }
@@ -44,8 +44,10 @@ std::string keyText(Table& t, int order) {
 
 std::string seekResult(Table& t, int order, const DumpSeek& s) {
     bool good;
-    if (t.indexKeyType(order) == 'N') good = t.seek(std::strtod(s.key.c_str(), nullptr), s.soft) || t.status() == Status::Ok;
-    else good = t.seek(s.key, s.soft) || t.status() == Status::Ok;
+    if (t.indexKeyType(order) == 'N')
+        good = t.seek(std::strtod(s.key.c_str(), nullptr), s.soft) || t.status() == Status::Ok;
+    else
+        good = t.seek(s.key, s.soft) || t.status() == Status::Ok;
     if (!good) return "error=" + quoteText(t.lastError());
     std::string r = std::string("found=") + (t.found() ? "yes" : "no") + " recno=" + std::to_string(t.recNo()) +
                     " eof=" + (t.eof() ? "yes" : "no");
@@ -60,19 +62,19 @@ std::string quoteText(std::string_view s) {
     for (char c : s) {
         auto u = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20 || u == 0x7F) {
-                    char b[8];
-                    std::snprintf(b, sizeof b, "\\x%02X", u);
-                    out += b;
-                } else {
-                    out += c;
-                }
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (u < 0x20 || u == 0x7F) {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\x%02X", u);
+                out += b;
+            } else {
+                out += c;
+            }
         }
     }
     out += '"';

@@ -1,5 +1,5 @@
-#include <charconv>
 #include "platform/dbf/expr.h"
+#include <charconv>
 
 #include <algorithm>
 #include <cctype>
@@ -30,7 +30,7 @@ namespace tamo::dbf::detail {
 
 // ---------------------------------------------------------------- numbers
 
-static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 void formatNumber(double value, int width, int decimals, std::string& out) {
@@ -79,8 +79,10 @@ void numericKey(double value, int width, int decimals, std::string& out) {
     bool neg = out.find('-') != std::string::npos;
     for (char& c : out) {
         if (neg) {
-            if (c == ' ' || c == '-') c = ',';
-            else if (c >= '0' && c <= '9') c = static_cast<char>(0x2C - (c - '0'));
+            if (c == ' ' || c == '-')
+                c = ',';
+            else if (c >= '0' && c <= '9')
+                c = static_cast<char>(0x2C - (c - '0'));
         } else if (c == ' ') {
             c = '0';
         }
@@ -164,9 +166,41 @@ static std::string daysToDate(long days) {
 // ---------------------------------------------------------------- nodes
 
 enum class Op {
-    Field, Str, Num, Log, Add, Sub, Mul, Div, Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains, And, Or,
-    Not, Neg, FStr, FUpper, FLower, FDtos, FDtoc, FSubstr, FLeft, FRight, FTrim, FLtrim, FAlltrim, FVal,
-    FIif, FDeleted, FRecno
+    Field,
+    Str,
+    Num,
+    Log,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Eq,
+    ExactEq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Contains,
+    And,
+    Or,
+    Not,
+    Neg,
+    FStr,
+    FUpper,
+    FLower,
+    FDtos,
+    FDtoc,
+    FSubstr,
+    FLeft,
+    FRight,
+    FTrim,
+    FLtrim,
+    FAlltrim,
+    FVal,
+    FIif,
+    FDeleted,
+    FRecno
 };
 
 bool exactSwitch();  // in table.cpp
@@ -210,148 +244,166 @@ static int compareValues(const Value& a, const Value& b, bool exact) {
 
 const Value& Node::eval(const char* rec) const {
     switch (op) {
-        case Op::Field: {
-            const char* p = rec + field->offset;
-            switch (field->type) {
-                case 'N': v.n = parseNumber(p, field->length); break;
-                case 'L': v.l = *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y'; break;
-                default: v.s.assign(p, static_cast<std::size_t>(field->length)); break;
-            }
-            return v;
+    case Op::Field: {
+        const char* p = rec + field->offset;
+        switch (field->type) {
+        case 'N': v.n = parseNumber(p, field->length); break;
+        case 'L': v.l = *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y'; break;
+        default: v.s.assign(p, static_cast<std::size_t>(field->length)); break;
         }
-        case Op::Str: case Op::Num: case Op::Log: return v;
-        case Op::Add: case Op::Sub: {
-            const Value& a = args[0]->eval(rec);
-            const Value& b = args[1]->eval(rec);
-            if (type == 'C') {
-                if (op == Op::Add) {
-                    v.s.assign(a.s);
-                    v.s.append(b.s);
-                } else {
-                    std::size_t la = a.s.size();
-                    while (la > 0 && a.s[la - 1] == ' ') --la;
-                    v.s.assign(a.s.data(), la);
-                    v.s.append(b.s);
-                    v.s.append(a.s.size() - la, ' ');
-                }
-            } else if (type == 'D') {
-                long days;
-                if (!dateToDays(a.s, days)) v.s.assign(8, ' ');
-                else v.s = daysToDate(days + static_cast<long>(op == Op::Add ? b.n : -b.n));
-            } else if (a.type == 'D') {
-                long da, db;
-                v.n = dateToDays(a.s, da) && dateToDays(b.s, db) ? static_cast<double>(da - db) : 0;
+        return v;
+    }
+    case Op::Str:
+    case Op::Num:
+    case Op::Log: return v;
+    case Op::Add:
+    case Op::Sub: {
+        const Value& a = args[0]->eval(rec);
+        const Value& b = args[1]->eval(rec);
+        if (type == 'C') {
+            if (op == Op::Add) {
+                v.s.assign(a.s);
+                v.s.append(b.s);
             } else {
-                v.n = op == Op::Add ? a.n + b.n : a.n - b.n;
+                std::size_t la = a.s.size();
+                while (la > 0 && a.s[la - 1] == ' ') --la;
+                v.s.assign(a.s.data(), la);
+                v.s.append(b.s);
+                v.s.append(a.s.size() - la, ' ');
             }
-            return v;
+        } else if (type == 'D') {
+            long days;
+            if (!dateToDays(a.s, days))
+                v.s.assign(8, ' ');
+            else
+                v.s = daysToDate(days + static_cast<long>(op == Op::Add ? b.n : -b.n));
+        } else if (a.type == 'D') {
+            long da, db;
+            v.n = dateToDays(a.s, da) && dateToDays(b.s, db) ? static_cast<double>(da - db) : 0;
+        } else {
+            v.n = op == Op::Add ? a.n + b.n : a.n - b.n;
         }
-        case Op::Mul: v.n = args[0]->eval(rec).n * args[1]->eval(rec).n; return v;
-        case Op::Div: {
-            double b = args[1]->eval(rec).n;
-            v.n = b == 0 ? 0 : args[0]->eval(rec).n / b;
-            return v;
+        return v;
+    }
+    case Op::Mul: v.n = args[0]->eval(rec).n * args[1]->eval(rec).n; return v;
+    case Op::Div: {
+        double b = args[1]->eval(rec).n;
+        v.n = b == 0 ? 0 : args[0]->eval(rec).n / b;
+        return v;
+    }
+    case Op::Eq:
+    case Op::ExactEq:
+    case Op::Ne:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge: {
+        int c = compareValues(args[0]->eval(rec), args[1]->eval(rec), op == Op::ExactEq || exactSwitch());
+        switch (op) {
+        case Op::Eq:
+        case Op::ExactEq: v.l = c == 0; break;
+        case Op::Ne: v.l = c != 0; break;
+        case Op::Lt: v.l = c < 0; break;
+        case Op::Le: v.l = c <= 0; break;
+        case Op::Gt: v.l = c > 0; break;
+        default: v.l = c >= 0; break;
         }
-        case Op::Eq: case Op::ExactEq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt:
-        case Op::Ge: {
-            int c = compareValues(args[0]->eval(rec), args[1]->eval(rec),
-                                  op == Op::ExactEq || exactSwitch());
-            switch (op) {
-                case Op::Eq: case Op::ExactEq: v.l = c == 0; break;
-                case Op::Ne: v.l = c != 0; break;
-                case Op::Lt: v.l = c < 0; break;
-                case Op::Le: v.l = c <= 0; break;
-                case Op::Gt: v.l = c > 0; break;
-                default: v.l = c >= 0; break;
-            }
-            return v;
+        return v;
+    }
+    case Op::Contains: {
+        const Value& a = args[0]->eval(rec);
+        v.l = args[1]->eval(rec).s.find(a.s) != std::string::npos;
+        return v;
+    }
+    case Op::And: v.l = args[0]->eval(rec).l && args[1]->eval(rec).l; return v;
+    case Op::Or: v.l = args[0]->eval(rec).l || args[1]->eval(rec).l; return v;
+    case Op::Not: v.l = !args[0]->eval(rec).l; return v;
+    case Op::Neg: v.n = -args[0]->eval(rec).n; return v;
+    case Op::FStr: {
+        double x = args[0]->eval(rec).n;
+        int w = len, d = dec;
+        if (args.size() > 1 && args[1]->op != Op::Num) w = static_cast<int>(args[1]->eval(rec).n);
+        if (args.size() > 2 && args[2]->op != Op::Num) d = static_cast<int>(args[2]->eval(rec).n);
+        formatNumber(x, w, d, v.s);
+        return v;
+    }
+    case Op::FUpper:
+    case Op::FLower: {
+        v.s = args[0]->eval(rec).s;
+        // Only a-z: bytes above 127 stay as they are.
+        for (char& c : v.s) {
+            if (op == Op::FUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            if (op == Op::FLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
         }
-        case Op::Contains: {
-            const Value& a = args[0]->eval(rec);
-            v.l = args[1]->eval(rec).s.find(a.s) != std::string::npos;
-            return v;
-        }
-        case Op::And: v.l = args[0]->eval(rec).l && args[1]->eval(rec).l; return v;
-        case Op::Or: v.l = args[0]->eval(rec).l || args[1]->eval(rec).l; return v;
-        case Op::Not: v.l = !args[0]->eval(rec).l; return v;
-        case Op::Neg: v.n = -args[0]->eval(rec).n; return v;
-        case Op::FStr: {
-            double x = args[0]->eval(rec).n;
-            int w = len, d = dec;
-            if (args.size() > 1 && args[1]->op != Op::Num) w = static_cast<int>(args[1]->eval(rec).n);
-            if (args.size() > 2 && args[2]->op != Op::Num) d = static_cast<int>(args[2]->eval(rec).n);
-            formatNumber(x, w, d, v.s);
-            return v;
-        }
-        case Op::FUpper: case Op::FLower: {
-            v.s = args[0]->eval(rec).s;
-            // Only a-z: bytes above 127 stay as they are.
-            for (char& c : v.s) {
-                if (op == Op::FUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-                if (op == Op::FLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-            }
-            return v;
-        }
-        case Op::FDtos: {
-            const Value& a = args[0]->eval(rec);
-            v.s = a.s.size() == 8 ? a.s : std::string(8, ' ');
-            return v;
-        }
-        case Op::FDtoc: {
-            v.s = dbf::dateText(args[0]->eval(rec).s);
-            v.s.resize(static_cast<std::size_t>(len), ' ');
-            return v;
-        }
-        case Op::FSubstr: {
-            const std::string& s = args[0]->eval(rec).s;
-            long start = static_cast<long>(args[1]->eval(rec).n);
-            long size = static_cast<long>(s.size());
-            if (start < 0) start = size + start + 1;
-            if (start < 1) start = 1;
-            long count = args.size() > 2 ? static_cast<long>(args[2]->eval(rec).n) : size - start + 1;
-            if (start > size || count <= 0) v.s.clear();
-            else v.s.assign(s, static_cast<std::size_t>(start - 1),
-                            static_cast<std::size_t>(std::min(count, size - start + 1)));
-            return v;
-        }
-        case Op::FLeft: case Op::FRight: {
-            const std::string& s = args[0]->eval(rec).s;
-            long count = static_cast<long>(args[1]->eval(rec).n);
-            std::size_t n = count <= 0 ? 0 : std::min(s.size(), static_cast<std::size_t>(count));
-            if (op == Op::FLeft) v.s.assign(s, 0, n);
-            else v.s.assign(s, s.size() - n, n);
-            return v;
-        }
-        case Op::FTrim: case Op::FLtrim: case Op::FAlltrim: {
-            const std::string& s = args[0]->eval(rec).s;
-            std::size_t b = 0, e = s.size();
-            if (op != Op::FTrim)
-                while (b < e && s[b] == ' ') ++b;
-            if (op != Op::FLtrim)
-                while (e > b && s[e - 1] == ' ') --e;
-            v.s.assign(s, b, e - b);
-            return v;
-        }
-        case Op::FVal: {
-            const std::string& s = args[0]->eval(rec).s;
-            // VAL reads the leading number and ignores the rest.
-            std::size_t i = 0;
-            while (i < s.size() && s[i] == ' ') ++i;
-            std::size_t j = i;
-            if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
-            while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
-            v.n = parseNumber(s.data() + i, static_cast<int>(j - i));
-            return v;
-        }
-        case Op::FIif: {
-            const Value& r = args[0]->eval(rec).l ? args[1]->eval(rec) : args[2]->eval(rec);
-            v.s = r.s;
-            v.n = r.n;
-            v.l = r.l;
-            return v;
-        }
-        case Op::FDeleted: v.l = rec[0] == '*'; return v;
-        case Op::FRecno: return v;
+        return v;
+    }
+    case Op::FDtos: {
+        const Value& a = args[0]->eval(rec);
+        v.s = a.s.size() == 8 ? a.s : std::string(8, ' ');
+        return v;
+    }
+    case Op::FDtoc: {
+        v.s = dbf::dateText(args[0]->eval(rec).s);
+        v.s.resize(static_cast<std::size_t>(len), ' ');
+        return v;
+    }
+    case Op::FSubstr: {
+        const std::string& s = args[0]->eval(rec).s;
+        long start = static_cast<long>(args[1]->eval(rec).n);
+        long size = static_cast<long>(s.size());
+        if (start < 0) start = size + start + 1;
+        if (start < 1) start = 1;
+        long count = args.size() > 2 ? static_cast<long>(args[2]->eval(rec).n) : size - start + 1;
+        if (start > size || count <= 0)
+            v.s.clear();
+        else
+            v.s.assign(s, static_cast<std::size_t>(start - 1),
+                       static_cast<std::size_t>(std::min(count, size - start + 1)));
+        return v;
+    }
+    case Op::FLeft:
+    case Op::FRight: {
+        const std::string& s = args[0]->eval(rec).s;
+        long count = static_cast<long>(args[1]->eval(rec).n);
+        std::size_t n = count <= 0 ? 0 : std::min(s.size(), static_cast<std::size_t>(count));
+        if (op == Op::FLeft)
+            v.s.assign(s, 0, n);
+        else
+            v.s.assign(s, s.size() - n, n);
+        return v;
+    }
+    case Op::FTrim:
+    case Op::FLtrim:
+    case Op::FAlltrim: {
+        const std::string& s = args[0]->eval(rec).s;
+        std::size_t b = 0, e = s.size();
+        if (op != Op::FTrim)
+            while (b < e && s[b] == ' ') ++b;
+        if (op != Op::FLtrim)
+            while (e > b && s[e - 1] == ' ') --e;
+        v.s.assign(s, b, e - b);
+        return v;
+    }
+    case Op::FVal: {
+        const std::string& s = args[0]->eval(rec).s;
+        // VAL reads the leading number and ignores the rest.
+        std::size_t i = 0;
+        while (i < s.size() && s[i] == ' ') ++i;
+        std::size_t j = i;
+        if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
+        while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
+        v.n = parseNumber(s.data() + i, static_cast<int>(j - i));
+        return v;
+    }
+    case Op::FIif: {
+        const Value& r = args[0]->eval(rec).l ? args[1]->eval(rec) : args[2]->eval(rec);
+        v.s = r.s;
+        v.n = r.n;
+        v.l = r.l;
+        return v;
+    }
+    case Op::FDeleted: v.l = rec[0] == '*'; return v;
+    case Op::FRecno: return v;
     }
     return v;
 }
@@ -407,26 +459,41 @@ private:
         char type = 'L';
         int len = 1, dec = 0;
         switch (op) {
-            case Op::Add: case Op::Sub:
-                if (a->type == 'C' && b->type == 'C') { type = 'C'; len = a->len + b->len; }
-                else if (a->type == 'N' && b->type == 'N') { type = 'N'; len = std::max(a->len, b->len); dec = std::max(a->dec, b->dec); }
-                else if (a->type == 'D' && b->type == 'N') { type = 'D'; len = 8; }
-                else if (op == Op::Sub && a->type == 'D' && b->type == 'D') { type = 'N'; len = 10; }
-                else return fail("type mismatch in + or -");
-                break;
-            case Op::Mul: case Op::Div:
-                if (a->type != 'N' || b->type != 'N') return fail("type mismatch in * or /");
-                type = 'N'; len = std::max(a->len, b->len); dec = std::max(a->dec, b->dec);
-                break;
-            case Op::And: case Op::Or:
-                if (a->type != 'L' || b->type != 'L') return fail("type mismatch in .AND./.OR.");
-                break;
-            case Op::Contains:
-                if (a->type != 'C' || b->type != 'C') return fail("type mismatch in $");
-                break;
-            default:
-                if (a->type != b->type) return fail("type mismatch in comparison");
-                break;
+        case Op::Add:
+        case Op::Sub:
+            if (a->type == 'C' && b->type == 'C') {
+                type = 'C';
+                len = a->len + b->len;
+            } else if (a->type == 'N' && b->type == 'N') {
+                type = 'N';
+                len = std::max(a->len, b->len);
+                dec = std::max(a->dec, b->dec);
+            } else if (a->type == 'D' && b->type == 'N') {
+                type = 'D';
+                len = 8;
+            } else if (op == Op::Sub && a->type == 'D' && b->type == 'D') {
+                type = 'N';
+                len = 10;
+            } else
+                return fail("type mismatch in + or -");
+            break;
+        case Op::Mul:
+        case Op::Div:
+            if (a->type != 'N' || b->type != 'N') return fail("type mismatch in * or /");
+            type = 'N';
+            len = std::max(a->len, b->len);
+            dec = std::max(a->dec, b->dec);
+            break;
+        case Op::And:
+        case Op::Or:
+            if (a->type != 'L' || b->type != 'L') return fail("type mismatch in .AND./.OR.");
+            break;
+        case Op::Contains:
+            if (a->type != 'C' || b->type != 'C') return fail("type mismatch in $");
+            break;
+        default:
+            if (a->type != b->type) return fail("type mismatch in comparison");
+            break;
         }
         auto n = make(op, type, len, dec);
         n->args.push_back(std::move(a));
@@ -445,7 +512,7 @@ private:
     }
     std::unique_ptr<Node> parseNot() {
         if (accept(".NOT.") || (skipBlanks(), pos_ < t_.size() && t_[pos_] == '!' &&
-                                                 (pos_ + 1 >= t_.size() || t_[pos_ + 1] != '=') && ++pos_)) {
+                                                  (pos_ + 1 >= t_.size() || t_[pos_ + 1] != '=') && ++pos_)) {
             auto a = parseNot();
             if (!a) return nullptr;
             if (a->type != 'L') return fail("type mismatch in .NOT.");
@@ -458,9 +525,11 @@ private:
     std::unique_ptr<Node> parseCompare() {
         auto a = parseSum();
         if (!a) return nullptr;
-        static const struct { const char* s; Op op; } ops[] = {
-            {"==", Op::ExactEq}, {"<>", Op::Ne}, {"!=", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge},
-            {"=", Op::Eq},       {"#", Op::Ne},  {"<", Op::Lt},  {">", Op::Gt},  {"$", Op::Contains}};
+        static const struct {
+            const char* s;
+            Op op;
+        } ops[] = {{"==", Op::ExactEq}, {"<>", Op::Ne}, {"!=", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge},
+                   {"=", Op::Eq},       {"#", Op::Ne},  {"<", Op::Lt},  {">", Op::Gt},  {"$", Op::Contains}};
         for (const auto& o : ops)
             if (accept(o.s)) return binary(o.op, std::move(a), parseSum());
         return a;
@@ -468,18 +537,24 @@ private:
     std::unique_ptr<Node> parseSum() {
         auto a = parseProduct();
         while (a) {
-            if (accept("+")) a = binary(Op::Add, std::move(a), parseProduct());
-            else if (accept("-") ) a = binary(Op::Sub, std::move(a), parseProduct());
-            else break;
+            if (accept("+"))
+                a = binary(Op::Add, std::move(a), parseProduct());
+            else if (accept("-"))
+                a = binary(Op::Sub, std::move(a), parseProduct());
+            else
+                break;
         }
         return a;
     }
     std::unique_ptr<Node> parseProduct() {
         auto a = parseUnary();
         while (a) {
-            if (accept("*")) a = binary(Op::Mul, std::move(a), parseUnary());
-            else if (accept("/")) a = binary(Op::Div, std::move(a), parseUnary());
-            else break;
+            if (accept("*"))
+                a = binary(Op::Mul, std::move(a), parseUnary());
+            else if (accept("/"))
+                a = binary(Op::Div, std::move(a), parseUnary());
+            else
+                break;
         }
         return a;
     }
@@ -488,7 +563,10 @@ private:
             auto a = parseUnary();
             if (!a) return nullptr;
             if (a->type != 'N') return fail("type mismatch in unary -");
-            if (a->op == Op::Num) { a->v.n = -a->v.n; return a; }
+            if (a->op == Op::Num) {
+                a->v.n = -a->v.n;
+                return a;
+            }
             auto n = make(Op::Neg, 'N', a->len, a->dec);
             n->args.push_back(std::move(a));
             return n;
@@ -515,7 +593,11 @@ private:
             pos_ = e + 1;
             return n;
         }
-        if (accept(".T.") || accept(".Y.")) { auto n = make(Op::Log, 'L', 1); n->v.l = true; return n; }
+        if (accept(".T.") || accept(".Y.")) {
+            auto n = make(Op::Log, 'L', 1);
+            n->v.l = true;
+            return n;
+        }
         if (accept(".F.") || accept(".N.")) return make(Op::Log, 'L', 1);
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             std::size_t s = pos_;
@@ -591,8 +673,14 @@ private:
         if (named(name, "STR")) {
             if (!need(1, 3, "NNN")) return nullptr;
             int w = 10, d = 0;
-            if (args[0]->op == Op::Field) { w = args[0]->len; d = args[0]->dec; }
-            if (args.size() > 1) { w = constInt(1, 10); d = 0; }
+            if (args[0]->op == Op::Field) {
+                w = args[0]->len;
+                d = args[0]->dec;
+            }
+            if (args.size() > 1) {
+                w = constInt(1, 10);
+                d = 0;
+            }
             if (args.size() > 2) d = constInt(2, 0);
             n = make(Op::FStr, 'C', w, d);
         } else if (named(name, "UPPER") || named(name, "LOWER")) {
@@ -645,8 +733,7 @@ private:
 
 Expr::~Expr() = default;
 
-std::unique_ptr<Expr> Expr::compile(std::string_view text, const std::vector<FieldInfo>& fields,
-                                    std::string* error) {
+std::unique_ptr<Expr> Expr::compile(std::string_view text, const std::vector<FieldInfo>& fields, std::string* error) {
     Parser p(text, fields);
     auto root = p.parse(error);
     if (!root) return nullptr;
@@ -658,9 +745,9 @@ std::unique_ptr<Expr> Expr::compile(std::string_view text, const std::vector<Fie
 char Expr::type() const { return root_->type; }
 int Expr::length() const {
     switch (root_->type) {
-        case 'D': return 8;
-        case 'L': return 1;
-        default: return root_->len;
+    case 'D': return 8;
+    case 'L': return 1;
+    default: return root_->len;
     }
 }
 int Expr::decimals() const { return root_->type == 'N' ? root_->dec : 0; }
@@ -669,9 +756,9 @@ const Value& Expr::eval(const char* record) const { return root_->eval(record); 
 void Expr::key(const char* record, int keyLength, int keyDecimals, std::string& out) const {
     const Value& v = root_->eval(record);
     switch (root_->type) {
-        case 'N': numericKey(v.n, keyLength, keyDecimals, out); return;
-        case 'L': out.assign(1, v.l ? 'T' : 'F'); break;
-        default: out.assign(v.s); break;
+    case 'N': numericKey(v.n, keyLength, keyDecimals, out); return;
+    case 'L': out.assign(1, v.l ? 'T' : 'F'); break;
+    default: out.assign(v.s); break;
     }
     out.resize(static_cast<std::size_t>(keyLength), ' ');
 }

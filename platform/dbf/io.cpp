@@ -142,16 +142,15 @@ unsigned long fileSystemType(int fd) {
 
 bool mapsSharePageCache(unsigned long fsType, bool writable) {
     switch (fsType) {
-        case 0xEF53UL:      // ext2, ext3, ext4
-        case 0x58465342UL:  // xfs
-        case 0x9123683EUL:  // btrfs
-        case 0x01021994UL:  // tmpfs
-        case 0xF2F52010UL:  // f2fs
-            return true;
-        case 0x794C7630UL:  // overlayfs
-            return writable;
-        default:
-            return false;
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0xF2F52010UL:  // f2fs
+        return true;
+    case 0x794C7630UL:  // overlayfs
+        return writable;
+    default: return false;
     }
 }
 
@@ -192,9 +191,7 @@ void HeaderMap::unmap() {
     gLiveMaps.fetch_sub(1, std::memory_order_relaxed);
 }
 
-bool HeaderMap::failed() const {
-    return p_ && gSlots[slot_].faulted.load(std::memory_order_acquire);
-}
+bool HeaderMap::failed() const { return p_ && gSlots[slot_].faulted.load(std::memory_order_acquire); }
 
 bool HeaderMap::read(int fd, void* to, std::size_t n, off_t off) const {
     if (!p_ || off < 0 || static_cast<std::size_t>(off) + n > len_) return !failed() && preadAll(fd, to, n, off);

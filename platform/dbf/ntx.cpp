@@ -20,7 +20,7 @@ constexpr off_t kLockOffset = 1000000000;
 // Pages per index (128 MB at most): an index of a million records of a
 // 30-byte key fits, so appends to it do not write and read pages again.
 std::size_t gCacheLimit = 131072;
-constexpr int kBusyMark = 1023;              // header byte, unused by the format
+constexpr int kBusyMark = 1023;  // header byte, unused by the format
 
 // Why a header cannot be used; empty when it can.
 std::string headerProblem(const unsigned char* h, off_t fileSize) {
@@ -378,8 +378,10 @@ bool Ntx::flush() {
     }
     bool ok = true;
     for (Page* p : dirty_) {
-        if (pwriteAll(fd_, p->b, kPage, p->off)) p->dirty = false;
-        else ok = false;
+        if (pwriteAll(fd_, p->b, kPage, p->off))
+            p->dirty = false;
+        else
+            ok = false;
     }
     dirty_.clear();
     if (changed_ || headerDirty_) {
@@ -452,8 +454,10 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
     const std::size_t slot = p->slot;
     auto refuse = [&](bool corrupt, const char* msg) -> Page* {
         evict(p, slot);
-        if (corrupt) damage(msg);
-        else fail(msg);
+        if (corrupt)
+            damage(msg);
+        else
+            fail(msg);
         return nullptr;
     };
     if (!preadAll(fd_, p->b, kPage, off)) return refuse(false, "cannot read index page");
@@ -468,8 +472,10 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
 
 Ntx::Page* Ntx::fresh(std::uint32_t off) {
     Page* p = cached(off);
-    if (p) p->used = true;
-    else p = take(off);
+    if (p)
+        p->used = true;
+    else
+        p = take(off);
     initPage(p);
     touch(p);
     return p;
@@ -650,8 +656,10 @@ bool Ntx::seek(const char* key, int len) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(len)) < 0) lo = mid + 1;
-            else hi = mid;
+            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(len)) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         if (!push(page, lo)) return false;
         std::uint32_t c = child(p, lo);
@@ -680,8 +688,10 @@ bool Ntx::find(const char* key, std::uint32_t recno) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (compareEntry(p, mid, key, recno) < 0) lo = mid + 1;
-            else hi = mid;
+            if (compareEntry(p, mid, key, recno) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         if (!push(page, lo)) return false;
         if (lo < count(p) && compareEntry(p, lo, key, recno) == 0) return true;
@@ -732,8 +742,10 @@ bool Ntx::insert(const char* key, std::uint32_t recno) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(keyLen_)) <= 0) lo = mid + 1;
-            else hi = mid;
+            if (compareKeys(keyAt(p, mid), key, static_cast<std::size_t>(keyLen_)) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         if (!push(page, lo)) return false;
         std::uint32_t c = child(p, lo);
@@ -863,8 +875,10 @@ bool Ntx::fixEmpty(int level) {
     if (pn == 0) return damage("damaged index: empty branch page");
     auto childOf = [&](int k) { return k < pn ? pe[static_cast<std::size_t>(k)].child : pRight; };
     auto setChildOf = [&](int k, std::uint32_t v) {
-        if (k < pn) pe[static_cast<std::size_t>(k)].child = v;
-        else pRight = v;
+        if (k < pn)
+            pe[static_cast<std::size_t>(k)].child = v;
+        else
+            pRight = v;
     };
     if (j > 0) {
         const std::uint32_t sOff = childOf(j - 1);
@@ -926,8 +940,8 @@ bool Ntx::fixEmpty(int level) {
 
 // ---------------------------------------------------------------- bulk build
 
-bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
-                bool shared, const char* keys, const std::uint32_t* recnos, std::size_t count) {
+bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique, bool shared,
+                const char* keys, const std::uint32_t* recnos, std::size_t count) {
     close();
     error_.clear();
     path_ = path;
@@ -996,7 +1010,8 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
         for (std::size_t t = 0; t < g; ++t) {
             const std::size_t cnt = base + (t < extra ? 1 : 0);
             std::uint32_t off = newPage();
-            writePage(off, ids.data() + pos, static_cast<int>(cnt), children.empty() ? nullptr : children.data() + cpos);
+            writePage(off, ids.data() + pos, static_cast<int>(cnt),
+                      children.empty() ? nullptr : children.data() + cpos);
             pos += cnt;
             cpos += cnt + 1;
             upChildren.push_back(off);
@@ -1039,8 +1054,8 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
 // ---------------------------------------------------------------- put back
 
 bool Ntx::putBack(const std::string& path, std::string_view bytes) {
-    if (bytes.size() < static_cast<std::size_t>(kPage) || !headerProblem(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                                           static_cast<off_t>(bytes.size())).empty())
+    if (bytes.size() < static_cast<std::size_t>(kPage) ||
+        !headerProblem(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<off_t>(bytes.size())).empty())
         return false;
     const auto target = tamo::fs::writeTarget(path);
     if (!target) return false;
@@ -1052,7 +1067,8 @@ bool Ntx::putBack(const std::string& path, std::string_view bytes) {
     }
     unsigned char now[4] = {};
     const bool haveNow = preadAll(fd, now, sizeof now, 0) && ((now[0] == 0x06 || now[0] == 0x07));
-    std::uint16_t version = static_cast<std::uint16_t>(haveNow ? rd16(now + 2) + 1 : rd16(reinterpret_cast<const unsigned char*>(bytes.data()) + 2) + 1);
+    std::uint16_t version = static_cast<std::uint16_t>(
+        haveNow ? rd16(now + 2) + 1 : rd16(reinterpret_cast<const unsigned char*>(bytes.data()) + 2) + 1);
     if (version == 0) version = 1;
     unsigned char head[kPage];
     std::memcpy(head, bytes.data(), kPage);
@@ -1061,8 +1077,7 @@ bool Ntx::putBack(const std::string& path, std::string_view bytes) {
     // The mark first, the pages, the header last: the header page is never
     // cut, as other processes may have it mapped.
     const unsigned char one = 1;
-    bool ok = pwriteAll(fd, &one, 1, kBusyMark) &&
-              pwriteAll(fd, bytes.data() + kPage, bytes.size() - kPage, kPage) &&
+    bool ok = pwriteAll(fd, &one, 1, kBusyMark) && pwriteAll(fd, bytes.data() + kPage, bytes.size() - kPage, kPage) &&
               ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && pwriteAll(fd, head, kPage, 0) &&
               ::fsync(fd) == 0;
     setLock(fd, F_UNLCK, 0, 0, false);

@@ -37,8 +37,8 @@ public:
     static bool putBack(const std::string& path, std::string_view bytes);
     // Writes a new index file holding the given keys (already in key order).
     // keys: count * keyLen bytes; recnos: count record numbers.
-    bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
-               bool shared, const char* keys, const std::uint32_t* recnos, std::size_t count);
+    bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique, bool shared,
+               const char* keys, const std::uint32_t* recnos, std::size_t count);
     void close();
 
     const std::string& path() const { return path_; }
@@ -111,7 +111,7 @@ private:
         std::uint32_t off = 0;   // 0: the slot holds no page
         std::uint32_t slot = 0;
         bool dirty = false;
-        bool used = false;       // visited since the eviction sweep last passed
+        bool used = false;  // visited since the eviction sweep last passed
     };
     struct Ent {
         std::uint32_t child;
@@ -138,7 +138,7 @@ private:
     bool busy_ = false;
     bool busyLater_ = false;
     bool cleanBefore_ = false;  // nothing was changed when the mark was asked for
-    bool foreign_ = false;  // another file was copied over the index
+    bool foreign_ = false;      // another file was copied over the index
     unsigned char header_[kPage];
     HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page
@@ -147,9 +147,9 @@ private:
     std::vector<Page*> slots_;  // in arena_
     ChunkArena arena_{sizeof(Page)};
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Page*> pageOf_;          // page number -> its slot's page; null = not cached
-    std::size_t hand_ = 0;               // where the sweep goes on
-    std::vector<Page*> dirty_;           // pages to write, each once
+    std::vector<Page*> pageOf_;  // page number -> its slot's page; null = not cached
+    std::size_t hand_ = 0;       // where the sweep goes on
+    std::vector<Page*> dirty_;   // pages to write, each once
     Level stack_[64];
     int depth_ = 0;
     bool cursorValid_ = false;

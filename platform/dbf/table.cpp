@@ -14,13 +14,13 @@
 #include <filesystem>
 #include <numeric>
 
-#include "platform/dbf/dbf.h"
 #include "platform/codepage/asciicase.h"
-#include "platform/fs/fs.h"
 #include "platform/dbf/blockcache.h"
+#include "platform/dbf/dbf.h"
 #include "platform/dbf/expr.h"
 #include "platform/dbf/io.h"
 #include "platform/dbf/ntx.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::dbf {
 
@@ -78,10 +78,11 @@ std::string memoPathFor(const std::string& table) {
 
 std::optional<CodePage> pageFromByte(std::uint8_t b) {
     switch (b) {
-        case 0x01: return CodePage::CP437;
-        case 0x02: return CodePage::CP850;
-        case 0x03: case 0x57: return CodePage::CP1252;
-        default: return std::nullopt;
+    case 0x01: return CodePage::CP437;
+    case 0x02: return CodePage::CP850;
+    case 0x03:
+    case 0x57: return CodePage::CP1252;
+    default: return std::nullopt;
     }
 }
 
@@ -108,12 +109,12 @@ Cause openCause(int err) {
 // with the record locks: there only the byte locks count.
 bool wholeFileLock(int fd, bool shared, unsigned long fsType) {
     switch (fsType) {
-        case 0x6969UL:      // NFS
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-        case 0x517BUL:      // SMB
-            return true;
-        default: break;
+    case 0x6969UL:      // NFS
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+        return true;
+    default: break;
     }
     while (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
@@ -146,9 +147,9 @@ bool restoreIndexFile(const std::string& file, std::string_view bytes) { return 
 
 std::uint8_t languageByte(CodePage page) {
     switch (page) {
-        case CodePage::CP437: return 0x01;
-        case CodePage::CP850: return 0x02;
-        case CodePage::CP1252: break;
+    case CodePage::CP437: return 0x01;
+    case CodePage::CP850: return 0x02;
+    case CodePage::CP1252: break;
     }
     return 0x03;
 }
@@ -159,9 +160,12 @@ std::string numericKeyText(std::string_view key, int decimals) {
     std::string num;
     if (neg) num += '-';
     for (char c : key) {
-        if (c == '.') num += '.';
-        else if (neg) num += static_cast<char>('0' + (0x2C - c));
-        else num += c;
+        if (c == '.')
+            num += '.';
+        else if (neg)
+            num += static_cast<char>('0' + (0x2C - c));
+        else
+            num += c;
     }
     double v = detail::parseDecimal(num);
     std::string out;
@@ -186,7 +190,7 @@ void todayInHeader(unsigned char* b) {
     thread_local unsigned char ymd[3];
     const std::time_t t = std::time(nullptr);
     if (t >= until || t < until - 60) {
-        std::tm tm {};
+        std::tm tm{};
         localtime_r(&t, &tm);
         ymd[0] = static_cast<unsigned char>(tm.tm_year);
         ymd[1] = static_cast<unsigned char>(tm.tm_mon + 1);
@@ -234,14 +238,14 @@ struct Table::Impl {
     int damagedIx = 0;
     std::string key1, key2;
     std::uint32_t memoNext = 0;
-    bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
-    std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
+    bool memoHeaderDirty = false;       // exclusive use: written before the record that needs it
+    std::uint32_t memoOnDisk = 0;       // next free block as the memo header says
     std::uint32_t memoReservedEnd = 0;  // shared use: end of the blocks taken for our texts
     // Where the memo file ends as far as we know (exclusive use), or where
     // our last text in the run ends (shared use); -1: not known.
     off_t memoEnd = -1;
-    bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
-    detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
+    bool pendingAppend = false;  // exclusive use: the appended record is not on disk yet
+    detail::BlockCache blocks;   // exclusive use: the table file as read and written by us
     // The first bytes of the table file, mapped where the file system lets
     // every process see them through one page cache: the record count and
     // the date of the last change are read and written there, else with
@@ -251,9 +255,9 @@ struct Table::Impl {
     // the handle answers with errors from then on.
     HeaderMap header;
     static constexpr std::size_t kMappedHeader = 32;
-    bool cut = false;  // the file was found cut or copied over under this handle
-    std::vector<char> appendBuf;   // shared use: a record and the blank one appended behind it
-    RecordWriteHook hook;          // told of every record before it is written
+    bool cut = false;             // the file was found cut or copied over under this handle
+    std::vector<char> appendBuf;  // shared use: a record and the blank one appended behind it
+    RecordWriteHook hook;         // told of every record before it is written
 
     // Tells the hook of a record about to be written; `before` null for a
     // record the write adds.
@@ -443,8 +447,10 @@ struct Table::Impl {
             if (changeCount == changes.size()) changes.emplace_back();
             KeyChange& c = changes[changeCount++];
             c.ix = ixp.get();
-            if (isNew) c.from.clear();
-            else c.from = key2;
+            if (isNew)
+                c.from.clear();
+            else
+                c.from = key2;
             c.to = key1;
         }
         // Every index whose key changes is marked unfinished on disk before
@@ -566,8 +572,9 @@ struct Table::Impl {
         if (n >= 1 && n <= count) return true;
         refreshCount();
         if (n >= 1 && n <= count) return true;
-        fail(Status::IndexMismatch, "damaged index: record " + std::to_string(n) + " beyond the end of the table: " +
-                                        ix.ntx.path(), Cause::IndexDamaged);
+        fail(Status::IndexMismatch,
+             "damaged index: record " + std::to_string(n) + " beyond the end of the table: " + ix.ntx.path(),
+             Cause::IndexDamaged);
         damagedIx = orderOf(ix);
         return false;
     }
@@ -666,13 +673,17 @@ struct Table::Impl {
                 good = false;
                 break;
             }
-            if (on) { bof = false; continue; }
+            if (on) {
+                bof = false;
+                continue;
+            }
             if (forward) {
                 ghost();
                 break;
             }
             // Before the first record: stay on it with BOF set.
-            if (wasEof) ghost();
+            if (wasEof)
+                ghost();
             else {
                 readRecord(here);
                 if (ix) ix->ntx.invalidateCursor();
@@ -726,7 +737,8 @@ struct Table::Impl {
         const off_t at = static_cast<off_t>(block) * kMemoBlock;
         const std::size_t marks = !nextBlockOurs && bytes.size() % kMemoBlock == kMemoBlock - 1 ? 1 : 2;
         const std::size_t gap = memoEnd >= 0 && memoEnd < at && at - memoEnd < kMemoBlock
-                                    ? static_cast<std::size_t>(at - memoEnd) : 0;
+                                    ? static_cast<std::size_t>(at - memoEnd)
+                                    : 0;
         iovec iov[3] = {{const_cast<char*>(zeros), gap},
                         {const_cast<char*>(bytes.data()), bytes.size()},
                         {const_cast<char*>("\x1A\x1A"), marks}};
@@ -739,8 +751,10 @@ struct Table::Impl {
             good = pwriteAll(memoFd, data.data(), data.size(), from);
         }
         const off_t end = at + static_cast<off_t>(bytes.size() + marks);
-        if (good) memoEnd = shared ? end : std::max(memoEnd, end);
-        else memoEnd = -1;
+        if (good)
+            memoEnd = shared ? end : std::max(memoEnd, end);
+        else
+            memoEnd = -1;
         return good;
     }
 
@@ -828,7 +842,10 @@ struct Table::Impl {
         bool any = false;
         for (int i = 0; i < 10; ++i) {
             char c = field[i];
-            if (c == ' ' || c == '\0') { if (any) break; continue; }
+            if (c == ' ' || c == '\0') {
+                if (any) break;
+                continue;
+            }
             if (c < '0' || c > '9') return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
             block = block * 10 + static_cast<std::uint32_t>(c - '0');
             any = true;
@@ -843,7 +860,8 @@ struct Table::Impl {
             if (r < 0) return fail(Status::IoError, "cannot read memo file " + memoPath);
             if (r == 0) {
                 if (off == static_cast<off_t>(block) * kMemoBlock)
-                    return fail(Status::Damaged, "damaged memo: pointer beyond the end of " + memoPath, Cause::MemoDamaged);
+                    return fail(Status::Damaged, "damaged memo: pointer beyond the end of " + memoPath,
+                                Cause::MemoDamaged);
                 break;  // no terminator: the text runs to the end of the file
             }
             const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, static_cast<std::size_t>(r)));
@@ -1029,7 +1047,6 @@ Table& Table::operator=(Table&& o) noexcept {
     return *this;
 }
 
-
 bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
     close();
     Impl& m = implOf(d);
@@ -1049,14 +1066,16 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     }
     bool appendLocked = false;
     const unsigned long fsType = fileSystemType(fd);
-    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) ||
-        !wholeFileLock(fd, m.shared, fsType))
-        return m.fail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
-                                               : "table is in use elsewhere: " + path, Cause::InUse);
+    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, m.shared, fsType))
+        return m.fail(Status::Locked,
+                      m.shared ? "table is opened exclusively elsewhere: " + path
+                               : "table is in use elsewhere: " + path,
+                      Cause::InUse);
     // The count first, the size after it: appends write the record before
     // the count, so the size read later always covers the count.
     unsigned char h[32];
-    if (!preadAll(fd, h, 32, 0)) return m.fail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
+    if (!preadAll(fd, h, 32, 0))
+        return m.fail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
     struct stat st {};
     ::fstat(fd, &st);
     std::uint8_t ver = h[0];
@@ -1096,7 +1115,8 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     if (m.defs.empty() || i >= desc.size() || desc[i] != 0x0D || offset != recLen)
         return m.fail(Status::Damaged, "damaged table header (field list): " + path, Cause::DamagedFieldList);
     auto wholeRecords = [&](off_t size) {
-        return size <= hdrLen ? std::uint64_t{0} : static_cast<std::uint64_t>(size - hdrLen) / static_cast<std::uint64_t>(recLen);
+        return size <= hdrLen ? std::uint64_t{0}
+                              : static_cast<std::uint64_t>(size - hdrLen) / static_cast<std::uint64_t>(recLen);
     };
     // Whole records after the count: a writer stopped between a record and
     // the count. Appends of others are waited for before that is believed.
@@ -1114,10 +1134,13 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         }
     } appendUnlock{fd, appendLocked};
     if (static_cast<off_t>(hdrLen) + static_cast<off_t>(count) * recLen > st.st_size)
-        return m.fail(Status::Damaged, "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
+        return m.fail(Status::Damaged,
+                      "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
                       Cause::Truncated);
     const std::uint64_t whole = wholeRecords(st.st_size);
-    m.uncounted = whole > count ? static_cast<std::uint32_t>(std::min<std::uint64_t>(whole - count, 0xFFFFFFFFu - count)) : 0;
+    m.uncounted = whole > count
+                      ? static_cast<std::uint32_t>(std::min<std::uint64_t>(whole - count, 0xFFFFFFFFu - count))
+                      : 0;
     m.version = ver;
     m.lang = h[29];
     m.hdrLen = hdrLen;
@@ -1131,7 +1154,8 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     if (hasMemo) {
         m.memoPath = findFile(memoPathFor(path));
         std::string why;
-        if (!readOnly && !writePath(m.memoPath, why)) return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
+        if (!readOnly && !writePath(m.memoPath, why))
+            return m.fail(Status::OpenFailed, "cannot open " + why, Cause::LinkRefused);
         memo.reset(::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR | O_NOFOLLOW) | O_CLOEXEC));
         if (!memo.valid()) {
             const int e = errno;
@@ -1179,13 +1203,28 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
         for (std::size_t j = 0; j < i; ++j) nameOk = nameOk && s[j].name != f.name;
         if (!nameOk) return m.fail(Status::BadField, "invalid or repeated field name '" + f.name + "'");
         switch (f.type) {
-            case 'C': nameOk = f.length >= 1 && f.length <= 65535; f.decimals = 0; break;
-            case 'N': nameOk = f.length >= 1 && f.length <= 20 && f.decimals >= 0 &&
-                               (f.decimals == 0 || f.decimals <= f.length - 2); break;
-            case 'L': f.length = 1; f.decimals = 0; break;
-            case 'D': f.length = 8; f.decimals = 0; break;
-            case 'M': f.length = 10; f.decimals = 0; hasMemo = true; break;
-            default: nameOk = false;
+        case 'C':
+            nameOk = f.length >= 1 && f.length <= 65535;
+            f.decimals = 0;
+            break;
+        case 'N':
+            nameOk = f.length >= 1 && f.length <= 20 && f.decimals >= 0 &&
+                     (f.decimals == 0 || f.decimals <= f.length - 2);
+            break;
+        case 'L':
+            f.length = 1;
+            f.decimals = 0;
+            break;
+        case 'D':
+            f.length = 8;
+            f.decimals = 0;
+            break;
+        case 'M':
+            f.length = 10;
+            f.decimals = 0;
+            hasMemo = true;
+            break;
+        default: nameOk = false;
         }
         if (!nameOk) return m.fail(Status::BadField, "invalid type, length or decimals of field " + f.name);
         recLen += f.length;
@@ -1196,7 +1235,7 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     std::vector<unsigned char> h(static_cast<std::size_t>(hdrLen) + 1, 0);
     h[0] = hasMemo ? 0x83 : 0x03;
     std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     h[1] = static_cast<unsigned char>(tm.tm_year);
     h[2] = static_cast<unsigned char>(tm.tm_mon + 1);
@@ -1214,7 +1253,8 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     h[static_cast<std::size_t>(hdrLen) - 2] = 0x0D;
     h[static_cast<std::size_t>(hdrLen)] = 0x1A;
     std::string path = pathIn;
-    if (std::string why; !writePath(path, why)) return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
+    if (std::string why; !writePath(path, why))
+        return m.fail(Status::OpenFailed, "cannot create " + why, Cause::LinkRefused);
     // O_NOFOLLOW: a link put in the table's place is refused, never followed.
     Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid()) {
@@ -1227,8 +1267,9 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     // In a folder where everyone may create files but only their owner may
     // remove them (sticky, as a shared exchange folder), another user's file
     // under the name is not ours to fill.
-    if (struct stat own {}, dir {}; ::fstat(fd, &own) == 0 && own.st_uid != ::geteuid() &&
-        ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0) {
+    if (struct stat own{}, dir{}; ::fstat(fd, &own) == 0 && own.st_uid != ::geteuid() &&
+                                  ::stat((std::filesystem::path(path).parent_path() / ".").c_str(), &dir) == 0 &&
+                                  (dir.st_mode & S_ISVTX) != 0) {
         return m.fail(Status::OpenFailed, "cannot create " + path + ": another user's file in a shared folder",
                       Cause::NoPermission);
     }
@@ -1361,8 +1402,10 @@ bool Table::putString(int pos, std::string_view utf8) {
     if (!f || !implOf(d).editable()) return false;
     if (f->type == 'M') return putMemo(pos, utf8);
     if (f->type != 'C') return implOf(d).fail(Status::BadField, "field " + f->name + " is not a text field");
-    if (asciiOnly(utf8)) implOf(d).store(*f, utf8, false);
-    else implOf(d).store(*f, cp::fromUtf8(utf8, implOf(d).page), false);
+    if (asciiOnly(utf8))
+        implOf(d).store(*f, utf8, false);
+    else
+        implOf(d).store(*f, cp::fromUtf8(utf8, implOf(d).page), false);
     return true;
 }
 bool Table::putString(std::string_view name, std::string_view utf8) { return putString(fieldPos(name), utf8); }
@@ -1373,7 +1416,8 @@ bool Table::putNumber(int pos, double value) {
     if (f->type != 'N') return implOf(d).fail(Status::BadField, "field " + f->name + " is not numeric");
     detail::formatNumber(value, f->length, f->decimals, implOf(d).key2);
     if (implOf(d).key2[0] == '*')
-        return implOf(d).fail(Status::BadValue, "number " + strNumber(value, 30, f->decimals) + " too wide for field " + f->name);
+        return implOf(d).fail(Status::BadValue,
+                              "number " + strNumber(value, 30, f->decimals) + " too wide for field " + f->name);
     implOf(d).store(*f, implOf(d).key2, true);
     return true;
 }
@@ -1392,7 +1436,8 @@ bool Table::putDate(int pos, std::string_view s) {
     const auto* f = implOf(d).fieldAt(pos);
     if (!f || !implOf(d).editable()) return false;
     if (f->type != 'D') return implOf(d).fail(Status::BadField, "field " + f->name + " is not a date");
-    bool valid = s.empty() || (s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    bool valid = s.empty() ||
+                 (s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }));
     if (!valid) return implOf(d).fail(Status::BadValue, "date must be YYYYMMDD: " + std::string(s));
     implOf(d).store(*f, s, false);
     return true;
@@ -1408,7 +1453,8 @@ bool Table::putMemo(int pos, std::string_view utf8) {
         return true;
     }
     std::uint32_t block = 0;
-    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block) : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block);
+    bool good = asciiOnly(utf8) ? implOf(d).writeMemo(utf8, block)
+                                : implOf(d).writeMemo(cp::fromUtf8(utf8, implOf(d).page), block);
     if (!good) return false;
     char buf[16];
     const auto end = std::to_chars(buf, buf + sizeof buf, block).ptr;
@@ -1607,7 +1653,8 @@ std::string Table::rawRecord() const { return std::string(implOf(d).rec.data(), 
 
 bool Table::putRawRecord(std::string_view bytes) {
     if (!implOf(d).editable()) return false;
-    if (bytes.size() != implOf(d).rec.size()) return implOf(d).fail(Status::BadValue, "record of the wrong length: " + implOf(d).path);
+    if (bytes.size() != implOf(d).rec.size())
+        return implOf(d).fail(Status::BadValue, "record of the wrong length: " + implOf(d).path);
     std::memcpy(implOf(d).rec.data(), bytes.data(), bytes.size());
     implOf(d).dirty = true;
     return true;
@@ -1734,24 +1781,40 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
     std::string memo;
     bool good = true;
     for (std::uint32_t r = 1; r <= m.count && good; ++r) {
-        if (!m.readRecord(r)) { good = false; break; }
+        if (!m.readRecord(r)) {
+            good = false;
+            break;
+        }
         if (m.rec[0] == '*') continue;
-        if (!dst.appendBlank()) { good = false; break; }
+        if (!dst.appendBlank()) {
+            good = false;
+            break;
+        }
         std::memcpy(o.rec.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
         for (std::size_t f = 0; f < m.fields.size() && good; ++f) {
             const auto& fi = m.fields[f];
             if (fi.type == 'M') {
                 o.store(fi, "", false);
-                if (!m.readMemo(m.rec.data() + fi.offset, memo)) { good = false; break; }
+                if (!m.readMemo(m.rec.data() + fi.offset, memo)) {
+                    good = false;
+                    break;
+                }
                 if (target != m.page) memo = cp::fromUtf8(cp::toUtf8(memo, m.page), target);
                 std::uint32_t block = 0;
                 if (!memo.empty()) {
-                    if (!o.writeMemo(memo, block)) { good = o.fail(o.st, o.err); break; }
+                    if (!o.writeMemo(memo, block)) {
+                        good = o.fail(o.st, o.err);
+                        break;
+                    }
                     o.store(fi, std::to_string(block), true);
                 }
             } else if (fi.type == 'C' && target != m.page) {
-                o.store(fi, cp::fromUtf8(cp::toUtf8(std::string_view(m.rec.data() + fi.offset,
-                                                                      static_cast<std::size_t>(fi.length)), m.page), target), false);
+                o.store(fi,
+                        cp::fromUtf8(
+                            cp::toUtf8(std::string_view(m.rec.data() + fi.offset, static_cast<std::size_t>(fi.length)),
+                                       m.page),
+                            target),
+                        false);
             }
         }
         o.dirty = true;
@@ -1762,8 +1825,10 @@ bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
         return false;
     }
     dst.close();
-    if (keep <= m.count) m.readRecord(keep);
-    else m.ghost();
+    if (keep <= m.count)
+        m.readRecord(keep);
+    else
+        m.ghost();
     return true;
 }
 
@@ -1781,8 +1846,10 @@ bool Table::createIndex(const std::string& file, std::string_view keyExpr, bool 
     for (std::size_t i = 0; i < m.indexes.size(); ++i) {
         if (m.indexes[i]->ntx.path() == file) {
             m.indexes.erase(m.indexes.begin() + static_cast<long>(i));
-            if (m.order == static_cast<int>(i) + 1) m.order = 0;
-            else if (m.order > static_cast<int>(i) + 1) --m.order;
+            if (m.order == static_cast<int>(i) + 1)
+                m.order = 0;
+            else if (m.order > static_cast<int>(i) + 1)
+                --m.order;
             break;
         }
     }
@@ -1826,7 +1893,8 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
     ix->type = ix->expr->type() == 'N' ? 'N' : 'C';
     bool stale = ix->expr->length() != ix->ntx.keyLen();
     if (stale && !rebuildIfStale)
-        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table (key length)", Cause::IndexForeign);
+        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table (key length)",
+                      Cause::IndexForeign);
     if (!stale) {
         // Cheap check: the last record's key must be in the index. The count
         // is read under the append lock, released before the index lock is
@@ -1857,16 +1925,17 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
         if (in && m.count > 0 && !pending) {
             std::string k;
             m.makeKey(*ix, r.data(), k);
-            in = ix->ntx.unique() ? ix->ntx.seek(k.data(), ix->ntx.keyLen()) &&
-                                        std::memcmp(ix->ntx.key(), k.data(), k.size()) == 0
-                                  : ix->ntx.find(k.data(), m.count);
+            in = ix->ntx.unique()
+                     ? ix->ntx.seek(k.data(), ix->ntx.keyLen()) && std::memcmp(ix->ntx.key(), k.data(), k.size()) == 0
+                     : ix->ntx.find(k.data(), m.count);
         }
         bool damaged = ix->ntx.damaged();
         ix->ntx.endRead();
         if (damaged && !rebuildIfStale) return m.indexError(*ix);
         stale = !in;
         if (stale && !rebuildIfStale)
-            return m.fail(Status::IndexMismatch, "index " + file + " is stale (left unfinished or missing records); rebuild it",
+            return m.fail(Status::IndexMismatch,
+                          "index " + file + " is stale (left unfinished or missing records); rebuild it",
                           Cause::IndexStale);
     }
     if (stale) {
@@ -1973,11 +2042,16 @@ bool Table::verifyIndex(int order) {
     for (bool on = ix.ntx.first(); on && problem.empty(); on = ix.ntx.next()) {
         std::uint32_t r = ix.ntx.recno();
         std::string_view k(ix.ntx.key(), kl);
-        if (r < 1 || r > m.count) problem = "record number " + std::to_string(r) + " out of range";
-        else if (seen[r]) problem = "record " + std::to_string(r) + " twice";
-        else if (std::memcmp(keys.data() + (r - 1) * kl, k.data(), kl) != 0) problem = "wrong key for record " + std::to_string(r);
-        else if (!prev.empty() && std::memcmp(prev.data(), k.data(), kl) > 0) problem = "keys out of order at record " + std::to_string(r);
-        else if (ix.ntx.unique() && !prev.empty() && std::memcmp(prev.data(), k.data(), kl) == 0) problem = "repeated key in a unique index";
+        if (r < 1 || r > m.count)
+            problem = "record number " + std::to_string(r) + " out of range";
+        else if (seen[r])
+            problem = "record " + std::to_string(r) + " twice";
+        else if (std::memcmp(keys.data() + (r - 1) * kl, k.data(), kl) != 0)
+            problem = "wrong key for record " + std::to_string(r);
+        else if (!prev.empty() && std::memcmp(prev.data(), k.data(), kl) > 0)
+            problem = "keys out of order at record " + std::to_string(r);
+        else if (ix.ntx.unique() && !prev.empty() && std::memcmp(prev.data(), k.data(), kl) == 0)
+            problem = "repeated key in a unique index";
         if (problem.empty()) {
             seen[r] = 1;
             prev.assign(k);
@@ -2004,7 +2078,8 @@ bool Table::rlock(std::uint32_t recno) {
     if (std::find(m.locks.begin(), m.locks.end(), recno) != m.locks.end()) return true;
     if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
     if (!m.refreshCount()) return false;
-    if (recno < 1 || recno > m.count) return m.fail(Status::BadValue, "no record " + std::to_string(recno) + " to lock");
+    if (recno < 1 || recno > m.count)
+        return m.fail(Status::BadValue, "no record " + std::to_string(recno) + " to lock");
     if (!setLock(m.fd, F_WRLCK, kLockBase + recno, 1, false)) {
         // Say what is held: the record alone, or the whole table (a file
         // lock covers every record byte at once).
@@ -2031,7 +2106,8 @@ bool Table::rlock(std::uint32_t recno) {
 
 bool Table::isLocked(std::uint32_t recno) const {
     if (!implOf(d).shared) return true;
-    return implOf(d).flocked || std::find(implOf(d).locks.begin(), implOf(d).locks.end(), recno) != implOf(d).locks.end();
+    return implOf(d).flocked ||
+           std::find(implOf(d).locks.begin(), implOf(d).locks.end(), recno) != implOf(d).locks.end();
 }
 
 void Table::unlock() {

@@ -19,8 +19,10 @@ constexpr std::array<std::uint8_t, 256> kUmlautKind = [] {
 void UmlautCount::add(std::string_view bytes) {
     for (const char c : bytes) {
         const std::uint8_t kind = kUmlautKind[static_cast<unsigned char>(c)];
-        if (kind == 1) ++ansi;
-        else if (kind == 2) ++oem;
+        if (kind == 1)
+            ++ansi;
+        else if (kind == 2)
+            ++oem;
     }
 }
 
@@ -37,8 +39,10 @@ PageChoice chooseTextPage(const std::string& path) {
     if (table.languageByteStored() != 0) return {table.codePage(), PageEvidence::Marked};
     std::vector<int> texts, memos;
     for (int pos = 1; pos <= table.fieldCount(); ++pos) {
-        if (table.field(pos).type == 'C') texts.push_back(pos);
-        else if (table.field(pos).type == 'M') memos.push_back(pos);
+        if (table.field(pos).type == 'C')
+            texts.push_back(pos);
+        else if (table.field(pos).type == 'M')
+            memos.push_back(pos);
     }
     UmlautCount count;
     const std::uint32_t records = table.lastRec();

@@ -217,8 +217,7 @@ bool Client::executeBytes(std::string_view service, std::string_view topic, std:
     QDBusConnection bus(d->connectionName);
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(name), QLatin1String(kPath),
                                                        QLatin1String(kInterface), QLatin1String(kExecute));
-    call << qs(service) << qs(topic)
-         << QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    call << qs(service) << qs(topic) << QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     // Serving the event loop while waiting, as a DDE client does, also lets a
     // server in this same thread answer.
     const QDBus::CallMode mode = QCoreApplication::instance() ? QDBus::BlockWithGui : QDBus::Block;

@@ -26,7 +26,7 @@ std::string busNameFor(std::string_view service, std::string_view topic);
 struct Execute {
     std::string service;  // as the server registered it
     std::string topic;
-    std::string data;     // the bytes as sent, terminating zero included
+    std::string data;  // the bytes as sent, terminating zero included
 
     // The command as UTF-8: the bytes up to the first zero, read as cp1252.
     std::string text() const;

@@ -62,18 +62,18 @@ bool timesKept(const std::string& folder) {
     struct statfs sf {};
     if (::statfs(folder.c_str(), &sf) != 0) return false;
     switch (static_cast<unsigned long>(sf.f_type)) {
-        case 0xEF53UL:      // ext2/3/4
-        case 0x58465342UL:  // XFS
-        case 0x9123683EUL:  // Btrfs
-        case 0x01021994UL:  // tmpfs
-        case 0x794C7630UL:  // overlayfs
-        case 0x2FC12FC1UL:  // ZFS
-        case 0xF2F52010UL:  // F2FS
-        case 0x4D44UL:      // FAT
-        case 0x2011BAB0UL:  // exFAT
-        case 0x7366746EUL:  // NTFS
-            return true;
-        default: return false;
+    case 0xEF53UL:      // ext2/3/4
+    case 0x58465342UL:  // XFS
+    case 0x9123683EUL:  // Btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0x794C7630UL:  // overlayfs
+    case 0x2FC12FC1UL:  // ZFS
+    case 0xF2F52010UL:  // F2FS
+    case 0x4D44UL:      // FAT
+    case 0x2011BAB0UL:  // exFAT
+    case 0x7366746EUL:  // NTFS
+        return true;
+    default: return false;
     }
 }
 
@@ -343,7 +343,8 @@ std::optional<Path> writeTarget(const Path& file, std::string* why) {
     if (inside) {
         auto f = folder.begin();
         auto r = real.begin();
-        for (; f != folder.end() && r != real.end() && *f == *r; ++f, ++r) {}
+        for (; f != folder.end() && r != real.end() && *f == *r; ++f, ++r) {
+        }
         inside = f == folder.end() && r != real.end();
     }
     if (inside && lst.st_uid == ::geteuid()) return real;
@@ -362,20 +363,23 @@ bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
     if (target.empty() || !target.has_filename()) return false;
     // A link this user made within its folder stays a link: the file it
     // points to is replaced. Any other link is refused.
-    if (auto allowed = writeTarget(target)) target = std::move(*allowed);
-    else return false;
+    if (auto allowed = writeTarget(target))
+        target = std::move(*allowed);
+    else
+        return false;
     const Path folder = target.has_parent_path() ? target.parent_path() : Path(".");
-    const std::string tempName = (folder / ("." + target.filename().string() + ".tmp" +
-                                            std::to_string(::getpid()) + "-" +
-                                            std::to_string(gTempCounter++)))
+    const std::string tempName = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) +
+                                            "-" + std::to_string(gTempCounter++)))
                                      .native();
     const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = true;
     struct stat old;
     if (::stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) ok = false;
-        else ::fchmod(fd, old.st_mode & 07777);
+        if (!S_ISREG(old.st_mode))
+            ok = false;
+        else
+            ::fchmod(fd, old.st_mode & 07777);
     }
     const char* data = bytes.data();
     std::size_t left = bytes.size();

@@ -4,18 +4,18 @@
 
 #include <QApplication>
 
-#include <clocale>
 #include <QCursor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTranslator>
+#include <clocale>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,10 +29,7 @@
 
 // Outside any namespace, as Q_INIT_RESOURCE requires. The resources live in a
 // static library, so they must be referenced to be linked in at all.
-static void tamoInitGuiResources()
-{
-    Q_INIT_RESOURCE(tamo_gui_resources);
-}
+static void tamoInitGuiResources() { Q_INIT_RESOURCE(tamo_gui_resources); }
 
 namespace tamo::gui {
 
@@ -47,8 +44,7 @@ bool g_inLoop = false;
 
 std::thread g_preparing;
 
-void atexitHandler()
-{
+void atexitHandler() {
     awaitPreparation();
     try {
         runExitRoutine();
@@ -59,18 +55,16 @@ void atexitHandler()
     }
 }
 
-} // namespace
+}  // namespace
 
-void keepNumbersNeutral()
-{
+void keepNumbersNeutral() {
     // Qt takes the desktop's locale for every category when it starts. Tables,
     // settings files and exchange files write and read their numbers with a
     // decimal point whatever that locale says; the rest of it stays.
     std::setlocale(LC_NUMERIC, "C");
 }
 
-bool loadQtTranslations(const std::string& language)
-{
+bool loadQtTranslations(const std::string& language) {
     ensureApplication();
     static QTranslator* loaded = nullptr;
     if (loaded) {
@@ -88,8 +82,7 @@ bool loadQtTranslations(const std::string& language)
     return true;
 }
 
-void ensureResources()
-{
+void ensureResources() {
     static bool resourcesDone = false;
     if (!resourcesDone) {
         resourcesDone = true;
@@ -97,8 +90,7 @@ void ensureResources()
     }
 }
 
-QApplication* ensureApplication(int argc, char** argv)
-{
+QApplication* ensureApplication(int argc, char** argv) {
     ensureResources();
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
     static int s_argc = 1;
@@ -119,8 +111,7 @@ QApplication* ensureApplication(int argc, char** argv)
     return app;
 }
 
-void prepareFontsAndImages()
-{
+void prepareFontsAndImages() {
     if (g_preparing.joinable() || !QCoreApplication::instance()) return;
     if (!g_atexitRegistered) {
         g_atexitRegistered = true;
@@ -134,13 +125,11 @@ void prepareFontsAndImages()
     });
 }
 
-void awaitPreparation()
-{
+void awaitPreparation() {
     if (g_preparing.joinable()) g_preparing.join();
 }
 
-int runEventLoop()
-{
+int runEventLoop() {
     ensureApplication();
     awaitPreparation();
     if (!g_quitRequested) {
@@ -153,8 +142,7 @@ int runEventLoop()
     return g_quitCode;
 }
 
-void quitEventLoop(int code)
-{
+void quitEventLoop(int code) {
     g_quitRequested = true;
     g_quitCode = code;
     // Outside the loop exit() would leave Qt's quit flag set and make every
@@ -162,8 +150,7 @@ void quitEventLoop(int code)
     if (g_inLoop) QCoreApplication::exit(code);
 }
 
-void setExitRoutine(std::function<void()> routine)
-{
+void setExitRoutine(std::function<void()> routine) {
     g_exitRoutine = std::move(routine);
     g_exitRan = false;
     if (!g_atexitRegistered) {
@@ -172,10 +159,9 @@ void setExitRoutine(std::function<void()> routine)
     }
 }
 
-bool runExitRoutine()
-{
+bool runExitRoutine() {
     if (g_exitRan || !g_exitRoutine) return false;
-    g_exitRan = true;   // before the call: a routine that ends the program must not come back here
+    g_exitRan = true;  // before the call: a routine that ends the program must not come back here
     auto routine = g_exitRoutine;
     routine();
     return true;
@@ -183,56 +169,46 @@ bool runExitRoutine()
 
 bool exitRoutineHasRun() { return g_exitRan; }
 
-bool isHeadless()
-{
+bool isHeadless() {
     if (QGuiApplication::instance()) return QGuiApplication::platformName() == QLatin1String("offscreen");
     const char* p = std::getenv("QT_QPA_PLATFORM");
     return p && std::string(p).rfind("offscreen", 0) == 0;
 }
 
-int screenWidth()
-{
+int screenWidth() {
     ensureApplication();
     auto* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
 }
 
-int screenHeight()
-{
+int screenHeight() {
     ensureApplication();
     auto* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() : 0;
 }
 
-void processEvents()
-{
+void processEvents() {
     ensureApplication();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-WaitCursor::WaitCursor()
-{
+WaitCursor::WaitCursor() {
     ensureApplication();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-WaitCursor::~WaitCursor()
-{
-    QApplication::restoreOverrideCursor();
-}
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int sig)
-{
+extern "C" void onTerminationSignal(int sig) {
     const unsigned char b = static_cast<unsigned char>(sig);
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &b, 1);
 }
-} // namespace
+}  // namespace
 
-void endOnTerminationSignals()
-{
+void endOnTerminationSignals() {
     if (g_signalPipe[0] >= 0) return;
     ensureApplication();
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -255,7 +231,7 @@ void endOnTerminationSignals()
     ::sigaction(SIGINT, &sa, nullptr);
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui
 
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
@@ -268,8 +244,7 @@ std::function<void(std::exception_ptr)> g_errorHandler;
 
 void setErrorHandler(std::function<void(std::exception_ptr)> handler) { g_errorHandler = std::move(handler); }
 
-void guarded(const std::function<void()>& fn)
-{
+void guarded(const std::function<void()>& fn) {
     // Tests see the exception; a program run, scripted or not, handles it.
     if (test::active() && !test::scripted()) {
         fn();
@@ -292,4 +267,4 @@ void guarded(const std::function<void()>& fn)
     }
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

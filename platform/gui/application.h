@@ -84,4 +84,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

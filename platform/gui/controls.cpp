@@ -7,20 +7,21 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QIcon>
-#include <QMenu>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -29,12 +30,11 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabBar>
-#include <QDialog>
 #include <QTabWidget>
-#include <QTextOption>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,16 +51,14 @@ struct VkMap {
     int vk;
 };
 const VkMap kVk[] = {
-    {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},   {Qt::Key_Escape, 27},  {Qt::Key_Delete, 46},
-    {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},    {Qt::Key_Home, 36},
-    {Qt::Key_Left, 37},   {Qt::Key_Up, 38},       {Qt::Key_Right, 39},  {Qt::Key_Down, 40},
-    {Qt::Key_Tab, 9},     {Qt::Key_Backtab, 9},   {Qt::Key_Backspace, 8}, {Qt::Key_Insert, 45},
-    {Qt::Key_Shift, 16},  {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},    {Qt::Key_Space, 32},
-    {Qt::Key_Comma, 188}, {Qt::Key_Period, 190},  {Qt::Key_Minus, 189},  {Qt::Key_Plus, 187},
+    {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},   {Qt::Key_Escape, 27},  {Qt::Key_Delete, 46}, {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},     {Qt::Key_Home, 36},    {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
+    {Qt::Key_Right, 39},    {Qt::Key_Down, 40},    {Qt::Key_Tab, 9},      {Qt::Key_Backtab, 9}, {Qt::Key_Backspace, 8},
+    {Qt::Key_Insert, 45},   {Qt::Key_Shift, 16},   {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},    {Qt::Key_Space, 32},
+    {Qt::Key_Comma, 188},   {Qt::Key_Period, 190}, {Qt::Key_Minus, 189},  {Qt::Key_Plus, 187},
 };
 
-int qtToVk(int key)
-{
+int qtToVk(int key) {
     for (auto& m : kVk)
         if (m.qt == key) return m.vk;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -69,8 +67,7 @@ int qtToVk(int key)
     return 0;
 }
 
-int vkToQt(int vk)
-{
+int vkToQt(int vk) {
     for (auto& m : kVk)
         if (m.vk == vk) return m.qt;
     if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
@@ -80,8 +77,7 @@ int vkToQt(int vk)
 }
 
 // Windows character code of a key press: Ctrl+letter gives 1..26.
-int charOf(const QKeyEvent* e)
-{
+int charOf(const QKeyEvent* e) {
     bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (ctrl && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 1 + (e->key() - Qt::Key_A);
     QString t = e->text();
@@ -98,8 +94,7 @@ public:
     explicit Hook(Control* c) : c_(c) {}
     bool bypass = false;
 
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
+    bool eventFilter(QObject* obj, QEvent* ev) override {
         switch (ev->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
@@ -149,17 +144,10 @@ public:
             guarded(after);
             return true;
         }
-        case QEvent::FocusIn:
-            c_->notify(Event::FocusIn);
-            break;
-        case QEvent::FocusOut:
-            c_->notify(Event::FocusOut);
-            break;
-        case QEvent::MouseButtonPress:
-            c_->notify(Event::MouseDown);
-            break;
-        default:
-            break;
+        case QEvent::FocusIn: c_->notify(Event::FocusIn); break;
+        case QEvent::FocusOut: c_->notify(Event::FocusOut); break;
+        case QEvent::MouseButtonPress: c_->notify(Event::MouseDown); break;
+        default: break;
         }
         return false;
     }
@@ -168,13 +156,12 @@ private:
     Control* c_;
 };
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- Control
 
 Control::Control(Dialog* owner, const ControlResource& res, QWidget* widget)
-    : owner_(owner), res_(res), widget_(widget), ctx_(std::make_unique<QObject>())
-{
+    : owner_(owner), res_(res), widget_(widget), ctx_(std::make_unique<QObject>()) {
     caption_ = res.text;
     auto* hook = new Hook(this);
     keyHook_.reset(hook);
@@ -183,21 +170,18 @@ Control::Control(Dialog* owner, const ControlResource& res, QWidget* widget)
     if (auto* av = qobject_cast<QAbstractItemView*>(widget_)) av->viewport()->installEventFilter(hook);
 }
 
-Control::~Control()
-{
+Control::~Control() {
     // The widget may be gone already (window destroyed first).
 }
 
-std::string Control::caption() const
-{
+std::string Control::caption() const {
     if (auto* l = qobject_cast<QLabel*>(widget_); l && l->pixmap().isNull()) return ss(l->text());
     if (auto* b = qobject_cast<QAbstractButton*>(widget_)) return ss(b->text());
     if (auto* g = qobject_cast<QGroupBox*>(widget_)) return ss(g->title());
     return caption_;
 }
 
-void Control::setCaption(const std::string& text)
-{
+void Control::setCaption(const std::string& text) {
     caption_ = text;
     if (auto* l = qobject_cast<QLabel*>(widget_)) {
         if (l->pixmap().isNull()) l->setText(qs(text));
@@ -214,13 +198,11 @@ void Control::show() { widget_->show(); }
 void Control::hide() { widget_->hide(); }
 bool Control::isVisible() const { return !widget_->isHidden(); }
 
-UpdatesHeld::UpdatesHeld(Control& control) : widget_(control.widget())
-{
+UpdatesHeld::UpdatesHeld(Control& control) : widget_(control.widget()) {
     if (widget_) widget_->setUpdatesEnabled(false);
 }
 
-UpdatesHeld::~UpdatesHeld()
-{
+UpdatesHeld::~UpdatesHeld() {
     if (widget_) widget_->setUpdatesEnabled(true);
 }
 void Control::setEnabled(bool on) { widget_->setEnabled(on); }
@@ -229,8 +211,7 @@ void Control::setFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 bool Control::hasFocus() const { return widget_->hasFocus(); }
 void Control::setFont(const FontSpec& f) { widget_->setFont(windowsFont(f.face, f.points, f.bold, f.italic)); }
 
-void Control::setColours(Colour text, std::optional<Colour> background)
-{
+void Control::setColours(Colour text, std::optional<Colour> background) {
     QPalette pal = widget_->palette();
     QColor t(QRgb(0xFF000000u | text));
     pal.setColor(QPalette::WindowText, t);
@@ -245,8 +226,7 @@ void Control::setColours(Colour text, std::optional<Colour> background)
     widget_->setPalette(pal);
 }
 
-Rect Control::geometry() const
-{
+Rect Control::geometry() const {
     QRect r = widget_->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
@@ -255,22 +235,19 @@ void Control::setGeometry(const Rect& r) { widget_->setGeometry(r.x, r.y, r.w, r
 
 void Control::setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
-bool Control::filterKey(KeyEvent& ev)
-{
+bool Control::filterKey(KeyEvent& ev) {
     if (!keyFilter_) return false;
     bool swallow = false;
     guarded([&] { swallow = keyFilter_(ev); });
     return swallow;
 }
 
-static QWidget* keyTarget(QWidget* w)
-{
+static QWidget* keyTarget(QWidget* w) {
     if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit();
     return w;
 }
 
-void Control::sendChar(int ch)
-{
+void Control::sendChar(int ch) {
     QWidget* t = keyTarget(widget_);
     QString text(QChar(static_cast<char16_t>(ch)));
     int key = ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a') : ch >= 32 && ch < 127 ? std::toupper(ch) : 0;
@@ -280,8 +257,7 @@ void Control::sendChar(int ch)
     QCoreApplication::sendEvent(t, &release);
 }
 
-void Control::sendKey(KeyEvent ev)
-{
+void Control::sendKey(KeyEvent ev) {
     QWidget* t = keyTarget(widget_);
     Qt::KeyboardModifiers mods;
     if (ev.ctrl) mods |= Qt::ControlModifier;
@@ -300,13 +276,11 @@ void Control::sendKey(KeyEvent ev)
     int key = vkToQt(ev.key);
     QString text;
     if (ev.key == 13) text = QStringLiteral("\r");
-    QKeyEvent ke(ev.type == KeyEvent::KeyUp ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text,
-                 ev.autoRepeat);
+    QKeyEvent ke(ev.type == KeyEvent::KeyUp ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text, ev.autoRepeat);
     QCoreApplication::sendEvent(t, &ke);
 }
 
-void Control::setContextMenu(std::vector<MenuItem> items, std::function<void(const std::string&)> chosen)
-{
+void Control::setContextMenu(std::vector<MenuItem> items, std::function<void(const std::string&)> chosen) {
     const bool first = menu_.empty() && !menuChosen_;
     menu_ = std::move(items);
     menuChosen_ = std::move(chosen);
@@ -322,10 +296,8 @@ void Control::setContextMenu(std::vector<MenuItem> items, std::function<void(con
     });
 }
 
-bool Control::chooseContextItem(const std::string& name)
-{
-    const bool offered =
-        std::any_of(menu_.begin(), menu_.end(), [&](const MenuItem& m) { return m.name == name; });
+bool Control::chooseContextItem(const std::string& name) {
+    const bool offered = std::any_of(menu_.begin(), menu_.end(), [&](const MenuItem& m) { return m.name == name; });
     if (!offered || !menuChosen_) return false;
     // The callback may replace the menu; it runs with its own copy.
     const auto chosen = menuChosen_;
@@ -333,8 +305,7 @@ bool Control::chooseContextItem(const std::string& name)
     return true;
 }
 
-void Control::notify(Event ev)
-{
+void Control::notify(Event ev) {
     if (!owner_ || owner_->isDying()) return;
     guarded([&] { owner_->controlEvent(*this, ev); });
 }
@@ -343,25 +314,21 @@ void Control::notify(Event ev)
 
 void FixedText::setErrorLineStyle() { setColours(0xFF0000); }
 
-BitmapControl::BitmapControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+BitmapControl::BitmapControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     if (!res.bitmap.empty()) setBitmap(res.bitmap);
 }
 
-void BitmapControl::setBitmap(const std::string& name)
-{
+void BitmapControl::setBitmap(const std::string& name) {
     if (auto* l = qobject_cast<QLabel*>(widget())) l->setPixmap(loadBitmap(name));
 }
 
-void BitmapControl::setImage(const QImage& img)
-{
+void BitmapControl::setImage(const QImage& img) {
     if (auto* l = qobject_cast<QLabel*>(widget())) l->setPixmap(QPixmap::fromImage(img));
 }
 
 // ---------------------------------------------------------------- Edit
 
-Edit::Edit(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+Edit::Edit(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     if (auto* le = qobject_cast<QLineEdit*>(widget)) {
         le->setText(qs(res.text));
         QObject::connect(le, &QLineEdit::textChanged, context(), [this] { notify(Event::Changed); });
@@ -372,11 +339,11 @@ Edit::Edit(Dialog* owner, const ControlResource& res, QWidget* widget) : Control
             class ReturnToDialog : public QObject {
             public:
                 using QObject::QObject;
-                bool eventFilter(QObject* obj, QEvent* ev) override
-                {
+                bool eventFilter(QObject* obj, QEvent* ev) override {
                     if (ev->type() != QEvent::KeyPress) return false;
                     auto* ke = static_cast<QKeyEvent*>(ev);
-                    if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || (ke->modifiers() & Qt::ControlModifier))
+                    if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) ||
+                        (ke->modifiers() & Qt::ControlModifier))
                         return false;
                     if (auto* w = qobject_cast<QWidget*>(obj); w && w->window() != w) {
                         QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text());
@@ -401,8 +368,7 @@ Edit::Edit(Dialog* owner, const ControlResource& res, QWidget* widget) : Control
     }
 }
 
-std::string Edit::caption() const
-{
+std::string Edit::caption() const {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) return ss(le->text());
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) {
         // Windows multi-line edits hand out CR LF line ends.
@@ -413,8 +379,7 @@ std::string Edit::caption() const
     return {};
 }
 
-void Edit::setCaption(const std::string& text)
-{
+void Edit::setCaption(const std::string& text) {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) {
         le->setText(qs(text));
         le->setCursorPosition(0);
@@ -427,40 +392,34 @@ void Edit::setCaption(const std::string& text)
 
 bool Edit::isMultiLine() const { return qobject_cast<QPlainTextEdit*>(widget()) != nullptr; }
 
-void Edit::setReadOnly(bool on)
-{
+void Edit::setReadOnly(bool on) {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) le->setReadOnly(on);
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) te->setReadOnly(on);
 }
 
-bool Edit::isReadOnly() const
-{
+bool Edit::isReadOnly() const {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) return le->isReadOnly();
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) return te->isReadOnly();
     return false;
 }
 
-void Edit::setMaxLength(int chars)
-{
+void Edit::setMaxLength(int chars) {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) le->setMaxLength(chars > 0 ? chars : 32767);
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) te->setProperty("tamoMaxLength", chars);
 }
 
-int Edit::maxLength() const
-{
+int Edit::maxLength() const {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) return le->maxLength() == 32767 ? 0 : le->maxLength();
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) return te->property("tamoMaxLength").toInt();
     return 0;
 }
 
-void Edit::selectAll()
-{
+void Edit::selectAll() {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) le->selectAll();
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) te->selectAll();
 }
 
-void Edit::setSelection(int start, int length)
-{
+void Edit::setSelection(int start, int length) {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) le->setSelection(start, length);
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) {
         QTextCursor c = te->textCursor();
@@ -470,15 +429,13 @@ void Edit::setSelection(int start, int length)
     }
 }
 
-int Edit::cursorPosition() const
-{
+int Edit::cursorPosition() const {
     if (auto* le = qobject_cast<QLineEdit*>(widget())) return le->cursorPosition();
     if (auto* te = qobject_cast<QPlainTextEdit*>(widget())) return te->textCursor().position();
     return 0;
 }
 
-int Edit::lineCount() const
-{
+int Edit::lineCount() const {
     auto* te = qobject_cast<QPlainTextEdit*>(widget());
     if (!te) return 1;
     int n = 0;
@@ -489,8 +446,7 @@ int Edit::lineCount() const
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+ComboBox::ComboBox(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* cb = static_cast<QComboBox*>(widget);
     dropped_ = res.h;
     if (cb->isEditable() && res.limit > 0) cb->lineEdit()->setMaxLength(res.limit);
@@ -503,8 +459,7 @@ static QComboBox* combo(QWidget* w) { return static_cast<QComboBox*>(w); }
 
 std::string ComboBox::caption() const { return ss(combo(widget())->currentText()); }
 
-void ComboBox::setCaption(const std::string& text)
-{
+void ComboBox::setCaption(const std::string& text) {
     auto* cb = combo(widget());
     if (cb->isEditable()) {
         int i = cb->findText(qs(text), Qt::MatchExactly);
@@ -519,8 +474,7 @@ bool ComboBox::isEditable() const { return combo(widget())->isEditable(); }
 
 int ComboBox::addItem(const std::string& text, const std::string& value) { return addItem(text, value, 0); }
 
-int ComboBox::addItem(const std::string& text, const std::string& value, int beforeNo)
-{
+int ComboBox::addItem(const std::string& text, const std::string& value, int beforeNo) {
     auto* cb = combo(widget());
     int cur = cb->currentIndex();
     QString edit = cb->isEditable() ? cb->currentText() : QString();
@@ -534,16 +488,14 @@ int ComboBox::addItem(const std::string& text, const std::string& value, int bef
     return at + 1;
 }
 
-bool ComboBox::deleteItem(int no)
-{
+bool ComboBox::deleteItem(int no) {
     auto* cb = combo(widget());
     if (no < 1 || no > cb->count()) return false;
     cb->removeItem(no - 1);
     return true;
 }
 
-void ComboBox::clear()
-{
+void ComboBox::clear() {
     auto* cb = combo(widget());
     cb->clear();
     if (cb->isEditable()) cb->setEditText(QString());
@@ -551,51 +503,44 @@ void ComboBox::clear()
 
 int ComboBox::itemCount() const { return combo(widget())->count(); }
 
-std::string ComboBox::itemText(int no) const
-{
+std::string ComboBox::itemText(int no) const {
     auto* cb = combo(widget());
     return no >= 1 && no <= cb->count() ? ss(cb->itemText(no - 1)) : std::string();
 }
 
-std::string ComboBox::itemValue(int no) const
-{
+std::string ComboBox::itemValue(int no) const {
     auto* cb = combo(widget());
     return no >= 1 && no <= cb->count() ? ss(cb->itemData(no - 1).toString()) : std::string();
 }
 
 int ComboBox::currentItemNo() const { return combo(widget())->currentIndex() + 1; }
 
-void ComboBox::setCurrentItemNo(int no)
-{
+void ComboBox::setCurrentItemNo(int no) {
     auto* cb = combo(widget());
     cb->setCurrentIndex(no >= 1 && no <= cb->count() ? no - 1 : -1);
 }
 
 std::string ComboBox::currentValue() const { return itemValue(currentItemNo()); }
 
-int ComboBox::findText(const std::string& text) const
-{
+int ComboBox::findText(const std::string& text) const {
     return combo(widget())->findText(qs(text), Qt::MatchExactly | Qt::MatchCaseSensitive) + 1;
 }
 
 int ComboBox::findValue(const std::string& value) const { return combo(widget())->findData(qs(value)) + 1; }
 
-bool ComboBox::selectText(const std::string& text)
-{
+bool ComboBox::selectText(const std::string& text) {
     int no = findText(text);
     if (no) setCurrentItemNo(no);
     return no != 0;
 }
 
-bool ComboBox::selectValue(const std::string& value)
-{
+bool ComboBox::selectValue(const std::string& value) {
     int no = findValue(value);
     if (no) setCurrentItemNo(no);
     return no != 0;
 }
 
-void ComboBox::setMaxLength(int chars)
-{
+void ComboBox::setMaxLength(int chars) {
     if (auto* le = combo(widget())->lineEdit()) le->setMaxLength(chars > 0 ? chars : 32767);
 }
 
@@ -609,8 +554,7 @@ namespace {
 class TabDelegate : public QStyledItemDelegate {
 public:
     TabDelegate(QObject* parent, QList<qreal> stops) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         QString text = opt.text;
@@ -635,10 +579,9 @@ private:
 
 QListWidget* lw(QWidget* w) { return static_cast<QListWidget*>(w); }
 
-} // namespace
+}  // namespace
 
-ListBox::ListBox(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+ListBox::ListBox(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* l = lw(widget);
     if (!res.tabStops.empty()) setTabStops(res.tabStops);
     QObject::connect(l, &QListWidget::itemSelectionChanged, context(), [this, l] {
@@ -656,14 +599,13 @@ struct Quiet {
     explicit Quiet(QObject* obj) : o(obj) { o->setProperty("tamoQuiet", true); }
     ~Quiet() { o->setProperty("tamoQuiet", false); }
 };
-} // namespace
+}  // namespace
 
 bool ListBox::isMultiSelect() const { return lw(widget())->selectionMode() != QAbstractItemView::SingleSelection; }
 
 int ListBox::addItem(const std::string& text, const std::string& value) { return addItem(text, value, 0); }
 
-int ListBox::addItem(const std::string& text, const std::string& value, int beforeNo)
-{
+int ListBox::addItem(const std::string& text, const std::string& value, int beforeNo) {
     auto* l = lw(widget());
     Quiet q(l);
     int at = beforeNo >= 1 && beforeNo <= l->count() ? beforeNo - 1 : l->count();
@@ -674,8 +616,7 @@ int ListBox::addItem(const std::string& text, const std::string& value, int befo
     return at + 1;
 }
 
-bool ListBox::deleteItem(int no)
-{
+bool ListBox::deleteItem(int no) {
     auto* l = lw(widget());
     if (no < 1 || no > l->count()) return false;
     Quiet q(l);
@@ -683,36 +624,31 @@ bool ListBox::deleteItem(int no)
     return true;
 }
 
-void ListBox::clear()
-{
+void ListBox::clear() {
     Quiet q(widget());
     lw(widget())->clear();
 }
 
 int ListBox::itemCount() const { return lw(widget())->count(); }
 
-std::string ListBox::itemText(int no) const
-{
+std::string ListBox::itemText(int no) const {
     auto* l = lw(widget());
     return no >= 1 && no <= l->count() ? ss(l->item(no - 1)->text()) : std::string();
 }
 
-std::string ListBox::itemValue(int no) const
-{
+std::string ListBox::itemValue(int no) const {
     auto* l = lw(widget());
     return no >= 1 && no <= l->count() ? ss(l->item(no - 1)->data(Qt::UserRole).toString()) : std::string();
 }
 
-bool ListBox::setItemText(int no, const std::string& text)
-{
+bool ListBox::setItemText(int no, const std::string& text) {
     auto* l = lw(widget());
     if (no < 1 || no > l->count()) return false;
     l->item(no - 1)->setText(qs(text));
     return true;
 }
 
-int ListBox::findText(const std::string& text) const
-{
+int ListBox::findText(const std::string& text) const {
     auto* l = lw(widget());
     QString t = qs(text);
     for (int i = 0; i < l->count(); ++i)
@@ -720,8 +656,7 @@ int ListBox::findText(const std::string& text) const
     return 0;
 }
 
-int ListBox::findValue(const std::string& value) const
-{
+int ListBox::findValue(const std::string& value) const {
     auto* l = lw(widget());
     QString v = qs(value);
     for (int i = 0; i < l->count(); ++i)
@@ -729,8 +664,7 @@ int ListBox::findValue(const std::string& value) const
     return 0;
 }
 
-int ListBox::currentItemNo() const
-{
+int ListBox::currentItemNo() const {
     auto* l = lw(widget());
     if (!isMultiSelect()) {
         auto* it = l->currentItem();
@@ -742,8 +676,7 @@ int ListBox::currentItemNo() const
     return sel.empty() ? 0 : sel.front();
 }
 
-void ListBox::setCurrentItemNo(int no)
-{
+void ListBox::setCurrentItemNo(int no) {
     auto* l = lw(widget());
     Quiet q(l);
     l->clearSelection();
@@ -753,8 +686,7 @@ void ListBox::setCurrentItemNo(int no)
     }
 }
 
-std::vector<int> ListBox::selectedItems() const
-{
+std::vector<int> ListBox::selectedItems() const {
     auto* l = lw(widget());
     std::vector<int> out;
     for (int i = 0; i < l->count(); ++i)
@@ -764,14 +696,12 @@ std::vector<int> ListBox::selectedItems() const
 
 int ListBox::selectedCount() const { return static_cast<int>(selectedItems().size()); }
 
-bool ListBox::isSelected(int no) const
-{
+bool ListBox::isSelected(int no) const {
     auto* l = lw(widget());
     return no >= 1 && no <= l->count() && l->item(no - 1)->isSelected();
 }
 
-void ListBox::selectItem(int no, bool on)
-{
+void ListBox::selectItem(int no, bool on) {
     auto* l = lw(widget());
     if (no < 1 || no > l->count()) return;
     Quiet q(l);
@@ -779,28 +709,24 @@ void ListBox::selectItem(int no, bool on)
     l->item(no - 1)->setSelected(on);
 }
 
-void ListBox::deselectAll()
-{
+void ListBox::deselectAll() {
     Quiet q(widget());
     lw(widget())->clearSelection();
 }
 
-int ListBox::caret() const
-{
+int ListBox::caret() const {
     auto* l = lw(widget());
     return l->currentRow() + 1;
 }
 
-void ListBox::setCaret(int no)
-{
+void ListBox::setCaret(int no) {
     auto* l = lw(widget());
     if (no < 1 || no > l->count()) return;
     Quiet q(l);
     l->setCurrentRow(no - 1, QItemSelectionModel::NoUpdate);
 }
 
-void ListBox::setTabStops(const std::vector<int>& dlu)
-{
+void ListBox::setTabStops(const std::vector<int>& dlu) {
     BaseUnits bu = owner() ? owner()->baseUnits() : BaseUnits{};
     QList<qreal> stops;
     for (int d : dlu) stops.push_back(dluToPxX(d, bu));
@@ -810,28 +736,24 @@ void ListBox::setTabStops(const std::vector<int>& dlu)
     if (old && old->parent() == l) old->deleteLater();
 }
 
-void ListBox::setHorizontalExtent(int px)
-{
+void ListBox::setHorizontalExtent(int px) {
     auto* l = lw(widget());
     l->setHorizontalScrollBarPolicy(px > l->viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 
-int ListBox::textWidth(const std::string& text) const
-{
+int ListBox::textWidth(const std::string& text) const {
     return QFontMetrics(widget()->font()).horizontalAdvance(qs(text));
 }
 
 // ---------------------------------------------------------------- Buttons
 
-Button::Button(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+Button::Button(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* b = static_cast<QAbstractButton*>(widget);
     if (!res.bitmap.empty()) setBitmap(res.bitmap);
     QObject::connect(b, &QAbstractButton::clicked, context(), [this] { notify(Event::Clicked); });
 }
 
-void Button::press()
-{
+void Button::press() {
     auto* b = static_cast<QAbstractButton*>(widget());
     if (!b->isEnabled()) return;
     if (qobject_cast<QCheckBox*>(b)) {
@@ -845,35 +767,30 @@ void Button::press()
 bool Button::isChecked() const { return static_cast<QAbstractButton*>(widget())->isChecked(); }
 void Button::setChecked(bool on) { static_cast<QAbstractButton*>(widget())->setChecked(on); }
 
-bool Button::isDefault() const
-{
+bool Button::isDefault() const {
     auto* pb = qobject_cast<QPushButton*>(widget());
     return pb && pb->isDefault();
 }
 
-void Button::setBitmap(const std::string& name)
-{
+void Button::setBitmap(const std::string& name) {
     auto* b = static_cast<QAbstractButton*>(widget());
     QPixmap pm = loadBitmap(name);
     b->setIcon(QIcon(pm));
     if (!pm.isNull()) b->setIconSize(pm.size());
 }
 
-Button* RadioGroup::checked() const
-{
+Button* RadioGroup::checked() const {
     for (auto* b : buttons_)
         if (b->isChecked()) return b;
     return nullptr;
 }
 
-std::string RadioGroup::checkedName() const
-{
+std::string RadioGroup::checkedName() const {
     auto* b = checked();
     return b ? b->name() : std::string();
 }
 
-bool RadioGroup::check(const std::string& buttonName)
-{
+bool RadioGroup::check(const std::string& buttonName) {
     for (auto* b : buttons_)
         if (b->name() == buttonName) {
             b->setChecked(true);
@@ -882,8 +799,7 @@ bool RadioGroup::check(const std::string& buttonName)
     return false;
 }
 
-void RadioGroup::uncheckAll()
-{
+void RadioGroup::uncheckAll() {
     for (auto* b : buttons_) {
         auto* ab = static_cast<QAbstractButton*>(b->widget());
         // An exclusive group keeps its checked button; let go of it for the moment.
@@ -897,8 +813,7 @@ void RadioGroup::uncheckAll()
 
 // ---------------------------------------------------------------- TabControl
 
-TabControl::TabControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+TabControl::TabControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     auto* tw = static_cast<QTabWidget*>(widget);
     QObject::connect(tw, &QTabWidget::currentChanged, context(), [this, tw] {
         syncPages();
@@ -908,8 +823,7 @@ TabControl::TabControl(Dialog* owner, const ControlResource& res, QWidget* widge
     });
 }
 
-void TabControl::pageShown() const
-{
+void TabControl::pageShown() const {
     // The picture of the window with the page, once its owner filled it.
     Dialog* top = Dialog::fromWindow(widget()->window());
     if (top && top->isOnScreen() && !currentPage().empty()) {
@@ -918,8 +832,7 @@ void TabControl::pageShown() const
     }
 }
 
-bool TabControl::attachPage(const std::string& name, Dialog& page)
-{
+bool TabControl::attachPage(const std::string& name, Dialog& page) {
     if (!pageNo(name)) return false;
     QWidget* pw = page.window();
     QWidget* host = widget()->parentWidget();
@@ -938,14 +851,12 @@ bool TabControl::attachPage(const std::string& name, Dialog& page)
     return true;
 }
 
-Dialog* TabControl::attachedPage(const std::string& name) const
-{
+Dialog* TabControl::attachedPage(const std::string& name) const {
     auto it = attached_.find(name);
     return it == attached_.end() ? nullptr : it->second;
 }
 
-void TabControl::syncPages()
-{
+void TabControl::syncPages() {
     const std::string cur = currentPage();
     for (auto& [name, page] : attached_) {
         if (page->isDying()) continue;
@@ -953,14 +864,12 @@ void TabControl::syncPages()
     }
 }
 
-void TabControl::setImageList(ImageList* list)
-{
+void TabControl::setImageList(ImageList* list) {
     images_ = list;
     for (const auto& [name, image] : pageImages_) (void)setPageImage(name, image);
 }
 
-bool TabControl::setPageImage(const std::string& name, int image)
-{
+bool TabControl::setPageImage(const std::string& name, int image) {
     const int no = pageNo(name);
     if (!no) return false;
     pageImages_[name] = image;
@@ -970,14 +879,12 @@ bool TabControl::setPageImage(const std::string& name, int image)
     return true;
 }
 
-int TabControl::pageImage(const std::string& name) const
-{
+int TabControl::pageImage(const std::string& name) const {
     auto it = pageImages_.find(name);
     return it == pageImages_.end() ? 0 : it->second;
 }
 
-int TabControl::addPage(const std::string& name, const std::string& caption)
-{
+int TabControl::addPage(const std::string& name, const std::string& caption) {
     auto* tw = static_cast<QTabWidget*>(widget());
     Quiet q(tw);
     auto* page = new QWidget;
@@ -995,20 +902,15 @@ int TabControl::addPage(const std::string& name, const std::string& caption)
 
 int TabControl::pageCount() const { return static_cast<int>(names_.size()); }
 
-std::string TabControl::pageName(int no) const
-{
-    return no >= 1 && no <= pageCount() ? names_[no - 1] : std::string();
-}
+std::string TabControl::pageName(int no) const { return no >= 1 && no <= pageCount() ? names_[no - 1] : std::string(); }
 
-int TabControl::pageNo(const std::string& name) const
-{
+int TabControl::pageNo(const std::string& name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return static_cast<int>(i) + 1;
     return 0;
 }
 
-bool TabControl::selectPage(const std::string& name)
-{
+bool TabControl::selectPage(const std::string& name) {
     int no = pageNo(name);
     if (!no) return false;
     auto* tw = static_cast<QTabWidget*>(widget());
@@ -1020,21 +922,16 @@ bool TabControl::selectPage(const std::string& name)
     return true;
 }
 
-std::string TabControl::currentPage() const
-{
-    return pageName(static_cast<QTabWidget*>(widget())->currentIndex() + 1);
-}
+std::string TabControl::currentPage() const { return pageName(static_cast<QTabWidget*>(widget())->currentIndex() + 1); }
 
-bool TabControl::setPageCaption(const std::string& name, const std::string& caption)
-{
+bool TabControl::setPageCaption(const std::string& name, const std::string& caption) {
     int no = pageNo(name);
     if (!no) return false;
     static_cast<QTabWidget*>(widget())->setTabText(no - 1, qs(caption));
     return true;
 }
 
-bool TabControl::removePage(const std::string& name)
-{
+bool TabControl::removePage(const std::string& name) {
     int no = pageNo(name);
     if (!no) return false;
     auto* tw = static_cast<QTabWidget*>(widget());
@@ -1050,8 +947,7 @@ bool TabControl::removePage(const std::string& name)
     return true;
 }
 
-Rect TabControl::displayArea() const
-{
+Rect TabControl::displayArea() const {
     auto* tw = static_cast<QTabWidget*>(widget());
     int th = tw->tabBar()->sizeHint().height();
     QRect r = tw->geometry();
@@ -1064,8 +960,7 @@ ProgressBar::ProgressBar(Dialog* owner, const ControlResource& res, QWidget* wid
 
 void ProgressBar::setRange(int lo, int hi) { static_cast<QProgressBar*>(widget())->setRange(lo, hi); }
 
-void ProgressBar::setPosition(int pos)
-{
+void ProgressBar::setPosition(int pos) {
     auto* pb = static_cast<QProgressBar*>(widget());
     pb->setValue(pos);
     pb->repaint();
@@ -1083,28 +978,24 @@ public:
     std::function<void()> clicked;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         if (!paint) return;
         QPainter p(this);
         paint(p, Rect{0, 0, width(), height()});
     }
-    void mousePressEvent(QMouseEvent*) override
-    {
+    void mousePressEvent(QMouseEvent*) override {
         if (clicked) clicked();
     }
 };
-} // namespace
+}  // namespace
 
 QWidget* makeCustomWidget(QWidget* parent) { return new PaintWidget(parent); }
 
-CustomControl::CustomControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget)
-{
+CustomControl::CustomControl(Dialog* owner, const ControlResource& res, QWidget* widget) : Control(owner, res, widget) {
     if (auto* pw = dynamic_cast<PaintWidget*>(widget)) pw->clicked = [this] { notify(Event::Clicked); };
 }
 
-void CustomControl::setPainter(std::function<void(QPainter&, const Rect&)> paint)
-{
+void CustomControl::setPainter(std::function<void(QPainter&, const Rect&)> paint) {
     if (auto* pw = dynamic_cast<PaintWidget*>(widget())) pw->paint = std::move(paint);
 }
 
@@ -1120,40 +1011,34 @@ struct ImageList::Impl {
 ImageList::ImageList(int width, int height) : w_(width), h_(height), d(std::make_unique<Impl>()) {}
 ImageList::~ImageList() = default;
 
-int ImageList::add(const QPixmap& pm)
-{
+int ImageList::add(const QPixmap& pm) {
     if (pm.isNull()) return 0;
-    d->images.push_back(pm.size() == QSize(w_, h_) ? pm : pm.scaled(w_, h_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    d->images.push_back(
+        pm.size() == QSize(w_, h_) ? pm : pm.scaled(w_, h_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return static_cast<int>(d->images.size());
 }
 
 int ImageList::addBitmap(const std::string& resourceName) { return add(loadBitmap(resourceName)); }
 
-int ImageList::addFile(const std::string& path)
-{
+int ImageList::addFile(const std::string& path) {
     ensureApplication();
     return add(QPixmap(qs(path)));
 }
 
 int ImageList::count() const { return static_cast<int>(d->images.size()); }
 
-QPixmap ImageList::image(int no) const
-{
-    return no >= 1 && no <= count() ? d->images[no - 1] : QPixmap();
-}
+QPixmap ImageList::image(int no) const { return no >= 1 && no <= count() ? d->images[no - 1] : QPixmap(); }
 
 namespace {
-std::vector<std::string>& bitmapFolders()
-{
+std::vector<std::string>& bitmapFolders() {
     static std::vector<std::string> f;
     return f;
 }
-} // namespace
+}  // namespace
 
 void addBitmapFolder(const std::string& folder) { bitmapFolders().push_back(folder); }
 
-QPixmap loadBitmap(const std::string& name)
-{
+QPixmap loadBitmap(const std::string& name) {
     ensureApplication();
     if (name.empty()) return {};
     QString n = qs(name);
@@ -1181,8 +1066,7 @@ struct Timer::Impl {
     std::function<void()> tick;
 };
 
-Timer::Timer(std::function<void()> tick) : d(std::make_unique<Impl>())
-{
+Timer::Timer(std::function<void()> tick) : d(std::make_unique<Impl>()) {
     ensureApplication();
     d->tick = std::move(tick);
     QObject::connect(&d->timer, &QTimer::timeout, [this] { guarded(d->tick); });
@@ -1199,17 +1083,15 @@ class ImageListKeeper : public QObject, public KeptImageLists {
 public:
     explicit ImageListKeeper(QObject* parent) : QObject(parent) {}
 };
-} // namespace
+}  // namespace
 
-void setIconRowHeight(ListView& lv)
-{
+void setIconRowHeight(ListView& lv) {
     auto& keeper = keptImageLists(lv);
     keeper.images = std::make_shared<ImageList>(1, 16);
     lv.setSmallImageList(keeper.images.get());
 }
 
-KeptImageLists& keptImageLists(Control& control)
-{
+KeptImageLists& keptImageLists(Control& control) {
     QWidget* w = control.widget();
     if (!w) {
         // A control without window: one set for the process.
@@ -1221,4 +1103,4 @@ KeptImageLists& keptImageLists(Control& control)
     return *new ImageListKeeper(w);
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -11,10 +11,10 @@
 #include "platform/gui/resource.h"
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +58,8 @@ enum class Event {
 // `afterBase` to run once the control has handled the key itself.
 struct KeyEvent {
     enum Type { KeyDown, KeyUp, Char } type = KeyDown;
-    int key = 0;   // Windows virtual-key code (Return 13, Delete 46, PageUp 33 ...)
-    int ch = 0;    // typed character (Ctrl+C = 3, Ctrl+V = 22, ',' = 44 ...) for Char
+    int key = 0;  // Windows virtual-key code (Return 13, Delete 46, PageUp 33 ...)
+    int ch = 0;   // typed character (Ctrl+C = 3, Ctrl+V = 22, ',' = 44 ...) for Char
     bool ctrl = false, shift = false, alt = false;
     // A key held down: the keyboard's repeats (a release among them included).
     bool autoRepeat = false;
@@ -93,7 +93,7 @@ public:
 
     void show();
     void hide();
-    bool isVisible() const;   // not hidden (also while the dialog itself is not on screen)
+    bool isVisible() const;  // not hidden (also while the dialog itself is not on screen)
     void enable() { setEnabled(true); }
     void disable() { setEnabled(false); }
     void setEnabled(bool on);
@@ -103,7 +103,7 @@ public:
     void setFont(const FontSpec& font);
     void setColours(Colour text, std::optional<Colour> background = std::nullopt);
 
-    Rect geometry() const;    // pixels in the dialog
+    Rect geometry() const;  // pixels in the dialog
     void setGeometry(const Rect& r);
 
     void setKeyFilter(KeyFilter filter);
@@ -124,14 +124,17 @@ public:
     // menu does not offer.
     bool chooseContextItem(const std::string& name);
 
-    template <class H> H* ownerOffers() const { return dynamic_cast<H*>(ownerObject()); }
+    template <class H>
+    H* ownerOffers() const {
+        return dynamic_cast<H*>(ownerObject());
+    }
 
     // Internal: called by the widget glue.
     bool filterKey(KeyEvent& ev);
     void notify(Event ev);
 
 protected:
-    QObject* context() const { return ctx_.get(); }   // for connections that die with this wrapper
+    QObject* context() const { return ctx_.get(); }  // for connections that die with this wrapper
     Dialog* ownerObject() const { return owner_; }
 
 private:
@@ -156,7 +159,7 @@ public:
 class BitmapControl : public Control {
 public:
     BitmapControl(Dialog* owner, const ControlResource& res, QWidget* widget);
-    void setBitmap(const std::string& name);   // empty when not found
+    void setBitmap(const std::string& name);  // empty when not found
     void setImage(const QImage& img);
 };
 
@@ -171,20 +174,20 @@ public:
     bool isMultiLine() const;
     void setReadOnly(bool on);
     bool isReadOnly() const;
-    void setMaxLength(int chars);   // 0 = no limit
+    void setMaxLength(int chars);  // 0 = no limit
     int maxLength() const;
     void selectAll();
     void setSelection(int start, int length);  // 0-based characters
     int cursorPosition() const;
-    int lineCount() const;                      // visible lines of a multi-line edit, 1 for single-line
+    int lineCount() const;  // visible lines of a multi-line edit, 1 for single-line
 };
 
 // Drop-down list (COMBOLIST) or editable combo box (COMBOBOX).
 class ComboBox : public Control {
 public:
     ComboBox(Dialog* owner, const ControlResource& res, QWidget* widget);
-    std::string caption() const override;              // current text
-    void setCaption(const std::string& text) override; // editable: sets the text; list: selects the item
+    std::string caption() const override;               // current text
+    void setCaption(const std::string& text) override;  // editable: sets the text; list: selects the item
     bool isEditable() const;
     int addItem(const std::string& text, const std::string& value = {});  // number of the new item
     int addItem(const std::string& text, const std::string& value, int beforeNo);
@@ -193,11 +196,11 @@ public:
     int itemCount() const;
     std::string itemText(int no) const;
     std::string itemValue(int no) const;
-    int currentItemNo() const;          // 0 = none
-    void setCurrentItemNo(int no);      // 0 clears the selection
+    int currentItemNo() const;      // 0 = none
+    void setCurrentItemNo(int no);  // 0 clears the selection
     std::string currentText() const { return caption(); }
     std::string currentValue() const;
-    int findText(const std::string& text) const;        // exact; 0 = none
+    int findText(const std::string& text) const;  // exact; 0 = none
     int findValue(const std::string& value) const;
     bool selectText(const std::string& text);
     bool selectValue(const std::string& value);
@@ -205,6 +208,7 @@ public:
     // Pixel height of the closed box; the resource height is box plus dropped list.
     int closedHeight() const;
     int droppedHeight() const { return dropped_; }
+
 private:
     int dropped_ = 0;
 };
@@ -225,7 +229,7 @@ public:
     int findValue(const std::string& value) const;
     // Single selection: the selected item. Multi: the caret item when selected, else the first selected.
     int currentItemNo() const;
-    void setCurrentItemNo(int no);      // clears other selections; 0 clears all
+    void setCurrentItemNo(int no);           // clears other selections; 0 clears all
     std::vector<int> selectedItems() const;  // ascending
     int selectedCount() const;
     bool isSelected(int no) const;
@@ -268,29 +272,30 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<Button*>& buttons() const { return buttons_; }
     Button* checked() const;
-    std::string checkedName() const;      // empty when none
+    std::string checkedName() const;  // empty when none
     bool check(const std::string& buttonName);
     // Leaves no button of the group pressed (a stored choice may name none).
     void uncheckAll();
     void add(Button* b) { buttons_.push_back(b); }
+
 private:
     std::string name_;
     std::vector<Button*> buttons_;
 };
 
 struct ListViewColumn {
-    std::string name;     // name symbol
+    std::string name;  // name symbol
     std::string caption;
-    int width = 60;       // pixels
-    int alignment = 0;    // 0 left, 1 right, 2 centre
+    int width = 60;     // pixels
+    int alignment = 0;  // 0 left, 1 right, 2 centre
 };
 
 struct ListViewItem {
-    std::map<std::string, std::string> texts;   // by column name
-    std::map<std::string, std::any> values;     // by column name
-    std::any value;                             // the item's own value
-    int image = 0;        // 1-based in the small image list, 0 none
-    int stateImage = 0;   // 1-based in the state image list
+    std::map<std::string, std::string> texts;  // by column name
+    std::map<std::string, std::any> values;    // by column name
+    std::any value;                            // the item's own value
+    int image = 0;                             // 1-based in the small image list, 0 none
+    int stateImage = 0;                        // 1-based in the state image list
     int overlayImage = 0;
     bool selected = false, focused = false, disabled = false, dropTarget = false;
     std::string text(const std::string& column) const;
@@ -311,11 +316,11 @@ public:
     bool removeColumn(const std::string& name);
 
     int itemCount() const;
-    int addItem(const ListViewItem& item);                // number of the new item
-    int insertItem(const ListViewItem& item, int beforeNo); // 0 or past the end appends
-    std::optional<ListViewItem> item(int no) const;       // with its current selection state
-    const ListViewItem* itemRef(int no) const;            // stored data; selection flags not current
-    bool setItem(int no, const ListViewItem& item);       // texts, values, images and states
+    int addItem(const ListViewItem& item);                   // number of the new item
+    int insertItem(const ListViewItem& item, int beforeNo);  // 0 or past the end appends
+    std::optional<ListViewItem> item(int no) const;          // with its current selection state
+    const ListViewItem* itemRef(int no) const;               // stored data; selection flags not current
+    bool setItem(int no, const ListViewItem& item);          // texts, values, images and states
     std::string text(int no, const std::string& column) const;
     bool setText(int no, const std::string& column, const std::string& text);
     bool deleteItem(int no);
@@ -325,21 +330,21 @@ public:
     // while it is unchanged.
     std::uint64_t revision() const;
 
-    std::vector<int> selectedItems() const;               // in list order
-    int nextSelected(int afterNo) const;                  // 0 = none
+    std::vector<int> selectedItems() const;  // in list order
+    int nextSelected(int afterNo) const;     // 0 = none
     bool isSelected(int no) const;
-    bool selectItem(int no, bool on = true);              // also focuses it when on; false when out of range
+    bool selectItem(int no, bool on = true);  // also focuses it when on; false when out of range
     int focusedItem() const;
     bool setFocusedItem(int no);
-    int currentItemNo() const;                            // first selected, 0 = none
-    void setCurrentItemNo(int no);                        // deselects all, then selects
+    int currentItemNo() const;      // first selected, 0 = none
+    void setCurrentItemNo(int no);  // deselects all, then selects
     void deselectAll();
     bool ensureVisible(int no);
     void setSingleSelection(bool on);
 
     // Orders the items by the callback (negative: a before b). Stable.
     void sort(const std::function<int(const ListViewItem& a, const ListViewItem& b)>& cmp);
-    void setSmallImageList(ImageList* list);   // not owned
+    void setSmallImageList(ImageList* list);  // not owned
     void setStateImageList(ImageList* list);
     void setGridLines(bool on);
     // A check box in the first column of every row (resource flag CHECKBOXES):
@@ -350,7 +355,7 @@ public:
     bool isChecked(int no) const;
     // Toggles a row's box as the user's click does (also for tests).
     bool setCheckedByUser(int no, bool on);
-    int eventColumn() const { return eventColumn_; }   // column of the last ColumnClicked, 1-based
+    int eventColumn() const { return eventColumn_; }  // column of the last ColumnClicked, 1-based
 
     // A virtual list holds only its row count: the cell source gives the
     // text and image (1-based in the small image list, 0 none) of a 1-based
@@ -374,12 +379,12 @@ private:
 };
 
 struct TreeViewItem {
-    std::string name;      // unique in its tree
+    std::string name;  // unique in its tree
     std::string text;
     std::any value;
-    int image = 0, selectedImage = 0, stateImage = 0;   // 1-based, 0 none
+    int image = 0, selectedImage = 0, stateImage = 0;  // 1-based, 0 none
     bool bold = false;
-    bool hasChildren = false;   // show the expander before children exist (filled on Expanding)
+    bool hasChildren = false;  // show the expander before children exist (filled on Expanding)
 };
 
 // Holds a control's repainting off while it is refilled.
@@ -408,7 +413,7 @@ public:
     bool setItem(const std::string& name, const TreeViewItem& item);  // keeps the name
     std::string text(const std::string& name) const;
     bool setText(const std::string& name, const std::string& text);
-    bool deleteItem(const std::string& name);   // with its subtree
+    bool deleteItem(const std::string& name);  // with its subtree
     void deleteAll();
     int count() const;
 
@@ -422,16 +427,16 @@ public:
     bool isExpanded(const std::string& name) const;
     bool selectItem(const std::string& name);
     std::string selectedItem() const;
-    bool ensureVisible(const std::string& name);   // expands its ancestors
+    bool ensureVisible(const std::string& name);  // expands its ancestors
     // Items not hidden inside a collapsed parent, top to bottom.
     std::vector<std::string> visibleItems() const;
 
     bool sortChildren(const std::string& parent,
                       const std::function<int(const TreeViewItem& a, const TreeViewItem& b)>& cmp);
     bool sortChildrenByText(const std::string& parent);
-    void setImageList(ImageList* list);       // not owned
+    void setImageList(ImageList* list);  // not owned
     void setStateImageList(ImageList* list);
-    const std::string& eventItem() const { return eventItem_; }   // item of the last event
+    const std::string& eventItem() const { return eventItem_; }  // item of the last event
 
 private:
     struct Impl;
@@ -452,7 +457,7 @@ public:
     std::string currentPage() const;
     bool setPageCaption(const std::string& name, const std::string& caption);
     bool removePage(const std::string& name);
-    Rect displayArea() const;   // pixels in the dialog, where page controls belong
+    Rect displayArea() const;  // pixels in the dialog, where page controls belong
     // Hosts a child page on the page `name`: a dialog built from a resource
     // with the CHILD flag, owned by this control's dialog window. It is
     // placed in the display area and shown exactly while its page is current;
@@ -466,8 +471,9 @@ public:
     void setImageList(ImageList* list);
     bool setPageImage(const std::string& name, int image);
     int pageImage(const std::string& name) const;
+
 private:
-    void pageShown() const;   // its picture (TAMO_GUI_PNG_DIR)
+    void pageShown() const;  // its picture (TAMO_GUI_PNG_DIR)
     std::vector<std::string> names_;
     std::map<std::string, Dialog*> attached_;
     ImageList* images_ = nullptr;
@@ -478,7 +484,7 @@ class ProgressBar : public Control {
 public:
     ProgressBar(Dialog* owner, const ControlResource& res, QWidget* widget);
     void setRange(int lo, int hi);
-    void setPosition(int pos);   // redraws at once
+    void setPosition(int pos);  // redraws at once
     int position() const;
 };
 
@@ -487,8 +493,8 @@ class CustomControl : public Control {
 public:
     CustomControl(Dialog* owner, const ControlResource& res, QWidget* widget);
     void setPainter(std::function<void(QPainter&, const Rect&)> paint);
-    void redraw();    // paints at once
-    void update();    // paints with the next event round
+    void redraw();  // paints at once
+    void update();  // paints with the next event round
 };
 
 // A calendar date of a date picker.
@@ -523,11 +529,12 @@ public:
     ~ImageList();
     int width() const { return w_; }
     int height() const { return h_; }
-    int add(const QPixmap& pm);                     // number, 0 when refused (null image)
-    int addBitmap(const std::string& resourceName); // from the bitmap resources
+    int add(const QPixmap& pm);                      // number, 0 when refused (null image)
+    int addBitmap(const std::string& resourceName);  // from the bitmap resources
     int addFile(const std::string& path);
     int count() const;
     QPixmap image(int no) const;
+
 private:
     int w_, h_;
     struct Impl;
@@ -577,9 +584,10 @@ public:
     void stop();
     bool isRunning() const;
     int interval() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

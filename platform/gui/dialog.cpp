@@ -1,7 +1,7 @@
 #include "platform/gui/dialog.h"
 
-#include "platform/gui/application.h"
 #include "platform/codepage/asciicase.h"
+#include "platform/gui/application.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
@@ -60,14 +60,12 @@ const char* kButtonStyle =
 // bitmap buttons do; its caption stays its name and its mnemonic.
 class BitmapPushButton : public QPushButton {
 public:
-    BitmapPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
-    {
+    BitmapPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
         setProperty(kBitmapOnlyProperty, true);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QStylePainter p(this);
         QStyleOptionButton opt;
         initStyleOption(&opt);
@@ -91,20 +89,17 @@ public:
     Dialog* d_;
     bool ending = false;
 
-    void reject() override
-    {
+    void reject() override {
         // Escape (and the close box, below) act as Cancel.
         if (d_) d_->cancelRequested();
     }
 
 protected:
-    void moveEvent(QMoveEvent* e) override
-    {
+    void moveEvent(QMoveEvent* e) override {
         QDialog::moveEvent(e);
         if (d_ && !d_->isDying()) guarded([this] { d_->moved(); });
     }
-    void closeEvent(QCloseEvent* e) override
-    {
+    void closeEvent(QCloseEvent* e) override {
         if (ending || !d_ || d_->isEnded()) {
             e->accept();
             return;
@@ -114,7 +109,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 struct Dialog::Loop {
     QEventLoop* loop = nullptr;
@@ -123,15 +118,13 @@ struct Dialog::Loop {
 Dialog::Dialog(QWidget* owner, const std::string& resourceName) : Dialog(owner, dialogResource(resourceName)) {}
 
 Dialog::Dialog(QWidget* owner, std::shared_ptr<const DialogResource> res)
-    : res_(std::move(res)), loop_(std::make_unique<Loop>())
-{
+    : res_(std::move(res)), loop_(std::make_unique<Loop>()) {
     ensureApplication();
     className_ = res_->name;
     build(owner);
 }
 
-Dialog::~Dialog()
-{
+Dialog::~Dialog() {
     dying_ = true;
     timers_.clear();
     if (loop_->loop) loop_->loop->exit(0);
@@ -147,15 +140,13 @@ const std::string& Dialog::resourceName() const { return res_->name; }
 
 QWidget* Dialog::ownerWindow() const { return window_ ? window_->parentWidget() : nullptr; }
 
-Dialog* Dialog::fromWindow(QWidget* w)
-{
+Dialog* Dialog::fromWindow(QWidget* w) {
     for (; w; w = w->parentWidget())
         if (auto* dw = dynamic_cast<DialogWindow*>(w)) return dw->d_;
     return nullptr;
 }
 
-void Dialog::build(QWidget* owner)
-{
+void Dialog::build(QWidget* owner) {
     const DialogResource& r = *res_;
     auto* w = new DialogWindow(this, owner);
     window_ = w;
@@ -170,14 +161,15 @@ void Dialog::build(QWidget* owner)
         w->setWindowFlags(Qt::Widget);
         w->move(dluToPxX(r.x, bu_), dluToPxY(r.y, bu_));
     } else {
-        w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
         QPoint origin(dluToPxX(r.x, bu_), dluToPxY(r.y, bu_));
         if (owner) origin = owner->mapToGlobal(origin);
         w->move(origin);
     }
 
     std::map<std::string, QButtonGroup*> qgroups;
-    std::string runGroup;   // radio buttons without GROUP= form runs
+    std::string runGroup;  // radio buttons without GROUP= form runs
     int runNo = 0;
     std::vector<QWidget*> lowered;
     std::vector<std::pair<QLabel*, size_t>> buddies;
@@ -195,7 +187,9 @@ void Dialog::build(QWidget* owner)
         switch (c.kind) {
         case Kind::FixedText: {
             auto* l = new QLabel(text, w);
-            l->setAlignment((c.has("RIGHT") ? Qt::AlignRight : c.has("CENTER") ? Qt::AlignHCenter : Qt::AlignLeft) |
+            l->setAlignment((c.has("RIGHT")    ? Qt::AlignRight
+                             : c.has("CENTER") ? Qt::AlignHCenter
+                                               : Qt::AlignLeft) |
                             Qt::AlignTop);
             l->setWordWrap(true);
             l->setTextFormat(Qt::PlainText);
@@ -226,7 +220,7 @@ void Dialog::build(QWidget* owner)
             auto* e = new QPlainTextEdit(w);
             e->setReadOnly(c.has("READONLY"));
             e->setLineWrapMode(c.has("AUTOHSCROLL") || c.has("HSCROLL") ? QPlainTextEdit::NoWrap
-                                                                         : QPlainTextEdit::WidgetWidth);
+                                                                        : QPlainTextEdit::WidgetWidth);
             e->setVerticalScrollBarPolicy(c.has("VSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             e->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             e->setTabChangesFocus(true);
@@ -244,14 +238,14 @@ void Dialog::build(QWidget* owner)
             int closed = bu_.cy + 8;
             int itemH = bu_.cy;
             cb->setMaxVisibleItems(std::max(1, (geo.height() - closed) / std::max(1, itemH)));
-            geo.setHeight(closed);   // the closed box has the font's height, whatever the resource says
+            geo.setHeight(closed);  // the closed box has the font's height, whatever the resource says
             cw = cb;
             ctl = std::make_unique<ComboBox>(this, c, cw);
             break;
         }
         case Kind::ListBox: {
             auto* l = new QListWidget(w);
-            l->setSelectionMode(c.has("MULTISEL") ? QAbstractItemView::MultiSelection
+            l->setSelectionMode(c.has("MULTISEL")      ? QAbstractItemView::MultiSelection
                                 : c.has("EXTENDEDSEL") ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);
             l->setSortingEnabled(c.has("SORT"));
@@ -268,7 +262,7 @@ void Dialog::build(QWidget* owner)
         }
         case Kind::RadioButton: {
             auto* rb = new QRadioButton(text, w);
-            rb->setAutoExclusive(false);   // grouping follows the resource, not the parent
+            rb->setAutoExclusive(false);  // grouping follows the resource, not the parent
             std::string g = c.group;
             if (g.empty()) {
                 if (runGroup.empty()) runGroup = "#RUN" + std::to_string(++runNo);
@@ -381,30 +375,26 @@ void Dialog::build(QWidget* owner)
     for (auto it = lowered.rbegin(); it != lowered.rend(); ++it) (*it)->lower();
 }
 
-Control* Dialog::control(const std::string& name) const
-{
+Control* Dialog::control(const std::string& name) const {
     std::string u = cp::upperAscii(name);
     for (auto& c : controls_)
         if (cp::upperAscii(c->name()) == u) return c.get();
     return nullptr;
 }
 
-Control* Dialog::control(int id) const
-{
+Control* Dialog::control(int id) const {
     for (auto& c : controls_)
         if (c->id() == id) return c.get();
     return nullptr;
 }
 
-void Dialog::controlMismatch(const std::string& name, Control* c) const
-{
+void Dialog::controlMismatch(const std::string& name, Control* c) const {
     if (!c) throw ResourceError("Dialog " + res_->name + " has no control " + name);
     throw ResourceError("Control " + name + " of dialog " + res_->name + " is a " + kindName(c->kind()) +
                         ", not the class asked for");
 }
 
-void Dialog::replaceControl(const std::string& name, std::unique_ptr<Control> c)
-{
+void Dialog::replaceControl(const std::string& name, std::unique_ptr<Control> c) {
     std::string u = cp::upperAscii(name);
     for (auto& slot : controls_)
         if (cp::upperAscii(slot->name()) == u) {
@@ -420,8 +410,7 @@ void Dialog::replaceControl(const std::string& name, std::unique_ptr<Control> c)
         }
 }
 
-RadioGroup* Dialog::radioGroup(const std::string& name) const
-{
+RadioGroup* Dialog::radioGroup(const std::string& name) const {
     for (auto& g : groups_)
         if (g->name() == name) return g.get();
     return nullptr;
@@ -430,16 +419,14 @@ RadioGroup* Dialog::radioGroup(const std::string& name) const
 std::string Dialog::caption() const { return window_->windowTitle().toStdString(); }
 void Dialog::setCaption(const std::string& text) { window_->setWindowTitle(QString::fromStdString(text)); }
 
-Rect Dialog::geometry() const
-{
+Rect Dialog::geometry() const {
     QRect g = window_->geometry();
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
 void Dialog::move(int x, int y) { window_->move(x, y); }
 
-void Dialog::show()
-{
+void Dialog::show() {
     window_->setWindowModality(Qt::NonModal);
     window_->show();
     postShow();
@@ -453,8 +440,7 @@ void Dialog::hide() { window_->hide(); }
 bool Dialog::isVisible() const { return window_->isVisible(); }
 void Dialog::setTopmost(bool on) { window_->setWindowFlag(Qt::WindowStaysOnTopHint, on); }
 
-void Dialog::savePicture(const std::string& page) const
-{
+void Dialog::savePicture(const std::string& page) const {
     // Reviewers can collect a picture of every window and page a run shows,
     // taken once the dialog has filled itself.
     const char* dir = std::getenv("TAMO_GUI_PNG_DIR");
@@ -468,13 +454,9 @@ void Dialog::savePicture(const std::string& page) const
     if (saveWidgetPng(window_->window(), path)) test::record({"png", path});
 }
 
-bool Dialog::isOnScreen() const
-{
-    return window_ && !dying_ && (inModal_ || window_->window()->isVisible());
-}
+bool Dialog::isOnScreen() const { return window_ && !dying_ && (inModal_ || window_->window()->isVisible()); }
 
-bool Dialog::beginModal()
-{
+bool Dialog::beginModal() {
     ++modalEntries_;
     inModal_ = true;
 
@@ -507,9 +489,7 @@ bool Dialog::beginModal()
     return true;
 }
 
-
-void Dialog::modalStateEnded()
-{
+void Dialog::modalStateEnded() {
     if (!inModal_) return;
     inModal_ = false;
     if (loop_->loop) loop_->loop->exit(0);
@@ -520,13 +500,11 @@ void Dialog::modalStateEnded()
     }
 }
 
-int Dialog::execModal()
-{
+int Dialog::execModal() {
     if (ended_) return endCode_;
     struct Reset {
         Dialog* d;
-        ~Reset()
-        {
+        ~Reset() {
             if (d->inModal_) d->inModal_ = false;
         }
     } reset{this};
@@ -538,16 +516,14 @@ int Dialog::execModal()
     return endCode_;
 }
 
-void Dialog::openModal()
-{
+void Dialog::openModal() {
     if (ended_) return;
     beginModal();
 }
 
 void Dialog::leaveModal() { modalStateEnded(); }
 
-bool Dialog::endDialog(int code)
-{
+bool Dialog::endDialog(int code) {
     if (ended_) return true;
     if (!queryClose()) return false;
     ended_ = true;
@@ -560,16 +536,14 @@ bool Dialog::endDialog(int code)
     return true;
 }
 
-void Dialog::on(const std::string& control, Event ev, std::function<void()> handler)
-{
+void Dialog::on(const std::string& control, Event ev, std::function<void()> handler) {
     handlers_[cp::upperAscii(control) + "#" + std::to_string(static_cast<int>(ev))] = std::move(handler);
 }
 
-void Dialog::controlEvent(Control& c, Event ev)
-{
+void Dialog::controlEvent(Control& c, Event ev) {
     auto it = handlers_.find(cp::upperAscii(c.name()) + "#" + std::to_string(static_cast<int>(ev)));
     if (it != handlers_.end()) {
-        auto h = it->second;   // the handler may replace itself
+        auto h = it->second;  // the handler may replace itself
         h();
         return;
     }
@@ -578,8 +552,7 @@ void Dialog::controlEvent(Control& c, Event ev)
 
 void Dialog::cancelRequested() { endDialog(2); }
 
-void Dialog::setTimer(int id, int intervalMs)
-{
+void Dialog::setTimer(int id, int intervalMs) {
     auto& t = timers_[id];
     if (!t) t = std::make_unique<Timer>([this, id] { timer(id); });
     t->start(intervalMs);
@@ -587,8 +560,7 @@ void Dialog::setTimer(int id, int intervalMs)
 
 void Dialog::killTimer(int id) { timers_.erase(id); }
 
-void Dialog::press(const std::string& buttonName)
-{
+void Dialog::press(const std::string& buttonName) {
     auto& b = get<Button>(buttonName);
     if (!b.isEnabled()) throw ResourceError("Button " + buttonName + " of dialog " + res_->name + " is disabled");
     b.press();
@@ -599,4 +571,4 @@ void Dialog::pressEscape() { cancelRequested(); }
 QImage Dialog::render() const { return renderWidget(window_); }
 bool Dialog::savePng(const std::string& path) const { return saveWidgetPng(window_, path); }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -59,12 +59,13 @@ public:
     BaseUnits baseUnits() const { return bu_; }
 
     // Controls
-    Control* control(const std::string& name) const;   // null when unknown
+    Control* control(const std::string& name) const;  // null when unknown
     Control* control(int id) const;
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     // The control as T; throws ResourceError naming dialog and control when it
     // is missing or of another class.
-    template <class T> T& get(const std::string& name) const {
+    template <class T>
+    T& get(const std::string& name) const {
         Control* c = control(name);
         if (auto* t = dynamic_cast<T*>(c)) return *t;
         controlMismatch(name, c);
@@ -73,7 +74,8 @@ public:
     // same widget (T(Dialog*, const ControlResource&, QWidget*)). Do it in the
     // layout class's constructor, before the control is filled: the old
     // wrapper's own data (list columns, handlers) does not carry over.
-    template <class T> T& adopt(const std::string& name) {
+    template <class T>
+    T& adopt(const std::string& name) {
         Control* old = control(name);
         if (!old) controlMismatch(name, nullptr);
         auto t = std::make_unique<T>(this, old->resource(), old->widget());
@@ -87,25 +89,25 @@ public:
     // Window
     std::string caption() const;
     void setCaption(const std::string& text);
-    Rect geometry() const;            // frame-less window rectangle in pixels
+    Rect geometry() const;  // frame-less window rectangle in pixels
     void move(int x, int y);
-    void show();                      // modeless
+    void show();  // modeless
     void hide();
     bool isVisible() const;
     void setTopmost(bool on);
 
     // Modal state
-    int execModal();                  // returns endCode(); returns early after leaveModal()
+    int execModal();  // returns endCode(); returns early after leaveModal()
     // Enters the modal state without a loop of its own and returns at once
     // (for a dialog opened inside a call that answers when it hands control
     // back); the modal-exit handler tells when that happens.
     void openModal();
-    void leaveModal();                // the running execModal returns; the dialog lives on
+    void leaveModal();  // the running execModal returns; the dialog lives on
     // Runs whenever the modal state ends: by endDialog or leaveModal.
     void setModalExitHandler(std::function<void()> handler) { modalExit_ = std::move(handler); }
     int enterModal() { return execModal(); }
     bool isInModalState() const { return inModal_; }
-    int modalEntries() const { return modalEntries_; }   // how often execModal started
+    int modalEntries() const { return modalEntries_; }  // how often execModal started
     // Ends the dialog with the code unless queryClose() refuses; true when ended.
     bool endDialog(int code);
     bool isEnded() const { return ended_; }
@@ -151,7 +153,7 @@ public:
 
 private:
     [[noreturn]] void controlMismatch(const std::string& name, Control* c) const;
-    bool beginModal();       // false when the test driver ran the dialog
+    bool beginModal();  // false when the test driver ran the dialog
     void modalStateEnded();
     void build(QWidget* owner);
 
@@ -171,4 +173,4 @@ private:
     int modalEntries_ = 0;
 };
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

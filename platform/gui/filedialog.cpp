@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 
 #include <algorithm>
@@ -21,8 +21,7 @@ namespace {
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 // "Tabellen" + "*.dbf;*.ntx" -> "Tabellen (*.dbf *.ntx)"
-QStringList nameFilters(const FileDialogOptions& o)
-{
+QStringList nameFilters(const FileDialogOptions& o) {
     QStringList out;
     for (const auto& [desc, pat] : o.filters) {
         QString p = qstr(pat);
@@ -32,8 +31,7 @@ QStringList nameFilters(const FileDialogOptions& o)
     return out;
 }
 
-test::FileRequest request(const char* kind, const FileDialogOptions& o)
-{
+test::FileRequest request(const char* kind, const FileDialogOptions& o) {
     test::FileRequest r;
     r.kind = kind;
     r.caption = o.caption;
@@ -45,10 +43,9 @@ test::FileRequest request(const char* kind, const FileDialogOptions& o)
     return r;
 }
 
-} // namespace
+}  // namespace
 
-void prepareFileDialog(QFileDialog& dlg, const FileDialogOptions& o)
-{
+void prepareFileDialog(QFileDialog& dlg, const FileDialogOptions& o) {
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setViewMode(QFileDialog::Detail);
     // The columns take the width their texts need (size with its unit, the
@@ -80,10 +77,9 @@ void prepareFileDialog(QFileDialog& dlg, const FileDialogOptions& o)
 
 namespace {
 void setup(QFileDialog& dlg, const FileDialogOptions& o) { prepareFileDialog(dlg, o); }
-} // namespace
+}  // namespace
 
-std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt)
-{
+std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt) {
     std::vector<std::string> paths;
     if (test::answerFileDialog(request("open", opt), paths)) return paths;
     ensureApplication();
@@ -91,27 +87,24 @@ std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions&
         QFileDialog dlg(owner);
         setup(dlg, opt);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(opt.multiSelect ? QFileDialog::ExistingFiles
+        dlg.setFileMode(opt.multiSelect                            ? QFileDialog::ExistingFiles
                         : (opt.fileMustExist && !opt.createPrompt) ? QFileDialog::ExistingFile
-                                                                    : QFileDialog::AnyFile);
+                                                                   : QFileDialog::AnyFile);
         if (dlg.exec() != QDialog::Accepted) return {};
         paths.clear();
         for (const auto& f : dlg.selectedFiles()) paths.push_back(f.toStdString());
         if (opt.createPrompt && paths.size() == 1 && !QFileInfo::exists(qstr(paths[0]))) {
             std::string name = QFileInfo(qstr(paths[0])).fileName().toStdString();
-            int a = messageBox(owner,
-                               name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" +
-                                   ownText(kCreateFileText, "MBOX"),
-                               opt.caption.empty() ? ownText(kOpenCaption, "MBOX") : opt.caption,
-                               MB_YESNO | MB_ICONEXCLAMATION);
+            int a = messageBox(
+                owner, name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" + ownText(kCreateFileText, "MBOX"),
+                opt.caption.empty() ? ownText(kOpenCaption, "MBOX") : opt.caption, MB_YESNO | MB_ICONEXCLAMATION);
             if (a != IDYES) continue;
         }
         return paths;
     }
 }
 
-std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt)
-{
+std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt) {
     std::vector<std::string> paths;
     if (test::answerFileDialog(request("save", opt), paths)) return paths.empty() ? std::string() : paths.front();
     ensureApplication();
@@ -126,19 +119,16 @@ std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt)
         std::string path = dlg.selectedFiles().front().toStdString();
         if (opt.createPrompt && !QFileInfo::exists(qstr(path))) {
             std::string name = QFileInfo(qstr(path)).fileName().toStdString();
-            int a = messageBox(owner,
-                               name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" +
-                                   ownText(kCreateFileText, "MBOX"),
-                               opt.caption.empty() ? ownText(kSaveCaption, "MBOX") : opt.caption,
-                               MB_YESNO | MB_ICONEXCLAMATION);
+            int a = messageBox(
+                owner, name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" + ownText(kCreateFileText, "MBOX"),
+                opt.caption.empty() ? ownText(kSaveCaption, "MBOX") : opt.caption, MB_YESNO | MB_ICONEXCLAMATION);
             if (a != IDYES) continue;
         }
         return path;
     }
 }
 
-std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir)
-{
+std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir) {
     FileDialogOptions o;
     o.caption = caption;
     o.initialDir = startDir;
@@ -153,4 +143,4 @@ std::string folderDialog(QWidget* owner, const std::string& caption, const std::
     return dlg.selectedFiles().front().toStdString();
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -15,14 +15,14 @@ struct FileDialogOptions {
     std::string caption;
     // (description, patterns) e.g. {"Tabellen", "*.dbf;*.ntx"}
     std::vector<std::pair<std::string, std::string>> filters;
-    int filterIndex = 1;            // 1-based filter selected first
+    int filterIndex = 1;  // 1-based filter selected first
     std::string initialDir;
-    std::string fileName;           // proposed name
-    bool multiSelect = false;       // open only
-    bool overwritePrompt = true;    // save: ask before replacing an existing file
-    bool createPrompt = false;      // open and save: ask before naming a file that does not exist
-    bool fileMustExist = true;      // open
-    std::string defaultExt;         // save: appended when the name has none (without the dot)
+    std::string fileName;         // proposed name
+    bool multiSelect = false;     // open only
+    bool overwritePrompt = true;  // save: ask before replacing an existing file
+    bool createPrompt = false;    // open and save: ask before naming a file that does not exist
+    bool fileMustExist = true;    // open
+    std::string defaultExt;       // save: appended when the name has none (without the dot)
 };
 
 std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt);
@@ -34,4 +34,4 @@ void prepareFileDialog(QFileDialog& dlg, const FileDialogOptions& opt);
 std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt);
 std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir);
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

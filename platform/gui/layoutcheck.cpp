@@ -1,7 +1,7 @@
 #include "platform/gui/layoutcheck.h"
 
-#include "platform/gui/dialog.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,17 +12,17 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -34,8 +34,7 @@ namespace tamo::gui {
 namespace {
 
 // The text as drawn: "&" marks the mnemonic and is not shown, "&&" shows one.
-QString withoutMnemonic(const QString& s)
-{
+QString withoutMnemonic(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -51,15 +50,13 @@ QString withoutMnemonic(const QString& s)
     return out;
 }
 
-std::string needs(int need, int has, const char* what = "px")
-{
+std::string needs(int need, int has, const char* what = "px") {
     return "needs " + std::to_string(need) + " " + what + ", has " + std::to_string(has) + " " + what;
 }
 
 // The part of a bitmap that shows: neither transparent nor of the colour of
 // its top-left pixel (the face colour the button bitmaps are drawn on).
-QRect visiblePart(const QImage& img)
-{
+QRect visiblePart(const QImage& img) {
     if (img.isNull()) return {};
     const QRgb face = img.pixel(0, 0);
     int left = img.width(), top = img.height(), right = -1, bottom = -1;
@@ -84,8 +81,7 @@ bool isFrame(Kind k) { return k == Kind::GroupBox || k == Kind::TabControl; }
 QRect placeOf(const Control& c) { return c.widget()->geometry(); }
 
 // Where a frame draws its lines: a group box below the middle of its title line.
-QRect frameOf(const Control& c)
-{
+QRect frameOf(const Control& c) {
     auto* g = qobject_cast<QGroupBox*>(c.widget());
     if (!g) return placeOf(c);
     g->ensurePolished();
@@ -103,13 +99,11 @@ class Checker {
 public:
     Checker(const Dialog& d, std::vector<LayoutFinding>& out) : d_(d), out_(out) {}
 
-    void add(LayoutFinding::What what, const std::string& control, const QString& text, std::string detail)
-    {
+    void add(LayoutFinding::What what, const std::string& control, const QString& text, std::string detail) {
         out_.push_back({what, d_.resourceName(), control, text.toStdString(), std::move(detail)});
     }
 
-    void label(const Control& c, QLabel* l)
-    {
+    void label(const Control& c, QLabel* l) {
         if (!l->pixmap().isNull() || l->text().isEmpty()) return;
         const QString text = l->buddy() ? withoutMnemonic(l->text()) : l->text();
         const QRect area = l->contentsRect();
@@ -121,8 +115,7 @@ public:
             add(LayoutFinding::What::Text, c.name(), text, "height " + needs(br.height(), area.height()));
     }
 
-    void pushButton(const Control& c, QPushButton* b)
-    {
+    void pushButton(const Control& c, QPushButton* b) {
         if (b->property(kBitmapOnlyProperty).toBool()) {
             // A bitmap button shows its bitmap alone, centred inside its
             // border: what counts is the part of the bitmap that is drawn.
@@ -147,8 +140,7 @@ public:
         buttonText(c, b, opt, QStyle::SE_PushButtonContents, icon);
     }
 
-    void toggle(const Control& c, QAbstractButton* b, QStyle::SubElement contents)
-    {
+    void toggle(const Control& c, QAbstractButton* b, QStyle::SubElement contents) {
         QStyleOptionButton opt;
         opt.initFrom(b);
         opt.rect = b->rect();
@@ -158,8 +150,7 @@ public:
     }
 
     void buttonText(const Control& c, QAbstractButton* b, const QStyleOptionButton& opt, QStyle::SubElement contents,
-                    int besides = 0)
-    {
+                    int besides = 0) {
         if (b->text().isEmpty()) return;
         const QString text = withoutMnemonic(b->text());
         const QRect area = b->style()->subElementRect(contents, &opt, b);
@@ -174,8 +165,7 @@ public:
             add(LayoutFinding::What::Text, c.name(), text, "height " + needs(fm.height(), b->height()));
     }
 
-    void groupBox(const Control& c, QGroupBox* g)
-    {
+    void groupBox(const Control& c, QGroupBox* g) {
         if (g->title().isEmpty()) return;
         QStyleOptionGroupBox opt;
         opt.initFrom(g);
@@ -191,8 +181,7 @@ public:
         if (need > room) add(LayoutFinding::What::Text, c.name(), text, "width " + needs(need, room));
     }
 
-    void headers(const Control& c, QTreeWidget* t)
-    {
+    void headers(const Control& c, QTreeWidget* t) {
         if (t->isHeaderHidden()) return;
         QHeaderView* h = t->header();
         for (int i = 0; i < h->count(); ++i) {
@@ -209,8 +198,7 @@ public:
     // The texts the program filled into the rows: a column narrower than one
     // of them shows it cut ("Verbrauc..."). The first rows are enough: a
     // column is set up for all its rows alike.
-    void cells(const Control& c, QTreeWidget* t)
-    {
+    void cells(const Control& c, QTreeWidget* t) {
         constexpr int kRows = 200;
         QHeaderView* h = t->header();
         const int rows = std::min(t->topLevelItemCount(), kRows);
@@ -225,15 +213,14 @@ public:
                 if (need > has) {
                     add(LayoutFinding::What::Cell, c.name(), item->text(i),
                         "column " + std::to_string(i + 1) + " row " + std::to_string(r + 1) + " " + needs(need, has));
-                    break;   // one finding a column
+                    break;  // one finding a column
                 }
             }
         }
     }
 
     // A single-line edit showing a value wider than its box shows it cut.
-    void value(const Control& c, QLineEdit* e)
-    {
+    void value(const Control& c, QLineEdit* e) {
         if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) return;
         const QMargins m = e->textMargins();
         // The frame and the edit's own inner margin take a few pixels each side.
@@ -243,16 +230,21 @@ public:
         if (need > has) add(LayoutFinding::What::Value, c.name(), e->text(), "width " + needs(need, has));
     }
 
-    void control(const Control& c)
-    {
+    void control(const Control& c) {
         QWidget* w = c.widget();
         w->ensurePolished();
-        if (auto* l = qobject_cast<QLabel*>(w)) label(c, l);
-        else if (auto* pb = qobject_cast<QPushButton*>(w)) pushButton(c, pb);
-        else if (auto* cb = qobject_cast<QCheckBox*>(w)) toggle(c, cb, QStyle::SE_CheckBoxContents);
-        else if (auto* rb = qobject_cast<QRadioButton*>(w)) toggle(c, rb, QStyle::SE_RadioButtonContents);
-        else if (auto* g = qobject_cast<QGroupBox*>(w)) groupBox(c, g);
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) value(c, e);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            label(c, l);
+        else if (auto* pb = qobject_cast<QPushButton*>(w))
+            pushButton(c, pb);
+        else if (auto* cb = qobject_cast<QCheckBox*>(w))
+            toggle(c, cb, QStyle::SE_CheckBoxContents);
+        else if (auto* rb = qobject_cast<QRadioButton*>(w))
+            toggle(c, rb, QStyle::SE_RadioButtonContents);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            groupBox(c, g);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            value(c, e);
         else if (auto* t = qobject_cast<QTreeWidget*>(w); t && c.kind() == Kind::ListView) {
             headers(c, t);
             cells(c, t);
@@ -267,8 +259,7 @@ public:
                     std::to_string(dialog.width()) + "x" + std::to_string(dialog.height()));
     }
 
-    void overlaps()
-    {
+    void overlaps() {
         const auto& cs = d_.controls();
         for (size_t i = 0; i < cs.size(); ++i) {
             const Control& a = *cs[i];
@@ -282,7 +273,7 @@ public:
                 const QRect rb = placeOf(b);
                 if (rb.isEmpty() || !ra.intersects(rb)) continue;
                 const bool fa = isFrame(a.kind()), fb = isFrame(b.kind());
-                if (fa != fb) continue;   // a frame around (or beside) a control
+                if (fa != fb) continue;  // a frame around (or beside) a control
                 QRect both = ra.intersected(rb);
                 if (fa) {
                     // Two frames overlap only when one cuts across the other's lines.
@@ -302,16 +293,20 @@ public:
 
     // Every text the control shows: where one holds the translator's mark,
     // a finding names the first such text.
-    void untranslated(const Control& c)
-    {
+    void untranslated(const Control& c) {
         QWidget* w = c.widget();
         const QString mark = QString::fromLatin1(kUntranslatedMark);
         QStringList texts;
-        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
-        else if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
-        else if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) texts << e->text();
-        else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) texts << te->toPlainText();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texts << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            texts << g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts << e->text();
+        else if (auto* te = qobject_cast<QPlainTextEdit*>(w))
+            texts << te->toPlainText();
         else if (auto* cb = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < cb->count(); ++i) texts << cb->itemText(i);
             texts << cb->currentText();
@@ -336,8 +331,7 @@ public:
             }
     }
 
-    void caption()
-    {
+    void caption() {
         const QString t = d_.window()->windowTitle();
         if (t.contains(QString::fromLatin1(kUntranslatedMark)))
             add(LayoutFinding::What::Untranslated, d_.resourceName(), t, "no term for the dialog's caption");
@@ -348,10 +342,9 @@ private:
     std::vector<LayoutFinding>& out_;
 };
 
-} // namespace
+}  // namespace
 
-const char* layoutWhatName(LayoutFinding::What what)
-{
+const char* layoutWhatName(LayoutFinding::What what) {
     switch (what) {
     case LayoutFinding::What::Text: return "text";
     case LayoutFinding::What::Header: return "header";
@@ -364,13 +357,11 @@ const char* layoutWhatName(LayoutFinding::What what)
     return "?";
 }
 
-std::string describe(const LayoutFinding& f)
-{
+std::string describe(const LayoutFinding& f) {
     return f.resource + " " + f.control + " " + layoutWhatName(f.what) + " \"" + f.text + "\": " + f.detail;
 }
 
-std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly)
-{
+std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly) {
     std::vector<LayoutFinding> out;
     Checker ch(dialog, out);
     for (const auto& c : dialog.controls())
@@ -380,8 +371,7 @@ std::vector<LayoutFinding> checkLayout(const Dialog& dialog, bool shownOnly)
     return out;
 }
 
-std::vector<LayoutFinding> untranslatedTexts(const Dialog& dialog, bool shownOnly)
-{
+std::vector<LayoutFinding> untranslatedTexts(const Dialog& dialog, bool shownOnly) {
     std::vector<LayoutFinding> out;
     Checker ch(dialog, out);
     ch.caption();
@@ -390,4 +380,4 @@ std::vector<LayoutFinding> untranslatedTexts(const Dialog& dialog, bool shownOnl
     return out;
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -26,10 +26,10 @@ class Dialog;
 struct LayoutFinding {
     enum class What { Text, Header, Cell, Value, Outside, Overlap, Untranslated };
     What what = What::Text;
-    std::string resource;   // dialog resource name
-    std::string control;    // control name; "FIRST / SECOND" for an overlapping pair
-    std::string text;       // the text concerned (caption, column header, cell, value)
-    std::string detail;     // what was measured, e.g. "needs 62 px, has 51 px"
+    std::string resource;  // dialog resource name
+    std::string control;   // control name; "FIRST / SECOND" for an overlapping pair
+    std::string text;      // the text concerned (caption, column header, cell, value)
+    std::string detail;    // what was measured, e.g. "needs 62 px, has 51 px"
 };
 
 // "text", "header", "cell", "value", "outside", "overlap", "untranslated".
@@ -46,4 +46,4 @@ inline constexpr const char* kUntranslatedMark = "<<untranslated>>";
 // The untranslated findings alone (checkLayout includes them).
 std::vector<LayoutFinding> untranslatedTexts(const Dialog& dialog, bool shownOnly = false);
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -15,14 +15,12 @@
 
 namespace tamo::gui {
 
-std::string ListViewItem::text(const std::string& column) const
-{
+std::string ListViewItem::text(const std::string& column) const {
     auto it = texts.find(column);
     return it == texts.end() ? std::string() : it->second;
 }
 
-const std::any* ListViewItem::columnValue(const std::string& column) const
-{
+const std::any* ListViewItem::columnValue(const std::string& column) const {
     auto it = values.find(column);
     return it == values.end() ? nullptr : &it->second;
 }
@@ -33,8 +31,7 @@ QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage
 namespace {
 
 // The next revision of any list: a list's revisions are never another's.
-std::uint64_t nextListRevision()
-{
+std::uint64_t nextListRevision() {
     static std::atomic<std::uint64_t> next{0};
     return ++next;
 }
@@ -63,8 +60,7 @@ struct LvVirtualRow : LvRow {
 };
 
 // Text form of a column value, shown when the column has no text.
-std::string valueText(const std::any& v)
-{
+std::string valueText(const std::any& v) {
     if (auto p = std::any_cast<std::string>(&v)) return *p;
     if (auto p = std::any_cast<const char*>(&v)) return *p;
     if (auto p = std::any_cast<int>(&v)) return std::to_string(*p);
@@ -79,20 +75,18 @@ std::string valueText(const std::any& v)
     return {};
 }
 
-std::string trim(const std::string& s)
-{
+std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos) return {};
     size_t b = s.find_last_not_of(' ');
     return s.substr(a, b - a + 1);
 }
 
-} // namespace
+}  // namespace
 
 // An image next to the state image, as the list and tree controls show them.
 QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage, ImageList* selectedList,
-                  int selectedImage)
-{
+                  int selectedImage) {
     auto build = [&](int img) -> QPixmap {
         QPixmap a = normal && img ? normal->image(img) : QPixmap();
         QPixmap s = state && stateImage ? state->image(stateImage) : QPixmap();
@@ -126,14 +120,12 @@ struct ListView::Impl {
     bool checks = false;
     ListView::CellSource cells;
 
-    LvRow* row(int no) const
-    {
+    LvRow* row(int no) const {
         if (no < 1 || no > tw->topLevelItemCount()) return nullptr;
         return static_cast<LvRow*>(tw->topLevelItem(no - 1));
     }
     // `row` is the row's place in the list where the caller knows it.
-    void apply(LvRow* r, int row = -1)
-    {
+    void apply(LvRow* r, int row = -1) {
         // Our own changes are no user toggles of a box.
         ++quiet;
         // Each cell set below would tell the view of itself, and the model
@@ -148,10 +140,14 @@ struct ListView::Impl {
                 if (auto* v = r->data.columnValue(cols[i].name)) t = trim(valueText(*v));
             }
             r->setText(static_cast<int>(i), QString::fromStdString(t));
-            Qt::Alignment align = cols[i].alignment == 1 ? Qt::AlignRight : cols[i].alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+            Qt::Alignment align = cols[i].alignment == 1   ? Qt::AlignRight
+                                  : cols[i].alignment == 2 ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
             r->setTextAlignment(static_cast<int>(i), align | Qt::AlignVCenter);
-            if (r->data.disabled) r->setForeground(static_cast<int>(i), QBrush(Qt::gray));
-            else r->setData(static_cast<int>(i), Qt::ForegroundRole, QVariant());
+            if (r->data.disabled)
+                r->setForeground(static_cast<int>(i), QBrush(Qt::gray));
+            else
+                r->setData(static_cast<int>(i), Qt::ForegroundRole, QVariant());
         }
         if (checks) {
             r->setFlags(r->flags() | Qt::ItemIsUserCheckable);
@@ -178,13 +174,11 @@ struct ListView::Impl {
     // "Verbrauc..." is a value the user cannot read (the first rows stand for
     // the rest; a long list is not measured row by row).
     static constexpr int kMeasuredRows = 200;
-    int cellWidth(int i, int row) const
-    {
+    int cellWidth(int i, int row) const {
         return tw->sizeHintForIndex(tw->model()->index(row, i)).width() +
                (i == 0 && tw->rootIsDecorated() ? tw->indentation() : 0);
     }
-    void showWidth(int i)
-    {
+    void showWidth(int i) {
         const ListViewColumn& c = cols[static_cast<size_t>(i)];
         int px = c.width;
         if (px > 0 && !c.caption.empty()) px = std::max(px, tw->header()->sectionSizeHint(i));
@@ -195,8 +189,7 @@ struct ListView::Impl {
     }
     // A row just shown widens the columns its texts do not fit. The caller
     // names the row's place: the list would look for it from the top.
-    void fitRow(QTreeWidgetItem* r, int row)
-    {
+    void fitRow(QTreeWidgetItem* r, int row) {
         if (row < 0 || row >= kMeasuredRows) return;
         for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
             if (cols[static_cast<size_t>(i)].width <= 0 || r->text(i).isEmpty()) continue;
@@ -204,8 +197,7 @@ struct ListView::Impl {
             if (tw->header()->sectionSize(i) < need) tw->setColumnWidth(i, need);
         }
     }
-    void applyStates(LvRow* r)
-    {
+    void applyStates(LvRow* r) {
         if (r->data.selected) {
             if (single) tw->clearSelection();
             r->setSelected(true);
@@ -222,8 +214,7 @@ struct ListView::Impl {
 };
 
 ListView::ListView(Dialog* owner, const ControlResource& res, QWidget* widget)
-    : Control(owner, res, widget), d(std::make_unique<Impl>())
-{
+    : Control(owner, res, widget), d(std::make_unique<Impl>()) {
     d->tw = static_cast<QTreeWidget*>(widget);
     d->single = res.has("SINGLESEL");
     auto* tw = d->tw;
@@ -249,8 +240,7 @@ ListView::ListView(Dialog* owner, const ControlResource& res, QWidget* widget)
 
 ListView::~ListView() = default;
 
-void ListView::addColumn(const ListViewColumn& col)
-{
+void ListView::addColumn(const ListViewColumn& col) {
     d->cols.push_back(col);
     int n = static_cast<int>(d->cols.size());
     d->tw->setColumnCount(n);
@@ -264,21 +254,18 @@ void ListView::addColumn(const ListViewColumn& col)
 
 int ListView::columnCount() const { return static_cast<int>(d->cols.size()); }
 
-const ListViewColumn& ListView::column(int no) const
-{
+const ListViewColumn& ListView::column(int no) const {
     static const ListViewColumn none;
     return no >= 1 && no <= columnCount() ? d->cols[no - 1] : none;
 }
 
-int ListView::columnNo(const std::string& name) const
-{
+int ListView::columnNo(const std::string& name) const {
     for (size_t i = 0; i < d->cols.size(); ++i)
         if (d->cols[i].name == name) return static_cast<int>(i) + 1;
     return 0;
 }
 
-bool ListView::setColumnCaption(const std::string& name, const std::string& caption)
-{
+bool ListView::setColumnCaption(const std::string& name, const std::string& caption) {
     int no = columnNo(name);
     if (!no) return false;
     d->cols[no - 1].caption = caption;
@@ -287,8 +274,7 @@ bool ListView::setColumnCaption(const std::string& name, const std::string& capt
     return true;
 }
 
-bool ListView::setColumnWidth(const std::string& name, int px)
-{
+bool ListView::setColumnWidth(const std::string& name, int px) {
     int no = columnNo(name);
     if (!no) return false;
     d->cols[no - 1].width = px;
@@ -296,8 +282,7 @@ bool ListView::setColumnWidth(const std::string& name, int px)
     return true;
 }
 
-bool ListView::removeColumn(const std::string& name)
-{
+bool ListView::removeColumn(const std::string& name) {
     int no = columnNo(name);
     if (!no) return false;
     d->cols.erase(d->cols.begin() + (no - 1));
@@ -316,8 +301,7 @@ int ListView::itemCount() const { return d->tw->topLevelItemCount(); }
 
 int ListView::addItem(const ListViewItem& item) { return insertItem(item, 0); }
 
-int ListView::insertItem(const ListViewItem& item, int beforeNo)
-{
+int ListView::insertItem(const ListViewItem& item, int beforeNo) {
     Impl::Q q(d.get());
     auto* r = new LvRow;
     r->data = item;
@@ -331,8 +315,7 @@ int ListView::insertItem(const ListViewItem& item, int beforeNo)
     return at + 1;
 }
 
-std::optional<ListViewItem> ListView::item(int no) const
-{
+std::optional<ListViewItem> ListView::item(int no) const {
     auto* r = d->row(no);
     if (!r) return std::nullopt;
     ListViewItem it = r->data;
@@ -341,14 +324,12 @@ std::optional<ListViewItem> ListView::item(int no) const
     return it;
 }
 
-const ListViewItem* ListView::itemRef(int no) const
-{
+const ListViewItem* ListView::itemRef(int no) const {
     auto* r = d->row(no);
     return r ? &r->data : nullptr;
 }
 
-bool ListView::setItem(int no, const ListViewItem& item)
-{
+bool ListView::setItem(int no, const ListViewItem& item) {
     auto* r = d->row(no);
     if (!r) return false;
     Impl::Q q(d.get());
@@ -362,15 +343,13 @@ bool ListView::setItem(int no, const ListViewItem& item)
     return true;
 }
 
-std::string ListView::text(int no, const std::string& column) const
-{
+std::string ListView::text(int no, const std::string& column) const {
     auto* r = d->row(no);
     int c = columnNo(column);
     return r && c ? r->text(c - 1).toStdString() : std::string();
 }
 
-bool ListView::setText(int no, const std::string& column, const std::string& text)
-{
+bool ListView::setText(int no, const std::string& column, const std::string& text) {
     auto* r = d->row(no);
     int c = columnNo(column);
     if (!r || !c) return false;
@@ -381,8 +360,7 @@ bool ListView::setText(int no, const std::string& column, const std::string& tex
     return true;
 }
 
-bool ListView::deleteItem(int no)
-{
+bool ListView::deleteItem(int no) {
     auto* r = d->row(no);
     if (!r) return false;
     Impl::Q q(d.get());
@@ -391,8 +369,7 @@ bool ListView::deleteItem(int no)
     return true;
 }
 
-void ListView::deleteAll()
-{
+void ListView::deleteAll() {
     Impl::Q q(d.get());
     d->tw->clear();
     d->revision = nextListRevision();
@@ -400,29 +377,25 @@ void ListView::deleteAll()
 
 std::uint64_t ListView::revision() const { return d->revision; }
 
-std::vector<int> ListView::selectedItems() const
-{
+std::vector<int> ListView::selectedItems() const {
     std::vector<int> out;
     for (int i = 0; i < itemCount(); ++i)
         if (d->tw->topLevelItem(i)->isSelected()) out.push_back(i + 1);
     return out;
 }
 
-int ListView::nextSelected(int afterNo) const
-{
+int ListView::nextSelected(int afterNo) const {
     for (int i = std::max(0, afterNo); i < itemCount(); ++i)
         if (d->tw->topLevelItem(i)->isSelected()) return i + 1;
     return 0;
 }
 
-bool ListView::isSelected(int no) const
-{
+bool ListView::isSelected(int no) const {
     auto* r = d->row(no);
     return r && r->isSelected();
 }
 
-bool ListView::selectItem(int no, bool on)
-{
+bool ListView::selectItem(int no, bool on) {
     auto* r = d->row(no);
     if (!r) return false;
     Impl::Q q(d.get());
@@ -432,14 +405,12 @@ bool ListView::selectItem(int no, bool on)
     return true;
 }
 
-int ListView::focusedItem() const
-{
+int ListView::focusedItem() const {
     auto* c = d->tw->currentItem();
     return c ? d->tw->indexOfTopLevelItem(c) + 1 : 0;
 }
 
-bool ListView::setFocusedItem(int no)
-{
+bool ListView::setFocusedItem(int no) {
     Impl::Q q(d.get());
     if (no == 0) {
         d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
@@ -453,35 +424,30 @@ bool ListView::setFocusedItem(int no)
 
 int ListView::currentItemNo() const { return nextSelected(0); }
 
-void ListView::setCurrentItemNo(int no)
-{
+void ListView::setCurrentItemNo(int no) {
     deselectAll();
     selectItem(no, true);
     ensureVisible(no);
 }
 
-void ListView::deselectAll()
-{
+void ListView::deselectAll() {
     Impl::Q q(d.get());
     d->tw->clearSelection();
 }
 
-bool ListView::ensureVisible(int no)
-{
+bool ListView::ensureVisible(int no) {
     auto* r = d->row(no);
     if (!r) return false;
     d->tw->scrollToItem(r);
     return true;
 }
 
-void ListView::setSingleSelection(bool on)
-{
+void ListView::setSingleSelection(bool on) {
     d->single = on;
     d->tw->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
 }
 
-void ListView::sort(const std::function<int(const ListViewItem&, const ListViewItem&)>& cmp)
-{
+void ListView::sort(const std::function<int(const ListViewItem&, const ListViewItem&)>& cmp) {
     Impl::Q q(d.get());
     auto* tw = d->tw;
     QTreeWidgetItem* current = tw->currentItem();
@@ -508,15 +474,13 @@ void ListView::sort(const std::function<int(const ListViewItem&, const ListViewI
     if (current) tw->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
 }
 
-void ListView::setSmallImageList(ImageList* list)
-{
+void ListView::setSmallImageList(ImageList* list) {
     d->small = list;
     if (list) d->tw->setIconSize(QSize(list->width() + (d->state ? d->state->width() : 0), list->height()));
     for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
 }
 
-void ListView::setStateImageList(ImageList* list)
-{
+void ListView::setStateImageList(ImageList* list) {
     d->state = list;
     int w = (list ? list->width() : 0) + (d->small ? d->small->width() : 0);
     int h = std::max(list ? list->height() : 0, d->small ? d->small->height() : 0);
@@ -524,8 +488,7 @@ void ListView::setStateImageList(ImageList* list)
     for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)), i);
 }
 
-void ListView::setCheckBoxes(bool on)
-{
+void ListView::setCheckBoxes(bool on) {
     d->checks = on;
     for (int i = 0; i < itemCount(); ++i) {
         auto* r = static_cast<LvRow*>(d->tw->topLevelItem(i));
@@ -540,14 +503,12 @@ void ListView::setCheckBoxes(bool on)
 
 bool ListView::hasCheckBoxes() const { return d->checks; }
 
-bool ListView::isChecked(int no) const
-{
+bool ListView::isChecked(int no) const {
     const LvRow* r = d->row(no);
     return r && r->data.stateImage == 2;
 }
 
-bool ListView::setCheckedByUser(int no, bool on)
-{
+bool ListView::setCheckedByUser(int no, bool on) {
     LvRow* r = d->row(no);
     if (!r || !d->checks) return false;
     // Through the widget, so the change arrives as the user's would.
@@ -555,19 +516,19 @@ bool ListView::setCheckedByUser(int no, bool on)
     return true;
 }
 
-void ListView::setGridLines(bool on)
-{
+void ListView::setGridLines(bool on) {
     // Styling the items drops the palette's selection colours, so the
     // selected row names its colours itself (else its text is not drawn).
-    d->tw->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
-                                             "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
-                            : QString());
+    d->tw->setStyleSheet(
+        on ? QStringLiteral(
+                 "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+                 "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
+           : QString());
 }
 
 void ListView::setCellSource(CellSource cells) { d->cells = std::move(cells); }
 
-void ListView::setVirtualRowCount(int rows)
-{
+void ListView::setVirtualRowCount(int rows) {
     Impl::Q q(d.get());
     d->tw->clear();
     QList<QTreeWidgetItem*> items;
@@ -576,8 +537,10 @@ void ListView::setVirtualRowCount(int rows)
         auto* r = new LvVirtualRow(no, &d->cells, &d->small);
         for (size_t i = 0; i < d->cols.size(); ++i) {
             const int a = d->cols[i].alignment;
-            r->setTextAlignment(static_cast<int>(i),
-                                (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            r->setTextAlignment(static_cast<int>(i), (a == 1   ? Qt::AlignRight
+                                                      : a == 2 ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft) |
+                                                         Qt::AlignVCenter);
         }
         items.append(r);
     }
@@ -588,4 +551,4 @@ void ListView::setVirtualRowCount(int rows)
 
 void ListView::refreshVirtualRows() { d->tw->viewport()->update(); }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -13,9 +13,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,16 +33,14 @@ struct Btn {
     QMessageBox::ButtonRole role;
 };
 
-TextTranslator& textTranslator()
-{
+TextTranslator& textTranslator() {
     static TextTranslator t;
     return t;
 }
 
 std::string buttonText(const char* text) { return ownText(text, "PUSHBUTTON"); }
 
-std::vector<Btn> buttonsFor(unsigned flags)
-{
+std::vector<Btn> buttonsFor(unsigned flags) {
     const Btn ok{IDOK, "OK", QMessageBox::AcceptRole};
     const Btn cancel{IDCANCEL, "Abbrechen", QMessageBox::RejectRole};
     const Btn yes{IDYES, "&Ja", QMessageBox::YesRole};
@@ -60,17 +58,15 @@ std::vector<Btn> buttonsFor(unsigned flags)
     }
 }
 
-} // namespace
+}  // namespace
 
 void setTextTranslator(TextTranslator translator) { textTranslator() = std::move(translator); }
 
-std::string ownText(const std::string& text, const std::string& category)
-{
+std::string ownText(const std::string& text, const std::string& category) {
     return textTranslator() ? textTranslator()(text, category) : text;
 }
 
-std::vector<std::pair<std::string, std::string>> ownTexts()
-{
+std::vector<std::pair<std::string, std::string>> ownTexts() {
     std::vector<std::pair<std::string, std::string>> out;
     for (unsigned set : {MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL})
         for (const auto& b : buttonsFor(set)) out.emplace_back("PUSHBUTTON", b.text);
@@ -78,8 +74,7 @@ std::vector<std::pair<std::string, std::string>> ownTexts()
     return out;
 }
 
-std::vector<std::string> messageBoxButtons(unsigned flags)
-{
+std::vector<std::string> messageBoxButtons(unsigned flags) {
     std::vector<std::string> out;
     for (const auto& b : buttonsFor(flags)) out.push_back(buttonText(b.text));
     return out;
@@ -96,8 +91,7 @@ public:
 
     // The text with break chances after the separators of words too long
     // for a line of `room` pixels.
-    static QString breakable(const QString& text, const QFontMetrics& fm, int room)
-    {
+    static QString breakable(const QString& text, const QFontMetrics& fm, int room) {
         QString out;
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (int l = 0; l < lines.size(); ++l) {
@@ -121,15 +115,13 @@ public:
         return out;
     }
 
-    void setFittedText(const QString& text)
-    {
+    void setFittedText(const QString& text) {
         text_ = text;
         setText(text);
     }
 
     // Sets the box's size from its text; again whenever Qt lays it out anew.
-    void fit()
-    {
+    void fit() {
         if (fitting_) return;
         fitting_ = true;
         QLabel* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -150,10 +142,11 @@ public:
             label->setMinimumWidth(labelWidth);
             label->setMaximumWidth(labelWidth);
             if (layout()) layout()->activate();
-            const int width = std::min(std::max(layout() ? layout()->totalMinimumSize().width() : 0, labelWidth + besides),
-                                       screenWidth);
-            int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                                   : (layout() ? layout()->totalSizeHint().height() : 0);
+            const int width = std::min(
+                std::max(layout() ? layout()->totalMinimumSize().width() : 0, labelWidth + besides), screenWidth);
+            int height = layout() && layout()->hasHeightForWidth()
+                             ? layout()->totalHeightForWidth(width)
+                             : (layout() ? layout()->totalSizeHint().height() : 0);
             height = std::min(std::max(height, sizeHint().height()), sc->availableGeometry().height());
             setFixedSize(width, height);
         }
@@ -161,14 +154,12 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override
-    {
+    bool event(QEvent* e) override {
         const bool r = QMessageBox::event(e);
         if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::FontChange) fit();
         return r;
     }
-    void showEvent(QShowEvent* e) override
-    {
+    void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         fit();
     }
@@ -180,8 +171,7 @@ private:
 
 // The box as it is shown; its buttons with their answer codes.
 std::vector<std::pair<QAbstractButton*, int>> buildBox(FittedBox& box, const std::string& text,
-                                                       const std::string& caption, unsigned flags)
-{
+                                                       const std::string& caption, unsigned flags) {
     box.setWindowTitle(QString::fromStdString(caption));
     box.setFittedText(QString::fromStdString(text));
     switch (flags & 0xF0) {
@@ -211,8 +201,7 @@ std::vector<std::pair<QAbstractButton*, int>> buildBox(FittedBox& box, const std
 
 // Reviewers collect a picture of every box a run answers, as of every dialog
 // (TAMO_GUI_PNG_DIR): "MBOX-<n>.png", counted per process.
-void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
-{
+void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {
     const char* dir = std::getenv("TAMO_GUI_PNG_DIR");
     if (!dir || !*dir) return;
     ensureApplication();
@@ -224,10 +213,9 @@ void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& 
     if (savePng(box.grab().toImage(), path)) test::record({"png", path});
 }
 
-} // namespace
+}  // namespace
 
-int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
-{
+int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags) {
     int answer = IDCANCEL;
     if (test::answerMessageBox(text, caption, flags, answer)) {
         saveBoxPicture(owner, text, caption, flags);
@@ -250,4 +238,4 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
     return IDCANCEL;
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -71,4 +71,4 @@ inline constexpr const char* kSaveCaption = "Speichern unter";
 // The texts of the buttons a box with these flags shows, in order.
 std::vector<std::string> messageBoxButtons(unsigned flags);
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

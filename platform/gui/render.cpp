@@ -17,26 +17,22 @@ namespace tamo::gui {
 
 namespace {
 
-void put32(std::string& out, std::uint32_t v)
-{
+void put32(std::string& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
 }
 
-void set32(std::string& out, std::size_t at, std::uint32_t v)
-{
+void set32(std::string& out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
 }
 
 // Ends the chunk whose length field stands at `start`: its length and CRC.
-void closeChunk(std::string& out, std::size_t start)
-{
+void closeChunk(std::string& out, std::size_t start) {
     set32(out, start, static_cast<std::uint32_t>(out.size() - start - 8));
     const auto* type = reinterpret_cast<const Bytef*>(out.data() + start + 4);
     put32(out, static_cast<std::uint32_t>(crc32(0, type, static_cast<uInt>(out.size() - start - 4))));
 }
 
-std::size_t openChunk(std::string& out, const char* type)
-{
+std::size_t openChunk(std::string& out, const char* type) {
     const std::size_t start = out.size();
     put32(out, 0);
     out.append(type, 4);
@@ -47,8 +43,7 @@ std::size_t openChunk(std::string& out, const char* type)
 // libpng try every row filter on every row and zlib compress at its default
 // level; on window pictures (large flat areas) unfiltered rows at level 3
 // come out a few percent larger in a quarter of the time.
-bool encodePng(const QImage& image, std::string& png)
-{
+bool encodePng(const QImage& image, std::string& png) {
     const bool alpha = image.format() == QImage::Format_ARGB32;
     const int w = image.width(), h = image.height();
     const std::size_t channels = alpha ? 4 : 3;
@@ -56,22 +51,22 @@ bool encodePng(const QImage& image, std::string& png)
     std::size_t chunk = openChunk(png, "IHDR");
     put32(png, static_cast<std::uint32_t>(w));
     put32(png, static_cast<std::uint32_t>(h));
-    png += '\x08';                 // bits per channel
-    png += alpha ? '\x06' : '\x02';   // RGBA or RGB
-    png.append(3, '\0');           // deflate, adaptive filtering, no interlace
+    png += '\x08';                   // bits per channel
+    png += alpha ? '\x06' : '\x02';  // RGBA or RGB
+    png.append(3, '\0');             // deflate, adaptive filtering, no interlace
     closeChunk(png, chunk);
     if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
         chunk = openChunk(png, "pHYs");
         put32(png, static_cast<std::uint32_t>(image.dotsPerMeterX()));
         put32(png, static_cast<std::uint32_t>(image.dotsPerMeterY()));
-        png += '\x01';   // per metre
+        png += '\x01';  // per metre
         closeChunk(png, chunk);
     }
 
     z_stream z{};
     if (deflateInit(&z, 3) != Z_OK) return false;
     chunk = openChunk(png, "IDAT");
-    std::vector<unsigned char> row(1 + channels * static_cast<std::size_t>(w));   // filter byte 0: none
+    std::vector<unsigned char> row(1 + channels * static_cast<std::size_t>(w));  // filter byte 0: none
     unsigned char out[1 << 16];
     bool ok = true;
     for (int y = 0; y < h && ok; ++y) {
@@ -105,35 +100,32 @@ bool encodePng(const QImage& image, std::string& png)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-QImage renderWidget(QWidget* w)
-{
+QImage renderWidget(QWidget* w) {
     if (!w) return {};
     ensureApplication();
     w->ensurePolished();
     return w->grab().toImage();
 }
 
-bool saveWidgetPng(QWidget* w, const std::string& path)
-{
-    return savePng(renderWidget(w), path);
-}
+bool saveWidgetPng(QWidget* w, const std::string& path) { return savePng(renderWidget(w), path); }
 
-bool savePng(const QImage& image, const std::string& path)
-{
+bool savePng(const QImage& image, const std::string& path) {
     if (image.isNull()) return false;
     // What this writer does not store as Qt does (other pixel formats, text,
     // a colour space, an offset) goes to Qt's writer.
     const QImage::Format f = image.format();
-    const bool plain = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    const bool plain = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+                       f == QImage::Format_ARGB32_Premultiplied;
     if (!plain || !image.textKeys().isEmpty() || image.colorSpace().isValid() || !image.offset().isNull())
         return image.save(QString::fromStdString(path), "PNG");
     std::string png;
-    if (!encodePng(f == QImage::Format_ARGB32_Premultiplied ? image.convertToFormat(QImage::Format_ARGB32) : image, png))
+    if (!encodePng(f == QImage::Format_ARGB32_Premultiplied ? image.convertToFormat(QImage::Format_ARGB32) : image,
+                   png))
         return false;
     // Beside and renamed into place: a failed write leaves no half picture.
     return fs::writeFileAtomic(path, png, false);
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -14,4 +14,4 @@ bool saveWidgetPng(QWidget* w, const std::string& path);
 // False when the image is empty or the file cannot be written.
 [[nodiscard]] bool savePng(const QImage& image, const std::string& path);
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

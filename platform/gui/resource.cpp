@@ -1,7 +1,7 @@
 #include "platform/gui/resource.h"
 
-#include "platform/gui/application.h"
 #include "platform/codepage/asciicase.h"
+#include "platform/gui/application.h"
 
 #include <QFile>
 #include <QFont>
@@ -24,8 +24,7 @@ public:
     std::string msg;
 };
 
-std::vector<Token> tokenize(const std::string& line)
-{
+std::vector<Token> tokenize(const std::string& line) {
     std::vector<Token> out;
     size_t i = 0, n = line.size();
     while (i < n) {
@@ -68,9 +67,9 @@ std::vector<Token> tokenize(const std::string& line)
     return out;
 }
 
-int toInt(const Token& t, const char* what)
-{
-    if (t.quoted || t.text.empty()) throw LineError{std::string("expected a number for ") + what + ", got \"" + t.text + "\""};
+int toInt(const Token& t, const char* what) {
+    if (t.quoted || t.text.empty())
+        throw LineError{std::string("expected a number for ") + what + ", got \"" + t.text + "\""};
     size_t pos = 0;
     int v = 0;
     try {
@@ -78,12 +77,12 @@ int toInt(const Token& t, const char* what)
     } catch (...) {
         pos = 0;
     }
-    if (pos != t.text.size()) throw LineError{std::string("expected a number for ") + what + ", got \"" + t.text + "\""};
+    if (pos != t.text.size())
+        throw LineError{std::string("expected a number for ") + what + ", got \"" + t.text + "\""};
     return v;
 }
 
-std::vector<std::string> splitComma(const std::string& s)
-{
+std::vector<std::string> splitComma(const std::string& s) {
     std::vector<std::string> parts;
     std::string cur;
     for (char c : s) {
@@ -98,13 +97,9 @@ std::vector<std::string> splitComma(const std::string& s)
     return parts;
 }
 
-int parseInt(const std::string& s, const char* what)
-{
-    return toInt(Token{s, false}, what);
-}
+int parseInt(const std::string& s, const char* what) { return toInt(Token{s, false}, what); }
 
-FontSpec parseFontValue(const std::string& v)
-{
+FontSpec parseFontValue(const std::string& v) {
     auto parts = splitComma(v);
     if (parts.size() < 2 || parts.size() > 4) throw LineError{"FONT= needs \"face\",points[,BOLD][,ITALIC]"};
     FontSpec f;
@@ -112,41 +107,38 @@ FontSpec parseFontValue(const std::string& v)
     f.points = parseInt(parts[1], "font size");
     for (std::size_t i = 2; i < parts.size(); ++i) {
         const std::string style = upperAscii(parts[i]);
-        if (style == "BOLD") f.bold = true;
-        else if (style == "ITALIC") f.italic = true;
-        else throw LineError{"unknown font style \"" + parts[i] + "\""};
+        if (style == "BOLD")
+            f.bold = true;
+        else if (style == "ITALIC")
+            f.italic = true;
+        else
+            throw LineError{"unknown font style \"" + parts[i] + "\""};
     }
     return f;
 }
 
-const std::unordered_map<std::string, Kind>& kindTable()
-{
+const std::unordered_map<std::string, Kind>& kindTable() {
     static const std::unordered_map<std::string, Kind> t = {
-        {"FIXEDTEXT", Kind::FixedText},   {"BITMAP", Kind::Bitmap},
-        {"EDIT", Kind::Edit},             {"MLEDIT", Kind::MultiLineEdit},
-        {"COMBOLIST", Kind::ComboList},   {"COMBOBOX", Kind::ComboBox},
-        {"LISTBOX", Kind::ListBox},       {"CHECKBOX", Kind::CheckBox},
-        {"RADIOBUTTON", Kind::RadioButton}, {"GROUPBOX", Kind::GroupBox},
-        {"PUSHBUTTON", Kind::PushButton}, {"DEFPUSHBUTTON", Kind::DefPushButton},
-        {"LISTVIEW", Kind::ListView},     {"TREEVIEW", Kind::TreeView},
-        {"TABCONTROL", Kind::TabControl}, {"PROGRESSBAR", Kind::ProgressBar},
-        {"CUSTOM", Kind::Custom},         {"DATEPICKER", Kind::DatePicker},
+        {"FIXEDTEXT", Kind::FixedText},     {"BITMAP", Kind::Bitmap},         {"EDIT", Kind::Edit},
+        {"MLEDIT", Kind::MultiLineEdit},    {"COMBOLIST", Kind::ComboList},   {"COMBOBOX", Kind::ComboBox},
+        {"LISTBOX", Kind::ListBox},         {"CHECKBOX", Kind::CheckBox},     {"RADIOBUTTON", Kind::RadioButton},
+        {"GROUPBOX", Kind::GroupBox},       {"PUSHBUTTON", Kind::PushButton}, {"DEFPUSHBUTTON", Kind::DefPushButton},
+        {"LISTVIEW", Kind::ListView},       {"TREEVIEW", Kind::TreeView},     {"TABCONTROL", Kind::TabControl},
+        {"PROGRESSBAR", Kind::ProgressBar}, {"CUSTOM", Kind::Custom},         {"DATEPICKER", Kind::DatePicker},
     };
     return t;
 }
 
-const std::set<std::string>& plainControlFlags()
-{
-    static const std::set<std::string> s = {
-        "HIDDEN", "DISABLED", "READONLY", "PASSWORD", "MULTISEL", "EXTENDEDSEL", "SORT", "VSCROLL",
-        "HSCROLL", "AUTOHSCROLL", "AUTOVSCROLL", "NOSORTHEADER", "WANTRETURN", "UPPERCASE", "NOTIFY",
-        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS", "SHOWNONE",
-        "CHECKBOXES"};
+const std::set<std::string>& plainControlFlags() {
+    static const std::set<std::string> s = {"HIDDEN",      "DISABLED",     "READONLY",   "PASSWORD",  "MULTISEL",
+                                            "EXTENDEDSEL", "SORT",         "VSCROLL",    "HSCROLL",   "AUTOHSCROLL",
+                                            "AUTOVSCROLL", "NOSORTHEADER", "WANTRETURN", "UPPERCASE", "NOTIFY",
+                                            "SINGLESEL",   "RIGHT",        "CENTER",     "BORDER",    "NOBORDER",
+                                            "GRIDLINES",   "LINES",        "BUTTONS",    "SHOWNONE",  "CHECKBOXES"};
     return s;
 }
 
-void parseControlFlag(ControlResource& c, const Token& t)
-{
+void parseControlFlag(ControlResource& c, const Token& t) {
     auto eq = t.text.find('=');
     if (eq == std::string::npos) {
         std::string w = upperAscii(t.text);
@@ -176,17 +168,15 @@ void parseControlFlag(ControlResource& c, const Token& t)
 std::mutex g_mutex;
 std::unordered_map<std::string, std::shared_ptr<const DialogResource>> g_cache;
 
-} // namespace
+}  // namespace
 
-const char* kindName(Kind k)
-{
+const char* kindName(Kind k) {
     for (auto& [name, kind] : kindTable())
         if (kind == k) return name.c_str();
     return "?";
 }
 
-DialogResource parseDialogResource(const std::string& text, const std::string& fileName)
-{
+DialogResource parseDialogResource(const std::string& text, const std::string& fileName) {
     DialogResource res;
     res.file = fileName;
     bool haveDialog = false;
@@ -222,12 +212,14 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
             }
             if (!haveDialog) throw LineError{"the first line must be DIALOG"};
             if (!tok[0].quoted && head == "FONT") {
-                if (tok.size() < 3 || tok.size() > 4 || !tok[1].quoted) throw LineError{"FONT needs \"face\" points [BOLD]"};
+                if (tok.size() < 3 || tok.size() > 4 || !tok[1].quoted)
+                    throw LineError{"FONT needs \"face\" points [BOLD]"};
                 res.font.face = tok[1].text;
                 res.font.points = toInt(tok[2], "font size");
                 res.font.bold = false;
                 if (tok.size() == 4) {
-                    if (upperAscii(tok[3].text) != "BOLD") throw LineError{"unknown font style \"" + tok[3].text + "\""};
+                    if (upperAscii(tok[3].text) != "BOLD")
+                        throw LineError{"unknown font style \"" + tok[3].text + "\""};
                     res.font.bold = true;
                 }
                 continue;
@@ -250,7 +242,8 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
             c.h = toInt(tok[7], "height");
             if (c.w < 0 || c.h < 0) throw LineError{"negative size"};
             for (size_t i = 8; i < tok.size(); ++i) parseControlFlag(c, tok[i]);
-            if (!ids.insert(c.id).second && c.id != -1) throw LineError{"control number " + std::to_string(c.id) + " used twice"};
+            if (!ids.insert(c.id).second && c.id != -1)
+                throw LineError{"control number " + std::to_string(c.id) + " used twice"};
             if (!names.insert(upperAscii(c.name)).second) throw LineError{"control name " + c.name + " used twice"};
             res.controls.push_back(std::move(c));
         } catch (const LineError& e) {
@@ -261,8 +254,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
     return res;
 }
 
-DialogResource loadDialogResourceFile(const std::string& path)
-{
+DialogResource loadDialogResourceFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) throw ResourceError("Dialog resource file " + path + " cannot be read");
     std::stringstream ss;
@@ -271,8 +263,7 @@ DialogResource loadDialogResourceFile(const std::string& path)
     return parseDialogResource(ss.str(), slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-std::shared_ptr<const DialogResource> dialogResource(const std::string& name)
-{
+std::shared_ptr<const DialogResource> dialogResource(const std::string& name) {
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         auto it = g_cache.find(name);
@@ -288,14 +279,12 @@ std::shared_ptr<const DialogResource> dialogResource(const std::string& name)
     return res;
 }
 
-void registerDialogResource(const DialogResource& res)
-{
+void registerDialogResource(const DialogResource& res) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_cache[res.name] = std::make_shared<const DialogResource>(res);
 }
 
-QFont windowsFont(const std::string& face, int points, bool bold, bool italic)
-{
+QFont windowsFont(const std::string& face, int points, bool bold, bool italic) {
     std::string f = upperAscii(face);
     QFont font;
     if (f == "COURIER NEW" || f == "COURIER" || f == "FIXEDSYS" || f == "LUCIDA CONSOLE") {
@@ -315,21 +304,19 @@ QFont windowsFont(const std::string& face, int points, bool bold, bool italic)
     return font;
 }
 
-BaseUnits baseUnits(const QFont& font)
-{
+BaseUnits baseUnits(const QFont& font) {
     QFontMetrics fm(font);
     static const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     int width = fm.horizontalAdvance(sample);
     BaseUnits bu;
-    bu.cx = (width / 26 + 1) / 2;   // Windows rounds the average of the 52 letters
+    bu.cx = (width / 26 + 1) / 2;  // Windows rounds the average of the 52 letters
     bu.cy = fm.height();
     if (bu.cx <= 0) bu.cx = 6;
     if (bu.cy <= 0) bu.cy = 13;
     return bu;
 }
 
-static int mulDiv(int a, int b, int c)
-{
+static int mulDiv(int a, int b, int c) {
     long long p = static_cast<long long>(a) * b;
     long long r = p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c);
     return static_cast<int>(r);
@@ -340,8 +327,7 @@ int dluToPxY(int y, const BaseUnits& bu) { return mulDiv(y, bu.cy, 8); }
 
 std::string upperAscii(std::string s) { return cp::upperAscii(s); }
 
-std::vector<ResourceToken> tokenizeResourceLine(const std::string& line)
-{
+std::vector<ResourceToken> tokenizeResourceLine(const std::string& line) {
     try {
         return tokenize(line);
     } catch (const LineError& e) {
@@ -349,4 +335,4 @@ std::vector<ResourceToken> tokenizeResourceLine(const std::string& line)
     }
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -40,14 +40,29 @@ public:
 };
 
 enum class Kind {
-    FixedText, Bitmap, Edit, MultiLineEdit, ComboList, ComboBox, ListBox, CheckBox,
-    RadioButton, GroupBox, PushButton, DefPushButton, ListView, TreeView, TabControl,
-    ProgressBar, Custom, DatePicker
+    FixedText,
+    Bitmap,
+    Edit,
+    MultiLineEdit,
+    ComboList,
+    ComboBox,
+    ListBox,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    PushButton,
+    DefPushButton,
+    ListView,
+    TreeView,
+    TabControl,
+    ProgressBar,
+    Custom,
+    DatePicker
 };
 const char* kindName(Kind k);
 
 struct FontSpec {
-    std::string face;   // empty: the dialog's font
+    std::string face;  // empty: the dialog's font
     int points = 0;
     bool bold = false;
     bool italic = false;
@@ -63,16 +78,16 @@ struct ControlResource {
     std::string bitmap;
     std::string group;
     std::vector<int> tabStops;
-    int limit = 0;                    // 0 = none
-    std::set<std::string> flags;      // the plain words, upper case
-    int line = 0;                     // line in its file
+    int limit = 0;                // 0 = none
+    std::set<std::string> flags;  // the plain words, upper case
+    int line = 0;                 // line in its file
     bool has(const char* flag) const { return flags.count(flag) != 0; }
 };
 
 struct DialogResource {
     std::string name;
     std::string caption;
-    int x = 0, y = 0, w = 0, h = 0;   // dialog units
+    int x = 0, y = 0, w = 0, h = 0;  // dialog units
     FontSpec font{"MS Sans Serif", 8, false};
     std::set<std::string> flags;
     std::vector<ControlResource> controls;
@@ -117,4 +132,4 @@ struct ResourceToken {
 std::vector<ResourceToken> tokenizeResourceLine(const std::string& line);
 std::string upperAscii(std::string s);
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

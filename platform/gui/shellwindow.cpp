@@ -29,8 +29,7 @@ namespace {
 
 using Tok = ResourceToken;
 
-int num(const Tok& t, const std::string& what)
-{
+int num(const Tok& t, const std::string& what) {
     size_t pos = 0;
     int v = 0;
     try {
@@ -42,16 +41,15 @@ int num(const Tok& t, const std::string& what)
     return v;
 }
 
-} // namespace
+}  // namespace
 
-MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
-{
+MenuFile parseMenuResource(const std::string& text, const std::string& fileName) {
     MenuFile out;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
     enum Block { None, Menu, Toolbar, Accel } block = None;
-    std::vector<std::vector<MenuItemResource>*> stack;   // open item lists of the menu
+    std::vector<std::vector<MenuItemResource>*> stack;  // open item lists of the menu
     std::vector<MenuItemResource*> popups;
     try {
         while (std::getline(in, line)) {
@@ -92,7 +90,8 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
                     stack.back()->push_back(it);
                     continue;
                 }
-                if (head != "ITEM" && head != "POPUP") throw std::runtime_error("expected ITEM, POPUP, SEPARATOR or END");
+                if (head != "ITEM" && head != "POPUP")
+                    throw std::runtime_error("expected ITEM, POPUP, SEPARATOR or END");
                 it.type = head == "POPUP" ? MenuItemResource::Popup : MenuItemResource::Item;
                 if (t.size() < 3) throw std::runtime_error(head + " needs a number and a \"text\"");
                 it.id = num(t[k++], "the item number");
@@ -102,10 +101,14 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
                 for (; k < t.size(); ++k) {
                     std::string w = upperAscii(t[k].text);
                     if (t[k].quoted) throw std::runtime_error("unexpected text \"" + t[k].text + "\"");
-                    if (w == "GRAYED") it.grayed = true;
-                    else if (w == "CHECKED") it.checked = true;
-                    else if (it.operation.empty() && it.type == MenuItemResource::Item) it.operation = t[k].text;
-                    else throw std::runtime_error("unknown word \"" + t[k].text + "\"");
+                    if (w == "GRAYED")
+                        it.grayed = true;
+                    else if (w == "CHECKED")
+                        it.checked = true;
+                    else if (it.operation.empty() && it.type == MenuItemResource::Item)
+                        it.operation = t[k].text;
+                    else
+                        throw std::runtime_error("unknown word \"" + t[k].text + "\"");
                 }
                 stack.back()->push_back(it);
                 if (it.type == MenuItemResource::Popup) stack.push_back(&stack.back()->back().children);
@@ -139,8 +142,7 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
 
 namespace {
 
-const std::vector<MenuFile>& allMenuFiles()
-{
+const std::vector<MenuFile>& allMenuFiles() {
     static std::vector<MenuFile> files = [] {
         // Reading the compiled-in files needs no application (the program's help has none).
         ensureResources();
@@ -157,25 +159,23 @@ const std::vector<MenuFile>& allMenuFiles()
 }
 
 template <class T>
-T findBlock(const std::string& name, std::vector<T> MenuFile::*member, const char* what)
-{
+T findBlock(const std::string& name, std::vector<T> MenuFile::*member, const char* what) {
     for (const auto& f : allMenuFiles())
         for (const auto& b : f.*member)
             if (upperAscii(b.name) == upperAscii(name)) return b;
     throw ResourceError(std::string(what) + " resource " + name + " not found");
 }
 
-} // namespace
+}  // namespace
 
 MenuResource menuResource(const std::string& name) { return findBlock(name, &MenuFile::menus, "Menu"); }
 ToolbarResource toolbarResource(const std::string& name) { return findBlock(name, &MenuFile::toolbars, "Toolbar"); }
-AcceleratorResource acceleratorResource(const std::string& name)
-{
+AcceleratorResource acceleratorResource(const std::string& name) {
     return findBlock(name, &MenuFile::accelerators, "Accelerator");
 }
 
 struct ShellWindow::Impl {
-    std::multimap<int, QAction*> actions;   // menu items and toolbar buttons by id
+    std::multimap<int, QAction*> actions;  // menu items and toolbar buttons by id
     std::vector<int> order;
     std::map<int, std::string> operations;
     std::map<int, std::function<void()>> byId;
@@ -188,8 +188,7 @@ struct ShellWindow::Impl {
 };
 
 ShellWindow::ShellWindow(const std::string& title, const std::string& className)
-    : d(std::make_unique<Impl>()), className_(className)
-{
+    : d(std::make_unique<Impl>()), className_(className) {
     ensureApplication();
     window_ = new QMainWindow;
     window_->setObjectName(QString::fromStdString(className));
@@ -207,8 +206,7 @@ ShellWindow::~ShellWindow() { delete window_; }
 void ShellWindow::setTitle(const std::string& title) { window_->setWindowTitle(QString::fromStdString(title)); }
 std::string ShellWindow::title() const { return window_->windowTitle().toStdString(); }
 
-void ShellWindow::setMenu(const MenuResource& menu)
-{
+void ShellWindow::setMenu(const MenuResource& menu) {
     for (auto& [id, a] : d->actions)
         if (!a->parent() || a->parent() != d->toolbar) a->deleteLater();
     d->actions.clear();
@@ -216,56 +214,59 @@ void ShellWindow::setMenu(const MenuResource& menu)
     d->operations.clear();
     QMenuBar* bar = window_->menuBar();
     bar->clear();
-    std::function<void(QWidget*, const std::vector<MenuItemResource>&)> add = [&](QWidget* parent,
-                                                                                   const std::vector<MenuItemResource>& items) {
-        for (const auto& it : items) {
-            if (it.type == MenuItemResource::Separator) {
-                if (auto* m = qobject_cast<QMenu*>(parent)) m->addSeparator();
-                continue;
-            }
-            QString text = QString::fromStdString(it.text);
-            // A scripted run logs a menu item the translator had no term for,
-            // as the layout check logs a dialog's.
-            if (it.text.find(kUntranslatedMark) != std::string::npos)
-                test::record({"layout", "MAINMENU", menu.name, std::to_string(it.id), "untranslated",
-                              menu.name + " " + std::to_string(it.id) + " untranslated \"" + it.text +
-                                  "\": no term for the menu item"});
-            if (it.type == MenuItemResource::Popup) {
-                QMenu* sub = nullptr;
-                if (auto* mb = qobject_cast<QMenuBar*>(parent)) sub = mb->addMenu(text);
-                else sub = static_cast<QMenu*>(parent)->addMenu(text);
-                QAction* a = sub->menuAction();
+    std::function<void(QWidget*, const std::vector<MenuItemResource>&)> add =
+        [&](QWidget* parent, const std::vector<MenuItemResource>& items) {
+            for (const auto& it : items) {
+                if (it.type == MenuItemResource::Separator) {
+                    if (auto* m = qobject_cast<QMenu*>(parent)) m->addSeparator();
+                    continue;
+                }
+                QString text = QString::fromStdString(it.text);
+                // A scripted run logs a menu item the translator had no term for,
+                // as the layout check logs a dialog's.
+                if (it.text.find(kUntranslatedMark) != std::string::npos)
+                    test::record({"layout", "MAINMENU", menu.name, std::to_string(it.id), "untranslated",
+                                  menu.name + " " + std::to_string(it.id) + " untranslated \"" + it.text +
+                                      "\": no term for the menu item"});
+                if (it.type == MenuItemResource::Popup) {
+                    QMenu* sub = nullptr;
+                    if (auto* mb = qobject_cast<QMenuBar*>(parent))
+                        sub = mb->addMenu(text);
+                    else
+                        sub = static_cast<QMenu*>(parent)->addMenu(text);
+                    QAction* a = sub->menuAction();
+                    a->setStatusTip(QString::fromStdString(it.statusText));
+                    a->setEnabled(!it.grayed);
+                    d->actions.emplace(it.id, a);
+                    d->order.push_back(it.id);
+                    add(sub, it.children);
+                    continue;
+                }
+                QAction* a = nullptr;
+                if (auto* mb = qobject_cast<QMenuBar*>(parent))
+                    a = mb->addAction(text);
+                else
+                    a = static_cast<QMenu*>(parent)->addAction(text);
                 a->setStatusTip(QString::fromStdString(it.statusText));
                 a->setEnabled(!it.grayed);
-                d->actions.emplace(it.id, a);
-                d->order.push_back(it.id);
-                add(sub, it.children);
-                continue;
+                // Only a checked item shows its mark; the others show no box.
+                a->setCheckable(it.checked);
+                a->setChecked(it.checked);
+                int id = it.id;
+                d->operations[id] = it.operation;
+                QObject::connect(a, &QAction::triggered, [this, id, a] {
+                    a->setChecked(a->property("tamoChecked").toBool());  // checks change only by checkItem
+                    trigger(id);
+                });
+                a->setProperty("tamoChecked", it.checked);
+                d->actions.emplace(id, a);
+                d->order.push_back(id);
             }
-            QAction* a = nullptr;
-            if (auto* mb = qobject_cast<QMenuBar*>(parent)) a = mb->addAction(text);
-            else a = static_cast<QMenu*>(parent)->addAction(text);
-            a->setStatusTip(QString::fromStdString(it.statusText));
-            a->setEnabled(!it.grayed);
-            // Only a checked item shows its mark; the others show no box.
-            a->setCheckable(it.checked);
-            a->setChecked(it.checked);
-            int id = it.id;
-            d->operations[id] = it.operation;
-            QObject::connect(a, &QAction::triggered, [this, id, a] {
-                a->setChecked(a->property("tamoChecked").toBool());   // checks change only by checkItem
-                trigger(id);
-            });
-            a->setProperty("tamoChecked", it.checked);
-            d->actions.emplace(id, a);
-            d->order.push_back(id);
-        }
-    };
+        };
     add(bar, menu.items);
 }
 
-void ShellWindow::setToolbar(const ToolbarResource& tb)
-{
+void ShellWindow::setToolbar(const ToolbarResource& tb) {
     if (d->toolbar) {
         for (auto it = d->actions.begin(); it != d->actions.end();)
             it = it->second->parent() == d->toolbar ? d->actions.erase(it) : std::next(it);
@@ -281,8 +282,10 @@ void ShellWindow::setToolbar(const ToolbarResource& tb)
         }
         QAction* a = new QAction(d->toolbar);
         int h = strip.isNull() ? 0 : strip.height();
-        if (h && b.image * h <= strip.width()) a->setIcon(QIcon(strip.copy((b.image - 1) * h, 0, h, h)));
-        else a->setText(QString::number(b.image));
+        if (h && b.image * h <= strip.width())
+            a->setIcon(QIcon(strip.copy((b.image - 1) * h, 0, h, h)));
+        else
+            a->setText(QString::number(b.image));
         a->setToolTip(QString::fromStdString(b.tooltip));
         int id = b.id;
         QObject::connect(a, &QAction::triggered, [this, id] { trigger(id); });
@@ -291,8 +294,7 @@ void ShellWindow::setToolbar(const ToolbarResource& tb)
     }
 }
 
-void ShellWindow::setAccelerators(const AcceleratorResource& acc)
-{
+void ShellWindow::setAccelerators(const AcceleratorResource& acc) {
     for (auto* a : d->accels) delete a;
     d->accels.clear();
     for (const auto& [key, id] : acc.keys) {
@@ -308,16 +310,14 @@ void ShellWindow::setAccelerators(const AcceleratorResource& acc)
     }
 }
 
-bool ShellWindow::enableItem(int id, bool on)
-{
+bool ShellWindow::enableItem(int id, bool on) {
     auto range = d->actions.equal_range(id);
     if (range.first == range.second) return false;
     for (auto it = range.first; it != range.second; ++it) it->second->setEnabled(on);
     return true;
 }
 
-bool ShellWindow::checkItem(int id, bool on)
-{
+bool ShellWindow::checkItem(int id, bool on) {
     auto range = d->actions.equal_range(id);
     if (range.first == range.second) return false;
     for (auto it = range.first; it != range.second; ++it) {
@@ -331,14 +331,12 @@ bool ShellWindow::checkItem(int id, bool on)
     return true;
 }
 
-bool ShellWindow::isItemEnabled(int id) const
-{
+bool ShellWindow::isItemEnabled(int id) const {
     auto it = d->actions.find(id);
     return it != d->actions.end() && it->second->isEnabled();
 }
 
-bool ShellWindow::isItemChecked(int id) const
-{
+bool ShellWindow::isItemChecked(int id) const {
     auto it = d->actions.find(id);
     return it != d->actions.end() && it->second->property("tamoChecked").toBool();
 }
@@ -347,14 +345,12 @@ bool ShellWindow::hasItem(int id) const { return d->actions.count(id) != 0; }
 
 std::vector<int> ShellWindow::itemIds() const { return d->order; }
 
-std::string ShellWindow::itemText(int id) const
-{
+std::string ShellWindow::itemText(int id) const {
     auto it = d->actions.find(id);
     return it == d->actions.end() ? std::string() : it->second->text().toStdString();
 }
 
-void ShellWindow::command(int id, const std::string& operation)
-{
+void ShellWindow::command(int id, const std::string& operation) {
     auto h = d->byId.find(id);
     if (h != d->byId.end()) {
         auto fn = h->second;
@@ -371,20 +367,17 @@ void ShellWindow::command(int id, const std::string& operation)
 }
 
 void ShellWindow::on(int id, std::function<void()> handler) { d->byId[id] = std::move(handler); }
-void ShellWindow::on(const std::string& operation, std::function<void()> handler)
-{
+void ShellWindow::on(const std::string& operation, std::function<void()> handler) {
     d->byOp[operation] = std::move(handler);
 }
 
-void ShellWindow::trigger(int id)
-{
+void ShellWindow::trigger(int id) {
     if (!isItemEnabled(id)) return;
     auto op = d->operations.count(id) ? d->operations[id] : std::string();
     guarded([&] { command(id, op); });
 }
 
-bool ShellWindow::pressKey(const std::string& sequence)
-{
+bool ShellWindow::pressKey(const std::string& sequence) {
     QString k = QString::fromStdString(sequence);
     k.replace(QStringLiteral("STRG"), QStringLiteral("Ctrl"), Qt::CaseInsensitive);
     const QKeySequence wanted(k);
@@ -396,8 +389,7 @@ bool ShellWindow::pressKey(const std::string& sequence)
     return false;
 }
 
-std::vector<ShellWindow::ToolbarButtonState> ShellWindow::toolbarState() const
-{
+std::vector<ShellWindow::ToolbarButtonState> ShellWindow::toolbarState() const {
     std::vector<ToolbarButtonState> out;
     if (!d->toolbar) return out;
     for (QAction* a : d->toolbar->actions()) {
@@ -413,8 +405,7 @@ std::vector<ShellWindow::ToolbarButtonState> ShellWindow::toolbarState() const
     return out;
 }
 
-void ShellWindow::setStatusText(const std::string& text, int part)
-{
+void ShellWindow::setStatusText(const std::string& text, int part) {
     if (part == 0) {
         window_->statusBar()->showMessage(QString::fromStdString(text));
         return;
@@ -427,14 +418,12 @@ void ShellWindow::setStatusText(const std::string& text, int part)
     d->parts[part - 1]->setText(QString::fromStdString(text));
 }
 
-std::string ShellWindow::statusText(int part) const
-{
+std::string ShellWindow::statusText(int part) const {
     if (part == 0) return window_->statusBar()->currentMessage().toStdString();
     return part <= static_cast<int>(d->parts.size()) ? d->parts[part - 1]->text().toStdString() : std::string();
 }
 
-void ShellWindow::showClock(bool on)
-{
+void ShellWindow::showClock(bool on) {
     if (on && !d->clock) {
         d->clock = new QLabel(window_);
         window_->statusBar()->addPermanentWidget(d->clock);
@@ -443,17 +432,17 @@ void ShellWindow::showClock(bool on)
         d->clock->setVisible(on);
         d->clock->setText(QString::fromStdString(clockText()));
     }
-    if (on) d->clockTimer.start(1000);
-    else d->clockTimer.stop();
+    if (on)
+        d->clockTimer.start(1000);
+    else
+        d->clockTimer.stop();
 }
 
-std::string ShellWindow::clockText() const
-{
+std::string ShellWindow::clockText() const {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
 }
 
-void ShellWindow::show()
-{
+void ShellWindow::show() {
     // A window the program did not size opens at the platform's default: a
     // large share of the screen, not the few pixels its menu bar asks for.
     if (!window_->testAttribute(Qt::WA_Resized)) {
@@ -467,4 +456,4 @@ void ShellWindow::show()
 }
 void ShellWindow::hide() { window_->hide(); }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -36,7 +36,7 @@ struct MenuItemResource {
     int id = 0;
     std::string text;
     std::string statusText;
-    std::string operation;    // name of the window operation the item runs
+    std::string operation;  // name of the window operation the item runs
     bool grayed = false, checked = false;
     std::vector<MenuItemResource> children;
 };
@@ -45,8 +45,8 @@ struct MenuResource {
     std::vector<MenuItemResource> items;
 };
 struct ToolbarButtonResource {
-    int image = 0;            // 0 = separator
-    int id = 0;               // menu item it runs
+    int image = 0;  // 0 = separator
+    int id = 0;     // menu item it runs
     std::string tooltip;
 };
 struct ToolbarResource {
@@ -55,7 +55,7 @@ struct ToolbarResource {
 };
 struct AcceleratorResource {
     std::string name;
-    std::vector<std::pair<std::string, int>> keys;   // key sequence, command id
+    std::vector<std::pair<std::string, int>> keys;  // key sequence, command id
 };
 struct MenuFile {
     std::vector<MenuResource> menus;
@@ -83,7 +83,7 @@ public:
     void setToolbar(const ToolbarResource& tb);
     void setAccelerators(const AcceleratorResource& acc);
 
-    bool enableItem(int id, bool on = true);   // menu items and toolbar buttons with that id
+    bool enableItem(int id, bool on = true);  // menu items and toolbar buttons with that id
     bool disableItem(int id) { return enableItem(id, false); }
     bool checkItem(int id, bool on = true);
     bool isItemEnabled(int id) const;
@@ -96,9 +96,9 @@ public:
     virtual void command(int id, const std::string& operation);
     void on(int id, std::function<void()> handler);
     void on(const std::string& operation, std::function<void()> handler);
-    std::vector<int> itemIds() const;      // every menu item, popups included, in menu order
+    std::vector<int> itemIds() const;  // every menu item, popups included, in menu order
     std::string itemText(int id) const;
-    void trigger(int id);   // as if chosen (tests)
+    void trigger(int id);  // as if chosen (tests)
     // The accelerator key `sequence` ("F1", "Ctrl+P", "STRG+P") pressed on
     // the window: runs its item when that is enabled; false when no key of
     // the window's table matches.
@@ -114,7 +114,7 @@ public:
 
     void setStatusText(const std::string& text, int part = 0);
     std::string statusText(int part = 0) const;
-    void showClock(bool on);     // a clock in the right part of the status bar
+    void showClock(bool on);  // a clock in the right part of the status bar
     std::string clockText() const;
 
     void show();
@@ -127,4 +127,4 @@ private:
     std::string className_;
 };
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

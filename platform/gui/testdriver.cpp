@@ -16,10 +16,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -29,7 +29,7 @@ namespace tamo::gui::test {
 namespace {
 
 struct State {
-    int activeOverride = -1;   // -1: follow the platform
+    int activeOverride = -1;  // -1: follow the platform
     std::deque<int> answers;
     std::vector<ShownBox> boxes;
     std::map<std::string, std::function<void(Dialog&)>> handlers;
@@ -45,7 +45,7 @@ struct Action {
 };
 struct BoxRule {
     int answer = 0;
-    std::string text;   // empty: any box
+    std::string text;  // empty: any box
 };
 struct Script {
     bool on = false;
@@ -58,14 +58,12 @@ struct Script {
     std::deque<std::string> files;
 };
 
-Script& sc()
-{
+Script& sc() {
     static Script s;
     return s;
 }
 
-std::vector<std::string> words(const std::string& line)
-{
+std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -86,15 +84,13 @@ std::vector<std::string> words(const std::string& line)
     return out;
 }
 
-long long stampOf(const std::string& path)
-{
+long long stampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
 }
 
-bool loadScript()
-{
+bool loadScript() {
     auto& s = sc();
     const long long stamp = stampOf(s.path);
     if (stamp == s.stamp) return stamp >= 0;
@@ -134,27 +130,30 @@ bool loadScript()
             setClipboardTextForTest(text);
             current.clear();
         } else if (!current.empty()) {
-            s.dialogs[current].push_back({w[0], w.size() >= 2 ? w[1] : std::string(), w.size() >= 3 ? w[2] : std::string()});
+            s.dialogs[current].push_back(
+                {w[0], w.size() >= 2 ? w[1] : std::string(), w.size() >= 3 ? w[2] : std::string()});
         }
     }
     return true;
 }
 
-std::string escaped(const std::string& text)
-{
+std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
 
 // Selects the item with this text (or name) in a list-like control.
-bool selectByText(Control& c, const std::string& value)
-{
+bool selectByText(Control& c, const std::string& value) {
     if (auto* e = dynamic_cast<Edit*>(&c)) {
         e->setText(value);
         return true;
@@ -197,7 +196,8 @@ bool selectByText(Control& c, const std::string& value)
         if (found.empty() || !tv->ensureVisible(found)) return false;
         // Selected through the widget, so the owner hears of it as of a click.
         auto* qtw = static_cast<QTreeWidget*>(c.widget());
-        for (auto* it : qtw->findItems(QString::fromStdString(tv->text(found)), Qt::MatchExactly | Qt::MatchRecursive)) {
+        for (auto* it :
+             qtw->findItems(QString::fromStdString(tv->text(found)), Qt::MatchExactly | Qt::MatchRecursive)) {
             qtw->setCurrentItem(it);
             return tv->selectedItem() == found || !tv->selectedItem().empty();
         }
@@ -207,11 +207,12 @@ bool selectByText(Control& c, const std::string& value)
         // A tab by its name or its caption, chosen as a click on it does.
         for (int no = 1; no <= tc->pageCount(); ++no) {
             const std::string name = tc->pageName(no);
-            if (name != value && static_cast<QTabWidget*>(c.widget())->tabText(no - 1).remove('&').toStdString() != value)
+            if (name != value &&
+                static_cast<QTabWidget*>(c.widget())->tabText(no - 1).remove('&').toStdString() != value)
                 continue;
             auto* tw = static_cast<QTabWidget*>(c.widget());
             if (tw->currentIndex() != no - 1) {
-                tw->setCurrentIndex(no - 1);   // as a click: the owner hears of it, the page's picture is taken
+                tw->setCurrentIndex(no - 1);  // as a click: the owner hears of it, the page's picture is taken
             } else {
                 c.notify(Event::SelectionChanged);
             }
@@ -246,8 +247,7 @@ bool selectByText(Control& c, const std::string& value)
 
 // What a control shows, for the log: its text, or its items joined by "|"
 // (list-view rows as their column texts joined by ";").
-std::string shownText(const Control& c)
-{
+std::string shownText(const Control& c) {
     std::string out;
     auto add = [&](const std::string& item) { out += (out.empty() ? "" : "|") + item; };
     if (auto* lb = dynamic_cast<const ListBox*>(&c)) {
@@ -273,8 +273,7 @@ std::string shownText(const Control& c)
 
 // A control of the dialog, else of a child page hosted on one of its tab
 // controls: the current page first, as pages may share control names.
-Control* scriptedControl(Dialog& dlg, const std::string& name)
-{
+Control* scriptedControl(Dialog& dlg, const std::string& name) {
     if (Control* c = dlg.control(name)) return c;
     for (const auto& c : dlg.controls())
         if (auto* tabs = dynamic_cast<TabControl*>(c.get()))
@@ -290,8 +289,7 @@ Control* scriptedControl(Dialog& dlg, const std::string& name)
 
 // Why no user could work the control: "disabled", "hidden" (it or what
 // holds it, a page that is not the current one too), or empty when one can.
-std::string unreachable(const Control& c)
-{
+std::string unreachable(const Control& c) {
     QWidget* w = c.widget();
     if (!w->isVisibleTo(w->window())) return "hidden";
     if (!w->isEnabled()) return "disabled";
@@ -300,8 +298,7 @@ std::string unreachable(const Control& c)
 
 // An open modeless window of that class (or resource name) beside the
 // modal dialogs; null when none is on screen.
-Dialog* openWindow(const std::string& name)
-{
+Dialog* openWindow(const std::string& name) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         Dialog* d = Dialog::fromWindow(w);
         if (d && d->window() == w && w->isVisible() && (d->className() == name || d->resourceName() == name)) return d;
@@ -309,8 +306,7 @@ Dialog* openWindow(const std::string& name)
     return nullptr;
 }
 
-void runScripted(Dialog& modal, const std::vector<Action>& actions)
-{
+void runScripted(Dialog& modal, const std::vector<Action>& actions) {
     // "window" turns the actions that follow to a modeless window, "window -"
     // back to the modal dialog; a window that is not open skips them.
     Dialog* target = &modal;
@@ -413,14 +409,14 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
         } else {
             ok = false;
         }
-        if (!ok) fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
-                      " in dialog " + dlg.className());
+        if (!ok)
+            fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
+                 " in dialog " + dlg.className());
     }
 }
 
 // Default answer of a box nobody answers: Cancel, No, OK.
-int defaultAnswer(unsigned flags)
-{
+int defaultAnswer(unsigned flags) {
     switch (flags & 0xF) {
     case MB_YESNO: return IDNO;
     case MB_OK: return IDOK;
@@ -429,14 +425,12 @@ int defaultAnswer(unsigned flags)
     }
 }
 
-State& st()
-{
+State& st() {
     static State s;
     return s;
 }
 
-std::string buttonsOf(unsigned flags)
-{
+std::string buttonsOf(unsigned flags) {
     switch (flags & 0xF) {
     case MB_OK: return "OK";
     case MB_OKCANCEL: return "OK/Cancel";
@@ -448,8 +442,7 @@ std::string buttonsOf(unsigned flags)
     return "?";
 }
 
-bool offers(unsigned flags, int answer)
-{
+bool offers(unsigned flags, int answer) {
     switch (flags & 0xF) {
     case MB_OK: return answer == IDOK;
     case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
@@ -461,10 +454,9 @@ bool offers(unsigned flags, int answer)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-bool active()
-{
+bool active() {
     if (st().activeOverride >= 0) return st().activeOverride == 1;
     const char* live = std::getenv("TAMO_GUI_LIVE");
     if (live && *live && std::string(live) != "0") return false;
@@ -473,8 +465,7 @@ bool active()
 
 void setActive(bool on) { st().activeOverride = on ? 1 : 0; }
 
-bool programMode()
-{
+bool programMode() {
     auto& s = sc();
     const char* path = std::getenv("TAMO_GUI_SCRIPT");
     if (!path || !*path) {
@@ -500,8 +491,7 @@ bool programMode()
 
 bool scripted() { return sc().on; }
 
-void record(const std::vector<std::string>& fields)
-{
+void record(const std::vector<std::string>& fields) {
     if (!sc().on) return;
     std::string line;
     for (const auto& f : fields) line += (line.empty() ? "" : "\t") + escaped(f);
@@ -517,8 +507,7 @@ void queueAnswer(int answer) { st().answers.push_back(answer); }
 int pendingAnswers() { return static_cast<int>(st().answers.size()); }
 const std::vector<ShownBox>& shownBoxes() { return st().boxes; }
 
-void onDialog(const std::string& className, std::function<void(Dialog&)> handler)
-{
+void onDialog(const std::string& className, std::function<void(Dialog&)> handler) {
     st().handlers[className] = std::move(handler);
 }
 void removeDialogHandler(const std::string& className) { st().handlers.erase(className); }
@@ -529,8 +518,7 @@ const std::vector<FileRequest>& fileRequests() { return st().fileRequests; }
 
 void setFailureHandler(std::function<void(const std::string&)> handler) { st().failure = std::move(handler); }
 
-void fail(const std::string& message)
-{
+void fail(const std::string& message) {
     if (st().failure) {
         st().failure(message);
         return;
@@ -538,8 +526,7 @@ void fail(const std::string& message)
     throw TestDriverFailure(message);
 }
 
-bool answerMessageBox(const std::string& text, const std::string& caption, unsigned flags, int& answer)
-{
+bool answerMessageBox(const std::string& text, const std::string& caption, unsigned flags, int& answer) {
     if (!active()) return false;
     auto& s = st();
     if (s.answers.empty() && sc().on) {
@@ -582,8 +569,7 @@ bool answerMessageBox(const std::string& text, const std::string& caption, unsig
     return true;
 }
 
-bool runDialogHandler(Dialog& dlg)
-{
+bool runDialogHandler(Dialog& dlg) {
     if (!active()) return false;
     auto& s = st();
     s.dialogs.push_back(dlg.className());
@@ -605,8 +591,10 @@ bool runDialogHandler(Dialog& dlg)
         // part every opening after it.
         std::vector<std::vector<Action>> parts(1);
         for (const auto& a : d->second) {
-            if (a.verb == "next") parts.emplace_back();
-            else parts.back().push_back(a);
+            if (a.verb == "next")
+                parts.emplace_back();
+            else
+                parts.back().push_back(a);
         }
         const int opening = sc().openings[d->first]++;
         // Copied: the script may be read again while they run.
@@ -618,13 +606,12 @@ bool runDialogHandler(Dialog& dlg)
         fail("unexpected dialog \"" + dlg.caption() + "\" (" + dlg.className() + ")");
         return true;
     }
-    auto handler = it->second;   // the handler may register others
+    auto handler = it->second;  // the handler may register others
     handler(dlg);
     return true;
 }
 
-void recordLayout(const Dialog& dlg)
-{
+void recordLayout(const Dialog& dlg) {
     if (!sc().on) return;
     static std::set<std::string> logged;
     auto check = [&](const Dialog& d) {
@@ -640,8 +627,7 @@ void recordLayout(const Dialog& dlg)
             if (const Dialog* page = tabs->attachedPage(tabs->currentPage())) check(*page);
 }
 
-bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths)
-{
+bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths) {
     if (!active()) return false;
     auto& s = st();
     s.fileRequests.push_back(req);
@@ -668,4 +654,4 @@ bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths)
     return true;
 }
 
-} // namespace tamo::gui::test
+}  // namespace tamo::gui::test

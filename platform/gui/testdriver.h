@@ -53,7 +53,7 @@ const std::vector<std::string>& shownDialogs();
 // File dialogs: paths to answer; an empty list cancels.
 void queueFileAnswer(std::vector<std::string> paths);
 struct FileRequest {
-    std::string kind;      // "open", "save", "folder"
+    std::string kind;  // "open", "save", "folder"
     std::string caption, initialDir, fileName;
     std::vector<std::pair<std::string, std::string>> filters;
     bool overwritePrompt = false, createPrompt = false;  // the prompts the dialog was asked to give
@@ -65,11 +65,11 @@ void fail(const std::string& message);
 
 // Internal hooks of the GUI layer.
 bool answerMessageBox(const std::string& text, const std::string& caption, unsigned flags, int& answer);
-bool runDialogHandler(Dialog& dlg);   // false when the driver is inactive
+bool runDialogHandler(Dialog& dlg);  // false when the driver is inactive
 bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths);
 // A scripted program run logs what the dialog shows cut or misplaced as it
 // stands now, filled by the program (its current tab page with it); each
 // finding once a run.
 void recordLayout(const Dialog& dlg);
 
-} // namespace tamo::gui::test
+}  // namespace tamo::gui::test

@@ -18,7 +18,7 @@ struct TvNode : QTreeWidgetItem {
     TvNode() : QTreeWidgetItem(QTreeWidgetItem::UserType + 2) {}
     TreeViewItem data;
 };
-} // namespace
+}  // namespace
 
 struct TreeView::Impl {
     QTreeWidget* tw = nullptr;
@@ -27,18 +27,15 @@ struct TreeView::Impl {
     ImageList* state = nullptr;
     int quiet = 0;
 
-    TvNode* node(const std::string& name) const
-    {
+    TvNode* node(const std::string& name) const {
         auto it = byName.find(name);
         return it == byName.end() ? nullptr : it->second;
     }
-    QTreeWidgetItem* container(const std::string& name) const
-    {
+    QTreeWidgetItem* container(const std::string& name) const {
         if (name.empty()) return tw->invisibleRootItem();
         return node(name);
     }
-    void apply(TvNode* n)
-    {
+    void apply(TvNode* n) {
         n->setText(0, QString::fromStdString(n->data.text));
         n->setIcon(0, composeIcon(images, n->data.image, state, n->data.stateImage, images,
                                   n->data.selectedImage ? n->data.selectedImage : n->data.image));
@@ -50,13 +47,11 @@ struct TreeView::Impl {
         n->setChildIndicatorPolicy(n->data.hasChildren ? QTreeWidgetItem::ShowIndicator
                                                        : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     }
-    void forget(QTreeWidgetItem* it)
-    {
+    void forget(QTreeWidgetItem* it) {
         for (int i = 0; i < it->childCount(); ++i) forget(it->child(i));
         if (it->type() == QTreeWidgetItem::UserType + 2) byName.erase(static_cast<TvNode*>(it)->data.name);
     }
-    void collectExpanded(QTreeWidgetItem* it, std::unordered_set<QTreeWidgetItem*>& out)
-    {
+    void collectExpanded(QTreeWidgetItem* it, std::unordered_set<QTreeWidgetItem*>& out) {
         for (int i = 0; i < it->childCount(); ++i) {
             auto* c = it->child(i);
             if (c->isExpanded()) out.insert(c);
@@ -71,8 +66,7 @@ struct TreeView::Impl {
 };
 
 TreeView::TreeView(Dialog* owner, const ControlResource& res, QWidget* widget)
-    : Control(owner, res, widget), d(std::make_unique<Impl>())
-{
+    : Control(owner, res, widget), d(std::make_unique<Impl>()) {
     d->tw = static_cast<QTreeWidget*>(widget);
     auto* tw = d->tw;
     QObject::connect(tw, &QTreeWidget::itemExpanded, context(), [this](QTreeWidgetItem* it) {
@@ -86,15 +80,15 @@ TreeView::TreeView(Dialog* owner, const ControlResource& res, QWidget* widget)
         notify(Event::SelectionChanged);
     });
     QObject::connect(tw, &QTreeWidget::itemDoubleClicked, context(), [this](QTreeWidgetItem* it) {
-        eventItem_ = it && it->type() == QTreeWidgetItem::UserType + 2 ? static_cast<TvNode*>(it)->data.name : std::string();
+        eventItem_ = it && it->type() == QTreeWidgetItem::UserType + 2 ? static_cast<TvNode*>(it)->data.name
+                                                                       : std::string();
         notify(Event::DoubleClicked);
     });
 }
 
 TreeView::~TreeView() = default;
 
-bool TreeView::addItem(const std::string& parent, const TreeViewItem& item, const std::string& after)
-{
+bool TreeView::addItem(const std::string& parent, const TreeViewItem& item, const std::string& after) {
     if (item.name.empty() || d->node(item.name)) return false;
     QTreeWidgetItem* p = d->container(parent);
     if (!p) return false;
@@ -115,21 +109,18 @@ bool TreeView::addItem(const std::string& parent, const TreeViewItem& item, cons
 
 bool TreeView::hasItem(const std::string& name) const { return d->node(name) != nullptr; }
 
-std::optional<TreeViewItem> TreeView::item(const std::string& name) const
-{
+std::optional<TreeViewItem> TreeView::item(const std::string& name) const {
     auto* n = d->node(name);
     if (!n) return std::nullopt;
     return n->data;
 }
 
-const TreeViewItem* TreeView::itemRef(const std::string& name) const
-{
+const TreeViewItem* TreeView::itemRef(const std::string& name) const {
     auto* n = d->node(name);
     return n ? &n->data : nullptr;
 }
 
-bool TreeView::setItem(const std::string& name, const TreeViewItem& item)
-{
+bool TreeView::setItem(const std::string& name, const TreeViewItem& item) {
     auto* n = d->node(name);
     if (!n) return false;
     n->data = item;
@@ -138,14 +129,12 @@ bool TreeView::setItem(const std::string& name, const TreeViewItem& item)
     return true;
 }
 
-std::string TreeView::text(const std::string& name) const
-{
+std::string TreeView::text(const std::string& name) const {
     auto* n = d->node(name);
     return n ? n->data.text : std::string();
 }
 
-bool TreeView::setText(const std::string& name, const std::string& text)
-{
+bool TreeView::setText(const std::string& name, const std::string& text) {
     auto* n = d->node(name);
     if (!n) return false;
     n->data.text = text;
@@ -153,8 +142,7 @@ bool TreeView::setText(const std::string& name, const std::string& text)
     return true;
 }
 
-bool TreeView::deleteItem(const std::string& name)
-{
+bool TreeView::deleteItem(const std::string& name) {
     auto* n = d->node(name);
     if (!n) return false;
     Impl::Q q(d.get());
@@ -163,8 +151,7 @@ bool TreeView::deleteItem(const std::string& name)
     return true;
 }
 
-void TreeView::deleteAll()
-{
+void TreeView::deleteAll() {
     Impl::Q q(d.get());
     d->byName.clear();
     d->tw->clear();
@@ -172,19 +159,16 @@ void TreeView::deleteAll()
 
 int TreeView::count() const { return static_cast<int>(d->byName.size()); }
 
-static std::string nameOf(QTreeWidgetItem* it)
-{
+static std::string nameOf(QTreeWidgetItem* it) {
     return it && it->type() == QTreeWidgetItem::UserType + 2 ? static_cast<TvNode*>(it)->data.name : std::string();
 }
 
-std::string TreeView::parent(const std::string& name) const
-{
+std::string TreeView::parent(const std::string& name) const {
     auto* n = d->node(name);
     return n ? nameOf(n->parent()) : std::string();
 }
 
-std::vector<std::string> TreeView::children(const std::string& name) const
-{
+std::vector<std::string> TreeView::children(const std::string& name) const {
     std::vector<std::string> out;
     QTreeWidgetItem* p = d->container(name);
     if (!p) return out;
@@ -192,19 +176,16 @@ std::vector<std::string> TreeView::children(const std::string& name) const
     return out;
 }
 
-std::string TreeView::firstChild(const std::string& name) const
-{
+std::string TreeView::firstChild(const std::string& name) const {
     QTreeWidgetItem* p = d->container(name);
     return p && p->childCount() ? nameOf(p->child(0)) : std::string();
 }
 
-static QTreeWidgetItem* parentOrRoot(QTreeWidget* tw, QTreeWidgetItem* it)
-{
+static QTreeWidgetItem* parentOrRoot(QTreeWidget* tw, QTreeWidgetItem* it) {
     return it->parent() ? it->parent() : tw->invisibleRootItem();
 }
 
-std::string TreeView::nextSibling(const std::string& name) const
-{
+std::string TreeView::nextSibling(const std::string& name) const {
     auto* n = d->node(name);
     if (!n) return {};
     auto* p = parentOrRoot(d->tw, n);
@@ -212,8 +193,7 @@ std::string TreeView::nextSibling(const std::string& name) const
     return i + 1 < p->childCount() ? nameOf(p->child(i + 1)) : std::string();
 }
 
-std::string TreeView::previousSibling(const std::string& name) const
-{
+std::string TreeView::previousSibling(const std::string& name) const {
     auto* n = d->node(name);
     if (!n) return {};
     auto* p = parentOrRoot(d->tw, n);
@@ -221,8 +201,7 @@ std::string TreeView::previousSibling(const std::string& name) const
     return i > 0 ? nameOf(p->child(i - 1)) : std::string();
 }
 
-bool TreeView::expand(const std::string& name, bool on)
-{
+bool TreeView::expand(const std::string& name, bool on) {
     auto* n = d->node(name);
     if (!n) return false;
     // Expanding from code tells the owner as the user's click does, so that
@@ -231,14 +210,12 @@ bool TreeView::expand(const std::string& name, bool on)
     return true;
 }
 
-bool TreeView::isExpanded(const std::string& name) const
-{
+bool TreeView::isExpanded(const std::string& name) const {
     auto* n = d->node(name);
     return n && n->isExpanded();
 }
 
-bool TreeView::selectItem(const std::string& name)
-{
+bool TreeView::selectItem(const std::string& name) {
     Impl::Q q(d.get());
     if (name.empty()) {
         d->tw->clearSelection();
@@ -252,14 +229,12 @@ bool TreeView::selectItem(const std::string& name)
     return true;
 }
 
-std::string TreeView::selectedItem() const
-{
+std::string TreeView::selectedItem() const {
     auto sel = d->tw->selectedItems();
     return sel.isEmpty() ? std::string() : nameOf(sel.front());
 }
 
-bool TreeView::ensureVisible(const std::string& name)
-{
+bool TreeView::ensureVisible(const std::string& name) {
     auto* n = d->node(name);
     if (!n) return false;
     for (auto* p = n->parent(); p; p = p->parent()) p->setExpanded(true);
@@ -267,8 +242,7 @@ bool TreeView::ensureVisible(const std::string& name)
     return true;
 }
 
-std::vector<std::string> TreeView::visibleItems() const
-{
+std::vector<std::string> TreeView::visibleItems() const {
     std::vector<std::string> out;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* p) {
         for (int i = 0; i < p->childCount(); ++i) {
@@ -283,8 +257,7 @@ std::vector<std::string> TreeView::visibleItems() const
 }
 
 bool TreeView::sortChildren(const std::string& parent,
-                            const std::function<int(const TreeViewItem&, const TreeViewItem&)>& cmp)
-{
+                            const std::function<int(const TreeViewItem&, const TreeViewItem&)>& cmp) {
     QTreeWidgetItem* p = d->container(parent);
     if (!p) return false;
     Impl::Q q(d.get());
@@ -306,23 +279,20 @@ bool TreeView::sortChildren(const std::string& parent,
     return true;
 }
 
-bool TreeView::sortChildrenByText(const std::string& parent)
-{
+bool TreeView::sortChildrenByText(const std::string& parent) {
     return sortChildren(parent, [](const TreeViewItem& a, const TreeViewItem& b) {
         int c = QString::fromStdString(a.text).compare(QString::fromStdString(b.text), Qt::CaseInsensitive);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     });
 }
 
-void TreeView::setImageList(ImageList* list)
-{
+void TreeView::setImageList(ImageList* list) {
     d->images = list;
     if (list) d->tw->setIconSize(QSize(list->width() + (d->state ? d->state->width() : 0), list->height()));
     for (auto& [name, n] : d->byName) d->apply(n);
 }
 
-void TreeView::setStateImageList(ImageList* list)
-{
+void TreeView::setStateImageList(ImageList* list) {
     d->state = list;
     int w = (list ? list->width() : 0) + (d->images ? d->images->width() : 0);
     int h = std::max(list ? list->height() : 0, d->images ? d->images->height() : 0);
@@ -330,4 +300,4 @@ void TreeView::setStateImageList(ImageList* list)
     for (auto& [name, n] : d->byName) d->apply(n);
 }
 
-} // namespace tamo::gui
+}  // namespace tamo::gui

@@ -32,8 +32,8 @@ QImage monochrome(const QImage& image) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 const double a = c.alphaF();
-                flat.setPixelColor(x, y, QColor::fromRgbF(c.redF() * a + (1 - a), c.greenF() * a + (1 - a),
-                                                          c.blueF() * a + (1 - a)));
+                flat.setPixelColor(
+                    x, y, QColor::fromRgbF(c.redF() * a + (1 - a), c.greenF() * a + (1 - a), c.blueF() * a + (1 - a)));
             }
         rgb = flat;
     }

@@ -75,7 +75,7 @@ QBrush makeBrush(std::uint32_t style, std::uint32_t color, std::uint32_t hatch) 
     switch (style) {
     case 1: return QBrush(Qt::NoBrush);
     case 2: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return QBrush(colorRef(color), hatch < 6 ? hatches[hatch] : Qt::SolidPattern);
     }
@@ -206,9 +206,12 @@ public:
             auto it = objects_.find(slot);
             if (it == objects_.end()) return;
             const GdiObject& o = it->second;
-            if (o.type == GdiObject::Pen) state_.pen = o.pen;
-            else if (o.type == GdiObject::Brush) state_.brush = o.brush;
-            else if (o.type == GdiObject::Font) state_.font = o.font;
+            if (o.type == GdiObject::Pen)
+                state_.pen = o.pen;
+            else if (o.type == GdiObject::Brush)
+                state_.brush = o.brush;
+            else if (o.type == GdiObject::Font)
+                state_.font = o.font;
         }
         apply();
     }
@@ -289,9 +292,12 @@ public:
         double span = angleOf(r, end) - a0;
         while (span <= 0) span += 360;
         const int qa = static_cast<int>(std::lround(a0 * 16)), qs = static_cast<int>(std::lround(span * 16));
-        if (kind == 0) painter_.drawArc(r, qa, qs);
-        else if (kind == 1) painter_.drawChord(r, qa, qs);
-        else painter_.drawPie(r, qa, qs);
+        if (kind == 0)
+            painter_.drawArc(r, qa, qs);
+        else if (kind == 1)
+            painter_.drawChord(r, qa, qs);
+        else
+            painter_.drawPie(r, qa, qs);
         drawn();
     }
     void pixel(QPointF p, QColor c) {
@@ -446,18 +452,34 @@ std::unique_ptr<Metafile> readEnhanced(std::string_view bytes) {
                 polys.push_back(wide ? points32(r, at, c) : points16(r, at, c));
                 at += static_cast<std::size_t>(c) * (wide ? 8 : 4);
             }
-            if (type == 8 || type == 91) b.polyPolygon(polys);
+            if (type == 8 || type == 91)
+                b.polyPolygon(polys);
             else
                 for (const auto& p : polys) b.polyline(p);
             break;
         }
-        case 9: s.winExt = QSizeF(r.i32(8), r.i32(12)); b.apply(); break;
-        case 10: s.winOrg = QPointF(r.i32(8), r.i32(12)); b.apply(); break;
-        case 11: s.vpExt = QSizeF(r.i32(8), r.i32(12)); b.apply(); break;
-        case 12: s.vpOrg = QPointF(r.i32(8), r.i32(12)); b.apply(); break;
+        case 9:
+            s.winExt = QSizeF(r.i32(8), r.i32(12));
+            b.apply();
+            break;
+        case 10:
+            s.winOrg = QPointF(r.i32(8), r.i32(12));
+            b.apply();
+            break;
+        case 11:
+            s.vpExt = QSizeF(r.i32(8), r.i32(12));
+            b.apply();
+            break;
+        case 12:
+            s.vpOrg = QPointF(r.i32(8), r.i32(12));
+            b.apply();
+            break;
         case 14: sawEof = true; break;
         case 15: b.pixel(QPointF(r.i32(8), r.i32(12)), colorRef(r.u32(16))); break;
-        case 17: s.mapMode = r.i32(8); b.apply(); break;
+        case 17:
+            s.mapMode = r.i32(8);
+            b.apply();
+            break;
         case 18: s.opaque = r.u32(8) == 2; break;
         case 19: s.fill = r.u32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill; break;
         case 22: s.textAlign = r.u32(8); break;
@@ -507,9 +529,7 @@ std::unique_ptr<Metafile> readEnhanced(std::string_view bytes) {
         case 44: b.roundRect(box32(r, 8), r.i32(24), r.i32(28)); break;
         case 45:
         case 46:
-        case 47:
-            b.arc(box32(r, 8), QPointF(r.i32(24), r.i32(28)), QPointF(r.i32(32), r.i32(36)), type - 45);
-            break;
+        case 47: b.arc(box32(r, 8), QPointF(r.i32(24), r.i32(28)), QPointF(r.i32(32), r.i32(36)), type - 45); break;
         case 54: b.lineTo(QPointF(r.i32(8), r.i32(12))); break;
         case 82: {
             QString face;
@@ -518,8 +538,7 @@ std::unique_ptr<Metafile> readEnhanced(std::string_view bytes) {
                 if (!ch) break;
                 face.append(QChar(ch));
             }
-            GdiObject o{GdiObject::Font, {}, {},
-                        makeFont(r.i32(12), r.i32(28), r.u8(32), r.u8(33), r.u8(34), face)};
+            GdiObject o{GdiObject::Font, {}, {}, makeFont(r.i32(12), r.i32(28), r.u8(32), r.u8(33), r.u8(34), face)};
             b.create(r.u32(8), o);
             break;
         }
@@ -621,8 +640,10 @@ std::unique_ptr<Metafile> readWindows(std::string_view bytes, QSize frame, const
         case 0x0325: {
             const QPolygonF p = points16w(r, 2, r.u16(0));
             note(p.boundingRect());
-            if (fn == 0x0324) b.polygon(p);
-            else b.polyline(p);
+            if (fn == 0x0324)
+                b.polygon(p);
+            else
+                b.polyline(p);
             break;
         }
         case 0x0538: {
@@ -638,16 +659,27 @@ std::unique_ptr<Metafile> readWindows(std::string_view bytes, QSize frame, const
             b.polyPolygon(polys);
             break;
         }
-        case 0x041B: note(box16(r, 0).normalized()); b.rect(box16(r, 0)); break;
-        case 0x0418: note(box16(r, 0).normalized()); b.ellipse(box16(r, 0)); break;
-        case 0x061C: note(box16(r, 4).normalized()); b.roundRect(box16(r, 4), r.i16(2), r.i16(0)); break;
+        case 0x041B:
+            note(box16(r, 0).normalized());
+            b.rect(box16(r, 0));
+            break;
+        case 0x0418:
+            note(box16(r, 0).normalized());
+            b.ellipse(box16(r, 0));
+            break;
+        case 0x061C:
+            note(box16(r, 4).normalized());
+            b.roundRect(box16(r, 4), r.i16(2), r.i16(0));
+            break;
         case 0x0817:
         case 0x0830:
         case 0x081A: {
             const QRectF box = box16(r, 8);
             note(box.normalized());
             b.arc(box, QPointF(r.i16(6), r.i16(4)), QPointF(r.i16(2), r.i16(0)),
-                  fn == 0x0817 ? 0 : fn == 0x0830 ? 1 : 2);
+                  fn == 0x0817   ? 0
+                  : fn == 0x0830 ? 1
+                                 : 2);
             break;
         }
         case 0x041F: b.pixel(QPointF(r.i16(6), r.i16(4)), colorRef(r.u32(0))); break;
@@ -669,7 +701,9 @@ std::unique_ptr<Metafile> readWindows(std::string_view bytes, QSize frame, const
         case 0x02FB: {
             std::string face;
             for (std::size_t i = 18; i < 50 && r.has(i, 1) && r.u8(i); ++i) face += static_cast<char>(r.u8(i));
-            b.createNext({GdiObject::Font, {}, {},
+            b.createNext({GdiObject::Font,
+                          {},
+                          {},
                           makeFont(r.i16(0), r.i16(8), r.u8(10), r.u8(11), r.u8(12),
                                    QString::fromStdString(cp::toUtf8(face, cp::CodePage::CP1252)))});
             break;

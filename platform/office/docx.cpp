@@ -12,7 +12,8 @@ namespace tamo::office {
 
 namespace {
 
-constexpr const char* kDocumentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr const char* kDocumentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 constexpr const char* kHeaderType = "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
 constexpr const char* kHeaderRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
 constexpr const char* kEmptyHeader =
@@ -41,11 +42,11 @@ std::string escape(const std::string& text) {
     std::string out;
     for (char c : xmlSafe(text)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -53,25 +54,25 @@ std::string escape(const std::string& text) {
 
 std::string underlineKind(int n) {
     switch (n) {
-        case 2: return "words";
-        case 3: return "double";
-        case 4: return "dotted";
-        case 6: return "thick";
-        case 7: return "dash";
-        case 9: return "dotDash";
-        case 10: return "dotDotDash";
-        case 11: return "wave";
-        default: return "single";
+    case 2: return "words";
+    case 3: return "double";
+    case 4: return "dotted";
+    case 6: return "thick";
+    case 7: return "dash";
+    case 9: return "dotDash";
+    case 10: return "dotDotDash";
+    case 11: return "wave";
+    default: return "single";
     }
 }
 
 std::string tabKind(int n) {
     switch (n) {
-        case 1: return "center";
-        case 2: return "right";
-        case 3: return "decimal";
-        case 4: return "bar";
-        default: return "left";
+    case 1: return "center";
+    case 2: return "right";
+    case 3: return "decimal";
+    case 4: return "bar";
+    default: return "left";
     }
 }
 
@@ -140,8 +141,9 @@ Package wordTemplate(const std::vector<std::string>& headerLines) {
         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:hdr" + ns + ">";
     for (const auto& line : headerLines) {
-        header += "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4536\"/><w:tab w:val=\"right\" w:pos=\"9072\"/>"
-                  "</w:tabs></w:pPr>";
+        header +=
+            "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"4536\"/><w:tab w:val=\"right\" w:pos=\"9072\"/>"
+            "</w:tabs></w:pPr>";
         // Tabs in a line become tab elements between the runs.
         std::size_t start = 0;
         for (;;) {
@@ -167,8 +169,10 @@ Package wordTemplate(const std::vector<std::string>& headerLines) {
               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
               "<Override PartName=\"/word/document.xml\" ContentType=\""
               "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml\"/>"
-              "<Override PartName=\"/word/header1.xml\" ContentType=\"" + std::string(kHeaderType) + "\"/>"
-              "</Types>");
+              "<Override PartName=\"/word/header1.xml\" ContentType=\"" +
+                  std::string(kHeaderType) +
+                  "\"/>"
+                  "</Types>");
     p.setPart("_rels/.rels",
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -183,8 +187,10 @@ Package wordTemplate(const std::vector<std::string>& headerLines) {
     p.setPart("word/_rels/document.xml.rels",
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"" + std::string(kHeaderRel) + "\" Target=\"header1.xml\"/>"
-              "</Relationships>");
+              "<Relationship Id=\"rId1\" Type=\"" +
+                  std::string(kHeaderRel) +
+                  "\" Target=\"header1.xml\"/>"
+                  "</Relationships>");
     p.setPart("word/header1.xml", header);
     return p;
 }
@@ -222,8 +228,10 @@ bool WordDocument::fromTemplate(const std::string& path) {
     for (pugi::xml_node o = typeRoot.first_child(); o;) {
         pugi::xml_node next = o.next_sibling();
         const std::string partName = o.attribute("PartName").value();
-        if (isMacroPart(partName)) typeRoot.remove_child(o);
-        else if (partName == "/word/document.xml") o.attribute("ContentType") = kDocumentType;
+        if (isMacroPart(partName))
+            typeRoot.remove_child(o);
+        else if (partName == "/word/document.xml")
+            o.attribute("ContentType") = kDocumentType;
         o = next;
     }
     package_.setPart("[Content_Types].xml", serializeDoc(ct));
@@ -246,7 +254,8 @@ bool WordDocument::fromTemplate(const std::string& path) {
             pugi::xml_node rel = relRoot.find_child_by_attribute("Relationship", "Id", id.c_str());
             const std::string part = partOf(rel.attribute("Target").value());
             if (const std::string* h = package_.part(part)) templateHeader_ = *h;
-            const std::string relPart = part.substr(0, part.rfind('/')) + "/_rels" + part.substr(part.rfind('/')) + ".rels";
+            const std::string relPart = part.substr(0, part.rfind('/')) + "/_rels" + part.substr(part.rfind('/')) +
+                                        ".rels";
             if (const std::string* hr = package_.part(relPart)) templateHeaderRels_ = *hr;
             continue;
         }
@@ -281,7 +290,8 @@ void WordDocument::newParagraph() {
 void WordDocument::addTabStop(const TabStop& tab) {
     if (!open_) newParagraph();
     const long twips = std::lround(tab.points * 20);
-    const std::string stop = "<w:tab w:val=\"" + tabKind(tab.alignment) + "\" w:pos=\"" + std::to_string(twips) + "\"/>";
+    const std::string stop = "<w:tab w:val=\"" + tabKind(tab.alignment) + "\" w:pos=\"" + std::to_string(twips) +
+                             "\"/>";
     if (pPr_.empty()) pPr_ = "<w:tabs></w:tabs>";
     pPr_.insert(pPr_.size() - std::string("</w:tabs>").size(), stop);
 }
@@ -376,8 +386,8 @@ bool WordDocument::insertCover(const std::string& path) {
             const std::string ext = copy.substr(copy.rfind('.') + 1);
             pugi::xml_node def = types.child("Types").find_child_by_attribute("Default", "Extension", ext.c_str());
             if (def) contentOverrides_.emplace_back("/" + copy, def.attribute("ContentType").value());
-            pugi::xml_node over =
-                types.child("Types").find_child_by_attribute("Override", "PartName", ("/" + part).c_str());
+            pugi::xml_node over = types.child("Types").find_child_by_attribute("Override", "PartName",
+                                                                               ("/" + part).c_str());
             if (over) contentOverrides_.emplace_back("/" + copy, over.attribute("ContentType").value());
         }
         coverRels_ += "<Relationship Id=\"" + id + "\" Type=\"" + escape(type) + "\" Target=\"" + escape(target) +
@@ -390,8 +400,10 @@ bool WordDocument::insertCover(const std::string& path) {
     for (pugi::xml_node c : root.child("w:body").children()) {
         if (std::string(c.name()) == "w:sectPr") continue;
         // Sections of the cover's own are not carried over.
-        for (pugi::xpath_node x : c.select_nodes(".//*[local-name()='sectPr']")) x.node().parent().remove_child(x.node());
-        for (pugi::xpath_node x : c.select_nodes(".//@*[local-name()='id' or local-name()='embed' or local-name()='link']")) {
+        for (pugi::xpath_node x : c.select_nodes(".//*[local-name()='sectPr']"))
+            x.node().parent().remove_child(x.node());
+        for (pugi::xpath_node x :
+             c.select_nodes(".//@*[local-name()='id' or local-name()='embed' or local-name()='link']")) {
             pugi::xml_attribute a = x.attribute();
             const std::string name = a.name();
             if (name.rfind("r:", 0) != 0) continue;
@@ -428,11 +440,11 @@ bool WordDocument::save(const std::string& path) {
     for (const auto& [part, type] : contentOverrides_) override(part, type);
     Package copy = package_;
 
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document" +
-                      rootAttributes_ + coverNamespaces_ + "><w:body>";
-    static const char* const kAfterPageNumbers[] = {"w:cols",   "w:formProt",    "w:vAlign", "w:noEndnote",
-                                                    "w:textDirection", "w:bidi", "w:rtlGutter", "w:docGrid",
-                                                    "w:printerSettings"};
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document" + rootAttributes_ +
+                      coverNamespaces_ + "><w:body>";
+    static const char* const kAfterPageNumbers[] = {"w:cols",      "w:formProt",      "w:vAlign",
+                                                    "w:noEndnote", "w:textDirection", "w:bidi",
+                                                    "w:rtlGutter", "w:docGrid",       "w:printerSettings"};
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         const Section& s = sections_[i];
         const std::string n = std::to_string(i + 1);
@@ -447,8 +459,8 @@ bool WordDocument::save(const std::string& path) {
 
         std::string sect = "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdTamoH" + n + "\"/>";
         bool typed = false, numbered = false;
-        const std::string pageNumbers =
-            i == 0 ? "<w:pgNumType w:start=\"" + std::to_string(startPage_) + "\"/>" : std::string();
+        const std::string pageNumbers = i == 0 ? "<w:pgNumType w:start=\"" + std::to_string(startPage_) + "\"/>"
+                                               : std::string();
         for (const auto& [name, xml] : sectionProps_) {
             if (!typed && name != "w:headerReference" && name != "w:footerReference" && name != "w:footnotePr" &&
                 name != "w:endnotePr") {

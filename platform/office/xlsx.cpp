@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <cstdio>
-#include <cstring>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -127,7 +127,7 @@ std::string relId(const pugi::xml_node& node) {
 // Built-in number formats Excel knows by id.
 int builtinFormat(const std::string& code) {
     static const std::map<std::string, int> builtin = {
-        {"General", 0}, {"0", 1},     {"0.00", 2},       {"#,##0", 3},     {"#,##0.00", 4},
+        {"General", 0}, {"0", 1},      {"0.00", 2},      {"#,##0", 3},     {"#,##0.00", 4},
         {"0%", 9},      {"0.00%", 10}, {"0.00E+00", 11}, {"mm-dd-yy", 14}, {"@", 49},
     };
     const auto it = builtin.find(code);
@@ -136,7 +136,7 @@ int builtinFormat(const std::string& code) {
 
 std::string builtinCode(int id) {
     static const std::map<int, std::string> codes = {
-        {0, "General"}, {1, "0"},     {2, "0.00"},       {3, "#,##0"},     {4, "#,##0.00"},
+        {0, "General"}, {1, "0"},      {2, "0.00"},      {3, "#,##0"},     {4, "#,##0.00"},
         {9, "0%"},      {10, "0.00%"}, {11, "0.00E+00"}, {14, "mm-dd-yy"}, {49, "@"},
     };
     const auto it = codes.find(id);
@@ -352,8 +352,8 @@ struct SheetInfo {
         pugi::xml_node sheetData;
         bool ordered = false;
         std::map<long, Row> rows;
-        std::set<long> inTree;     // rows with a node in the tree
-        std::set<long> leavable;   // of those, rows that can be taken out (written or kept as text before)
+        std::set<long> inTree;    // rows with a node in the tree
+        std::set<long> leavable;  // of those, rows that can be taken out (written or kept as text before)
     } rowIndex;
 };
 
@@ -377,19 +377,56 @@ struct StyleChange {
 };
 
 // The children of a worksheet in the order the format requires.
-constexpr const char* kSheetOrder[] = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
-    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
-    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
-    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
-    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls",
-    "webPublishItems", "tableParts", "extLst"};
+constexpr const char* kSheetOrder[] = {"sheetPr",
+                                       "dimension",
+                                       "sheetViews",
+                                       "sheetFormatPr",
+                                       "cols",
+                                       "sheetData",
+                                       "sheetCalcPr",
+                                       "sheetProtection",
+                                       "protectedRanges",
+                                       "scenarios",
+                                       "autoFilter",
+                                       "sortState",
+                                       "dataConsolidate",
+                                       "customSheetViews",
+                                       "mergeCells",
+                                       "phoneticPr",
+                                       "conditionalFormatting",
+                                       "dataValidations",
+                                       "hyperlinks",
+                                       "printOptions",
+                                       "pageMargins",
+                                       "pageSetup",
+                                       "headerFooter",
+                                       "rowBreaks",
+                                       "colBreaks",
+                                       "customProperties",
+                                       "cellWatches",
+                                       "ignoredErrors",
+                                       "smartTags",
+                                       "drawing",
+                                       "legacyDrawing",
+                                       "legacyDrawingHF",
+                                       "picture",
+                                       "oleObjects",
+                                       "controls",
+                                       "webPublishItems",
+                                       "tableParts",
+                                       "extLst"};
 
 // The children of a workbook in the order the format requires.
-constexpr const char* kWorkbookOrder[] = {
-    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
-    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches",
-    "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+constexpr const char* kWorkbookOrder[] = {"fileVersion",    "fileSharing",
+                                          "workbookPr",     "workbookProtection",
+                                          "bookViews",      "sheets",
+                                          "functionGroups", "externalReferences",
+                                          "definedNames",   "calcPr",
+                                          "oleSize",        "customWorkbookViews",
+                                          "pivotCaches",    "smartTagPr",
+                                          "smartTagTypes",  "webPublishing",
+                                          "fileRecoveryPr", "webPublishObjects",
+                                          "extLst"};
 
 template <std::size_t N>
 int orderOf(const char* const (&order)[N], const std::string& name) {
@@ -631,12 +668,12 @@ struct Workbook::Impl {
     pugi::xml_document styles;
     bool hasStyles = false;
     bool stylesDirty = false;
-    std::map<std::string, int> xfCache;      // serialized xf -> index
+    std::map<std::string, int> xfCache;  // serialized xf -> index
     std::map<std::pair<int, bool>, int> boldFonts;
     // Formats already made: a cell format and a change always give the same
     // format, as formats are only ever added.
     std::map<std::string, int> styleMemo;
-    int active = 1;   // the sheet the workbook opens on
+    int active = 1;  // the sheet the workbook opens on
 
     pugi::xml_node sheetRoot(int index) {
         SheetInfo& s = sheets[static_cast<std::size_t>(index - 1)];
@@ -1038,8 +1075,7 @@ struct Workbook::Impl {
         if (i == 0) {
             // The two fills every workbook starts with.
             fills.append_child("fill").append_child("patternFill").append_attribute("patternType").set_value("none");
-            fills.append_child("fill").append_child("patternFill").append_attribute("patternType").set_value(
-                "gray125");
+            fills.append_child("fill").append_child("patternFill").append_attribute("patternType").set_value("gray125");
             i = 2;
         }
         pugi::xml_node pf = fills.append_child("fill").append_child("patternFill");
@@ -1052,8 +1088,9 @@ struct Workbook::Impl {
     }
 
     static pugi::xml_node placedChildOfStyles(pugi::xml_node root, const char* name) {
-        static constexpr const char* order[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
-                                                "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+        static constexpr const char* order[] = {"numFmts",      "fonts",   "fills",      "borders",
+                                                "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                                                "tableStyles",  "colors",  "extLst"};
         return placedChild(root, name, order);
     }
 
@@ -1086,8 +1123,9 @@ struct Workbook::Impl {
             const std::string value = byExtension ? name.substr(1) : "/" + name;
             for (auto t : types.children(kind))
                 if (value == t.attribute(key).value()) return false;
-            pugi::xml_node t = byExtension && types.child("Override") ? types.insert_child_before(kind, types.child("Override"))
-                                                                     : types.append_child(kind);
+            pugi::xml_node t = byExtension && types.child("Override")
+                                   ? types.insert_child_before(kind, types.child("Override"))
+                                   : types.append_child(kind);
             t.append_attribute(key).set_value(value.c_str());
             t.append_attribute("ContentType").set_value(type.c_str());
             return true;
@@ -1098,8 +1136,9 @@ struct Workbook::Impl {
     std::string addRelationship(const std::string& source, const std::string& type, const std::string& target) {
         const std::string relsPart = relsOf(source);
         if (!pkg.has(relsPart))
-            pkg.setPart(relsPart, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+            pkg.setPart(relsPart,
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
         std::string id;
         editPart(relsPart, [&](pugi::xml_node rels) {
             std::set<std::string> used;
@@ -1293,10 +1332,10 @@ bool Workbook::open(Package package, const std::string& path) {
     if (parse(wbRels, d->pkg.part(relsOf(d->workbookPart))))
         for (auto r : wbRels.document_element().children("Relationship"))
             targets[r.attribute("Id").value()] = {
-                r.attribute("Type").value(),
-                resolveTarget(partFolder(d->workbookPart), r.attribute("Target").value())};
+                r.attribute("Type").value(), resolveTarget(partFolder(d->workbookPart), r.attribute("Target").value())};
     // The workbook view names the active tab by its place among all sheets.
-    const int activeTab = wb.document_element().child("bookViews").child("workbookView").attribute("activeTab").as_int();
+    const int activeTab =
+        wb.document_element().child("bookViews").child("workbookView").attribute("activeTab").as_int();
     int tab = 0;
     for (auto s : wb.document_element().child("sheets").children("sheet")) {
         if (tab++ == activeTab) d->active = static_cast<int>(d->sheets.size()) + 1;
@@ -1393,7 +1432,7 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
     pugi::xml_node sd = d->sheetData(ws, true);
     pugi::xml_node r = d->rowNode(sd, row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
-    r.remove_attribute("spans");   // a hint of the template that may no longer hold
+    r.remove_attribute("spans");  // a hint of the template that may no longer hold
     const std::string text = xmlSafe(value);
     StyleChange ch;
     if (!format.numberFormat.empty()) ch.numberFormat = format.numberFormat;
@@ -1546,8 +1585,10 @@ std::size_t shownNumberWidth(const std::string& stored, const std::string& code)
     // Quoted literals and the percent sign.
     bool quoted = false;
     for (char ch : code) {
-        if (ch == '"') quoted = !quoted;
-        else if (quoted || ch == '%') ++width;
+        if (ch == '"')
+            quoted = !quoted;
+        else if (quoted || ch == '%')
+            ++width;
     }
     return std::max(width, stored.size());
 }
@@ -2138,7 +2179,8 @@ bool Workbook::columnHidden(const std::string& column) const {
     const int col = columnNumber(column);
     if (!current_ || !col) return false;
     for (auto c : d->sheetRoot(current_).child("cols").children("col"))
-        if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int()) return c.attribute("hidden").as_bool();
+        if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int())
+            return c.attribute("hidden").as_bool();
     return false;
 }
 
@@ -2326,8 +2368,9 @@ bool Workbook::insertPicture(const std::string& ref, const std::string& png, dou
     const std::string a = "http://schemas.openxmlformats.org/drawingml/2006/main";
     if (drawingPart.empty() || !d->pkg.has(drawingPart)) {
         drawingPart = d->freePart("xl/drawings/drawing", ".xml");
-        d->pkg.setPart(drawingPart, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<xdr:wsDr xmlns:xdr=\"" +
-                                        xdr + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + rel + "\"/>");
+        d->pkg.setPart(drawingPart,
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<xdr:wsDr xmlns:xdr=\"" + xdr +
+                           "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + rel + "\"/>");
         d->addContentType(drawingPart, "application/vnd.openxmlformats-officedocument.drawing+xml");
         const std::string rid = d->addRelationship(sheetPart, rel + "/drawing", "/" + drawingPart);
         ws.remove_child("drawing");
@@ -2348,17 +2391,25 @@ bool Workbook::insertPicture(const std::string& ref, const std::string& png, dou
             ++shapes;
         }
         const std::string id = std::to_string(shapes + 1);
-        const std::string xml =
-            "<xdr:oneCellAnchor xmlns:xdr=\"" + xdr + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + rel + "\">"
-            "<xdr:from><xdr:col>" + std::to_string(col - 1) + "</xdr:col><xdr:colOff>" + emu(offsetXPt) +
-            "</xdr:colOff><xdr:row>" + std::to_string(row - 1) + "</xdr:row><xdr:rowOff>" + emu(offsetYPt) +
-            "</xdr:rowOff></xdr:from><xdr:ext cx=\"" + emu(widthPt) + "\" cy=\"" + emu(heightPt) + "\"/>"
-            "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + id + "\" name=\"Picture " + id + "\"/>"
-            "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
-            "<xdr:blipFill><a:blip r:embed=\"" + imageId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
-            "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + emu(widthPt) + "\" cy=\"" + emu(heightPt) +
-            "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
-            "<xdr:clientData/></xdr:oneCellAnchor>";
+        const std::string xml = "<xdr:oneCellAnchor xmlns:xdr=\"" + xdr + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + rel +
+                                "\">"
+                                "<xdr:from><xdr:col>" +
+                                std::to_string(col - 1) + "</xdr:col><xdr:colOff>" + emu(offsetXPt) +
+                                "</xdr:colOff><xdr:row>" + std::to_string(row - 1) + "</xdr:row><xdr:rowOff>" +
+                                emu(offsetYPt) + "</xdr:rowOff></xdr:from><xdr:ext cx=\"" + emu(widthPt) + "\" cy=\"" +
+                                emu(heightPt) +
+                                "\"/>"
+                                "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" +
+                                id + "\" name=\"Picture " + id +
+                                "\"/>"
+                                "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+                                "<xdr:blipFill><a:blip r:embed=\"" +
+                                imageId +
+                                "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+                                "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+                                emu(widthPt) + "\" cy=\"" + emu(heightPt) +
+                                "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+                                "<xdr:clientData/></xdr:oneCellAnchor>";
         pugi::xml_document anchor;
         if (!anchor.load_string(xml.c_str())) return false;
         pugi::xml_node n = root.append_copy(anchor.document_element());
@@ -2374,20 +2425,25 @@ Package emptyWorkbook(const std::string& sheetName) {
     const std::string rel = ns + "officeDocument/2006/relationships";
     const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     Package p;
-    p.setPart("[Content_Types].xml",
-              xml + "<Types xmlns=\"" + ns + "package/2006/content-types\">"
-                    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                    "<Override PartName=\"/xl/workbook.xml\" "
-                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-                    "<Override PartName=\"/xl/styles.xml\" "
-                    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                    "</Types>");
-    p.setPart("_rels/.rels", xml + "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
-                                   "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" "
-                                   "Target=\"xl/workbook.xml\"/></Relationships>");
+    p.setPart(
+        "[Content_Types].xml",
+        xml + "<Types xmlns=\"" + ns +
+            "package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+            "</Types>");
+    p.setPart("_rels/.rels", xml + "<Relationships xmlns=\"" + ns +
+                                 "package/2006/relationships\">"
+                                 "<Relationship Id=\"rId1\" Type=\"" +
+                                 rel +
+                                 "/officeDocument\" "
+                                 "Target=\"xl/workbook.xml\"/></Relationships>");
     pugi::xml_document wb;
     pugi::xml_node decl = wb.append_child(pugi::node_declaration);
     decl.append_attribute("version").set_value("1.0");
@@ -2401,28 +2457,35 @@ Package emptyWorkbook(const std::string& sheetName) {
     sheet.append_attribute("sheetId").set_value(1);
     sheet.append_attribute("r:id").set_value("rId1");
     p.setPart("xl/workbook.xml", serialize(wb));
-    p.setPart("xl/_rels/workbook.xml.rels",
-              xml + "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
-                    "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                    "<Relationship Id=\"rId2\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>"
-                    "</Relationships>");
-    p.setPart("xl/styles.xml",
-              xml + "<styleSheet xmlns=\"" + ns + "spreadsheetml/2006/main\">"
-                    "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
-                    "<font><b/><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
-                    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-                    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
-                    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-                    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-                    "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
-                    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-                    "</styleSheet>");
+    p.setPart("xl/_rels/workbook.xml.rels", xml + "<Relationships xmlns=\"" + ns +
+                                                "package/2006/relationships\">"
+                                                "<Relationship Id=\"rId1\" Type=\"" +
+                                                rel +
+                                                "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                                "<Relationship Id=\"rId2\" Type=\"" +
+                                                rel +
+                                                "/styles\" Target=\"styles.xml\"/>"
+                                                "</Relationships>");
+    p.setPart(
+        "xl/styles.xml",
+        xml + "<styleSheet xmlns=\"" + ns +
+            "spreadsheetml/2006/main\">"
+            "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
+            "<font><b/><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+            "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+            "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+            "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+            "</styleSheet>");
     p.setPart("xl/worksheets/sheet1.xml",
-              xml + "<worksheet xmlns=\"" + ns + "spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\">"
-                    "<sheetData/>"
-                    "<pageMargins left=\"0.6\" right=\"0.6\" top=\"0.9\" bottom=\"0.8\" header=\"0.4\" footer=\"0.4\"/>"
-                    "<pageSetup paperSize=\"9\" orientation=\"landscape\"/>"
-                    "</worksheet>");
+              xml + "<worksheet xmlns=\"" + ns + "spreadsheetml/2006/main\" xmlns:r=\"" + rel +
+                  "\">"
+                  "<sheetData/>"
+                  "<pageMargins left=\"0.6\" right=\"0.6\" top=\"0.9\" bottom=\"0.8\" header=\"0.4\" footer=\"0.4\"/>"
+                  "<pageSetup paperSize=\"9\" orientation=\"landscape\"/>"
+                  "</worksheet>");
     return p;
 }
 

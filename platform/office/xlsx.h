@@ -46,9 +46,9 @@ bool splitCellRef(const std::string& ref, int& column, long& row);
 // How a written cell looks. The template's own format of the cell (borders,
 // fill, font face) is kept; these change what they say.
 struct CellFormat {
-    std::string numberFormat;   // "" keeps the cell's number format; "@" is text
-    std::optional<bool> bold;   // unset keeps the cell's weight
-    bool right = false;         // horizontal alignment right
+    std::string numberFormat;  // "" keeps the cell's number format; "@" is text
+    std::optional<bool> bold;  // unset keeps the cell's weight
+    bool right = false;        // horizontal alignment right
 };
 
 // A sheet name the format takes: one that is too long (over 31 characters),
@@ -68,8 +68,8 @@ Package emptyWorkbook(const std::string& sheetName);
 struct CellValue {
     enum class Kind { Empty, Number, Text, Boolean, Error, Date, Uncomputed };
     Kind kind = Kind::Empty;
-    std::string text;    // a text or an error's text ("#DIV/0!")
-    double number = 0;   // a number, a date's serial number (1 = 1900-01-01), a boolean as 0 or 1
+    std::string text;   // a text or an error's text ("#DIV/0!")
+    double number = 0;  // a number, a date's serial number (1 = 1900-01-01), a boolean as 0 or 1
 };
 
 // True when a number format shows a date or a time: its code decides, or
@@ -94,7 +94,7 @@ public:
     const std::string& error() const { return error_; }
 
     int sheetCount() const;
-    std::string sheetName(int index) const;           // 1-based
+    std::string sheetName(int index) const;  // 1-based
     // Makes a sheet current by 1-based index or by name; false when unknown.
     bool selectSheet(int index);
     bool selectSheet(const std::string& name);

@@ -1,9 +1,9 @@
 #pragma once
 // Starting outside programs: posix_spawn with an argument list (never a
 // shell), waits and signals.
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace tamo::process {

@@ -68,8 +68,8 @@ void classify(Line& line) {
     if (t.empty() || t.front() == ';') return;
     if (t.front() == '[') {
         const std::size_t close = t.rfind(']');
-        const std::string_view inner =
-            close == std::string_view::npos || close == 0 ? t.substr(1) : t.substr(1, close - 1);
+        const std::string_view inner = close == std::string_view::npos || close == 0 ? t.substr(1)
+                                                                                     : t.substr(1, close - 1);
         line.kind = LineKind::Section;
         line.name = cp::toUtf8(trimView(inner), kAnsi);
         return;
@@ -220,8 +220,7 @@ std::shared_ptr<const Parsed> load(const Path& file) {
         if (path.empty() || ::stat(path.c_str(), &st) != 0)
             return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
     }
-    if (!S_ISREG(st.st_mode))
-        return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
+    if (!S_ISREG(st.st_mode)) return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
     const FileStamp stamp = stampOf(st);
     {
         auto& c = cache();
@@ -360,8 +359,8 @@ bool modify(const Path& file, bool createIfMissing, Change change) {
 
 }  // namespace
 
-std::string getString(const Path& file, std::string_view section, std::string_view key,
-                      std::string_view def, std::size_t bufferSize) {
+std::string getString(const Path& file, std::string_view section, std::string_view key, std::string_view def,
+                      std::size_t bufferSize) {
     const auto p = load(file);
     if (const Line* l = findEntry(*p, section, key)) return cutToBuffer(unquote(l->value), bufferSize);
     std::string_view d = def;
@@ -388,10 +387,14 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
     for (; i < v.size(); ++i) {
         const char c = v[i];
         unsigned d;
-        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-        else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-        else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-        else break;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            break;
         n = (n * base + d) & 0xFFFFFFFFull;  // wraps like the 32-bit original
     }
     const auto u = static_cast<unsigned>(n);
@@ -458,8 +461,7 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
 
 }  // namespace
 
-bool writeString(const Path& file, std::string_view section, std::string_view key,
-                 std::string_view value) {
+bool writeString(const Path& file, std::string_view section, std::string_view key, std::string_view value) {
     if (trimView(section).empty() || trimView(key).empty()) return false;
     return modify(file, true, [&](Parsed& p) {
         applyWrite(p, section, key, value);
@@ -471,8 +473,10 @@ bool writeStrings(const Path& file, const std::vector<Entry>& entries) {
     bool refused = false;
     std::size_t valid = 0;
     for (const Entry& e : entries) {
-        if (trimView(e.section).empty() || trimView(e.key).empty()) refused = true;
-        else ++valid;
+        if (trimView(e.section).empty() || trimView(e.key).empty())
+            refused = true;
+        else
+            ++valid;
     }
     // Nothing to write: as many refused single writes, the file stays untouched.
     if (valid == 0) return !refused;

@@ -18,8 +18,8 @@ using Path = std::filesystem::path;
 // The value, or `def` (trailing blanks removed) when the section or key is
 // missing. At most bufferSize - 1 characters come back, as a caller's
 // buffer of that size would hold.
-std::string getString(const Path& file, std::string_view section, std::string_view key,
-                      std::string_view def, std::size_t bufferSize = 512);
+std::string getString(const Path& file, std::string_view section, std::string_view key, std::string_view def,
+                      std::size_t bufferSize = 512);
 
 // The value's leading integer (sign, decimal or 0x hex); `def` when the key
 // is missing or its value empty; 0 when the value does not begin with a number.
@@ -27,7 +27,7 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
 
 // Writes key=value, creating file and section as needed.
 [[nodiscard]] bool writeString(const Path& file, std::string_view section, std::string_view key,
-                 std::string_view value);
+                               std::string_view value);
 
 // One key=value of a batch (writeStrings).
 struct Entry {
@@ -51,8 +51,7 @@ std::vector<std::string> sections(const Path& file);
 // Names of the keys of a section, in file order.
 std::vector<std::string> keys(const Path& file, std::string_view section);
 // The whole section as (key, value) pairs, in file order, values as getString gives them.
-std::vector<std::pair<std::string, std::string>> section(const Path& file,
-                                                         std::string_view section);
+std::vector<std::pair<std::string, std::string>> section(const Path& file, std::string_view section);
 
 // Drops the cache of parsed files (tests; the cache checks files on every read).
 void clearCache();

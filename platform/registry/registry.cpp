@@ -166,8 +166,10 @@ Store regParse(const std::string& text) {
             v.type = static_cast<uint32_t>(std::strtoul(type.c_str(), nullptr, 10));
             v.name = regUnescape(name);
             v.data = regFromHex(data);
-            if (RegValue* old = cur->value(v.name)) *old = v;
-            else cur->values.push_back(v);
+            if (RegValue* old = cur->value(v.name))
+                *old = v;
+            else
+                cur->values.push_back(v);
         }
     }
     return s;
@@ -231,9 +233,7 @@ private:
 
 bool isRoot(Root root) { return root >= HKEY_CLASSES_ROOT && root <= HKEY_USERS; }
 
-std::filesystem::path storePath() {
-    return regStoreOverride.empty() ? regDefaultPath() : regStoreOverride;
-}
+std::filesystem::path storePath() { return regStoreOverride.empty() ? regDefaultPath() : regStoreOverride; }
 
 void setStorePath(const std::filesystem::path& file) {
     std::lock_guard<std::mutex> g(regMutex);
@@ -312,8 +312,8 @@ long deleteKey(Root root, std::string_view path) {
     Key* k = parent ? parent->child(parts.back()) : nullptr;
     if (!k) return ERROR_FILE_NOT_FOUND;
     if (!k->subkeys.empty()) return ERROR_ACCESS_DENIED;
-    parent->subkeys.erase(std::find_if(parent->subkeys.begin(), parent->subkeys.end(),
-                                       [&](const auto& c) { return c.get() == k; }));
+    parent->subkeys.erase(
+        std::find_if(parent->subkeys.begin(), parent->subkeys.end(), [&](const auto& c) { return c.get() == k; }));
     return s.save() ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 

@@ -25,9 +25,7 @@ std::string Element::text() const {
     return out;
 }
 
-bool Element::hasAttribute(std::string_view name) const {
-    return valid() && node(node_).attribute(str(name).c_str());
-}
+bool Element::hasAttribute(std::string_view name) const { return valid() && node(node_).attribute(str(name).c_str()); }
 
 std::string Element::attribute(std::string_view name) const {
     return valid() ? node(node_).attribute(str(name).c_str()).value() : std::string();
@@ -43,9 +41,7 @@ bool Element::remove(const Element& child) const {
     return valid() && child.valid() && node(node_).remove_child(node(child.node_));
 }
 
-bool Element::setText(std::string_view text) const {
-    return valid() && node(node_).text().set(str(text).c_str());
-}
+bool Element::setText(std::string_view text) const { return valid() && node(node_).text().set(str(text).c_str()); }
 
 bool Element::setAttribute(std::string_view name, std::string_view value) const {
     if (!valid()) return false;

@@ -112,8 +112,10 @@ class NameMatcher {
 public:
     explicit NameMatcher(const std::vector<std::string>& names) : names_(names), found_(names.size(), false) {
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (hasWildcard(names[i])) patterns_.push_back(i);
-            else plain_.emplace(lowered(names[i]), i);
+            if (hasWildcard(names[i]))
+                patterns_.push_back(i);
+            else
+                plain_.emplace(lowered(names[i]), i);
         }
     }
     bool matches(std::string_view entry) {
@@ -401,7 +403,8 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
         return res;
     }
     std::vector<std::string> list;
-    for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
+    for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i)
+        list.push_back(slashes(names.text(params.Names[i])));
 
     const bool deleting = params.DeleteEntries == 1;
     lastRead().reset();  // the archive is about to change
@@ -465,8 +468,10 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
                     part.clear();
                 };
                 for (char c : entry) {
-                    if (c == '/') flush(false);
-                    else part += c;
+                    if (c == '/')
+                        flush(false);
+                    else
+                        part += c;
                 }
                 flush(true);
                 entry = out;
@@ -477,8 +482,8 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
             if ((params.Freshen == 1 || params.Update == 1) && existing >= 0) {
                 zip_stat_t st;
                 zip_stat_init(&st);
-                if (zip_stat_index(z, static_cast<zip_uint64_t>(existing), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME) &&
-                    st.mtime >= mt - 1)
+                if (zip_stat_index(z, static_cast<zip_uint64_t>(existing), 0, &st) == 0 &&
+                    (st.valid & ZIP_STAT_MTIME) && st.mtime >= mt - 1)
                     continue;
             }
             zip_source_t* src = zip_source_file(z, f.c_str(), 0, -1);
@@ -499,7 +504,8 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
             newest = std::max(newest, mt);
             std::error_code sizeError;
             const std::uintmax_t bytes = fsys::file_size(f, sizeError);
-            rep.send(kNewFile, entry, 0, sizeError ? 0 : static_cast<int32_t>(std::min<std::uintmax_t>(bytes, INT32_MAX)));
+            rep.send(kNewFile, entry, 0,
+                     sizeError ? 0 : static_cast<int32_t>(std::min<std::uintmax_t>(bytes, INT32_MAX)));
             if (params.Move == 1) moved.push_back(f);
             ++count;
         }
@@ -530,7 +536,8 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     Reporter rep(params.Handle, callback);
     const std::string archive = slashes(names.text(params.ArchiveName));
     std::vector<std::string> list;
-    for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
+    for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i)
+        list.push_back(slashes(names.text(params.Names[i])));
 
     int err = 0;
     ReadArchive* read = archive.empty() ? nullptr : openForReading(archive, err);
@@ -595,7 +602,8 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         const fsys::path dp(dest);
         std::error_code ec;
         if (dirEntry) {
-            if (dirNames && !createFoldersBelow(root.string(), dp.string())) rep.message(5, "Eintrag abgelehnt: " + name);
+            if (dirNames && !createFoldersBelow(root.string(), dp.string()))
+                rep.message(5, "Eintrag abgelehnt: " + name);
             continue;
         }
         if (!createFoldersBelow(root.string(), dp.parent_path().string())) {
@@ -633,7 +641,8 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         }
         total += written;
         if (!exists) made.push_back(dp);
-        rep.send(kNewFile, name, 0, static_cast<int32_t>((st.valid & ZIP_STAT_SIZE) ? std::min<zip_uint64_t>(st.size, INT32_MAX) : 0));
+        rep.send(kNewFile, name, 0,
+                 static_cast<int32_t>((st.valid & ZIP_STAT_SIZE) ? std::min<zip_uint64_t>(st.size, INT32_MAX) : 0));
         ++count;
     }
     for (const auto& name : matcher.unmatched()) rep.message(9, "Nicht im Archiv: " + name);

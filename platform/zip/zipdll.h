@@ -18,39 +18,39 @@ inline constexpr std::size_t kMaxNames = 4097;
 
 // Zip parameter record (16520 bytes).
 struct ZipParams {
-    uint32_t Zero0 = 0;          // 0
-    uint32_t Handle = 0;         // 4 owner window handle
-    uint32_t Version = 0;        // 8
-    uint32_t Callback = 0;       // 12 callback slot
-    uint32_t Trace = 0;          // 16
-    uint32_t Zero20 = 0;         // 20
-    uint32_t Unused24 = 0;       // 24
-    uint32_t Zero28 = 0;         // 28
-    uint32_t System = 0;         // 32 hidden and system files too
-    uint32_t Zero36 = 0;         // 36
-    uint32_t Zero40 = 0;         // 40
-    uint32_t One44 = 0;          // 44
-    uint32_t Zero48 = 0;         // 48
-    uint32_t Verbose = 0;        // 52
-    uint32_t One56 = 0;          // 56
-    uint32_t Level = 0;          // 60 compression level 0..9
-    uint32_t Zero64 = 0;         // 64
-    uint32_t Zero68 = 0;         // 68
-    uint32_t DropDirNames = 0;   // 72
-    uint32_t RecurseDirs = 0;    // 76
-    uint32_t AddJob = 0;         // 80 1 for add, 0 for delete
-    uint32_t ForceDos = 0;       // 84
-    uint32_t Move = 0;           // 88
-    uint32_t DeleteEntries = 0;  // 92
-    uint32_t Update = 0;         // 96
-    uint32_t Freshen = 0;        // 100
-    uint32_t Zero104 = 0;        // 104
-    uint32_t ZipTime = 0;        // 108
-    uint32_t Unused112 = 0;      // 112
-    uint32_t Unused116 = 0;      // 116
-    uint32_t NameCount = 0;      // 120
-    uint32_t ArchiveName = 0;    // 124 slot of the archive's full path
-    uint32_t Seven = 0;          // 128
+    uint32_t Zero0 = 0;              // 0
+    uint32_t Handle = 0;             // 4 owner window handle
+    uint32_t Version = 0;            // 8
+    uint32_t Callback = 0;           // 12 callback slot
+    uint32_t Trace = 0;              // 16
+    uint32_t Zero20 = 0;             // 20
+    uint32_t Unused24 = 0;           // 24
+    uint32_t Zero28 = 0;             // 28
+    uint32_t System = 0;             // 32 hidden and system files too
+    uint32_t Zero36 = 0;             // 36
+    uint32_t Zero40 = 0;             // 40
+    uint32_t One44 = 0;              // 44
+    uint32_t Zero48 = 0;             // 48
+    uint32_t Verbose = 0;            // 52
+    uint32_t One56 = 0;              // 56
+    uint32_t Level = 0;              // 60 compression level 0..9
+    uint32_t Zero64 = 0;             // 64
+    uint32_t Zero68 = 0;             // 68
+    uint32_t DropDirNames = 0;       // 72
+    uint32_t RecurseDirs = 0;        // 76
+    uint32_t AddJob = 0;             // 80 1 for add, 0 for delete
+    uint32_t ForceDos = 0;           // 84
+    uint32_t Move = 0;               // 88
+    uint32_t DeleteEntries = 0;      // 92
+    uint32_t Update = 0;             // 96
+    uint32_t Freshen = 0;            // 100
+    uint32_t Zero104 = 0;            // 104
+    uint32_t ZipTime = 0;            // 108
+    uint32_t Unused112 = 0;          // 112
+    uint32_t Unused116 = 0;          // 116
+    uint32_t NameCount = 0;          // 120
+    uint32_t ArchiveName = 0;        // 124 slot of the archive's full path
+    uint32_t Seven = 0;              // 128
     uint32_t Names[kMaxNames] = {};  // 132 name slots
 };
 static_assert(sizeof(ZipParams) == 16520);
@@ -60,25 +60,25 @@ static_assert(offsetof(ZipParams, Names) == 132);
 
 // Unzip parameter record (16464 bytes).
 struct UnzipParams {
-    uint32_t Zero0 = 0;         // 0
-    uint32_t Handle = 0;        // 4
-    uint32_t Version = 0;       // 8
-    uint32_t Callback = 0;      // 12
-    uint32_t Trace = 0;         // 16
-    uint32_t Unused20 = 0;      // 20
-    uint32_t Zero24 = 0;        // 24
-    uint32_t Zero28 = 0;        // 28
-    uint32_t Zero32 = 0;        // 32
-    uint32_t Zero36 = 0;        // 36
-    uint32_t One40 = 0;         // 40
-    uint32_t Verbose = 0;       // 44
-    uint32_t Update = 0;        // 48
-    uint32_t Freshen = 0;       // 52
-    uint32_t DirNames = 0;      // 56
-    uint32_t Overwrite = 0;     // 60
-    uint32_t NameCount = 0;     // 64
-    uint32_t ArchiveName = 0;   // 68
-    uint32_t Seven = 0;         // 72
+    uint32_t Zero0 = 0;              // 0
+    uint32_t Handle = 0;             // 4
+    uint32_t Version = 0;            // 8
+    uint32_t Callback = 0;           // 12
+    uint32_t Trace = 0;              // 16
+    uint32_t Unused20 = 0;           // 20
+    uint32_t Zero24 = 0;             // 24
+    uint32_t Zero28 = 0;             // 28
+    uint32_t Zero32 = 0;             // 32
+    uint32_t Zero36 = 0;             // 36
+    uint32_t One40 = 0;              // 40
+    uint32_t Verbose = 0;            // 44
+    uint32_t Update = 0;             // 48
+    uint32_t Freshen = 0;            // 52
+    uint32_t DirNames = 0;           // 56
+    uint32_t Overwrite = 0;          // 60
+    uint32_t NameCount = 0;          // 64
+    uint32_t ArchiveName = 0;        // 68
+    uint32_t Seven = 0;              // 72
     uint32_t Names[kMaxNames] = {};  // 76
 };
 static_assert(sizeof(UnzipParams) == 16464);

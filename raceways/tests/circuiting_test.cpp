@@ -1,9 +1,9 @@
 // Circuit lines (service 811): the line kinds with their codes and arc
 // angles, the styles of "CIRCUITING.INI", the edition's defaults, the input
 // check and the 17 results.
+#include "raceways/circuiting.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "raceways/circuiting.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,8 +20,9 @@ class CircuitLines : public CadFormTest {
 protected:
     void styles(const std::string& text) { testsupport::writeAll(master_ / "CIRCUITING.INI", text); }
     void twoStyles() {
-        styles("[Styles]\r\nHowMany=2\r\nStyle1=Duenn\r\nStyle1_Color=1\r\nStyle1_Weight=0\r\nStyle1_LineStyle=0\r\n"
-               "Style2=Dick rot\r\nStyle2_Color=3\r\nStyle2_Weight=2\r\nStyle2_LineStyle=1\r\n");
+        styles(
+            "[Styles]\r\nHowMany=2\r\nStyle1=Duenn\r\nStyle1_Color=1\r\nStyle1_Weight=0\r\nStyle1_LineStyle=0\r\n"
+            "Style2=Dick rot\r\nStyle2_Color=3\r\nStyle2_Weight=2\r\nStyle2_LineStyle=1\r\n");
     }
     static std::string items(gui::Dialog& d, const std::string& name) {
         auto& c = d.get<gui::ComboBox>(name);
@@ -79,9 +80,9 @@ TEST_F(CircuitLines, LineKindsGiveTheirCodesAndArcAngles) {
         const char* angle;
     };
     const Case cases[] = {
-        {1, true, "1", "1", "90"},  {1, false, "1", "1", "270"}, {2, true, "2", "2", "90"},
-        {3, true, "4", "1", "45"},  {3, false, "4", "1", "-45"}, {4, false, "2", "3", "270"},
-        {5, true, "3", "3", "90"},  {6, false, "5", "3", "270"},
+        {1, true, "1", "1", "90"}, {1, false, "1", "1", "270"}, {2, true, "2", "2", "90"},
+        {3, true, "4", "1", "45"}, {3, false, "4", "1", "-45"}, {4, false, "2", "3", "270"},
+        {5, true, "3", "3", "90"}, {6, false, "5", "3", "270"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + (c.left ? " left" : " right"));
@@ -114,12 +115,11 @@ TEST_F(CircuitLines, OkAnswersSeventeenValuesAndStoresTheChoices) {
     d->PBOK();
     ASSERT_TRUE(d->isEnded());
     EXPECT_EQ(d->statusToSend(), "JOB");
-    EXPECT_EQ(d->resultsToSend(), (Strings{"5", "3", "0.5", "90", "0.4", "0.2", "1", "1", "0", "0", "0", "1", "0",
-                                            "1", "3", "2", "1"}));
-    EXPECT_EQ(defaults_.written,
-              (Strings{"CIRC_MODE", "CIRC_STYLE", "CIRC_ARCHEIGHT", "CIRC_LEFT", "CIRC_ARROWLENGTH",
-                       "CIRC_ARROWWIDTH", "CIRC_CON1", "CIRC_CON2", "CIRC_CON3", "CIRC_CON4", "CIRC_CON5",
-                       "CIRC_CON6", "CIRC_CON7", "CIRC_CON8"}));
+    EXPECT_EQ(d->resultsToSend(),
+              (Strings{"5", "3", "0.5", "90", "0.4", "0.2", "1", "1", "0", "0", "0", "1", "0", "1", "3", "2", "1"}));
+    EXPECT_EQ(defaults_.written, (Strings{"CIRC_MODE", "CIRC_STYLE", "CIRC_ARCHEIGHT", "CIRC_LEFT", "CIRC_ARROWLENGTH",
+                                          "CIRC_ARROWWIDTH", "CIRC_CON1", "CIRC_CON2", "CIRC_CON3", "CIRC_CON4",
+                                          "CIRC_CON5", "CIRC_CON6", "CIRC_CON7", "CIRC_CON8"}));
     EXPECT_EQ(stored("CIRC_STYLE"), "#2");
     EXPECT_EQ(stored("CIRC_CON1"), "1");
     EXPECT_EQ(stored("CIRC_CON4"), "0");
@@ -141,8 +141,8 @@ TEST_F(CircuitLines, CheckInputRangeAndOrder) {
         bool passes;
     };
     const Case cases[] = {
-        {"SLEARCHEIGHT", "0.01", true},    {"SLEARCHEIGHT", "10.0", true}, {"SLEARCHEIGHT", "0.009", false},
-        {"SLEARCHEIGHT", "10.01", false},  {"SLEARCHEIGHT", "", false},    {"SLEARCHEIGHT", "abc", false},
+        {"SLEARCHEIGHT", "0.01", true},     {"SLEARCHEIGHT", "10.0", true},    {"SLEARCHEIGHT", "0.009", false},
+        {"SLEARCHEIGHT", "10.01", false},   {"SLEARCHEIGHT", "", false},       {"SLEARCHEIGHT", "abc", false},
         {"SLEARROWLENGTH", "0.009", false}, {"SLEARROWWIDTH", "10.01", false}, {"SLEARROWWIDTH", " 5 ", true},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
 #include "app/values/exchangefile.h"
+#include "app/values/oysetup.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 

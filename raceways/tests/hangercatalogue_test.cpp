@@ -4,11 +4,11 @@
 #include <clocale>
 
 #include "classification/oyobs.h"
+#include "classification/oyosystem.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "classification/oyosystem.h"
-#include "platform/gui/resource.h"
 #include "raceways/oxhangers.h"
 #include "raceways/tests/hangerfixture.h"
 #include "testsupport/testsupport.h"
@@ -25,14 +25,15 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            gui::registerDialogResource(gui::parseDialogResource("DIALOG HANGERTESTWIN 0 0 200 80 \"Test\"\n"
-                                                                 "FONT \"MS Sans Serif\" 8\n"
-                                                                 "100 COMBOLIST LBH \"\" 2 2 100 60\n"
-                                                                 "101 COMBOLIST LBA \"\" 2 16 100 60\n"
-                                                                 "102 EDIT SLEX \"\" 2 30 50 12\n"
-                                                                 "103 EDIT SLEY \"\" 2 44 50 12\n"
-                                                                 "104 EDIT SLEA \"\" 2 58 50 12\n",
-                                                                 "HANGERTESTWIN.dlg"));
+            gui::registerDialogResource(
+                gui::parseDialogResource("DIALOG HANGERTESTWIN 0 0 200 80 \"Test\"\n"
+                                         "FONT \"MS Sans Serif\" 8\n"
+                                         "100 COMBOLIST LBH \"\" 2 2 100 60\n"
+                                         "101 COMBOLIST LBA \"\" 2 16 100 60\n"
+                                         "102 EDIT SLEX \"\" 2 30 50 12\n"
+                                         "103 EDIT SLEY \"\" 2 44 50 12\n"
+                                         "104 EDIT SLEA \"\" 2 58 50 12\n",
+                                         "HANGERTESTWIN.dlg"));
         }
         if (!dlg_) dlg_ = std::make_unique<gui::Dialog>(nullptr, "HANGERTESTWIN");
         return *dlg_;
@@ -146,7 +147,7 @@ TEST_F(HangerCatalogue, TextFormReadAndWritten) {
     struct Case {
         std::string text;
         bool reads;
-        std::string written;   // ASSTRING after the read
+        std::string written;  // ASSTRING after the read
     };
     for (const Case& c : {
              // An empty anchor leaves five words.
@@ -164,8 +165,12 @@ TEST_F(HangerCatalogue, TextFormReadAndWritten) {
         SCOPED_TRACE(c.text);
         OXHANGERREF r;
         EXPECT_EQ(r.READFROMSTRING(c.text, h), c.reads);
-        if (c.reads) { EXPECT_EQ(r.ASSTRING(), c.written); }
-        if (!c.reads) { EXPECT_FALSE(r._XOHANGER); }
+        if (c.reads) {
+            EXPECT_EQ(r.ASSTRING(), c.written);
+        }
+        if (!c.reads) {
+            EXPECT_FALSE(r._XOHANGER);
+        }
     }
 }
 
@@ -260,8 +265,8 @@ TEST_F(HangerCatalogue, LongAndShortRecords) {
     ASSERT_TRUE(r.READFROMSTRING("6;2;0.150;-0.020;1;2.5", h));
     values.clear();
     EXPECT_TRUE(r.WRITE2IPCDATA(o, "Verlegesysteme", "IfcCableCarrierSegmentType", tree.get(), values, true));
-    EXPECT_EQ(values, (V{"HANGER", "4F2", "2", "AUS300", "Verlegesysteme", "Ausleger 300",
-                         "IfcCableCarrierSegmentType", "EG014F2", "2", "0.15", "-0.02", "2.49"}));
+    EXPECT_EQ(values, (V{"HANGER", "4F2", "2", "AUS300", "Verlegesysteme", "Ausleger 300", "IfcCableCarrierSegmentType",
+                         "EG014F2", "2", "0.15", "-0.02", "2.49"}));
 
     // Replacement offsets: the eighth text for X, the seventh for Y.
     ASSERT_TRUE(r.READFROMSTRING("4;2;0.000;0.000;1;2.8", h));
@@ -387,7 +392,8 @@ TEST_F(HangerCatalogue, CountsBeyondTheEntriesEndTheListWithAMessage) {
             EXPECT_EQ(styles._XASTYLES[0]._XAHANGERS.size(), c.refs) << c.name;
         }
         ASSERT_FALSE(gui::test::shownBoxes().empty()) << c.name;
-        EXPECT_NE(gui::test::shownBoxes().back().text.find("OXHANGER.INI: " + std::string(c.missing)), std::string::npos)
+        EXPECT_NE(gui::test::shownBoxes().back().text.find("OXHANGER.INI: " + std::string(c.missing)),
+                  std::string::npos)
             << c.name << ": " << gui::test::shownBoxes().back().text;
     }
 }
@@ -403,9 +409,15 @@ TEST(HangerDecimals, ShortestTextThatReadsBackWithAPoint) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
-             {0.0, "0"}, {-0.0, "0"}, {2.5, "2.5"}, {3.0 - 0.01, "2.99"}, {0.1, "0.1"}, {-0.02, "-0.02"},
-             {1234.5, "1234.5"}, {1e-7, "0.0000001"}, {2.0 / 3.0, "0.6666666666666666"}})
+    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{{0.0, "0"},
+                                                                                 {-0.0, "0"},
+                                                                                 {2.5, "2.5"},
+                                                                                 {3.0 - 0.01, "2.99"},
+                                                                                 {0.1, "0.1"},
+                                                                                 {-0.02, "-0.02"},
+                                                                                 {1234.5, "1234.5"},
+                                                                                 {1e-7, "0.0000001"},
+                                                                                 {2.0 / 3.0, "0.6666666666666666"}})
         EXPECT_EQ(hangerDecimalText(value), text) << value;
     EXPECT_EQ(hangerOffsetText(0.15), "0.150");
     EXPECT_EQ(hangerOffsetText(-1234.5), "-1234.500");

@@ -9,8 +9,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "testsupport/testsupport.h"
 #include "raceways/tests/hangerfixture.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::raceways {
 namespace {
@@ -258,14 +258,17 @@ TEST_F(HangerDialog, RefusedOkLeavesEveryObjectUnchanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         defaults_.values.clear();
-        selection({raceway("A1", {{411, before[0]}, {412, before[1]}}), raceway("A2", {{411, before[0]}, {412, before[1]}})});
+        selection(
+            {raceway("A1", {{411, before[0]}, {412, before[1]}}), raceway("A2", {{411, before[0]}, {412, before[1]}})});
         const auto answer = open([&](OXHANGERCSSDIALOG& d) {
             c.choose(d);
             d.PBOK();
             EXPECT_FALSE(d.isGone());
             EXPECT_EQ(error(d), c.message);
             // The field that was refused is the one to type into next.
-            if (!c.focus.empty()) { EXPECT_EQ(d.window()->focusWidget(), d.control(c.focus)->widget()); }
+            if (!c.focus.empty()) {
+                EXPECT_EQ(d.window()->focusWidget(), d.control(c.focus)->widget());
+            }
             EXPECT_EQ(inMemory(d, 1), before);
             EXPECT_EQ(inMemory(d, 2), before);
             EXPECT_EQ(d._XFMOUNTINGOFFSET, 0.0);
@@ -282,8 +285,8 @@ TEST_F(HangerDialog, RefusedOkLeavesEveryObjectUnchanged) {
 }
 
 TEST_F(HangerDialog, StoredBracketOfAnotherGroupIsClearedByOk) {
-    selection({raceway("A1", {{411, "3;0;0.000;0.000;2;001"}, {412, "7;2;0.000;0.000;1;2.5"},
-                              {413, "8;2;0.000;0.000;1;2.4"}})});
+    selection({raceway(
+        "A1", {{411, "3;0;0.000;0.000;2;001"}, {412, "7;2;0.000;0.000;1;2.5"}, {413, "8;2;0.000;0.000;1;2.4"}})});
     open([](OXHANGERCSSDIALOG& d) {
         EXPECT_EQ(selected(d, "LBBRACKET1"), "<ohne>");
         EXPECT_EQ(selected(d, "LBBRACKET2"), "Ausleger fest");
@@ -347,9 +350,13 @@ TEST_F(HangerDialog, ExplorerItemRules) {
         HangerItemDialog item;
         EXPECT_TRUE(d.OSYSTEMCALLBACKMODE(item));
         EXPECT_EQ(item.shortcutLabel.value, "Höhe [m]:");
-        for (const auto& [value, ok] : std::vector<std::pair<std::string, bool>>{
-                 {"1000", false}, {"-1000", false}, {"", false}, {"x", false}, {"-999.999", true}, {"999.999", true},
-                 {"2.5", true}}) {
+        for (const auto& [value, ok] : std::vector<std::pair<std::string, bool>>{{"1000", false},
+                                                                                 {"-1000", false},
+                                                                                 {"", false},
+                                                                                 {"x", false},
+                                                                                 {"-999.999", true},
+                                                                                 {"999.999", true},
+                                                                                 {"2.5", true}}) {
             item = HangerItemDialog{};
             item.shortcut.value = value;
             EXPECT_EQ(d.OSYSTEMCALLBACKCHECK(item), ok) << value;

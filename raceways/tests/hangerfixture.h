@@ -4,9 +4,9 @@
 // heights definition in the master data, a project with its standard heights,
 // a drawing with (or without) its settings record, a defaults store in
 // memory, a recording 3D body writer and a fake explorer.
-#include <QDialog>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QDialog>
 
 #include <filesystem>
 #include <functional>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"

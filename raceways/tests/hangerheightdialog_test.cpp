@@ -36,12 +36,17 @@ TEST_F(HangerHeightDialog, OpensOnTheHeightOfTheFirstReadableHanger) {
     };
     const std::vector<Case> cases = {
         {"absolute, shown as stored",
-         {symbol("S1", {{411, "2;1;0;0;1;2.750"}}), symbol("S2", {{411, "1;1;0;0;2;002"}})}, false, "Brüstung", "2.750"},
+         {symbol("S1", {{411, "2;1;0;0;1;2.750"}}), symbol("S2", {{411, "1;1;0;0;2;002"}})},
+         false,
+         "Brüstung",
+         "2.750"},
         // A raceway's 412 is never walked, nor a text that does not read.
         {"the only readable hanger in a second symbol's 412",
          {symbol("S1", {{411, "1;1;0;0;1"}, {412, "7"}}), raceway("A1", {{412, "1;1;0;0;1;4.4"}}),
           symbol("S2", {{411, "42;1;0;0;1;1"}, {412, "2;1;0;0;2;003"}})},
-         true, "Trasse", ""},
+         true,
+         "Trasse",
+         ""},
         {"a linked height no longer listed", {symbol("S1", {{413, "2;1;0;0;2;099"}})}, true, "Brüstung", ""},
     };
     for (const Case& c : cases) {
@@ -127,7 +132,8 @@ TEST_F(HangerHeightDialog, UntouchedOkAndTheCeiling) {
         pick(d, "LBSTDHEIGHTS", "Decke");
         d.press("PBOK");
     });
-    EXPECT_EQ(handedBackSym(), (std::vector<Strings>{{"S1", "1;1;0.000;0.000;2;000", "", "", "2;1;0.000;0.000;2;000"}}));
+    EXPECT_EQ(handedBackSym(),
+              (std::vector<Strings>{{"S1", "1;1;0.000;0.000;2;000", "", "", "2;1;0.000;0.000;2;000"}}));
 }
 
 // An anchor that is no height would make every hanger of the selection unreadable.

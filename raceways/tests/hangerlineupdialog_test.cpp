@@ -15,8 +15,7 @@ protected:
     }
     // The raceway hanger dialog as "Abhaengungen spezifizieren" opens it.
     static void chooseHanger(std::function<void(OXHANGERCSSDIALOG&)> work) {
-        gui::test::onDialog("OXHANGERCSSDIALOG",
-                            [work](gui::Dialog& d) { work(dynamic_cast<OXHANGERCSSDIALOG&>(d)); });
+        gui::test::onDialog("OXHANGERCSSDIALOG", [work](gui::Dialog& d) { work(dynamic_cast<OXHANGERCSSDIALOG&>(d)); });
     }
     static void pendulumWithBracket(OXHANGERCSSDIALOG& d) {
         EXPECT_FALSE(d.LCALLEDBYCAD());
@@ -37,7 +36,8 @@ protected:
     }
     static Strings rule(gui::Dialog& d) {
         Strings out;
-        for (const char* cb : {"CBSTART", "CBEND", "CBCENTER", "CBCENTERCALC"}) out.push_back(checked(d, cb) ? "x" : "-");
+        for (const char* cb : {"CBSTART", "CBEND", "CBCENTER", "CBCENTERCALC"})
+            out.push_back(checked(d, cb) ? "x" : "-");
         for (const char* e : {"SLEOFFSETSTART", "SLEOFFSETEND", "SLEOFFSET", "SLEOFFSET90"}) out.push_back(text(d, e));
         return out;
     }

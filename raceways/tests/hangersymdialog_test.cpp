@@ -20,8 +20,8 @@ protected:
     static std::string slot(int n) { return std::to_string(n); }
     // Hanger, alignment, X, Y of slot n as shown.
     static Strings shownSlot(gui::Dialog& d, int n) {
-        return {selected(d, "LBHANGER" + slot(n)), selected(d, "LBALIGNMENT" + slot(n)), text(d, "SLEOFFSETX" + slot(n)),
-                text(d, "SLEOFFSETY" + slot(n))};
+        return {selected(d, "LBHANGER" + slot(n)), selected(d, "LBALIGNMENT" + slot(n)),
+                text(d, "SLEOFFSETX" + slot(n)), text(d, "SLEOFFSETY" + slot(n))};
     }
     static Strings inMemory(OXHANGERSYMDIALOG& d, int n) {
         Strings out;
@@ -141,7 +141,8 @@ TEST_F(SymHangerDialog, SlotsShownEmptyAreClearedOnEveryObject) {
 
 TEST_F(SymHangerDialog, StylesFillTheSlotsButNotTheHeight) {
     // Hanger 3 is a raceway hanger, 42 is not in the catalogue.
-    moreStyles({{"Fuenf Stangen", {{"1", "1", "0.1"}, {"1", "3", "0.2"}, {"2", "1", "0.3"}, {"2", "3", "0.4", "1"}, {"1", "2"}}},
+    moreStyles({{"Fuenf Stangen",
+                 {{"1", "1", "0.1"}, {"1", "3", "0.2"}, {"2", "1", "0.3"}, {"2", "3", "0.4", "1"}, {"1", "2"}}},
                 {"Verlegesystem", {{"3", "3", "0.5", "0.25"}, {"42", "1", "9"}}}});
     selection({symbol("S1", {{411, "1;2;0;0;1;2.5"}, {413, "2;2;0;0;1;2.5"}, {414, "2;2;0;0;1;2.5"}})});
     open([](OXHANGERSYMDIALOG& d) {
@@ -303,7 +304,8 @@ TEST_F(SymHangerDialog, AbsoluteHeightIsKeptAsTypedOrRefused) {
         SCOPED_TRACE("'" + height + "'");
         defaults_.values.clear();
         vis3d_.clear();
-        selection({symbol("R1", {{411, before[0]}, {412, before[1]}}), symbol("R2", {{411, before[0]}, {412, before[1]}})});
+        selection(
+            {symbol("R1", {{411, before[0]}, {412, before[1]}}), symbol("R2", {{411, before[0]}, {412, before[1]}})});
         const auto answer = open([&](OXHANGERSYMDIALOG& d) {
             set(d, "SLEHEIGHT", height);
             d.PBOK();

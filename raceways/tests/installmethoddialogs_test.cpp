@@ -2,9 +2,9 @@
 // generation mode dialogs headless.
 #include "app/ui/laterdialog.h"
 
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/installmethoddialogs.h"
@@ -101,7 +101,7 @@ TEST_F(MethodDialogs, PropertyDialogCreatesAndEditsMethods) {
     type(create, "SLECODE", "DECKE");
     EXPECT_EQ(create.get<gui::Edit>("SLECODE").text(), "DEC");
     type(create, "SLEDESCR", "  Decke  ");
-    create.get<gui::Button>("CBHEIGHT").press();   // ticking enables the height row at once
+    create.get<gui::Button>("CBHEIGHT").press();  // ticking enables the height row at once
     EXPECT_TRUE(create.get<gui::Edit>("SLEHEIGHT").isEnabled());
     EXPECT_TRUE(create.get<gui::Button>("PBLEVEL").isEnabled());
     create.PBOK();
@@ -110,7 +110,7 @@ TEST_F(MethodDialogs, PropertyDialogCreatesAndEditsMethods) {
     EXPECT_EQ(create._XOVA->_XCCODE, "DEC");
     EXPECT_EQ(common::trimSpaces(create._XOVA->_XCDESCR), "Decke");
     EXPECT_TRUE(create._XOVA->_XLHEIGHT);
-    EXPECT_EQ(create._XOVA->_XFHEIGHT, 0.0);   // empty height with the box ticked
+    EXPECT_EQ(create._XOVA->_XFHEIGHT, 0.0);  // empty height with the box ticked
 
     // Editing keeps its own code; another method's code is refused.
     const auto ap = vas_->GETVA("AP");
@@ -174,9 +174,9 @@ TEST_F(MethodDialogs, MethodDialogByNameAndPickDialogThroughTheCableManagersDoor
         dlg.get<gui::Edit>("SLEDESCR").setText("Aufputz neu");
         dlg.press("PBOK");
     });
-    const auto out = app::showLaterDialog(
-        "VAPROPDIALOG", 0, {Value(std::static_pointer_cast<cables::VASOWNER>(owner_)), Value(false),
-                            Value(std::make_shared<cables::VAOBJECT>(vas_->GETVA("AP")))});
+    const auto out = app::showLaterDialog("VAPROPDIALOG", 0,
+                                          {Value(std::static_pointer_cast<cables::VASOWNER>(owner_)), Value(false),
+                                           Value(std::make_shared<cables::VAOBJECT>(vas_->GETVA("AP")))});
     // The cable links' pick through the door: the dialog with the list and code given.
     gui::test::onDialog("VAPICKDIALOG", [](gui::Dialog& dlg) {
         EXPECT_EQ(dlg.get<gui::ListBox>("LBVAS").currentItemNo(), 2);
@@ -231,9 +231,8 @@ TEST_F(MethodDialogs, RouteProfileOpensOnTheStoredCodesAndSendsTheTextAsTyped) {
         {"R", "Q", "Q", "RBRECT", "RBRIGHT", "RBTOP", {"abc", "0.100", "R", "R", "T"}},
     };
     for (const Case& c : cases) {
-        defaults_.values = {{"TR3D_PROFILE", Value(c.profile)},
-                            {"TR3D_CONSTRUCT2D", Value(c.plan)},
-                            {"TR3D_CONSTRUCT", Value(c.axis)}};
+        defaults_.values = {
+            {"TR3D_PROFILE", Value(c.profile)}, {"TR3D_CONSTRUCT2D", Value(c.plan)}, {"TR3D_CONSTRUCT", Value(c.axis)}};
         TR3DDIALOG d(nullptr, false);
         EXPECT_TRUE(d.get<gui::Button>(c.rbProfile).isChecked()) << c.profile;
         EXPECT_TRUE(d.get<gui::Button>(c.rbPlan).isChecked()) << c.plan;

@@ -3,8 +3,8 @@
 // workstation.
 #include <fstream>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
@@ -27,7 +27,7 @@ class InstallMethods : public VaEnv {};
 // The header of a dBASE file read by hand: language byte and fields.
 struct RawHeader {
     int language = -1;
-    std::vector<std::string> fields;   // "NAME C 3 0"
+    std::vector<std::string> fields;  // "NAME C 3 0"
 };
 RawHeader rawHeader(const std::string& file) {
     RawHeader h;
@@ -49,8 +49,9 @@ TEST_F(InstallMethods, MissingTableIsCreatedOemMarkedAndTheListBoxShowsOnlyNoMet
     EXPECT_EQ(vas._XSIRC, 0);
     EXPECT_EQ(vas.IHOWMANYVAS(), 0);
     const RawHeader h = rawHeader(table());
-    EXPECT_EQ(h.language, 0x02);   // code page 850
-    EXPECT_EQ(h.fields, (std::vector<std::string>{"VACODE C 3 0", "VADESCR C 35 0", "USEHEIGHT L 1 0", "HEIGHT N 6 2"}));
+    EXPECT_EQ(h.language, 0x02);  // code page 850
+    EXPECT_EQ(h.fields,
+              (std::vector<std::string>{"VACODE C 3 0", "VADESCR C 35 0", "USEHEIGHT L 1 0", "HEIGHT N 6 2"}));
     auto& lb = dialog().get<gui::ListBox>("LBFITTING");
     vas.VAS2LB(lb, "XY");
     ASSERT_EQ(lb.itemCount(), 1);
@@ -66,7 +67,7 @@ TEST_F(InstallMethods, DamagedTableGivesStatusMinusOneAndAnEmptyList) {
     EXPECT_EQ(vas._XSIRC, -1);
     EXPECT_EQ(vas.IHOWMANYVAS(), 0);
     EXPECT_FALSE(vas.isOpen());
-    vas.SAVE2DB();   // nothing open: nothing written
+    vas.SAVE2DB();  // nothing open: nothing written
     EXPECT_EQ(testsupport::readAll(stdfs::path(table())), "not a table at all");
     // Only the table layer's retry prompts, declined.
     ASSERT_FALSE(gui::test::shownBoxes().empty());
@@ -257,13 +258,13 @@ TEST_F(InstallMethods, RecordLockedByAnotherWorkstationPromptsAndStaysUnchanged)
     writeTable({{"UP", "Unterputz"}, {"AP", "Aufputz"}});
     VAS vas(project_.string(), true);
     testsupport::HoldingChild other([this] {
-        static dbf::Table t;   // held while the parent writes
+        static dbf::Table t;  // held while the parent writes
         return t.open(table(), dbf::Share::Shared) && t.goTo(1) && t.rlock() ? 'y' : 'n';
     });
     ASSERT_EQ(other.answer(), 'y');
     vas.EDITVA(*vas.GETVA("UP"), std::make_shared<VA>("UP", "Geändert"));
     vas.EDITVA(*vas.GETVA("AP"), std::make_shared<VA>("AP", "Auch geändert"));
-    gui::test::queueAnswer(gui::IDNO);   // no retry
+    gui::test::queueAnswer(gui::IDNO);  // no retry
     gui::test::queueAnswer(gui::IDOK);
     vas.SAVE2DB();
     other.release();

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "objects/oxidataipc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "objects/oxidataipc.h"
 #include "symbols/oxslsym.h"
 #include "symbols/tests/placefixture.h"
 
@@ -38,8 +38,7 @@ TEST(OpeningMacro, ExpandsThePlaceholders) {
         // The leading number counts; text without one is 0.
         {"($X0) ($Y0)", "1.5m", "abc", "", "1.500 0.000"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(expandOpeningMacro(c.macro, c.x, c.y, c.z), c.expected) << c.macro;
+    for (const Case& c : cases) EXPECT_EQ(expandOpeningMacro(c.macro, c.x, c.y, c.z), c.expected) << c.macro;
 }
 
 class Openings : public PlaceDialogFixture {
@@ -110,9 +109,23 @@ protected:
     }
     // The lamp's insertion record on the chooser's first layer.
     Strings lampRecord(const std::string& type, const std::string& shortText) const {
-        return {(dir_ / "data/SYMLIBS/002/LAMP1").string(), "1", "E-LICHT-SYM", "2", "1.5", "0.8", "00201010001", "0",
-                type, shortText, "TYP", "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;A.IES",
-                "2.40", "2"};
+        return {(dir_ / "data/SYMLIBS/002/LAMP1").string(),
+                "1",
+                "E-LICHT-SYM",
+                "2",
+                "1.5",
+                "0.8",
+                "00201010001",
+                "0",
+                type,
+                shortText,
+                "TYP",
+                "0007E-LICHT-TXT",
+                "Deckenleuchten",
+                "Deckenleuchte",
+                "NONE;NONE;A.IES",
+                "2.40",
+                "2"};
     }
 
     Strings chooserArgs_;
@@ -365,7 +378,6 @@ TEST_F(Openings, EditWritesTheObjectBackAndStoresTheDefaults) {
         EXPECT_EQ(fret(d).resultsToSend(),
                   (Strings{"0.600", "0.400", " 0.3 ", "1.500", " ($X0)x($Y0) ", "0.600x0.400", ""}));
         EXPECT_TRUE(d.isEnded()) << error(d);
-
     });
     EXPECT_EQ(a.status, "JOB");
     EXPECT_EQ(a.parameters, (Strings{"0.600", "0.400", "0.3", "1.500", "($X0)x($Y0)", "0.600x0.400", ""}));

@@ -58,20 +58,41 @@ TEST_F(Builder, RouteGraphOfOneFitting) {
         return OXGPOINT3D(1000 * std::cos(deg * kBuilderPi / 180), 1000 * std::sin(deg * kBuilderPi / 180), z);
     };
     const std::vector<Case> cases = {
-        {"bend left at 30", fitting("BEND45_L", RWFITTING::KLEFT, 30), {{-180, 0}, {45, 0}}, {polar(210), polar(75)},
+        {"bend left at 30",
+         fitting("BEND45_L", RWFITTING::KLEFT, 30),
+         {{-180, 0}, {45, 0}},
+         {polar(210), polar(75)},
          {150, 150}},
-        {"bend up, level", fitting("BEND45_L", RWFITTING::KUP, 30), {{-180, 0}, {45, 1}}, {polar(210), polar(75, rise)},
+        {"bend up, level",
+         fitting("BEND45_L", RWFITTING::KUP, 30),
+         {{-180, 0}, {45, 1}},
+         {polar(210), polar(75, rise)},
          {150, 150}},
-        {"lower case with blanks", fitting(" bend45_l", RWFITTING::KLEFT, 30), {{-180, 0}, {45, 0}},
-         {polar(210), polar(75)}, {150, 150}},
-        {"reducer from 300", fitting("RED_L_300_200", RWFITTING::KLEFT, 0, 300), {{0, 0, 200}, {-180, 0, 300}},
-         {polar(0), polar(180)}, {100, 150}},
-        {"reducer from 200", fitting("RED_L_300_200", RWFITTING::KLEFT, 0, 200), {{0, 0, 300}, {-180, 0, 200}},
-         {polar(0), polar(180)}, {150, 100}},
-        {"bend without angle", fitting("BEND_L", RWFITTING::KLEFT, 0), {{-180, 0}, {0, 0}}, {polar(180), polar(0)},
+        {"lower case with blanks",
+         fitting(" bend45_l", RWFITTING::KLEFT, 30),
+         {{-180, 0}, {45, 0}},
+         {polar(210), polar(75)},
          {150, 150}},
-        {"vertical tee up", fitting("TEE_VERT", RWFITTING::KUP, 0), {{-180, 0}, {90, 90}, {0, 0}},
-         {polar(180), OXGPOINT3D(0, 0, 1000), polar(0)}, {150, 150, 150}},
+        {"reducer from 300",
+         fitting("RED_L_300_200", RWFITTING::KLEFT, 0, 300),
+         {{0, 0, 200}, {-180, 0, 300}},
+         {polar(0), polar(180)},
+         {100, 150}},
+        {"reducer from 200",
+         fitting("RED_L_300_200", RWFITTING::KLEFT, 0, 200),
+         {{0, 0, 300}, {-180, 0, 200}},
+         {polar(0), polar(180)},
+         {150, 100}},
+        {"bend without angle",
+         fitting("BEND_L", RWFITTING::KLEFT, 0),
+         {{-180, 0}, {0, 0}},
+         {polar(180), polar(0)},
+         {150, 150}},
+        {"vertical tee up",
+         fitting("TEE_VERT", RWFITTING::KUP, 0),
+         {{-180, 0}, {90, 90}, {0, 0}},
+         {polar(180), OXGPOINT3D(0, 0, 1000), polar(0)},
+         {150, 150, 150}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,7 +100,8 @@ TEST_F(Builder, RouteGraphOfOneFitting) {
         builder._XOFITTING = &f;
         ASSERT_TRUE(builder.BUILDGENINFO());
         ASSERT_EQ(builder._aFittingparameters.size(), c.descriptors.size());
-        for (std::size_t k = 0; k < c.descriptors.size(); ++k) EXPECT_EQ(builder._aFittingparameters[k], c.descriptors[k]);
+        for (std::size_t k = 0; k < c.descriptors.size(); ++k)
+            EXPECT_EQ(builder._aFittingparameters[k], c.descriptors[k]);
         app::OYINIFILE ini(cad());
         EXPECT_EQ(ini.GETINTVALUE("NODES", "HowMany"), 1);
         EXPECT_EQ(ini.GETSTRINGVALUE("NODE_1", "Coordinate"), pt(0, 0, 0));
@@ -122,8 +144,10 @@ TEST_F(Builder, IdStringReaders) {
                                            {"HINGE_VAR_1", 0, 0},
                                            {"HINGE-15_L", 0, -15}}) {
         SCOPED_TRACE(c.id);
-        if (std::string(c.id).rfind("BEND", 0) == 0) EXPECT_EQ(OXTRDBBUILDER::GETBENDANGLEFROMIDSTRING(c.id), c.bend);
-        else EXPECT_EQ(OXTRDBBUILDER::GETSLOPEANGLEFROMIDSTRING(c.id), c.slope);
+        if (std::string(c.id).rfind("BEND", 0) == 0)
+            EXPECT_EQ(OXTRDBBUILDER::GETBENDANGLEFROMIDSTRING(c.id), c.bend);
+        else
+            EXPECT_EQ(OXTRDBBUILDER::GETSLOPEANGLEFROMIDSTRING(c.id), c.slope);
     }
     table({});
     OXTRDBGEN engine(folders());
@@ -146,8 +170,13 @@ TEST_F(Builder, UnknownPartLeavesTheFitting) {
     EXPECT_EQ(f._XFVERTICALCONTINUEANGLE, 0);
 }
 
-const Row kBuilderStraight = {.oz = "02000001001", .group = 2, .props = "300,60,3000\r\n300,60,3000",
-                              .descr = "S300", .drawing = "STR300", .drawing2d = "STR300_2D", .prodCode = "S-1",
+const Row kBuilderStraight = {.oz = "02000001001",
+                              .group = 2,
+                              .props = "300,60,3000\r\n300,60,3000",
+                              .descr = "S300",
+                              .drawing = "STR300",
+                              .drawing2d = "STR300_2D",
+                              .prodCode = "S-1",
                               .quant = 1};
 
 TEST_F(Builder, Straights) {
@@ -158,7 +187,8 @@ TEST_F(Builder, Straights) {
         double vertical;
         double slope, verticalContinue, dz, plan;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, 0, 0, 3}, {30, -30, 30, 1.5, std::sqrt(9 - 2.25)}, {90, -90, 90, 3, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, 0, 0, 0, 3}, {30, -30, 30, 1.5, std::sqrt(9 - 2.25)}, {90, -90, 90, 3, 0}}) {
         SCOPED_TRACE(c.vertical);
         RWFITTING f = fitting("STRAIGHT", 0, 0, 300, c.vertical);
         ASSERT_TRUE(builder.GETFITTINGDATA(f));
@@ -207,8 +237,14 @@ TEST_F(Builder, GeometryHelpers) {
     EXPECT_NEAR(OXTRDBBUILDER::GETSLOPEANGLE(1.5, 3), 30, 1e-9);
     EXPECT_NEAR(OXTRDBBUILDER::GETSLOPEANGLE(-1.5, 3), -30, 1e-9);
     RWFITTING f;
-    EXPECT_TRUE(OXTRDBBUILDER::REVERSEDIRECTION([&] { f._XFANGLE = 90; return f; }()));
-    EXPECT_FALSE(OXTRDBBUILDER::REVERSEDIRECTION([&] { f._XFANGLE = 271; return f; }()));
+    EXPECT_TRUE(OXTRDBBUILDER::REVERSEDIRECTION([&] {
+        f._XFANGLE = 90;
+        return f;
+    }()));
+    EXPECT_FALSE(OXTRDBBUILDER::REVERSEDIRECTION([&] {
+        f._XFANGLE = 271;
+        return f;
+    }()));
 }
 
 TEST_F(Builder, LogsOnlyWithTheDebugSwitch) {
@@ -303,9 +339,22 @@ namespace {
 
 TEST_F(Builder, TakingOverTheFoundPart) {
     const char* level = "0,300,60,150\r\n180,300,60,150\r\n";
-    table({{.oz = "02000001001", .props = level, .id = "OFFSET_D", .descr = "down", .drawing = "OFFD", .drawing2d = "OFFD2D"},
-           {.oz = "02000001002", .props = level, .id = "OFFSET_U", .descr = "up", .drawing = "OFFU", .drawing2d = "OFFU2D"},
-           {.oz = "02000001003", .props = "0,300,60,150\r\n180,300,60,150,30\r\n", .id = "HINGE30_L", .descr = "hinge",
+    table({{.oz = "02000001001",
+            .props = level,
+            .id = "OFFSET_D",
+            .descr = "down",
+            .drawing = "OFFD",
+            .drawing2d = "OFFD2D"},
+           {.oz = "02000001002",
+            .props = level,
+            .id = "OFFSET_U",
+            .descr = "up",
+            .drawing = "OFFU",
+            .drawing2d = "OFFU2D"},
+           {.oz = "02000001003",
+            .props = "0,300,60,150\r\n180,300,60,150,30\r\n",
+            .id = "HINGE30_L",
+            .descr = "hinge",
             .drawing = "HINGE30"}});
     OXTRDBGEN engine(folders());
     OXTRDBBUILDER builder(engine);
@@ -322,14 +371,17 @@ TEST_F(Builder, TakingOverTheFoundPart) {
     EXPECT_EQ(down._XC2DINSERTPOINT, down._XCINSERTPOINT);
     // Slope 0: the slope points stay as they were.
     EXPECT_EQ(down._XCSLOPEPOINT1, "kept");
-
 }
 
 // A rise with no fitting of its own: the generator places a hinge, whose
 // first half comes back sloped.
 TEST_F(Builder, SlopedPartGetsItsSlopeAxis) {
-    table({{.oz = "02000001001", .group = 3, .props = "0,300,100,150\r\n180,300,100,150\r\n", .id = "HINGE_VAR_1",
-            .descr = "hinge", .drawing = "HINGE"}});
+    table({{.oz = "02000001001",
+            .group = 3,
+            .props = "0,300,100,150\r\n180,300,100,150\r\n",
+            .id = "HINGE_VAR_1",
+            .descr = "hinge",
+            .drawing = "HINGE"}});
     settings("[SETTINGS]\r\nDEBUG=0\r\n[RULES]\r\nDRAWHINGES=1\r\n");
     OXTRDBGEN engine(folders());
     OXTRDBBUILDER builder(engine);
@@ -349,9 +401,15 @@ TEST_F(Builder, SlopedPartGetsItsSlopeAxis) {
 
 namespace {
 
-const Row kBuilderHinge = {.oz = "02000001002", .group = 3, .props = "0,300,100,150\r\n180,300,100,150\r\n",
-                           .id = "HINGE_VAR_1", .descr = "hinge", .drawing = "HINGE", .drawing2d = "HINGE2D",
-                           .prodCode = "H-1", .quant = 1};
+const Row kBuilderHinge = {.oz = "02000001002",
+                           .group = 3,
+                           .props = "0,300,100,150\r\n180,300,100,150\r\n",
+                           .id = "HINGE_VAR_1",
+                           .descr = "hinge",
+                           .drawing = "HINGE",
+                           .drawing2d = "HINGE2D",
+                           .prodCode = "H-1",
+                           .quant = 1};
 
 TEST_F(Builder, VerticalSteps) {
     struct Case {
@@ -383,7 +441,9 @@ TEST_F(Builder, VerticalSteps) {
         EXPECT_EQ(builder.GETHINGEDATA(f), c.answer);
         EXPECT_EQ(f._XOADDPART1 != nullptr, c.parts);
         EXPECT_EQ(f._XOADDPART2 != nullptr, c.parts);
-        if (!c.check || c.last == -30) { EXPECT_EQ(engine._XARESULT, std::vector<OXTRDEVICEPTR>{marker}); }
+        if (!c.check || c.last == -30) {
+            EXPECT_EQ(engine._XARESULT, std::vector<OXTRDEVICEPTR>{marker});
+        }
         if (!c.parts) continue;
         EXPECT_EQ(f._XC2DDRAWING, "HINGE2D");
         EXPECT_EQ(f._XF2DINSERTANGLE, 30);
@@ -488,10 +548,11 @@ TEST_F(Builder, RouteGraphFileGolden) {
     const std::string text = testsupport::readAll(cad());
     const std::string edge = "TYPE=200\r\nFROM=1,2,3\r\n";
     const std::string tail = "OFFSET1=125\r\nOFFSET2=125\r\nHANDLE=0\r\nMODEL=1\r\nDEVICE=\r\nTAG=BEND90_L\r\n";
-    EXPECT_EQ(text, "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=1,2,3\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
-                    "[EDGES]\r\nHowMany=2\r\n[EDGE_1]\r\nINDEX=1\r\n" + edge +
-                    "TO=-999,2.0000000000001226,3\r\n" + tail + "[EDGE_2]\r\nINDEX=2\r\n" + edge +
-                    "TO=0.9999999999998163,-998,3\r\n" + tail);
+    EXPECT_EQ(text,
+              "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=1,2,3\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
+              "[EDGES]\r\nHowMany=2\r\n[EDGE_1]\r\nINDEX=1\r\n" +
+                  edge + "TO=-999,2.0000000000001226,3\r\n" + tail + "[EDGE_2]\r\nINDEX=2\r\n" + edge +
+                  "TO=0.9999999999998163,-998,3\r\n" + tail);
 }
 
 }  // namespace

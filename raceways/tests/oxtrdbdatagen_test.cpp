@@ -95,7 +95,9 @@ TEST_F(DeviceDataGenerator, ImportFileGivesOneRecordPerKnownLine) {
         EXPECT_EQ(r.quant, e.quant) << e.drawing;
         EXPECT_EQ(r.unit, "I");
         EXPECT_EQ(r.oz, "02000001");
-        if (std::string(e.drawing) != "RED1") { EXPECT_EQ(r.ilines, "") << e.drawing; }
+        if (std::string(e.drawing) != "RED1") {
+            EXPECT_EQ(r.ilines, "") << e.drawing;
+        }
     }
     EXPECT_EQ(got[2].descr, "Bend 90");
     EXPECT_EQ(got[2].code, "B-90");
@@ -137,9 +139,12 @@ TEST_F(DeviceDataGenerator, VerticalBendsFromTheirOwnFieldOrder) {
 
 TEST_F(DeviceDataGenerator, AKeyTooLongForItsFieldIsRefusedNotCut) {
     const stdfs::path file = folder_->path() / "long.csv";
-    testsupport::writeAll(file, "STRAIGHT;S;300;60;3000;0;020000010000000000001;Long OZ;S-1;ID\r\n"
-                                "STRAIGHT;S;300;60;3000;0;02000001;Fits;S-1;" + std::string(41, 'I') + "\r\n"
-                                "STRAIGHT;S;300;60;3000;0;02000001;Fits;S-1;ID\r\n");
+    testsupport::writeAll(file,
+                          "STRAIGHT;S;300;60;3000;0;020000010000000000001;Long OZ;S-1;ID\r\n"
+                          "STRAIGHT;S;300;60;3000;0;02000001;Fits;S-1;" +
+                              std::string(41, 'I') +
+                              "\r\n"
+                              "STRAIGHT;S;300;60;3000;0;02000001;Fits;S-1;ID\r\n");
     OXTRDBDATAGEN gen(folders());
     EXPECT_TRUE(gen.IMPORTFROMCSV(file.string()));
     gen.DESTROY();
@@ -176,8 +181,12 @@ TEST_F(DeviceDataGenerator, SquarePartsOfTheDataSource) {
     const std::string source = (folder_->path() / "TRDEVICE.DBF").string();
     {
         dbf::Table t;
-        ASSERT_TRUE(t.create(source, {{"TYPE", 'C', 30, 0}, {"DEV_GROUP", 'N', 2, 0}, {"DESCR", 'C', 40, 0},
-                                      {"DRAWING", 'C', 40, 0}, {"CONNECTS", 'N', 2, 0}, {"PROPS", 'M', 10, 0},
+        ASSERT_TRUE(t.create(source, {{"TYPE", 'C', 30, 0},
+                                      {"DEV_GROUP", 'N', 2, 0},
+                                      {"DESCR", 'C', 40, 0},
+                                      {"DRAWING", 'C', 40, 0},
+                                      {"CONNECTS", 'N', 2, 0},
+                                      {"PROPS", 'M', 10, 0},
                                       {"UNIT", 'C', 10, 0}}));
         for (const char* type : {"Square 100", "  Square", "Round 100", "square"}) {
             ASSERT_TRUE(t.appendBlank());

@@ -4,18 +4,18 @@
 #include <fstream>
 #include <map>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/countedread.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "shell/startup.h"
 #include "cadlink/cadroutines.h"
-#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
+#include "shell/startup.h"
 
 using namespace tamo;
 using namespace tamo::raceways;
@@ -60,8 +60,7 @@ protected:
         testsupport::writeAll(master_ / "RACEWAY.INI", "[Settings]\r\n" + settings + more);
     }
     // A device table in `folder` with one record per OZ (DEV_GROUP 1, CONNECTS 2).
-    static void table(const stdfs::path& folder, const std::vector<std::string>& ozs,
-                      const std::string& props = {}) {
+    static void table(const stdfs::path& folder, const std::vector<std::string>& ozs, const std::string& props = {}) {
         { OXTRDBGEN maker(RwEngineFolders{folder.string(), {}, {}, {}, false}); }
         dbf::Table t;
         ASSERT_TRUE(t.open((folder / "RACEWAY.DBF").string(), dbf::Share::Exclusive));
@@ -70,7 +69,9 @@ protected:
             EXPECT_TRUE(t.putString("OZ", oz));
             EXPECT_TRUE(t.putNumber("DEV_GROUP", 1));
             EXPECT_TRUE(t.putNumber("CONNECTS", 2));
-            if (!props.empty()) { EXPECT_TRUE(t.putMemo("PROPS", props)); }
+            if (!props.empty()) {
+                EXPECT_TRUE(t.putMemo("PROPS", props));
+            }
             EXPECT_TRUE(t.commit());
         }
         t.close();
@@ -129,11 +130,12 @@ TEST_F(Generator, CreatedTableReadsBackWithAllFieldsAndIndexes) {
     const std::string bytes = testsupport::readAll(master_ / "RACEWAY.DBF");
     std::string raw;
     for (std::size_t at = 32; at + 32 <= bytes.size() && bytes[at] != '\x0d'; at += 32)
-        raw += std::string(bytes.c_str() + at) + bytes[at + 11] + std::to_string(static_cast<unsigned char>(bytes[at + 16])) + " ";
+        raw += std::string(bytes.c_str() + at) + bytes[at + 11] +
+               std::to_string(static_cast<unsigned char>(bytes[at + 16])) + " ";
     EXPECT_EQ(raw,
               "OZC20 DESCRC50 DRAWINGM10 CONNECTSN2 STRUCTUREM10 METRICSM10 DRAWING_2DM10 DEV_GROUPN2 PROPSM10 "
               "IDSTRINGC40 ILINESM10 PROD_CODEC40 UNITC10 QUANTN12 ATTRIBSM10 TYPEC40 ");
-    EXPECT_EQ(bytes.at(0) & 0x80, 0x80);   // with its memo file
+    EXPECT_EQ(bytes.at(0) & 0x80, 0x80);  // with its memo file
     EXPECT_TRUE(stdfs::exists(master_ / "RACEWAY.DBT"));
     EXPECT_EQ(t.codePage(), dbf::CodePage::CP850);
     for (const char* ix : {"RACEWAY.IX1", "RACEWAY.IX2", "RACEWAY.IX3"}) EXPECT_TRUE(stdfs::exists(master_ / ix)) << ix;
@@ -146,7 +148,7 @@ TEST_F(Generator, CacheUpToDateCopiesNothingAndKeepsIndexes) {
     masterIni("LocalCache=1\r\nLocalCacheVersion=1\r\nLocalCacheFolder=" + cache_.string() + "\r\n");
     table(cache_, {"01000001001"});
     testsupport::writeAll(cache_ / "RACEWAY.INI", "[Settings]\r\nLocalCacheVersion=1\r\n");
-    { OXTRDBGEN first(RwEngineFolders{cache_.string(), {}, {}, {}, false}); }   // builds the cache indexes
+    { OXTRDBGEN first(RwEngineFolders{cache_.string(), {}, {}, {}, false}); }  // builds the cache indexes
     const auto stamp = stdfs::last_write_time(cache_ / "RACEWAY.IX1");
     OXTRDBGEN engine(folders());
     EXPECT_EQ(engine.CDBDEVICES(), (cache_ / "RACEWAY.DBF").string());
@@ -196,7 +198,7 @@ TEST_F(Generator, CacheFolderKeyMissingOrNotADirectoryGivesTheUserFolder) {
         OXTRDBGEN engine(folders());
         EXPECT_EQ(engine.CDBDEVICES(), (temp_ / "RACEWAY.DBF").string());
         EXPECT_EQ(engine._XSIRC, 0);
-        EXPECT_EQ(testsupport::readAll(master_ / "RACEWAY.INI"), before);   // the shared file unchanged
+        EXPECT_EQ(testsupport::readAll(master_ / "RACEWAY.INI"), before);  // the shared file unchanged
         engine.DESTROY();
         stdfs::remove(temp_ / "RACEWAY.INI");
     }
@@ -250,7 +252,7 @@ TEST_F(Generator, ConvertToFeetKeepsTheSlopeAndSnapsWidths) {
     }
     OXTRDBGEN engine(folders());
     engine.CONVERT2FEET();
-    ASSERT_NE(engine._XODBDEVICES, nullptr);   // open again after the pass
+    ASSERT_NE(engine._XODBDEVICES, nullptr);  // open again after the pass
     dbf::Table t;
     ASSERT_TRUE(t.open((master_ / "RACEWAY.DBF").string(), dbf::Share::Shared));
     t.goTo(1);
@@ -264,7 +266,7 @@ TEST_F(Generator, Numbering) {
     OXTRDBGEN engine(folders());
     EXPECT_EQ(engine.BUILDOZ(200, 1), "02000001");
     EXPECT_EQ(engine.BUILDOZ(200, 0), "02000001");
-    app::OYINIFILE(( project_ / "CSSGEN.INI").string()).SETSTRINGVALUE("DEFAULTS", "0200", "0042");
+    app::OYINIFILE((project_ / "CSSGEN.INI").string()).SETSTRINGVALUE("DEFAULTS", "0200", "0042");
     EXPECT_EQ(engine.BUILDOZ(200, 0), "02000042");
     OXTRNODE node;
     OXTRDBGEN::SPLITOZ("02000001999", node);
@@ -284,7 +286,8 @@ protected:
         masterIni("LocalCache=0\r\n");
     }
     void graph(const char* name, const stdfs::path& to) {
-        stdfs::copy_file(stdfs::path(fixtureFolder()) / "routegraph" / name, to, stdfs::copy_options::overwrite_existing);
+        stdfs::copy_file(stdfs::path(fixtureFolder()) / "routegraph" / name, to,
+                         stdfs::copy_options::overwrite_existing);
     }
     static std::vector<double> angles(const OXTRNODE& node, bool cad) {
         std::vector<double> a;
@@ -317,11 +320,13 @@ TEST_F(RouteGraph, ACountBeyondTheFileEndsTheImportWithAMessage) {
     };
     const std::vector<Case> cases = {
         {"edges", "", "CSSGEN.CAD: [EDGE_1]"},
-        {"nodes", "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
-                  "[NODES]\r\nHowMany=2000000000\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=1\r\nEDGE_1=1\r\n",
+        {"nodes",
+         "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
+         "[NODES]\r\nHowMany=2000000000\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=1\r\nEDGE_1=1\r\n",
          "CSSGEN.CAD: [NODE_2]"},
-        {"edges of a node", "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
-                            "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=2000000000\r\nEDGE_1=1\r\n",
+        {"edges of a node",
+         "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
+         "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=2000000000\r\nEDGE_1=1\r\n",
          "CSSGEN.CAD: [NODE_1] EDGE_2"},
     };
     for (const Case& c : cases) {
@@ -358,7 +363,7 @@ TEST_F(RouteGraph, RowsNodesAndRuns) {
     EXPECT_EQ(engine._XIGENMODE, 2);
     EXPECT_DOUBLE_EQ(engine._XFGENANGLE, 45);
     EXPECT_EQ(engine.IEDGES(), 15);
-    EXPECT_DOUBLE_EQ(engine.GETEDGEBYINDEX(1).offset1, 50);   // times the unit factor
+    EXPECT_DOUBLE_EQ(engine.GETEDGEBYINDEX(1).offset1, 50);  // times the unit factor
     // Node 2 (7 and 7) dropped; node 3 (7, 7, 8) kept as written.
     ASSERT_EQ(engine.INODES(), 7);
     EXPECT_EQ(engine.GETNODEBYINDEX(2).id, 3);
@@ -368,19 +373,19 @@ TEST_F(RouteGraph, RowsNodesAndRuns) {
     ASSERT_TRUE(engine.GETNODEDATABYINDEX(1, n1));
     EXPECT_EQ(angles(n1, true), (std::vector<double>{10, 90, 350}));
     EXPECT_EQ(angles(n1, false), (std::vector<double>{0, 80, 340}));
-    const OXTREDGE& inverted = n1._XAEDGES[0];   // edge 2, drawn towards the node
+    const OXTREDGE& inverted = n1._XAEDGES[0];  // edge 2, drawn towards the node
     EXPECT_EQ(inverted._XIINDEX, 2);
     EXPECT_TRUE(inverted._XLINVERTEDDIRECTION);
     EXPECT_EQ(inverted._XCPOINTFROM, "0,0,0");
     EXPECT_FALSE(n1._XAEDGES[2]._XLINVERTEDDIRECTION);
-    EXPECT_EQ(n1._XAEDGES[1]._XCIDSTRING, "straight_100");   // run and node
+    EXPECT_EQ(n1._XAEDGES[1]._XCIDSTRING, "straight_100");  // run and node
     EXPECT_EQ(n1._XCIDSTRING, "straight_100");
     EXPECT_EQ(n1._XCOZ, "02000001");
     EXPECT_EQ(n1._XODEVICE->_XCHANDLE, "2A");
 
     OXTRNODE n3;
     ASSERT_TRUE(engine.GETNODEDATABYINDEX(2, n3));
-    EXPECT_EQ(n3._XCOZ, "03000002");   // the DEVICE of a run
+    EXPECT_EQ(n3._XCOZ, "03000002");  // the DEVICE of a run
 
     OXTRNODE level, rising;
     ASSERT_TRUE(engine.GETNODEDATABYINDEX(3, level));
@@ -452,7 +457,10 @@ TEST_F(Generator, Rules) {
                           "[RULE2]\r\nTYPE=5\r\nDRAWHINGES=1\r\nMODELS=1\r\nMODEL1_ID=7\r\nMODEL1_DRAWHINGES=0\r\n"
                           "[RULE3]\r\nTYPE=5\r\nDRAWHINGES=2\r\n");
     OXTRDBGENRULES rules(ini);
-    struct Case { int type, model; const char* value; };
+    struct Case {
+        int type, model;
+        const char* value;
+    };
     for (const Case c : {Case{3, 1, "0"}, Case{4, 1, "1"}, Case{5, 7, "0"}, Case{5, 8, "2"}}) {
         OXTRNODE node;
         node._XITYPE = c.type;
@@ -474,7 +482,10 @@ TEST_F(Generator, DamagedRuleCountsAreReportedOnce) {
     gui::test::queueAnswer(gui::IDOK);
     OXTRDBGENRULES rules(ini);
     for (int round = 0; round < 3; ++round) {
-        struct Case { int type, model; const char* value; };
+        struct Case {
+            int type, model;
+            const char* value;
+        };
         for (const Case c : {Case{5, 7, "0"}, Case{5, 8, "2"}, Case{4, 1, "1"}}) {
             OXTRNODE node;
             node._XITYPE = c.type;

@@ -14,8 +14,16 @@ const char* kHingeNoFit = "0,300,60,150\r\n90,300,60,150\r\n";
 const char* kHingeRules = "[SETTINGS]\r\nDEBUG=0\r\n[RULES]\r\nDRAWHINGES=1\r\n";
 
 Row hingeRow(const std::string& oz, const std::string& props = kHingeProps, int connects = 2) {
-    return {.oz = oz, .group = 3, .connects = connects, .props = props, .id = "HINGE_VAR_1", .descr = "hinge",
-            .drawing = "HINGE", .drawing2d = "HINGE2D", .prodCode = "H-1", .quant = 1};
+    return {.oz = oz,
+            .group = 3,
+            .connects = connects,
+            .props = props,
+            .id = "HINGE_VAR_1",
+            .descr = "hinge",
+            .drawing = "HINGE",
+            .drawing2d = "HINGE2D",
+            .prodCode = "H-1",
+            .quant = 1};
 }
 
 class Hinges : public SearchEnv {
@@ -36,20 +44,40 @@ TEST_F(Hinges, TheRunPlacesHingesOnlyWhereNothingFits) {
         std::string rules;
         bool twoD;
         int halves;
-        std::size_t entries;   // of the node
+        std::size_t entries;  // of the node
     };
     const std::vector<Case> cases = {
         {"slope change, no fitting", {hingeRow("02000001001")}, {{0}, {180, 30}}, kHingeRules, false, 2, 2},
         {"slope change with a fitting",
-         {hingeRow("02000001001"), {.oz = "02000001002", .props = "0,300,60,150\r\n180,300,60,150,30\r\n", .drawing = "BEND"}},
-         {{0}, {180, 30}}, kHingeRules, false, 0, 1},
+         {hingeRow("02000001001"),
+          {.oz = "02000001002", .props = "0,300,60,150\r\n180,300,60,150,30\r\n", .drawing = "BEND"}},
+         {{0}, {180, 30}},
+         kHingeRules,
+         false,
+         0,
+         1},
         {"rule at its default", {hingeRow("02000001001")}, {{0}, {180, 30}}, "[SETTINGS]\r\nDEBUG=0\r\n", false, 0, 1},
-        {"rule at its default, output in plan", {hingeRow("02000001001")}, {{0}, {180, 30}}, "[SETTINGS]\r\nDEBUG=0\r\n",
-         true, 2, 2},
+        {"rule at its default, output in plan",
+         {hingeRow("02000001001")},
+         {{0}, {180, 30}},
+         "[SETTINGS]\r\nDEBUG=0\r\n",
+         true,
+         2,
+         2},
         {"three runs",
-         {hingeRow("02000001001"), hingeRow("02000001002", "0,300,100,150\r\n90,300,100,150\r\n180,300,100,150\r\n", 3)},
-         {{0}, {90}, {180, 30}}, kHingeRules, false, 0, 1},
-        {"level runs", {hingeRow("02000001001", "0,300,100,150\r\n90,300,100,150\r\n")}, {{0}, {90}}, kHingeRules, false, 0,
+         {hingeRow("02000001001"),
+          hingeRow("02000001002", "0,300,100,150\r\n90,300,100,150\r\n180,300,100,150\r\n", 3)},
+         {{0}, {90}, {180, 30}},
+         kHingeRules,
+         false,
+         0,
+         1},
+        {"level runs",
+         {hingeRow("02000001001", "0,300,100,150\r\n90,300,100,150\r\n")},
+         {{0}, {90}},
+         kHingeRules,
+         false,
+         0,
          1},
         // The search has listed the unknown device: it stays listed once.
         {"no record of the node's kind", {hingeRow("02000002001")}, {{0}, {180, 30}}, kHingeRules, false, 0, 1},
@@ -63,7 +91,9 @@ TEST_F(Hinges, TheRunPlacesHingesOnlyWhereNothingFits) {
         EXPECT_TRUE(engine.GENDATA()) << c.what;
         EXPECT_EQ(halves(engine), c.halves) << c.what;
         EXPECT_EQ(engine._XARESULT.size(), c.entries) << c.what;
-        if (c.entries == 1 && c.rows.size() == 1) { EXPECT_EQ(engine._XARESULT[0]->_XCDRAWING, "unknown") << c.what; }
+        if (c.entries == 1 && c.rows.size() == 1) {
+            EXPECT_EQ(engine._XARESULT[0]->_XCDRAWING, "unknown") << c.what;
+        }
     }
 }
 
@@ -76,17 +106,19 @@ TEST_F(Hinges, OnlyRecordsInTheSixCharacterWindow) {
         EXPECT_TRUE(engine.INSERTHINGES(node)) << inWindow;
         EXPECT_EQ(node._XODEVICE->_XCDRAWING, inWindow ? "HINGE" : "unknown") << inWindow;
         EXPECT_EQ(engine._XARESULT.size(), inWindow ? 1u : 0u) << inWindow;
-        if (inWindow) { EXPECT_EQ(node._XODEVICE->_XCPARTID, "02000002001"); }
+        if (inWindow) {
+            EXPECT_EQ(node._XODEVICE->_XCPARTID, "02000002001");
+        }
     }
 }
 
 // The two halves: angles, slopes, info lines and the common offset.
 TEST_F(Hinges, HalvesAndTheirOffset) {
-    const double w = 0.05 * std::tan(15 * kSearchPi / 180);   // about 0.013397
+    const double w = 0.05 * std::tan(15 * kSearchPi / 180);  // about 0.013397
     const char* unequal = "0,300,100,150\r\n180,200,100,150\r\n";
     struct Case {
         const char* what;
-        std::vector<std::vector<double>> runs;   // direction, rise, width
+        std::vector<std::vector<double>> runs;  // direction, rise, width
         std::string props;
         double angle1, slope1, angle2, slope2;
         OXGPOINT3D offset;
@@ -94,7 +126,14 @@ TEST_F(Hinges, HalvesAndTheirOffset) {
     const std::vector<Case> cases = {
         {"first half falls 30: along its angle", {{90, -30}, {270}}, kHingeProps, 90, 30, 270, 0, {0, w, 0.05}},
         {"first half rises 30: against it", {{90, 30}, {270}}, kHingeProps, 90, -30, 270, 0, {0, -w, 0.05}},
-        {"first half level, second rises: from the second", {{0}, {180, 30}}, kHingeProps, 0, 0, 180, -30, {w, 0, 0.05}},
+        {"first half level, second rises: from the second",
+         {{0}, {180, 30}},
+         kHingeProps,
+         0,
+         0,
+         180,
+         -30,
+         {w, 0, 0.05}},
         {"first-connector height 0", {{90, -30}, {270}}, "0,300,0,150\r\n180,300,0,150\r\n", 90, 30, 270, 0, {0, 0, 0}},
         {"first half at 270, second at 90", {{90, -30, 200}, {270, 0, 300}}, unequal, 270, 0, 90, 30, {0, w, 0.05}},
         {"first half at 180, second at 0", {{0, -30, 200}, {180, 0, 300}}, unequal, 180, 0, 0, 30, {w, 0, 0.05}},

@@ -18,12 +18,12 @@ std::unique_ptr<rw::OXTRINFO> gathered(const OXIOBJECT& r) {
 
 TEST_F(RouteInfo, OnlyRowsOfTheCurrentDrawingNamingTheRouteCount) {
     routeCables({{.knr = "0001", .tr = "2B0\r\n", .sort = "0003"},
-            {.knr = "0002", .tr = "2B1\r\n2B0", .sort = "0001"},
-            {.knr = "0003", .tr = "2B1", .sort = "0002"},                    // another route
-            {.knr = "0004", .tr = "", .sort = "0004"},                       // no route at all
-            {.knr = "0005", .tr = "2B0", .sort = "0005", .dwg = "IN-0002"},  // another drawing
-            {.sys = "009", .knr = "0006", .tr = "2B0", .sort = "0006"},     // no such cabling system
-            {.knr = "0007", .tr = "12B0", .sort = "0007"}});                 // the handle only inside another
+                 {.knr = "0002", .tr = "2B1\r\n2B0", .sort = "0001"},
+                 {.knr = "0003", .tr = "2B1", .sort = "0002"},                    // another route
+                 {.knr = "0004", .tr = "", .sort = "0004"},                       // no route at all
+                 {.knr = "0005", .tr = "2B0", .sort = "0005", .dwg = "IN-0002"},  // another drawing
+                 {.sys = "009", .knr = "0006", .tr = "2B0", .sort = "0006"},      // no such cabling system
+                 {.knr = "0007", .tr = "12B0", .sort = "0007"}});                 // the handle only inside another
     auto info = gathered(route("2B0"));
     ASSERT_EQ(info->IHOWMANY(), 2);
     EXPECT_EQ(column(info->DETAILITEMS(), "KABEL_KNR"), (Strings{"Licht-002", "Licht-001"}));
@@ -35,8 +35,11 @@ TEST_F(RouteInfo, AHandleListedTwiceGivesTwoRecords) {
 }
 
 TEST_F(RouteInfo, ExtraCablesFollowTheirCableWithItsSortKey) {
-    routeCables({{.knr = "0007", .tr = "2B0", .count = 2, .sort = "0009",
-             .extras = extra("NYM-J", "3x10", 1) + extra("NYY-J", "5x16", 3)}});
+    routeCables({{.knr = "0007",
+                  .tr = "2B0",
+                  .count = 2,
+                  .sort = "0009",
+                  .extras = extra("NYM-J", "3x10", 1) + extra("NYY-J", "5x16", 3)}});
     auto info = gathered(route("2B0"));
     ASSERT_EQ(info->IHOWMANY(), 3);
     const auto cable = info->GETRECBYINDEX(1), first = info->GETRECBYINDEX(2), second = info->GETRECBYINDEX(3);
@@ -93,9 +96,9 @@ TEST_F(RouteInfo, PaddedTableTextsAndTrimmedExtraTextsAreTwoGroups) {
 
 TEST_F(RouteInfo, SummarySumsAndTotal) {
     routeCables({{.knr = "0001", .tr = "2B0", .count = 3},
-            {.knr = "0002", .tr = "2B0", .type = "NYM-J", .dim = "3x10", .count = 1},
-            {.knr = "0003", .tr = "2B0", .type = "XYZ", .dim = "1x1", .count = 4},
-            {.knr = "0004", .tr = "2B0", .type = "NYM-J", .dim = "3x1,5", .count = 1}});
+                 {.knr = "0002", .tr = "2B0", .type = "NYM-J", .dim = "3x10", .count = 1},
+                 {.knr = "0003", .tr = "2B0", .type = "XYZ", .dim = "1x1", .count = 4},
+                 {.knr = "0004", .tr = "2B0", .type = "NYM-J", .dim = "3x1,5", .count = 1}});
     const auto items = gathered(route("2B0"))->KUMITEMS();
     // 3x1,5 before 3x10 by the dimension's sort key; the unknown type shows its count only.
     EXPECT_EQ(column(items, "KABEL_DIM"), (Strings{"3x1,5", "3x10", "1x1", ""}));
@@ -130,7 +133,7 @@ TEST_F(RouteInfo, NoCablesOnlyTheTotalRow) {
 
 TEST_F(RouteInfo, FullDetailRowsAreNumberedInSortOrder) {
     routeCables({{.knr = "0001", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .sort = "0002"},
-            {.knr = "0002", .tr = "2B0", .sort = "0001"}});
+                 {.knr = "0002", .tr = "2B0", .sort = "0001"}});
     auto info = gathered(route("2B0"));
     const auto items = info->DETAILITEMS(true);
     EXPECT_EQ(column(items, "KABEL_NR"), (Strings{"1", "2"}));
@@ -178,13 +181,19 @@ TEST_F(RouteInfo, LinearWidthSpacedAndUnspaced) {
     const std::vector<Case> cases = {
         {{{.knr = "1", .tr = "2B0", .type = "A", .dim = "10", .count = 2, .sort = "1"},
           {.knr = "2", .tr = "2B0", .type = "A", .dim = "20", .sort = "2"}},
-         40, 60, 20},
+         40,
+         60,
+         20},
         {{{.knr = "1", .tr = "2B0", .type = "A", .dim = "20", .sort = "1"},
           {.knr = "2", .tr = "2B0", .type = "A", .dim = "10", .sort = "2"}},
-         30, 50, 20},
+         30,
+         50,
+         20},
         {{{.knr = "1", .tr = "2B0", .type = "A", .dim = "10", .sort = "1"},
           {.knr = "2", .tr = "2B0", .type = "A", .dim = "20", .sort = "2"}},
-         30, 40, 20},
+         30,
+         40,
+         20},
         {{}, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -211,17 +220,18 @@ TEST_F(RouteInfo, TrayDataCheck) {
     };
     routeCables({{.tr = "2B0"}});
     auto info = gathered(route("2B0"));
-    for (const Case& c : std::vector<Case>{{"0.15", "0.15", true, 0.3, 300, ""},
-                                           {"0.2", "0.2", true, 0.4, 400, ""},
-                                           {"0.20000", "0.20000", true, 0.4, 400, ""},   // as the route section dialog writes 0.4
-                                           {"0.5005", "0.5005", true, 1.001, 1001, ""},
-                                           {"", "", false, 0, 0, "Ungültige Trassenbreite."},
-                                           {"0", "0", false, 0, 0, "Ungültige Trassenbreite."},
-                                           {"-0.1", "0.05", false, 0, 0, "Ungültige Trassenbreite."}}) {
+    for (const Case& c :
+         std::vector<Case>{{"0.15", "0.15", true, 0.3, 300, ""},
+                           {"0.2", "0.2", true, 0.4, 400, ""},
+                           {"0.20000", "0.20000", true, 0.4, 400, ""},  // as the route section dialog writes 0.4
+                           {"0.5005", "0.5005", true, 1.001, 1001, ""},
+                           {"", "", false, 0, 0, "Ungültige Trassenbreite."},
+                           {"0", "0", false, 0, 0, "Ungültige Trassenbreite."},
+                           {"-0.1", "0.05", false, 0, 0, "Ungültige Trassenbreite."}}) {
         SCOPED_TRACE(c.left + "/" + c.right);
         const OXIOBJECT r = route("2B0", "7", c.left, c.right);
         auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-        variant->_XFHEIGHT = 60;   // the catalogue's millimetres
+        variant->_XFHEIGHT = 60;  // the catalogue's millimetres
         rw::TRTRAY tray;
         tray.INIT(info.get(), &r, variant);
         EXPECT_EQ(tray._XSIRC, c.ok ? 0 : -1);
@@ -229,7 +239,7 @@ TEST_F(RouteInfo, TrayDataCheck) {
         if (!c.ok) continue;
         EXPECT_NEAR(tray.FWIDTH(), c.width, 1e-12);
         EXPECT_EQ(tray.SYSTEMWIDTH(), c.systemWidth);
-        EXPECT_DOUBLE_EQ(tray.FHEIGHT(), 0.06);   // metres, as the widths
+        EXPECT_DOUBLE_EQ(tray.FHEIGHT(), 0.06);  // metres, as the widths
     }
 }
 
@@ -288,7 +298,8 @@ TEST(RouteInfoEvaluation, Trunk) {
 }
 
 TEST_F(RouteInfo, TrunkFillAndVariantCheck) {
-    routeCables({{.knr = "1", .tr = "2B0", .count = 2}, {.knr = "2", .tr = "2B0", .extras = extra("NYM-J", "3x10", 1)}});
+    routeCables(
+        {{.knr = "1", .tr = "2B0", .count = 2}, {.knr = "2", .tr = "2B0", .extras = extra("NYM-J", "3x10", 1)}});
     auto info = gathered(route("2B0"));
     const OXIOBJECT r = route("2B0", "21", "0.03", "0.03");
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();

@@ -40,7 +40,9 @@ TEST_F(InfoLines, PartWithoutInfoLinesLeavesTheFittingAsItIs) {
         fitting._XICONTINUELINE = 5;
         EXPECT_TRUE(engine.BUILDINFOLINES(part, fitting));
         ASSERT_EQ(fitting._XAINFOLINES.size(), withLine ? 1u : 0u);
-        if (withLine) { EXPECT_EQ(fitting._XAINFOLINES[0]._XOLINE._XOP2.ASSTRING(), "4,5,6"); }
+        if (withLine) {
+            EXPECT_EQ(fitting._XAINFOLINES[0]._XOLINE._XOP2.ASSTRING(), "4,5,6");
+        }
         EXPECT_EQ(fitting._XCCONTINUEPOINT, "7,7,7");
         EXPECT_EQ(fitting._XFCONTINUEANGLE, 33);
         EXPECT_EQ(fitting._XFVERTICALCONTINUEANGLE, 44);
@@ -56,25 +58,82 @@ TEST_F(InfoLines, EndPointsPerConnector) {
         std::vector<OXTRNODECONNECTOR> connectors;
         double insertAngle, slope;
         std::string id, ifc, cut;
-        std::vector<OXGPOINT3D> ends;   // relative to the insertion point 10,20,5
-        std::vector<double> offsets;     // of the first line
+        std::vector<OXGPOINT3D> ends;  // relative to the insertion point 10,20,5
+        std::vector<double> offsets;   // of the first line
     };
     const std::vector<Case> cases = {
-        {"bend, level, turned by 90", {infoConnector(0, 1), infoConnector(90, 2)}, 90, 0, "BEND_90", "", "",
-         {{0, 1, 0}, {-2, 0, 0}}, {100, 200}},
-        {"part sloped 30, level connector: falls", {infoConnector(0, 1)}, 0, 30, "BEND", "", "", {{c30, 0, -s30}}, {100, 200}},
-        {"part sloped 10, connector 20: rises by the sum", {infoConnector(0, 1, 20)}, 0, 10, "BEND", "", "",
-         {{c30, 0, s30}}, {100, 200}},
-        {"hinge: the connector's slope alone", {infoConnector(0, 1, 30)}, 0, 10, "HINGE_VAR_1", "", "", {{c30, 0, s30}},
+        {"bend, level, turned by 90",
+         {infoConnector(0, 1), infoConnector(90, 2)},
+         90,
+         0,
+         "BEND_90",
+         "",
+         "",
+         {{0, 1, 0}, {-2, 0, 0}},
          {100, 200}},
-        {"hinge, level connector: the part's slope ignored", {infoConnector(0, 1)}, 0, 30, "hinge_var", "", "",
-         {{1, 0, 0}}, {100, 200}},
-        {"straight with a cut point", {infoConnector(0, 3), infoConnector(180, 3)}, 0, 0, "STRAIGHT", "IfcCableCarrierSegmentType",
-         "12,20,5", {{2, 0, 0}, {2, 0, 0}}, {100, 200}},
-        {"fitting with a cut point keeps its ends", {infoConnector(0, 3)}, 0, 0, "BEND", "IfcCableCarrierFittingType",
-         "12,20,5", {{3, 0, 0}}, {100, 200}},
-        {"reducer: half its connector width", {infoConnector(0, 1, 0, 300), infoConnector(180, 1, 0, 200)}, 0, 0,
-         "RED_300_200", "", "", {{1, 0, 0}, {-1, 0, 0}}, {150, 150}},
+        {"part sloped 30, level connector: falls",
+         {infoConnector(0, 1)},
+         0,
+         30,
+         "BEND",
+         "",
+         "",
+         {{c30, 0, -s30}},
+         {100, 200}},
+        {"part sloped 10, connector 20: rises by the sum",
+         {infoConnector(0, 1, 20)},
+         0,
+         10,
+         "BEND",
+         "",
+         "",
+         {{c30, 0, s30}},
+         {100, 200}},
+        {"hinge: the connector's slope alone",
+         {infoConnector(0, 1, 30)},
+         0,
+         10,
+         "HINGE_VAR_1",
+         "",
+         "",
+         {{c30, 0, s30}},
+         {100, 200}},
+        {"hinge, level connector: the part's slope ignored",
+         {infoConnector(0, 1)},
+         0,
+         30,
+         "hinge_var",
+         "",
+         "",
+         {{1, 0, 0}},
+         {100, 200}},
+        {"straight with a cut point",
+         {infoConnector(0, 3), infoConnector(180, 3)},
+         0,
+         0,
+         "STRAIGHT",
+         "IfcCableCarrierSegmentType",
+         "12,20,5",
+         {{2, 0, 0}, {2, 0, 0}},
+         {100, 200}},
+        {"fitting with a cut point keeps its ends",
+         {infoConnector(0, 3)},
+         0,
+         0,
+         "BEND",
+         "IfcCableCarrierFittingType",
+         "12,20,5",
+         {{3, 0, 0}},
+         {100, 200}},
+        {"reducer: half its connector width",
+         {infoConnector(0, 1, 0, 300), infoConnector(180, 1, 0, 200)},
+         0,
+         0,
+         "RED_300_200",
+         "",
+         "",
+         {{1, 0, 0}, {-1, 0, 0}},
+         {150, 150}},
     };
     for (const Case& c : cases) {
         OXTRDBGEN engine(folders());
@@ -142,8 +201,7 @@ TEST_F(InfoLines, ContinuePointByTheNumberOfConnectors) {
         {"two: the second ends at the start, go along the first", two, 0, 0, 0, "-1,0,0", 0, "1,0,0", 0, -1, 1},
         {"two: start within 0.005", two, 1, 0, 0, "-1.004,0.004,-0.004", 0, "1,0,0", 0, -1, 1},
         {"two: start elsewhere, go along the second", two, 0, 0, 0, "-1.006,0,0", 0, "-1,0,0", 180, -1, 2},
-        {"two, sloped second leaving the start", levelThenSloped, 0, 0, 0, "1,0,0", 0,
-         pt(-r, 0, r), 180, 135, 2},
+        {"two, sloped second leaving the start", levelThenSloped, 0, 0, 0, "1,0,0", 0, pt(-r, 0, r), 180, 135, 2},
         {"mode 2: only the level connector, vertical 0", levelThenSloped, 2, 0, 0, "", 0, "1,0,0", 0, 0, 1},
         {"mode 2: earlier continue angle 90 turns it to 180", levelThenSloped, 2, 0, 0, "", 90, "1,0,0", 0, 180, 1},
         {"mode 2: earlier continue angle 270", levelThenSloped, 2, 0, 0, "", 270, "1,0,0", 0, 180, 1},
@@ -181,7 +239,7 @@ TEST_F(InfoLines, StoredLinesArePlacedAtTheInsertionPoint) {
     OXTRDBGEN engine(folders());
     OXTRDEVICE part;
     part._XFINSERTANGLE = 90;
-    part._XACONNECTORS = {infoConnector(0, 5)};   // not used: the stored lines count
+    part._XACONNECTORS = {infoConnector(0, 5)};  // not used: the stored lines count
     auto first = std::make_shared<OXTRINFOLINE>(OXGPOINT3D(0, 0, 0), OXGPOINT3D(1000, 0, 0));
     first->_XITYPE = 7;
     first->_XIMODEL = 8;

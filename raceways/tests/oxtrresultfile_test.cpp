@@ -19,10 +19,14 @@ namespace {
 using namespace result_compare;
 
 const char* kResultBend = "0,300,60,150\r\n90,300,60,150\r\n";
-const Row kResultStraight = {.oz = "02000001001", .group = 2, .props = "300,60,10000\r\n300,60,10000",
-                             .descr = "Straight 300", .drawing = "C:\\CELLS\\STR300.DWG", .prodCode = "S-300"};
-const Row kResultBendRow = {.oz = "02000001002", .props = kResultBend, .descr = "Bend 300",
-                            .drawing = "BEND300.dwg", .prodCode = "B-300"};
+const Row kResultStraight = {.oz = "02000001001",
+                             .group = 2,
+                             .props = "300,60,10000\r\n300,60,10000",
+                             .descr = "Straight 300",
+                             .drawing = "C:\\CELLS\\STR300.DWG",
+                             .prodCode = "S-300"};
+const Row kResultBendRow = {
+    .oz = "02000001002", .props = kResultBend, .descr = "Bend 300", .drawing = "BEND300.dwg", .prodCode = "B-300"};
 
 std::string resultFixture(const std::string& name) {
     return testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures" / name);
@@ -36,9 +40,12 @@ protected:
     std::vector<std::string> commands() const {
         std::vector<std::string> out;
         for (const std::string& l : resultLines(written())) {
-            if (l.rfind("COMMAND=", 0) == 0) out.push_back(l.substr(8));
-            else if (l.rfind("VAR=", 0) == 0 || l.rfind("VAR1=", 0) == 0) out.back() += " " + l.substr(l.find('=') + 1);
-            else if (l.rfind("ANGLE=", 0) == 0) out.back() += " " + l.substr(6);
+            if (l.rfind("COMMAND=", 0) == 0)
+                out.push_back(l.substr(8));
+            else if (l.rfind("VAR=", 0) == 0 || l.rfind("VAR1=", 0) == 0)
+                out.back() += " " + l.substr(l.find('=') + 1);
+            else if (l.rfind("ANGLE=", 0) == 0)
+                out.back() += " " + l.substr(6);
         }
         return out;
     }
@@ -91,11 +98,17 @@ TEST_F(ResultFile, BlocksOfAPart) {
     };
     const std::vector<Case> cases = {
         {"plain", 0, false, "", {"INSERT", "STORE 1", "TAG 1"}},
-        {"flipped, sloped, cut", 30, true, "4,5,6",
-         {"INSERT", "STORE 1", "SLOPE 1 30", "SLOPE 1 180", "EXPLODE 1", "INSERT", "STORE 2", "SLOPE 2 30",
-          "EXPLODE 2", "CUT 1", "TAG 1"}},
+        {"flipped, sloped, cut",
+         30,
+         true,
+         "4,5,6",
+         {"INSERT", "STORE 1", "SLOPE 1 30", "SLOPE 1 180", "EXPLODE 1", "INSERT", "STORE 2", "SLOPE 2 30", "EXPLODE 2",
+          "CUT 1", "TAG 1"}},
         {"flipped, level: only the half turn", 0, true, "", {"INSERT", "STORE 1", "SLOPE 1 180", "TAG 1"}},
-        {"cut, level: the cutter is not turned", 0, false, "4,5,6",
+        {"cut, level: the cutter is not turned",
+         0,
+         false,
+         "4,5,6",
          {"INSERT", "STORE 1", "EXPLODE 1", "INSERT", "STORE 2", "EXPLODE 2", "CUT 1", "TAG 1"}},
     };
     for (const Case& c : cases) {
@@ -264,8 +277,7 @@ TEST_F(DebugScript, PlanStraightsPlanCellsAndContinuePoints) {
     cut->_XCCONTINUEPOINT = "7,8,9";
     engine._XARESULT = {part(""), flat, cut};
     const std::string preamble = "layer\r\nSE\r\n0\r\n\r\n_purge\r\nbl\r\n*\r\nn\r\nosmode\r\n0\r\n";
-    const std::string outline =
-        "_line\r\n0,0.15,0\r\n10,0.15,0\r\n\r\n_line\r\n0,-0.15,0\r\n10,-0.15,0\r\n\r\n";
+    const std::string outline = "_line\r\n0,0.15,0\r\n10,0.15,0\r\n\r\n_line\r\n0,-0.15,0\r\n10,-0.15,0\r\n\r\n";
     EXPECT_TRUE(engine.CREATESCRIPT_II());
     expectSameResult(script(),
                      preamble + outline +

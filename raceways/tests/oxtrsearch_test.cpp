@@ -1,8 +1,8 @@
 // The device search of the fitting generator on device tables written
 // through the table layer: fittings of nodes, straights of runs, fittings by
 // their ID string, the router's connection data, the completed run.
-#include "app/tables/oopendbf.h"
 #include "raceways/oxtrsearch.h"
+#include "app/tables/oopendbf.h"
 #include "raceways/rwdata.h"
 #include "raceways/tests/searchfixture.h"
 
@@ -39,21 +39,45 @@ TEST_F(DeviceSearch, ConnectorLinesOfARecord) {
     };
     const std::vector<Case> cases = {
         {"four fields: slope 0", "90,300,60,150", SearchPropsForm::Fitting, true, {{90, 300, 60, 0.15, 0}}},
-        {"two commas in a row count as one", "90,,300,60,150", SearchPropsForm::Fitting, true, {{90, 300, 60, 0.15, 0}}},
-        {"fifth field: slope; sorted by angle", "180,200,60,100,30\r\n0,300,60,150,-5\r\n", SearchPropsForm::Fitting,
-         true, {{0, 300, 60, 0.15, -5}, {180, 200, 60, 0.1, 30}}},
-        {"equal angles keep their line order", "90,300,1,1\r\n0,300,2,2\r\n90,200,3,3\r\n", SearchPropsForm::Fitting, true,
+        {"two commas in a row count as one",
+         "90,,300,60,150",
+         SearchPropsForm::Fitting,
+         true,
+         {{90, 300, 60, 0.15, 0}}},
+        {"fifth field: slope; sorted by angle",
+         "180,200,60,100,30\r\n0,300,60,150,-5\r\n",
+         SearchPropsForm::Fitting,
+         true,
+         {{0, 300, 60, 0.15, -5}, {180, 200, 60, 0.1, 30}}},
+        {"equal angles keep their line order",
+         "90,300,1,1\r\n0,300,2,2\r\n90,200,3,3\r\n",
+         SearchPropsForm::Fitting,
+         true,
          {{0, 300, 2, 0.002, 0}, {90, 300, 1, 0.001, 0}, {90, 200, 3, 0.003, 0}}},
         {"blanks around fields", " 90 , 300 ,60, 150 ", SearchPropsForm::Fitting, true, {{90, 300, 60, 0.15, 0}}},
         {"three fields: no candidate", "90,300,60\r\n", SearchPropsForm::Fitting, false, {}},
-        {"empty line between: no candidate", "0,300,60,150\r\n\r\n90,300,60,150\r\n", SearchPropsForm::Fitting, false, {}},
-        {"line breaks after the last line", "0,300,60,150\r\n\r\n", SearchPropsForm::Fitting, true, {{0, 300, 60, 0.15, 0}}},
+        {"empty line between: no candidate",
+         "0,300,60,150\r\n\r\n90,300,60,150\r\n",
+         SearchPropsForm::Fitting,
+         false,
+         {}},
+        {"line breaks after the last line",
+         "0,300,60,150\r\n\r\n",
+         SearchPropsForm::Fitting,
+         true,
+         {{0, 300, 60, 0.15, 0}}},
         {"hinge: no slope read", "0,300,100,150,30", SearchPropsForm::Hinge, true, {{0, 300, 100, 0.15, 0}}},
         {"hinge in plan: three fields, offset 0", "0,300,100", SearchPropsForm::Hinge2D, true, {{0, 300, 100, 0, 0}}},
-        {"straight: width, height, length", "300,60,3000\r\n300,60,3000", SearchPropsForm::Straight, true,
+        {"straight: width, height, length",
+         "300,60,3000\r\n300,60,3000",
+         SearchPropsForm::Straight,
+         true,
          {{0, 300, 60, 3, 0}, {0, 300, 60, 3, 0}}},
         {"straight with two fields: no candidate", "300,60", SearchPropsForm::Straight, false, {}},
-        {"unscaled, in line order", "90,300,60,150,20\r\n0,300,60,250", SearchPropsForm::Unscaled, true,
+        {"unscaled, in line order",
+         "90,300,60,150,20\r\n0,300,60,250",
+         SearchPropsForm::Unscaled,
+         true,
          {{90, 300, 60, 150, 0}, {0, 300, 60, 250, 0}}},
         {"empty memo: no connectors", "", SearchPropsForm::Fitting, true, {}},
     };
@@ -117,8 +141,16 @@ TEST_F(DeviceSearch, NoRecordOfTheNodesStructure) {
 TEST_F(DeviceSearch, IdStringFirstThenAnyRecordThenThePreferredOne) {
     const std::vector<Row> rows = {
         {.oz = "02000001001", .connects = 3, .props = kSearchSkewTee, .id = "TEE_A", .descr = "skew A"},
-        {.oz = "02000001002", .connects = 3, .props = kSearchTee, .id = "TEE_B", .descr = "tee B", .drawing = "TB",
-         .drawing2d = "TB2D", .prodCode = " P-B ", .unit = "pc", .quant = 2,
+        {.oz = "02000001002",
+         .connects = 3,
+         .props = kSearchTee,
+         .id = "TEE_B",
+         .descr = "tee B",
+         .drawing = "TB",
+         .drawing2d = "TB2D",
+         .prodCode = " P-B ",
+         .unit = "pc",
+         .quant = 2,
          .ilines = "[BEGIN]\r\n0,0,0\r\n100,0,0\r\n1\r\n2\r\n3\r\n4\r\n[END]\r\n"},
         {.oz = "02000001003", .connects = 3, .props = kSearchSkewTee, .id = "TEE_C", .descr = "skew C"},
     };
@@ -191,15 +223,27 @@ TEST_F(DeviceSearch, DefaultDeviceAndTheRecordAfterIt) {
     const Row tee1{.oz = "00010002001", .connects = 3, .props = kSearchTee, .drawing = "TEE"};
     const std::vector<Case> cases = {
         {"the default device fits", {{.oz = "00010002001", .props = kSearchBend, .drawing = "BEND"}}, true, 1, "BEND"},
-        {"next record of the same kind: no entry", {tee1, {.oz = "00010002002", .props = kSearchBend, .drawing = "B2"}}, false,
-         0, ""},
+        {"next record of the same kind: no entry",
+         {tee1, {.oz = "00010002002", .props = kSearchBend, .drawing = "B2"}},
+         false,
+         0,
+         ""},
         {"next record of another model: the unknown device",
-         {tee1, {.oz = "00010003001", .props = kSearchBend, .drawing = "B2"}}, true, 1, "unknown"},
-        {"table end: the unknown device", {tee1}, true, 1, "unknown"},
-        {"no record of the default device", {{.oz = "00010002002", .props = kSearchBend, .drawing = "B2"}}, false, 1,
+         {tee1, {.oz = "00010003001", .props = kSearchBend, .drawing = "B2"}},
+         true,
+         1,
          "unknown"},
-        {"a longer OZ is another part: the key is padded", {{.oz = "00010002001X", .props = kSearchBend, .drawing = "BX"}},
-         false, 1, "unknown"},
+        {"table end: the unknown device", {tee1}, true, 1, "unknown"},
+        {"no record of the default device",
+         {{.oz = "00010002002", .props = kSearchBend, .drawing = "B2"}},
+         false,
+         1,
+         "unknown"},
+        {"a longer OZ is another part: the key is padded",
+         {{.oz = "00010002001X", .props = kSearchBend, .drawing = "BX"}},
+         false,
+         1,
+         "unknown"},
     };
     for (const Case& c : cases) {
         table(c.rows);
@@ -208,12 +252,18 @@ TEST_F(DeviceSearch, DefaultDeviceAndTheRecordAfterIt) {
         OXTRNODE node = firstNode(engine);
         EXPECT_EQ(engine.SEARCHDEVICESINDB(node), c.answer) << c.what;
         EXPECT_EQ(engine._XARESULT.size(), c.entries) << c.what;
-        if (c.entries) { EXPECT_EQ(node._XODEVICE->_XCDRAWING, c.drawing) << c.what; }
+        if (c.entries) {
+            EXPECT_EQ(node._XODEVICE->_XCDRAWING, c.drawing) << c.what;
+        }
     }
 }
 
 TEST_F(DeviceSearch, EndsGetNoStopEnd) {
-    const Row end{.oz = "02000001001", .connects = 1, .props = "0,300,60,150", .descr = "End cap", .drawing = "CAP",
+    const Row end{.oz = "02000001001",
+                  .connects = 1,
+                  .props = "0,300,60,150",
+                  .descr = "End cap",
+                  .drawing = "CAP",
                   .prodCode = "EC-1"};
     struct Case {
         const char* what;
@@ -268,10 +318,21 @@ TEST_F(DeviceSearch, SingleFittingRunTurnsOffsetsForTheRouter) {
 TEST_F(DeviceSearch, StraightsByWidth) {
     table({{.oz = "02000001000", .props = "300,60,3000\r\n300,60,3000", .descr = "fitting"},
            {.oz = "02000001001", .group = 2, .props = "200,60,3000\r\n200,60,3000", .descr = "S200"},
-           {.oz = "02000001002", .group = 2, .props = "300,60,3000\r\n300,60,3000\r\n", .id = "STRAIGHT_A",
-            .descr = "S300 first", .drawing = "S3", .unit = "m", .quant = 3, .attribs = "1\r\n4\r\n"},
+           {.oz = "02000001002",
+            .group = 2,
+            .props = "300,60,3000\r\n300,60,3000\r\n",
+            .id = "STRAIGHT_A",
+            .descr = "S300 first",
+            .drawing = "S3",
+            .unit = "m",
+            .quant = 3,
+            .attribs = "1\r\n4\r\n"},
            {.oz = "02000001003", .group = 2, .props = "300,60,2000\r\n300,60,2000", .descr = "S300 second"},
-           {.oz = "02000001004", .group = 2, .props = "300,60,1000\r\n300,60,1000", .id = "STRAIGHT_B", .descr = "S300 B"}});
+           {.oz = "02000001004",
+            .group = 2,
+            .props = "300,60,1000\r\n300,60,1000",
+            .id = "STRAIGHT_B",
+            .descr = "S300 B"}});
     OXTRDBGEN engine(folders());
     auto straight = [](int model) {
         auto d = std::make_shared<OXTRDEVICE>();
@@ -355,11 +416,12 @@ TEST_F(DeviceSearch, FittingByItsIdStringAlone) {
 }
 
 TEST_F(DeviceSearch, ConnectionDataOfTheRoutersFitting) {
-    table({{.oz = "00120007001", .connects = 3, .props = "0,300,60,150\r\n90,300,60,150\r\n180,300,60,150", .id = "TEE"},
-           {.oz = "00120007002", .connects = 3, .props = "0,300,60,250\r\n90,300,60,250\r\n180,300,60,250", .id = "TEE"},
-           {.oz = "00120007003", .connects = 3, .props = "0,200,60,999\r\n90,200,60,999\r\n180,200,60,999", .id = "TEE"},
-           {.oz = "00120007004", .connects = 2, .props = "0,300,60,888\r\n90,300,60,888", .id = "TEE_X"},
-           {.oz = "00120070001", .connects = 2, .props = "0,300,60,777\r\n90,300,60,777", .id = "TEE"}});
+    table(
+        {{.oz = "00120007001", .connects = 3, .props = "0,300,60,150\r\n90,300,60,150\r\n180,300,60,150", .id = "TEE"},
+         {.oz = "00120007002", .connects = 3, .props = "0,300,60,250\r\n90,300,60,250\r\n180,300,60,250", .id = "TEE"},
+         {.oz = "00120007003", .connects = 3, .props = "0,200,60,999\r\n90,200,60,999\r\n180,200,60,999", .id = "TEE"},
+         {.oz = "00120007004", .connects = 2, .props = "0,300,60,888\r\n90,300,60,888", .id = "TEE_X"},
+         {.oz = "00120070001", .connects = 2, .props = "0,300,60,777\r\n90,300,60,777", .id = "TEE"}});
     OXTRDBGEN engine(folders());
     auto variant = std::make_shared<RWPRODUCTVARIANT>();
     variant->_XCID = "12";
@@ -399,8 +461,7 @@ TEST_F(DeviceSearch, ConnectionDataOfTheRoutersFitting) {
 TEST_F(DeviceSearch, TheRunCompletesFoundParts) {
     table({{.oz = "02000001001", .props = kSearchBend, .id = "BEND_90", .drawing = "BEND"},
            {.oz = "02000001002", .connects = 1, .props = "0,300,60,0", .drawing = "CAP"}});
-    graph({{1, pt(0, 0), pt(1, 0)}, {2, pt(1, 0), pt(1, 1)}},
-          {{pt(0, 0), {1}}, {pt(1, 0), {1, 2}}, {pt(1, 1), {2}}});
+    graph({{1, pt(0, 0), pt(1, 0)}, {2, pt(1, 0), pt(1, 1)}}, {{pt(0, 0), {1}}, {pt(1, 0), {1, 2}}, {pt(1, 1), {2}}});
     OXTRDBGEN engine(folders());
     EXPECT_TRUE(engine.GENDATA());
     const auto found = fittings(engine);

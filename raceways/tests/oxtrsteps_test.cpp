@@ -114,7 +114,7 @@ TEST_F(GeneratorSteps, OffsetMovesNodePointsOntoTheCentreLine) {
         bool us;
         std::vector<StepsGraphEdge> edges;
         std::vector<StepsGraphNode> nodes;
-        int node;   // 1-based row looked at
+        int node;  // 1-based row looked at
         OXGPOINT3D expected;
     };
     const std::vector<Case> cases = {
@@ -188,8 +188,8 @@ TEST_F(GeneratorSteps, OffsetRewritesTheTextOfANodeWithoutEdges) {
 // ---- tolerances, levels and plan outlines -------------------------------------------------
 
 TEST_F(GeneratorSteps, AnglesNumbersAndPoints) {
-    const std::vector<std::pair<double, double>> norm = {
-        {360, 0}, {359.995, -0.005}, {-0.005, -0.005}, {-0.02, 359.98}, {725, 365}, {180, 180}};
+    const std::vector<std::pair<double, double>> norm = {{360, 0},        {359.995, -0.005}, {-0.005, -0.005},
+                                                         {-0.02, 359.98}, {725, 365},        {180, 180}};
     for (const auto& [in, out] : norm) EXPECT_NEAR(OXTRDBGEN::NORMANGLE(in), out, 1e-9) << in;
     EXPECT_TRUE(OXTRDBGEN::ANGLESEQUAL(89.95, 90));
     EXPECT_FALSE(OXTRDBGEN::ANGLESEQUAL(89.85, 90));
@@ -346,7 +346,7 @@ TEST_F(GeneratorSteps, DeviceResetLookUpsAndStopEnds) {
     EXPECT_DOUBLE_EQ(device.GETCONNECTORSWIDTH(5), 0);
     EXPECT_DOUBLE_EQ(device.GETCONNECTORSOFFSET(5), 0);
     device._XACONNECTORS.pop_back();
-    EXPECT_DOUBLE_EQ(device.GETCONNECTORSWIDTH(9), 0);   // no third connector
+    EXPECT_DOUBLE_EQ(device.GETCONNECTORSWIDTH(9), 0);  // no third connector
 
     device._XCDRAWING = "END";
     device.NOSTOPEND();
@@ -520,8 +520,8 @@ TEST_F(GeneratorSteps, UnknownDevicesShownByRule) {
 TEST_F(GeneratorSteps, JoinsAreCollinearRunsOfOneKind) {
     struct Case {
         const char* what;
-        double second;        // direction of the second run
-        double offset2;       // its second offset
+        double second;   // direction of the second run
+        double offset2;  // its second offset
         const char* tag;
         int model;
         double slope1, slope2;
@@ -594,7 +594,7 @@ TEST_F(GeneratorSteps, AChainOfJoinsCollapsesIntoOneRun) {
 TEST_F(GeneratorSteps, PartsFitNodesByTheirStructure) {
     struct Case {
         const char* what;
-        std::vector<Run> runs;   // CAD directions; edge k has index k
+        std::vector<Run> runs;  // CAD directions; edge k has index k
         std::vector<OXTRNODECONNECTOR> connectors;
         bool compareSlopes;
         bool fits;
@@ -603,23 +603,73 @@ TEST_F(GeneratorSteps, PartsFitNodesByTheirStructure) {
         double slope;
     };
     const std::vector<Case> cases = {
-        {"bend, rotation 1", {{30}, {120}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, true, 30, {1, 2}, 0},
-        {"bend the other way, rotation 2", {{30}, {300}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, true, 300,
-         {2, 1}, 0},
-        {"reducer", {{0, 200}, {180, 300}}, {stepsConnector(0, 300), stepsConnector(180, 200)}, true, true, 180, {2, 1}, 0},
+        {"bend, rotation 1",
+         {{30}, {120}},
+         {stepsConnector(0, 300), stepsConnector(90, 300)},
+         true,
+         true,
+         30,
+         {1, 2},
+         0},
+        {"bend the other way, rotation 2",
+         {{30}, {300}},
+         {stepsConnector(0, 300), stepsConnector(90, 300)},
+         true,
+         true,
+         300,
+         {2, 1},
+         0},
+        {"reducer",
+         {{0, 200}, {180, 300}},
+         {stepsConnector(0, 300), stepsConnector(180, 200)},
+         true,
+         true,
+         180,
+         {2, 1},
+         0},
         {"gap 90.8", {{0}, {90.8}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, true, 0, {1, 2}, 0},
         {"gap 91.2", {{0}, {91.2}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, false, 0, {}, 0},
         {"width", {{0}, {90}}, {stepsConnector(0, 300), stepsConnector(90, 200)}, true, false, 0, {}, 0},
-        {"tee, rotation 1", {{0}, {90}, {180}}, {stepsConnector(0, 300), stepsConnector(90, 300), stepsConnector(180, 300)}, true,
-         true, 0, {1, 2, 3}, 0},
-        {"tee turned", {{0}, {180}, {270}}, {stepsConnector(0, 300), stepsConnector(90, 300), stepsConnector(180, 300)}, true, true,
-         180, {2, 3, 1}, 0},
-        {"two sloped runs: 20 and 0", {{0, 300, 10}, {180, 300, 10}}, {stepsConnector(0, 300, 0, 20), stepsConnector(180, 300)},
-         true, true, 0, {1, 2}, -10},
-        {"two sloped runs against 10 and 10", {{0, 300, 10}, {180, 300, 10}},
-         {stepsConnector(0, 300, 0, 10), stepsConnector(180, 300, 0, 10)}, true, false, 0, {}, 0},
-        {"slopes not compared", {{0, 300, 10}, {180, 300, 10}}, {stepsConnector(0, 300), stepsConnector(180, 300)}, false, true,
-         0, {1, 2}, -10},
+        {"tee, rotation 1",
+         {{0}, {90}, {180}},
+         {stepsConnector(0, 300), stepsConnector(90, 300), stepsConnector(180, 300)},
+         true,
+         true,
+         0,
+         {1, 2, 3},
+         0},
+        {"tee turned",
+         {{0}, {180}, {270}},
+         {stepsConnector(0, 300), stepsConnector(90, 300), stepsConnector(180, 300)},
+         true,
+         true,
+         180,
+         {2, 3, 1},
+         0},
+        {"two sloped runs: 20 and 0",
+         {{0, 300, 10}, {180, 300, 10}},
+         {stepsConnector(0, 300, 0, 20), stepsConnector(180, 300)},
+         true,
+         true,
+         0,
+         {1, 2},
+         -10},
+        {"two sloped runs against 10 and 10",
+         {{0, 300, 10}, {180, 300, 10}},
+         {stepsConnector(0, 300, 0, 10), stepsConnector(180, 300, 0, 10)},
+         true,
+         false,
+         0,
+         {},
+         0},
+        {"slopes not compared",
+         {{0, 300, 10}, {180, 300, 10}},
+         {stepsConnector(0, 300), stepsConnector(180, 300)},
+         false,
+         true,
+         0,
+         {1, 2},
+         -10},
         {"counts differ", {{0}, {90}, {180}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, false, 0, {}, 0},
     };
     for (const Case& c : cases) {
@@ -652,10 +702,10 @@ TEST_F(GeneratorSteps, FittingGroupsGiveNodesForTheirReferenceEdges) {
     const std::string fittings = "A1_P1=1,0,0\r\nA1_P2=0,0,0\r\nB2_P1=5,5,0\r\nB2_P2=6,5,0\r\n";
     auto edges = [](const char* thirdTag) {
         return std::vector<StepsGraphEdge>{{1, stepsPt(0, 0), stepsPt(1, 0), 150, 150, "TEE_A", 1, "A1"},
-                                      {2, stepsPt(1, 0), stepsPt(1, 1), 150, 150, "TEE_A", 1, "A1"},
-                                      {3, stepsPt(1, 0), stepsPt(0, 0), 150, 150, thirdTag, 2, "A1"},
-                                      {4, stepsPt(5, 5), stepsPt(6, 5), 150, 150, "BEND", 1, "B2"},
-                                      {5, stepsPt(6, 5), stepsPt(5, 5), 150, 150, "BEND", 1, "B2"}};
+                                           {2, stepsPt(1, 0), stepsPt(1, 1), 150, 150, "TEE_A", 1, "A1"},
+                                           {3, stepsPt(1, 0), stepsPt(0, 0), 150, 150, thirdTag, 2, "A1"},
+                                           {4, stepsPt(5, 5), stepsPt(6, 5), 150, 150, "BEND", 1, "B2"},
+                                           {5, stepsPt(6, 5), stepsPt(5, 5), 150, 150, "BEND", 1, "B2"}};
     };
     graph(edges("TEE_B"), {}, fittings);
     StepsGroupEngine engine(folders());

@@ -10,8 +10,8 @@ using namespace search_test;
 namespace {
 
 // A straight of width 300 and standard length 10 (stored in millimetres).
-const Row kTraysStraight = {.oz = "02000001001", .group = 2, .props = "300,60,10000\r\n300,60,10000",
-                            .descr = "S300", .drawing = "STR300"};
+const Row kTraysStraight = {
+    .oz = "02000001001", .group = 2, .props = "300,60,10000\r\n300,60,10000", .descr = "S300", .drawing = "STR300"};
 
 class Straights : public SearchEnv {
 protected:
@@ -41,10 +41,10 @@ protected:
 
 struct TraysCase {
     const char* what;
-    std::string from, to;          // the two nodes' points
-    double widthA, offsetA;        // the first node's device; width < 0: unknown
-    double widthB, offsetB;        // the second node's
-    int mode = 0;                  // generation mode and its angle
+    std::string from, to;    // the two nodes' points
+    double widthA, offsetA;  // the first node's device; width < 0: unknown
+    double widthB, offsetB;  // the second node's
+    int mode = 0;            // generation mode and its angle
     double modeAngle = 0;
     std::vector<std::string> starts;  // expected start points of the pieces
     std::string cut;                  // expected cut point of the last piece
@@ -56,22 +56,118 @@ struct TraysCase {
 TEST_F(Straights, PiecesAlongARun) {
     table({kTraysStraight});
     const std::vector<TraysCase> cases = {
-        {"level 25, offsets 0.5: N 24", pt(0, 0), pt(25, 0), 300, 0.5, 300, 0.5, 0, 0,
-         {pt(0.5, 0), pt(10.5, 0), pt(20.5, 0)}, pt(24.5, 0), 4, 0, 0},
-        {"level 21: the last piece of length 0", pt(0, 0), pt(21, 0), 300, 0.5, 300, 0.5, 0, 0,
-         {pt(0.5, 0), pt(10.5, 0), pt(20.5, 0)}, pt(20.5, 0), 0, 0, 0},
-        {"falling 15 over 20", pt(0, 0, 15), pt(20, 0, 0), 300, 0, 300, 0, 0, 0,
-         {pt(0, 0, 15), pt(8, 0, 9), pt(16, 0, 3)}, pt(20, 0, 0), 5, 36.8698976458, 0},
-        {"rising from the lower node", pt(0, 0, 0), pt(0, 20, 15), 300, 0, 300, 0, 0, 0,
-         {pt(0, 0, 0), pt(0, 8, 6), pt(0, 16, 12)}, pt(0, 20, 15), 5, -36.8698976458, 90},
-        {"connector width 0: width of the run's offsets", pt(0, 0), pt(15, 0), 0, 0, 300, 0, 0, 0,
-         {pt(0, 0), pt(10, 0)}, pt(15, 0), 5, 0, 0},
-        {"unknown device at the far end: filled to its point", pt(0, 0), pt(25, 0), 300, 0.5, -1, 0, 0, 0,
-         {pt(0.5, 0), pt(10.5, 0), pt(20.5, 0)}, pt(25, 0), 4.5, 0, 0},
-        {"laid from an unknown device", pt(25, 0), pt(0, 0), -1, 0, 300, 0.5, 0, 0,
-         {pt(25, 0), pt(15, 0), pt(5, 0)}, pt(0.5, 0), 4.5, 0, 180},
-        {"vertical run in mode 2: the run's angle", pt(3, 4, 12), pt(3, 4, 0), 300, 0, 300, 0, 2, 30,
-         {pt(3, 4, 12), pt(3, 4, 2)}, pt(3, 4, 0), 2, 90, 30},
+        {"level 25, offsets 0.5: N 24",
+         pt(0, 0),
+         pt(25, 0),
+         300,
+         0.5,
+         300,
+         0.5,
+         0,
+         0,
+         {pt(0.5, 0), pt(10.5, 0), pt(20.5, 0)},
+         pt(24.5, 0),
+         4,
+         0,
+         0},
+        {"level 21: the last piece of length 0",
+         pt(0, 0),
+         pt(21, 0),
+         300,
+         0.5,
+         300,
+         0.5,
+         0,
+         0,
+         {pt(0.5, 0), pt(10.5, 0), pt(20.5, 0)},
+         pt(20.5, 0),
+         0,
+         0,
+         0},
+        {"falling 15 over 20",
+         pt(0, 0, 15),
+         pt(20, 0, 0),
+         300,
+         0,
+         300,
+         0,
+         0,
+         0,
+         {pt(0, 0, 15), pt(8, 0, 9), pt(16, 0, 3)},
+         pt(20, 0, 0),
+         5,
+         36.8698976458,
+         0},
+        {"rising from the lower node",
+         pt(0, 0, 0),
+         pt(0, 20, 15),
+         300,
+         0,
+         300,
+         0,
+         0,
+         0,
+         {pt(0, 0, 0), pt(0, 8, 6), pt(0, 16, 12)},
+         pt(0, 20, 15),
+         5,
+         -36.8698976458,
+         90},
+        {"connector width 0: width of the run's offsets",
+         pt(0, 0),
+         pt(15, 0),
+         0,
+         0,
+         300,
+         0,
+         0,
+         0,
+         {pt(0, 0), pt(10, 0)},
+         pt(15, 0),
+         5,
+         0,
+         0},
+        {"unknown device at the far end: filled to its point",
+         pt(0, 0),
+         pt(25, 0),
+         300,
+         0.5,
+         -1,
+         0,
+         0,
+         0,
+         {pt(0.5, 0), pt(10.5, 0), pt(20.5, 0)},
+         pt(25, 0),
+         4.5,
+         0,
+         0},
+        {"laid from an unknown device",
+         pt(25, 0),
+         pt(0, 0),
+         -1,
+         0,
+         300,
+         0.5,
+         0,
+         0,
+         {pt(25, 0), pt(15, 0), pt(5, 0)},
+         pt(0.5, 0),
+         4.5,
+         0,
+         180},
+        {"vertical run in mode 2: the run's angle",
+         pt(3, 4, 12),
+         pt(3, 4, 0),
+         300,
+         0,
+         300,
+         0,
+         2,
+         30,
+         {pt(3, 4, 12), pt(3, 4, 2)},
+         pt(3, 4, 0),
+         2,
+         90,
+         30},
     };
     for (const TraysCase& c : cases) {
         graph({{1, c.from, c.to}}, {{c.from, {1}}, {c.to, {1}}});

@@ -9,8 +9,8 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "raceways/tests/rwfixture.h"
 #include "raceways/rwlinks.h"
+#include "raceways/tests/rwfixture.h"
 
 namespace tamo::raceways {
 namespace {
@@ -50,10 +50,12 @@ TEST_F(VsTypes, ReadsIdsClassesAndSubTypes) {
         int id;
         std::int16_t cls;
         std::string descr;
-        std::size_t subtypes;   // with "<ohne>"
+        std::size_t subtypes;  // with "<ohne>"
     };
-    const Row want[] = {{1, OXVSTYPE::KTYPETRAY, "Kabelrinne", 4},   {2, OXVSTYPE::KTYPETRUNK, "Kanal", 3},
-                        {12, OXVSTYPE::KTYPECONDUIT, "Rohr", 1},     {4, OXVSTYPE::KTYPEOTHER, "Sonstige", 1},
+    const Row want[] = {{1, OXVSTYPE::KTYPETRAY, "Kabelrinne", 4},
+                        {2, OXVSTYPE::KTYPETRUNK, "Kanal", 3},
+                        {12, OXVSTYPE::KTYPECONDUIT, "Rohr", 1},
+                        {4, OXVSTYPE::KTYPEOTHER, "Sonstige", 1},
                         {7, OXVSTYPE::KTYPEOTHER, "Ohne Form", 1}};
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -79,10 +81,10 @@ TEST_F(VsTypes, DefaultProductsReadThreeDigitKeysThenFourDigitKeys) {
     testsupport::writeAll(project_ / "CSSGEN.INI",
                           "[DEFAULTS]\r\n001=002\r\n0001=0003\r\n0002=0004\r\n012=9\r\n0012=0001\r\n");
     const auto t = types();
-    EXPECT_EQ(t.GETTYPEBYID(1)->_XIDEFAULTPRODUCT, 2);    // the three-digit key wins
-    EXPECT_EQ(t.GETTYPEBYID(2)->_XIDEFAULTPRODUCT, 4);    // only the four-digit key
-    EXPECT_EQ(t.GETTYPEBYID(12)->_XIDEFAULTPRODUCT, 9);   // "Item3ID" 12: key "012"
-    EXPECT_EQ(t.GETTYPEBYID(7)->_XIDEFAULTPRODUCT, 1);    // neither
+    EXPECT_EQ(t.GETTYPEBYID(1)->_XIDEFAULTPRODUCT, 2);   // the three-digit key wins
+    EXPECT_EQ(t.GETTYPEBYID(2)->_XIDEFAULTPRODUCT, 4);   // only the four-digit key
+    EXPECT_EQ(t.GETTYPEBYID(12)->_XIDEFAULTPRODUCT, 9);  // "Item3ID" 12: key "012"
+    EXPECT_EQ(t.GETTYPEBYID(7)->_XIDEFAULTPRODUCT, 1);   // neither
 }
 
 TEST_F(VsTypes, GetTypeByIdOfAnUnknownIdIsAnEmptyTypeWithIdMinusOne) {
@@ -224,7 +226,7 @@ TEST_F(VsTypes, SavingWritesBothKeyWidths) {
 TEST_F(VsTypes, SavingIntoAProjectWithoutTheFileCopiesTheMastersFirst) {
     testsupport::writeAll(master_ / "CSSGEN.INI", "[RULES]\r\nKeep=1\r\n[DEFAULTS]\r\n0001=0002\r\n");
     auto t = types();
-    EXPECT_EQ(t.GETTYPEBYID(1)->_XIDEFAULTPRODUCT, 1);   // the master copy is not read
+    EXPECT_EQ(t.GETTYPEBYID(1)->_XIDEFAULTPRODUCT, 1);  // the master copy is not read
     ASSERT_TRUE(t.SAVEPRODUCTDEFAULTS());
     EXPECT_EQ(profile::getString(project_ / "CSSGEN.INI", "RULES", "Keep", ""), "1");
     EXPECT_EQ(profile::getString(project_ / "CSSGEN.INI", "DEFAULTS", "0001", ""), "0001");
@@ -256,8 +258,8 @@ TEST_F(VsTypes, CountsBeyondTheEntriesEndTheListWithAMessage) {
         const char* missing;
     };
     const std::vector<Case> cases = {
-        {"types", "OXVS.INI", "[VSTYPES]\r\nHowMany=2000000000\r\nItem1=A\r\n",
-         [&] { return types()._XATYPES.size(); }, 1, "[VSTYPES] Item2"},
+        {"types", "OXVS.INI", "[VSTYPES]\r\nHowMany=2000000000\r\nItem1=A\r\n", [&] { return types()._XATYPES.size(); },
+         1, "[VSTYPES] Item2"},
         {"subtypes", "OXVS.INI", "[VSTYPES]\r\nHowMany=1\r\nItem1=A\r\nItem1Subtypes=7\r\nItem1Subtype1=S\r\n",
          [&] { return types()._XATYPES.at(0)->_XASUBTYPES.size(); }, 2, "[VSTYPES] Item1Subtype2"},
         {"trunking", "OXTRUNKING.INI", "[TRUNKING]\r\nHowMany=2000000000\r\nT1Descr=A\r\nT2Width=3\r\n",

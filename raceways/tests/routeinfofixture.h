@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/ui/oxlv.h"
-#include "data/dbstruct.h"
-#include "data/tablechecks.h"
 #include "cables/oxkabelstamm.h"
 #include "common/numtext.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
@@ -63,11 +63,11 @@ struct MasterCable {
 
 struct RouteCable {
     std::string sys = "001", line = "0101", knr = "0001", kname = {};
-    std::string tr = {};   // the route handles, one a line
+    std::string tr = {};  // the route handles, one a line
     std::string type = "NYM-J", dim = "3x1,5";
     int count = 1;
     std::string sort = "0001";
-    std::string extras = {};   // extra cables memo
+    std::string extras = {};  // extra cables memo
     std::string dwg = "IN-0001";
 };
 

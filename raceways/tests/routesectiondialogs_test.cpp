@@ -9,14 +9,14 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/tests/iconfixtures.h"
@@ -112,8 +112,9 @@ protected:
     }
     void writeMethods() {
         dbf::Table t;
-        ASSERT_TRUE(t.create((project_ / "ITYPES.DBF").string(), {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0},
-                                                                  {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}}));
+        ASSERT_TRUE(t.create(
+            (project_ / "ITYPES.DBF").string(),
+            {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}}));
         for (const auto& [code, descr] : {std::pair{"AP", "Aufputz"}, std::pair{"UP", "Unterputz"}}) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("VACODE", code));
@@ -219,7 +220,7 @@ TEST_F(RouteSections, EditOpensOnTheLastPartWithTheButtonsAndLengths) {
     EXPECT_NE(d->currentPart(), nullptr);
     EXPECT_TRUE(enabled(*d, "PBNEW"));
     EXPECT_TRUE(enabled(*d, "PBEDIT"));
-    EXPECT_FALSE(enabled(*d, "PBDEL"));   // the only part stays
+    EXPECT_FALSE(enabled(*d, "PBDEL"));  // the only part stays
     EXPECT_TRUE(enabled(*d, "PBCAD"));
     EXPECT_EQ(text(*d, "SLED1INITIAL"), "5.000");
     EXPECT_EQ(text(*d, "SLED1TOTAL"), "5.000");
@@ -594,9 +595,9 @@ TEST_F(RouteSections, CreateAnswersTheFiveResultsAndOneRoute) {
 
 TEST_F(RouteSections, CreateChecksTheInputInOrder) {
     struct Case {
-        int type;   // row of the type list: 1 <ohne>, 2 Kabelrinne, 3 Kanal, 4 Rohr
+        int type;  // row of the type list: 1 <ohne>, 2 Kabelrinne, 3 Kanal, 4 Rohr
         const char *h1, *offset, *width, *height;
-        const char* message;   // empty: passes
+        const char* message;  // empty: passes
         const char* focus;
     };
     const Case cases[] = {
@@ -608,7 +609,7 @@ TEST_F(RouteSections, CreateChecksTheInputInOrder) {
         {2, "-999.99", "-1", "0.4", "", "Ungültiger Wert für Veratz (0 - 999.99).", "SLEOFFSET"},
         {2, "0", "", "0.4", "", "Ungültiger Wert für Veratz (0 - 999.99).", "SLEOFFSET"},
         {2, "0", "999.99", "0.4", "100", "Ungültiger Wert für Kantenhöhe (0.0 - 99.999).", "SLEHEIGHT"},
-        {4, "0", "0", "0.4", "100", "", ""},   // a conduit has no edge height
+        {4, "0", "0", "0.4", "100", "", ""},  // a conduit has no edge height
         {2, "0", "0", "99.999", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -677,8 +678,8 @@ TEST_F(RouteSections, CreatePicksTheOffsetInCadAndHeightsFromTheList) {
     request("CALL_INITIAL", {"0"});
     TRCREATEDIALOG d(nullptr, true);
     gui::test::onDialog("TRCREATEDIALOG", [](gui::Dialog& dlg) { dlg.leaveModal(); });
-    for (const auto& [status, expected] : std::vector<std::pair<std::string, std::string>>{
-             {"JOB", "1.75"}, {"CANCEL", "1.75"}, {"TERMINATE", "1.75"}}) {
+    for (const auto& [status, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"JOB", "1.75"}, {"CANCEL", "1.75"}, {"TERMINATE", "1.75"}}) {
         d.PBCAD();
         const Answer job = answered();
         EXPECT_EQ(job.status, "JOB");

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         RacewayEnv::SetUp();
         setRacewayDefaults(&store_);
-        dialog();   // the application object of the GUI
+        dialog();  // the application object of the GUI
         templateWith(kRw2Text);
     }
     void TearDown() override {
@@ -95,7 +95,8 @@ TEST_F(Rw2Dialogs, SystemFileWithOnlyAWidth) {
     EXPECT_EQ(d->caption(), "MVLT Raceway Engine 2.0 / User defined systems");
     ASSERT_EQ(d->get<app::OXLV>("LVATTS").itemCount(), 20);
     std::string expected = "Width=300";
-    for (std::size_t k = 1; k < RW2SYSTEMDIALOG::KEYS().size(); ++k) expected += "|" + RW2SYSTEMDIALOG::KEYS()[k] + "=-1";
+    for (std::size_t k = 1; k < RW2SYSTEMDIALOG::KEYS().size(); ++k)
+        expected += "|" + RW2SYSTEMDIALOG::KEYS()[k] + "=-1";
     EXPECT_EQ(rows(*d), expected);
     EXPECT_EQ(row(*d), 1);
     EXPECT_EQ(text(*d, "FTPROMPT"), "Width:");

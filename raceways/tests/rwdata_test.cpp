@@ -81,8 +81,8 @@ TEST_F(Catalogue, LookupsByIdAndWidth) {
         bool numeric;
         int expected;
     } cases[] = {
-        {200, "7", true, 2},    {200, "007", false, 2}, {200, "7", false, 0},  {150, "7", true, 0},
-        {100, "07", false, 0},  {100, "07", true, 1},   {100, "7", false, 1},  {300, "7", true, 0},
+        {200, "7", true, 2},   {200, "007", false, 2}, {200, "7", false, 0}, {150, "7", true, 0},
+        {100, "07", false, 0}, {100, "07", true, 1},   {100, "7", false, 1}, {300, "7", true, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rks.GETVARIANTINDEXBYWIDTH(c.width, c.id, c.numeric), c.expected)
@@ -114,8 +114,8 @@ TEST_F(Catalogue, DefaultPositions) {
         {"7", "12", 100, "VAR_STRAIGHT", false, true, 2, 1, 1, 2},
         {"8", "12", 300, "NONE_SUCH", false, true, 2, 1, 3, 1},
         {"30", "20", 60, "INSERT_T", true, true, 3, 1, 1, 4},
-        {"30", "20", 60, "VAR_STRAIGHT", false, true, 3, 1, 1, 1},   // product without variable straights
-        {"7", "12", 150, "TEE_H", false, false, 1, 1, 1, 1},          // width mismatch
+        {"30", "20", 60, "VAR_STRAIGHT", false, true, 3, 1, 1, 1},  // product without variable straights
+        {"7", "12", 150, "TEE_H", false, false, 1, 1, 1, 1},        // width mismatch
         {"7", "13", 100, "TEE_H", false, false, 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
@@ -169,7 +169,7 @@ TEST_F(Catalogue, PlaceholdersAreFreshOnEveryCall) {
     EXPECT_NE(none, empty.GETPRODUCTBYINDEX(1));
     EXPECT_FALSE(empty.GETPRODUCTBYINDEX(1, false));
 
-    const auto& bare = *sys1._XAPRODUCTS[1];   // no variants
+    const auto& bare = *sys1._XAPRODUCTS[1];  // no variants
     const auto v = bare.GETVARIANTBYINDEX(1);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->_XIINDEX, 0);
@@ -188,9 +188,10 @@ TEST_F(Catalogue, AnglesAndConstants) {
         double in, norm, vertical;
         bool upward;
     } cases[] = {
-        {-30, 330, -30, false}, {720, 0, 360, false},  {181, 181, -179, false}, {270, 270, -90, false},
-        {180, 180, 180, false}, {0, 0, 0, false},      {90, 90, 90, true},      {-270, 90, -270, true},
-        {-90, 270, -90, false}, {359.5, 359.5, -0.5, false}, {-360, 0, -360, false},
+        {-30, 330, -30, false},      {720, 0, 360, false},   {181, 181, -179, false},
+        {270, 270, -90, false},      {180, 180, 180, false}, {0, 0, 0, false},
+        {90, 90, 90, true},          {-270, 90, -270, true}, {-90, 270, -90, false},
+        {359.5, 359.5, -0.5, false}, {-360, 0, -360, false},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(RWDATA::NORMANGLE(c.in), c.norm) << c.in;
@@ -206,7 +207,7 @@ TEST_F(Catalogue, AnglesAndConstants) {
     EXPECT_EQ(RWDATA::KVERTAPPEND0, 1);
     EXPECT_EQ(RWDATA::KVERTAPPEND180, 2);
     EXPECT_EQ(RWDATA::KVERTAPPENDTEE, 3);
-    EXPECT_DOUBLE_EQ(RWDATA::KVERTAPPENDLENGTH(), 0.025);   // no US edition here
+    EXPECT_DOUBLE_EQ(RWDATA::KVERTAPPENDLENGTH(), 0.025);  // no US edition here
     EXPECT_EQ(RWFITTING::KLEFT, 1);
     EXPECT_EQ(RWFITTING::KUPDOWN, 6);
 }
@@ -229,7 +230,7 @@ TEST_F(Catalogue, RouteWidthsInMetresMeetTheCataloguesMillimetres) {
         EXPECT_EQ(racewayCatalogueWidth(c.route), c.catalogue);
     }
     setup._XLUS = false;
-    EXPECT_EQ(racewaySizeText(racewayRouteWidth(12.5)), "0.0125");   // no tail of binary digits
+    EXPECT_EQ(racewaySizeText(racewayRouteWidth(12.5)), "0.0125");  // no tail of binary digits
     EXPECT_EQ(racewayCatalogueWidth(num::val("0.055") + num::val("0.055")), 110);
     EXPECT_EQ(racewayCatalogueWidth(num::val("0.0299999") + num::val("0.03")), 60);
     EXPECT_EQ(racewayCatalogueWidth(num::val("0.0005") + num::val("0.0005")), 1);
@@ -242,17 +243,17 @@ TEST_F(Catalogue, CompatibilityGroups) {
     RWDATA data(fixtureFolder());
     const auto g7 = data.GETGROUPBYID(7);
     ASSERT_TRUE(g7);
-    EXPECT_TRUE(g7->ISCOMPATIBLE(7));   // lists itself
+    EXPECT_TRUE(g7->ISCOMPATIBLE(7));  // lists itself
     EXPECT_TRUE(g7->ISCOMPATIBLE(8));
     EXPECT_FALSE(g7->ISCOMPATIBLE(0));
 
-    const auto g30 = data.GETGROUPBYID(30);   // G2_G2=0
+    const auto g30 = data.GETGROUPBYID(30);  // G2_G2=0
     ASSERT_TRUE(g30);
     EXPECT_EQ(g30->_XACOMPATIBLE, (std::vector<int>{31, 0, 32}));
     EXPECT_TRUE(g30->ISCOMPATIBLE(0));
-    EXPECT_FALSE(g30->ISCOMPATIBLE(30));   // does not list itself
+    EXPECT_FALSE(g30->ISCOMPATIBLE(30));  // does not list itself
 
-    const auto g40 = data.GETGROUPBYID(40);   // two groups of one id: the first
+    const auto g40 = data.GETGROUPBYID(40);  // two groups of one id: the first
     ASSERT_TRUE(g40);
     EXPECT_EQ(g40, data._XARWGROUPS[2]);
     EXPECT_TRUE(g40->ISCOMPATIBLE(41));
@@ -266,7 +267,7 @@ TEST_F(Catalogue, CompatibilityGroups) {
     EXPECT_TRUE(g.READFROMINIFILE(ini, 2));
     EXPECT_EQ(g._XIID, 30);
     EXPECT_EQ(g._XACOMPATIBLE, (std::vector<int>{31, 0, 32}));
-    EXPECT_TRUE(g.READFROMINIFILE(ini, 9));   // missing group: id 0, nothing compatible
+    EXPECT_TRUE(g.READFROMINIFILE(ini, 9));  // missing group: id 0, nothing compatible
     EXPECT_EQ(g._XIID, 0);
     EXPECT_TRUE(g._XACOMPATIBLE.empty());
 }
@@ -314,23 +315,20 @@ TEST_F(Catalogue, MissingFileAndLocalCacheWithoutFolderGiveAnEmptyCatalogue) {
 TEST_F(Catalogue, LocalCacheFolderCopyIsRead) {
     const stdfs::path cache = folder_->path() / "cache";
     testsupport::writeAll(cache / "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nDescr=Aus dem Cache\r\n");
-    const std::string master =
-        masterWith("master", "LocalCache=1\r\nLocalCacheFolder=" + cache.string() + "\r\n");
+    const std::string master = masterWith("master", "LocalCache=1\r\nLocalCacheFolder=" + cache.string() + "\r\n");
     RWDATA data(master);
     ASSERT_EQ(data._XASYSTEMS.size(), 1u);
     EXPECT_EQ(data._XASYSTEMS[0]->_XCDESCR, "Aus dem Cache");
 
     // The exchange folder's copy when the folder names nothing.
     testsupport::writeAll(temp_ / "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=3\r\n[SYSTEM1]\r\n[SYSTEM2]\r\n[SYSTEM3]\r\n");
-    const std::string other =
-        masterWith("other", "LocalCache=1\r\nLocalCacheFolder=/no/such/folder\r\n");
+    const std::string other = masterWith("other", "LocalCache=1\r\nLocalCacheFolder=/no/such/folder\r\n");
     EXPECT_EQ(RWDATA(other)._XASYSTEMS.size(), 3u);
 
     // "LocalCache" off reads the master itself.
-    EXPECT_EQ(RWDATA(masterWith("plain", "LocalCache=0\r\nLocalCacheFolder=" + cache.string() +
-                                             "\r\n"))
-                  ._XASYSTEMS.size(),
-              2u);
+    EXPECT_EQ(
+        RWDATA(masterWith("plain", "LocalCache=0\r\nLocalCacheFolder=" + cache.string() + "\r\n"))._XASYSTEMS.size(),
+        2u);
 }
 
 // Every count of the raceway settings files is a claim of the file: a list
@@ -377,15 +375,15 @@ TEST_F(Catalogue, CountsBeyondTheEntriesEndTheListWithAMessage) {
          "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nProducts=1\r\n[SYSTEM1_1]\r\nVariants=2000000000\r\nV1_ID=1\r\n",
          variants, 10, "[SYSTEM1_1] V2_ID"},
         {"fittings of a product", "RACEWAY.INI",
-         "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nProducts=1\r\n[SYSTEM1_1]\r\nFittings=3\r\nF1_TAG=A\r\n", variants,
-         1, "[SYSTEM1_1] F2_TAG"},
+         "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nProducts=1\r\n[SYSTEM1_1]\r\nFittings=3\r\nF1_TAG=A\r\n", variants, 1,
+         "[SYSTEM1_1] F2_TAG"},
         {"fitting definitions", "RACEWAY.INI", "[FITTINGS]\r\nHowMany=2000000000\r\nF1_TAG=A\r\nF2_DESCR=B\r\n", defs,
          1, "[FITTINGS] F2_TAG"},
         {"groups", "RACEWAY.INI", "[GROUPS]\r\nHowMany=5\r\nG1_ID=1\r\nG1_HowMany=2000000000\r\nG1_G1=4\r\n", groups,
          11, "[GROUPS] G1_G2"},
         {"prompt systems and parts", "RACEWAY.INI",
-         "[PROMPT_SYSTEMS]\r\nHowMany=2000000000\r\nS1_DESCR=A\r\n[FITTINGS]\r\nHowMany=1\r\nF1_TAG=A\r\n", prompts,
-         11, "[PROMPT_SYSTEMS] S2_DESCR"},
+         "[PROMPT_SYSTEMS]\r\nHowMany=2000000000\r\nS1_DESCR=A\r\n[FITTINGS]\r\nHowMany=1\r\nF1_TAG=A\r\n", prompts, 11,
+         "[PROMPT_SYSTEMS] S2_DESCR"},
         {"preferences", "RACEWAY.INI", "[PREFERENCES]\r\nHOWMANY=2000000000\r\n[PREFERENCE_1]\r\nDESCR=A\r\n", prefs, 1,
          "[PREFERENCE_2]"},
     };

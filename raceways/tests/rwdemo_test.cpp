@@ -36,7 +36,7 @@ TEST_F(DemoCatalogue, OffersWhatTheRouterAndTheInsertionDialogsNeed) {
     EXPECT_EQ(rks._XICLASSID, RWDATA::KTYPETRAY);
     EXPECT_TRUE(rks._XLVARIABLESTRAIGHT);
     ASSERT_GE(rks.IHOWMANYVARIANTS(), 2);
-    EXPECT_EQ(rks._XAVARIANTS[0]->_XFWIDTH, 100);   // millimetres
+    EXPECT_EQ(rks._XAVARIANTS[0]->_XFWIDTH, 100);  // millimetres
     EXPECT_EQ(rks.GETVARIANTINDEXBYWIDTH(200, "1", true), 2);
 
     // A bend, a reducer, a variable straight, an insertable fitting, a preset.

@@ -48,7 +48,9 @@ protected:
                        const std::string& fitting = "STRAIGHT_VAR") {
         raceway_test::writePickedRaceway(type, product, half, fitting);
     }
-    std::unique_ptr<RWEINSERTDIALOG> openFitting() { return std::make_unique<RWEINSERTDIALOG>(nullptr, true, *catalogue_); }
+    std::unique_ptr<RWEINSERTDIALOG> openFitting() {
+        return std::make_unique<RWEINSERTDIALOG>(nullptr, true, *catalogue_);
+    }
     std::unique_ptr<RWEINSERTPRESETDIALOG> openPreset() {
         return std::make_unique<RWEINSERTPRESETDIALOG>(nullptr, true, *catalogue_);
     }
@@ -96,16 +98,16 @@ TEST_F(Insertion, OkAnswersJobWithTheBuiltBendsRecord) {
     const RWFITTING& f = *d->currentFitting();
     EXPECT_EQ(Params(r.begin() + 2, r.end()), racewayPartRecord(f, *d->currentVariant()));
     {
-        const std::string golden = testsupport::readAll(
-            stdfs::path(raceway_test::fixtureFolder()) / "insert" / "bend90_300_answer.txt");
+        const std::string golden = testsupport::readAll(stdfs::path(raceway_test::fixtureFolder()) / "insert" /
+                                                        "bend90_300_answer.txt");
         // The whole answer, one entry a line.
         std::string got;
         for (const std::string& entry : r) got += entry + "\n";
         EXPECT_EQ(got, golden);
     }
     EXPECT_EQ(r[2], "RKS60_300_B90");
-    EXPECT_EQ(r[2 + 39], "60");   // the height of the chosen size
-    EXPECT_EQ(r[2 + 40], "2");    // two info lines
+    EXPECT_EQ(r[2 + 39], "60");  // the height of the chosen size
+    EXPECT_EQ(r[2 + 40], "2");   // two info lines
     EXPECT_EQ(r.back(), "BEND90_1");
     for (std::size_t part : {9u, 16u}) {
         EXPECT_EQ(r[part], "NONE");
@@ -121,9 +123,9 @@ TEST_F(Insertion, OkAnswersJobWithTheBuiltBendsRecord) {
 TEST_F(Insertion, OrientationFollowsTheDefinition) {
     struct Case {
         const char* fitting;
-        const char* buttons;    // after selecting it
+        const char* buttons;  // after selecting it
         const char* captions;
-        int orientation;        // written by OK; 0: left as it was
+        int orientation;  // written by OK; 0: left as it was
     };
     const Case cases[] = {
         {"Bogen rechts", "-dxe-d", "Links|Rechts|Links/Rechts", RWFITTING::KRIGHT},
@@ -246,7 +248,7 @@ TEST_F(Insertion, PresetInputCheck) {
         bool countMode;
         const char* field;
         const char* input;
-        std::string message;   // empty: accepted
+        std::string message;  // empty: accepted
     };
     const Case cases[] = {
         {true, "SINGLELINEEDIT2", "0", count},
@@ -254,12 +256,12 @@ TEST_F(Insertion, PresetInputCheck) {
         {true, "SINGLELINEEDIT2", "2.5", count},
         {true, "SINGLELINEEDIT2", "", count},
         {true, "SINGLELINEEDIT2", "100", ""},
-        {true, "SINGLELINEEDIT1", "0", ""},          // the distance is not tested in count mode
+        {true, "SINGLELINEEDIT1", "0", ""},  // the distance is not tested in count mode
         {false, "SINGLELINEEDIT1", "0", distance},
         {false, "SINGLELINEEDIT1", "1000", distance},
         {false, "SINGLELINEEDIT1", "", distance},
         {false, "SINGLELINEEDIT1", "0.01", ""},
-        {false, "SINGLELINEEDIT2", "0", ""},         // nor the number in distance mode
+        {false, "SINGLELINEEDIT2", "0", ""},  // nor the number in distance mode
         {false, "SINGLELINEEDIT3", "999.999", ""},
         {false, "SINGLELINEEDIT3", "1000", minimum},
         {false, "SINGLELINEEDIT3", "", minimum},
@@ -318,7 +320,7 @@ TEST_F(Insertion, PresetRecordCarriesTheSpreading) {
 
 TEST_F(Insertion, PresetInTheUsEdition) {
     setup_->_XLUS = true;
-    picked("1", "0001", "150");   // the US edition keeps the catalogue's number
+    picked("1", "0001", "150");  // the US edition keeps the catalogue's number
     {
         app::setUsMetricSwitch(false);
         auto d = openPreset();

@@ -18,9 +18,7 @@ using Strings = std::vector<std::string>;
 
 class ClashEnvelope : public CadFormTest {
 protected:
-    static Strings fields(gui::Dialog& d) {
-        return {text(d, "SLEWIDTH"), text(d, "SLEHEIGHT"), text(d, "SLEOFFSET")};
-    }
+    static Strings fields(gui::Dialog& d) { return {text(d, "SLEWIDTH"), text(d, "SLEHEIGHT"), text(d, "SLEOFFSET")}; }
     std::string file(const std::string& name) const { return (folder_->path() / name).string(); }
 };
 
@@ -61,9 +59,9 @@ TEST_F(ClashEnvelope, CheckInputRanges) {
         bool passes;
     };
     const Case cases[] = {
-        {"SLEWIDTH", "0.01", true},   {"SLEWIDTH", "10.0", true},    {"SLEWIDTH", "0.009", false},
-        {"SLEWIDTH", "10.01", false}, {"SLEWIDTH", "", false},       {"SLEHEIGHT", "0.009", false},
-        {"SLEHEIGHT", "10.0", true},  {"SLEOFFSET", "-10.0", true},  {"SLEOFFSET", "-10.01", false},
+        {"SLEWIDTH", "0.01", true},    {"SLEWIDTH", "10.0", true},   {"SLEWIDTH", "0.009", false},
+        {"SLEWIDTH", "10.01", false},  {"SLEWIDTH", "", false},      {"SLEHEIGHT", "0.009", false},
+        {"SLEHEIGHT", "10.0", true},   {"SLEOFFSET", "-10.0", true}, {"SLEOFFSET", "-10.01", false},
         {"SLEOFFSET", "10.01", false}, {"SLEOFFSET", "", false},
     };
     for (const Case& c : cases) {

@@ -66,16 +66,16 @@ protected:
             static bool registered = false;
             if (!registered) {
                 registered = true;
-                tamo::gui::registerDialogResource(tamo::gui::parseDialogResource(
-                    "DIALOG RWTESTWIN 0 0 220 160 \"Trassen\"\n"
-                    "FONT \"MS Sans Serif\" 8\n"
-                    "100 COMBOLIST CBSYSTEM \"\" 2 2 100 60\n"
-                    "101 COMBOLIST CBPRODUCT \"\" 2 16 100 60\n"
-                    "102 COMBOLIST CBSIZE \"\" 2 30 100 60\n"
-                    "103 COMBOLIST CBFITTING \"\" 2 44 100 60\n"
-                    "104 LISTBOX LBFITTING \"\" 110 2 100 60\n"
-                    "105 LISTVIEW LVPREFS \"\" 2 70 216 80\n",
-                    "RWTESTWIN.dlg"));
+                tamo::gui::registerDialogResource(
+                    tamo::gui::parseDialogResource("DIALOG RWTESTWIN 0 0 220 160 \"Trassen\"\n"
+                                                   "FONT \"MS Sans Serif\" 8\n"
+                                                   "100 COMBOLIST CBSYSTEM \"\" 2 2 100 60\n"
+                                                   "101 COMBOLIST CBPRODUCT \"\" 2 16 100 60\n"
+                                                   "102 COMBOLIST CBSIZE \"\" 2 30 100 60\n"
+                                                   "103 COMBOLIST CBFITTING \"\" 2 44 100 60\n"
+                                                   "104 LISTBOX LBFITTING \"\" 110 2 100 60\n"
+                                                   "105 LISTVIEW LVPREFS \"\" 2 70 216 80\n",
+                                                   "RWTESTWIN.dlg"));
             }
             dlg_ = std::make_unique<tamo::gui::Dialog>(nullptr, "RWTESTWIN");
         }

@@ -21,9 +21,9 @@ protected:
         for (int i = 1; i <= list.itemCount(); ++i) out.push_back(list.itemText(i));
         return out;
     }
-    RWPRODUCT& rks() { return *data->_XASYSTEMS[0]->_XAPRODUCTS[0]; }     // three sizes, six fittings
-    RWPRODUCT& bare() { return *data->_XASYSTEMS[0]->_XAPRODUCTS[1]; }    // no sizes
-    RWPRODUCT& kanal() { return *data->_XASYSTEMS[1]->_XAPRODUCTS[0]; }   // presets and insertables
+    RWPRODUCT& rks() { return *data->_XASYSTEMS[0]->_XAPRODUCTS[0]; }    // three sizes, six fittings
+    RWPRODUCT& bare() { return *data->_XASYSTEMS[0]->_XAPRODUCTS[1]; }   // no sizes
+    RWPRODUCT& kanal() { return *data->_XASYSTEMS[1]->_XAPRODUCTS[0]; }  // presets and insertables
     std::unique_ptr<RWDATA> data;
 };
 
@@ -34,7 +34,7 @@ TEST_F(Lists, SystemsProductsAndSizes) {
     data->SYSTEMS2LB(systems, 3);
     EXPECT_EQ(texts(systems), (Texts{"<ohne>", "Kabelrinnen", "Kanaele"}));
     EXPECT_EQ(systems.currentItemNo(), 3);
-    data->SYSTEMS2LB(systems, 0, false);   // refilled, not appended
+    data->SYSTEMS2LB(systems, 0, false);  // refilled, not appended
     EXPECT_EQ(texts(systems), (Texts{"Kabelrinnen", "Kanaele"}));
     EXPECT_EQ(systems.currentItemNo(), 1);
     EXPECT_EQ(data->GETSYSTEMBYINDEX(systems.currentItemNo(), false)->_XCDESCR, "Kabelrinnen");
@@ -75,13 +75,12 @@ TEST_F(Lists, SystemsProductsAndSizes) {
 TEST_F(Lists, FittingListMapsBackByPosition) {
     RacewayList fittings(combo("CBFITTING"));
     rks().FITTINGS2LB(fittings, 3);
-    EXPECT_EQ(texts(fittings),
-              (Texts{"<ohne>", "Bogen 90", "Reduzierung", "T-Stueck", "Gerade variabel", "T-Stueck zweites",
-                     "Steigbogen"}));
+    EXPECT_EQ(texts(fittings), (Texts{"<ohne>", "Bogen 90", "Reduzierung", "T-Stueck", "Gerade variabel",
+                                      "T-Stueck zweites", "Steigbogen"}));
     EXPECT_EQ(fittings.currentItemNo(), 3);
-    EXPECT_EQ(fittings.itemText(3), "Reduzierung");   // the second fitting
+    EXPECT_EQ(fittings.itemText(3), "Reduzierung");  // the second fitting
     const auto chosen = rks().GETFITTINGBYINDEX(3);
-    EXPECT_EQ(chosen, rks()._XAFITTINGS[1]);   // the catalogue's own object
+    EXPECT_EQ(chosen, rks()._XAFITTINGS[1]);  // the catalogue's own object
     EXPECT_EQ(rks().GETFITTINGBYINDEX(2, false), rks()._XAFITTINGS[1]);
     const auto none = rks().GETFITTINGBYINDEX(1);
     ASSERT_TRUE(none);
@@ -100,7 +99,7 @@ TEST_F(Lists, FittingListMapsBackByPosition) {
     EXPECT_EQ(variable->_XCTAG, "VAR_STRAIGHT");
     EXPECT_TRUE(variable->_XLVARIABLESTRAIGHT);
     EXPECT_EQ(variable->_XIINDEX, 0);
-    EXPECT_FALSE(fittings.fitting(3));   // the catalogue fittings carry texts only
+    EXPECT_FALSE(fittings.fitting(3));  // the catalogue fittings carry texts only
 
     // No "<variabel>" for a product without variable straights.
     kanal().FITTINGS2LB(fittings, 1, true);
@@ -120,7 +119,7 @@ TEST_F(Lists, InsertablePresetAndReducerLists) {
     EXPECT_EQ(list.currentItemNo(), 2);
     ASSERT_TRUE(list.fitting(1));
     EXPECT_FALSE(list.fitting(1)->_XOFITTINGDEF);
-    EXPECT_EQ(list.fitting(3), kanal()._XAFITTINGS[2]);   // the catalogue's own fitting
+    EXPECT_EQ(list.fitting(3), kanal()._XAFITTINGS[2]);  // the catalogue's own fitting
     EXPECT_EQ(kanal()._XAFITTINGS[2]->_XOFITTINGDEF, data->_XAFITTINGDEFS[7]);
 
     // Writing into the entry changes the catalogue.
@@ -140,14 +139,14 @@ TEST_F(Lists, InsertablePresetAndReducerLists) {
 
     // Reducers: the other widths of the same id (exact text), the width as value.
     RacewayList reducers(combo("CBSIZE"));
-    RWPRODUCTVARIANT from = *rks()._XAVARIANTS[1];   // id "007", 200
+    RWPRODUCTVARIANT from = *rks()._XAVARIANTS[1];  // id "007", 200
     from._XCID = "7";
     rks().REDUCERS2LB(reducers, from);
     EXPECT_EQ(texts(reducers), Texts{"RKS 100"});
     EXPECT_EQ(reducers.width(1), 100);
     EXPECT_EQ(combo("CBSIZE").itemValue(1), "100");
     EXPECT_EQ(reducers.currentItemNo(), 1);
-    rks().REDUCERS2LB(reducers, *rks()._XAVARIANTS[0]);   // "7": "007" is another text
+    rks().REDUCERS2LB(reducers, *rks()._XAVARIANTS[0]);  // "7": "007" is another text
     EXPECT_EQ(reducers.itemCount(), 0);
     RWPRODUCTVARIANT eight;
     eight._XCID = "8";
@@ -157,15 +156,15 @@ TEST_F(Lists, InsertablePresetAndReducerLists) {
     EXPECT_EQ(reducers.width(1), 300);
 
     EXPECT_EQ(rks().GETFIRSTVARIABLE(*data), 4);
-    EXPECT_EQ(kanal().GETFIRSTVARIABLE(*data), 0);   // an undefined tag is skipped
+    EXPECT_EQ(kanal().GETFIRSTVARIABLE(*data), 0);  // an undefined tag is skipped
 }
 
 TEST_F(Lists, DefinitionLookupByTag) {
     struct Case {
         const char* tag;
-        const char* found;   // nullptr: none
+        const char* found;  // nullptr: none
     } cases[] = {
-        {"RED_x_200_100", "RED_x"}, {"RED_x", "RED_x"},        {"RED_y_200_100", nullptr},
+        {"RED_x_200_100", "RED_x"}, {"RED_x", "RED_x"},         {"RED_y_200_100", nullptr},
         {"red_xyz_1", "red_xyz_1"}, {"red_x_200_100", nullptr}, {"RED", "RED"},
         {"BEND_90", "BEND_90"},     {"bend_90", nullptr},       {"", nullptr},
     };
@@ -184,21 +183,21 @@ TEST_F(Lists, CrossingPointAndIfcType) {
     using common::OXGPOINT3D;
     RWFITTING f;
     f._XCSTARTPOINT = "1,2,3";
-    EXPECT_EQ(f.GETCROSSINGPOINT().ASSTRING(), OXGPOINT3D(1, 2, 3).ASSTRING());   // no info lines
+    EXPECT_EQ(f.GETCROSSINGPOINT().ASSTRING(), OXGPOINT3D(1, 2, 3).ASSTRING());  // no info lines
 
     const OXGPOINT3D a(5, 5, 1), b(7, 5, 1);
     f._XAINFOLINES = {OXTRINFOLINE(a, OXGPOINT3D(6, 5, 1)), OXTRINFOLINE(b, OXGPOINT3D(9, 5, 1)),
                       OXTRINFOLINE(a, OXGPOINT3D(5, 9, 1))};
     EXPECT_EQ(f.GETCROSSINGPOINT().ASSTRING(), a.ASSTRING());
     f._XAINFOLINES = {OXTRINFOLINE(b, a), OXTRINFOLINE(a, b), OXTRINFOLINE(a, b), OXTRINFOLINE(b, a)};
-    EXPECT_EQ(f.GETCROSSINGPOINT().ASSTRING(), b.ASSTRING());   // a tie: the first in line order
+    EXPECT_EQ(f.GETCROSSINGPOINT().ASSTRING(), b.ASSTRING());  // a tie: the first in line order
 
     struct Case {
         const char* tag;
         const char* type;
     } cases[] = {
-        {"bend_90", "BEND"},   {"CrossOver_1", "CROSS"},      {"TEE_V", "TEE"},       {"RED_x_20_10", "USERDEFINED"},
-        {"REDUCER_1", "REDUCER"}, {"STRAIGHT", "USERDEFINED"}, {"", "USERDEFINED"},   {"CROSS", "USERDEFINED"},
+        {"bend_90", "BEND"},      {"CrossOver_1", "CROSS"},    {"TEE_V", "TEE"},    {"RED_x_20_10", "USERDEFINED"},
+        {"REDUCER_1", "REDUCER"}, {"STRAIGHT", "USERDEFINED"}, {"", "USERDEFINED"}, {"CROSS", "USERDEFINED"},
     };
     for (const auto& c : cases) {
         f._XCTAG = c.tag;

@@ -121,7 +121,7 @@ protected:
         tamo::app::setAppObject(setup_.get());
         tamo::app::setCurrentProjectDirectory(project_.string());
         if (defaults) tamo::raceways::setRacewayDefaults(defaults);
-        dialog();   // the application object of the GUI
+        dialog();  // the application object of the GUI
         tamo::raceways::DESTROYRWENGINEOBJECT();
     }
     // The device table the device database generator writes from a parts

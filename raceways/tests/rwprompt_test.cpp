@@ -29,9 +29,9 @@ TEST_F(Prompts, SystemAndPartDescriptions) {
         const char* tag;
         const char* descr;
     } parts[] = {
-        {"RED_x_200_100", "Reduzierstueck"},   // "RED_": the first five characters
-        {"RED", "Reduzierung kurz"},           // "RED" alone: whole
-        {"REDx", ""},                          // "RED" but not "RED_": whole
+        {"RED_x_200_100", "Reduzierstueck"},  // "RED_": the first five characters
+        {"RED", "Reduzierung kurz"},          // "RED" alone: whole
+        {"REDx", ""},                         // "RED" but not "RED_": whole
         {"red_xyz_1", "Kleine Reduzierung"},
         {"BEND_90", "Bogen 90 Grad"},
         {"bend_90", ""},
@@ -107,7 +107,7 @@ TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
     app::setAppObject(&setup);
 
     common::setRwPromptMaker(nullptr);
-    EXPECT_EQ(common::makeRwPrompt()->GETSYSTEMDESCRBYID(7), "");   // the built-in door
+    EXPECT_EQ(common::makeRwPrompt()->GETSYSTEMDESCRBYID(7), "");  // the built-in door
 
     installRacewayLinks();
     const auto prompt = common::makeRwPrompt();

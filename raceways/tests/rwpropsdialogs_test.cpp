@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "app/values/exchangefile.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -98,11 +98,11 @@ TEST_F(PartProperties, OpensOnTheMatchingVariantOrOnNone) {
     struct Case {
         const char *type, *product, *half, *system, *productShown, *variant;
     };
-    for (const Case c : {Case{"7", "12", "0.05000", "Kabelrinnen", "Rinne RKS", "RKS 100"},
-                         Case{"8", "12", "0.15", "Kabelrinnen", "Rinne RKS", "RKS 300"},
-                         Case{"30", "20", "0.03", "Kanaele", "Kanal BK", "BK 60"},
-                         Case{"8", "12", "0.1", "<ohne>", "<ohne>", "<ohne>"},
-                         Case{"", "", "", "<ohne>", "<ohne>", "<ohne>"}}) {
+    for (const Case c :
+         {Case{"7", "12", "0.05000", "Kabelrinnen", "Rinne RKS", "RKS 100"},
+          Case{"8", "12", "0.15", "Kabelrinnen", "Rinne RKS", "RKS 300"},
+          Case{"30", "20", "0.03", "Kanaele", "Kanal BK", "BK 60"},
+          Case{"8", "12", "0.1", "<ohne>", "<ohne>", "<ohne>"}, Case{"", "", "", "<ohne>", "<ohne>", "<ohne>"}}) {
         SCOPED_TRACE(std::string(c.type) + "/" + c.half);
         call({route("A1", {{102, c.type}, {432, c.product}, {103, c.half}, {104, c.half}})});
         RWPROPSDIALOG d(nullptr, true);
@@ -123,19 +123,35 @@ TEST_F(PartProperties, OkTestsTheTypeChangeAgainstTheCompatibilityGroups) {
     struct Case {
         const char* why;
         Props first;
-        int system, product, variant;   // rows picked, 0 = as opened
-        std::vector<std::string> written;   // empty: refused
+        int system, product, variant;      // rows picked, 0 = as opened
+        std::vector<std::string> written;  // empty: refused
     };
     const std::vector<Case> cases = {
-        {"same size again: no test", {{102, "7"}, {432, "12"}, {103, "0.05000"}, {104, "0.05000"}}, 0, 0, 0,
+        {"same size again: no test",
+         {{102, "7"}, {432, "12"}, {103, "0.05000"}, {104, "0.05000"}},
+         0,
+         0,
+         0,
          {"7", "12", "0.05000", "0.05000"}},
         // Type 30's group does not list 30: only the tolerance lets the same size pass.
-        {"halves summing within the tolerance", {{102, "30"}, {432, "20"}, {103, "0.0299999"}, {104, "0.03"}}, 3, 1, 1,
+        {"halves summing within the tolerance",
+         {{102, "30"}, {432, "20"}, {103, "0.0299999"}, {104, "0.03"}},
+         3,
+         1,
+         1,
          {"30", "20", "0.03000", "0.03000"}},
-        {"other width, the group lists the type", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}}, 0, 0, 2,
+        {"other width, the group lists the type",
+         {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}},
+         0,
+         0,
+         2,
          {"007", "12", "0.10000", "0.10000"}},
         {"other width, the group lacks the type", {{102, "30"}, {432, "20"}, {103, "0.1"}, {104, "0.1"}}, 3, 1, 1, {}},
-        {"other type listed by the group", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}}, 0, 0, 3,
+        {"other type listed by the group",
+         {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}},
+         0,
+         0,
+         3,
          {"8", "12", "0.15000", "0.15000"}},
         {"other type not listed", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}}, 3, 1, 1, {}},
         {"no group for the old type", {{102, "8"}, {432, "12"}, {103, "0.15"}, {104, "0.15"}}, 3, 1, 1, {}},
@@ -194,17 +210,19 @@ TEST_F(PartProperties, OkAnswersAJobOnlyWhenTheRoutesAreStoredAndHandedBack) {
     // The route records of the drawing's database: CAD handle and stored type.
     const auto stored = [&] {
         std::vector<std::string> out;
-        drawing_->_XODOC->ITERATEDB([&](objects::OXIOBJECT& o) {
-            out.push_back(o.GETPROPVALUE(OXI::KPROPCADHANDLE) + ":" + o.GETPROPVALUE(OXI::KPROPTRVSTYPE));
-            return false;
-        }, true, true);
+        drawing_->_XODOC->ITERATEDB(
+            [&](objects::OXIOBJECT& o) {
+                out.push_back(o.GETPROPVALUE(OXI::KPROPCADHANDLE) + ":" + o.GETPROPVALUE(OXI::KPROPTRVSTYPE));
+                return false;
+            },
+            true, true);
         return out;
     };
     enum class Fault { None, DatabaseHeld, ExchangeFileBlocked };
     struct Case {
         const char* why;
         Fault fault;
-        std::string named;   // in the message; "" for none
+        std::string named;  // in the message; "" for none
         bool job;
         std::vector<std::string> storedAfter;
     };
@@ -233,9 +251,8 @@ TEST_F(PartProperties, OkAnswersAJobOnlyWhenTheRoutesAreStoredAndHandedBack) {
         std::unique_ptr<testsupport::HoldingChild> other;
         if (c.fault == Fault::DatabaseHeld) {
             drawing_->CLOSEDOCS();
-            other = std::make_unique<testsupport::HoldingChild>([&] {
-                return g_partsHeld.open(table, dbf::Share::Shared) && g_partsHeld.flock() ? 'y' : 'n';
-            });
+            other = std::make_unique<testsupport::HoldingChild>(
+                [&] { return g_partsHeld.open(table, dbf::Share::Shared) && g_partsHeld.flock() ? 'y' : 'n'; });
             ASSERT_EQ(other->answer(), 'y');
             // The user gives up asking again.
             gui::test::queueAnswer(gui::IDNO);
@@ -246,7 +263,7 @@ TEST_F(PartProperties, OkAnswersAJobOnlyWhenTheRoutesAreStoredAndHandedBack) {
         call({first, second});
         if (c.fault == Fault::ExchangeFileBlocked) stdfs::create_directories(cadFile);
         RWPROPSDIALOG d(nullptr, true);
-        pick(d, d, "CBVARIANTS", 3);   // RKS 300: type 8
+        pick(d, d, "CBVARIANTS", 3);  // RKS 300: type 8
         if (!c.named.empty()) gui::test::queueAnswer(gui::IDOK);
         d.PBOK();
         if (other) {
@@ -298,8 +315,8 @@ TEST_F(PartProperties, NewSystemSelectsItsFirstProductAndVariantNewProductItsFir
 }
 
 TEST_F(PartProperties, Par1ZeroHidesThePreferencesButton) {
-    for (const auto& [par1, visible] : std::vector<std::pair<std::string, bool>>{
-             {"0", false}, {"1", true}, {"0.0", false}, {"2", true}}) {
+    for (const auto& [par1, visible] :
+         std::vector<std::pair<std::string, bool>>{{"0", false}, {"1", true}, {"0.0", false}, {"2", true}}) {
         SCOPED_TRACE(par1);
         call({route("A1", {{102, "7"}})}, par1);
         RWPROPSDIALOG d(nullptr, true);
@@ -362,7 +379,7 @@ TEST_F(RoutingPreferences, StoredTagChecksRowsAndOkStoresTheTickedOnes) {
     struct Case {
         std::optional<std::string> stored;
         std::string shown;
-        int tick;   // row ticked before OK, 0 none
+        int tick;  // row ticked before OK, 0 none
         std::string written;
     };
     for (const Case& c : {Case{std::nullopt, "---", 0, ""}, Case{std::string("2"), "-x-", 3, "2,3"},
@@ -417,8 +434,8 @@ protected:
         return def;
     }
     static std::string pressed(gui::Dialog& d) {
-        for (const char* b : {"RBP1", "RBP2", "RBP3", "RBP4", "RBP5", "RBP6", "RBP7", "RBP8", "RBP9", "RBINS",
-                              "RBCROSSING"})
+        for (const char* b :
+             {"RBP1", "RBP2", "RBP3", "RBP4", "RBP5", "RBP6", "RBP7", "RBP8", "RBP9", "RBINS", "RBCROSSING"})
             if (d.get<gui::Button>(b).isChecked()) return b;
         return "";
     }
@@ -429,7 +446,7 @@ TEST_F(InsertOptions, StoredModeChoosesTheCursorPosition) {
         std::optional<Value> stored;
         bool crossing;
         std::string pressed;
-        int mode;   // after OK
+        int mode;  // after OK
     };
     for (const Case& c : {Case{std::nullopt, true, "RBINS", -1}, Case{Value(-2.0), false, "RBINS", -1},
                           Case{Value(-2.0), true, "RBCROSSING", -2}, Case{Value(0.0), true, "RBINS", -1},
@@ -458,16 +475,16 @@ TEST_F(InsertOptions, StoredModeChoosesTheCursorPosition) {
 
 TEST_F(InsertOptions, AnglesAreStoredWithTwoDecimalsAndShownByBothDialogs) {
     struct Case {
-        const char* button;   // nullptr: type `text`
+        const char* button;  // nullptr: type `text`
         std::string text, slope;
         double angle, slopeAngle;
         std::string stored, storedSlope;
     };
-    for (const Case& c : {Case{"PBROT270", "", "5", 270, 5, "270.00", "5.00"},
-                          Case{nullptr, "abc", "-12.345", 0, -12.345, "0.00", "-12.35"},
-                          Case{nullptr, "33.3333", "x1", 33.3333, 0, "33.33", "0.00"},
-                          Case{"PBROT90", "", "", 90, 0, "90.00", "0.00"},
-                          Case{nullptr, "12345678.9", "0", 12345678.9, 0, "12345678.90", "0.00"}}) {
+    for (const Case& c :
+         {Case{"PBROT270", "", "5", 270, 5, "270.00", "5.00"},
+          Case{nullptr, "abc", "-12.345", 0, -12.345, "0.00", "-12.35"},
+          Case{nullptr, "33.3333", "x1", 33.3333, 0, "33.33", "0.00"}, Case{"PBROT90", "", "", 90, 0, "90.00", "0.00"},
+          Case{nullptr, "12345678.9", "0", 12345678.9, 0, "12345678.90", "0.00"}}) {
         SCOPED_TRACE(c.stored);
         const RWFITTINGDEF def = definition(true);
         RWINSERTOPTIONSDIALOG d(nullptr, false, 0.0, &def);
@@ -572,7 +589,8 @@ TEST_F(PartDialogs, ProductChooserShowsNoneForASystemWithoutProducts) {
     RWDATA data(folder.string());
     class Chooser : public RWDEFAULTSWIN, public RWSELECTION {
     public:
-        explicit Chooser(const RWDATA& d) : RWDEFAULTSWIN(nullptr), RWSELECTION(*this, d, {"CBSYSTEMS", "CBPRODUCTS", "", false}) {
+        explicit Chooser(const RWDATA& d)
+            : RWDEFAULTSWIN(nullptr), RWSELECTION(*this, d, {"CBSYSTEMS", "CBPRODUCTS", "", false}) {
             FILLSYSTEMS(1);
             SETSYSTEM();
             DISPLAYPRODUCTS();

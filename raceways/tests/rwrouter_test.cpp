@@ -6,9 +6,9 @@
 #include <map>
 
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
 #include "cadlink/cadroutines.h"
-#include "app/values/exchangefile.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -262,7 +262,8 @@ TEST_F(Router, StartSendsTheElevenStartParameters) {
     EXPECT_EQ(sent().params.at(11), "0,0,0");
     answer(*d, "JOB");
     EXPECT_EQ(text(*d, "CBMODE"), "Bauteil anfuegen");
-    EXPECT_EQ(items(*d, "CBMODE"), "Bauteil einfuegen|Bauteil einfuegen / mehrfach|Bauteil anfuegen|Hoehensprung anfuegen");
+    EXPECT_EQ(items(*d, "CBMODE"),
+              "Bauteil einfuegen|Bauteil einfuegen / mehrfach|Bauteil anfuegen|Hoehensprung anfuegen");
     EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), "0,0,2.5");
     EXPECT_EQ(d->_XFHANGLE, 270);
     EXPECT_EQ(d->_XIUNDOCOUNT, 1);
@@ -518,9 +519,9 @@ TEST_F(Router, CancelledStraightAndStepJobsChangeNothing) {
         const char* job;
         const char* status;
     };
-    for (const Case c : {Case{RWDIALOG::KMODECONTINUEHOR, "VARIABLE", "CANCEL"},
-                         Case{RWDIALOG::KMODECONTINUEHOR, "VARIABLE", "ERROR"},
-                         Case{RWDIALOG::KMODECONTINUEVER, "SLOPE", "CANCEL"}}) {
+    for (const Case c :
+         {Case{RWDIALOG::KMODECONTINUEHOR, "VARIABLE", "CANCEL"}, Case{RWDIALOG::KMODECONTINUEHOR, "VARIABLE", "ERROR"},
+          Case{RWDIALOG::KMODECONTINUEVER, "SLOPE", "CANCEL"}}) {
         SCOPED_TRACE(std::string(c.job) + " " + c.status);
         mode(*d, c.mode);
         d->get<gui::CheckBox>("CBVARIABLE").setChecked(true);
@@ -582,8 +583,10 @@ TEST_F(Router, ContinueFromAPickedConnectionPoint) {
                           Case{"no object", {"1,1,1", "45", "0"}, "0.1", false}}) {
         SCOPED_TRACE(c.why);
         d->PBCONTINUE();
-        if (c.object) raceway_test::writePickedRaceway("1", "0001", c.half);
-        else stdfs::remove(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB));
+        if (c.object)
+            raceway_test::writePickedRaceway("1", "0001", c.half);
+        else
+            stdfs::remove(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB));
         answer(*d, "JOB", c.params);
         EXPECT_EQ(d->_XIMODE, RWDIALOG::KMODEINSERT);
         EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), "0,0,0");
@@ -757,8 +760,8 @@ TEST_F(Router, Service796InsertsAVariableStraight) {
     EXPECT_TRUE(d->CSSINSERTPART());
     const RouterJob j = sent();
     EXPECT_EQ(j.status, "JOB");
-    EXPECT_EQ(j.params, (Params{"CSSINSERTPART", "0", "1,1,0.5", "45", "0.5", "0", "1", "0001", "0", "0.1000",
-                                "0.1000", "STRAIGHT_VAR"}));
+    EXPECT_EQ(j.params, (Params{"CSSINSERTPART", "0", "1,1,0.5", "45", "0.5", "0", "1", "0001", "0", "0.1000", "0.1000",
+                                "STRAIGHT_VAR"}));
     // The entry holds the far end: an undo goes back there.
     ASSERT_EQ(d->_XIUNDOCOUNT, 1);
     EXPECT_EQ(d->_XAUNDO[0].point.ASSTRING(), "3,3,0.5");
@@ -799,9 +802,8 @@ TEST_F(Router, ClosingStoresTheSevenKeysAndReopeningTakesThem) {
         EXPECT_EQ(sent().status, "CANCEL");
     }
     const std::map<std::string, std::string> expected = {
-        {"RWDEF_SYSTEM", "1"},        {"RWDEF_PRODUCT", "0001"},     {"RWDEF_SIZE", "200"},
-        {"RWDEF_FITTING", "TEE_1"},   {"RWDEF_VARIABLE", "1"},       {"ILCREATE_HEIGHT", "2.75"},
-        {"ILCREATE_HEIGHT2", "1.5"}};
+        {"RWDEF_SYSTEM", "1"},   {"RWDEF_PRODUCT", "0001"},   {"RWDEF_SIZE", "200"},      {"RWDEF_FITTING", "TEE_1"},
+        {"RWDEF_VARIABLE", "1"}, {"ILCREATE_HEIGHT", "2.75"}, {"ILCREATE_HEIGHT2", "1.5"}};
     ASSERT_EQ(defaults_.values.size(), 7u);
     for (const auto& [key, value] : expected) EXPECT_EQ(defaults_.values[key].textOr("?"), value) << key;
 

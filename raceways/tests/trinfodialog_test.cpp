@@ -19,7 +19,7 @@ constexpr unsigned kBlue = 0x0000FF, kRed = 0xFF0000;
 class RouteInfoDialog : public RouteInfo {
 protected:
     std::unique_ptr<rw::TRINFODIALOG> open(const std::string& type = "7", const std::string& left = "0.15",
-                                          const std::string& right = "0.15") {
+                                           const std::string& right = "0.15") {
         selectRoute("2B0", type, left, right);
         return std::make_unique<rw::TRINFODIALOG>(nullptr, false);
     }
@@ -157,9 +157,8 @@ TEST_F(RouteInfoDialog, TrayPageFirstOpening) {
 }
 
 TEST_F(RouteInfoDialog, StoredDefaultsPresetTheTrayPage) {
-    defaults_.values = {{"TRINFO_GRAPH_LAYER", Value("2")},
-                        {"TRINFO_GRAPH_SPACED", Value(1.0)},
-                        {"TRINFO_GRAPH_SPARE", Value("10")}};
+    defaults_.values = {
+        {"TRINFO_GRAPH_LAYER", Value("2")}, {"TRINFO_GRAPH_SPACED", Value(1.0)}, {"TRINFO_GRAPH_SPARE", Value("10")}};
     routeCables({{.tr = "2B0", .count = 4}});
     auto d = open();
     auto& tray = *d->trayPage();
@@ -191,7 +190,7 @@ TEST_F(RouteInfoDialog, TrayInputsAreRefusedWithTheirMessages) {
         set(tray, c.field, c.value);
         EXPECT_FALSE(tray.PBUPDATE());
         EXPECT_EQ(text(tray, "ERRMSG"), c.message);
-        EXPECT_EQ(text(tray, "SLEWIDTH"), "10");   // left as it was
+        EXPECT_EQ(text(tray, "SLEWIDTH"), "10");  // left as it was
         EXPECT_FALSE(tray.SAVESETTINGS());
         set(tray, c.field, before);
     }
@@ -290,8 +289,8 @@ TEST_F(RouteInfoDialog, TrunkPageRecalculatesOnAnotherSize) {
     EXPECT_EQ(sizes.itemCount(), 3);
     EXPECT_EQ(sizes.currentText(), "Kanal 40 x 60");
     const auto results = [&] {
-        return Strings{text(trunk, "SLEFILLFACTTRUNK"), text(trunk, "SLEFILLFACT"),     text(trunk, "SLESPARE"),
-                       text(trunk, "SLESPAREPERCENT"),  text(trunk, "SLEFILLFACTCALC"), text(trunk, "SLESPARECALC"),
+        return Strings{text(trunk, "SLEFILLFACTTRUNK"),   text(trunk, "SLEFILLFACT"),     text(trunk, "SLESPARE"),
+                       text(trunk, "SLESPAREPERCENT"),    text(trunk, "SLEFILLFACTCALC"), text(trunk, "SLESPARECALC"),
                        text(trunk, "SLESPARECALCPERCENT")};
     };
     EXPECT_EQ(results(), (Strings{"40.00", "37.50", "2.50", "6.25", "30.00", "10.00", "25.00"}));
@@ -447,7 +446,7 @@ TEST_F(RouteInfo, CrossSectionStandsTheCablesOnTheFloor) {
     const OXIOBJECT r = route("2B0");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 60;   // the catalogue's millimetres
+    variant->_XFHEIGHT = 60;  // the catalogue's millimetres
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     const Drawn d = drawTray(tray, 0.01);
@@ -497,7 +496,10 @@ protected:
         switch (m) {
         case PdmWidth: return 606;
         case PdmHeight: return 200;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
         case PdmDepth: return 32;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
@@ -540,7 +542,7 @@ TEST_F(RouteInfo, CrossSectionLabelsTheTrayAndNumbersItsCables) {
     const OXIOBJECT r = route("2B0");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 60;   // the catalogue's millimetres
+    variant->_XFHEIGHT = 60;  // the catalogue's millimetres
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     ASSERT_EQ(tray._XSIRC, 0) << tray._XCERRMSG;
@@ -582,13 +584,13 @@ TEST_F(RouteInfo, CrossSectionLabelsTheTrayAndNumbersItsCables) {
 
 TEST_F(RouteInfo, CrossSectionStopsAtTheEdgeAndCrossesThePictureOut) {
     // Nine cables of 25 mm (25.4 cut), then one of 10 mm, unspaced.
-    routeCables({{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 9},
-                 {.knr = "2", .tr = "2B0", .count = 1}});
+    routeCables(
+        {{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 9}, {.knr = "2", .tr = "2B0", .count = 1}});
     rw::OXTRINFO info;
     info.INIT();
     info.GETDATA(route("2B0"));
     struct Case {
-        const char* half;   // each side of the route, metres
+        const char* half;  // each side of the route, metres
         std::size_t circles;
         int redLines;
     };
@@ -630,7 +632,7 @@ TEST_F(RouteInfo, CrossSectionOverflowIsCrossedOut) {
     const OXIOBJECT r = route("2B0", "7", "0.1", "0.1");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 60;   // the catalogue's millimetres
+    variant->_XFHEIGHT = 60;  // the catalogue's millimetres
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     const Drawn d = drawTray(tray);

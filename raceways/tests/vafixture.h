@@ -61,8 +61,9 @@ protected:
     };
     void writeTable(const std::vector<Row>& rows) {
         tamo::dbf::Table t;
-        ASSERT_TRUE(t.create(table(), {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0},
-                                       {"HEIGHT", 'N', 6, 2}}));
+        ASSERT_TRUE(t.create(
+            table(),
+            {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("VACODE", r.code));

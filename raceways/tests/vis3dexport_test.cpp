@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/exchangefile.h"
 #include "app/text/translator.h"
+#include "app/values/exchangefile.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"
@@ -91,8 +91,8 @@ protected:
         std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/raceways/tests/fixtures/vis3d/" + name);
         Strings lines;
         for (std::string line; std::getline(in, line);) {
-            for (const auto& [key, value] : {std::pair<std::string, std::string>{"{VIS}", symbols::visFolder()},
-                                             {"{SYM}", settings_.symbols}})
+            for (const auto& [key, value] :
+                 {std::pair<std::string, std::string>{"{VIS}", symbols::visFolder()}, {"{SYM}", settings_.symbols}})
                 if (const auto at = line.find(key); at != std::string::npos) line.replace(at, key.size(), value);
             lines.push_back(line);
         }
@@ -107,8 +107,13 @@ TEST_F(Vis3dExport, SymbolsWithBodiesClearancesAndHangers) {
     libraryBody("00201010002", "LI");
     const std::vector<objects::OXIOBJECTPTR> list = {
         // Own box 1, the library's box 2, one hanger at an absolute height.
-        object({{1, "oxISym"}, {2, "S1"}, {3, "00201010001"}, {9, "1,2,0"}, {97, "180"},
-                {441, "1;0.1;0;0;1;1;1"}, {411, "2;3;0.100;0.250;1;2.5"}}),
+        object({{1, "oxISym"},
+                {2, "S1"},
+                {3, "00201010001"},
+                {9, "1,2,0"},
+                {97, "180"},
+                {441, "1;0.1;0;0;1;1;1"},
+                {411, "2;3;0.100;0.250;1;2.5"}}),
         // The library body "LI" stands for no body at all.
         object({{1, "oxISym"}, {2, "S2"}, {3, "00201010002"}, {9, "3,4,0"}}),
         // A symbol the library lacks contributes nothing.
@@ -122,8 +127,12 @@ TEST_F(Vis3dExport, SymbolsWithBodiesClearancesAndHangers) {
 
 TEST_F(Vis3dExport, RacewayWithDynamicCylinderUpToItsBracket) {
     const std::vector<objects::OXIOBJECTPTR> list = {
-        object({{1, "oxITr"}, {2, "R1"}, {411, "4;2;0.000;0.000;1;2.8"}, {412, "6;2;0.150;-0.020;1;2.5"},
-                {413, "1;1;0;0;1;2"}, {414, "77;1;0;0;1;2"}}),
+        object({{1, "oxITr"},
+                {2, "R1"},
+                {411, "4;2;0.000;0.000;1;2.8"},
+                {412, "6;2;0.150;-0.020;1;2.5"},
+                {413, "1;1;0;0;1;2"},
+                {414, "77;1;0;0;1;2"}}),
         // A dynamic cylinder without a readable hanger 2 writes nothing.
         object({{1, "oxITr"}, {2, "R2"}, {411, "4;2;0.000;0.000;1;2.8"}, {415, "3;0;0.000;0.000;2;001"}}),
     };

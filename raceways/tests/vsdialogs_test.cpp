@@ -8,20 +8,20 @@
 #include <QWidget>
 
 #include "app/values/appvalues.h"
+#include "app/values/exchangefile.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/values/exchangefile.h"
+#include "cadlink/dispatchtable.h"
+#include "common/rwpromptlink.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "cadlink/dispatchtable.h"
-#include "common/rwpromptlink.h"
+#include "raceways/boxlinks.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwlinks.h"
-#include "raceways/boxlinks.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 
@@ -59,7 +59,7 @@ protected:
         app::setAppObject(setup_.get());
         app::setCurrentProjectDirectory(project_.string());
         setRacewayDefaults(&defaults_);
-        dialog();   // the application object of the GUI
+        dialog();  // the application object of the GUI
     }
     void TearDown() override {
         setRacewayDefaults(nullptr);
@@ -109,13 +109,13 @@ TEST_F(VsDialogs, DefaultsDialogStoresTheSubTypeOfEachTypeWhenLeftAndOnOk) {
     EXPECT_EQ(d.get<gui::ListBox>("LBSUBTYPE").itemCount(), 3);
     png(d, "CSSDEFAULTDIALOG");
 
-    choose(d, "LBSUBTYPE", 2);   // Rinne B
-    choose(d, "LBTYPE", 2);      // Kanal: saves B for type 1
+    choose(d, "LBSUBTYPE", 2);  // Rinne B
+    choose(d, "LBTYPE", 2);     // Kanal: saves B for type 1
     d.LISTBOXSELECT();
     EXPECT_EQ(d.types().GETTYPEBYID(1)->_XIDEFAULTPRODUCT, 2);
-    EXPECT_EQ(selected(d, "LBSUBTYPE"), "Kanal C");   // no default for type 2: product 1 is none of its ids
-    choose(d, "LBSUBTYPE", 2);   // Kanal D, id 4
-    choose(d, "LBTYPE", 3);      // Rohr: no sub-types
+    EXPECT_EQ(selected(d, "LBSUBTYPE"), "Kanal C");  // no default for type 2: product 1 is none of its ids
+    choose(d, "LBSUBTYPE", 2);                       // Kanal D, id 4
+    choose(d, "LBTYPE", 3);                          // Rohr: no sub-types
     d.LISTBOXSELECT();
     EXPECT_EQ(d.get<gui::ListBox>("LBSUBTYPE").itemCount(), 0);
     d.PBOK();
@@ -128,9 +128,9 @@ TEST_F(VsDialogs, DefaultsDialogStoresTheSubTypeOfEachTypeWhenLeftAndOnOk) {
     EXPECT_EQ(get("0001"), "0002");
     EXPECT_EQ(get("002"), "004");
     EXPECT_EQ(get("0002"), "0004");
-    EXPECT_EQ(get("012"), "000");   // left with OK while selected, without sub-types
+    EXPECT_EQ(get("012"), "000");  // left with OK while selected, without sub-types
     EXPECT_EQ(get("0012"), "0000");
-    EXPECT_EQ(get("004"), "001");   // never selected: as read
+    EXPECT_EQ(get("004"), "001");  // never selected: as read
     EXPECT_EQ(get("007"), "001");
 }
 
@@ -193,9 +193,9 @@ TEST_F(VsDialogs, InstallationLineStopAnswersTheEightResultsAndStoresTheChoices)
         ILCREATEDIALOG d(nullptr, false);
         choose(d, "CBSYSTEMS", 2);
         d.LISTBOXSELECT("CBSYSTEMS");
-        choose(d, "CBVARIANTS", 3);   // RKS 300, width 300 mm: 0.15 m to each side
-        choose(d, "CBFITTINGS", 4);   // T-Stueck
-        choose(d, "CBBOX", 3);        // box 2
+        choose(d, "CBVARIANTS", 3);  // RKS 300, width 300 mm: 0.15 m to each side
+        choose(d, "CBFITTINGS", 4);  // T-Stueck
+        choose(d, "CBBOX", 3);       // box 2
         d.get<gui::Edit>("SLEHEIGHT").setText(c.height);
         if (c.mode == "1") d.PBSTART();
         if (c.mode == "2") d.PBCONTINUE();
@@ -208,7 +208,7 @@ TEST_F(VsDialogs, InstallationLineStopAnswersTheEightResultsAndStoresTheChoices)
         EXPECT_EQ(defaults_.values["ILCREATE_HEIGHT"], Value(c.height));
         EXPECT_EQ(defaults_.values["RWDEF_SYSTEM"], Value("8"));
         EXPECT_EQ(defaults_.values["RWDEF_PRODUCT"], Value("12"));
-        EXPECT_EQ(defaults_.values["RWDEF_SIZE"], Value("300"));   // the catalogue's unit
+        EXPECT_EQ(defaults_.values["RWDEF_SIZE"], Value("300"));  // the catalogue's unit
         EXPECT_EQ(defaults_.values["RWDEF_FITTING"], Value("TEE_H"));
     }
     // The next opening shows the stored choices.
@@ -216,7 +216,7 @@ TEST_F(VsDialogs, InstallationLineStopAnswersTheEightResultsAndStoresTheChoices)
     EXPECT_EQ(selected(again, "CBSYSTEMS"), "Kabelrinnen");
     EXPECT_EQ(selected(again, "CBPRODUCTS"), "Rinne RKS");
     EXPECT_EQ(selected(again, "CBVARIANTS"), "RKS 300");
-    EXPECT_EQ(selected(again, "CBFITTINGS"), "T-Stueck zweites");   // the last fitting of that tag
+    EXPECT_EQ(selected(again, "CBFITTINGS"), "T-Stueck zweites");  // the last fitting of that tag
     EXPECT_EQ(selected(again, "CBBOX"), "Abzweigdose");
     EXPECT_EQ(again.get<gui::Edit>("SLEHEIGHT").text(), "3.20");
 }
@@ -304,7 +304,8 @@ protected:
     }
     std::unique_ptr<raceway_test::RwDrawing> drawing_;
 
-    static objects::OXIOBJECTPTR route(const std::string& handle, std::initializer_list<std::pair<int, std::string>> props) {
+    static objects::OXIOBJECTPTR route(const std::string& handle,
+                                       std::initializer_list<std::pair<int, std::string>> props) {
         auto o = std::make_shared<objects::OXIOBJECT>();
         o->SETUPOBJECT("oxITr").SETUPPROPS();
         o->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);

@@ -5,17 +5,17 @@
 #include <set>
 #include <unordered_set>
 
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/findfile.h"
-#include "data/dbstruct.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -45,7 +45,7 @@ AUTOADROBJECTINFOPTR labelInfo(const OXIOBJECT& object) { return object._XUCARGO
 
 const dbf::Structure& oxlabelLayout() {
     static const dbf::Structure s = {
-        {"LRULE", 'C', 3, 0},  {"LINDEX", 'C', 5, 0},    {"LSTATUS", 'C', 1, 0}, {"LVALUE", 'C', 30, 0},
+        {"LRULE", 'C', 3, 0},  {"LINDEX", 'C', 5, 0},     {"LSTATUS", 'C', 1, 0}, {"LVALUE", 'C', 30, 0},
         {"CADDWG", 'C', 8, 0}, {"CADHANDLE", 'C', 10, 0}, {"OZ_SYM", 'C', 20, 0},
     };
     return s;
@@ -84,8 +84,7 @@ AUTOADR::Sources AUTOADR::documentSources() {
 
 AUTOADR::AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProperty,
                  classification::OYOBS* structureTree, bool plantAndLocation, QWidget* owner)
-    : AUTOADR(system, drawing, std::move(addressProperty), structureTree, plantAndLocation, owner,
-              documentSources()) {}
+    : AUTOADR(system, drawing, std::move(addressProperty), structureTree, plantAndLocation, owner, documentSources()) {}
 
 AUTOADR::AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProperty,
                  classification::OYOBS* structureTree, bool plantAndLocation, QWidget* owner, Sources sources)
@@ -387,16 +386,16 @@ AUTOADR& AUTOADR::GEN() {
     for (const auto& rule : rules_) {
         CALCSTARTADR(*rule);
         switch (rule->_XSIMETHOD) {
-            case KADRGLOBAL: CALCADRGLOBAL(*rule); break;
-            case KADRBRANCH:
-                if (!_XLEDBMODE) CALCADRBRANCH(*rule);
-                break;
-            case KADRLINE:
-                if (!_XLEDBMODE) CALCADRLINE(*rule);
-                break;
-            case KADRL1: CALCADRL1(*rule); break;
-            case KADRDWG: CALCADRDWG(*rule); break;
-            default: break;  // not numbered: the objects keep number 0
+        case KADRGLOBAL: CALCADRGLOBAL(*rule); break;
+        case KADRBRANCH:
+            if (!_XLEDBMODE) CALCADRBRANCH(*rule);
+            break;
+        case KADRLINE:
+            if (!_XLEDBMODE) CALCADRLINE(*rule);
+            break;
+        case KADRL1: CALCADRL1(*rule); break;
+        case KADRDWG: CALCADRDWG(*rule); break;
+        default: break;  // not numbered: the objects keep number 0
         }
     }
     // Every number is known before the first label is built.
@@ -444,12 +443,12 @@ AUTOADR& AUTOADR::CALCADRDWG(const AUTOADRRULE& rule) { return numberInOneScope(
 std::string AUTOADR::groupKey(int method, const OXIOBJECT& object, const AUTOADROBJECTINFO& info) const {
     std::string key;
     switch (method) {
-        case KADRBRANCH:
-            if (info._XOPARENT) key = labelInfo(*info._XOPARENT)->_XCUNIQUEHANDLE;
-            break;
-        case KADRLINE: key = info._XCLINEOZ; break;
-        case KADRL1: key = object.GETPROPVALUE(OXI::KPROPL1); break;
-        default: break;
+    case KADRBRANCH:
+        if (info._XOPARENT) key = labelInfo(*info._XOPARENT)->_XCUNIQUEHANDLE;
+        break;
+    case KADRLINE: key = info._XCLINEOZ; break;
+    case KADRL1: key = object.GETPROPVALUE(OXI::KPROPL1); break;
+    default: break;
     }
     return key.empty() ? std::string("NONE") : key;
 }
@@ -502,7 +501,8 @@ AUTOADR& AUTOADR::EXPANDMACRO(const AUTOADRRULE& rule) {
 AUTOADR& AUTOADR::EXPANDMACROEXPRESSIONS(classification::OYOBMACROEXPRESSIONS& expressions, const OXIOBJECT& object) {
     const auto info = labelInfo(object);
     if (!info) return *this;
-    for (auto& expression : expressions._XAMACROEXPRESSIONS) expression._XCEXPANSION = expansion(expression, object, *info);
+    for (auto& expression : expressions._XAMACROEXPRESSIONS)
+        expression._XCEXPANSION = expansion(expression, object, *info);
     return *this;
 }
 
@@ -540,10 +540,10 @@ std::string AUTOADR::expansion(const classification::OYOBMACROEXPRESSION& expres
     if (type == "L") return local(object);
     if (type == "G") {
         switch (n) {
-            case 1: return _XCG1;
-            case 2: return _XCG2;
-            case 3: return _XCG3;
-            default: return {};
+        case 1: return _XCG1;
+        case 2: return _XCG2;
+        case 3: return _XCG3;
+        default: return {};
         }
     }
     if (type == "U") return object.GETPROPVALUE(OXI::KPROPCMUV);
@@ -576,8 +576,8 @@ bool OXAUTOADRBATCH(QWidget* owner) {
         engine.GEN();
         result = engine.WRITERESULTS();
         if (!result && !engine.WRITEERROR().empty())
-            app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(), engine.WRITEERROR(), app::_T("Fehler", "MBOX"),
-                      gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+            app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(), engine.WRITEERROR(),
+                      app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
         if (result) result = app::OXCDPUTPARAMETERS("TERMINATE", {});
     }
     engine.DESTROY();

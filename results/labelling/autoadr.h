@@ -79,10 +79,10 @@ public:
     // INIT. The drawing database and the trees stay the caller's and must
     // outlive the engine. Without a drawing-settings object _XSIRC is -1
     // and the engine has no rules.
-    AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProperty,
-            classification::OYOBS* structureTree, bool plantAndLocation = false, QWidget* owner = nullptr);
-    AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProperty,
-            classification::OYOBS* structureTree, bool plantAndLocation, QWidget* owner, Sources sources);
+    AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProperty, classification::OYOBS* structureTree,
+            bool plantAndLocation = false, QWidget* owner = nullptr);
+    AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProperty, classification::OYOBS* structureTree,
+            bool plantAndLocation, QWidget* owner, Sources sources);
     // A run that never reaches DESTROY still closes the result table.
     ~AUTOADR();
     AUTOADR(const AUTOADR&) = delete;

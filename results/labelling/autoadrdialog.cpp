@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -160,4 +160,3 @@ void installLabellingRun() {
 }
 
 }  // namespace tamo::results
-

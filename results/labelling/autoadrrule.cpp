@@ -4,9 +4,9 @@
 
 #include <QPixmap>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/findfile.h"
 #include "common/resources.h"
 #include "common/strings.h"
@@ -34,12 +34,8 @@ std::string rebased(const std::string& stored, const std::string& libraryOz) {
 
 const std::vector<std::string>& labellingMethodTexts() {
     static const std::vector<std::string> texts = {
-        "<ohne>",
-        "Eindeutig im System",
-        "Eindeutig im letzten Zweig",
-        "Eindeutig auf Linie",
-        "Eindeutig in L1",
-        "Eindeutig in DWG",
+        "<ohne>",          "Eindeutig im System", "Eindeutig im letzten Zweig", "Eindeutig auf Linie",
+        "Eindeutig in L1", "Eindeutig in DWG",
     };
     return texts;
 }
@@ -67,7 +63,8 @@ bool AUTOADRRULE::READRULEFROMINI(app::OYINIFILE& ini, const std::string& sectio
     _SISYMS = static_cast<std::int16_t>(std::clamp(count, 0, 32767));
     _ASYMS = std::make_shared<std::vector<std::string>>();
     for (int j = 1; j <= _SISYMS; ++j) {
-        const std::string stored = common::trimSpaces(ini.GETSTRINGVALUE(section, key(index, "Sym" + std::to_string(j))));
+        const std::string stored = common::trimSpaces(
+            ini.GETSTRINGVALUE(section, key(index, "Sym" + std::to_string(j))));
         _ASYMS->push_back(rebased(stored, libraryOz));
     }
     return true;
@@ -108,16 +105,15 @@ AUTOADRCONF::Library AUTOADRCONF::documentLibrary() {
 
 std::string AUTOADRCONF::rulesFile(bool plantAndLocation) {
     const app::OYSETUP* setup = app::appObject();
-    return fs::join(setup ? setup->CSOFT2() : std::string(), plantAndLocation ? "AUTOAOK.INI" : "AUTOADR.INI")
-        .string();
+    return fs::join(setup ? setup->CSOFT2() : std::string(), plantAndLocation ? "AUTOAOK.INI" : "AUTOADR.INI").string();
 }
 
 AUTOADRCONF::AUTOADRCONF(bool plantAndLocation) : AUTOADRCONF(plantAndLocation, documentLibrary()) {}
 
 AUTOADRCONF::AUTOADRCONF(bool plantAndLocation, Library library)
     : ini_(rulesFile(plantAndLocation)), library_(std::move(library)) {
-    _XCSUBSYSTEMDESCR =
-        ini_.GETSTRINGVALUE(kSubsystem, "Descr", plantAndLocation ? "Anlagen- und Ortskennzeichnung" : "Adressen");
+    _XCSUBSYSTEMDESCR = ini_.GETSTRINGVALUE(kSubsystem, "Descr",
+                                            plantAndLocation ? "Anlagen- und Ortskennzeichnung" : "Adressen");
 }
 
 AUTOADRRULEPTR AUTOADRCONF::GETRULE(const std::string& section, int index) {
@@ -201,8 +197,8 @@ bool AUTOADRCONF::SAVERULE(const AUTOADRRULE& rule) {
         {section, AUTOADRRULE::key(i, "Syms"), std::to_string(rule.IHOWMANYSYMS())},
     };
     for (int j = 1; j <= rule.IHOWMANYSYMS(); ++j)
-        entries.push_back({section, AUTOADRRULE::key(i, "Sym" + std::to_string(j)),
-                           common::trimSpaces(rule.GETSYMBYINDEX(j))});
+        entries.push_back(
+            {section, AUTOADRRULE::key(i, "Sym" + std::to_string(j)), common::trimSpaces(rule.GETSYMBYINDEX(j))});
     return profile::writeStrings(ini_.CFILE(), entries);
 }
 
@@ -274,7 +270,8 @@ void AUTOADRCONF::CLONERULE(const AUTOADRRULE& source, AUTOADRRULE& target) {
 }
 
 void AUTOADRCONF::RESETRULES() {
-    for (const auto& rule : rules_) pendingSyms_[{common::trimSpaces(rule->_XCOSYSTEMTAG), rule->_XSIINDEX}] = rule->ASYMS();
+    for (const auto& rule : rules_)
+        pendingSyms_[{common::trimSpaces(rule->_XCOSYSTEMTAG), rule->_XSIINDEX}] = rule->ASYMS();
     rules_.clear();
 }
 
@@ -284,7 +281,8 @@ bool AUTOADRCONF::SAVEDATA() {
         const auto& [section, i] = where;
         entries.push_back({section, AUTOADRRULE::key(i, "Syms"), std::to_string(syms.size())});
         for (std::size_t j = 0; j < syms.size(); ++j)
-            entries.push_back({section, AUTOADRRULE::key(i, "Sym" + std::to_string(j + 1)), common::trimSpaces(syms[j])});
+            entries.push_back(
+                {section, AUTOADRRULE::key(i, "Sym" + std::to_string(j + 1)), common::trimSpaces(syms[j])});
     }
     for (const auto& rule : rules_) {
         const int i = rule->_XSIINDEX;

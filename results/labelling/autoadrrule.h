@@ -5,10 +5,10 @@
 // for addresses or "AUTOAOK.INI" for plant and location codes.
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/values/oyinifile.h"

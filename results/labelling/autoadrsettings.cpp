@@ -1,17 +1,17 @@
 #include "results/labelling/autoadrsettings.h"
 
-#include <QString>
 #include <QDialog>
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <any>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
@@ -108,8 +108,10 @@ void AUTOADRSETTINGSDIALOG::DISPLAYOSYSTEM() {
     auto system = chosenSystem();
     systemKey_ = system ? AUTOADRRULE::sectionOf(system->_XSIINDEX) : std::string();
     auto& lb = get<gui::ListBox>("LBRULE");
-    if (systemKey_.empty()) lb.clear();
-    else (void)conf_->RULES2LB(systemKey_, lb);
+    if (systemKey_.empty())
+        lb.clear();
+    else
+        (void)conf_->RULES2LB(systemKey_, lb);
     // A remembered position beyond the rules leaves none chosen.
     lb.setCurrentItemNo(rulePosition_ >= 1 && rulePosition_ <= lb.itemCount() ? rulePosition_ : 0);
     DISPLAYSYMS();

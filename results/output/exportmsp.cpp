@@ -5,10 +5,10 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "common/fileutil.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/automation/objects.h"
 #include "platform/fs/fs.h"
-#include "common/numtext.h"
 
 namespace tamo::results {
 

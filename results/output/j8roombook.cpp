@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/values/appvalues.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/fileutil.h"
@@ -90,13 +90,13 @@ std::string J8ROOMBOOK::memoFile() { return app::projectFile("OXRZ.DBT"); }
 std::string J8ROOMBOOK::indexFile(int order) { return app::projectFile("OXRZ.IX" + std::to_string(order)); }
 
 void J8ROOMBOOK::cannotCreate(const std::string& file) const {
-    app::MBOX(owner_, app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file,
-              app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+    app::MBOX(owner_, app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
+              gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
 }
 
 void J8ROOMBOOK::cannotDelete(const std::string& file) const {
-    app::MBOX(owner_, app::_T("Datei kann nicht gelöscht werden:", "MBOX") + "\r\n" + file,
-              app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+    app::MBOX(owner_, app::_T("Datei kann nicht gelöscht werden:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
+              gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
 }
 
 bool J8ROOMBOOK::SAVE() {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::classification {
 class OYOBS;

@@ -1,10 +1,10 @@
 #include "results/output/leuprint.h"
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/appvalues.h"
-#include "app/ui/progresswin.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/progresswin.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "common/findfile.h"
 #include "common/strings.h"

@@ -3,42 +3,43 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/ui/mbox.h"
 #include "app/oxxl.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
-#include "platform/gui/messagebox.h"
+#include "app/ui/mbox.h"
+#include "app/values/oysetup.h"
 #include "boards/panels/uspanel.h"
 #include "cables/oxcm.h"
 #include "cables/oxkabelstamm.h"
+#include "classification/osystempick.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
-#include "classification/osystempick.h"
-#include "results/resultlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
+#include "platform/gui/messagebox.h"
+#include "results/resultlinks.h"
 #include "tender/model/kxprojektangaben.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oyinifile.h"
-#include "symbols/oxvgtypes.h"
 #include "common/numtext.h"
+#include "symbols/oxvgtypes.h"
 
 namespace tamo::results::schedule {
 
 namespace {
 
 const char* const kListSections[OXBS::LIST_COUNT] = {
-    "PHASE",        "DESCR",      "TYPE",    "POLES",    "BREAKER",   "BREAKER_SIZE", "BREAKER_TYPE",
-    "AMPS",         "CABLE_TYPE", "CIRCUIT_TYPE", "COMMENT", "COND_SIZE", "PROTCOND_SIZE"};
+    "PHASE", "DESCR",      "TYPE",         "POLES",   "BREAKER",   "BREAKER_SIZE", "BREAKER_TYPE",
+    "AMPS",  "CABLE_TYPE", "CIRCUIT_TYPE", "COMMENT", "COND_SIZE", "PROTCOND_SIZE"};
 
-const char* const kHeaderKeys[OXBS::HEADER_COUNT] = {
-    "PanelName", "Location", "DemandFactor_Percent", "ADDITIONAL_A", "ADDITIONAL_B",
-    "ADDITIONAL_C", "PROJECTNO", "PROJECT", "REVISION", "DATE"};
+const char* const kHeaderKeys[OXBS::HEADER_COUNT] = {"PanelName",    "Location",     "DemandFactor_Percent",
+                                                     "ADDITIONAL_A", "ADDITIONAL_B", "ADDITIONAL_C",
+                                                     "PROJECTNO",    "PROJECT",      "REVISION",
+                                                     "DATE"};
 
 // The format file's path up to the last dot of its name (the folder may hold
 // dots of its own).
@@ -339,10 +340,9 @@ bool writePanelSchedules(const std::string& formatFile, const Value& structure, 
 }
 
 void installPanelScheduleWriter() {
-    setPanelScheduleWriter([](const results::OXBS& door, const Value& structure, const Value& panels,
-                              const std::string& revision, const Value& date) {
-        return writePanelSchedules(door.formatFile(), structure, panels, revision, date);
-    });
+    setPanelScheduleWriter(
+        [](const results::OXBS& door, const Value& structure, const Value& panels, const std::string& revision,
+           const Value& date) { return writePanelSchedules(door.formatFile(), structure, panels, revision, date); });
 }
 
 }  // namespace tamo::results::schedule

@@ -7,14 +7,14 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/fileopen.h"
-#include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oyinifile.h"
 #include "app/text/termtable.h"
 #include "app/text/translator.h"
+#include "app/ui/fileopen.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oyinifile.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"

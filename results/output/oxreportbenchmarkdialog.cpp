@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <utility>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"

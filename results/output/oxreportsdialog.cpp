@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/values/appvalues.h"
+#include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/oxxl.h"
-#include "app/values/oysetup.h"
 #include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "building/oxea.h"
 #include "building/oxeadialogs.h"
 #include "classification/oyobs.h"
@@ -29,8 +29,8 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/office/xlsx.h"
-#include "results/oxkltables.h"
 #include "results/output/oxbs.h"
+#include "results/oxkltables.h"
 
 namespace tamo::results {
 
@@ -87,7 +87,6 @@ std::unique_ptr<app::OXXL> openTableAndWorkbook(const data::OXREPORT& report, co
     return xl;
 }
 
-
 // The group state both bill-of-materials writers share; "-1" stands for no
 // value yet.
 struct StklGroups {
@@ -121,7 +120,6 @@ void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long ro
     reportCell(xl, report.GETCOL(field), row, value);
 }
 
-
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
 
 OXREPORTSDIALOG::OXREPORTSDIALOG(OXREPORTSOWNER& owner, long group)
@@ -143,35 +141,46 @@ OXREPORTSDIALOG::~OXREPORTSDIALOG() = default;
 
 OXREPORTSDIALOG::WriterCall OXREPORTSDIALOG::writerOf(long id) {
     switch (id) {
-        case 1: case 24: return {"REPKABAFM", {false, false}};
-        case 2: case 8: return {"REPKABAFM", {true, false}};
-        case 12: return {"REPKABAFM", {false, true}};
-        case 13: return {"REPKABAFM", {true, true}};
-        case 3: return {"REPZL", {}};
-        case 5: return {"REPAFL", {}};
-        case 6: return {"REPSTKL", {}};
-        case 7: return {"REPKABLINKS", {}};
-        case 9: case 23: case 26: case 27: case 34: case 35: return {"REPGL", {}};
-        case 10: return {"REPGLQNRW", {}};
-        case 11: return {"REPOXZL", {}};
-        case 14: return {"REPZUVMAT", {}};
-        case 25: return {"REPSTKLUV", {}};
-        case 28: return {"REPRZ", {false, false}};
-        case 29: return {"REPRZ", {true, false}};
-        case 30: return {"REPRZ", {false, true}};
-        case 31: case 33: case 41: return {"REPJ8EXTRACT", {}};
-        case 32: return {"REPJ8BROWSER", {}};
-        case 36: return {"REPJ8BROWSER", {true}};
-        case 37: return {"REPJ8AFC", {}};
-        case 38: return {"J8ASSETTABLE", {true}};
-        case 39: return {"REPJ8REQUEST", {}};
-        case 40: return {"REPSTKL_BMP", {}};
-        case 43: return {"REPINDBS", {}};
-        case 44: case 52: return {"REPRZ", {true, false, true}};
-        case 45: return {"REPCPC", {}};
-        case 50: case 51: return {"REPCABLEDRUMS", {}};
-        case 53: return {"REPBENCHMARK", {}};
-        default: return {};
+    case 1:
+    case 24: return {"REPKABAFM", {false, false}};
+    case 2:
+    case 8: return {"REPKABAFM", {true, false}};
+    case 12: return {"REPKABAFM", {false, true}};
+    case 13: return {"REPKABAFM", {true, true}};
+    case 3: return {"REPZL", {}};
+    case 5: return {"REPAFL", {}};
+    case 6: return {"REPSTKL", {}};
+    case 7: return {"REPKABLINKS", {}};
+    case 9:
+    case 23:
+    case 26:
+    case 27:
+    case 34:
+    case 35: return {"REPGL", {}};
+    case 10: return {"REPGLQNRW", {}};
+    case 11: return {"REPOXZL", {}};
+    case 14: return {"REPZUVMAT", {}};
+    case 25: return {"REPSTKLUV", {}};
+    case 28: return {"REPRZ", {false, false}};
+    case 29: return {"REPRZ", {true, false}};
+    case 30: return {"REPRZ", {false, true}};
+    case 31:
+    case 33:
+    case 41: return {"REPJ8EXTRACT", {}};
+    case 32: return {"REPJ8BROWSER", {}};
+    case 36: return {"REPJ8BROWSER", {true}};
+    case 37: return {"REPJ8AFC", {}};
+    case 38: return {"J8ASSETTABLE", {true}};
+    case 39: return {"REPJ8REQUEST", {}};
+    case 40: return {"REPSTKL_BMP", {}};
+    case 43: return {"REPINDBS", {}};
+    case 44:
+    case 52: return {"REPRZ", {true, false, true}};
+    case 45: return {"REPCPC", {}};
+    case 50:
+    case 51: return {"REPCABLEDRUMS", {}};
+    case 53: return {"REPBENCHMARK", {}};
+    default: return {};
     }
 }
 
@@ -216,27 +225,48 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
         return true;
     }
     // A writer's own failure has been reported by it; the dialog ends all the same.
-    if (call.writer == "REPSTKL") (void)REPSTKL(report);
-    else if (call.writer == "REPSTKL_BMP") (void)REPSTKL_BMP(report);
-    else if (call.writer == "REPSTKLUV") (void)REPSTKLUV(report);
-    else if (call.writer == "REPRZ" && call.flags.size() == 2) (void)REPRZ(report, call.flags[0], call.flags[1]);
-    else if (call.writer == "REPKABAFM" && call.flags.size() == 2) (void)REPKABAFM(report, call.flags[0], call.flags[1]);
-    else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
-    else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
-    else if (call.writer == "REPINDBS") (void)REPINDBS();
-    else if (call.writer == "REPCPC") (void)REPCPC();
-    else if (call.writer == "REPAFL") (void)REPAFL(report);
-    else if (call.writer == "REPZL") (void)REPZL(report);
-    else if (call.writer == "REPOXZL") (void)REPOXZL(report);
-    else if (call.writer == "REPGL") (void)REPGL(report);
-    else if (call.writer == "REPGLQNRW") (void)REPGLQNRW(report);
-    else if (call.writer == "REPJ8EXTRACT") (void)REPJ8EXTRACT(report);
-    else if (call.writer == "REPJ8REQUEST") (void)REPJ8REQUEST(report);
-    else if (call.writer == "REPJ8BROWSER") (void)REPJ8BROWSER(!call.flags.empty() && call.flags[0]);
-    else if (call.writer == "J8ASSETTABLE") (void)J8ASSETTABLE(!call.flags.empty() && call.flags[0]);
-    else if (call.writer == "REPJ8AFC") (void)REPJ8AFC(report);
-    else if (call.writer == "REPBENCHMARK") (void)REPBENCHMARK(report);
-    else unavailableWriter(call.writer);
+    if (call.writer == "REPSTKL")
+        (void)REPSTKL(report);
+    else if (call.writer == "REPSTKL_BMP")
+        (void)REPSTKL_BMP(report);
+    else if (call.writer == "REPSTKLUV")
+        (void)REPSTKLUV(report);
+    else if (call.writer == "REPRZ" && call.flags.size() == 2)
+        (void)REPRZ(report, call.flags[0], call.flags[1]);
+    else if (call.writer == "REPKABAFM" && call.flags.size() == 2)
+        (void)REPKABAFM(report, call.flags[0], call.flags[1]);
+    else if (call.writer == "REPCABLEDRUMS")
+        (void)REPCABLEDRUMS(report);
+    else if (call.writer == "REPKABLINKS")
+        (void)REPKABLINKS(report);
+    else if (call.writer == "REPINDBS")
+        (void)REPINDBS();
+    else if (call.writer == "REPCPC")
+        (void)REPCPC();
+    else if (call.writer == "REPAFL")
+        (void)REPAFL(report);
+    else if (call.writer == "REPZL")
+        (void)REPZL(report);
+    else if (call.writer == "REPOXZL")
+        (void)REPOXZL(report);
+    else if (call.writer == "REPGL")
+        (void)REPGL(report);
+    else if (call.writer == "REPGLQNRW")
+        (void)REPGLQNRW(report);
+    else if (call.writer == "REPJ8EXTRACT")
+        (void)REPJ8EXTRACT(report);
+    else if (call.writer == "REPJ8REQUEST")
+        (void)REPJ8REQUEST(report);
+    else if (call.writer == "REPJ8BROWSER")
+        (void)REPJ8BROWSER(!call.flags.empty() && call.flags[0]);
+    else if (call.writer == "J8ASSETTABLE")
+        (void)J8ASSETTABLE(!call.flags.empty() && call.flags[0]);
+    else if (call.writer == "REPJ8AFC")
+        (void)REPJ8AFC(report);
+    else if (call.writer == "REPBENCHMARK")
+        (void)REPBENCHMARK(report);
+    else
+        unavailableWriter(call.writer);
     return true;
 }
 
@@ -294,14 +324,13 @@ bool OXREPORTSDIALOG::GETELMUDAS(const objects::OXIOBJECT& object, objects::UDAS
     return true;
 }
 
-bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, long row,
-                                        const objects::UDAS& attributes,
-                                        const std::vector<data::OYREPORTFIELD>& columns) {
+bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, long row, const objects::UDAS& attributes,
+                                       const std::vector<data::OYREPORTFIELD>& columns) {
     for (const auto& column : columns) {
         const objects::UDAPTR att = attributes.SEEKATT(column._XCUDA);
         if (!att) continue;
-        const std::string format =
-            common::upperAscii(common::trimSpaces(column._XCUDAFORMAT)) == "N" ? kQuantityFormat : "@";
+        const std::string format = common::upperAscii(common::trimSpaces(column._XCUDAFORMAT)) == "N" ? kQuantityFormat
+                                                                                                      : "@";
         const bool right = common::upperAscii(common::trimSpaces(column._XCUDAALIGN)) == "R";
         const bool bold = common::upperAscii(common::trimSpaces(column._XCUDABOLD)) == "1";
         std::string value = att->_XCVALUE;
@@ -359,7 +388,7 @@ bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
             pictures = true;
         }
         const std::string descr = common::trimSpaces(descrSym).empty() ? common::trimSpaces(material)
-                                                                        : common::trimSpaces(descrSym);
+                                                                       : common::trimSpaces(descrSym);
         reportCell(*xl, descrCol, row, app::OXXLCELL(descr, "@", false, bold));
         reportCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
         reportCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
@@ -408,8 +437,8 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
         const bool bold = groups.apply(sortNr, material, descrSym, row);
         (void)listGroups.apply(sortNr, material, descrSym, listRow);
         const std::string bmp = common::trimSpaces(db->getString("BMP"));
-        const std::string text =
-            common::trimSpaces(descrSym).empty() ? common::trimSpaces(material) : common::trimSpaces(descrSym);
+        const std::string text = common::trimSpaces(descrSym).empty() ? common::trimSpaces(material)
+                                                                      : common::trimSpaces(descrSym);
         auto tagRow = [&](const char* tag, app::OXXLCELL value) {
             reportCell(*xl, "A", row, app::OXXLCELL(tag));
             reportCell(*xl, "B", row, std::move(value));
@@ -532,8 +561,10 @@ app::DialogOutcome showReportsDialog(app::WindowHandle, const std::vector<Value>
     long group = 0;
     OXREPORTSOWNER* owner = nullptr;
     for (const Value& v : args) {
-        if (v.isNumber()) group = static_cast<long>(v.number());
-        else if (auto o = v.objectAs<OXREPORTSARGS>()) owner = o->owner;
+        if (v.isNumber())
+            group = static_cast<long>(v.number());
+        else if (auto o = v.objectAs<OXREPORTSARGS>())
+            owner = o->owner;
     }
     // Without its owner the dialog has no report list to offer.
     if (!owner) return out;

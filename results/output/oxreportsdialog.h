@@ -20,18 +20,18 @@ namespace tamo::app {
 class OXXL;
 class OXXLCELL;
 class OXDBSERVER;
-}
+}  // namespace tamo::app
 namespace tamo::gui {
 class ListView;
 }
 namespace tamo::objects {
 class OXIOBJECT;
 class UDAS;
-}
+}  // namespace tamo::objects
 namespace tamo::classification {
 class OYOBS;
 class OYOSYSTEMS;
-}
+}  // namespace tamo::classification
 namespace tamo::building {
 class OXEA;
 }

@@ -59,7 +59,8 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
     // its template's name, so that it lands in the project like every list.
     std::string name = report._XCFNAME.substr(report._XCFNAME.find_last_of("/\\") + 1);
     if (const auto dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
-    auto xl = openReportWorkbook(report, name.empty() || !report.XLSFILENAME().empty() ? std::string() : name + ".xlsx");
+    auto xl = openReportWorkbook(report,
+                                 name.empty() || !report.XLSFILENAME().empty() ? std::string() : name + ".xlsx");
     if (!xl) return false;
     BenchmarkSheet sheet(*xl, report);
     app::OYINIFILE file1(dlg._XCFILE1);
@@ -77,8 +78,8 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
         sheet.text(150, row, file1.GETSTRINGVALUE(section, "150", ""));
         sheet.text(151, row, file1.GETSTRINGVALUE(section, "151", ""));
         sheet.text(183, row, file1.GETSTRINGVALUE(section, "183", ""));
-        const double area = num1("173"), luminaires1 = num1("26"), allowance1 = num1("184"),
-                     allowed1 = num1("186"), power1 = num1("187");
+        const double area = num1("173"), luminaires1 = num1("26"), allowance1 = num1("184"), allowed1 = num1("186"),
+                     power1 = num1("187");
         sheet.number(173, row, area);
         sheet.number(26, row, luminaires1);
         sheet.number(184, row, allowance1);
@@ -86,8 +87,7 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
         sheet.number(186, row, allowed1);
         sheet.number(187, row, power1);
         sheet.fraction(189, row, num1("189"));
-        const double luminaires2 = num2("26"), allowance2 = num2("184"), allowed2 = num2("186"),
-                     power2 = num2("187");
+        const double luminaires2 = num2("26"), allowance2 = num2("184"), allowed2 = num2("186"), power2 = num2("187");
         sheet.number(kDesign2 + 26, row, luminaires2);
         sheet.number(kDesign2 + 184, row, allowance2);
         sheet.number(kDesign2 + 185, row, num2("185"));

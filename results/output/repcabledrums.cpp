@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "cables/oxcabledrums.h"
 #include "common/date.h"
@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kDrumQuantity = "?.??0,???";
 
-void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::string& number,
-             const std::string& cable, double capacity, double length) {
+void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::string& number, const std::string& cable,
+             double capacity, double length) {
     reportCell(xl, report, 152, row, app::OXXLCELL(number));
     reportCell(xl, report, 8, row, app::OXXLCELL(common::trimSpaces(cable)));
     reportCell(xl, report, 176, row, app::OXXLCELL(capacity, kDrumQuantity));
@@ -39,14 +39,14 @@ bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
     return writeCableDrums(report, _XOPROJECTDATA._XCPROJEKTBEZ, _XILASTROW);
 }
 
-void writeCableDrumCable(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report,
-                         app::OXXL& xl, long row) {
+void writeCableDrumCable(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl, long row) {
     const std::pair<long, const std::string*> texts[] = {
-        {1, &cable._XCDIST},        {2, &cable._XCCIRCUIT},     {7, &cable._XCCABLENO},  {17, &cable._XCFROMID},
-        {41, &cable._XCFROMADR},    {45, &cable._XCFROMLOCCODE}, {18, &cable._XCFROMLOC}, {19, &cable._XCFROMITEM},
-        {20, &cable._XCTOID},       {39, &cable._XCTOADR},      {46, &cable._XCTOLOCCODE}, {21, &cable._XCTOLOC},
+        {1, &cable._XCDIST},     {2, &cable._XCCIRCUIT},      {7, &cable._XCCABLENO},    {17, &cable._XCFROMID},
+        {41, &cable._XCFROMADR}, {45, &cable._XCFROMLOCCODE}, {18, &cable._XCFROMLOC},   {19, &cable._XCFROMITEM},
+        {20, &cable._XCTOID},    {39, &cable._XCTOADR},       {46, &cable._XCTOLOCCODE}, {21, &cable._XCTOLOC},
         {22, &cable._XCTOITEM}};
-    for (const auto& [field, text] : texts) reportCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
+    for (const auto& [field, text] : texts)
+        reportCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
     reportCell(xl, report, 53, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
 }
 
@@ -61,8 +61,9 @@ bool writeCableDrums(const data::OXREPORT& report, const std::string& projectNam
     app::CLOSEDB(db.get());
     // The drum lists have no workbook name of their own: they are saved
     // under their template's name rather than onto the project folder.
-    const std::string templateName =
-        report.XLSFILENAME().empty() ? fs::Path(common::trimSpaces(report._XCFNAME)).filename().string() : std::string();
+    const std::string templateName = report.XLSFILENAME().empty()
+                                         ? fs::Path(common::trimSpaces(report._XCFNAME)).filename().string()
+                                         : std::string();
     auto xl = openReportWorkbook(report, templateName);
     if (!xl) return false;
     const bool withCables = report._XIRID == 51;

@@ -2,8 +2,8 @@
 // AFL list, the drawing-number register lists and the cable list of one
 // distribution point. The first three read everything from the dialog that
 // opened the output dialog; the last reads "KL.DBF".
-#include <any>
 #include <algorithm>
+#include <any>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
-#include "app/oxxl.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -127,11 +127,10 @@ bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
         group = firstThree(block);
         reportCell(*xl, report.GETSCOL(301), row, customerText(common::trimSpaces(block), false, true));
         reportCell(*xl, report.GETSCOL(302), row,
-                     customerText(common::trimSpaces(db->getString("CODIERUNG")), false, true));
+                   customerText(common::trimSpaces(db->getString("CODIERUNG")), false, true));
         reportCell(*xl, report.GETSCOL(303), row,
-                     customerText(common::trimSpaces(db->getString("BREITE")), true, true));
-        reportCell(*xl, report.GETSCOL(304), row,
-                     customerText(common::trimSpaces(db->getString("MENGE")), true, true));
+                   customerText(common::trimSpaces(db->getString("BREITE")), true, true));
+        reportCell(*xl, report.GETSCOL(304), row, customerText(common::trimSpaces(db->getString("MENGE")), true, true));
         reportCell(*xl, report.GETSCOL(305), row, customerText(common::trimSpaces(db->getString("EINHEIT"))));
         reportCell(*xl, report.GETSCOL(306), row, customerText(common::trimSpaces(db->getString("KURZTEXT"))));
         reportCell(*xl, report.GETSCOL(307), row, customerText(common::trimSpaces(db->getString("FABRIKAT"))));
@@ -175,16 +174,16 @@ bool OXREPORTSDIALOG::REPAFL(const data::OXREPORT& report) {
         bool right;
     };
     static constexpr AflText kTexts[] = {
-        {200, "PITNR", false},   {203, "CODIERUNG", true}, {204, "SYSTEM", false}, {205, "GEB_RW1", false},
-        {206, "STRKR1", false},  {207, "GER1", false},     {208, "ZAEHLNR1", false}, {209, "GEB_RW2", false},
-        {210, "STRKR2", false},  {211, "GER2", false},     {212, "ZAEHLNR2", false}, {213, "BLOCK", false},
-        {214, "DWGINT", false},  {215, "INDINT", false},   {217, "DWGEXT", false},  {218, "INDEXT", false},
+        {200, "PITNR", false},  {203, "CODIERUNG", true}, {204, "SYSTEM", false},   {205, "GEB_RW1", false},
+        {206, "STRKR1", false}, {207, "GER1", false},     {208, "ZAEHLNR1", false}, {209, "GEB_RW2", false},
+        {210, "STRKR2", false}, {211, "GER2", false},     {212, "ZAEHLNR2", false}, {213, "BLOCK", false},
+        {214, "DWGINT", false}, {215, "INDINT", false},   {217, "DWGEXT", false},   {218, "INDEXT", false},
     };
     long row = report._XISTARTROW;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         for (const auto& t : kTexts)
             reportCell(*xl, report.GETCOL(t.field), row,
-                         customerText(common::trimSpaces(db->getString(t.name)), t.right));
+                       customerText(common::trimSpaces(db->getString(t.name)), t.right));
         reportCell(*xl, report.GETCOL(201), row, app::OXXLCELL(db->getNumber("X"), kCustomerValueFormat, true));
         reportCell(*xl, report.GETCOL(202), row, app::OXXLCELL(db->getNumber("Y"), kCustomerValueFormat, true));
         reportCell(*xl, report.GETCOL(216), row, customerText(dateText(Date::stod(db->getDate("DATINT")))));
@@ -235,9 +234,9 @@ bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
         registerCommonCells(*xl, report, row, item, internal, false);
         // Three blocks of status crosses: the status shown, then the
         // internal and the external status of the row's index entry.
-        const std::array<std::pair<std::string, long>, 3> blocks = {
-            std::pair{item.text("ZL_STATUS"), 107L}, std::pair{indexText(item, 7), 124L},
-            std::pair{indexText(item, 8), 132L}};
+        const std::array<std::pair<std::string, long>, 3> blocks = {std::pair{item.text("ZL_STATUS"), 107L},
+                                                                    std::pair{indexText(item, 7), 124L},
+                                                                    std::pair{indexText(item, 8), 132L}};
         for (const auto& [status, firstField] : blocks)
             if (const long field = statusField(status, firstField))
                 reportCell(*xl, report.GETCOL(field), row, customerText("x"));
@@ -326,7 +325,7 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
         reportCell(*xl, report.GETCOL(firstField), row, customerText(cable.knr));
         reportCell(*xl, report.GETCOL(firstField + 1), row, customerText(cable.text));
         reportCell(*xl, report.GETCOL(firstField + 2), row,
-                     app::OXXLCELL(cable.quantity, kCustomerQuantityFormat, true));
+                   app::OXXLCELL(cable.quantity, kCustomerQuantityFormat, true));
         return common::MEMO2ARRAY(cable.route, 80);
     };
     long row = report._XISTARTROW;

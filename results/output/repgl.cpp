@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "app/values/ukphase.h"
 #include "classification/obstext.h"
@@ -95,10 +95,15 @@ struct GlSums {
 // The circuit summary of "GLS.DBF" on the current sheet.
 class GlSummary {
 public:
-    GlSummary(app::OXXL& xl, const data::OXREPORT& report, bool phaseMode, bool ampereMode,
-              std::array<int, 3> colours, std::array<double, 3> voltages)
-        : xl_(xl), report_(report), phaseMode_(phaseMode), ampereMode_(ampereMode), colours_(colours),
-          voltages_(voltages), loadColumn_(report.GETSCOL(44)) {}
+    GlSummary(app::OXXL& xl, const data::OXREPORT& report, bool phaseMode, bool ampereMode, std::array<int, 3> colours,
+              std::array<double, 3> voltages)
+        : xl_(xl),
+          report_(report),
+          phaseMode_(phaseMode),
+          ampereMode_(ampereMode),
+          colours_(colours),
+          voltages_(voltages),
+          loadColumn_(report.GETSCOL(44)) {}
 
     // Writes the summary; answers the row after it as the dialog counts it.
     long write(app::OXDBSERVER& gls) {
@@ -176,9 +181,12 @@ private:
     void distribute(double load) {
         const std::string& p = phase_._XCPHASE;
         int single = -1;
-        if (p == app::UKPHASE::KR()) single = 0;
-        else if (p == app::UKPHASE::KY()) single = 1;
-        else if (p == app::UKPHASE::KB()) single = 2;
+        if (p == app::UKPHASE::KR())
+            single = 0;
+        else if (p == app::UKPHASE::KY())
+            single = 1;
+        else if (p == app::UKPHASE::KB())
+            single = 2;
         for (int k = 0; k < 3; ++k) {
             // Three-phase loads and lines without a phase go in thirds.
             const double share = single < 0 ? load / 3.0 : (k == single ? load : 0.0);
@@ -207,9 +215,8 @@ private:
             const int colour = colours_[static_cast<std::size_t>(k)];
             const double sum = board_.phase[static_cast<std::size_t>(k)];
             glNumber(xl_, c, t, sum, true, true, colour);
-            (void)xl_.CELLFORMULARLOCAL(c, t,
-                                        "=SUM(" + c + std::to_string(boardFirst) + ":" + c + std::to_string(t - 1) +
-                                            ")");
+            (void)xl_.CELLFORMULARLOCAL(
+                c, t, "=SUM(" + c + std::to_string(boardFirst) + ":" + c + std::to_string(t - 1) + ")");
             glNumber(xl_, c, t + 2, sum, true, true, colour);
             (void)xl_.CELLFORMULARLOCAL(c, t + 2,
                                         "=" + c + std::to_string(t) + "/" + loadColumn_ + std::to_string(t) + "*100");
@@ -288,8 +295,8 @@ bool OXREPORTSDIALOG::REPGL(const data::OXREPORT& report) {
     const long id = report._XIRID;
     const bool phaseMode = id == 26 || id == 27 || id == 34 || id == 35;
     const bool ampereMode = id == 27 || id == 35;
-    const std::array<int, 3> colours =
-        id == 34 || id == 35 ? std::array<int, 3>{53, 1, 16} : std::array<int, 3>{3, 6, 41};
+    const std::array<int, 3> colours = id == 34 || id == 35 ? std::array<int, 3>{53, 1, 16}
+                                                            : std::array<int, 3>{3, 6, 41};
     std::array<double, 3> voltages{};
     // The voltages come before any table is opened.
     if (ampereMode && !askVoltages(voltages[0], voltages[1], voltages[2])) return false;
@@ -352,10 +359,13 @@ bool OXREPORTSDIALOG::REPGLQNRW(const data::OXREPORT& report) {
         objects::OXIOBJECT device;
         (void)device.READFROMOBJECTDATA(gl->getMemo("OBJ"), "GLOBAL");
         const std::string numberText = std::to_string(number);
-        const std::pair<const char*, std::string> cells[] = {
-            {"A", location},  {"B", hardware},  {"C", numberText},
-            {"D", glSymbolName(gl->getString("SYM"))}, {"E", software1}, {"F", software2},
-            {"G", common::trimSpaces(ort)}};
+        const std::pair<const char*, std::string> cells[] = {{"A", location},
+                                                             {"B", hardware},
+                                                             {"C", numberText},
+                                                             {"D", glSymbolName(gl->getString("SYM"))},
+                                                             {"E", software1},
+                                                             {"F", software2},
+                                                             {"G", common::trimSpaces(ort)}};
         for (const auto& [column, text] : cells) glText(*xl, column, row, text);
         ++row;
 
@@ -403,16 +413,18 @@ bool OXREPORTSDIALOG::REPGLQNRWOLD(const data::OXREPORT& report) {
         if (!type) continue;
         const std::string ort = gl->getString("ORT"), hwadr = gl->getString("HWADR");
         const std::size_t slash = hwadr.rfind('/');
-        const std::string hardwareTail = slash == std::string::npos ? "--" : common::trimSpaces(hwadr.substr(slash + 1));
+        const std::string hardwareTail = slash == std::string::npos ? "--"
+                                                                    : common::trimSpaces(hwadr.substr(slash + 1));
         // Plain names, not a structured binding: the lambda below captures one, which clang 14 cannot.
         const auto softwareParts = glAddressParts(gl->getString("SWADR"));
         const std::string& software1 = softwareParts.first;
         const std::string& software2 = softwareParts.second;
         const std::string location = common::trimSpaces(ort);
         const std::pair<const char*, std::string> cells[] = {
-            {"A", glLocationCode(ort)}, {"B", glPart(hwadr, 3, 1)}, {"F", hardwareTail},
-            {"G", glSymbolName(gl->getString("SYM"))}, {"H", type->_XCDESCR}, {"I", software1},
-            {"J", software2}, {"K", location}};
+            {"A", glLocationCode(ort)}, {"B", glPart(hwadr, 3, 1)},
+            {"F", hardwareTail},        {"G", glSymbolName(gl->getString("SYM"))},
+            {"H", type->_XCDESCR},      {"I", software1},
+            {"J", software2},           {"K", location}};
         for (const auto& [column, text] : cells) glText(*xl, column, row, text);
         ++row;
         if (software1 == "--") continue;

@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "common/date.h"
 #include "common/fileutil.h"
@@ -127,26 +127,24 @@ bool j8CreateOemTable(const std::string& table, const dbf::Structure& structure)
 }
 
 const dbf::Structure& j8UnitLayout() {
-    static const dbf::Structure s = {
-        {"UNITCODE", 'C', 40, 0}, {"UNITNAME", 'C', 40, 0}, {"PRODUCT", 'C', 60, 0}, {"PCODE", 'C', 40, 0},
-        {"ASSETREF", 'C', 20, 0}, {"BLEVEL", 'C', 6, 0},    {"ZPANEL", 'C', 20, 0},  {"ZLOOP", 'C', 20, 0},
-        {"ZEVAC", 'C', 20, 0},    {"DEVICENO", 'C', 20, 0}, {"CADHANDLE", 'C', 10, 0}, {"CADDWG", 'C', 8, 0}};
+    static const dbf::Structure s = {{"UNITCODE", 'C', 40, 0}, {"UNITNAME", 'C', 40, 0},  {"PRODUCT", 'C', 60, 0},
+                                     {"PCODE", 'C', 40, 0},    {"ASSETREF", 'C', 20, 0},  {"BLEVEL", 'C', 6, 0},
+                                     {"ZPANEL", 'C', 20, 0},   {"ZLOOP", 'C', 20, 0},     {"ZEVAC", 'C', 20, 0},
+                                     {"DEVICENO", 'C', 20, 0}, {"CADHANDLE", 'C', 10, 0}, {"CADDWG", 'C', 8, 0}};
     return s;
 }
 
 const dbf::Structure& j8AssetLayout() {
-    static const dbf::Structure s = {
-        {"SERVICE", 'C', 30, 0}, {"UNITCODE", 'C', 40, 0}, {"UNITNAME", 'C', 40, 0},
-        {"ITEM", 'C', 80, 0},    {"ASSETREF", 'C', 20, 0}, {"BLEVEL", 'C', 6, 0},
-        {"CADDWGL", 'C', 8, 0},  {"CADDWGP", 'C', 35, 0},  {"CADHANDLE", 'C', 10, 0}};
+    static const dbf::Structure s = {{"SERVICE", 'C', 30, 0}, {"UNITCODE", 'C', 40, 0}, {"UNITNAME", 'C', 40, 0},
+                                     {"ITEM", 'C', 80, 0},    {"ASSETREF", 'C', 20, 0}, {"BLEVEL", 'C', 6, 0},
+                                     {"CADDWGL", 'C', 8, 0},  {"CADDWGP", 'C', 35, 0},  {"CADHANDLE", 'C', 10, 0}};
     return s;
 }
 
 const dbf::Structure& j8AfcLayout() {
-    static const dbf::Structure s = {
-        {"SERVICE", 'C', 30, 0}, {"ITEM", 'C', 60, 0},    {"AFC1", 'C', 10, 0},
-        {"AFC2", 'C', 10, 0},    {"AFC3", 'C', 10, 0},    {"AFC1LIB", 'C', 10, 0},
-        {"AFC2LIB", 'C', 10, 0}, {"AFC3LIB", 'C', 10, 0}, {"CADHANDLE", 'C', 10, 0}};
+    static const dbf::Structure s = {{"SERVICE", 'C', 30, 0}, {"ITEM", 'C', 60, 0},    {"AFC1", 'C', 10, 0},
+                                     {"AFC2", 'C', 10, 0},    {"AFC3", 'C', 10, 0},    {"AFC1LIB", 'C', 10, 0},
+                                     {"AFC2LIB", 'C', 10, 0}, {"AFC3LIB", 'C', 10, 0}, {"CADHANDLE", 'C', 10, 0}};
     return s;
 }
 
@@ -304,48 +302,47 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
     }
     const bool prepared = book.PREPARE(tree, false, allObjects);
     app::OXDBSERVER& db = book.db();
-    const bool written = prepared &&
-        book.READ(false, allObjects, [&](objects::OXIOBJECT& object) {
-            const std::string descr = db.getString("OBDESCR1");
-            const std::string logical = db.getString("CADDWG");
-            J8Values values;
-            auto put = [&values](const char* field, const std::string& text) {
-                values.emplace_back(std::string(field), Value(text));
-            };
-            if (asset) {
-                put("SERVICE", object.GETPROPVALUE(OXI::KPROPGROUP));
-                put("UNITCODE", common::trimSpaces(descr));
-                put("UNITNAME", common::trimSpaces(db.getString("OBDESCR2")));
-                put("ITEM", object.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
-                put("ASSETREF", object.GETPROPVALUE(OXI::KPROPADRTEXT3));
-                put("BLEVEL", j8Level(descr));
-                put("CADDWGL", logical);
-                put("CADDWGP", j8DrawingFile(drawings, logical).value_or(std::string()));
-                put("CADHANDLE", object.GETPROPVALUE(OXI::KPROPCADHANDLE));
-            } else {
-                put("UNITCODE", common::trimSpaces(descr));
-                put("UNITNAME", common::trimSpaces(db.getString("OBDESCR2")));
-                put("PRODUCT", object.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
-                put("PCODE", db.getString("SUBTYPE"));
-                put("ASSETREF", object.GETPROPVALUE(OXI::KPROPADRTEXT3));
-                put("BLEVEL", j8Level(descr));
-                put("ZPANEL", j8ZoneText(tree, db.getString("OB_Z1")));
-                put("ZLOOP", j8ZoneText(tree, db.getString("OB_Z2")));
-                put("ZEVAC", j8ZoneText(tree, db.getString("OB_Z5")));
-                put("DEVICENO", object.GETPROPVALUE(OXI::KPROPCMADR4));
-                put("CADHANDLE", object.GETPROPVALUE(OXI::KPROPCADHANDLE));
-                put("CADDWG", logical);
-            }
-            // A record whose identifier does not fit is left out, not cut.
-            std::string tooLong;
-            const std::string field = j8NotFitting(values, asset ? j8AssetLayout() : j8UnitLayout(),
-                                                   {"ASSETREF", "DEVICENO", "CADHANDLE", "CADDWGP"}, tooLong);
-            if (!field.empty()) {
-                j8RefuseTooLong(owner, field, tooLong);
-                return true;
-            }
-            return out->PUTDATA(values, true);
-        });
+    const bool written = prepared && book.READ(false, allObjects, [&](objects::OXIOBJECT& object) {
+        const std::string descr = db.getString("OBDESCR1");
+        const std::string logical = db.getString("CADDWG");
+        J8Values values;
+        auto put = [&values](const char* field, const std::string& text) {
+            values.emplace_back(std::string(field), Value(text));
+        };
+        if (asset) {
+            put("SERVICE", object.GETPROPVALUE(OXI::KPROPGROUP));
+            put("UNITCODE", common::trimSpaces(descr));
+            put("UNITNAME", common::trimSpaces(db.getString("OBDESCR2")));
+            put("ITEM", object.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
+            put("ASSETREF", object.GETPROPVALUE(OXI::KPROPADRTEXT3));
+            put("BLEVEL", j8Level(descr));
+            put("CADDWGL", logical);
+            put("CADDWGP", j8DrawingFile(drawings, logical).value_or(std::string()));
+            put("CADHANDLE", object.GETPROPVALUE(OXI::KPROPCADHANDLE));
+        } else {
+            put("UNITCODE", common::trimSpaces(descr));
+            put("UNITNAME", common::trimSpaces(db.getString("OBDESCR2")));
+            put("PRODUCT", object.GETPROPVALUE(OXI::KPROPSYMTEXTSHORT));
+            put("PCODE", db.getString("SUBTYPE"));
+            put("ASSETREF", object.GETPROPVALUE(OXI::KPROPADRTEXT3));
+            put("BLEVEL", j8Level(descr));
+            put("ZPANEL", j8ZoneText(tree, db.getString("OB_Z1")));
+            put("ZLOOP", j8ZoneText(tree, db.getString("OB_Z2")));
+            put("ZEVAC", j8ZoneText(tree, db.getString("OB_Z5")));
+            put("DEVICENO", object.GETPROPVALUE(OXI::KPROPCMADR4));
+            put("CADHANDLE", object.GETPROPVALUE(OXI::KPROPCADHANDLE));
+            put("CADDWG", logical);
+        }
+        // A record whose identifier does not fit is left out, not cut.
+        std::string tooLong;
+        const std::string field = j8NotFitting(values, asset ? j8AssetLayout() : j8UnitLayout(),
+                                               {"ASSETREF", "DEVICENO", "CADHANDLE", "CADDWGP"}, tooLong);
+        if (!field.empty()) {
+            j8RefuseTooLong(owner, field, tooLong);
+            return true;
+        }
+        return out->PUTDATA(values, true);
+    });
     app::CLOSEDB(out.get());
     out.reset();
     if (prepared && !written) (void)app::NOTSAVED(owner, table);
@@ -398,8 +395,7 @@ bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
         else
             key.append(30, ' ');
         const J8UserCodes lib = j8UserCodes(library, object.GETPROPVALUE(OXI::KPROPSYMOZ));
-        J8Values values = {
-            {std::string("SERVICE"), Value(service)}, {std::string("ITEM"), Value(item)}};
+        J8Values values = {{std::string("SERVICE"), Value(service)}, {std::string("ITEM"), Value(item)}};
         if (codes) {
             values.emplace_back(std::string("AFC1"), Value((*codes)[0]));
             values.emplace_back(std::string("AFC2"), Value((*codes)[1]));
@@ -424,8 +420,8 @@ bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
     app::CLOSEDB(book.get());
     if (!collected) (void)app::NOTSAVED(app::handleOf(window()), table);
     long row = report._XISTARTROW;
-    constexpr std::pair<long, const char*> kColumns[] = {{115, "SERVICE"}, {152, "ITEM"},    {153, "AFC1"},
-                                                         {154, "AFC2"},    {155, "AFC3"},    {169, "AFC1LIB"},
+    constexpr std::pair<long, const char*> kColumns[] = {{115, "SERVICE"}, {152, "ITEM"},   {153, "AFC1"},
+                                                         {154, "AFC2"},    {155, "AFC3"},   {169, "AFC1LIB"},
                                                          {170, "AFC2LIB"}, {171, "AFC3LIB"}};
     for (afc->goTop(); !afc->eof(); afc->skip(1)) {
         for (const auto& [field, name] : kColumns) j8Cell(*xl, report.GETCOL(field), row, afc->getString(name, true));

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/date.h"
 #include "common/strings.h"
@@ -136,8 +136,7 @@ bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat,
                 runListCell(*xl, report, 42, row,
                             app::OXXLCELL(objectProperty(fromObj, objects::OXI::KPROPLINESUFFIX1)));
             if (!report.GETCOL(43).empty())
-                runListCell(*xl, report, 43, row,
-                            app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
+                runListCell(*xl, report, 43, row, app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
         }
         runListCell(*xl, report, 4, row, runListText(db->getString("VA")));
         runListCell(*xl, report, 23, row, runListText(db->getString("OZ")));

@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"
 #include "common/strings.h"

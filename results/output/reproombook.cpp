@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "building/oxea.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -23,8 +23,8 @@
 #include "objects/oxregiondata.h"
 #include "objects/uda.h"
 #include "platform/gui/filedialog.h"
-#include "results/oxkltables.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/oxkltables.h"
 
 namespace tamo::results {
 
@@ -78,8 +78,14 @@ class RoomBookRun {
 public:
     RoomBookRun(OXREPORTSDIALOG& dialog, data::OXREPORT& report, bool cumulate, bool byCircuit, bool energy,
                 const building::OXEA* balance, bool older)
-        : dialog_(dialog), report_(report), cumulate_(cumulate), byCircuit_(byCircuit), energy_(energy),
-          balance_(balance), older_(older), benchmark_(!older && report._XIRID == 52) {}
+        : dialog_(dialog),
+          report_(report),
+          cumulate_(cumulate),
+          byCircuit_(byCircuit),
+          energy_(energy),
+          balance_(balance),
+          older_(older),
+          benchmark_(!older && report._XIRID == 52) {}
 
     bool run();
 
@@ -277,8 +283,8 @@ void RoomBookRun::exportNumber(long field, double value, bool right) {
     if (!older_) report_.ADDEXPORTNUMBER(field, value);
 }
 
-void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::SymbolRecordPtr& symbol,
-                           const RowValues& v, double area) {
+void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::SymbolRecordPtr& symbol, const RowValues& v,
+                           double area) {
     app::OXXL& xl = *xl_;
     auto col = [&](long field) { return report_.GETCOL(field); };
     auto text = [&](long field, const std::string& value) { roomBookText(xl, col(field), row_, value); };
@@ -409,8 +415,7 @@ void RoomBookRun::writeTotal() {
     if (older_) return;
     if (sums_.rows > 0) bold(184, sums_.allowance / static_cast<double>(sums_.rows), true);
     bold(186, sums_.allowed, true);
-    roomBookColour(xl, col(188), row_,
-                   sums_.allowed < sums_.load ? app::OXXL::ICOLORRED() : app::OXXL::ICOLORGREEN());
+    roomBookColour(xl, col(188), row_, sums_.allowed < sums_.load ? app::OXXL::ICOLORRED() : app::OXXL::ICOLORGREEN());
     if (const std::string c = col(189); !c.empty() && sums_.allowed > 0)
         (void)xl.CELLNF(c, row_, app::OXXLCELL((1 - sums_.load / sums_.allowed) * 1, std::string()));
 }

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/ui/apphelpers.h"
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/apphelpers.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "ox_c2.h"
@@ -65,16 +65,14 @@ bool writeNumber(const std::string& file, const char* section, const char* key, 
 
 app::WindowHandle owner() { return app::OYPARENTWINDOW(); }
 
-void infoBox(const std::string& text) {
-    app::MBOX(owner(), text, "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
-}
+void infoBox(const std::string& text) { app::MBOX(owner(), text, "Info", gui::MB_OK | gui::MB_ICONINFORMATION); }
 
 // A path that goes between double quotes in a DDE command must not hold one:
 // the command syntax cannot carry it and the rest would be read as commands.
 bool pathFitsCommand(const std::string& path) {
     if (path.find('"') == std::string::npos) return true;
-    app::MBOX(owner(), app::_T("Pfad für das Textsystem ungültig:", "MBOX") + "\r\n" + path,
-              app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+    app::MBOX(owner(), app::_T("Pfad für das Textsystem ungültig:", "MBOX") + "\r\n" + path, app::_T("Fehler", "MBOX"),
+              gui::MB_OK | gui::MB_ICONERROR, true);
     return false;
 }
 

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
-#include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "results/output/textsys.h"
@@ -28,8 +28,7 @@ void translateTexts(gui::Dialog& d) {
         case gui::Kind::RadioButton: category = "RADIOBUTTON"; break;
         default: break;
         }
-        if (category && !c->caption().empty())
-            c->setCaption(app::_OXBASEDIALOG::translateText(c->caption(), category));
+        if (category && !c->caption().empty()) c->setCaption(app::_OXBASEDIALOG::translateText(c->caption(), category));
     }
 }
 
@@ -142,9 +141,12 @@ bool PRINTSETUPDIALOG::CHECKPAGELENGTH(bool setFocus) {
 
 void PRINTSETUPDIALOG::EDITFOCUSCHANGE(const std::string& edit) {
     if (isEnded()) return;
-    if (edit == "THESINGLELINEEDIT1") (void)CHECKTMARGIN(false);
-    else if (edit == "THESINGLELINEEDIT2") (void)CHECKLMARGIN(false);
-    else if (edit == "THESINGLELINEEDIT3") (void)CHECKPAGELENGTH(false);
+    if (edit == "THESINGLELINEEDIT1")
+        (void)CHECKTMARGIN(false);
+    else if (edit == "THESINGLELINEEDIT2")
+        (void)CHECKLMARGIN(false);
+    else if (edit == "THESINGLELINEEDIT3")
+        (void)CHECKPAGELENGTH(false);
 }
 
 void PRINTSETUPDIALOG::ERRMSG(const std::string& text) {
@@ -184,7 +186,7 @@ CONFWORDDIALOG::CONFWORDDIALOG(QWidget* owner) : CONFWORDWIN(owner) {
     translateTexts(*this);
     const int kind = GETWINWORDVERSION();
     auto* group = radioGroup("THERADIOBUTTONGROUP1");
-    group->check(kind == kTextSysWord97 ? "THERADIOBUTTON3"
+    group->check(kind == kTextSysWord97  ? "THERADIOBUTTON3"
                  : kind == kTextSysWord7 ? "THERADIOBUTTON2"
                                          : "THERADIOBUTTON1");
     get<gui::Edit>("THESINGLELINEEDIT1").setText(GETWINWORDLOCATION());
@@ -201,8 +203,9 @@ void CONFWORDDIALOG::PUSHBUTTON1() {
         return;
     }
     const std::string pressed = radioGroup("THERADIOBUTTONGROUP1")->checkedName();
-    const int kind = pressed == "THERADIOBUTTON3" ? kTextSysWord97 : pressed == "THERADIOBUTTON2" ? kTextSysWord7
-                                                                                                   : kTextSysWord6;
+    const int kind = pressed == "THERADIOBUTTON3"   ? kTextSysWord97
+                     : pressed == "THERADIOBUTTON2" ? kTextSysWord7
+                                                    : kTextSysWord6;
     if (!SETWINWORDLOCATION(path) || !SETWINWORDVERSION(kind)) {
         app::NOTSAVED(app::handleOf(window()), textSysSettingsFile());
         return;
@@ -232,8 +235,9 @@ app::DialogOutcome showModal(app::WindowHandle owner) {
 }  // namespace
 
 void installTextSystemDialogs() {
-    app::registerLaterDialog("TEXTSYSDIALOG",
-                             [](app::WindowHandle owner, const std::vector<Value>&) { return showModal<TEXTSYSDIALOG>(owner); });
+    app::registerLaterDialog("TEXTSYSDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
+        return showModal<TEXTSYSDIALOG>(owner);
+    });
     app::registerLaterDialog("PRINTSETUPDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
         return showModal<PRINTSETUPDIALOG>(owner);
     });

@@ -9,14 +9,13 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "shell/startup.h"
 #include "boards/schematicdata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/tables/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
@@ -31,6 +30,7 @@
 #include "results/oxstkl.h"
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
+#include "shell/startup.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -39,7 +39,6 @@ using objects::OXI;
 namespace drv = tamo::gui::test;
 
 namespace {
-
 
 // ---- fakes
 
@@ -107,8 +106,8 @@ public:
         terminal._XLMATERIAL = true;
         terminal._XCMATDESCR = "Klemme";
         terminal._XSIMATMETHOD = 2;
-        auto defs =
-            std::make_shared<boards::OXATTDEFS>(std::vector<boards::OXATTDEF>{schuetz, klemme, other, terminal});
+        auto defs = std::make_shared<boards::OXATTDEFS>(
+            std::vector<boards::OXATTDEF>{schuetz, klemme, other, terminal});
         if (failing) defs->_XSIRC = -1;
         return defs;
     }
@@ -288,7 +287,8 @@ protected:
             dbf::Table t;
             ASSERT_TRUE(t.open(obs, dbf::Share::Exclusive));
             for (const auto& [oz, data] : std::vector<std::pair<std::string, std::string>>{
-                     {"00101", ""}, {"0010101", ""},
+                     {"00101", ""},
+                     {"0010101", ""},
                      {"001010101", "[REGION]\r\n0.00\r\n0,0\r\n2500,0\r\n2500,5000\r\n0,5000\r\n0,0\r\n[ENDREGION]"}}) {
                 EXPECT_TRUE(t.appendBlank());
                 EXPECT_TRUE(t.putString("OZ", oz));
@@ -330,8 +330,8 @@ protected:
     std::vector<BomRow> read(bool symbols, bool laying, bool lumsOnly = false) {
         openTable();
         OXM oxm;
-        EXPECT_TRUE(oxm.INFILE2STKL(bomEntry("IN", file("IN-0001.TDB")), *table, symbols, laying, false, false,
-                                    lumsOnly));
+        EXPECT_TRUE(
+            oxm.INFILE2STKL(bomEntry("IN", file("IN-0001.TDB")), *table, symbols, laying, false, false, lumsOnly));
         return rows();
     }
 
@@ -385,11 +385,11 @@ TEST_F(Bom, QuantityFileLines) {
     ASSERT_EQ(line1.substr(104), "12.5");
     const std::string lines[] = {
         line1,
-        tqf("7", "Kabelkanal", "", "P-1", "2"),     // the same row: 7 and blanks is 0007
-        "Sort Material                       Ausführung",  // a heading
-        tqf("0008", "", "weiß", "P-9", "4"),         // blank material
-        tqf("0009", "Rohr", "M20", "P-3", ""),       // exactly 104 characters: the row with 0
-        tqf("0007", "Kabelkanal", "", "P-2", "1"),   // another product code: its own row
+        tqf("7", "Kabelkanal", "", "P-1", "2"),                           // the same row: 7 and blanks is 0007
+        "Sort Material                       Ausführung",                 // a heading
+        tqf("0008", "", "weiß", "P-9", "4"),                              // blank material
+        tqf("0009", "Rohr", "M20", "P-3", ""),                            // exactly 104 characters: the row with 0
+        tqf("0007", "Kabelkanal", "", "P-2", "1"),                        // another product code: its own row
         tqf("0010", "Dose", "", "", "3" + std::string(15, ' ') + "777"),  // cut at 120 characters
         tqf("0010", "Dose", "", "", "1.5"),
         "",
@@ -431,9 +431,8 @@ TEST_F(Bom, MassFilesThroughTheSchematicData) {
     schematic.failing = true;
     EXPECT_FALSE(oxm.MASFILE2STKL(bomEntry("3P", file("3P-0007.MAS")), *table));
     // The second record has no cable: no terminal.
-    const std::vector<BomRow> want = {{"0004", "Schütz", "", "K1", 2},
-                                      {"0004", "Reihenklemme", "", "2.5", 3},
-                                      {"0004", "Klemme", "", "4", 1}};
+    const std::vector<BomRow> want = {
+        {"0004", "Schütz", "", "K1", 2}, {"0004", "Reihenklemme", "", "2.5", 3}, {"0004", "Klemme", "", "4", 1}};
     EXPECT_EQ(rows(), want);
 }
 
@@ -566,8 +565,8 @@ protected:
         double menge;
     };
     void writeExport(const std::vector<Cable>& cables) {
-        dbf::Structure s = {{"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}, {"VA", 'C', 3, 0},
-                            {"MENGE", 'N', 10, 3}};
+        dbf::Structure s = {
+            {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}, {"VA", 'C', 3, 0}, {"MENGE", 'N', 10, 3}};
         dbf::Table t;
         ASSERT_TRUE(t.create(file("CMEXPORT.DBF"), s));
         for (const auto& c : cables) {
@@ -586,8 +585,8 @@ protected:
 TEST_F(BomRun, RowsByModeReadBackFromTheTable) {
     const BomRow k3p{"0004", "Schütz", "", "K1", 1}, k1p{"0004", "Schütz", "", "K9", 1},
         tqfRow{"0012", "Kanal", "", "", 2};
-    const BomRow c1{"0002", "NYM-J 3x1,5", "", "Auf Putz", 15.0}, c2{"0002", "NYM-J 3x1,5", "", "ohne Verlegungsart", 1},
-        c3{"0002", "NYY-J 5x2,5", "", "Auf Putz", 2};
+    const BomRow c1{"0002", "NYM-J 3x1,5", "", "Auf Putz", 15.0},
+        c2{"0002", "NYM-J 3x1,5", "", "ohne Verlegungsart", 1}, c3{"0002", "NYY-J 5x2,5", "", "Auf Putz", 2};
     struct Case {
         const char* what;
         bool cables, singleLine, tqfFiles, lums;

@@ -11,10 +11,10 @@
 #include <map>
 #include <optional>
 
-#include "app/values/oyinifile.h"
-#include "app/values/oydefaults.h"
-#include "classification/oyosystem.h"
 #include "app/ui/fileopen.h"
+#include "app/values/oydefaults.h"
+#include "app/values/oyinifile.h"
+#include "classification/oyosystem.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
@@ -47,9 +47,12 @@ public:
     objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view oz, bool) override {
         auto g = std::make_shared<objects::SymbolGroup>();
         g->_XCOZ = std::string(oz.substr(0, 3));
-        if (oz == "00101" || oz == "00102" || oz == "00105") g->applications = {"001", "022"};
-        else if (oz == "00201") g->applications = {"001", "005"};
-        else return nullptr;
+        if (oz == "00101" || oz == "00102" || oz == "00105")
+            g->applications = {"001", "022"};
+        else if (oz == "00201")
+            g->applications = {"001", "005"};
+        else
+            return nullptr;
         return g;
     }
     objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
@@ -135,8 +138,10 @@ protected:
         edldrv::reset();
         OxmEnv::TearDown();
         // The suites after this one find a temporary folder that exists.
-        if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-        else ::unsetenv("TEMP");
+        if (oldTemp)
+            ::setenv("TEMP", oldTemp->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
     }
     void writeMaster(const std::string& name, const std::string& text) const {
         std::ofstream(master / name, std::ios::binary) << text;
@@ -282,8 +287,9 @@ TEST_F(BusExport, LineBreaksAndTabsInsideAFieldStayInsideIt) {
     drawing("IN-0001", {{"00101", "1.1.\t1", kEdlSwitch, "010101"}});
     const stdfs::path out = proj / "TAMOCAD.EDL";
     ASSERT_TRUE(exportTo(out));
-    EXPECT_EQ(tamo::testsupport::readAll(out), "1.1. 1\tSA/S 4.16.1\t1\tSchalten  9.9.9 Forged \tErdgeschoss,Raum 1\t\t\t\t"
-                            "Schaltaktor 4fach REG\r\n");
+    EXPECT_EQ(tamo::testsupport::readAll(out),
+              "1.1. 1\tSA/S 4.16.1\t1\tSchalten  9.9.9 Forged \tErdgeschoss,Raum 1\t\t\t\t"
+              "Schaltaktor 4fach REG\r\n");
 }
 
 TEST_F(BusExport, AFolderThatCannotBeWrittenIsReported) {
@@ -304,7 +310,6 @@ TEST_F(BusExport, AFolderThatCannotBeWrittenIsReported) {
 
 namespace {
 
-
 class BusExportButton : public BusExport {
 protected:
     void SetUp() override {
@@ -313,9 +318,9 @@ protected:
         std::vector<std::string> files = {file("IN-0001.TDB"), file("IN-0002.TDB")};
         dialog->OM().FILES2DWGS(files);
         dialog->MODECONTROLS();
-        app::setFileDialogFunctions(nullptr, [this](app::WindowHandle, std::uint16_t type, const char*,
-                                                       const char* dir, const char* initial, char* filter,
-                                                       const char*, std::uint32_t style, char* result) {
+        app::setFileDialogFunctions(nullptr, [this](app::WindowHandle, std::uint16_t type, const char*, const char* dir,
+                                                    const char* initial, char* filter, const char*, std::uint32_t style,
+                                                    char* result) {
             ++fileDialogs;
             saving = type == 0;
             lastDir = dir ? dir : "";
@@ -402,8 +407,10 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         edldrv::reset();
         edldrv::setActive(true);
         EXPECT_TRUE(profile::deleteKey(app::appObject()->CINIFILE(), "tamoCAD path", "ETSIMPORT"));
-        if (c.productData) testsupport::writeAll(master / "OXETS2.DBF", products);
-        else stdfs::remove(master / "OXETS2.DBF");
+        if (c.productData)
+            testsupport::writeAll(master / "OXETS2.DBF", products);
+        else
+            stdfs::remove(master / "OXETS2.DBF");
         chosen = c.chosen;
         fileDialogs = 0;
         lockedDuringChoice = false;
@@ -415,14 +422,20 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         EXPECT_FALSE(stdfs::exists(folder / "TAMOCAD.EDL"));
         EXPECT_FALSE(stdfs::exists(blocked));
         ASSERT_EQ(edldrv::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty()) { EXPECT_EQ(edldrv::shownBoxes()[0].text, c.box); }
+        if (!c.box.empty()) {
+            EXPECT_EQ(edldrv::shownBoxes()[0].text, c.box);
+        }
         // The chosen folder is kept even when the file cannot be written.
         EXPECT_EQ(storedFolder(), c.chosen.empty() || !c.productData ? "<none>" : (proj / "blocked").string() + "/");
-        if (c.fileDialogs > 0) { EXPECT_EQ(lastDir, ownHome.string()); }
+        if (c.fileDialogs > 0) {
+            EXPECT_EQ(lastDir, ownHome.string());
+        }
         EXPECT_NE(dialog->endCode(), 0);
     }
-    if (oldHome) ::setenv("HOME", home.c_str(), 1);
-    else ::unsetenv("HOME");
+    if (oldHome)
+        ::setenv("HOME", home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 TEST_F(BusExportButton, ARefusedLockEndsBeforeTheFileChoice) {

@@ -8,13 +8,13 @@
 #include <iterator>
 
 #include "app/values/appvalues.h"
-#include "platform/gui/testdriver.h"
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "platform/gui/testdriver.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
 
@@ -38,7 +38,9 @@ std::vector<ExportRow> readExport(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (b.size() < 32) return {};
-    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(b[at])) | std::size_t(std::uint8_t(b[at + 1])) << 8; };
+    auto u16 = [&](std::size_t at) {
+        return std::size_t(std::uint8_t(b[at])) | std::size_t(std::uint8_t(b[at + 1])) << 8;
+    };
     const std::size_t count = std::size_t(std::uint8_t(b[4])) | std::size_t(std::uint8_t(b[5])) << 8;
     const std::size_t header = u16(8), width = u16(10);
     std::map<std::string, std::pair<std::size_t, std::size_t>> fields;
@@ -112,10 +114,13 @@ protected:
     }
     std::vector<ExportRow> collect(bool all = true) {
         auto e = engine();
-        e->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(
-            tree(4, {{"01", "EG", "3.0"}, {"0101", "S1-EG"}, {"010101", "T1-EG", "", "E1"},
-                     {"02", "OG1", "3.5"}, {"0201", "S1-OG1"}, {"020101", "T1-OG1", "", "E2"}}),
-            e->_XOVAS);
+        e->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG", "3.0"},
+                                                                         {"0101", "S1-EG"},
+                                                                         {"010101", "T1-EG", "", "E1"},
+                                                                         {"02", "OG1", "3.5"},
+                                                                         {"0201", "S1-OG1"},
+                                                                         {"020101", "T1-OG1", "", "E2"}}),
+                                                                e->_XOVAS);
         EXPECT_TRUE(tamo::results::COLLECTCABLEDATA(oxm, e, {obs}, all, false, dir_.string()));
         return readExport(path("CMEXPORT.DBF"));
     }
@@ -124,8 +129,8 @@ protected:
 };
 
 TEST_F(CableData, RowKindsAndOrder) {
-    cables({{"IN-0001", "005", "0101", "002", "NYM", "3x1,5", "A", 0, 4.0,
-             "H1\r\nH2\r\n", "E\r\nE\r\n", "5.000\r\n6.000\r\n", "E1\r\n\r\n", "0.000\r\n2.000\r\n", "", "",
+    cables({{"IN-0001", "005", "0101", "002", "NYM", "3x1,5", "A", 0, 4.0, "H1\r\nH2\r\n", "E\r\nE\r\n",
+             "5.000\r\n6.000\r\n", "E1\r\n\r\n", "0.000\r\n2.000\r\n", "", "",
              "[BEGINCABLE]\r\nJ-Y\r\n2x2x0,8\r\n3\r\n[END]\r\n"},
             {"IN-0001", "005", "0101", "001", "NYY", "5x2,5", "A", 1, 2.5}});
     const auto r = collect();
@@ -154,8 +159,8 @@ TEST_F(CableData, RowKindsAndOrder) {
 }
 
 TEST_F(CableData, VerticalPartReducesItsRaceway) {
-    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 2, 1.0, "H1\r\n", "E\r\n", "5.000\r\n",
-             "E1\r\n", "1.500\r\n"}});
+    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 2, 1.0, "H1\r\n", "E\r\n", "5.000\r\n", "E1\r\n",
+             "1.500\r\n"}});
     const auto r = collect();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_DOUBLE_EQ(r[0].menge, 2.0);
@@ -214,7 +219,8 @@ public:
     tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     tamo::objects::SymbolRecordPtr GETSYM(std::string_view) override { return nullptr; }
     tamo::classification::OYOBS* types() override { return nullptr; }
-    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+    std::string GETLAYER(const tamo::classification::OYOB&,
+                         const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
 };
@@ -222,7 +228,9 @@ public:
 class CdtLinks : public tamo::objects::DocManLinks {
 public:
     explicit CdtLinks(std::string dir) : dir_(std::move(dir)) {}
-    std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override { return std::make_unique<CdtLibrary>(); }
+    std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
+        return std::make_unique<CdtLibrary>();
+    }
     std::string masterDataDirectory() override { return dir_; }
     std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
     std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }

@@ -16,8 +16,8 @@
 #include "common/date.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "data/tablechecks.h"
 #include "data/oyrltc.h"
+#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -95,8 +95,8 @@ protected:
     }
     void writeStructure(const std::vector<CrlItem>& items) {
         dbf::Table t;
-        ASSERT_TRUE(t.create(file("CMSTRUCT.DBF"),
-                             {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}}));
+        ASSERT_TRUE(
+            t.create(file("CMSTRUCT.DBF"), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}}));
         for (const auto& i : items) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", i.oz));
@@ -129,7 +129,8 @@ protected:
         dbf::Table t;
         if (!t.open(file(name), dbf::Share::Shared)) return {{"<not readable>", "", ""}};
         for (t.goTop(); !t.eof(); t.skip())
-            if (!t.deleted()) out.push_back({t.getString("OZ", true), t.getDate("PRDATE"), t.getString("PRTIME", true)});
+            if (!t.deleted())
+                out.push_back({t.getString("OZ", true), t.getDate("PRDATE"), t.getString("PRTIME", true)});
         return out;
     }
     static app::OYDEFAULTS& store() { return *app::appObject()->_XODEFAULTS; }
@@ -220,7 +221,7 @@ TEST_F(CableRunList, ALineWhoseKeyDoesNotFitIsNamedNotCut) {
     ASSERT_EQ(crl::shownBoxes().size(), 1u);
     EXPECT_NE(crl::shownBoxes()[0].text.find("\r\n00501020304050607080910"), std::string::npos);
     for (const HisRow& row : history()) EXPECT_NE(row.oz, "00501020304050607080");  // never the cut key
-    EXPECT_EQ(history().size(), 4u);  // the other four lines
+    EXPECT_EQ(history().size(), 4u);                                                // the other four lines
 }
 
 TEST_F(CableRunList, QuickSelectionsFollowTheOutputMarks) {
@@ -402,8 +403,8 @@ TEST_F(CableRunList, SingleModeWantsExactlyOneDistributor) {
         std::vector<int> selected;
         bool enabled;
     };
-    const Case cases[] = {{true, {1}, true},  {true, {1, 2}, false}, {true, {}, false},
-                          {false, {1, 2}, true}, {false, {}, false}};
+    const Case cases[] = {
+        {true, {1}, true}, {true, {1, 2}, false}, {true, {}, false}, {false, {1, 2}, true}, {false, {}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.single) + "/" + std::to_string(c.selected.size()));
         OXMKABZLDIALOG d(nullptr, false, c.single);
@@ -500,7 +501,7 @@ TEST_F(CableRunList, PositionsNeedSettingsMaskAndAFreePositionTable) {
     const std::string positions = file(tender::KXDBNAME(3, "KXLVPOS.DBF"));
     struct Case {
         const char* what;
-        std::string mask;   // empty: no settings table
+        std::string mask;  // empty: no settings table
         bool held;
     };
     const Case cases[] = {
@@ -667,9 +668,10 @@ protected:
     bool runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
                   bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
                   bool sameEnds) override {
-        Call c{{}, positions, directionSplit, floorSpanning, lineFilter, softwareAddress, sameEnds,
-               lockTransaction() != nullptr};
-        for (int i = 1; structure && i <= structure->IHOWMANY(); ++i) c.items.push_back(structure->GETOBBYINDEX(i)->_XCOZ);
+        Call c{{},         positions,       directionSplit, floorSpanning,
+               lineFilter, softwareAddress, sameEnds,       lockTransaction() != nullptr};
+        for (int i = 1; structure && i <= structure->IHOWMANY(); ++i)
+            c.items.push_back(structure->GETOBBYINDEX(i)->_XCOZ);
         calls.push_back(c);
         return answer;
     }
@@ -812,7 +814,9 @@ TEST_F(CableRunListButtons, OverviewSchematicFollowsTheAnalysis) {
         EXPECT_TRUE(groups.empty()) << "no report dialog";
         EXPECT_EQ(dialog->lockTransaction(), nullptr);
         EXPECT_EQ(initRuns, std::string(c.options) == "PBOK" ? 1 : 0);
-        if (initRuns) { EXPECT_EQ(oneLine, c.oneLine); }
+        if (initRuns) {
+            EXPECT_EQ(oneLine, c.oneLine);
+        }
         EXPECT_EQ(outs, c.outShown ? 1 : 0);
         EXPECT_EQ(logs, c.logShown ? 1 : 0);
         EXPECT_EQ(dialog->endCode() == 0, c.closed);

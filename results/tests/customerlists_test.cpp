@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
 #include "common/date.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
@@ -183,15 +183,19 @@ std::vector<std::pair<long, std::string>> zuvDrawingColumns() {
 }
 
 void addZuvDrawings(CustomerListOwner& owner) {
-    owner.addItem({{"ZL_DWG", "EG.dwg"}, {"ZL_ZNR", "Z-100"}, {"ZL_TITEL", "Erdgeschoss"}, {"ZL_INDEX", "A"},
-                   {"ZL_INDDAT", "01.02.24"}, {"ZL_STATUS", "1"}});
+    owner.addItem({{"ZL_DWG", "EG.dwg"},
+                   {"ZL_ZNR", "Z-100"},
+                   {"ZL_TITEL", "Erdgeschoss"},
+                   {"ZL_INDEX", "A"},
+                   {"ZL_INDDAT", "01.02.24"},
+                   {"ZL_STATUS", "1"}});
     owner.addItem({{"ZL_DWG", "OG.dwg"}, {"ZL_ZNR", "Z-101"}, {"ZL_TITEL", "Obergeschoss"}, {"ZL_STATUS", "3"}});
     owner.addItem({{"ZL_DWG", "DG.dwg"}, {"ZL_ZNR", "Z-102"}, {"ZL_STATUS", "9"}});
 }
 
 TEST_F(CustomerListEnv, ZuvDrawingsMaterialGroupsAndErrors) {
     report(14, zuvDrawingColumns(), {{301, "A"}, {302, "B"}, {303, "C"}, {304, "D"}, {306, "F"}},
-                     {{306, "A"}, {301, "B"}, {302, "C"}, {304, "D"}, {309, "E"}});
+           {{306, "A"}, {301, "B"}, {302, "C"}, {304, "D"}, {309, "E"}});
     addZuvDrawings(*owner);
     writeZuvMaterial(proj.string(), {{"101A", "K1", "12,5"}, {"101B", "K2", "3"}, {"102", "K3", "7"}});
     owner->takeOff._XOERRORS.errors = {{"Rinne", "101A", "K9", 12, "Unbekannte Codierung"}};
@@ -294,18 +298,21 @@ struct AflPit {
 void openAflTable(CustomerListOwner& owner, const std::string& dir, const std::vector<AflPit>& pits) {
     {
         dbf::Table t;
-        dbf::Structure s = {{"PITNR", 'C', 10, 0}, {"X", 'N', 20, 2}, {"Y", 'N', 20, 2}, {"CODIERUNG", 'C', 10, 0},
+        dbf::Structure s = {{"PITNR", 'C', 10, 0},
+                            {"X", 'N', 20, 2},
+                            {"Y", 'N', 20, 2},
+                            {"CODIERUNG", 'C', 10, 0},
                             {"SYSTEM", 'C', 10, 0}};
         for (const char* side : {"1", "2"})
             for (const char* f : {"GEB_RW", "STRKR", "GER", "ZAEHLNR"})
                 s.push_back({std::string(f) + side, 'C', 10, 0});
         for (const auto& f : std::vector<dbf::FieldDef>{{"BLOCK", 'C', 8, 0},
-                                                       {"DWGINT", 'C', 30, 0},
-                                                       {"INDINT", 'C', 2, 0},
-                                                       {"DATINT", 'D', 8, 0},
-                                                       {"DWGEXT", 'C', 30, 0},
-                                                       {"INDEXT", 'C', 2, 0},
-                                                       {"DATEXT", 'D', 8, 0}})
+                                                        {"DWGINT", 'C', 30, 0},
+                                                        {"INDINT", 'C', 2, 0},
+                                                        {"DATINT", 'D', 8, 0},
+                                                        {"DWGEXT", 'C', 30, 0},
+                                                        {"INDEXT", 'C', 2, 0},
+                                                        {"DATEXT", 'D', 8, 0}})
             s.push_back(f);
         ASSERT_TRUE(t.create(dir + "/AFLMASS.DBF", s));
         for (const auto& p : pits) {
@@ -373,8 +380,10 @@ TEST_F(CustomerListEnv, AflRowsInTheOwnersOrderWithValueFormat) {
     EXPECT_EQ(sheet.count("H4"), 0u);
     EXPECT_EQ(sheet["A4"].bold, "False");
     // The template's column widths stay: the sheet is not fitted.
-    const auto widths = readback::python("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-         "print(sorted(k for k, d in ws.column_dimensions.items() if d.customWidth))", {(proj / "AFL.xlsx").string()});
+    const auto widths = readback::python(
+        "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(sorted(k for k, d in ws.column_dimensions.items() if d.customWidth))",
+        {(proj / "AFL.xlsx").string()});
     EXPECT_EQ(widths.out, "[]\n");
     // LibreOffice Calc opens the list and reads the same cells.
     const std::string written = (proj / "AFL.xlsx").string();
@@ -397,11 +406,11 @@ TEST_F(CustomerListEnv, AflWithoutTheOwnersTableWritesNothing) {
 // from K, block 2 from S, block 3 from AA; building AI, group AJ,
 // reference AK and its index AL; editor AM.
 std::vector<std::pair<long, std::string>> registerColumns(bool statusBlocks = true) {
-    std::vector<std::pair<long, std::string>> cols = {
-        {101, "A"}, {118, "B"}, {119, "C"}, {103, "D"}, {120, "E"}, {121, "F"}, {104, "G"}, {122, "H"},
-        {123, "I"}, {105, "J"}, {106, "AI"}, {115, "AJ"}, {116, "AK"}, {117, "AL"}, {140, "AM"}};
+    std::vector<std::pair<long, std::string>> cols = {{101, "A"},  {118, "B"},  {119, "C"},  {103, "D"},  {120, "E"},
+                                                      {121, "F"},  {104, "G"},  {122, "H"},  {123, "I"},  {105, "J"},
+                                                      {106, "AI"}, {115, "AJ"}, {116, "AK"}, {117, "AL"}, {140, "AM"}};
     if (!statusBlocks) return cols;
-    const std::string letters[] = {"K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    const std::string letters[] = {"K", "L", "M", "N", "O",  "P",  "Q",  "R",  "S",  "T",  "U",  "V",
                                    "W", "X", "Y", "Z", "AA", "AB", "AC", "AD", "AE", "AF", "AG", "AH"};
     for (long i = 0; i < 8; ++i) {
         cols.emplace_back(107 + i, letters[i]);
@@ -411,14 +420,22 @@ std::vector<std::pair<long, std::string>> registerColumns(bool statusBlocks = tr
     return cols;
 }
 
-const ZLINDEXENTRY kRegisterCurrent = {"B", Date::fromYmd(2024, 5, 6), "mk", "2", Date::fromYmd(2024, 6, 7),
-                                       "ext", "4", " 6 "};
+const ZLINDEXENTRY kRegisterCurrent = {
+    "B", Date::fromYmd(2024, 5, 6), "mk", "2", Date::fromYmd(2024, 6, 7), "ext", "4", " 6 "};
 const ZLINDEXENTRY kRegisterOlder = {"A", Date::fromYmd(2023, 1, 2), "mk", "1", Date(), "", "2", "9"};
 
 void addRegisterRows(CustomerListOwner& owner, const std::string& status) {
-    owner.addItem({{"ZL_INTERN", "I-100"}, {"ZL_EXTERN", "E-100"}, {"ZL_TITEL", "Lageplan"}, {"ZL_INDEX", "B"},
-                   {"ZL_INDDAT", "06.05.24"}, {"ZL_INDBY", "mk"}, {"ZL_STATUS", status}, {"ZL_GEB", "H1"},
-                   {"ZL_GRUPPE", "G2"}, {"ZL_XREF", "X-1"}, {"ZL_INDEXXREF", "c"}},
+    owner.addItem({{"ZL_INTERN", "I-100"},
+                   {"ZL_EXTERN", "E-100"},
+                   {"ZL_TITEL", "Lageplan"},
+                   {"ZL_INDEX", "B"},
+                   {"ZL_INDDAT", "06.05.24"},
+                   {"ZL_INDBY", "mk"},
+                   {"ZL_STATUS", status},
+                   {"ZL_GEB", "H1"},
+                   {"ZL_GRUPPE", "G2"},
+                   {"ZL_XREF", "X-1"},
+                   {"ZL_INDEXXREF", "c"}},
                   &kRegisterCurrent);
     // The older index of the same number: only its index columns.
     owner.addItem({{"ZL_INDEX", "A"}, {"ZL_INDDAT", "02.01.23"}, {"ZL_INDBY", "mk"}, {"ZL_STATUS", "2"}},
@@ -455,14 +472,25 @@ TEST_F(CustomerListEnv, RegisterListRowsHistoryAndStatusCrosses) {
     auto sheet = readBack("Zeichnungsliste-Status.xlsx")["Zeichnungen"];
     // The register OXZL has no designation: its placeholder goes empty.
     EXPECT_EQ(sheet["header"].value, "|Neubau Halle|P-4711|$RV" + dtoc(Date::today()));
-    const std::map<std::string, std::string> first = {
-        {"A4", "I-100"}, {"B4", "I-100"}, {"C4", "E-100"}, {"D4", "B"},   {"E4", "B"},  {"F4", "2"},
-        // Dates are dates, shown in the program's date format.
-        {"G4", "2024-05-06 00:00:00"}, {"H4", "2024-05-06 00:00:00"}, {"I4", "2024-06-07 00:00:00"},
-        {"J4", "Lageplan"}, {"AI4", "H1"},
-        {"AJ4", "G2"},  {"AK4", "X-1"},  {"AL4", "c"},
-        // Shown status 3, internal 4, external " 6 ".
-        {"M4", "x"},    {"V4", "x"},     {"AF4", "x"}};
+    const std::map<std::string, std::string> first = {{"A4", "I-100"},
+                                                      {"B4", "I-100"},
+                                                      {"C4", "E-100"},
+                                                      {"D4", "B"},
+                                                      {"E4", "B"},
+                                                      {"F4", "2"},
+                                                      // Dates are dates, shown in the program's date format.
+                                                      {"G4", "2024-05-06 00:00:00"},
+                                                      {"H4", "2024-05-06 00:00:00"},
+                                                      {"I4", "2024-06-07 00:00:00"},
+                                                      {"J4", "Lageplan"},
+                                                      {"AI4", "H1"},
+                                                      {"AJ4", "G2"},
+                                                      {"AK4", "X-1"},
+                                                      {"AL4", "c"},
+                                                      // Shown status 3, internal 4, external " 6 ".
+                                                      {"M4", "x"},
+                                                      {"V4", "x"},
+                                                      {"AF4", "x"}};
     for (const auto& [ref, value] : first) EXPECT_EQ(sheet[ref].value, value) << ref;
     EXPECT_EQ(sheet["G4"].format, "DD\\.MM\\.YY");
     EXPECT_EQ(sheet["A4"].bold, "False");
@@ -570,8 +598,7 @@ void writeRvCables(const std::string& dir, const std::vector<RvCableRecord>& row
 // Board A, circuit B; incoming C, D, E; outgoing F, G, H; the wrapped
 // lines of the incoming cable I, of the outgoing one J.
 std::vector<std::pair<long, std::string>> rvColumns() {
-    return {{1, "A"},  {2, "B"},  {11, "C"}, {12, "D"}, {13, "E"},
-            {14, "F"}, {15, "G"}, {16, "H"}, {17, "I"}, {18, "J"}};
+    return {{1, "A"}, {2, "B"}, {11, "C"}, {12, "D"}, {13, "E"}, {14, "F"}, {15, "G"}, {16, "H"}, {17, "I"}, {18, "J"}};
 }
 
 TEST_F(CustomerListEnv, RvGroupsPairsAndWrappedLines) {
@@ -678,8 +705,9 @@ TEST_F(CustomerListEnv, WorkbookThatCannotBeWrittenIsNoSuccess) {
         long id;
         std::string target;
     };
-    for (const Case& c : {Case{14, "Massenermittlung.xlsx"}, Case{5, "AFL.xlsx"}, Case{3, "Zeichnungsliste-Status.xlsx"},
-                          Case{11, "Zeichnungsliste.xlsx"}, Case{1, "Kabelzugliste VT.xlsx"}}) {
+    for (const Case& c :
+         {Case{14, "Massenermittlung.xlsx"}, Case{5, "AFL.xlsx"}, Case{3, "Zeichnungsliste-Status.xlsx"},
+          Case{11, "Zeichnungsliste.xlsx"}, Case{1, "Kabelzugliste VT.xlsx"}}) {
         oxm_test::stdfs::create_directories(proj / c.target);
         const auto& r = report(c.id, {{101, "A"}, {200, "A"}, {11, "C"}}, {{301, "A"}});
         CustomerListDialog dlg(*owner, c.id);
@@ -687,11 +715,11 @@ TEST_F(CustomerListEnv, WorkbookThatCannotBeWrittenIsNoSuccess) {
         gui::test::queueAnswer(gui::IDOK);
         bool written = true;
         switch (c.id) {
-            case 14: written = dlg.REPZUVMAT(r); break;
-            case 5: written = dlg.REPAFL(r); break;
-            case 3: written = dlg.REPZL(r); break;
-            case 11: written = dlg.REPOXZL(r); break;
-            default: written = dlg.REPRV(r, "VT"); break;
+        case 14: written = dlg.REPZUVMAT(r); break;
+        case 5: written = dlg.REPAFL(r); break;
+        case 3: written = dlg.REPZL(r); break;
+        case 11: written = dlg.REPOXZL(r); break;
+        default: written = dlg.REPRV(r, "VT"); break;
         }
         EXPECT_FALSE(written) << c.id;
         EXPECT_EQ(gui::test::shownBoxes().size(), boxes + 1) << c.id;

@@ -69,7 +69,7 @@ public:
 struct GlEnd {
     std::string handle, symOz, sym, swadr = "1.1.1";
     std::map<int, std::string> props{};
-    int type = 3;   // consumer class
+    int type = 3;  // consumer class
 };
 struct GlCable {
     std::string dist, line;
@@ -87,8 +87,8 @@ struct GlRow {
     bool operator==(const GlRow&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const GlRow& r) {
-    return os << "{" << r.dist << "|" << r.line << "|" << r.sym << "|" << r.pcode << "|" << r.length << "|"
-              << r.length1 << "|" << r.cable << "|" << r.menge << "|" << r.conval << "}";
+    return os << "{" << r.dist << "|" << r.line << "|" << r.sym << "|" << r.pcode << "|" << r.length << "|" << r.length1
+              << "|" << r.cable << "|" << r.menge << "|" << r.conval << "}";
 }
 
 class DeviceList : public OxmEnv {
@@ -101,9 +101,8 @@ protected:
         classification::OYOSYSTEMS systems((master / "OXI.INI").string());
         auto typeSystem = systems.GETOSYSTEMBYINDEX(1);
         links.typeTree = std::make_shared<classification::OYOBS>(std::string(), typeSystem, false, true);
-        ASSERT_TRUE(links.typeTree->INSERTOB(std::make_shared<classification::OYOB>(typeSystem, "00301", "Typ 40 W",
-                                                                                   "", "40"),
-                                             true, false));
+        ASSERT_TRUE(links.typeTree->INSERTOB(
+            std::make_shared<classification::OYOB>(typeSystem, "00301", "Typ 40 W", "", "40"), true, false));
         ASSERT_TRUE(links.typeTree->INSERTOB(
             std::make_shared<classification::OYOB>(typeSystem, "00302", "Typ ohne Last", "", ""), true, false));
         objects::SymbolRecord lamp;
@@ -222,18 +221,19 @@ TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {
     OXM m;
     ASSERT_TRUE(m.GL());
     const std::vector<GlRow> devices = {
-        {"UV1", "1", "Leuchte", "L-1", 1.5, 0, "NYM 3x1,5", 1, 60}, {"UV1", "1", "Leuchte", "L-1", 2.5, 0, "NYM 3x1,5", 1, 60},
-        {"UV1", "1", "Leuchte", "L-2", 3.5, 0, "NYM 3x1,5", 1, 60}, {"UV1", "2", "Leuchte", "L-1", 5, 0, "NYM 5x1,5", 1, 60},
-        {"UV1", "2", "Taster", "T", 6, 0, "NYM 3x1,5", 1, 60},      {"UV1", "1", "Leuchte", "L-1", 7, 0, "NYM 3x2,5", 1, 60},
+        {"UV1", "1", "Leuchte", "L-1", 1.5, 0, "NYM 3x1,5", 1, 60},
+        {"UV1", "1", "Leuchte", "L-1", 2.5, 0, "NYM 3x1,5", 1, 60},
+        {"UV1", "1", "Leuchte", "L-2", 3.5, 0, "NYM 3x1,5", 1, 60},
+        {"UV1", "2", "Leuchte", "L-1", 5, 0, "NYM 5x1,5", 1, 60},
+        {"UV1", "2", "Taster", "T", 6, 0, "NYM 3x1,5", 1, 60},
+        {"UV1", "1", "Leuchte", "L-1", 7, 0, "NYM 3x2,5", 1, 60},
         {"UV1", "1", "Leuchte", "L-1", 7, 0, "NYM 3x2,5", 1, 60},
     };
     EXPECT_EQ(rows("GL.DBF"), devices);
     const std::vector<GlRow> sums = {
         // Two of one code, one of another code of the same symbol text.
-        {"UV1", "1", "Leuchte", "L-1", 4, 1.5, "NYM 3x1,5", 2, 120},
-        {"UV1", "1", "Leuchte", "L-2", 3.5, 0, "", 1, 60},
-        {"UV1", "2", "Leuchte", "L-1", 5, 5, "NYM 5x1,5", 1, 60},
-        {"UV1", "2", "Taster", "T", 6, 0, "", 1, 60},
+        {"UV1", "1", "Leuchte", "L-1", 4, 1.5, "NYM 3x1,5", 2, 120}, {"UV1", "1", "Leuchte", "L-2", 3.5, 0, "", 1, 60},
+        {"UV1", "2", "Leuchte", "L-1", 5, 5, "NYM 5x1,5", 1, 60},    {"UV1", "2", "Taster", "T", 6, 0, "", 1, 60},
         {"UV1", "1", "Leuchte", "L-1", 14, 7, "NYM 3x2,5", 2, 120},
     };
     EXPECT_EQ(rows("GLS.DBF"), sums);

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "app/oxxl.h"
+#include "app/tests/workbook_readback.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/tests/workbook_readback.h"
 #include "classification/oyobs.h"
+#include "editions/ruduraz/rudurazrules.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -28,9 +29,8 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
-#include "editions/ruduraz/rudurazrules.h"
-#include "results/oxkltables.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/oxkltables.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
 #include "results/tests/reportsowner_fixture.h"
@@ -223,7 +223,8 @@ protected:
         return found;
     }
     static std::string activeSheet(const std::string& file) {
-        const auto out = readback::python("import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).active.title)", {file});
+        const auto out = readback::python(
+            "import sys, openpyxl; print(openpyxl.load_workbook(sys.argv[1]).active.title)", {file});
         return out.out.substr(0, out.out.find('\n'));
     }
     static double number(const GlOutSheet& s, const std::string& ref) {
@@ -254,11 +255,12 @@ TEST_F(GlOutEnv, DeviceListOnSheetOneSummaryOnSheetTwoEndsOnSheetOne) {
         {"UV2", "F1", "Motor", 1000},
     };
     writeGl(devices);
-    writeGls({{"UV1", "F1", "Leuchte", 120, "NYM" + std::string(47, ' ') + "3x1,5", 12, 12, "", "", "", "", "", 0, 0, 2},
-              {"UV1", "F2", "Steckdose", 200}});
-    auto& r = report(9, "GLT.xlsx", {{1, "A"}, {2, "B"}, {22, "C"}, {26, "D"}, {44, "E"}, {8, "F"}, {6, "G"}},
-                     {{1, "A"}, {2, "B"}, {20, "C"}, {39, "D"}, {46, "E"}, {21, "F"}, {22, "G"}, {44, "H"},
-                      {48, "I"}, {47, "J"}});
+    writeGls(
+        {{"UV1", "F1", "Leuchte", 120, "NYM" + std::string(47, ' ') + "3x1,5", 12, 12, "", "", "", "", "", 0, 0, 2},
+         {"UV1", "F2", "Steckdose", 200}});
+    auto& r = report(
+        9, "GLT.xlsx", {{1, "A"}, {2, "B"}, {22, "C"}, {26, "D"}, {44, "E"}, {8, "F"}, {6, "G"}},
+        {{1, "A"}, {2, "B"}, {20, "C"}, {39, "D"}, {46, "E"}, {21, "F"}, {22, "G"}, {44, "H"}, {48, "I"}, {47, "J"}});
     ASSERT_TRUE(dlg().REPGL(r));
     EXPECT_EQ(dlg().asked, 0);
     const std::string book = pfile("Geraeteliste.xlsx");
@@ -384,8 +386,11 @@ TEST_F(GlOutEnv, ConfirmedVoltagesOfTheDialogConvert) {
 // Two lines of one board: records in 5 to 7 and 10 to 11, sums rows 8 and
 // 12, totals in 14 and percentages in 16.
 TEST_F(GlOutEnv, TotalsAreLocalFormulasInTheirCells) {
-    writeGls({{"UV1", "F1L1", "A", 100}, {"UV1", "F1L1", "B", 100}, {"UV1", "F1L1", "C", 100},
-              {"UV1", "F2L1", "D", 200}, {"UV1", "F2L1", "E", 200}});
+    writeGls({{"UV1", "F1L1", "A", 100},
+              {"UV1", "F1L1", "B", 100},
+              {"UV1", "F1L1", "C", 100},
+              {"UV1", "F2L1", "D", 200},
+              {"UV1", "F2L1", "E", 200}});
     ASSERT_TRUE(dlg().REPGL(report(26, "GLP.xlsx", phaseColumns())));
     const std::string book = pfile("Board Schedule L_P.xlsx");
     const auto s = sheets(book);
@@ -413,9 +418,10 @@ TEST_F(GlOutEnv, TotalsAreLocalFormulasInTheirCells) {
     if (csv.empty()) GTEST_SKIP() << "LibreOffice Calc did not convert the workbook";
     const auto calc = readback::python(readback::kCompareCsv, {book, csv});
     const auto computed = readback::lines(calc.out, "formula ");
-    for (const char* expected : {"formula Q14 700", "formula R14 0", "formula S14 0", "formula Q16 100",
-                                 "formula R16 0", "formula S16 0"})
-        EXPECT_NE(std::find(computed.begin(), computed.end(), expected), computed.end()) << expected << "\n" << calc.out;
+    for (const char* expected :
+         {"formula Q14 700", "formula R14 0", "formula S14 0", "formula Q16 100", "formula R16 0", "formula S16 0"})
+        EXPECT_NE(std::find(computed.begin(), computed.end(), expected), computed.end()) << expected << "\n"
+                                                                                         << calc.out;
 }
 
 TEST_F(GlOutEnv, PhaseFillsTakeTheColoursOfTheId) {
@@ -451,7 +457,8 @@ TEST_F(GlOutEnv, ReservedLinesOfTheEditionLeaveNoTrace) {
     EXPECT_EQ(text(s[0], "B8"), "F2");
     EXPECT_EQ(text(s[0], "C8"), "D");
     EXPECT_EQ(number(s[0], "K11"), 300);
-    for (const auto& [ref, cell] : s[0]) EXPECT_TRUE(cell.value != "ZK1" && cell.value != "B" && cell.value != "C") << ref;
+    for (const auto& [ref, cell] : s[0])
+        EXPECT_TRUE(cell.value != "ZK1" && cell.value != "B" && cell.value != "C") << ref;
 }
 
 TEST_F(GlOutEnv, WithoutLoadColumnNoSumsRowsButTwoBlankRowsBetweenBoards) {
@@ -583,12 +590,9 @@ TEST_F(GlOutQnrwEnv, DeviceRowsItemRowsAndRunningNumbers) {
              {"UV1", "F2", "SYM-1-2", 0, "", 0, 0, "E05", "9", " 4 / 9 "}});
     ASSERT_TRUE(dlg().REPGLQNRW(qnrw()));
     const std::vector<std::string> expected = {
-        cells({"03", "4", "1", "LSA", "1", "17", "E03K12"}),
-        cells({"03", "4", "1,01", "Eingang 1"}),
-        cells({"03", "4", "1,02", "Eingang 2", "2", "5"}),
-        cells({"03", "4", "1,03", "Ausgang", "--", "--"}),
-        cells({"04", "8", "2", "TAST", "--", "--", "E04K01"}),
-        cells({"05", "", "1", "SYM", " 4 ", "9", "E05"}),
+        cells({"03", "4", "1", "LSA", "1", "17", "E03K12"}),   cells({"03", "4", "1,01", "Eingang 1"}),
+        cells({"03", "4", "1,02", "Eingang 2", "2", "5"}),     cells({"03", "4", "1,03", "Ausgang", "--", "--"}),
+        cells({"04", "8", "2", "TAST", "--", "--", "E04K01"}), cells({"05", "", "1", "SYM", " 4 ", "9", "E05"}),
     };
     EXPECT_EQ(rows("ACCES-Schnittstelle NRW.xlsx", 6), expected);
     EXPECT_EQ(dlg()._XILASTROW, 12);

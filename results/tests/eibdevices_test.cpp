@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
@@ -97,7 +97,7 @@ protected:
         ASSERT_TRUE(t.appendBlank());
     }
     static OXEIBSPEC busDevice(const std::string& man, const std::string& name, const std::string& prod,
-                          const std::string& app, const std::string& descr) {
+                               const std::string& app, const std::string& descr) {
         OXEIBSPEC s;
         s._XCMAN = man;
         s._XCMANNAME = name;

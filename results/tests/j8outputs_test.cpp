@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "app/tests/workbook_readback.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "data/tablechecks.h"
@@ -29,10 +29,10 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
-#include "results/oxkltables.h"
-#include "results/oxm.h"
 #include "results/output/j8roombook.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/oxkltables.h"
+#include "results/oxm.h"
 #include "results/tests/oxm_fixture.h"
 #include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"
@@ -53,11 +53,10 @@ const char* kJ8Systems =
 // The building and zone items: rooms under 0101, zone-1 items 0202-0205
 // (0203 and 0205 stand for one panel, 0202 differs in its shortcut only).
 const std::vector<std::vector<std::string>> kJ8Items = {
-    {"01", "Haus", "H"},         {"0101", "EG", "E"},           {"010101", "EG Flur", "FL"},
-    {"010102", "<None>", "NO"},  {"010103", "1.OG Büro", "B1"}, {"02", "Zonen", "Z"},
-    {"0202", "Panel A", "PX"},   {"0203", "Panel A", "PA"},     {"0204", "Panel B", "PB"},
-    {"0205", "Panel A", "PA"},   {"03", "Loops", "L"},          {"0301", "Loop 1", "L1"},
-    {"04", "Evac", "V"},         {"0401", "Evac Nord", "VN"}};
+    {"01", "Haus", "H"},           {"0101", "EG", "E"},        {"010101", "EG Flur", "FL"}, {"010102", "<None>", "NO"},
+    {"010103", "1.OG Büro", "B1"}, {"02", "Zonen", "Z"},       {"0202", "Panel A", "PX"},   {"0203", "Panel A", "PA"},
+    {"0204", "Panel B", "PB"},     {"0205", "Panel A", "PA"},  {"03", "Loops", "L"},        {"0301", "Loop 1", "L1"},
+    {"04", "Evac", "V"},           {"0401", "Evac Nord", "VN"}};
 
 class J8Library : public objects::SymbolLibrary {
 public:
@@ -284,12 +283,10 @@ TEST_F(J8Outputs, ZoneItemsMergeIntoTheirFirstEqualSibling) {
     classification::OYOSYSTEMS systems((master / "OXI.INI").string());
     const classification::OYOBS tree(file("OXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"0205", "0203"},        // 0204 between differs, 0202 differs in its shortcut
-        {"0203", "0203"},        // no equal sibling before it
-        {"0204", "0204"},
-        {" 0299  ", "0299"},     // no such item: trimmed
-        {"", ""},
-        {"0301", "0301"},        // first position
+        {"0205", "0203"},                       // 0204 between differs, 0202 differs in its shortcut
+        {"0203", "0203"},                       // no equal sibling before it
+        {"0204", "0204"}, {" 0299  ", "0299"},  // no such item: trimmed
+        {"", ""},         {"0301", "0301"},     // first position
     };
     for (const auto& [oz, expected] : cases) EXPECT_EQ(J8CHECKMULTIPLEOBOZ(&tree, oz), expected) << "'" << oz << "'";
     EXPECT_EQ(J8CHECKMULTIPLEOBOZ(nullptr, " 0205 "), "0205") << "without a tree the OZ itself";
@@ -298,19 +295,19 @@ TEST_F(J8Outputs, ZoneItemsMergeIntoTheirFirstEqualSibling) {
 // ---- the extract and the asset request
 
 const std::vector<std::pair<long, std::string>> kJ8ExtractCols = {
-    {118, "A"}, {150, "B"}, {151, "C"}, {163, "D"}, {158, "E"}, {159, "F"}, {162, "G"}, {25, "H"},
-    {167, "I"}, {153, "J"}, {154, "K"}, {155, "L"}, {101, "M"}, {164, "N"}, {165, "O"}, {166, "P"}, {168, "Q"}};
+    {118, "A"}, {150, "B"}, {151, "C"}, {163, "D"}, {158, "E"}, {159, "F"}, {162, "G"}, {25, "H"}, {167, "I"},
+    {153, "J"}, {154, "K"}, {155, "L"}, {101, "M"}, {164, "N"}, {165, "O"}, {166, "P"}, {168, "Q"}};
 
 std::vector<J8Rec> j8ExtractBook() {
     return {
         {"010101", "0205", "00101", "H1", "IN-0001", "0301", "0401", {{73, "A-02"}, {400, "Melder"}}, true, "OT"},
         {"010102", "0204", "00102", "H2", "IN-0003", {}, {}, {{73, "A-01"}}},
         {"010103", "0203", "00101", "H3", "1P-0001", {}, {}, {{73, "A-01"}}},
-        {"010199", "0203", "99999", "H4", "IN-0001", {}, {}, {{73, "A-03"}}},  // no room item, no symbol
-        {"010101", "0203", "000", "H5"},                                      // symbol number 0
-        {"010101", "0203", "00101", "H6", "IN-0001", {}, {}, {{92, "1"}}},    // main board
+        {"010199", "0203", "99999", "H4", "IN-0001", {}, {}, {{73, "A-03"}}},             // no room item, no symbol
+        {"010101", "0203", "000", "H5"},                                                  // symbol number 0
+        {"010101", "0203", "00101", "H6", "IN-0001", {}, {}, {{92, "1"}}},                // main board
         {"010101", "0203", "00101", "H7", "IN-0001", {}, {}, {{92, "2"}, {73, "A-09"}}},  // sub-board
-        {"010101", "0203", "00101", "H8", "IN-0001", {}, {}, {}, false},      // not active
+        {"010101", "0203", "00101", "H8", "IN-0001", {}, {}, {}, false},                  // not active
     };
 }
 
@@ -382,17 +379,25 @@ TEST_F(J8Outputs, AssetRequestTakesProjectSettingsAndFixedTexts) {
 // ---- the unit and asset tables
 
 TEST_F(J8Outputs, UnitTableHasItsStructureAndLeavesOutSymbolZeroUnlessAll) {
-    writeBook({{"010101", "0203", "00101", "H1", "IN-0001", "0301", "0401",
-                {{73, "A-1"}, {400, "Rauchmelder"}, {28, "017"}}, true, "OT"},
+    writeBook({{"010101",
+                "0203",
+                "00101",
+                "H1",
+                "IN-0001",
+                "0301",
+                "0401",
+                {{73, "A-1"}, {400, "Rauchmelder"}, {28, "017"}},
+                true,
+                "OT"},
                {"010199", "0204", "000", "H2", "1P-0001", {}, {}, {{73, "A-2"}}},
                {"010102", "0205", "00102", "H3", "IN-0002", {}, {}, {{73, "A-0"}, {92, "1"}}}});
     OXREPORTSDIALOG dlg(*owner, 28);
     ASSERT_TRUE(dlg.REPJ8BROWSER(false));
     J8Dbf d = dbfread(file("LBROWSE.DBF"));
-    EXPECT_EQ(d.fields, (std::vector<std::string>{"UNITCODE C 40 0", "UNITNAME C 40 0", "PRODUCT C 60 0",
-                                                  "PCODE C 40 0", "ASSETREF C 20 0", "BLEVEL C 6 0",
-                                                  "ZPANEL C 20 0", "ZLOOP C 20 0", "ZEVAC C 20 0",
-                                                  "DEVICENO C 20 0", "CADHANDLE C 10 0", "CADDWG C 8 0"}));
+    EXPECT_EQ(d.fields,
+              (std::vector<std::string>{"UNITCODE C 40 0", "UNITNAME C 40 0", "PRODUCT C 60 0", "PCODE C 40 0",
+                                        "ASSETREF C 20 0", "BLEVEL C 6 0", "ZPANEL C 20 0", "ZLOOP C 20 0",
+                                        "ZEVAC C 20 0", "DEVICENO C 20 0", "CADHANDLE C 10 0", "CADDWG C 8 0"}));
     EXPECT_EQ(d.languageByte, dbf::languageByte(dbf::CodePage::CP850));
     // Group 0203 (0205 merged, a main board stays in the tables), then 0204.
     const std::vector<std::string> listed = {
@@ -424,9 +429,9 @@ TEST_F(J8Outputs, AssetTableNamesInDrawingFilesAndTellsItIsDone) {
     EXPECT_EQ(gui::test::shownBoxes()[0].text,
               "Der Wert ist für das Feld zu lang und wird nicht gespeichert:\r\nASSETREF: " + std::string(21, 'R'));
     const J8Dbf d = dbfread(file("ABROWSE.DBF"));
-    EXPECT_EQ(d.fields, (std::vector<std::string>{"SERVICE C 30 0", "UNITCODE C 40 0", "UNITNAME C 40 0",
-                                                  "ITEM C 80 0", "ASSETREF C 20 0", "BLEVEL C 6 0",
-                                                  "CADDWGL C 8 0", "CADDWGP C 35 0", "CADHANDLE C 10 0"}));
+    EXPECT_EQ(d.fields, (std::vector<std::string>{"SERVICE C 30 0", "UNITCODE C 40 0", "UNITNAME C 40 0", "ITEM C 80 0",
+                                                  "ASSETREF C 20 0", "BLEVEL C 6 0", "CADDWGL C 8 0", "CADDWGP C 35 0",
+                                                  "CADHANDLE C 10 0"}));
     EXPECT_EQ(d.languageByte, dbf::languageByte(dbf::CodePage::CP850));
     EXPECT_EQ(d.records, (std::vector<std::string>{"BMA|1.OG Büro|B1|Melder|A-1|1.|IN-0003|KELLER|H1",
                                                    "|EG Flur|FL||A-2|EG|1P-0001||H2"}));
@@ -455,8 +460,8 @@ TEST_F(J8Outputs, EmptyRoomBookGivesEmptyTablesAndStillTheNotice) {
 // ---- the AFC list
 
 TEST_F(J8Outputs, AfcListOneRowPerCombinationSortedWithFirstObjectsCodes) {
-    auto& rep = report(37, {{115, "A"}, {152, "B"}, {153, "C"}, {154, "D"}, {155, "E"}, {169, "F"}, {170, "G"},
-                            {171, "H"}});
+    auto& rep = report(
+        37, {{115, "A"}, {152, "B"}, {153, "C"}, {154, "D"}, {155, "E"}, {169, "F"}, {170, "G"}, {171, "H"}});
     writeBook({{"", "", "00101", "H1", "IN-0001", {}, {}, {{340, "BMA"}, {370, "Melder"}, {407, "1;;23"}}},
                {"", "", "00102", "H2", "IN-0001", {}, {}, {{340, "BMA"}, {370, "Melder"}, {407, "1;;23"}}},
                {"", "", "99999", "H3", "IN-0001", {}, {}, {{340, "AAA"}, {370, "Taster"}, {407, "7"}}},

@@ -9,11 +9,11 @@
 #include <map>
 #include <optional>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "cables/oxcabledrums.h"
 #include "cables/oxkabelstamm.h"
 #include "editions/ruduraz/rudurazrules.h"
@@ -22,10 +22,10 @@
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
 #include "results/output/oxreportsdialog.h"
-#include "results/tests/reportsowner_fixture.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
+#include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -435,9 +435,16 @@ protected:
         // Two known cables: diameter, weight per 1000 and fire load.
         dbf::Table t;
         ASSERT_TRUE(t.create(cables::OXKABELSTAMM::defaultTablePath(),
-                             {{"KABEL_NR", 'N', 5, 0}, {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
-                              {"MM", 'N', 6, 3}, {"KG", 'N', 8, 1}, {"KWHJEM", 'N', 8, 3}, {"FILLFACT", 'N', 10, 2},
-                              {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1}, {"SIZEPROT", 'N', 5, 1},
+                             {{"KABEL_NR", 'N', 5, 0},
+                              {"KABEL_ART", 'C', 50, 0},
+                              {"KABEL_DIM", 'C', 25, 0},
+                              {"MM", 'N', 6, 3},
+                              {"KG", 'N', 8, 1},
+                              {"KWHJEM", 'N', 8, 3},
+                              {"FILLFACT", 'N', 10, 2},
+                              {"MATCHCODE", 'C', 20, 0},
+                              {"SIZECOND", 'N', 5, 1},
+                              {"SIZEPROT", 'N', 5, 1},
                               {"DRUM_MAX", 'N', 4, 0}},
                              dbf::Share::Exclusive));
         const struct {
@@ -522,20 +529,21 @@ TEST_F(RiserListEnv, RunsRacewayTotalsAndLevelGroups) {
         const char* bold;
     };
     const std::vector<Expect> expected = {
-        {"A3", "E1", "True"},  {"B3", "S1", "True"},     {"C3", "T1", "True"},   {"D3", "NYM-J 3x1,5", "False"},
-        {"E3", "7", "False"},  {"F3", "448", "False"},   {"G3", "14", "False"},  {"H3", "3.5", "False"},
-        {"D4", "NYY 3x2,5", "False"}, {"E4", "4", "False"}, {"F4", "400", "False"}, {"G4", "1.2", "False"},
-        {"H4", "4", "False"}, {"D5", "Gesamt", "True"},  {"E5", "11", "True"},   {"F5", "848", "True"},
-        {"G5", "15.2", "True"}, {"H5", "7.5", "True"},   {"C6", "T2", "True"},   {"E6", "2", "False"},
-        {"D7", "XYZ 1x1", "False"}, {"E7", "3", "False"}, {"F7", "0", "False"}, {"D8", "Gesamt", "True"},
-        {"E8", "2", "True"},   {"A10", "E2", "True"},    {"B10", "S2", "True"},  {"C10", "T3", "True"},
-        {"D11", "Gesamt", "True"}, {"E11", "1", "True"},
+        {"A3", "E1", "True"},         {"B3", "S1", "True"},     {"C3", "T1", "True"},   {"D3", "NYM-J 3x1,5", "False"},
+        {"E3", "7", "False"},         {"F3", "448", "False"},   {"G3", "14", "False"},  {"H3", "3.5", "False"},
+        {"D4", "NYY 3x2,5", "False"}, {"E4", "4", "False"},     {"F4", "400", "False"}, {"G4", "1.2", "False"},
+        {"H4", "4", "False"},         {"D5", "Gesamt", "True"}, {"E5", "11", "True"},   {"F5", "848", "True"},
+        {"G5", "15.2", "True"},       {"H5", "7.5", "True"},    {"C6", "T2", "True"},   {"E6", "2", "False"},
+        {"D7", "XYZ 1x1", "False"},   {"E7", "3", "False"},     {"F7", "0", "False"},   {"D8", "Gesamt", "True"},
+        {"E8", "2", "True"},          {"A10", "E2", "True"},    {"B10", "S2", "True"},  {"C10", "T3", "True"},
+        {"D11", "Gesamt", "True"},    {"E11", "1", "True"},
     };
     for (const auto& e : expected) {
         EXPECT_EQ(got[e.cell].value, e.value) << e.cell;
         EXPECT_EQ(got[e.cell].bold, e.bold) << e.cell;
     }
-    for (const char* empty : {"A4", "B4", "C4", "A6", "B6", "A9", "D9", "A12"}) EXPECT_EQ(got.count(empty), 0u) << empty;
+    for (const char* empty : {"A4", "B4", "C4", "A6", "B6", "A9", "D9", "A12"})
+        EXPECT_EQ(got.count(empty), 0u) << empty;
 }
 
 // The writers run without a dialog: the same sheet as the dialog's writer,

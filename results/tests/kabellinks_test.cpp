@@ -88,7 +88,9 @@ protected:
 };
 
 TEST_F(KabelLinks, LoadingKeepsTheFirstOfAKeyAndTheStoredPositions) {
-    links({{"NYM", "3x1,5", "A", "0101"}, {" NYM", "3x1,5 ", "A", "0202"}, {"nym", "3x1,5", "A", "0303"},
+    links({{"NYM", "3x1,5", "A", "0101"},
+           {" NYM", "3x1,5 ", "A", "0202"},
+           {"nym", "3x1,5", "A", "0303"},
            {"NY", "3x1,5", "A", "", "", "", "0404"}});
     exportRows({{"NYM", "3x1,5", "A"}, {"NYMX", "3x1,5", "A"}, {"NYM", "3x1,5", "E"}});
     OXMKABELLINKS list;

@@ -7,16 +7,16 @@
 #include "tender/lvlink.h"
 
 #include "app/ui/oxlv.h"
-#include "shell/startup.h"
-#include "results/oxmdialog.h"
-#include "data/projnav.h"
-#include "platform/profile/profile.h"
-#include "data/tablechecks.h"
 #include "common/tenderlink.h"
+#include "data/projnav.h"
+#include "data/tablechecks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "results/oxmcabledata.h"
+#include "results/oxmdialog.h"
 #include "results/tests/oxm_fixture.h"
+#include "shell/startup.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
@@ -194,7 +194,8 @@ TEST_F(KabLinkDialog, CopyFromAnotherProjectMergesAndCancelKeepsTheTable) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create((other / "KABLINK.DBF").string(), data::layouts::kablink()));
-        const std::vector<std::vector<std::string>> rows{{"NYM", "3x1,5", "A", "", "0909"}, {"J-Y", "2x2x0,8", "E", "0707", ""}};
+        const std::vector<std::vector<std::string>> rows{{"NYM", "3x1,5", "A", "", "0909"},
+                                                         {"J-Y", "2x2x0,8", "E", "0707", ""}};
         for (const auto& r : rows) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("KABEL_ART", r[0]));

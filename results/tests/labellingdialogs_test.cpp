@@ -7,9 +7,9 @@
 #include <any>
 #include <map>
 
+#include "app/ui/laterdialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/laterdialog.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "classification/oyobs.h"
@@ -81,7 +81,8 @@ protected:
         testsupport::writeAll(master / "AUTOAOK.INI", "[SUBSYSTEM]\r\n" + labelDlgRule(2, "=A($N2)"));
         profile::clearCache();
         dbf::Table t;
-        ASSERT_TRUE(t.create(file("CMSTRUCT.DBF"), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}}));
+        ASSERT_TRUE(
+            t.create(file("CMSTRUCT.DBF"), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}}));
         for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
                  {"00501", "UV 1"}, {"0050101", "L1"}, {"00502", "UV 2"}, {"00101", "HV"}}) {
             ASSERT_TRUE(t.appendBlank());
@@ -231,7 +232,8 @@ TEST_F(LabellingRunDialog, StoredPositionBeyondTheSystemsChoosesTheLast) {
 }
 
 TEST_F(LabellingRunDialog, WithoutCablingSystemsNothingCanBeStarted) {
-    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) testsupport::writeAll(master / name, "[OSYSTEMDEF]\r\nHowMany=0\r\n");
+    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
+        testsupport::writeAll(master / name, "[OSYSTEMDEF]\r\nHowMany=0\r\n");
     profile::clearCache();
     AUTOADRDIALOG d(nullptr, false);
     EXPECT_EQ(d.get<gui::ComboBox>("CBOSYSTEM").itemCount(), 0);
@@ -301,9 +303,12 @@ public:
         symbols::setSymbolSettings(&settings);
         dbf::Table t;
         ASSERT_TRUE(t.create(master.string() + "/OXSL.DBF", symbols::OXSLSYMS::newTableStructure()));
-        for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-                 {"00101010001", "Melder"}, {"00101010002", "Taster"}, {"00101010003", "Kasten"},
-                 {"00101010004", "Sirene"}, {"00101010005", "Blitz"}, {"00101010006", "Tafel"}}) {
+        for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{{"00101010001", "Melder"},
+                                                                                        {"00101010002", "Taster"},
+                                                                                        {"00101010003", "Kasten"},
+                                                                                        {"00101010004", "Sirene"},
+                                                                                        {"00101010005", "Blitz"},
+                                                                                        {"00101010006", "Tafel"}}) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", oz));
             EXPECT_TRUE(t.putString("DESCR", descr));
@@ -382,7 +387,8 @@ public:
     }
 
     symbols::testing::FakeSettings settings;
-    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask = std::make_shared<classification::OYOSYSTEMOZMASK>("1112233");
+    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask = std::make_shared<classification::OYOSYSTEMOZMASK>(
+        "1112233");
     std::unique_ptr<symbols::OXSLSYMS> table;
     std::vector<std::vector<Value>> pickerArgs;
     std::vector<std::string> picks;
@@ -403,14 +409,21 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
     };
     const Case cases[] = {
         {"opening: rule 1 and its symbols",
-         [](auto&, auto&) {}, {"Eins", "Zwei", "Drei"}, 1, {"0001", "0002", "0003", "0004", "0005"}, {1}},
+         [](auto&, auto&) {},
+         {"Eins", "Zwei", "Drei"},
+         1,
+         {"0001", "0002", "0003", "0004", "0005"},
+         {1}},
         {"new after rule 2 of 3 becomes rule 3",
          [](auto& f, auto& d) {
              chooseRule(d, 2);
              f.answerEditor("Neu");
              d.PBNEWRULE();
          },
-         {"Eins", "Zwei", "Neu", "Drei"}, 3, {}, {},
+         {"Eins", "Zwei", "Neu", "Drei"},
+         3,
+         {},
+         {},
          [](auto& f, auto&) {
              EXPECT_EQ(f.key("OSYSTEM1", "Rules"), "4");
              EXPECT_EQ(f.key("OSYSTEM1", "RULE4_Descr"), "Drei");
@@ -422,13 +435,19 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              f.answerEditor("Neu");
              d.PBNEWRULE();
          },
-         {"Eins", "Neu", "Zwei", "Drei"}, 2, {}, {}},
+         {"Eins", "Neu", "Zwei", "Drei"},
+         2,
+         {},
+         {}},
         {"a copy of rule 1 starts at 1 without symbols",
          [](auto& f, auto& d) {
              f.answerEditor("Eins B");
              d.PBNEWRULE();
          },
-         {"Eins", "Eins B", "Zwei", "Drei"}, 2, {}, {},
+         {"Eins", "Eins B", "Zwei", "Drei"},
+         2,
+         {},
+         {},
          [](auto& f, auto&) {
              EXPECT_EQ(f.editorShown, (std::vector<std::string>{"Neue Regel anlegen", "Eins", "1"}));
              EXPECT_EQ(f.key("OSYSTEM1", "RULE2_Macro"), "E-($N)");
@@ -440,26 +459,38 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              f.answerEditor("", true);
              d.PBNEWRULE();
          },
-         {"Eins", "Zwei", "Drei"}, 3, {}, {}},
+         {"Eins", "Zwei", "Drei"},
+         3,
+         {},
+         {}},
         {"deleting rule 1 chooses rule 1",
          [](auto&, auto& d) {
              lbt::queueAnswer(gui::IDYES);
              d.PBDELETERULE();
          },
-         {"Zwei", "Drei"}, 1, {"0001"}, {1}},
+         {"Zwei", "Drei"},
+         1,
+         {"0001"},
+         {1}},
         {"deleting rule 3 chooses rule 2",
          [](auto&, auto& d) {
              chooseRule(d, 3);
              lbt::queueAnswer(gui::IDYES);
              d.PBDELETERULE();
          },
-         {"Eins", "Zwei"}, 2, {"0001"}, {1}},
+         {"Eins", "Zwei"},
+         2,
+         {"0001"},
+         {1}},
         {"No keeps the rule",
          [](auto&, auto& d) {
              lbt::queueAnswer(gui::IDNO);
              d.PBDELETERULE();
          },
-         {"Eins", "Zwei", "Drei"}, 1, {"0001", "0002", "0003", "0004", "0005"}, {1},
+         {"Eins", "Zwei", "Drei"},
+         1,
+         {"0001", "0002", "0003", "0004", "0005"},
+         {1},
          [](auto&, auto&) {
              ASSERT_EQ(lbt::shownBoxes().size(), 1u);
              EXPECT_EQ(lbt::shownBoxes()[0].text, "Markierte Regel löschen ?");
@@ -471,7 +502,10 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              lbt::queueAnswer(gui::IDYES);
              d.PBDEL();
          },
-         {"Eins", "Zwei", "Drei"}, 1, {"0001", "0002", "0003"}, {3},
+         {"Eins", "Zwei", "Drei"},
+         1,
+         {"0001", "0002", "0003"},
+         {3},
          [](auto&, auto&) {
              EXPECT_EQ(lbt::shownBoxes().at(0).text, "Wollen Sie diese(s) Symbol(e) wirklich entfernen ?");
          }},
@@ -481,14 +515,20 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              lbt::queueAnswer(gui::IDYES);
              d.PBDEL();
          },
-         {"Eins", "Zwei", "Drei"}, 1, {"0002", "0003", "0004", "0005"}, {1}},
+         {"Eins", "Zwei", "Drei"},
+         1,
+         {"0002", "0003", "0004", "0005"},
+         {1}},
         {"removing all leaves nothing to remove",
          [](auto&, auto& d) {
              chooseSymbols(d, {1, 2, 3, 4, 5});
              lbt::queueAnswer(gui::IDYES);
              d.PBDEL();
          },
-         {"Eins", "Zwei", "Drei"}, 1, {}, {},
+         {"Eins", "Zwei", "Drei"},
+         1,
+         {},
+         {},
          [](auto&, auto& d) { EXPECT_FALSE(d.control("PBDEL")->isEnabled()); }},
         {"a symbol chosen twice is listed once, the last one preselected",
          [](auto& f, auto& d) {
@@ -497,7 +537,10 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              d.PBADD();
              d.PBADD();
          },
-         {"Eins", "Zwei", "Drei"}, 2, {"0001", "0006"}, {2},
+         {"Eins", "Zwei", "Drei"},
+         2,
+         {"0001", "0006"},
+         {2},
          [](auto& f, auto&) {
              ASSERT_EQ(f.pickerArgs.size(), 2u);
              EXPECT_TRUE(f.pickerArgs[0][2].isNil());
@@ -514,7 +557,10 @@ TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
              d.template get<gui::ComboBox>("CBOSYSTEM").setCurrentItemNo(2);
              d.LISTBOXSELECT("CBOSYSTEM");
          },
-         {"Vier"}, 0, {}, {},
+         {"Vier"},
+         0,
+         {},
+         {},
          [](auto& f, auto& d) {
              for (const char* name : {"PBEDITRULE", "PBDELETERULE", "PBADD", "PBDEL"})
                  EXPECT_FALSE(d.control(name)->isEnabled()) << name;

@@ -9,18 +9,18 @@
 #include <optional>
 
 #include "app/tests/workbook_readback.h"
+#include "app/values/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
-#include "app/values/exchangefile.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
-#include "platform/gui/messagebox.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "results/labelling/autoadr.h"
@@ -66,16 +66,17 @@ struct Rule {
 };
 
 std::string rulesText(const std::vector<Rule>& rules, const std::string& indexProp = "0074") {
-    std::string t = "[SUBSYSTEM]\r\nAdrIndexProp=" + indexProp + "\r\n[OSYSTEM3]\r\nRules=" +
-                    std::to_string(rules.size()) + "\r\n";
+    std::string t = "[SUBSYSTEM]\r\nAdrIndexProp=" + indexProp +
+                    "\r\n[OSYSTEM3]\r\nRules=" + std::to_string(rules.size()) + "\r\n";
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const auto& r = rules[i];
         const std::string p = "RULE" + std::to_string(i + 1) + "_";
-        t += p + "Descr=Regel\r\n" + p + "Method=" + std::to_string(r.method) + "\r\n" + p + "StartVal=" +
-             std::to_string(r.start) + "\r\n" + p + "Macro=" + r.macro + "\r\n" + p + "Dist=" + (r.dist ? "1" : "0") +
-             "\r\n" + p + "Unique=" + (r.unique ? "1" : "0") + "\r\n" + p + "Syms=" + std::to_string(r.syms.size()) +
-             "\r\n";
-        for (std::size_t j = 0; j < r.syms.size(); ++j) t += p + "Sym" + std::to_string(j + 1) + "=" + r.syms[j] + "\r\n";
+        t += p + "Descr=Regel\r\n" + p + "Method=" + std::to_string(r.method) + "\r\n" + p +
+             "StartVal=" + std::to_string(r.start) + "\r\n" + p + "Macro=" + r.macro + "\r\n" + p +
+             "Dist=" + (r.dist ? "1" : "0") + "\r\n" + p + "Unique=" + (r.unique ? "1" : "0") + "\r\n" + p +
+             "Syms=" + std::to_string(r.syms.size()) + "\r\n";
+        for (std::size_t j = 0; j < r.syms.size(); ++j)
+            t += p + "Sym" + std::to_string(j + 1) + "=" + r.syms[j] + "\r\n";
     }
     return t;
 }
@@ -88,8 +89,8 @@ public:
 };
 
 // Symbols: 00100 boards, 00200 boxes, 00300 devices, 00900 a joint no rule covers.
-const End U1{"U1", "00100"}, U2{"U2", "00100"}, A{"A", "00200"}, B{"B", "00200"}, C{"C", "00200"},
-    J{"J", "00900"}, D{"D", "00300"}, E{"E", "00300"}, F{"F", "00300"};
+const End U1{"U1", "00100"}, U2{"U2", "00100"}, A{"A", "00200"}, B{"B", "00200"}, C{"C", "00200"}, J{"J", "00900"},
+    D{"D", "00300"}, E{"E", "00300"}, F{"F", "00300"};
 
 // Board U1 feeds A, B and C in a row on line 0101 (B to C in two sections
 // with its total row), the line goes on in drawing 2 through the joint J to
@@ -154,8 +155,9 @@ protected:
         doc = std::make_unique<objects::OXIDOC>(file("IN-0001"));
         ASSERT_EQ(doc->_XSIRC, 0);
         if (withSettings)
-            save(OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSG1, "G-eins"}, {OXI::KPROPSETTINGSG2, "G-zwei"},
-                                            {OXI::KPROPSETTINGSG3, "G-drei"}});
+            save(
+                OXI::KOBJECTTYPESETTINGS,
+                {{OXI::KPROPSETTINGSG1, "G-eins"}, {OXI::KPROPSETTINGSG2, "G-zwei"}, {OXI::KPROPSETTINGSG3, "G-drei"}});
     }
     void save(std::string_view type, const std::map<int, std::string>& props, bool active = true) {
         objects::OXIOBJECT o;
@@ -255,15 +257,28 @@ TEST_F(LabellingEngine, DistributionPointsAlongTheChains) {
         std::map<std::string, std::string> parents;
     };
     const Case cases[] = {
-        {"unique: boxes of one kind share the board", true,
-         {{"IN-0001U1", "-"}, {"IN-0001A", "IN-0001U1"}, {"IN-0001B", "IN-0001U1"}, {"IN-0001C", "IN-0001U1"},
+        {"unique: boxes of one kind share the board",
+         true,
+         {{"IN-0001U1", "-"},
+          {"IN-0001A", "IN-0001U1"},
+          {"IN-0001B", "IN-0001U1"},
+          {"IN-0001C", "IN-0001U1"},
           // across the passage into drawing 2, through the joint no rule covers
           {"IN-0002D", "IN-0001C"},
           // downstream of two cables: the first in table order
-          {"IN-0001F", "IN-0001U1"}, {"IN-0001U2", "-"}, {"IN-0001E", "IN-0001U2"}}},
-        {"without unique: each box the next one's parent", false,
-         {{"IN-0001U1", "-"}, {"IN-0001A", "IN-0001U1"}, {"IN-0001B", "IN-0001A"}, {"IN-0001C", "IN-0001B"},
-          {"IN-0002D", "IN-0001C"}, {"IN-0001F", "IN-0001U1"}, {"IN-0001U2", "-"}, {"IN-0001E", "IN-0001U2"}}},
+          {"IN-0001F", "IN-0001U1"},
+          {"IN-0001U2", "-"},
+          {"IN-0001E", "IN-0001U2"}}},
+        {"without unique: each box the next one's parent",
+         false,
+         {{"IN-0001U1", "-"},
+          {"IN-0001A", "IN-0001U1"},
+          {"IN-0001B", "IN-0001A"},
+          {"IN-0001C", "IN-0001B"},
+          {"IN-0002D", "IN-0001C"},
+          {"IN-0001F", "IN-0001U1"},
+          {"IN-0001U2", "-"},
+          {"IN-0001E", "IN-0001U2"}}},
     };
     writeCables(projectCables());
     for (const auto& c : cases) {
@@ -349,15 +364,15 @@ TEST_F(LabellingEngine, ResultTableIsCreatedAsOemTableWithItsIndex) {
     const std::string table = oxlabelTable(proj.string());
     ASSERT_TRUE(stdfs::exists(table));
     EXPECT_TRUE(stdfs::exists(oxlabelIndex(proj.string())));
-    const std::string out = readback::python("import sys, dbfread\n"
-                                             "t = dbfread.DBF(sys.argv[1])\n"
-                                             "print(t.header.language_driver, ' '.join('%s:%s%d' % (f.name, f.type, "
-                                             "f.length) for f in t.fields))",
-                                             {table})
+    const std::string out = readback::python(
+                                "import sys, dbfread\n"
+                                "t = dbfread.DBF(sys.argv[1])\n"
+                                "print(t.header.language_driver, ' '.join('%s:%s%d' % (f.name, f.type, "
+                                "f.length) for f in t.fields))",
+                                {table})
                                 .out;
-    EXPECT_EQ(out,
-              std::to_string(dbf::languageByte(dbf::CodePage::CP850)) +
-                  " LRULE:C3 LINDEX:C5 LSTATUS:C1 LVALUE:C30 CADDWG:C8 CADHANDLE:C10 OZ_SYM:C20\n");
+    EXPECT_EQ(out, std::to_string(dbf::languageByte(dbf::CodePage::CP850)) +
+                       " LRULE:C3 LINDEX:C5 LSTATUS:C1 LVALUE:C30 CADDWG:C8 CADHANDLE:C10 OZ_SYM:C20\n");
     // The program's own switch is left as it was.
     EXPECT_TRUE(dbf::ansi());
 }
@@ -418,31 +433,47 @@ const End M1{"M1", "00300", {{301, "Nord"}}}, M2{"M2", "00300", {{301, "Süd"}}}
 TEST_F(LabellingEngine, NumberingInTheScopes) {
     const Rule boards{1, {"00100"}, 1, "", true};
     const NumberingCase cases[] = {
-        {"start 5", {boards, {1, {"00200"}, 5}},
+        {"start 5",
+         {boards, {1, {"00200"}, 5}},
          {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, B}, {"IN-0001", "1", B, C}},
          {"IN-0001U1=1", "IN-0001A=5", "IN-0001B=6", "IN-0001C=7"}},
-        {"start 0 counts as 1", {boards, {1, {"00200"}, 0}},
+        {"start 0 counts as 1",
+         {boards, {1, {"00200"}, 0}},
          {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, B}},
          {"IN-0001U1=1", "IN-0001A=1", "IN-0001B=2"}},
-        {"a fixed label reserves its number and keeps its label", {boards, {1, {"00200"}, 5, "N($N)"}},
+        {"a fixed label reserves its number and keeps its label",
+         {boards, {1, {"00200"}, 5, "N($N)"}},
          {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, Fix6}, {"IN-0001", "1", Fix6, B}, {"IN-0001", "1", B, C}},
          {"IN-0001U1=1", "IN-0001A=5", "IN-0001X=-1", "IN-0001B=7", "IN-0001C=8"},
          {{"IN-0001X", "K-06"}, {"IN-0001B", "N7"}}},
-        {"line scope, objects without line together", {{3, {"00300"}, 1}},
-         {{"IN-0001", "L1", U1, M1}, {"IN-0001", "L2", U1, M2}, {"IN-0001", "L1", M1, M3}, {"IN-0001", "", U2, M4},
+        {"line scope, objects without line together",
+         {{3, {"00300"}, 1}},
+         {{"IN-0001", "L1", U1, M1},
+          {"IN-0001", "L2", U1, M2},
+          {"IN-0001", "L1", M1, M3},
+          {"IN-0001", "", U2, M4},
           {"IN-0001", "", U2, E}},
          {"IN-0001M1=1", "IN-0001M2=1", "IN-0001M3=2", "IN-0001M4=1", "IN-0001E=2"}},
-        {"L1 scope", {{4, {"00300"}, 3}},
+        {"L1 scope",
+         {{4, {"00300"}, 3}},
          {{"IN-0001", "L1", U1, M1}, {"IN-0001", "L1", M1, M2}, {"IN-0001", "L1", M2, M3}, {"IN-0001", "L1", M3, M4}},
          {"IN-0001M1=3", "IN-0001M2=3", "IN-0001M3=4", "IN-0001M4=3"}},
-        {"branch scope per distribution point, NONE for the rest", {boards, {2, {"00300"}, 1}},
-         {{"IN-0001", "1", U1, D}, {"IN-0001", "1", D, E}, {"IN-0001", "2", U2, F}, {"IN-0001", "1", E, M1},
+        {"branch scope per distribution point, NONE for the rest",
+         {boards, {2, {"00300"}, 1}},
+         {{"IN-0001", "1", U1, D},
+          {"IN-0001", "1", D, E},
+          {"IN-0001", "2", U2, F},
+          {"IN-0001", "1", E, M1},
           {"IN-0001", "3", J, M4}},
          {"IN-0001U1=1", "IN-0001D=1", "IN-0001E=2", "IN-0001U2=2", "IN-0001F=1", "IN-0001M1=3", "IN-0001M4=1"}},
-        {"drawing scope counts the current drawing only", {{5, {"00200"}, 1}},
+        {"drawing scope counts the current drawing only",
+         {{5, {"00200"}, 1}},
          {{"IN-0002", "1", U1, A}, {"IN-0001", "1", U1, B}, {"IN-0001", "1", B, C}},
          {"IN-0002A=0", "IN-0001B=1", "IN-0001C=2"}},
-        {"method 0 numbers nothing", {{0, {"00200"}, 4, "M($N)"}}, {{"IN-0001", "1", U1, A}}, {"IN-0001A=0"},
+        {"method 0 numbers nothing",
+         {{0, {"00200"}, 4, "M($N)"}},
+         {{"IN-0001", "1", U1, A}},
+         {"IN-0001A=0"},
          {{"IN-0001A", "M0"}}},
         {"the later rule's number and label win",
          // Rule 1 covers A, B and C (B through a second symbol), rule 2 only B.
@@ -525,9 +556,10 @@ TEST_F(LabellingEngine, LabelMacros) {
     };
     // Building 01 with room 010101; zone 02.
     {
-        testsupport::writeAll(master / "SYS.INI", "[OSYSTEMDEF]\r\nHowMany=2\r\n"
-                                                  "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\n"
-                                                  "[OSYSTEM2]\r\nOZ=016\r\nLevels=3\r\nOZMask=112233\r\n");
+        testsupport::writeAll(master / "SYS.INI",
+                              "[OSYSTEMDEF]\r\nHowMany=2\r\n"
+                              "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\n"
+                              "[OSYSTEM2]\r\nOZ=016\r\nLevels=3\r\nOZMask=112233\r\n");
         profile::clearCache();
     }
     classification::OYOSYSTEMS systems((master / "SYS.INI").string());
@@ -547,14 +579,15 @@ TEST_F(LabellingEngine, LabelMacros) {
     };
     for (const Item& i : {Item{"01", "Verteiler 1", "V1;X1;X2", "=V1"}, Item{"0102", "Abgang", "A2", "=A2"},
                           Item{"010203", "Kreis 3", "K3", "=K3"}})
-        ASSERT_TRUE(structure.INSERTOB(std::make_shared<classification::OYOB>(csys, std::string("016") + i.oz, i.descr,
-                                                                              i.shortcut, i.macro),
-                                       true, false));
+        ASSERT_TRUE(structure.INSERTOB(
+            std::make_shared<classification::OYOB>(csys, std::string("016") + i.oz, i.descr, i.shortcut, i.macro), true,
+            false));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         End board{"U1", "00100", {{50, "UV 1"}, {301, "Nord"}}};
         if (c.boardIndex) board.props.insert({{401, "1"}, {74, *c.boardIndex}, {73, "K-UV"}});
-        const End box{"A", "00200", {{50, "UV 1"}, {301, "Ost"}, {302, "Eins"}, {8, "010101"}, {345, "02"}, {344, "09"}}};
+        const End box{
+            "A", "00200", {{50, "UV 1"}, {301, "Ost"}, {302, "Eins"}, {8, "010101"}, {345, "02"}, {344, "09"}}};
         writeCables({{"IN-0001", "010203", board, box}});
         const Rule tested{c.method, {c.onBoard ? "00100" : "00200"}, c.start, c.macro, c.onBoard};
         if (c.onBoard)

@@ -52,14 +52,14 @@ struct RuleView {
     bool operator==(const RuleView&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const RuleView& r) {
-    os << "{" << r.index << "|" << r.section << "|" << r.descr << "|" << r.method << "|" << r.macro << "|"
-       << r.startVal << "|" << r.dist << r.unique << "|";
+    os << "{" << r.index << "|" << r.section << "|" << r.descr << "|" << r.method << "|" << r.macro << "|" << r.startVal
+       << "|" << r.dist << r.unique << "|";
     for (const auto& s : r.syms) os << s << ",";
     return os << "}";
 }
 RuleView view(const AUTOADRRULE& r) {
-    return {r._XSIINDEX, r._XCOSYSTEMTAG, r._XCDESCR, r._XSIMETHOD, r._XCMACRO, r._XISTARTVAL, r._XLDIST,
-            r._XLUNIQUE, r.ASYMS()};
+    return {r._XSIINDEX,   r._XCOSYSTEMTAG, r._XCDESCR,  r._XSIMETHOD, r._XCMACRO,
+            r._XISTARTVAL, r._XLDIST,       r._XLUNIQUE, r.ASYMS()};
 }
 
 // A window with the three controls the rule dialogs fill.
@@ -67,13 +67,13 @@ std::unique_ptr<gui::Dialog> controlsWindow() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        gui::registerDialogResource(gui::parseDialogResource(
-            "DIALOG LABELRULETESTWIN 0 0 240 160 \"Regeln\"\n"
-            "FONT \"MS Sans Serif\" 8\n"
-            "100 LISTBOX LBRULES \"\" 2 2 100 60\n"
-            "101 COMBOLIST CBMETHOD \"\" 110 2 120 80\n"
-            "102 LISTVIEW LVSYMS \"\" 2 70 236 80\n",
-            "LABELRULETESTWIN.dlg"));
+        gui::registerDialogResource(
+            gui::parseDialogResource("DIALOG LABELRULETESTWIN 0 0 240 160 \"Regeln\"\n"
+                                     "FONT \"MS Sans Serif\" 8\n"
+                                     "100 LISTBOX LBRULES \"\" 2 2 100 60\n"
+                                     "101 COMBOLIST CBMETHOD \"\" 110 2 120 80\n"
+                                     "102 LISTVIEW LVSYMS \"\" 2 70 236 80\n",
+                                     "LABELRULETESTWIN.dlg"));
     }
     return std::make_unique<gui::Dialog>(nullptr, "LABELRULETESTWIN");
 }
@@ -116,7 +116,14 @@ protected:
 
 TEST_F(LabellingRules, BothSpellingsReadAlikeAndSymbolsAreRebased) {
     auto c = conf();
-    const RuleView expected{1, "OSYSTEM3", "Melder", 1, "M-($N3)", 0, true, false,
+    const RuleView expected{1,
+                            "OSYSTEM3",
+                            "Melder",
+                            1,
+                            "M-($N3)",
+                            0,
+                            true,
+                            false,
                             // another library's symbol and an OZ shorter than the library's
                             {"00101010002", "001", "00101010001"}};
     EXPECT_EQ(view(*c.GETRULE("OSYSTEM3", 1)), expected);
@@ -203,8 +210,7 @@ TEST_F(LabellingRules, InsertingAtTheEndWritesOnlyTheNewRule) {
     added._XSIINDEX = 4;
     added._XCDESCR = "Letzte";
     ASSERT_TRUE(c.ADDRULE(added, "OSYSTEM3", 4));
-    EXPECT_EQ(descriptions(c, "OSYSTEM3"),
-              (std::vector<std::string>{"1:Melder", "2:Kästen", "3:Tafeln", "4:Letzte"}));
+    EXPECT_EQ(descriptions(c, "OSYSTEM3"), (std::vector<std::string>{"1:Melder", "2:Kästen", "3:Tafeln", "4:Letzte"}));
 }
 
 TEST_F(LabellingRules, DeletingTwoOfFourRenumbersAndLeavesTheOldKeys) {
@@ -299,9 +305,10 @@ protected:
         symbols::setSymbolSettings(&settings);
         dbf::Table t;
         ASSERT_TRUE(t.create(master.string() + "/OXSL.DBF", symbols::OXSLSYMS::newTableStructure()));
-        for (const auto& [oz, descr, dwg] : std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {"00101010003", "Kasten", "KASTEN"}, {"00101010001", "Melder", "MELDER"},
-                 {"00101010002", "Taster", "TASTER"}}) {
+        for (const auto& [oz, descr, dwg] :
+             std::vector<std::tuple<std::string, std::string, std::string>>{{"00101010003", "Kasten", "KASTEN"},
+                                                                            {"00101010001", "Melder", "MELDER"},
+                                                                            {"00101010002", "Taster", "TASTER"}}) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", oz));
             EXPECT_TRUE(t.putString("DESCR", descr));
@@ -327,7 +334,8 @@ protected:
     }
 
     symbols::testing::FakeSettings settings;
-    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask = std::make_shared<classification::OYOSYSTEMOZMASK>("1112233");
+    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask = std::make_shared<classification::OYOSYSTEMOZMASK>(
+        "1112233");
     std::unique_ptr<symbols::OXSLSYMS> table;
 };
 

@@ -91,7 +91,9 @@ protected:
     static std::string header1(const std::string& page) {
         return "Bürohaus Nord" + std::string(39, ' ') + "  Seite :" + std::string(7, ' ') + page;
     }
-    static std::string header2() { return "Stadtwerke Beispiel" + std::string(35, ' ') + "Datum :   " + dtoc(Date::today()); }
+    static std::string header2() {
+        return "Stadtwerke Beispiel" + std::string(35, ' ') + "Datum :   " + dtoc(Date::today());
+    }
 
     std::string record_;
 };
@@ -173,13 +175,14 @@ TEST_F(TextPrintTest, PrintTableIsAnOemTableOtherReadersRead) {
     v.kind = 1;
     v.room = "Küche", v.height = "2.5";
     ASSERT_TRUE(LEUPRINT(v));
-    const Lines out = readback::pythonLines("import sys, dbfread\n"
-                                            "t = dbfread.DBF(sys.argv[1])\n"
-                                            "print(t.encoding)\n"
-                                            "print(' '.join(f.name + f.type + str(f.length) for f in t.fields))\n"
-                                            "for r in t:\n"
-                                            "  print(str(int(r['SATZART'])) + '|' + r['ZEILE'].rstrip())\n",
-                                            {(proj / "PRINT.TMP").string()});
+    const Lines out = readback::pythonLines(
+        "import sys, dbfread\n"
+        "t = dbfread.DBF(sys.argv[1])\n"
+        "print(t.encoding)\n"
+        "print(' '.join(f.name + f.type + str(f.length) for f in t.fields))\n"
+        "for r in t:\n"
+        "  print(str(int(r['SATZART'])) + '|' + r['ZEILE'].rstrip())\n",
+        {(proj / "PRINT.TMP").string()});
     ASSERT_GE(out.size(), 12u);
     EXPECT_EQ(out[0], "cp850");
     EXPECT_EQ(out[1], "SATZARTN2 ZEILEC80");
@@ -194,12 +197,11 @@ TEST_F(TextPrintTest, BlockPositionAgainstThePageEnd) {
         int line, length, page;
         int firstPart;
     } cases[] = {
-        {4, 59, 63, 59},  // fits exactly
-        {4, 60, 63, 0},   // one line over: moves whole
-        {4, 61, 63, 2},   // the overflowing lines go before the break
-        {4, 70, 63, 11},
-        {62, 4, 63, 0},   // the lines before the break would not fit either
-        {61, 3, 63, 0},   // one line before the break
+        {4, 59, 63, 59},                   // fits exactly
+        {4, 60, 63, 0},                    // one line over: moves whole
+        {4, 61, 63, 2},                    // the overflowing lines go before the break
+        {4, 70, 63, 11},  {62, 4, 63, 0},  // the lines before the break would not fit either
+        {61, 3, 63, 0},                    // one line before the break
         {40, 40, 63, 17},
     };
     for (const auto& c : cases) {

@@ -197,8 +197,8 @@ TEST_F(MatLinkDialogs, EditDialogChecksQuotientBeforeQuantity) {
         const char *fact, *menge;
         std::string error;
     } cases[] = {
-        {"0.01", "99999.99", ""}, {"99999.99", "0.01", ""},  {"0", "abc", factMsg},     {"0.009", "1", factMsg},
-        {"100000", "1", factMsg}, {"", "1", factMsg},       {"abc", "1", factMsg},      {"1", "0", mengeMsg},
+        {"0.01", "99999.99", ""}, {"99999.99", "0.01", ""},  {"0", "abc", factMsg},    {"0.009", "1", factMsg},
+        {"100000", "1", factMsg}, {"", "1", factMsg},        {"abc", "1", factMsg},    {"1", "0", mengeMsg},
         {"1", "", mengeMsg},      {"1", "100000", mengeMsg}, {"1", "0.009", mengeMsg},
     };
     OXMVSLINK link(nullptr);
@@ -229,8 +229,7 @@ TEST_F(MatLinkDialogs, QuantityFileModeUsesItsTableAndCopiesShowAtOnce) {
     bom({{"Unterputzdose", "tief"}});
     const auto other = projects / "Other";
     stdfs::create_directories(other);
-    links("../Other/TQFLINK.DBF",
-          {{"Unterputzdose", "tief", "010100010", "", "", 2, 1}, {"Hohlwanddose", "", "0202"}},
+    links("../Other/TQFLINK.DBF", {{"Unterputzdose", "tief", "010100010", "", "", 2, 1}, {"Hohlwanddose", "", "0202"}},
           data::layouts::vslink());
     OXMVSLINKDIALOG d(nullptr, false, true);
     ASSERT_NE(d._XSIRC, -1);
@@ -407,9 +406,9 @@ protected:
         profile::clearCache();
         // One quantity file in the drawing list; the bill of materials holds
         // its line only when the quantity files are asked for.
-        std::ofstream(proj / "A.TQF", std::ios::binary)
-            << "0012" + std::string("Unterputzdose") + std::string(37, ' ') + "tief" + std::string(26, ' ') +
-                   std::string(20, ' ') + "2\r\n";
+        std::ofstream(proj / "A.TQF", std::ios::binary) << "0012" + std::string("Unterputzdose") +
+                                                               std::string(37, ' ') + "tief" + std::string(26, ' ') +
+                                                               std::string(20, ' ') + "2\r\n";
         std::remove(pf("OXSTKL.DBF").c_str());
         std::remove(pf("OXSTKL.IX1").c_str());
         dlg = std::make_unique<OXMDIALOG>(nullptr, false);

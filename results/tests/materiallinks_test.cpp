@@ -29,8 +29,8 @@ std::string mlTrim(std::string s) {
     return s;
 }
 
-const dbf::Structure kOldVertLink{{"MDESCR", 'C', 30, 0}, {"MTYPE", 'C', 30, 0}, {"OZ", 'C', 20, 0},
-                                  {"LB_UB", 'C', 5, 0},   {"UPOS", 'C', 3, 0}};
+const dbf::Structure kOldVertLink{
+    {"MDESCR", 'C', 30, 0}, {"MTYPE", 'C', 30, 0}, {"OZ", 'C', 20, 0}, {"LB_UB", 'C', 5, 0}, {"UPOS", 'C', 3, 0}};
 
 dbf::Structure oldVsLink(int descr, int type) {
     dbf::Structure s = data::layouts::vslink();
@@ -53,7 +53,8 @@ protected:
     }
     static std::vector<std::string> keys(const OXMVERTLINKS& list) {
         std::vector<std::string> out;
-        for (const auto& l : list.links) out.push_back(mlTrim(l->_XCDESCR) + "/" + mlTrim(l->_XCTYPE) + "/" + mlTrim(l->_XCOZ));
+        for (const auto& l : list.links)
+            out.push_back(mlTrim(l->_XCDESCR) + "/" + mlTrim(l->_XCTYPE) + "/" + mlTrim(l->_XCOZ));
         return out;
     }
     static std::vector<std::string> keys(const OXMVSLINKS& list, bool usedOnly = false) {
@@ -97,8 +98,9 @@ TEST_F(MaterialLinks, DistributorLoadingKeepsTheStoredLinkAndTheFirstOfAKey) {
     OXMVERTLINKS list;
     ASSERT_EQ(list._XSIRC, 0);
     // The material of the stored link adds nothing; case and prefix make other materials.
-    EXPECT_EQ(keys(list), (std::vector<std::string>{"FI-Schalter/40A/", "Hauptschalter 63/3-polig/",
-                                                    "Hauptschalter 63A/3-polig/0101", "hauptschalter 63A/3-polig/0303"}));
+    EXPECT_EQ(keys(list),
+              (std::vector<std::string>{"FI-Schalter/40A/", "Hauptschalter 63/3-polig/",
+                                        "Hauptschalter 63A/3-polig/0101", "hauptschalter 63A/3-polig/0303"}));
     OXMVERTLINK key(nullptr);
     key._XCDESCR = " FI-Schalter";
     key._XCTYPE = "40A  ";
@@ -107,7 +109,8 @@ TEST_F(MaterialLinks, DistributorLoadingKeepsTheStoredLinkAndTheFirstOfAKey) {
     EXPECT_EQ(list.SEEKLINK(key), 0);
     // Saved: links with a position only; the second record of a key is gone.
     ASSERT_TRUE(list.SAVE2DB());
-    EXPECT_EQ(storedVert(), (std::vector<std::string>{"Hauptschalter 63A/3-polig/0101", "hauptschalter 63A/3-polig/0303"}));
+    EXPECT_EQ(storedVert(),
+              (std::vector<std::string>{"Hauptschalter 63A/3-polig/0101", "hauptschalter 63A/3-polig/0303"}));
 }
 
 TEST_F(MaterialLinks, DistributorStoredAndBomEntriesSortByTheSameWidths) {
@@ -198,7 +201,8 @@ TEST_F(MaterialLinks, EveryMaterialGetsAtLeastItsRowsOnce) {
         if (l->_XLUSED) ++rows[mlTrim(l->_XCDESCR)];
     // Three empty; one link and two empty; four links (two identical); the
     // material outside the bill of materials gets none.
-    EXPECT_EQ(rows, (std::map<std::string, int>{{"Deckel 100", 3}, {"Kabelrinne 100x60", 3}, {"Kabelrinne 200x60", 4}}));
+    EXPECT_EQ(rows,
+              (std::map<std::string, int>{{"Deckel 100", 3}, {"Kabelrinne 100x60", 3}, {"Kabelrinne 200x60", 4}}));
     EXPECT_EQ(list.IHOWMANY(), 11);
     // Stored links before the empty rows of their material.
     EXPECT_EQ(keys(list, true)[3], "Kabelrinne 100x60/0101/1/1");
@@ -259,8 +263,8 @@ TEST_F(MaterialLinks, MergeAddsEveryLinkThatIsNotIdentical) {
 TEST_F(MaterialLinks, LongMaterialKeepsItsLinkAcrossSaveAndOpening) {
     maxLinks("OXVS.INI", 3);
     ASSERT_TRUE(data::CHECKVSLINK(pf("VSLINK.DBF")));
-    const std::string descr = std::string(112, 'K') + " 100x60 verz.";  // 125 characters
-    const std::string type = "feuerverzinkt nach DIN EN ISO 1461 mit D";   // 40 characters
+    const std::string descr = std::string(112, 'K') + " 100x60 verz.";    // 125 characters
+    const std::string type = "feuerverzinkt nach DIN EN ISO 1461 mit D";  // 40 characters
     ASSERT_EQ(descr.size(), 125u);
     ASSERT_EQ(type.size(), 40u);
     bom({{descr, type}});
@@ -296,7 +300,8 @@ TEST_F(MaterialLinks, OldLinkTablesAreWidenedWithTheirRowsOnce) {
     EXPECT_EQ(storedVs(), (std::vector<std::string>{"Kabelrinne 100x60/0101/2/3"}));
     EXPECT_EQ(storedVs("TQFLINK.DBF"), (std::vector<std::string>{"Unterputzdose/0303/1/1"}));
     // A second opening of the project changes neither table.
-    const std::string vs = tamo::testsupport::readAll(pf("VSLINK.DBF")), tqf = tamo::testsupport::readAll(pf("TQFLINK.DBF"));
+    const std::string vs = tamo::testsupport::readAll(pf("VSLINK.DBF")),
+                      tqf = tamo::testsupport::readAll(pf("TQFLINK.DBF"));
     for (int i = 0; i < 8; ++i) mlt::queueAnswer(gui::IDNO);
     ASSERT_TRUE(data::CADCHECK_DATABASES(checkDirs()));
     EXPECT_EQ(tamo::testsupport::readAll(pf("VSLINK.DBF")), vs);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/values/appvalues.h"
+#include "data/oxreports.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "data/tests/projects_testenv.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
-#include "data/oxreports.h"
 #include "testsupport/testsupport.h"
 
 namespace oxm_test {

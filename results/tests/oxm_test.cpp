@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "app/ui/oxlv.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/oxlv.h"
+#include "cables/dialogs/oxmerrdialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
-#include "cables/dialogs/oxmerrdialog.h"
 #include "results/oxmdialog.h"
 #include "results/tests/oxm_fixture.h"
 
@@ -57,7 +57,8 @@ TEST_F(Oxm, FilesToDrawings) {
         // its material file lies in the project folder.
         {"sibling folder", {(projects / "Demo2" / "IN-0009.TDB").string()}, {"IN-0009|" + p("IN-0009.TDB")}},
         {"unknown drawing", {p("IN-0042.TDB")}, {}},
-        {"kinds", {p("3P-0007.TDB"), p("1P-0001.MAS"), p("KELLER.MAS")},
+        {"kinds",
+         {p("3P-0007.TDB"), p("1P-0001.MAS"), p("KELLER.MAS")},
          {"1P-0001|" + p("1P-0001.MAS"), "3P-0007|" + p("3P-0007.MAS"), "IN-0003|" + p("KELLER.TDB")}},
         {"case of the project folder", {p("IN-0002.tdb")}, {"IN-0002|" + p("IN-0002.TDB")}},
     };
@@ -146,8 +147,8 @@ TEST_F(Oxm, DrawingListFiles) {
     // A longer earlier list leaves nothing behind.
     writeAll(oxm, "[Drawings]\r\nHowMany=3\r\nFile1=a\r\nFile2=b\r\nFile3=c\r\n");
     ASSERT_TRUE(m.WRITEOXMFILE(oxm));
-    EXPECT_EQ(readAll(oxm), "[Drawings]\r\nHowMany=2\r\nFile1=" + p("IN-0001.TDB") + "\r\nFile2=" + p("KELLER.TQF") +
-                                "\r\n");
+    EXPECT_EQ(readAll(oxm),
+              "[Drawings]\r\nHowMany=2\r\nFile1=" + p("IN-0001.TDB") + "\r\nFile2=" + p("KELLER.TQF") + "\r\n");
 
     OXM empty;
     const std::string none = p("EMPTY.OXM");
@@ -220,26 +221,37 @@ TEST_F(OxmView, IncompletenessListViews) {
         int rows;
     };
     const Case cases[] = {
-        {&OXM::SETUPKABZLERRLV, &OXM::KABZLERR2LV,
+        {&OXM::SETUPKABZLERRLV,
+         &OXM::KABZLERR2LV,
          {"KABZL_KNR:Kabel/Linie:15:0", "KABZL_DWG:DWG:15:0", "KABZL_ERR:Hinweis:40:1"},
-         "K1;IN-0001;Kein Startkabel gefunden.", 2},
-        {&OXM::SETUPKABELERRLV, &OXM::KABELERR2LV,
+         "K1;IN-0001;Kein Startkabel gefunden.",
+         2},
+        {&OXM::SETUPKABELERRLV,
+         &OXM::KABELERR2LV,
          {"KABEL_ART:Kabel:9:0", "KABEL_DIM:Dimension:8:0", "KABEL_VA:Verlegeart:18:0", "KABEL_OZ:OZ:10:1",
           "KABEL_ERR:Hinweis:25:1"},
-         "NYM-J;3x1,5;C;01.02;OZ nicht gefunden", 1},
-        {&OXM::SETUPEIBERRLV, &OXM::EIBERR2LV,
+         "NYM-J;3x1,5;C;01.02;OZ nicht gefunden",
+         1},
+        {&OXM::SETUPEIBERRLV,
+         &OXM::EIBERR2LV,
          {"EIB_SYM:Symbol:20:0", "EIB_ADR:Adresse:10:0", "EIB_SPEC:EIB-Spezifikation:25:0", "EIB_ORT:Einbauort:25:0"},
-         "TA;Nicht vergeben.;X nicht gefunden.;EG", 1},
-        {&OXM::SETUPVERTERRLV, &OXM::VERTERR2LV,
+         "TA;Nicht vergeben.;X nicht gefunden.;EG",
+         1},
+        {&OXM::SETUPVERTERRLV,
+         &OXM::VERTERR2LV,
          {"VERT_DESCR:Material:20:0", "VERT_TYPE:Ausführung:14:0", "VERT_OZ:OZ:10:1", "VERT_ERR:Hinweis:25:1"},
-         "UV;AP;;keine LV-Verknüpfung", 1},
-        {&OXM::SETUPVSERRLV, &OXM::VSERR2LV,
+         "UV;AP;;keine LV-Verknüpfung",
+         1},
+        {&OXM::SETUPVSERRLV,
+         &OXM::VSERR2LV,
          {"VS_DESCR:Material:20:0", "VS_TYPE:Ausführung:14:0", "VS_OZ:OZ:10:1", "VS_ERR:Hinweis:25:1"},
-         "Kanal;60x100;03.01;OZ nicht gefunden", 1},
+         "Kanal;60x100;03.01;OZ nicht gefunden",
+         1},
     };
     for (const auto& c : cases) {
-        auto d = std::make_unique<OXMERRDIALOG>(nullptr, false, [&](gui::ListView& l) { return (m.*c.setup)(l); },
-                                                [&](gui::ListView& l) { return (m.*c.fill)(l); });
+        auto d = std::make_unique<OXMERRDIALOG>(
+            nullptr, false, [&](gui::ListView& l) { return (m.*c.setup)(l); },
+            [&](gui::ListView& l) { return (m.*c.fill)(l); });
         auto& l = d->get<app::OXLV>("LVERR");
         std::vector<std::string> cols;
         // Widths are given in characters of 6 pixels.
@@ -260,8 +272,10 @@ TEST_F(OxmView, IncompletenessListViews) {
 
 TEST_F(Oxm, IntermediateTableIsRebuiltAsAnOemTable) {
     const std::string table = p("OXSTKL.DBF");
-    const dbf::Structure fields{{"SORT", 'C', 4, 0}, {"MATERIAL", 'C', OXM::KMATDESCRSIZE, 0},
-                                {"AUSF", 'C', OXM::KMATTYPESIZE, 0}, {"MENGE", 'N', 12, 3}};
+    const dbf::Structure fields{{"SORT", 'C', 4, 0},
+                                {"MATERIAL", 'C', OXM::KMATDESCRSIZE, 0},
+                                {"AUSF", 'C', OXM::KMATTYPESIZE, 0},
+                                {"MENGE", 'N', 12, 3}};
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(table, {{"OLD", 'C', 5, 0}}));

@@ -11,7 +11,6 @@
 #include "tender/lvlink.h"
 
 #include "app/ui/oxlv.h"
-#include "shell/startup.h"
 #include "common/tenderlink.h"
 #include "data/oyrltc.h"
 #include "platform/gui/messagebox.h"
@@ -19,6 +18,7 @@
 #include "results/oxm.h"
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
+#include "shell/startup.h"
 #include "tender/model/kxtables.h"
 
 using namespace tamo;
@@ -30,9 +30,8 @@ using tamo::testsupport::writeAll;
 
 namespace {
 
-
-const std::vector<int> kButtons = {101, 102, 103, 104, 105, 106, 107, 108, 114, 115, 116, 117, 118, 119,
-                                   120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132, 133, 134, 138};
+const std::vector<int> kButtons = {101, 102, 103, 104, 105, 106, 107, 108, 114, 115, 116, 117, 118, 119, 120,
+                                   121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132, 133, 134, 138};
 
 class OxmDialog : public OxmEnv {
 protected:
@@ -278,8 +277,8 @@ TEST_F(OxmDialog, BaseBillOfQuantities) {
     auto d = open();
     struct Case {
         const char* what;
-        std::string base;   // empty: no key
-        int positions;      // -1: no table
+        std::string base;  // empty: no key
+        int positions;     // -1: no table
         bool quiet;
         std::string box;
         bool ok;

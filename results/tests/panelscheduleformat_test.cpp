@@ -83,12 +83,12 @@ TEST_F(PanelScheduleFormat, CellListsHoldHowManyEntriesAndShorterListsAnswerEmpt
 
 TEST_F(PanelScheduleFormat, HeaderKeysAndFreeAttributes) {
     psched::OXBS w(format("H.PSF",
-                  "[HEADER]\r\nUDAs=2\r\nUDA1Name=FEED\r\nUDA1Cell=C3\r\nUDA2Name=NOTE\r\n"
-                  "PanelName=B2\r\nLocation=B3\r\nDemandFactor_Percent=B4\r\nADDITIONAL_A=B5\r\n"
-                  "ADDITIONAL_B=B6\r\nADDITIONAL_C=B7\r\nPROJECTNO=B8\r\nPROJECT=B9\r\nREVISION=B10\r\n"
-                  "DATE=B11\r\nVOLTAGE_UDA=VOLT\r\nVOLTAGE_CELL=E2\r\nCOSPHI_UDA=COSPHI\r\n"));
-    const std::array<std::string, psched::OXBS::HEADER_COUNT> expected = {"B2", "B3", "B4", "B5", "B6",
-                                                                   "B7", "B8", "B9", "B10", "B11"};
+                          "[HEADER]\r\nUDAs=2\r\nUDA1Name=FEED\r\nUDA1Cell=C3\r\nUDA2Name=NOTE\r\n"
+                          "PanelName=B2\r\nLocation=B3\r\nDemandFactor_Percent=B4\r\nADDITIONAL_A=B5\r\n"
+                          "ADDITIONAL_B=B6\r\nADDITIONAL_C=B7\r\nPROJECTNO=B8\r\nPROJECT=B9\r\nREVISION=B10\r\n"
+                          "DATE=B11\r\nVOLTAGE_UDA=VOLT\r\nVOLTAGE_CELL=E2\r\nCOSPHI_UDA=COSPHI\r\n"));
+    const std::array<std::string, psched::OXBS::HEADER_COUNT> expected = {"B2", "B3", "B4", "B5",  "B6",
+                                                                          "B7", "B8", "B9", "B10", "B11"};
     EXPECT_EQ(w._XAHEADER, expected);
     EXPECT_EQ(w._XAUDANAMES, (std::vector<std::string>{"FEED", "NOTE"}));
     EXPECT_EQ(w._XAUDACELLS, (std::vector<std::string>{"C3", ""}));
@@ -109,7 +109,8 @@ TEST_F(PanelScheduleFormat, BreakerTextSplitsIntoSizeAndType) {
         const char* breaker;
         const char* size;
         const char* type;
-    } cases[] = {{"20A", "20", "A"}, {"C16", "16", "C"}, {"", "", ""}, {"B-1.5", "-15", "B."}, {"2P 30A", "230", "P A"}};
+    } cases[] = {
+        {"20A", "20", "A"}, {"C16", "16", "C"}, {"", "", ""}, {"B-1.5", "-15", "B."}, {"2P 30A", "230", "P A"}};
     for (const auto& c : cases) {
         EXPECT_EQ(psched::OXBS::GETBREAKERSIZE(c.breaker), c.size) << c.breaker;
         EXPECT_EQ(psched::OXBS::GETBREAKERTYPE(c.breaker), c.type) << c.breaker;

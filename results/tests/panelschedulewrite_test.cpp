@@ -2,18 +2,18 @@
 // panel, header values and slot cells, read back from the workbook.
 #include <gtest/gtest.h>
 
+#include "app/tests/workbook_readback.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "app/tests/workbook_readback.h"
 #include "boards/tests/uspanel_fixture.h"
+#include "classification/osystempick.h"
 #include "classification/oyosystem.h"
 #include "data/tablechecks.h"
 #include "objects/oxidocmanager.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
-#include "classification/osystempick.h"
 #include "results/output/oxbs.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -46,8 +46,8 @@ protected:
         // The cable master data with one cable.
         const tamo::dbf::Structure cables = {
             {"KABEL_NR", 'N', 5, 0}, {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}, {"MM", 'N', 6, 3},
-            {"KG", 'N', 8, 1}, {"KWHJEM", 'N', 8, 3}, {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0},
-            {"SIZECOND", 'N', 5, 1}, {"SIZEPROT", 'N', 5, 1}, {"DRUM_MAX", 'N', 4, 0}};
+            {"KG", 'N', 8, 1},       {"KWHJEM", 'N', 8, 3},     {"FILLFACT", 'N', 10, 2},  {"MATCHCODE", 'C', 20, 0},
+            {"SIZECOND", 'N', 5, 1}, {"SIZEPROT", 'N', 5, 1},   {"DRUM_MAX", 'N', 4, 0}};
         std::filesystem::create_directories(root / "data" / "METADATA");
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create((root / "data" / "METADATA" / "CABLE.DBF").string(), cables, tamo::dbf::Share::Exclusive));
@@ -83,8 +83,9 @@ protected:
 };
 
 TEST_F(PanelScheduleWrite, OneSheetPerPanelWithItsHeader) {
-    const auto p1 = addPanel("01", "UV-1", {{"Circuits", "6"}, {"Demand Factor", "0.8"}, {"Additonal Load", "900"},
-                                            {"Panel Name", "Line 1\\nLine 2"}});
+    const auto p1 = addPanel(
+        "01", "UV-1",
+        {{"Circuits", "6"}, {"Demand Factor", "0.8"}, {"Additonal Load", "900"}, {"Panel Name", "Line 1\\nLine 2"}});
     const auto p2 = addPanel("02", "UV/2", {{"Circuits", "6"}, {"VoltageCalc", "208"}});
     const auto p3 = addPanel("03", "UV 3", {{"Circuits", "6"}, {"VoltageCalc", "1"}});
     ASSERT_TRUE(run({p1, p2, p3}));
@@ -142,8 +143,8 @@ TEST_F(PanelScheduleWrite, MoreThanTheSheetLimitStopsAtTheLastSheet) {
         char oz[4];
         std::snprintf(oz, sizeof oz, "%02d", i % 100);
         const std::string name = "P" + std::to_string(i);
-        auto item = std::make_shared<tamo::classification::OYOB>(tree->_XOOSYSTEM, std::string("005") + oz, name,
-                                                                 name, "", false, tamo::Value(std::string()));
+        auto item = std::make_shared<tamo::classification::OYOB>(tree->_XOOSYSTEM, std::string("005") + oz, name, name,
+                                                                 "", false, tamo::Value(std::string()));
         panels.push_back(item);
     }
     namespace drv = tamo::gui::test;
@@ -184,9 +185,8 @@ struct PanelScheduleCurrentCase {
 
 TEST(PanelScheduleCurrent, SlotCurrentsAndVoltages) {
     const PanelScheduleCurrentCase cases[] = {
-        {1500, 1, 208, 120, 0, 12.50},  {1000, 3, 400, 230, 0.85, 5.094},
-        {1000, 3, 400, 230, 0, 4.330},  {1000, 3, 400, 230, 1.5, 4.330},
-        {1000, -3, 400, 230, 0.85, 4.348},
+        {1500, 1, 208, 120, 0, 12.50},   {1000, 3, 400, 230, 0.85, 5.094},  {1000, 3, 400, 230, 0, 4.330},
+        {1000, 3, 400, 230, 1.5, 4.330}, {1000, -3, 400, 230, 0.85, 4.348},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(pswrite::OXBS::slotCurrent(c.load, c.breakerType, c.u3, c.u1, c.cosPhi), c.amps, 0.001)
@@ -243,7 +243,7 @@ protected:
     }
     static std::string column(const std::string& list) {
         static const std::map<std::string, std::string> columns = {
-            {"PHASE", "D"}, {"DESCR", "B"}, {"TYPE", "C"}, {"POLES", "E"},
+            {"PHASE", "D"},   {"DESCR", "B"},        {"TYPE", "C"},        {"POLES", "E"},
             {"BREAKER", "F"}, {"BREAKER_SIZE", "G"}, {"BREAKER_TYPE", "H"}};
         return columns.at(list);
     }
@@ -251,12 +251,12 @@ protected:
         // The release's file is the one read.
         for (const char* n : {"OXV.INI", "OXV.INI.R4.3"})
             lang_test::writeAll(md / n,
-                            std::string("[UVGEN]\r\nTypes=2\r\n"
-                                        "Type1_Name=Light\r\nType1_Prio=2\r\nType1_TAG=L\r\nType1_BREAKER=C16\r\n"
-                                        "Type1_Factor1=2\r\n"
-                                        "Type2_Name=Motor\r\nType2_Prio=1\r\nType2_TAG=M\r\n"
-                                        "[Factors]\r\nF1Enable=") +
-                                (factorOn ? "1" : "0") + "\r\n");
+                                std::string("[UVGEN]\r\nTypes=2\r\n"
+                                            "Type1_Name=Light\r\nType1_Prio=2\r\nType1_TAG=L\r\nType1_BREAKER=C16\r\n"
+                                            "Type1_Factor1=2\r\n"
+                                            "Type2_Name=Motor\r\nType2_Prio=1\r\nType2_TAG=M\r\n"
+                                            "[Factors]\r\nF1Enable=") +
+                                    (factorOn ? "1" : "0") + "\r\n");
         tamo::profile::clearCache();
     }
     struct Row {
@@ -266,8 +266,11 @@ protected:
         double load;
     };
     void deviceList(const std::vector<Row>& rows) {
-        const tamo::dbf::Structure s = {{"DIST", 'C', 20, 0}, {"LINENR", 'C', 20, 0}, {"VGTYPE", 'N', 3, 0},
-                                        {"PHASE", 'N', 1, 0}, {"CONVAL", 'N', 10, 3}};
+        const tamo::dbf::Structure s = {{"DIST", 'C', 20, 0},
+                                        {"LINENR", 'C', 20, 0},
+                                        {"VGTYPE", 'N', 3, 0},
+                                        {"PHASE", 'N', 1, 0},
+                                        {"CONVAL", 'N', 10, 3}};
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create(tamo::app::projectFile("GLS.DBF"), s, tamo::dbf::Share::Exclusive));
         for (const auto& r : rows) {
@@ -288,8 +291,7 @@ TEST_F(BoardScheduleWrite, CircuitsOfTheFirstBoardRowByRow) {
     classes(false);
     // L1: three phases, 3000 in all; the motor class has the lower priority
     // number and wins. L2 follows three rows down. B2 is not written.
-    deviceList({{"B1", "L1", 1, 3, 1000}, {"B1", "L1", 2, 1, 2000}, {"B1", "L2", 1, 2, 500},
-                {"B2", "L9", 1, 1, 700}});
+    deviceList({{"B1", "L1", 1, 3, 1000}, {"B1", "L1", 2, 1, 2000}, {"B1", "L2", 1, 2, 500}, {"B2", "L9", 1, 1, 700}});
     ASSERT_TRUE(gen());
     auto wb = output();
     for (const char* c : {"D10", "D11", "D12"}) EXPECT_EQ(wb.cellText(c), "1000.00") << c;
@@ -337,17 +339,15 @@ namespace {
 // attribute and the location cell.
 std::string fullPanelScheduleFormat() {
     static const std::pair<const char*, const char*> lists[] = {
-        {"PHASE", "D"},      {"AMPS", "E"},          {"POLES", "F"},      {"BREAKER", "G"},
-        {"BREAKER_SIZE", "H"}, {"BREAKER_TYPE", "I"}, {"DESCR", "J"},      {"CABLE_TYPE", "K"},
-        {"COND_SIZE", "L"},  {"PROTCOND_SIZE", "M"}, {"CIRCUIT_TYPE", "N"}, {"COMMENT", "O"},
-        {"TYPE", "P"}};
+        {"PHASE", "D"},        {"AMPS", "E"},    {"POLES", "F"},      {"BREAKER", "G"},   {"BREAKER_SIZE", "H"},
+        {"BREAKER_TYPE", "I"}, {"DESCR", "J"},   {"CABLE_TYPE", "K"}, {"COND_SIZE", "L"}, {"PROTCOND_SIZE", "M"},
+        {"CIRCUIT_TYPE", "N"}, {"COMMENT", "O"}, {"TYPE", "P"}};
     std::string text =
         "[HEADER]\r\nPanelName=B1\r\nLocation=B6\r\nVOLTAGE_UDA=VoltageCalc\r\nVOLTAGE_CELL=E1\r\n"
         "COSPHI_UDA=CosPhi\r\n";
     for (const auto& [list, column] : lists) {
         text += std::string("[") + list + "]\r\nHowMany=6\r\n";
-        for (int n = 1; n <= 6; ++n)
-            text += "Cell" + std::to_string(n) + "=" + column + std::to_string(n + 9) + "\r\n";
+        for (int n = 1; n <= 6; ++n) text += "Cell" + std::to_string(n) + "=" + column + std::to_string(n + 9) + "\r\n";
     }
     return text;
 }
@@ -359,8 +359,9 @@ protected:
         // The panel attribute set with a power factor.
         std::string attributes = uspanel_test::kPanelAttributes;
         attributes.replace(attributes.find("HowMany=8"), 9, "HowMany=9");
-        attributes.replace(attributes.find("[UDA_SET]"), 0,
-                           "Att9Name=CosPhi\r\nAtt9Type=C\r\nAtt9Len=10\r\nAtt9Class=CLASS_VAL\r\nAtt9AllowEmpty=1\r\n");
+        attributes.replace(
+            attributes.find("[UDA_SET]"), 0,
+            "Att9Name=CosPhi\r\nAtt9Type=C\r\nAtt9Len=10\r\nAtt9Class=CLASS_VAL\r\nAtt9AllowEmpty=1\r\n");
         attributes.replace(attributes.find("1,2,3,4,5,6,7,8"), 15, "1,2,3,4,5,6,7,8,9");
         lang_test::writeAll(md / "UDA.INI", attributes);
         tamo::profile::clearCache();
@@ -386,8 +387,8 @@ protected:
 
 TEST_F(PanelScheduleSlots, UkThreePoleSlotsMergeTheirDescriptiveCellsAndCarryTheCable) {
     edition(true, false);
-    const auto p = addPanel("01", "DB1", {{"Circuits", "2"}, {"Phases", "3"}, {"VoltageCalc", "400"},
-                                          {"CosPhi", "0.85"}});
+    const auto p = addPanel("01", "DB1",
+                            {{"Circuits", "2"}, {"Phases", "3"}, {"VoltageCalc", "400"}, {"CosPhi", "0.85"}});
     breakers("01", {{1, breaker(1, "B16")}, {4, breaker(3, "C20")}});
     circuit("01", "01001", 1500);
     const auto c = circuit("01", "01004", 3000);
@@ -450,9 +451,8 @@ TEST_F(PanelScheduleSlots, LocationIsTheBoardSymbolsRoomFromTheBuildingTree) {
     // The building tree: ordering system 1 of "OXI.INI" over the project's "OXOBS.DBF".
     const std::string buildingSystems =
         "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nDescr=Gebaeude\r\n";
-    for (const std::string& name :
-         {std::string("OXI.INI"),
-          "OXI.INI" + tamo::app::OYINIFILE::releaseSuffix(tamo::app::OYDEFAULTS::GETVERSIONSTRING())})
+    for (const std::string& name : {std::string("OXI.INI"), "OXI.INI" + tamo::app::OYINIFILE::releaseSuffix(
+                                                                            tamo::app::OYDEFAULTS::GETVERSIONSTRING())})
         lang_test::writeAll(md / name, buildingSystems);
     tamo::profile::clearCache();
     {
@@ -500,8 +500,8 @@ TEST_F(PanelScheduleSlots, APhaseListShorterThanThePanelLeavesTheFurtherSlotsOut
     const auto p = addPanel("01", "LP", {{"Circuits", "48"}});
     ASSERT_TRUE(runFull({p}));
     std::vector<std::string> phases;
-    for (const auto& line : readback::lines(readback::openpyxl(tamo::app::projectFile("Panel_Schedule.xlsx")).out,
-                                            "cell D"))
+    for (const auto& line :
+         readback::lines(readback::openpyxl(tamo::app::projectFile("Panel_Schedule.xlsx")).out, "cell D"))
         phases.push_back(line.substr(5, line.find('|') - 5));
     ASSERT_EQ(phases.size(), 42u);
     EXPECT_EQ(phases.front(), "D10");

@@ -2,8 +2,8 @@
 // from the card form's format file; lengths, start and end fields, raceways
 // and transitions, sheet names, the diameter from the cable master data, the
 // sheet limit and the empty list. Workbooks are read back with openpyxl.
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <QDialog>
 #include <map>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
 #include "cables/oxkabelstamm.h"
 #include "common/date.h"
 #include "common/strings.h"
@@ -265,9 +265,16 @@ TEST_F(PullingCardsEnv, DiameterFromTheMasterDataOnlyWhenItHasACell) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(cables::OXKABELSTAMM::defaultTablePath(),
-                             {{"KABEL_NR", 'N', 5, 0}, {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
-                              {"MM", 'N', 6, 3}, {"KG", 'N', 8, 1}, {"KWHJEM", 'N', 8, 3}, {"FILLFACT", 'N', 10, 2},
-                              {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1}, {"SIZEPROT", 'N', 5, 1},
+                             {{"KABEL_NR", 'N', 5, 0},
+                              {"KABEL_ART", 'C', 50, 0},
+                              {"KABEL_DIM", 'C', 25, 0},
+                              {"MM", 'N', 6, 3},
+                              {"KG", 'N', 8, 1},
+                              {"KWHJEM", 'N', 8, 3},
+                              {"FILLFACT", 'N', 10, 2},
+                              {"MATCHCODE", 'C', 20, 0},
+                              {"SIZECOND", 'N', 5, 1},
+                              {"SIZEPROT", 'N', 5, 1},
                               {"DRUM_MAX", 'N', 4, 0}},
                              dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());

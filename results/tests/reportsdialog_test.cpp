@@ -2,29 +2,29 @@
 // bill-of-materials writers, read back from the written workbooks.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <cstring>
 #include <fstream>
 #include <map>
 
+#include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/tests/workbook_readback.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
-#include "app/tables/oopendbf.h"
-#include "app/oxxl.h"
-#include "app/tests/workbook_readback.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
-#include "platform/office/xlsx.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "platform/office/xlsx.h"
+#include "results/output/oxreportsdialog.h"
 #include "results/oxm.h"
 #include "results/oxstkl.h"
-#include "results/output/oxreportsdialog.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -42,15 +42,23 @@ struct ReportsDlgNameCase {
 
 TEST(ReportsDlgNames, DefaultWorkbookPerId) {
     const ReportsDlgNameCase cases[] = {
-        {6, false, "Stueckliste.xlsx"},       {28, false, "Raumbuch.xlsx"},
-        {29, false, "Raumbuch kumuliert.xlsx"}, {30, false, "Raumbuch nach Strkr.xlsx"},
-        {31, false, "J8Extract.xlsx"},        {33, false, "J8Extract_Int.xlsx"},
-        {37, false, "J8AFC.xlsx"},            {39, false, "J8_ASSET_REQUEST.xlsx"},
-        {41, false, "J8Extract_E90.xlsx"},    {44, false, "Energy Analysis.xlsx"},
-        {52, false, "LumSchedule.xlsx"},      {40, false, "Stueckliste_Sym.xlsx"},
+        {6, false, "Stueckliste.xlsx"},
+        {28, false, "Raumbuch.xlsx"},
+        {29, false, "Raumbuch kumuliert.xlsx"},
+        {30, false, "Raumbuch nach Strkr.xlsx"},
+        {31, false, "J8Extract.xlsx"},
+        {33, false, "J8Extract_Int.xlsx"},
+        {37, false, "J8AFC.xlsx"},
+        {39, false, "J8_ASSET_REQUEST.xlsx"},
+        {41, false, "J8Extract_E90.xlsx"},
+        {44, false, "Energy Analysis.xlsx"},
+        {52, false, "LumSchedule.xlsx"},
+        {40, false, "Stueckliste_Sym.xlsx"},
         {25, false, "Zentralen-Bestueckung.xlsx"},
-        {42, false, ""},                      {32, false, ""},
-        {42, true, "Eigene Liste.xlsx"},      {6, true, "Eigene Liste.xlsx"},
+        {42, false, ""},
+        {32, false, ""},
+        {42, true, "Eigene Liste.xlsx"},
+        {6, true, "Eigene Liste.xlsx"},
     };
     for (const auto& c : cases) {
         data::OXREPORT r;
@@ -414,11 +422,12 @@ protected:
         for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) testsupport::writeAll((master / name).string(), ini);
         profile::clearCache();
         dbf::Table t;
-        ASSERT_TRUE(t.create(pfile("CMSTRUCT.DBF"),
-                             {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}, {"DATA", 'M', 10, 0}}));
+        ASSERT_TRUE(
+            t.create(pfile("CMSTRUCT.DBF"),
+                     {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}, {"DATA", 'M', 10, 0}}));
         // The same item OZ in both systems, each with its own colour.
-        for (const auto& [oz, colour] : std::vector<std::pair<std::string, std::string>>{{"00501", "blau"},
-                                                                                         {"00101", "rot"}}) {
+        for (const auto& [oz, colour] :
+             std::vector<std::pair<std::string, std::string>>{{"00501", "blau"}, {"00101", "rot"}}) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", oz));
             EXPECT_TRUE(t.putString("DESCR", "UV " + colour));
@@ -430,7 +439,8 @@ protected:
     std::string colourOf(ReportsDlgProbe& dlg, const std::string& panelOz) {
         objects::OXIOBJECT obj;
         EXPECT_TRUE(obj.READFROMOBJECTDATA(
-            reportsDlgAttrs({{"FARBE", "gruen"}}, panelOz.empty() ? std::string() : objects::OXI::CVTAG(499) + "|" + panelOz + "\r\n")));
+            reportsDlgAttrs({{"FARBE", "gruen"}},
+                            panelOz.empty() ? std::string() : objects::OXI::CVTAG(499) + "|" + panelOz + "\r\n")));
         objects::UDAS list("UDA");
         EXPECT_TRUE(dlg.GETELMUDAS(obj, list));
         return list.GETATTRIBVALUEBYNAME("FARBE");
@@ -657,7 +667,9 @@ TEST_F(ReportsDlgEnv, StklSymbolListWithoutItsPictureFile) {
 
 TEST_F(ReportsDlgEnv, StklUvProductSumsAndBoardTotals) {
     owner->add(25, 6, {1}, "Zentralen", "1=A,24=B,26=C,47=D,49=E,25=F,44=G", "STKL.xlsx", 5);
-    writeUv({{"UV1", "Melder", "P1", 2, 1}, {"UV1", "Melder", "P2", 3, 1}, {"UV1", "Melder", "P3", 5, 1},
+    writeUv({{"UV1", "Melder", "P1", 2, 1},
+             {"UV1", "Melder", "P2", 3, 1},
+             {"UV1", "Melder", "P3", 5, 1},
              {"UV2", "Melder", "P4", 1, 4}});
     ReportsDlgProbe dlg(*owner, 6);
     ASSERT_TRUE(dlg.REPSTKLUV(*owner->reports.reports[0]));
@@ -741,19 +753,22 @@ protected:
             std::strcpy(result, chosen.c_str());
             return 0;
         };
-        app::setFileDialogFunctions(
-            [answer](app::WindowHandle, const char*, const char* dir, const char*, char* filter, std::uint32_t,
-                     char* result) { return answer(dir, filter, result); },
-            [answer](app::WindowHandle, std::uint16_t, const char*, const char* dir, const char*, char* filter,
-                     const char*, std::uint32_t, char* result) { return answer(dir, filter, result); });
+        app::setFileDialogFunctions([answer](app::WindowHandle, const char*, const char* dir, const char*, char* filter,
+                                             std::uint32_t, char* result) { return answer(dir, filter, result); },
+                                    [answer](app::WindowHandle, std::uint16_t, const char*, const char* dir,
+                                             const char*, char* filter, const char*, std::uint32_t,
+                                             char* result) { return answer(dir, filter, result); });
     }
     void boardFiles() {
         office::Workbook wb;
         ASSERT_TRUE(wb.open(office::emptyWorkbook("Board")));
         ASSERT_TRUE(wb.save((master / "BOARD.xlsx").string()));
         testsupport::writeAll(master / "BOARD.BSF", "[DESCR]\r\nHowMany=1\r\nCell1=B10\r\n");
-        const dbf::Structure s = {{"DIST", 'C', 20, 0}, {"LINENR", 'C', 20, 0}, {"VGTYPE", 'N', 3, 0},
-                                  {"PHASE", 'N', 1, 0}, {"CONVAL", 'N', 10, 3}};
+        const dbf::Structure s = {{"DIST", 'C', 20, 0},
+                                  {"LINENR", 'C', 20, 0},
+                                  {"VGTYPE", 'N', 3, 0},
+                                  {"PHASE", 'N', 1, 0},
+                                  {"CONVAL", 'N', 10, 3}};
         dbf::Table t;
         ASSERT_TRUE(t.create(pfile("GLS.DBF"), s, dbf::Share::Exclusive));
         EXPECT_TRUE(t.appendBlank());

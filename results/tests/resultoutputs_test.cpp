@@ -9,11 +9,11 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/ui/fileopen.h"
 #include "app/ui/oxlv.h"
 #include "app/values/oydefaults.h"
 #include "cables/vgenrecs.h"
 #include "classification/oyob.h"
-#include "app/ui/fileopen.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
@@ -45,11 +45,11 @@ protected:
         dialog->OM().DWGS2LV(dialog->get<app::OXLV>("LVDWGS"), 1);
         dialog->SETSELECTED();
         dialog->MODECONTROLS();
-        setPanelScheduleWriter([this](const OXBS& w, const Value& s, const Value& p, const std::string& r,
-                                      const Value& d) {
-            psf.push_back({w.formatFile(), r, s, p, d});
-            return true;
-        });
+        setPanelScheduleWriter(
+            [this](const OXBS& w, const Value& s, const Value& p, const std::string& r, const Value& d) {
+                psf.push_back({w.formatFile(), r, s, p, d});
+                return true;
+            });
     }
     void TearDown() override {
         dialog.reset();
@@ -117,12 +117,12 @@ TEST_F(ResultOutputs, PanelSchedulesFollowTheirDialogs) {
         // Any object stands for the panel structure.
         auto panels = std::make_shared<OXDIAGOUTARGS>();
         app::registerLaterDialog("PANELSELECTDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
-            return app::DialogOutcome{c.selection,
-                                      {{"_XAPANELS", Value(Value::Array{Value("UV1"), Value("UV3")})},
-                                       {"OOBS", Value(panels)}}};
+            return app::DialogOutcome{
+                c.selection, {{"_XAPANELS", Value(Value::Array{Value("UV1"), Value("UV3")})}, {"OOBS", Value(panels)}}};
         });
         app::registerLaterDialog("PANELPRINTOPTIONSDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
-            return app::DialogOutcome{c.options, {{"_XCREVISION", Value("B")}, {"_XDDATE", Value(Date::fromYmd(2026, 3, 4))}}};
+            return app::DialogOutcome{c.options,
+                                      {{"_XCREVISION", Value("B")}, {"_XDDATE", Value(Date::fromYmd(2026, 3, 4))}}};
         });
         EXPECT_EQ(dialog->PBGL_BSF(), c.answer);
         EXPECT_EQ(fileDialogs, c.selection == 0 && c.options == 0 ? 1 : 0);
@@ -188,9 +188,13 @@ TEST_F(ResultOutputs, EplanStoresTheFolderBeforeItsCheck) {
         EXPECT_EQ(stdfs::path(lastDir), proj);
         EXPECT_EQ(store->GETDEFAULT("EPLAN_EXPORT_PATH", Value()).textOr(), out.string());
         EXPECT_EQ(rodrv::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty() && !rodrv::shownBoxes().empty()) { EXPECT_EQ(rodrv::shownBoxes()[0].text, c.box); }
+        if (!c.box.empty() && !rodrv::shownBoxes().empty()) {
+            EXPECT_EQ(rodrv::shownBoxes()[0].text, c.box);
+        }
         EXPECT_EQ(exported, c.exported);
-        if (c.installed) { EXPECT_EQ(drawings, 1u); }
+        if (c.installed) {
+            EXPECT_EQ(drawings, 1u);
+        }
         EXPECT_NE(dialog->endCode(), 0);
     }
     // A cancelled choice keeps the stored folder.

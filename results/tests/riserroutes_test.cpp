@@ -48,8 +48,8 @@ struct RrRow {
     bool operator==(const RrRow&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const RrRow& r) {
-    return os << "{" << r.vonoz << "|" << r.vonlevel << "|" << r.vonsch << "|" << r.nachoz << "|" << r.nachlevel
-              << "|" << r.nachsch << "|" << r.art << "|" << r.dim << "|" << r.anzahl << "}";
+    return os << "{" << r.vonoz << "|" << r.vonlevel << "|" << r.vonsch << "|" << r.nachoz << "|" << r.nachlevel << "|"
+              << r.nachsch << "|" << r.art << "|" << r.dim << "|" << r.anzahl << "}";
 }
 
 class RiserRoutes : public EngineTest {
@@ -60,11 +60,16 @@ protected:
         EngineTest::SetUp();
         obs = structure({{"01", "UV1"}, {"0101", "L1"}, {"0102", "L2"}});
         engine->_XOOBS(obs);
-        engine->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(
-            tree(4, {{"01", "EG"}, {"0101", "S1-EG"}, {"010101", "T1-EG"},
-                     {"02", "OG1"}, {"0201", "S1-OG1"}, {"020101", "T1-OG1"},
-                     {"03", "OG2"}, {"0301", "S1-OG2"}, {"030101", "T1-OG2"}}),
-            engine->_XOVAS);
+        engine->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(tree(4, {{"01", "EG"},
+                                                                              {"0101", "S1-EG"},
+                                                                              {"010101", "T1-EG"},
+                                                                              {"02", "OG1"},
+                                                                              {"0201", "S1-OG1"},
+                                                                              {"020101", "T1-OG1"},
+                                                                              {"03", "OG2"},
+                                                                              {"0301", "S1-OG2"},
+                                                                              {"030101", "T1-OG2"}}),
+                                                                     engine->_XOVAS);
     }
     OXCMCABLEPTR cable(const std::string& line, const std::string& from, const std::string& to,
                        const std::string& dwg = "IN-0001") {
@@ -93,9 +98,9 @@ protected:
         std::vector<RrRow> out;
         for (t->goTop(); !t->eof(); t->skip())
             out.push_back({t->getString("VONOZ", true), t->getString("VONLEVEL", true), t->getString("VONSCH", true),
-                           t->getString("NACHOZ", true), t->getString("NACHLEVEL", true),
-                           t->getString("NACHSCH", true), t->getString("KABEL_ART", true),
-                           t->getString("KABEL_DIM", true), static_cast<int>(t->getNumber("ANZAHL"))});
+                           t->getString("NACHOZ", true), t->getString("NACHLEVEL", true), t->getString("NACHSCH", true),
+                           t->getString("KABEL_ART", true), t->getString("KABEL_DIM", true),
+                           static_cast<int>(t->getNumber("ANZAHL"))});
         return out;
     }
 

@@ -9,14 +9,15 @@
 
 #include "app/ui/laterdialog.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/ui/fileopen.h"
 #include "app/ui/oxlv.h"
+#include "app/ui/oytreeview.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/ui/oytreeview.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
@@ -31,7 +32,6 @@
 #include "results/oxmdialog.h"
 #include "results/oxmrbdialog.h"
 #include "results/resultlinks.h"
-#include "app/ui/fileopen.h"
 #include "results/tests/oxm_fixture.h"
 #include "testsupport/testsupport.h"
 
@@ -183,8 +183,7 @@ protected:
         {
             objects::OXIDOC doc(file("IN-0001"));
             ASSERT_EQ(doc._XSIRC, 0);
-            save(doc, OXI::KOBJECTTYPESETTINGS,
-                 {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+            save(doc, OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
             save(doc, OXI::KOBJECTTYPESYM,
                  {{2, "1A"}, {3, "00101"}, {4, "01"}, {8, "010101"}, {21, ""}, {23, "  "}, {29, "UV1-5"}, {344, "02"}});
             save(doc, OXI::KOBJECTTYPESYM, {{2, "1B"}, {3, "00109"}, {8, "010102"}, {21, "UV1-1"}, {92, "1"}});
@@ -243,8 +242,10 @@ protected:
     }
     static void mark(OXMRBDIALOG& d, const std::string& name, bool on = true) {
         d.get<app::OYTREEVIEW>("TVOBS").selectItem(name);
-        if (on) d.PBOBMARK();
-        else d.PBOBUNMARK();
+        if (on)
+            d.PBOBMARK();
+        else
+            d.PBOBUNMARK();
     }
     std::map<std::string, RbRow> byRoom() {
         std::map<std::string, RbRow> out;
@@ -361,11 +362,11 @@ TEST_F(RoomBook, MarksOfRoomsAndStoreys) {
     OXMRBDIALOG d(nullptr);
     auto& tv = d.get<app::OYTREEVIEW>("TVOBS");
     // Only the terms of the book and their ancestors, "<ohne>" first.
-    EXPECT_EQ(tree(tv), (std::vector<std::string>{"0=0", "01=0", "0101=0", "010101=0", "010102=0", "0102=0",
-                                                  "010201=0"}));
+    EXPECT_EQ(tree(tv),
+              (std::vector<std::string>{"0=0", "01=0", "0101=0", "010101=0", "010102=0", "0102=0", "010201=0"}));
     mark(d, "010101");
-    EXPECT_EQ(tree(tv), (std::vector<std::string>{"0=0", "01=2", "0101=2", "010101=1", "010102=0", "0102=0",
-                                                  "010201=0"}));
+    EXPECT_EQ(tree(tv),
+              (std::vector<std::string>{"0=0", "01=2", "0101=2", "010101=1", "010102=0", "0102=0", "010201=0"}));
     // A partly marked storey activates a row of the storey itself.
     ASSERT_TRUE(d.SAVERESULT());
     auto r = byRoom();
@@ -380,12 +381,12 @@ TEST_F(RoomBook, MarksOfRoomsAndStoreys) {
 
     // The last room of the storey marks the storey; the building stays partly marked.
     mark(d, "010102");
-    EXPECT_EQ(tree(tv), (std::vector<std::string>{"0=0", "01=2", "0101=1", "010101=1", "010102=1", "0102=0",
-                                                  "010201=0"}));
+    EXPECT_EQ(tree(tv),
+              (std::vector<std::string>{"0=0", "01=2", "0101=1", "010101=1", "010102=1", "0102=0", "010201=0"}));
     // Unmarking the building unmarks all below it.
     mark(d, "01", false);
-    EXPECT_EQ(tree(tv), (std::vector<std::string>{"0=0", "01=0", "0101=0", "010101=0", "010102=0", "0102=0",
-                                                  "010201=0"}));
+    EXPECT_EQ(tree(tv),
+              (std::vector<std::string>{"0=0", "01=0", "0101=0", "010101=0", "010102=0", "0102=0", "010201=0"}));
     // Nothing marked: the box, the dialog stays, the rows as they were.
     rbdrv::queueAnswer(gui::IDOK);
     d.PBOK();
@@ -467,8 +468,9 @@ TEST_F(RoomBook, ModesAndTheStoredMode) {
         const char* pressed;
     };
     const Case cases[] = {
-        {"nothing stored", std::nullopt, "RB28"}, {"30", Value(30), "RB30"},     {"29 as text", Value("29"), "RB29"},
-        {"31", Value(31), "RB28"},                {"not a number", Value("x"), "RB28"},
+        {"nothing stored", std::nullopt, "RB28"}, {"30", Value(30), "RB30"},
+        {"29 as text", Value("29"), "RB29"},      {"31", Value(31), "RB28"},
+        {"not a number", Value("x"), "RB28"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -621,8 +623,10 @@ TEST_F(RoomBookButtons, EnergyAnalysisAndAshraeStayOpen) {
             d.press("PBOBMARKALL");
             d.press("PBOK");
         });
-        if (std::string(c.button) == "PBEA") dialog->PBEA();
-        else dialog->PBASHRAE();
+        if (std::string(c.button) == "PBEA")
+            dialog->PBEA();
+        else
+            dialog->PBASHRAE();
         EXPECT_TRUE(cumulated);
         EXPECT_EQ(groups, std::vector<int>{c.group});
         EXPECT_NE(dialog->endCode(), 0);
@@ -649,9 +653,10 @@ TEST_F(RoomBookButtons, DeviceListAfterTheRunListWithoutItsReport) {
 
     // A failed device list clears the progress text.
     rbdrv::onDialog("OXMKABZLDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
-    writeMaster("OXCM.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=2\r\n"
-                            "OZMask=1122\r\nLEVEL1Descr=Verteiler\r\nLEVEL2Descr=Linie\r\nLEVEL1ClassID=20\r\n"
-                            "LEVEL2ClassID=22\r\n");
+    writeMaster("OXCM.INI",
+                "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=2\r\n"
+                "OZMask=1122\r\nLEVEL1Descr=Verteiler\r\nLEVEL2Descr=Linie\r\nLEVEL1ClassID=20\r\n"
+                "LEVEL2ClassID=22\r\n");
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("CMSTRUCT.DBF"), dbf::Share::Exclusive));
@@ -678,8 +683,9 @@ TEST_F(RoomBookButtons, DeviceListAfterTheRunListWithoutItsReport) {
 }
 
 TEST_F(RoomBookButtons, RiserRoutesRememberTheChosenSystem) {
-    writeMaster("OXCM.INI", "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=1\r\n"
-                            "OZMask=11\r\n[OSYSTEM2]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=1\r\nOZMask=11\r\n");
+    writeMaster("OXCM.INI",
+                "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=1\r\n"
+                "OZMask=11\r\n[OSYSTEM2]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=1\r\nOZMask=11\r\n");
     std::vector<int> presets;
     std::vector<std::string> captions;
     int choice = 2;
@@ -733,9 +739,10 @@ TEST_F(RoomBookButtons, RiserRoutesWithoutCableEngine) {
 // Across the outputs: which close the result manager after their report
 // dialog, and whether the drawing lock is still held while it shows.
 TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport) {
-    writeMaster("OXCM.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=2\r\n"
-                            "OZMask=1122\r\nLEVEL1Descr=Verteiler\r\nLEVEL2Descr=Linie\r\nLEVEL1ClassID=20\r\n"
-                            "LEVEL2ClassID=22\r\n");
+    writeMaster("OXCM.INI",
+                "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=2\r\n"
+                "OZMask=1122\r\nLEVEL1Descr=Verteiler\r\nLEVEL2Descr=Linie\r\nLEVEL1ClassID=20\r\n"
+                "LEVEL2ClassID=22\r\n");
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("CMSTRUCT.DBF"), dbf::Share::Exclusive));
@@ -760,8 +767,9 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         lockedInPanels = dialog->lockTransaction() != nullptr;
         return app::DialogOutcome{0, {}};
     });
-    app::registerLaterDialog("PANELPRINTOPTIONSDIALOG",
-                             [](app::WindowHandle, const std::vector<Value>&) { return app::DialogOutcome{0, {}}; });
+    app::registerLaterDialog("PANELPRINTOPTIONSDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
+        return app::DialogOutcome{0, {}};
+    });
     const std::string format = (master / "X.PSF").string();
     app::setFileDialogFunctions(
         [&](app::WindowHandle, const char*, const char*, const char*, char*, std::uint32_t, char* result) {
@@ -788,16 +796,11 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         int group;  // 0: no report dialog
     };
     const Case cases[] = {
-        {"PBKABZL", 0, true, {"KABZL"}, 1},
-        {"PBKABZL", 2, false, {"KABZL"}, 1},
-        {"PBLINKS", 0, true, {"KABLINKS"}, 7},
-        {"PBLINKS", 2, false, {"KABLINKS"}, 7},
-        {"PBRB", 2, true, {"RB locked"}, -2},
-        {"PBGL", 2, true, {"KABZL", "GL"}, 9},
-        {"PBEA", 0, false, {"RB locked"}, 44},
-        {"PBASHRAE", 0, false, {"RB locked"}, 52},
-        {"PBASHRAEBM", 0, false, {}, 53},
-        {"PBGL_BSF", 0, true, {}, 0},
+        {"PBKABZL", 0, true, {"KABZL"}, 1},    {"PBKABZL", 2, false, {"KABZL"}, 1},
+        {"PBLINKS", 0, true, {"KABLINKS"}, 7}, {"PBLINKS", 2, false, {"KABLINKS"}, 7},
+        {"PBRB", 2, true, {"RB locked"}, -2},  {"PBGL", 2, true, {"KABZL", "GL"}, 9},
+        {"PBEA", 0, false, {"RB locked"}, 44}, {"PBASHRAE", 0, false, {"RB locked"}, 52},
+        {"PBASHRAEBM", 0, false, {}, 53},      {"PBGL_BSF", 0, true, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " report " + std::to_string(c.report));
@@ -820,7 +823,9 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         } else {
             ASSERT_EQ(groups.size(), 1u);
             // The room book's group is its mode.
-            if (c.group > 0) { EXPECT_EQ(groups[0], c.group); }
+            if (c.group > 0) {
+                EXPECT_EQ(groups[0], c.group);
+            }
             EXPECT_FALSE(lockedInReport);
         }
         EXPECT_EQ(dialog->endCode() == 0, c.closed);

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
-#include "app/tests/workbook_readback.h"
 #include "building/oxea.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -39,9 +39,9 @@
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
-#include "results/oxkltables.h"
 #include "results/output/oxreportbenchmarkdialog.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/oxkltables.h"
 #include "results/oxm.h"
 #include "results/tests/oxm_fixture.h"
 #include "results/tests/reportsowner_fixture.h"
@@ -137,8 +137,9 @@ protected:
         OxmEnv::SetUp();
         gui::test::reset();
         gui::test::setActive(true);
-        writeMaster("UDA.INI", "[UDA]\r\nHowMany=1\r\nAtt1Name=FARBE\r\nAtt1Type=C\r\nAtt1Len=20\r\n"
-                               "Att1AllowEmpty=1\r\n");
+        writeMaster("UDA.INI",
+                    "[UDA]\r\nHowMany=1\r\nAtt1Name=FARBE\r\nAtt1Type=C\r\nAtt1Len=20\r\n"
+                    "Att1AllowEmpty=1\r\n");
         std::string bm = "[UDA]\r\nHowMany=5\r\n";
         int n = 0;
         for (const char* name : {"Space_Type", "LPD_MAX", "LPD_ACT", "LP_ACT", "AREA"}) {
@@ -221,9 +222,9 @@ protected:
             EXPECT_TRUE(t->putString("OBDESCR1", "Raum " + r.room));
             EXPECT_TRUE(t->putString("ROOMDESCR1", "Zimmer " + r.ownRoom));
             EXPECT_TRUE(t->putNumber("AREA", r.area));
-            EXPECT_TRUE(t->putMemo("DATA", "0001|oxISym\r\n" +
-                                               (r.load != 0 ? "0200|" + num::shortestText(r.load) + "\r\n"
-                                                            : std::string())));
+            EXPECT_TRUE(
+                t->putMemo("DATA", "0001|oxISym\r\n" +
+                                       (r.load != 0 ? "0200|" + num::shortestText(r.load) + "\r\n" : std::string())));
             EXPECT_TRUE(t->commit());
         }
         ASSERT_TRUE(t->createIndex(file("OXRZ.IX1"), kOxrzKey1));
@@ -269,12 +270,14 @@ protected:
     // Every section of a settings file with its keys in file order, as
     // Python's configparser reads it: "section:key=value,...".
     static std::vector<std::string> sections(const std::string& path) {
-        const auto out = readback::python("import configparser,sys\n"
-             "c=configparser.ConfigParser(interpolation=None)\n"
-             "c.optionxform=str\n"
-             "c.read(sys.argv[1],encoding='cp1252')\n"
-             "for s in c.sections():\n"
-             "  print(s+':'+','.join(k+'='+v for k,v in c[s].items()))\n", {path});
+        const auto out = readback::python(
+            "import configparser,sys\n"
+            "c=configparser.ConfigParser(interpolation=None)\n"
+            "c.optionxform=str\n"
+            "c.read(sys.argv[1],encoding='cp1252')\n"
+            "for s in c.sections():\n"
+            "  print(s+':'+','.join(k+'='+v for k,v in c[s].items()))\n",
+            {path});
         EXPECT_EQ(out.status, 0) << out.out;
         std::vector<std::string> lines;
         std::size_t start = 0;
@@ -315,8 +318,16 @@ const char* const kRbGreen = "FF00FF00";
 // ---- device mode
 
 TEST_F(RbEnergyEnv, DeviceRowsShowParentItemSymbolFieldsAndColourCells) {
-    auto& rep = report(28, {{30, "A"}, {152, "B"}, {153, "C"}, {154, "D"}, {155, "E"}, {156, "F"}, {157, "G"},
-                            {175, "H"}, {179, "I"}, {44, "J"}});
+    auto& rep = report(28, {{30, "A"},
+                            {152, "B"},
+                            {153, "C"},
+                            {154, "D"},
+                            {155, "E"},
+                            {156, "F"},
+                            {157, "G"},
+                            {175, "H"},
+                            {179, "I"},
+                            {44, "J"}});
     writeBook({{"010101", "51", 0, 2}, {"010102", "53", 0, 0}, {"0102", "99", 5, 1}});
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPRZ(rep, false, false, false, &balance));
@@ -345,8 +356,17 @@ TEST_F(RbEnergyEnv, DeviceRowsShowParentItemSymbolFieldsAndColourCells) {
 // ---- energy mode
 
 TEST_F(RbEnergyEnv, EnergyRowsSumLuminairesAndDevicesPerRoomWithTotal) {
-    auto& rep = report(44, {{150, "A"}, {26, "B"}, {44, "C"}, {177, "D"}, {176, "E"}, {173, "F"}, {174, "G"},
-                            {178, "H"}, {175, "I"}, {179, "J"}, {187, "K"}});
+    auto& rep = report(44, {{150, "A"},
+                            {26, "B"},
+                            {44, "C"},
+                            {177, "D"},
+                            {176, "E"},
+                            {173, "F"},
+                            {174, "G"},
+                            {178, "H"},
+                            {175, "I"},
+                            {179, "J"},
+                            {187, "K"}});
     writeBook({{"010101", "51", 0, 10},
                {"010101", "51", 0, 10},
                {"010101", "52", 0, 10},
@@ -386,13 +406,22 @@ TEST_F(RbEnergyEnv, EnergyRowsSumLuminairesAndDevicesPerRoomWithTotal) {
 }
 
 TEST_F(RbEnergyEnv, BenchmarkExportRatesRoomsStoresAttributesAndWritesTheFile) {
-    auto& rep = report(52, {{183, "A"}, {184, "B"}, {186, "C"}, {188, "D"}, {189, "E"}, {150, "F"}, {26, "G"},
-                            {173, "H"}, {187, "I"}, {185, "J"}});
+    auto& rep = report(52, {{183, "A"},
+                            {184, "B"},
+                            {186, "C"},
+                            {188, "D"},
+                            {189, "E"},
+                            {150, "F"},
+                            {26, "G"},
+                            {173, "H"},
+                            {187, "I"},
+                            {185, "J"}});
     writeBook({{"010101", "51", 10, 1}, {"010102", "51", 15, 2}, {"010201", "51", 25.5, 2}});
     // A stale export of more rooms stands where the file goes.
     const std::string eab = file("Design1.EAB");
-    testsupport::writeAll(eab, "[Records]\r\nHowMany=4\r\n[Record_1]\r\nZONE_ID=010101\r\n174=99\r\n"
-                               "[Record_4]\r\nZONE_ID=9\r\n");
+    testsupport::writeAll(eab,
+                          "[Records]\r\nHowMany=4\r\n[Record_1]\r\nZONE_ID=010101\r\n174=99\r\n"
+                          "[Record_4]\r\nZONE_ID=9\r\n");
     gui::test::queueFileAnswer({eab});
     num::setSeparators(',', 0);
     OXREPORTSDIALOG dlg(*owner, 1);
@@ -464,9 +493,9 @@ TEST_F(RbEnergyEnv, BenchmarkWithoutAllowanceOrAreaColumns) {
     auto& bare = report(52, {{150, "A"}, {187, "B"}});
     gui::test::queueFileAnswer({eab});
     ASSERT_TRUE(dlg.REPRZ(bare, true, false, true, &balance));
-    EXPECT_EQ(sections(eab), (std::vector<std::string>{"Records:HowMany=2",
-                                                       "Record_1:ZONE_ID=010101,150=Raum 010101,187=10",
-                                                       "Record_2:ZONE_ID=010102,150=Raum 010102,187=10"}));
+    EXPECT_EQ(sections(eab),
+              (std::vector<std::string>{"Records:HowMany=2", "Record_1:ZONE_ID=010101,150=Raum 010101,187=10",
+                                        "Record_2:ZONE_ID=010102,150=Raum 010102,187=10"}));
 
     // Cancelling the file dialog still gives the workbook, and no file.
     ASSERT_TRUE(std::filesystem::remove(eab));
@@ -541,8 +570,9 @@ const char* kRbDesign2 =
 TEST_F(RbBenchmarkEnv, DialogChecksBothFilesBeforeItEnds) {
     auto& rep = report(53, {});
     const std::string one = design("One.EAB", kRbDesign1), two = design("Two.EAB", kRbDesign2);
-    const std::string other = design("Other.EAB", "[Records]\r\nHowMany=2\r\n[Record_1]\r\nZONE_ID=010102\r\n"
-                                                  "[Record_2]\r\nZONE_ID=010101\r\n");
+    const std::string other = design("Other.EAB",
+                                     "[Records]\r\nHowMany=2\r\n[Record_1]\r\nZONE_ID=010102\r\n"
+                                     "[Record_2]\r\nZONE_ID=010101\r\n");
     OXREPORTBENCHMARKDIALOG d(nullptr, false, rep);
     d.TRANSLATE();
     d.show();
@@ -595,9 +625,21 @@ TEST_F(RbBenchmarkEnv, DialogChecksBothFilesBeforeItEnds) {
 }
 
 TEST_F(RbBenchmarkEnv, ComparisonListsBothDesignsAndTheirTotals) {
-    auto& rep = report(53, {{150, "A"}, {151, "B"}, {183, "C"}, {173, "D"}, {26, "E"}, {184, "F"}, {185, "G"},
-                            {186, "H"}, {187, "I"}, {189, "J"}, {20026, "K"}, {20185, "L"}, {20187, "M"},
-                            {20189, "N"}, {20186, "O"}});
+    auto& rep = report(53, {{150, "A"},
+                            {151, "B"},
+                            {183, "C"},
+                            {173, "D"},
+                            {26, "E"},
+                            {184, "F"},
+                            {185, "G"},
+                            {186, "H"},
+                            {187, "I"},
+                            {189, "J"},
+                            {20026, "K"},
+                            {20185, "L"},
+                            {20187, "M"},
+                            {20189, "N"},
+                            {20186, "O"}});
     const std::string one = design("One.EAB", kRbDesign1), two = design("Two.EAB", kRbDesign2);
     gui::test::onDialog("OXREPORTBENCHMARKDIALOG", [&](gui::Dialog& d) {
         d.get<gui::Edit>("SLEFILE1").setText(one);
@@ -641,9 +683,8 @@ TEST_F(RbBenchmarkEnv, ComparisonWithoutAreaLeavesTheDensityTotalsEmpty) {
 
     // Cancel: no workbook, FALSE.
     ASSERT_TRUE(std::filesystem::remove(file("RB.xlsx")));
-    gui::test::onDialog("OXREPORTBENCHMARKDIALOG", [](gui::Dialog& d) {
-        dynamic_cast<OXREPORTBENCHMARKDIALOG&>(d).PBCANCEL();
-    });
+    gui::test::onDialog("OXREPORTBENCHMARKDIALOG",
+                        [](gui::Dialog& d) { dynamic_cast<OXREPORTBENCHMARKDIALOG&>(d).PBCANCEL(); });
     EXPECT_FALSE(dlg.REPBENCHMARK(rep));
     EXPECT_FALSE(fs::fileExists(file("RB.xlsx")));
 }

@@ -5,19 +5,19 @@
 #include <QDialog>
 #include <map>
 
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
-#include "platform/gui/messagebox.h"
-#include "platform/gui/testdriver.h"
 #include "common/numtext.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
+#include "results/output/oxreportsdialog.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
-#include "results/output/oxreportsdialog.h"
-#include "results/tests/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
+#include "results/tests/reportsowner_fixture.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -37,11 +37,11 @@ using RoomBookWriterOwner = test::ListWriterOwner;
 // One record of the room book table.
 struct RoomBookWriterRow {
     std::string room, symOz, subtype, line;
-    double load = 0;        // the device's own load (property 200)
+    double load = 0;  // the device's own load (property 200)
     double area = 0;
     bool active = true;
-    std::string farbe{};    // attribute FARBE of the record; empty: none
-    std::string descr{};    // room description
+    std::string farbe{};  // attribute FARBE of the record; empty: none
+    std::string descr{};  // room description
 };
 
 class RoomBookWriterEnv : public oxm_test::OxmEnv {
@@ -228,9 +228,12 @@ TEST_F(RoomBookWriterEnv, RowsBecomeExportRecords) {
     ASSERT_TRUE(dlg.REPRZ(rep, false, false));
     using Rec = data::OYREPORT::ExportRecord;
     ASSERT_EQ(rep.exportRecords().size(), 2u);
-    EXPECT_EQ(rep.exportRecords()[0],
-              (Rec{{"ZONE_ID", "1.01"}, {"150", "Raum 1.01"}, {"173", "2"}, {"187", "25.5"}, {"174", "12.75"},
-                   {"185", "12.75"}}));
+    EXPECT_EQ(rep.exportRecords()[0], (Rec{{"ZONE_ID", "1.01"},
+                                           {"150", "Raum 1.01"},
+                                           {"173", "2"},
+                                           {"187", "25.5"},
+                                           {"174", "12.75"},
+                                           {"185", "12.75"}}));
     EXPECT_EQ(rep.exportRecords()[1], (Rec{{"ZONE_ID", "1.02"}, {"150", "Raum 1.02"}, {"173", "0"}, {"187", "10"}}));
 }
 

@@ -73,7 +73,8 @@ TEST_F(SchematicDoor, AFailedAnalysisOpensTheLogOfThisWorkstation) {
     bool flag = true;
     gt::onDialog("OXDIAGLOGDIALOG", [&](tamo::gui::Dialog& d) {
         auto& lv = d.get<tamo::gui::ListView>("LVERRORS");
-        for (int i = 1; i <= lv.itemCount(); ++i) rows.push_back(lv.text(i, "DIAGLOG_NO") + " " + lv.text(i, "DIAGLOG_MSG"));
+        for (int i = 1; i <= lv.itemCount(); ++i)
+            rows.push_back(lv.text(i, "DIAGLOG_NO") + " " + lv.text(i, "DIAGLOG_MSG"));
         flag = dynamic_cast<tamo::boards::schematic::OXDIAGLOGDIALOG&>(d).flag();
         d.endDialog(0);
     });
@@ -86,7 +87,9 @@ TEST_F(SchematicDoor, AFailedAnalysisOpensTheLogOfThisWorkstation) {
 TEST_F(SchematicDoor, TheOutputDialogOpensOnTheDoorsGeneratorAndSystem) {
     writeRunList({{"UV1", "01", "0101", main_, objectMemo("1A0", "00201010001"), "1", cableText("NYM-J", "3x1,5")}});
     for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"})
-        lang_test::writeAll(md / n, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=007\r\nDescr=Strom\r\nLevels=2\r\nOZMask=111222\r\n");
+        lang_test::writeAll(
+            md / n,
+            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=007\r\nDescr=Strom\r\nLevels=2\r\nOZMask=111222\r\n");
     if (!setup->_XODEFAULTS) setup->_XODEFAULTS = std::make_unique<tamo::app::OYDEFAULTS>(setup.get());
     res::installSchematicOutputDialog();
     auto door = std::make_shared<res::OXDIAG>();

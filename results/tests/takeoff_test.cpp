@@ -6,31 +6,30 @@
 #include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
+#include <fstream>
+#include <map>
 #include "app/values/oydefaults.h"
-#include "app/values/oysetup.h"
-#include "platform/profile/profile.h"
-#include "results/oxmdialog.h"
-#include "boards/schematicdata.h"
-#include "boards/oxattribs.h"
 #include "app/values/oyinifile.h"
+#include "app/values/oysetup.h"
+#include "boards/oxattribs.h"
+#include "boards/schematicdata.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
+#include "common/numtext.h"
+#include "common/tenderlink.h"
+#include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include <fstream>
-#include <map>
-#include "common/numtext.h"
-#include "testsupport/testsupport.h"
-#include "testsupport/growthinputs.h"
-#include "common/tenderlink.h"
-#include "data/tablechecks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
+#include "results/oxmdialog.h"
 #include "results/oxmkabellinks.h"
 #include "results/oxmvertlinks.h"
 #include "results/oxmvslinks.h"
@@ -40,7 +39,8 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
-#include "classification/ozmaske.h"
+#include "testsupport/growthinputs.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -289,8 +289,8 @@ TEST_F(TakeOff, CablesWithTermsKeepTheirOutputsOnTheGrowthInputs) {
         dbf::Table t;
         ASSERT_TRUE(t.open((dir / "3__KXMA.DBF").string(), dbf::Share::Exclusive));
         EXPECT_GT(t.lastRec(), static_cast<std::uint32_t>(c.n / 2));
-        EXPECT_EQ(growth::cableTakeOffDigest(t, *terms, m), c.digest) << c.n << std::hex << " "
-                                                                        << growth::cableTakeOffDigest(t, *terms, m);
+        EXPECT_EQ(growth::cableTakeOffDigest(t, *terms, m), c.digest)
+            << c.n << std::hex << " " << growth::cableTakeOffDigest(t, *terms, m);
     }
 }
 
@@ -475,7 +475,8 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file("OXOBS.DBF"), dbf::Share::Exclusive));
         for (const auto& [oz, data] : std::vector<std::pair<std::string, std::string>>{
-                 {"00101", ""}, {"0010101", ""},
+                 {"00101", ""},
+                 {"0010101", ""},
                  {"001010101", "[REGION]\r\n0.00\r\n0,0\r\n4000,0\r\n4000,5000\r\n0,5000\r\n0,0\r\n[ENDREGION]"}}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", oz));
@@ -522,10 +523,17 @@ TEST_F(TakeOffDrawing, MaterialsListsGiveRecordsAndEntities) {
         save(doc, OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
         // Three triples, the second naming a position the revision lacks.
         save(doc, OXI::KOBJECTTYPEMSPEC,
-             {{3, "00102"}, {4, "01"},
-              {1000, shown.OZINTERN2EXTERN(kPos1)}, {1001, "a"}, {1002, "1"},
-              {1003, shown.OZINTERN2EXTERN(kMissing)}, {1004, "b"}, {1005, "1"},
-              {1006, shown.OZINTERN2EXTERN(kPos2)}, {1007, "c"}, {1008, "2"}});
+             {{3, "00102"},
+              {4, "01"},
+              {1000, shown.OZINTERN2EXTERN(kPos1)},
+              {1001, "a"},
+              {1002, "1"},
+              {1003, shown.OZINTERN2EXTERN(kMissing)},
+              {1004, "b"},
+              {1005, "1"},
+              {1006, shown.OZINTERN2EXTERN(kPos2)},
+              {1007, "c"},
+              {1008, "2"}});
         save(doc, OXI::KOBJECTTYPEMSPEC, {{3, "00199"}, {1000, shown.OZINTERN2EXTERN(kPos1)}, {1002, "0.5"}});
         save(doc, OXI::KOBJECTTYPESYM, {{2, "1A"}, {3, "00102"}, {4, "01"}});
         save(doc, OXI::KOBJECTTYPESYM, {{2, "1B"}, {3, "00102"}, {4, "01"}, {55, "1"}});
@@ -548,8 +556,9 @@ TEST_F(TakeOffDrawing, MaterialsListsGiveRecordsAndEntities) {
         for (entities->goTop(); !entities->eof(); entities->skip())
             got.push_back(entities->getString("RLHANDLE") + " " + entities->getMemo("RLDATA") + " " +
                           num::str(entities->getNumber("RLVALUE"), 4, 1));
-        EXPECT_EQ(got, (std::vector<std::string>{"00030000000000000001 1A\r\n  1.0", "00030000000000000002 1A\r\n  2.0",
-                                                 "00030000000000000003 1E\r\n  0.5", "00030000000000000004 1F\r\n  0.5"}));
+        EXPECT_EQ(got,
+                  (std::vector<std::string>{"00030000000000000001 1A\r\n  1.0", "00030000000000000002 1A\r\n  2.0",
+                                            "00030000000000000003 1E\r\n  0.5", "00030000000000000004 1F\r\n  0.5"}));
         app::CLOSEDB(entities.get());
         EXPECT_TRUE(m._XAVSERRORS.empty());
     }
@@ -581,8 +590,8 @@ TEST_F(TakeOff, BoardGroupsWriteUnderTheirOwnOrderingTerm) {
     auto sys = systems.GETOSYSTEMBYINDEX(1);
     ASSERT_TRUE(sys);
     classification::OYOBS groups({}, sys), terms({}, sys);
-    for (const auto& [oz, descr] : std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"},
-                                                                                    {"00102", "Gruppe B"}})
+    for (const auto& [oz, descr] :
+         std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"}, {"00102", "Gruppe B"}})
         ASSERT_TRUE(groups.INSERTOB(std::make_shared<classification::OYOB>(sys, oz, descr), true, false));
     ASSERT_TRUE(terms.INSERTOB(std::make_shared<classification::OYOB>(sys, "00101", "Verteiler"), true, false));
     OXMVERTLINKS links({}, nullptr, true);
@@ -609,10 +618,10 @@ TEST_F(TakeOff, BoardGroupsWriteUnderTheirOwnOrderingTerm) {
         OXM m;
         ASSERT_TRUE(m.MASDATA2QS(*board({{"Schütz", 2}, {"Frei", 1}, {"Leer", 0}}), groups, "01", terms, o.lv,
                                  o.records, links, o.mask));
-        ASSERT_TRUE(m.MASDATA2QS(*board({{"Schütz", 1}, {"Klemme", 4}}), groups, "02", terms, o.lv, o.records,
-                                 links, o.mask));
-        ASSERT_TRUE(m.MASDATA2QS(*board({{"Schütz", 5}, {"Frei", 1}}), groups, "01", terms, o.lv, o.records,
-                                 links, o.mask));
+        ASSERT_TRUE(
+            m.MASDATA2QS(*board({{"Schütz", 1}, {"Klemme", 4}}), groups, "02", terms, o.lv, o.records, links, o.mask));
+        ASSERT_TRUE(
+            m.MASDATA2QS(*board({{"Schütz", 5}, {"Frei", 1}}), groups, "01", terms, o.lv, o.records, links, o.mask));
         // A group the tree lacks writes nothing and lists nothing.
         EXPECT_FALSE(m.MASDATA2QS(*board({{"Unbekannt", 1}}), groups, "09", terms, o.lv, o.records, links, o.mask));
         ASSERT_EQ(m._XAVERTERRORS.size(), 2u);
@@ -714,8 +723,8 @@ TEST_F(TakeOffDrawing, BoardGroupsOfARunMergeUnderOneTerm) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("DWGMAN.DBF"), dbf::Share::Exclusive));
-        for (const auto& [oz, descr] : std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"},
-                                                                                        {"00102", "Gruppe B"}}) {
+        for (const auto& [oz, descr] :
+             std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"}, {"00102", "Gruppe B"}}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("OZ", oz));
             EXPECT_TRUE(t.putString("DESCR", descr));

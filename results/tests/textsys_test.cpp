@@ -66,8 +66,8 @@ TEST_F(TextSysTest, SettingsReadWithDefaultsMarkerAndBufferSizes) {
         const char* value;
         int top, pageLength;
     } cases[] = {
-        {"TAMO_NIL", 0, 63}, {"7", 7, 7}, {" 12 lines", 12, 12}, {"abc", 0, 63},
-        {"-3", 0, 63},  // what no page can be printed with
+        {"TAMO_NIL", 0, 63}, {"7", 7, 7},   {" 12 lines", 12, 12},
+        {"abc", 0, 63},      {"-3", 0, 63},  // what no page can be printed with
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -120,8 +120,12 @@ TEST_F(TextSysTest, WordTemplateAndKindsList) {
     struct Case {
         const char* version;
         std::string dot;
-    } cases[] = {{"1", (master / "ESW6").string()}, {"2", (master / "ESW7").string()},
-                 {"3", (master / "ESW97").string()}, {"11", ""}, {"0", ""}, {"5", ""}};
+    } cases[] = {{"1", (master / "ESW6").string()},
+                 {"2", (master / "ESW7").string()},
+                 {"3", (master / "ESW97").string()},
+                 {"11", ""},
+                 {"0", ""},
+                 {"5", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         setIni("WORD", "VERSION", c.version);

@@ -88,8 +88,8 @@ TEST_F(TextSysDialogTest, TextSystemShowsTheSettingsAndRefusesAMissingProgram) {
 TEST_F(TextSysDialogTest, TextSystemKindAndProgramAsWritten) {
     struct Case {
         const char* stored;
-        int selected;        // item shown, 0 = none
-        int choose;          // item chosen before OK, 0 = leave
+        int selected;  // item shown, 0 = none
+        int choose;    // item chosen before OK, 0 = leave
         const char* written;
     } cases[] = {{"5", 0, 0, "0"}, {"11", 4, 0, "11"}, {"3", 3, 1, "1"}, {"0", 5, 2, "2"}};
     for (const auto& c : cases) {
@@ -249,7 +249,7 @@ TEST_F(TextSysDialogTest, WordConfiguration) {
     struct Case {
         const char* stored;
         const char* pressed;
-        const char* press;   // before OK, empty: leave
+        const char* press;  // before OK, empty: leave
         const char* written;
     } cases[] = {{"11", "THERADIOBUTTON1", "", "1"},
                  {"0", "THERADIOBUTTON1", "", "1"},

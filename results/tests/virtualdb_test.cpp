@@ -11,10 +11,10 @@ using namespace tamo::results;
 namespace {
 
 std::unique_ptr<OXVIRTUALDB> vdbTable() {
-    return std::make_unique<OXVIRTUALDB>(
-        std::vector<OXVIRTUALDB::KeyExpression>{
-            [](const OXVIRTUALDBREC& r) { return r.FIELDGET("MATERIAL").textOr(); }},
-        OXVIRTUALDB::FieldList{{"menge", Value(0.0)}, {"PCODE", Value("")}});
+    return std::make_unique<OXVIRTUALDB>(std::vector<OXVIRTUALDB::KeyExpression>{[](const OXVIRTUALDBREC& r) {
+                                             return r.FIELDGET("MATERIAL").textOr();
+                                         }},
+                                         OXVIRTUALDB::FieldList{{"menge", Value(0.0)}, {"PCODE", Value("")}});
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(VoltageDialogEnv, ChecksInOrderWithTheFirstFailureReported) {
     const std::string cosPhi = "Ungültiger Wert für cos phi (0.01 - 1.0)";
     struct Case {
         std::string u1, u3, cosPhi;
-        std::string message;   // empty: accepted
+        std::string message;  // empty: accepted
         const char* focus;
     };
     const Case cases[] = {

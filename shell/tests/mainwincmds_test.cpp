@@ -5,15 +5,15 @@
 
 #include "app/tests/lang_testenv.h"
 #include "cadlink/dispatchtable.h"
+#include "classification/ozmaske.h"
+#include "common/tenderlink.h"
 #include "data/weblinks.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "tender/lvlink.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
-#include "classification/ozmaske.h"
-#include "tender/lvlink.h"
-#include "common/tenderlink.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo::app;

@@ -43,10 +43,9 @@ TEST_F(ProgramByHand, HelpPrintsUsageCommandsAndServices) {
     EXPECT_NE(r.out.find("each command runs in the\nrunning program with `cadsim command <name>`"), std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find(" > Leistungsverzeichnis"), std::string::npos) << r.out;
-    for (const std::string line : {"\n  OXLVEVENT                LV-Navigator\n",
-                                   "\n  ZVEVENT                  ",
-                                   "\n  LVSPECEVENT              (no item text)\n",
-                                   "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
+    for (const std::string line :
+         {"\n  OXLVEVENT                LV-Navigator\n", "\n  ZVEVENT                  ",
+          "\n  LVSPECEVENT              (no item text)\n", "\n  787   dialog DWGXMANDIALOG (TRUE)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     // Reading the menus needs no display and says nothing.
     EXPECT_EQ(r.err, "");
@@ -79,11 +78,11 @@ TEST_F(ProgramByHand, BrokenInstallationNamesEachFolderAndWhatIsWrong) {
         std::string edition, line;
     } cases[] = {
         {"US", "tamocad: installation check failed: the server program folder " + binDir +
-                   " does not exist; the master data folder " + dataDir + " is not a folder (set by BIN, DATA [US_DIRECTORY_NET] " +
-                   startup + ")\n"},
+                   " does not exist; the master data folder " + dataDir +
+                   " is not a folder (set by BIN, DATA [US_DIRECTORY_NET] " + startup + ")\n"},
         {"DE", "tamocad: Prüfung der Installation fehlgeschlagen: der Server-Programmordner " + binDir +
-                   " existiert nicht; der Stammdatenordner " + dataDir + " ist kein Ordner (eingestellt in BIN, DATA [DE_DIRECTORY_NET] " +
-                   startup + ")\n"},
+                   " existiert nicht; der Stammdatenordner " + dataDir +
+                   " ist kein Ordner (eingestellt in BIN, DATA [DE_DIRECTORY_NET] " + startup + ")\n"},
     };
     env["QT_QPA_PLATFORM"] = "offscreen";
     for (const auto& c : cases) {
@@ -152,20 +151,21 @@ TEST_F(ProgramByHand, MissingStartupFileSpeaksTheDesktopsLanguage) {
         << r.err;
     env["LANG"] = "de_DE.UTF-8";
     r = run();
-    EXPECT_NE(r.err.find("tamocad: Startdatei nicht gefunden: " + startup +
-                         " (Austauschordner aus $TEMP; die CAD-Seite schreibt sie, für die Demo scripts/demo-install)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("tamocad: Startdatei nicht gefunden: " + startup +
+                   " (Austauschordner aus $TEMP; die CAD-Seite schreibt sie, für die Demo scripts/demo-install)\n"),
+        std::string::npos)
         << r.err;
 }
 
 TEST_F(ProgramByHand, ListServicesIsTheDispatchTableOneLineEach) {
     const auto r = run({"--list-services"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\n  785   dialog OXMDIALOG (TRUE); the CAD window stays enabled\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  785   dialog OXMDIALOG (TRUE); the CAD window stays enabled\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\n  2     dialog OB3VDIALOG; not in this program: answered as unknown\n"), std::string::npos);
     EXPECT_EQ(r.out.find("usage"), std::string::npos);
 }
-
 
 TEST_F(ProgramByHand, UnknownOptionIsOneLineAndStatusTwo) {
     for (const std::string bad : {"--bogus", "-x", "project", "-LOCALX", "--help=1"}) {

@@ -2,60 +2,60 @@
 // CAD side played by the simulator on a private bus.
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QMainWindow>
 #include <signal.h>
 #include <unistd.h>
+#include <QDialog>
+#include <QMainWindow>
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/tables/oopendbf.h"
+#include "app/ui/apphelpers.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
-#include "boards/schematiclinks.h"
-#include "cadlink/cadroutines.h"
-#include "data/projnav.h"
-#include "shell/mainwindow.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
-#include "shell/startup.h"
+#include "boards/schematiclinks.h"
+#include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
-#include "app/ui/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
-#include "common/date.h"
-#include "common/numtext.h"
-#include "common/rwpromptlink.h"
-#include "platform/automation/mvltole.h"
-#include "platform/automation/privatebus.h"
-#include "platform/gui/application.h"
-#include "platform/gui/messagebox.h"
-#include "platform/gui/render.h"
-#include "platform/gui/resource.h"
 #include "classification/classlinks.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/tests/views_fixture.h"
+#include "common/date.h"
+#include "common/numtext.h"
+#include "common/rwpromptlink.h"
+#include "data/projnav.h"
+#include "data/stationid.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
-#include "platform/gui/testdriver.h"
+#include "platform/automation/mvltole.h"
+#include "platform/automation/privatebus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dde/dde.h"
+#include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
+#include "platform/gui/resource.h"
+#include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "testsupport/testsupport.h"
-#include "tools/cadsim/cadsim.h"
-#include "data/stationid.h"
-#include "testsupport/runprogram.h"
-#include "app/tables/oopendbf.h"
+#include "results/output/textsys.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
 #include "tender/model/kxtables.h"
 #include "tender/revisionlinks.h"
 #include "tender/revisions/kxrevs.h"
-#include "app/ui/apphelpers.h"
-#include "platform/dde/dde.h"
-#include "results/output/textsys.h"
+#include "testsupport/runprogram.h"
+#include "testsupport/testsupport.h"
+#include "tools/cadsim/cadsim.h"
 
 using namespace tamo;
 using shell::ProgramRun;
@@ -126,8 +126,10 @@ protected:
         gui::test::reset();
         setDateFormat("DD.MM.YY");
         for (const auto& [name, value] : savedEnv) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         folder_.reset();
     }
@@ -165,8 +167,8 @@ protected:
         std::ofstream f(root / "temp/MVLT_STARTUP.INI");
         f << "[LOCALIZATION]\r\nMVLTVER=" << edition << "\r\nREGION=" << region << "\r\n";
         f << "[CAD]\r\nQT=" << (qt ? 1 : 0) << "\r\nR5n=" << (r5n ? 1 : 0) << "\r\n";
-        f << "[" << edition << "_DIRECTORY_NET]\r\nBIN=" << (root / "bin").string() << "\r\nDATA=" << (root / "data").string()
-          << "\r\n";
+        f << "[" << edition << "_DIRECTORY_NET]\r\nBIN=" << (root / "bin").string()
+          << "\r\nDATA=" << (root / "data").string() << "\r\n";
     }
     ProgramRun& newRun(automation::Bus b) {
         ProgramRun::Options o;
@@ -271,7 +273,8 @@ TEST_F(StartupTest, EditionsChooseDateFormatMenuAndCaption) {
         ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
         EXPECT_EQ(dateFormat(), c.date);
         EXPECT_EQ(r.mainWindow()->menu()->name(), c.menu);
-        const std::string expected = c.caption ? c.caption : r.application()->CAPPLICATIONNAME() + r.application()->CLICENSEPROMPTSUFFIX();
+        const std::string expected =
+            c.caption ? c.caption : r.application()->CAPPLICATIONNAME() + r.application()->CLICENSEPROMPTSUFFIX();
         EXPECT_EQ(r.mainWindow()->title(), expected);
         EXPECT_EQ(app::zuvEditionSwitch(), c.zuv);
         runs.clear();
@@ -318,7 +321,7 @@ TEST_F(StartupTest, SecondStartIsRefusedBeforeAnythingElse) {
     std::set<std::string> locks;
     links.locks = &locks;
     auto& first = startUs();
-    locks = {"DWG1.DWG", "KXLV"};   // taken by the first instance while it runs
+    locks = {"DWG1.DWG", "KXLV"};  // taken by the first instance while it runs
     const auto before = links.calls;
 
     gui::test::queueAnswer(gui::IDOK);
@@ -353,7 +356,7 @@ TEST_F(StartupTest, WithoutABusAPerUserLockRefusesTheSecondStart) {
     EXPECT_TRUE(a.OXCHECKPREV("tamoCAD R4"));
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(b.OXCHECKPREV("tamoCAD R4"));
-    runs.clear();   // the lock goes with its run
+    runs.clear();  // the lock goes with its run
     auto& c = newRun(automation::Bus());
     EXPECT_TRUE(c.OXCHECKPREV("tamoCAD R4"));
 }
@@ -373,7 +376,7 @@ TEST_F(StartupTest, UnwritableInstallationEndsTheStartSilently) {
         EXPECT_TRUE(links.calls.empty());
         EXPECT_EQ(r.mainWindow(), nullptr);
         runs.clear();
-        EXPECT_TRUE(links.calls.empty());   // no exit routine either: it was not registered yet
+        EXPECT_TRUE(links.calls.empty());  // no exit routine either: it was not registered yet
         stdfs::remove(root / blocked);
         stdfs::create_directories(root / blocked / (std::string(blocked) == "bin/SERVERAPP" ? "BIN" : ""));
     }
@@ -392,7 +395,7 @@ TEST_F(StartupTest, CancelledStationNameEndsTheStartThroughTheExitRoutineOnce) {
     EXPECT_EQ(r.start(), ProgramRun::Outcome::NoStationName);
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_TRUE(gui::test::shownBoxes().empty());
-    EXPECT_FALSE(gui::runExitRoutine());   // already ran
+    EXPECT_FALSE(gui::runExitRoutine());  // already ran
     r.TAMOCADCLEANUP();
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_EQ(links.count("~docman"), 1);
@@ -423,7 +426,7 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     EXPECT_FALSE(c.isError()) << c.errorText();
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_TRUE(gui::exitRoutineHasRun());
-    EXPECT_EQ(shell::_XPTRPARENT(), 77u);   // 790 stores no parent
+    EXPECT_EQ(shell::_XPTRPARENT(), 77u);  // 790 stores no parent
     EXPECT_EQ(links.count("unlock(exit)"), 1);
     EXPECT_EQ(links.count("~docman"), 1);
     // The defaults of the project were saved.
@@ -450,7 +453,7 @@ TEST_F(StartupTest, TerminationSignalEndsTheProgramThroughTheExitRoutine) {
         ::usleep(5000);
     }
     EXPECT_EQ(r.cleanupRuns(), 1);
-    EXPECT_EQ(r.run(), 0);   // the end was asked for: the loop does not start
+    EXPECT_EQ(r.run(), 0);  // the end was asked for: the loop does not start
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_EQ(links.count("unlock(exit)"), 1);
     EXPECT_EQ(links.count("~docman"), 1);
@@ -459,7 +462,8 @@ TEST_F(StartupTest, TerminationSignalEndsTheProgramThroughTheExitRoutine) {
 TEST_F(StartupTest, ServiceMessageDispatchesOtherServices) {
     auto& r = startUs();
     std::vector<int> served;
-    r.application()->services().add(708, cadlink::ServiceRow::run([&](cadlink::TAMOCADCOM&) { served.push_back(708); }));
+    r.application()->services().add(708,
+                                    cadlink::ServiceRow::run([&](cadlink::TAMOCADCOM&) { served.push_back(708); }));
     shell::set_XPTRPARENT(99);
     EXPECT_EQ(r.mainWindow()->DISPATCH(shell::kServiceMessage, 708, 0), 0);
     EXPECT_EQ(served, (std::vector<int>{708}));
@@ -475,10 +479,10 @@ TEST_F(StartupTest, CloseIsRefusedWhileADialogForTheCadSideIsOpen) {
     auto& r = startUs();
     auto* w = r.mainWindow();
     r.application()->services().add(950, cadlink::ServiceRow::openDialog([] {
-        auto d = std::make_unique<app::_OXBASEDIALOG>(nullptr, "STARTTESTWIN", true);
-        d->setClassName("STARTTESTDIALOG");
-        return d;
-    }));
+                                        auto d = std::make_unique<app::_OXBASEDIALOG>(nullptr, "STARTTESTWIN", true);
+                                        d->setClassName("STARTTESTDIALOG");
+                                        return d;
+                                    }));
     bool refused = false, stillOpen = false;
     gui::test::onDialog("STARTTESTDIALOG", [&](gui::Dialog& dlg) {
         refused = !w->systemClose();
@@ -525,7 +529,8 @@ TEST_F(StartupTest, AboutBoxFromTheMenuAndScreenshots) {
     std::string caption;
     gui::test::onDialog("OYABOUTDIALOG", [&](gui::Dialog& dlg) {
         caption = dlg.caption();
-        for (const char* n : {"FTVERSION", "FTENV", "FTINI", "FTBIN", "FTDATA"}) lines.push_back(dlg.control(n)->caption());
+        for (const char* n : {"FTVERSION", "FTENV", "FTINI", "FTBIN", "FTDATA"})
+            lines.push_back(dlg.control(n)->caption());
         EXPECT_TRUE(tamo::gui::savePng(dlg.window()->grab().toImage(), (shots / "OYABOUTDIALOG.png").string()));
         dlg.control("PUSHBUTTON1")->widget()->setFocus();
         dynamic_cast<gui::Button&>(*dlg.control("PUSHBUTTON1")).press();
@@ -548,10 +553,10 @@ namespace {
 // workstation-name dialog and message-box buttons in English, the German
 // edition the program's own texts.
 TEST_F(StartupTest, EditionsShowTheirLanguageFromTheShippedTermTable) {
-    const auto built = ts::runProgram(std::string(TAMO_BINARY_DIR) + "/tools/mkmasterdata/mkmasterdata",
-                                      {std::string(TAMO_SOURCE_DIR) + "/resources/masterdata",
-                                       (root / "data/METADATA").string()},
-                                      {{"PATH", "/usr/bin:/bin"}}, root);
+    const auto built = ts::runProgram(
+        std::string(TAMO_BINARY_DIR) + "/tools/mkmasterdata/mkmasterdata",
+        {std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", (root / "data/METADATA").string()},
+        {{"PATH", "/usr/bin:/bin"}}, root);
     ASSERT_EQ(built.status, 0) << built.err;
     const stdfs::path shots = stdfs::path(TAMO_BINARY_DIR) / "screenshots";
     stdfs::create_directories(shots);
@@ -582,8 +587,9 @@ TEST_F(StartupTest, EditionsShowTheirLanguageFromTheShippedTermTable) {
         }
         for (const auto& t : texts) EXPECT_EQ(t.find("<<untranslated>>"), std::string::npos) << t;
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.stationLabel), texts.end());
-        EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(c.about, 0) == 0; }),
-                  texts.end());
+        EXPECT_NE(
+            std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(c.about, 0) == 0; }),
+            texts.end());
         EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNO), c.yesNo);
         runs.clear();
         gui::test::reset();
@@ -635,7 +641,7 @@ TEST_F(StartupTest, BuildingTreeShowsRoomsWithAnOutlineAsDefined) {
     };
     for (const auto& [oz, data] : items)
         tree._XAOBLIST.push_back(std::make_shared<classification::OYOB>(building, building->_XCOZ + oz, oz, "", "",
-                                                                         false, Value(std::string(data))));
+                                                                        false, Value(std::string(data))));
     tree.SORTOBS();
     views_fixture::ItemViews dlg;
     auto& tv = dlg.adopt<app::OYTREEVIEW>("TVITEMS");
@@ -664,8 +670,8 @@ TEST_F(StartupTest, CableEngineGetsTheRacewayPromptTexts) {
 // Once the program runs, the explorer finds the attribute-aware item editors by class name.
 TEST_F(StartupTest, ItemEditorClassesAreInstalled) {
     startUs();
-    for (const char* cls : {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG",
-                            "OXSUBTYPENEWDIALOG"})
+    for (const char* cls :
+         {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG", "OXSUBTYPENEWDIALOG"})
         EXPECT_TRUE(objects::itemEditorRegistered(cls)) << cls;
 }
 
@@ -742,6 +748,8 @@ TEST_F(StartupTest, TextSystemCopyGoesAtExit) {
         r.TAMOCADCLEANUP();
         EXPECT_FALSE(stdfs::exists(project / "WPEXP.TXT"));
     }
-    if (oldAddress) setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress->c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (oldAddress)
+        setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress->c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

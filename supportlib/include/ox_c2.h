@@ -30,11 +30,11 @@ typedef struct OXENHMETAFILE_* OXHENHMETAFILE;
 OX_C2_API int32_t oxWinExec(const char* commandLine, uint32_t showMode);
 
 /* DDE client: one instance, one current conversation. */
-OX_C2_API int32_t oxDDEStart(void);                                  /* 0, or an error code */
-OX_C2_API OXHCONV oxDDENew(const char* service, const char* topic);  /* 0 when no server */
-OX_C2_API int32_t oxDDE(const char* command);                        /* 0, or -1 */
-OX_C2_API int32_t oxDDEDelete(void);                                 /* non-zero when disconnected */
-OX_C2_API int32_t oxDDEStop(void);                                   /* non-zero when stopped */
+OX_C2_API int32_t oxDDEStart(void);                                 /* 0, or an error code */
+OX_C2_API OXHCONV oxDDENew(const char* service, const char* topic); /* 0 when no server */
+OX_C2_API int32_t oxDDE(const char* command);                       /* 0, or -1 */
+OX_C2_API int32_t oxDDEDelete(void);                                /* non-zero when disconnected */
+OX_C2_API int32_t oxDDEStop(void);                                  /* non-zero when stopped */
 
 /* Enhanced, old-style or placeable metafile; 0 after a message box. */
 OX_C2_API OXHENHMETAFILE ReadEnhMetaFile(const char* fileName, OXHWND owner);
@@ -56,8 +56,8 @@ OX_C2_API int16_t LLImage2ClipBoard(OXHWND window, const char* imageFile);
 /* Local time of the last change of the first file matching the name
  * (wildcards * and ?); month from 0, year since 1900 less 100 from 2000.
  * 1 when found, else 0 and the outputs untouched. */
-OX_C2_API int16_t CGetFileDateTime(const char* fileName, int16_t* hour, int16_t* minute, int16_t* second,
-                                   int16_t* day, int16_t* month, int16_t* year);
+OX_C2_API int16_t CGetFileDateTime(const char* fileName, int16_t* hour, int16_t* minute, int16_t* second, int16_t* day,
+                                   int16_t* month, int16_t* year);
 
 /* 1 when the point lies inside the closed polygon; points are texts "x,y[,z]"
  * or "x y [z]". */

@@ -2,12 +2,12 @@
 
 #include "supportlib/tests/support.h"
 
+#include <sys/stat.h>
+#include <utime.h>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
-#include <utime.h>
 
 namespace {
 
@@ -21,8 +21,10 @@ protected:
         ::tzset();
     }
     void TearDown() override {
-        if (oldTz_) ::setenv("TZ", oldTz_->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (oldTz_)
+            ::setenv("TZ", oldTz_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
         LibraryTest::TearDown();
     }

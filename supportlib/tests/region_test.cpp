@@ -22,11 +22,20 @@ TEST(PointInRegion, SquareInsideOutsideAndEdges) {
         int16_t inside;
     };
     const Case cases[] = {
-        {"5,5", 1},  {"15,5", 0}, {"-1,5", 0}, {"5,-1", 0}, {"5,11", 0},
+        {"5,5", 1},
+        {"15,5", 0},
+        {"-1,5", 0},
+        {"5,-1", 0},
+        {"5,11", 0},
         // left and bottom edges belong to the region, right and top ones do not
-        {"0,5", 1},  {"5,0", 1},  {"0,0", 1},
-        {"10,5", 0}, {"5,10", 0}, {"10,10", 0},
-        {"0,10", 0}, {"10,0", 0},
+        {"0,5", 1},
+        {"5,0", 1},
+        {"0,0", 1},
+        {"10,5", 0},
+        {"5,10", 0},
+        {"10,10", 0},
+        {"0,10", 0},
+        {"10,0", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(inRegion(c.point, kSquareCcw), c.inside) << c.point << " counter-clockwise";
@@ -71,7 +80,7 @@ TEST(PointInRegion, DiagonalEdgesPassingEitherSide) {
         const char* point;
         int16_t inside;
     };
-    const Case cases[] = {{"0,0", 1}, {"4,4", 1}, {"-4,4", 1}, {"4,-4", 1}, {"-4,-4", 1},
+    const Case cases[] = {{"0,0", 1}, {"4,4", 1},  {"-4,4", 1}, {"4,-4", 1},  {"-4,-4", 1},
                           {"6,6", 0}, {"-6,6", 0}, {"6,-6", 0}, {"-6,-6", 0}, {"0,11", 0}};
     for (const auto& c : cases) EXPECT_EQ(inRegion(c.point, diamond), c.inside) << c.point;
 }

@@ -99,11 +99,9 @@ TEST_F(ReadSlideTest, VectorsOffsetVectorsAndCommonEndpoints) {
                            .end()
                            .bytes();
     ASSERT_EQ(read(bytes, 100), 5);
-    EXPECT_EQ(got(5), (std::vector<Vec>{{10, 20, 30, 40},
-                                        {5, 23, 17, 18},
-                                        {5, 23, 6, 24},
-                                        {6, 24, 8, 24},
-                                        {32767, 65535, 0, 32768}}));
+    EXPECT_EQ(got(5),
+              (std::vector<Vec>{
+                  {10, 20, 30, 40}, {5, 23, 17, 18}, {5, 23, 6, 24}, {6, 24, 8, 24}, {32767, 65535, 0, 32768}}));
     EXPECT_EQ(fx_[5], -7);
 }
 
@@ -114,7 +112,8 @@ TEST_F(ReadSlideTest, OffsetsWrapInSixteenBits) {
 
 TEST_F(ReadSlideTest, ColourChangesAndOtherEndWordsChangeNothing) {
     const auto plain = SlideWriter().vector(1, 2, 3, 4).vector(5, 6, 7, 8).end().bytes();
-    const auto coloured = SlideWriter().colour(1).vector(1, 2, 3, 4).colour(7).word(0xFC12).vector(5, 6, 7, 8).end().bytes();
+    const auto coloured =
+        SlideWriter().colour(1).vector(1, 2, 3, 4).colour(7).word(0xFC12).vector(5, 6, 7, 8).end().bytes();
     ASSERT_EQ(read(plain, 10), 2);
     const auto expected = got(2);
     ASSERT_EQ(read(coloured, 10), 2);
@@ -134,7 +133,8 @@ TEST_F(ReadSlideTest, FillOutlineIsClosed) {
                            .end()
                            .bytes();
     ASSERT_EQ(read(bytes, 100), 5);
-    EXPECT_EQ(got(5), (std::vector<Vec>{{0, 0, -10, 0}, {-10, 0, -10, 10}, {-10, 10, 0, 10}, {0, 10, 0, 0}, {0, 0, 1, 1}}));
+    EXPECT_EQ(got(5),
+              (std::vector<Vec>{{0, 0, -10, 0}, {-10, 0, -10, 10}, {-10, 10, 0, 10}, {0, 10, 0, 0}, {0, 0, 1, 1}}));
 }
 
 TEST_F(ReadSlideTest, FillEdgeSizes) {

@@ -1,8 +1,8 @@
 // The auxiliary lines (service 709), ceiling grid (706) and height editing
 // (758) dialogs driven as the CAD side drives them, and the symbol swap
 // options, which nothing of the program opens.
-#include "common/oxicon.h"
 #include "symbols/auxdialogs.h"
+#include "common/oxicon.h"
 #include "symbols/tests/placefixture.h"
 
 namespace tamo::symbols::testing {
@@ -14,13 +14,13 @@ class AuxDialogs : public PlaceDialogFixture {
 protected:
     cadsim::Exchange lines(std::function<void(OXHLDIALOG&)> work, const AuxList& params = {},
                            const std::string& status = "CALL_INITIAL") {
-        return open("OXHLDIALOG", 709, params, [work](gui::Dialog& d) { work(dynamic_cast<OXHLDIALOG&>(d)); },
-                    status);
+        return open(
+            "OXHLDIALOG", 709, params, [work](gui::Dialog& d) { work(dynamic_cast<OXHLDIALOG&>(d)); }, status);
     }
     cadsim::Exchange grid(std::function<void(OXDRDIALOG&)> work, const AuxList& params = {},
                           const std::string& status = "CALL_INITIAL") {
-        return open("OXDRDIALOG", 706, params, [work](gui::Dialog& d) { work(dynamic_cast<OXDRDIALOG&>(d)); },
-                    status);
+        return open(
+            "OXDRDIALOG", 706, params, [work](gui::Dialog& d) { work(dynamic_cast<OXDRDIALOG&>(d)); }, status);
     }
     cadsim::Exchange heightEdit(const AuxList& params, std::function<void(gui::Dialog&)> work) {
         return open("OXEDITHEIGHTDIALOG", 758, params, std::move(work));

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ui/oxlv.h"
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
-#include "app/ui/oxlv.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
@@ -99,8 +99,7 @@ TEST_F(BlockSwapRules, DerivedValuesAndReplacementText) {
         {"no replacement number", "BLOCK1", "", 2, 90, 2, 0, "0.00000", "0.00000", "./."},
         {"blank find name", "  ", "00201010001", 1, 90, 2, 5, "0.00000", "0.00000",
          "LAMP1 | Deckenleuchte | 00201010001"},
-        {"factor 0", "BLOCK1", "00201010001", 3, 0, 0, 0, "0.00000", "0.00000",
-         "LAMP1 | Deckenleuchte | 00201010001"},
+        {"factor 0", "BLOCK1", "00201010001", 3, 0, 0, 0, "0.00000", "0.00000", "LAMP1 | Deckenleuchte | 00201010001"},
         {"factor below 0", "BLOCK1", "00201010001", 3, 0, -1, 0, "0.00000", "0.00000",
          "LAMP1 | Deckenleuchte | 00201010001"},
         {"factor 2.5 whatever the find factor", "BLOCK1", "00201010001", 7, 0, 2.5, 0, "2.50000", "0.00000",
@@ -174,15 +173,16 @@ TEST_F(BlockSwapRules, FileOfTwoRulesAndReadingItBack) {
     a->CALC();
     swaps.APPENDSWAP()->CALC();
     ASSERT_TRUE(swaps.SAVE2FILE(ruleFile()));
-    const std::string golden = "[SWAPS]\r\nHowMany=2\r\nSWAP_1Find=BLOCK1\r\nSWAP_1FindFactor=1\r\n"
-                               "SWAP_1FindRotation=90\r\nSWAP_1Replace=00201010001\r\nSWAP_1ReplaceBlock=" +
-                               lampCell() +
-                               "\r\nSWAP_1ReplaceFactor=2.5\r\nSWAP_1ReplaceRotation=0\r\n"
-                               "SWAP_1ReplaceLayer=E-LICHT\r\nSWAP_1ReplacelayerColor=3\r\nSWAP_1OffsetAngle=90\r\n"
-                               "SWAP_1OffsetDistance=0.125\r\nSWAP_2Find=-\r\nSWAP_2FindFactor=0\r\n"
-                               "SWAP_2FindRotation=0\r\nSWAP_2Replace=\r\nSWAP_2ReplaceBlock=-\r\n"
-                               "SWAP_2ReplaceFactor=0\r\nSWAP_2ReplaceRotation=0\r\nSWAP_2ReplaceLayer=\r\n"
-                               "SWAP_2ReplacelayerColor=\r\nSWAP_2OffsetAngle=0\r\nSWAP_2OffsetDistance=0\r\n";
+    const std::string golden =
+        "[SWAPS]\r\nHowMany=2\r\nSWAP_1Find=BLOCK1\r\nSWAP_1FindFactor=1\r\n"
+        "SWAP_1FindRotation=90\r\nSWAP_1Replace=00201010001\r\nSWAP_1ReplaceBlock=" +
+        lampCell() +
+        "\r\nSWAP_1ReplaceFactor=2.5\r\nSWAP_1ReplaceRotation=0\r\n"
+        "SWAP_1ReplaceLayer=E-LICHT\r\nSWAP_1ReplacelayerColor=3\r\nSWAP_1OffsetAngle=90\r\n"
+        "SWAP_1OffsetDistance=0.125\r\nSWAP_2Find=-\r\nSWAP_2FindFactor=0\r\n"
+        "SWAP_2FindRotation=0\r\nSWAP_2Replace=\r\nSWAP_2ReplaceBlock=-\r\n"
+        "SWAP_2ReplaceFactor=0\r\nSWAP_2ReplaceRotation=0\r\nSWAP_2ReplaceLayer=\r\n"
+        "SWAP_2ReplacelayerColor=\r\nSWAP_2OffsetAngle=0\r\nSWAP_2OffsetDistance=0\r\n";
     EXPECT_EQ(blockSwapRead(ruleFile()), golden);
     EXPECT_FALSE(bsfs::exists(ruleFile() + ".new"));
 
@@ -372,8 +372,7 @@ TEST_F(BlockSwapDialog, PicksFillTheCurrentRuleAndOkWritesTheFile) {
             screenshot(d, "oxblockswap");
             d.press("PBOK");
             break;
-        default:
-            ADD_FAILURE() << "shown again";
+        default: ADD_FAILURE() << "shown again";
         }
     });
     sim_->writeRequest("CALL_INITIAL", {});

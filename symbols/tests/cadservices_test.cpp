@@ -5,8 +5,8 @@
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
-#include "objects/oxi.h"
 #include "objects/objectroutines.h"
+#include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
@@ -81,13 +81,13 @@ TEST_F(CadServices, ToolboxInsertionAnswersTheInsertionList) {
     auto a = sim_->readAnswer();
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(a.status, "JOB");
-    EXPECT_EQ(a.parameters,
-              (List{cell("LAMP1"), "1", "E-LICHT-SYM", "2", "1.5", "0.8", "00201010001", "2.2", "001001", "AB", "TYP",
-                    // the exchange file keeps no trailing blanks of a value
-                    "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;A.IES", "2.40", "2",
-                    "3DSYMBOL", "NONE", "", "", "", "45", "Aufbauleuchte", "Electrical", "UDAs",
-                    "Lighting/Luminaire/@LUM_PRODUCT", "Lux 1", "Lighting/Extra/@IES", "A.IES",
-                    "Lighting/Luminaire/@Circuit_ID", "K7", "/@LUM_PRODUCT", "Lux 1"}));
+    EXPECT_EQ(
+        a.parameters,
+        (List{cell("LAMP1"), "1", "E-LICHT-SYM", "2", "1.5", "0.8", "00201010001", "2.2", "001001", "AB", "TYP",
+              // the exchange file keeps no trailing blanks of a value
+              "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;A.IES", "2.40", "2", "3DSYMBOL", "NONE",
+              "", "", "", "45", "Aufbauleuchte", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "Lux 1",
+              "Lighting/Extra/@IES", "A.IES", "Lighting/Luminaire/@Circuit_ID", "K7", "/@LUM_PRODUCT", "Lux 1"}));
     EXPECT_EQ(docs_->buildCounts().symbolLibrary, 1);
 
     // A symbol sized by the user: the size dialog opens for the CAD side;
@@ -151,16 +151,48 @@ TEST_F(CadServices, BlockImportAndDataGroupUpdate) {
               "band\r\n00201010002\r\nDeckenleuchten\r\nLichtband\r\n\r\nFREMD\r\n\r\n\r\n\r\n\r\n");
 
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{OXI::KPROPOBJECTTYPE, std::string(OXI::KOBJECTTYPESYM)}, {2, "H1"}, {3, "00201010002"},
-                       {4, "001001"}, {21, "3/1"}},
+        "OXIDB.IPC", {{{OXI::KPROPOBJECTTYPE, std::string(OXI::KOBJECTTYPESYM)},
+                       {2, "H1"},
+                       {3, "00201010002"},
+                       {4, "001001"},
+                       {21, "3/1"}},
                       {{OXI::KPROPOBJECTTYPE, std::string(OXI::KOBJECTTYPESYM)}, {2, "H2"}, {3, "00299990001"}}}));
     call(825);
     auto a = sim_->readAnswer();
     EXPECT_EQ(a.status, "JOB");
-    List first = {cell("BAND"), "3", "", "", "0.5", "2", "00201010002", "0", "001001", "AB", "TYP", "0007E-LICHT-TXT",
-                  "Deckenleuchten", "Lichtband", "NONE;NONE;A.IES", "", "0", "3DSYMBOL", "NONE", "", "", "",
-                  "Aufbauleuchte", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "Lux 1",
-                  "Lighting/Extra/@IES", "A.IES", "Lighting/Luminaire/@Circuit_ID", "3/1", "/@LUM_PRODUCT", "Lux 1"};
+    List first = {cell("BAND"),
+                  "3",
+                  "",
+                  "",
+                  "0.5",
+                  "2",
+                  "00201010002",
+                  "0",
+                  "001001",
+                  "AB",
+                  "TYP",
+                  "0007E-LICHT-TXT",
+                  "Deckenleuchten",
+                  "Lichtband",
+                  "NONE;NONE;A.IES",
+                  "",
+                  "0",
+                  "3DSYMBOL",
+                  "NONE",
+                  "",
+                  "",
+                  "",
+                  "Aufbauleuchte",
+                  "Electrical",
+                  "UDAs",
+                  "Lighting/Luminaire/@LUM_PRODUCT",
+                  "Lux 1",
+                  "Lighting/Extra/@IES",
+                  "A.IES",
+                  "Lighting/Luminaire/@Circuit_ID",
+                  "3/1",
+                  "/@LUM_PRODUCT",
+                  "Lux 1"};
     List second(22, "");
     second.insert(second.end(), {"", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Extra/@IES",
                                  "", "Lighting/Luminaire/@Circuit_ID", "", "/@LUM_PRODUCT", ""});

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/values/exchangefile.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
+#include "app/values/exchangefile.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
@@ -53,8 +53,7 @@ std::string contourRead(const std::string& file) {
 struct ContourItemDialog : ItemDialogFake {
     ContourItemDialog() {
         level = 1;
-        for (auto* f : {&descr, &shortcut, &macro, &textBox, &shortcutBox, &macroBox, &howMany, &step})
-            f->value = "?";
+        for (auto* f : {&descr, &shortcut, &macro, &textBox, &shortcutBox, &macroBox, &howMany, &step}) f->value = "?";
     }
 };
 
@@ -375,8 +374,7 @@ TEST_F(ContourDialog, PickShowsTheSlideAndSavingCopiesTheFileSet) {
             d.press("PBCLOSE");
             break;
         }
-        default:
-            ADD_FAILURE() << "shown again";
+        default: ADD_FAILURE() << "shown again";
         }
     });
     sim_->writeRequest("CALL_INITIAL", {});
@@ -467,7 +465,8 @@ TEST_F(ContourDialog, RecognitionOfAtMost500Signatures) {
         ASSERT_EQ(a.parameters.size(), 2u + 3u + 3u + 3u * 500u);
         EXPECT_EQ(Strings(a.parameters.begin(), a.parameters.begin() + 8),
                   (Strings{"CA", "0", "0", "0", "0", "0.00000000", "0.00000000", "0.00000000"}));
-        EXPECT_EQ(Strings(a.parameters.end() - 3, a.parameters.end()), (Strings{sigDir() + "/Sig500", "BYSIGNATURE", "-1"}));
+        EXPECT_EQ(Strings(a.parameters.end() - 3, a.parameters.end()),
+                  (Strings{sigDir() + "/Sig500", "BYSIGNATURE", "-1"}));
         ASSERT_TRUE(sim_->cancelJob().wait(10000));
     }
 }
@@ -517,8 +516,8 @@ TEST_F(ContourDialog, AnswerFillsTheCountsAndOptionsGoWithTheJob) {
     sim_->writeRequest("CALL_INITIAL", {});
     ASSERT_TRUE(sim_->service(755).wait(10000));
     auto a = sim_->readAnswer();
-    EXPECT_EQ(a.parameters, (Strings{"CA", "0", "1", "1", "1", "5.00000000", "0.00000000", "2.00000000", sigDir() + "/Sig1",
-                                     "E-ROT", "1", sigDir() + "/Sig2", "BYSIGNATURE", "-1"}));
+    EXPECT_EQ(a.parameters, (Strings{"CA", "0", "1", "1", "1", "5.00000000", "0.00000000", "2.00000000",
+                                     sigDir() + "/Sig1", "E-ROT", "1", sigDir() + "/Sig2", "BYSIGNATURE", "-1"}));
     ASSERT_TRUE(sim_->answerJob({"3", "1", "0", "0"}).wait(10000));
     EXPECT_EQ(sim_->readAnswer().parameters[0], "CA");
     ASSERT_TRUE(sim_->answerJob({"8", "8", "8", "8"}, "CANCEL").wait(10000));
@@ -546,9 +545,8 @@ TEST_F(ContourDialog, RowButtonsFollowTheSelection) {
         auto& page = static_cast<OXCADIALOG&>(d).analysisPage();
         // Up, Down, Entfernen, Layer zuweisen.
         const std::pair<std::vector<int>, std::vector<bool>> cases[] = {
-            {{1}, {false, true, true, true}},     {{3}, {true, false, true, true}},
-            {{2}, {true, true, true, true}},      {{1, 3}, {false, false, true, true}},
-            {{}, {false, false, false, false}},
+            {{1}, {false, true, true, true}},     {{3}, {true, false, true, true}},   {{2}, {true, true, true, true}},
+            {{1, 3}, {false, false, true, true}}, {{}, {false, false, false, false}},
         };
         for (const auto& [rows, buttons] : cases) {
             selectContourRows(page, rows);
@@ -708,10 +706,10 @@ TEST_F(ContourDialog, WebLinkAndSymbolManager) {
     EXPECT_TRUE(managerArgs[0].isLogical() && !managerArgs[0].logical());
 
     ASSERT_TRUE(profile::writeStrings(master() + "/oyWeb.INI", {{"URL", "HowMany", "2"},
-                                                                 {"URL", "URL1", "https://a.example/x"},
-                                                                 {"URL", "URL1Tag", "HOME"},
-                                                                 {"URL", "URL2", "https://a.example/ca"},
-                                                                 {"URL", "URL2Tag", "CA"}}));
+                                                                {"URL", "URL1", "https://a.example/x"},
+                                                                {"URL", "URL1Tag", "HOME"},
+                                                                {"URL", "URL2", "https://a.example/ca"},
+                                                                {"URL", "URL2Tag", "CA"}}));
     open("OXCADIALOG", 755, {}, [&](gui::Dialog& d) {
         EXPECT_EQ(text(d, "PBLINK"), "https://a.example/ca");
         d.press("PBCLOSE");

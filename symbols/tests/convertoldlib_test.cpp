@@ -2,9 +2,9 @@
 // modes, running numbers, the copied files and their bitmaps.
 #include <QImage>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "common/tests/iconfixtures.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/convertoldlib.h"
@@ -35,8 +35,9 @@ protected:
 
     void oldLibrary(const std::vector<Old>& recs) {
         dbf::Table t;
-        ASSERT_TRUE(t.create(sld_ + "/ICONS.DBF",
-                             {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
+        ASSERT_TRUE(
+            t.create(sld_ + "/ICONS.DBF",
+                     {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
         for (const auto& r : recs) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("SYMBOL", r.symbol));
@@ -114,7 +115,8 @@ TEST_F(ConvertOldLib, MissingFolderSettingStopsBeforeAnyChange) {
         EXPECT_EQ(before.size(), 6u);  // library 002 still there
         ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
         EXPECT_NE(gui::test::shownBoxes()[0].text.find(std::string("'") + key + "'"), std::string::npos);
-        EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", key, key == std::string("IN") ? in_ : sld_));
+        EXPECT_TRUE(
+            profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", key, key == std::string("IN") ? in_ : sld_));
     }
 }
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
@@ -40,9 +40,9 @@ std::string groupFixture(const std::string& name) {
 
 const char* groupDialogClass(int service) {
     switch (service) {
-        case 771: return "SYMGROUPRADIUSDIALOG";
-        case 810: return "SYMGROUPGRIDDIALOG";
-        default: return "OXAUFTEILDIALOG";
+    case 771: return "SYMGROUPRADIUSDIALOG";
+    case 810: return "SYMGROUPGRIDDIALOG";
+    default: return "OXAUFTEILDIALOG";
     }
 }
 
@@ -109,9 +109,7 @@ protected:
     // and a building whose rooms are 2.5, 0 and "x" high.
     void drawing(bool withSettings = true) {
         ASSERT_TRUE(docs_->OPENDOC(project() + "/in-0001"));
-        auto data = [](const std::string& h) {
-            return "[UDA]\r\n3001|Room_Height\r\n3002|" + h + "\r\n[END_UDA]\r\n";
-        };
+        auto data = [](const std::string& h) { return "[UDA]\r\n3001|Room_Height\r\n3002|" + h + "\r\n[END_UDA]\r\n"; };
         struct Builder : LibraryTest {
             void TestBody() override {}
             using LibraryTest::buildTrees;
@@ -165,10 +163,39 @@ protected:
     std::string cell(const std::string& name) const { return (dir_ / "data/SYMLIBS/002" / name).string(); }
     // The lamp's insertion, 3D and attribute data behind the dialog's values.
     List lamp(const std::string& layer, const std::string& colour) const {
-        return {cell("LAMP1"), "1", layer, colour, "1.5", "0.8", "00201010001", "0", "0", "", "TYP",
-                "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;NONE", "2.40", "2", "3DSYMBOL",
-                "NONE", "", "", "", "", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "",
-                "Lighting/Extra/@IES", "", "Lighting/Luminaire/@Circuit_ID", "", "/@LUM_PRODUCT", ""};
+        return {cell("LAMP1"),
+                "1",
+                layer,
+                colour,
+                "1.5",
+                "0.8",
+                "00201010001",
+                "0",
+                "0",
+                "",
+                "TYP",
+                "0007E-LICHT-TXT",
+                "Deckenleuchten",
+                "Deckenleuchte",
+                "NONE;NONE;NONE",
+                "2.40",
+                "2",
+                "3DSYMBOL",
+                "NONE",
+                "",
+                "",
+                "",
+                "",
+                "Electrical",
+                "UDAs",
+                "Lighting/Luminaire/@LUM_PRODUCT",
+                "",
+                "Lighting/Extra/@IES",
+                "",
+                "Lighting/Luminaire/@Circuit_ID",
+                "",
+                "/@LUM_PRODUCT",
+                ""};
     }
     static List join(List head, const List& tail) {
         head.insert(head.end(), tail.begin(), tail.end());
@@ -203,29 +230,60 @@ TEST_F(GroupPlacement, FirstOpeningWithAStoredSymbolAndTheHandOver) {
         List values;
         const char* png;
     } cases[] = {
-        {710, {}, "OXAUFTEIL_SYM", "Symbole in Gruppen / Aufteilungsarten",
+        {710,
+         {},
+         "OXAUFTEIL_SYM",
+         "Symbole in Gruppen / Aufteilungsarten",
          {"SLEX", "SLEY", "RBX1", "RBY4", "SLEHEIGHT", "PBLEVEL", "PBHEIGHT", "SLEANZAHL", "PBOK", "PBPREVIEW"},
          {"PBHLINES"},
          {{"SLEX", "1"}, {"SLEY", "1"}, {"SLEANZAHL", "1"}, {"SLEHEIGHT", "0.0"}, {"SLEDESCR", "Deckenleuchte"}},
-         {"RBX1", "RBY1", "RBANGLE0"}, "PBOK", "TERMINATE",
-         {"1", "1", "1", "1", "0", "1", "0.0"}, "oxAufteilWIN"},
-        {711, {}, "OXAUFTEIL_SYM", "Symbole in Gruppen / Hilfslininen",
+         {"RBX1", "RBY1", "RBANGLE0"},
+         "PBOK",
+         "TERMINATE",
+         {"1", "1", "1", "1", "0", "1", "0.0"},
+         "oxAufteilWIN"},
+        {711,
+         {},
+         "OXAUFTEIL_SYM",
+         "Symbole in Gruppen / Hilfslininen",
          {"SLEANZAHL", "RBANGLE90", "PBSYM", "PBOK", "PBPREVIEW"},
          {"SLEX", "SLEY", "FTX", "FTY", "RBGX", "RBX1", "RBX4", "RBGY", "RBY2", "PBHEIGHT", "SLEHEIGHT", "PBLEVEL"},
          {{"SLEX", "1"}, {"SLEHEIGHT", ""}},
-         {"RBX1", "RBY1", "RBANGLE0"}, "PBOK", "TERMINATE",
-         {"1", "1", "1", "1", "0", "1", ""}, "oxAufteilWIN_1"},
-        {771, {"10", "4"}, "SYMGROUP_RADIUS_SYM", "Symbole in Gruppen / Radius",
-         {"SLERADIUS", "SLEHEIGHT", "PBCAD", "PBCADPREVIEW", "PBHEIGHT"}, {},
+         {"RBX1", "RBY1", "RBANGLE0"},
+         "PBOK",
+         "TERMINATE",
+         {"1", "1", "1", "1", "0", "1", ""},
+         "oxAufteilWIN_1"},
+        {771,
+         {"10", "4"},
+         "SYMGROUP_RADIUS_SYM",
+         "Symbole in Gruppen / Radius",
+         {"SLERADIUS", "SLEHEIGHT", "PBCAD", "PBCADPREVIEW", "PBHEIGHT"},
+         {},
          {{"SLERADIUS", "5.0"}, {"SLEHEIGHT", "0.0"}, {"SLEDESCR", "Deckenleuchte"}},
-         {"RBANGLE0"}, "PBCAD", "TERMINATE",
-         {"1", "1", "1", "6", "6", "5.0", "0", "0.0"}, "SymGroupRadiusWIN"},
-        {810, {}, "SYMGROUP_GRID_SYM", "Symbole in Gruppen / Raster",
-         {"SLEFIRSTX", "PBPICKOFFSET", "PBCAD", "PBCADPREVIEW", "CBMAXX"}, {"SLEXSYMS", "SLEYSYMS"},
-         {{"SLEFIRSTX", "0.625"}, {"SLEFIRSTY", "0.625"}, {"SLEX", "1.25"}, {"SLEY", "1.25"},
-          {"SLEXSYMS", ""}, {"SLEHEIGHT", "0.0"}, {"SLEDESCR", "Deckenleuchte"}},
-         {"RBR1", "RBP1", "CBMAXX", "CBMAXY", "RBANGLE0"}, "PBCAD", "TERMINATE",
-         {"1", "1", "0.625", "0.625", "1.25", "1.25", "-1", "-1", "0", "0.0", "0"}, "SymGroupGridWin"},
+         {"RBANGLE0"},
+         "PBCAD",
+         "TERMINATE",
+         {"1", "1", "1", "6", "6", "5.0", "0", "0.0"},
+         "SymGroupRadiusWIN"},
+        {810,
+         {},
+         "SYMGROUP_GRID_SYM",
+         "Symbole in Gruppen / Raster",
+         {"SLEFIRSTX", "PBPICKOFFSET", "PBCAD", "PBCADPREVIEW", "CBMAXX"},
+         {"SLEXSYMS", "SLEYSYMS"},
+         {{"SLEFIRSTX", "0.625"},
+          {"SLEFIRSTY", "0.625"},
+          {"SLEX", "1.25"},
+          {"SLEY", "1.25"},
+          {"SLEXSYMS", ""},
+          {"SLEHEIGHT", "0.0"},
+          {"SLEDESCR", "Deckenleuchte"}},
+         {"RBR1", "RBP1", "CBMAXX", "CBMAXY", "RBANGLE0"},
+         "PBCAD",
+         "TERMINATE",
+         {"1", "1", "0.625", "0.625", "1.25", "1.25", "-1", "-1", "0", "0.0", "0"},
+         "SymGroupGridWin"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);
@@ -238,7 +296,9 @@ TEST_F(GroupPlacement, FirstOpeningWithAStoredSymbolAndTheHandOver) {
             for (const auto& name : c.off) EXPECT_FALSE(enabled(d, name)) << name;
             for (const auto& [name, value] : c.fields) EXPECT_EQ(text(d, name), value) << name;
             for (const auto& name : c.pressed) EXPECT_TRUE(isChecked(d, name)) << name;
-            if (c.service < 720) { EXPECT_FALSE(d.control("PBHLINES")->isVisible()); }
+            if (c.service < 720) {
+                EXPECT_FALSE(d.control("PBHLINES")->isVisible());
+            }
             d.show();
             savePng(d, c.png);
             d.press(c.button);
@@ -294,9 +354,12 @@ TEST_F(GroupPlacement, RefusedWithoutLibraryOrSettingsRecord) {
         sim_->writeRequest("CALL_INITIAL", {});
         if (c.withLibrary) gt::queueAnswer(gui::IDOK);
         std::unique_ptr<app::_OXBASEDIALOG> d;
-        if (c.service == 771) d = std::make_unique<SYMGROUPRADIUSDIALOG>(nullptr, true);
-        else if (c.service == 810) d = std::make_unique<SYMGROUPGRIDDIALOG>(nullptr, true);
-        else d = std::make_unique<OXAUFTEILDIALOG>(nullptr, true, c.service == 711);
+        if (c.service == 771)
+            d = std::make_unique<SYMGROUPRADIUSDIALOG>(nullptr, true);
+        else if (c.service == 810)
+            d = std::make_unique<SYMGROUPGRIDDIALOG>(nullptr, true);
+        else
+            d = std::make_unique<OXAUFTEILDIALOG>(nullptr, true, c.service == 711);
         EXPECT_EQ(d->_XSIRC, -1);
     }
 }
@@ -375,7 +438,9 @@ TEST_F(GroupPlacement, GroupsInputChecks) {
             stayed = !d.isEnded();
             EXPECT_EQ(text(d, "ERRMSG"), c.message);
             // A disabled field cannot take the focus.
-            if (enabled(d, c.field)) { EXPECT_EQ(d.window()->focusWidget(), d.control(c.field)->widget()); }
+            if (enabled(d, c.field)) {
+                EXPECT_EQ(d.window()->focusWidget(), d.control(c.field)->widget());
+            }
             d.press("PBCANCEL");
         });
         if (!c.message.empty()) {
@@ -404,8 +469,11 @@ TEST_F(GroupPlacement, GroupsRestoreStoredCodesAndTheHeight) {
         {"CALL_INITIAL", {"INIT", "0102"}, {{"OXAUFTEIL_HEIGHT", "1.1"}}, "1.1", {}},
         {"CALL_INITIAL", {"INIT", "0103"}, {}, "0.0", {}},
         {"CALL_INITIAL", {}, {{"OXAUFTEIL_MODEX", "7"}, {"OXAUFTEIL_ANGLE", "45"}}, "0.0", {"RBX4", "RBANGLE270"}},
-        {"CALL_INITIAL", {}, {{"OXAUFTEIL_MODEX", "3"}, {"OXAUFTEIL_MODEY", "2"}, {"OXAUFTEIL_ANGLE", "180"}},
-         "0.0", {"RBX3", "RBY2", "RBANGLE180"}},
+        {"CALL_INITIAL",
+         {},
+         {{"OXAUFTEIL_MODEX", "3"}, {"OXAUFTEIL_MODEY", "2"}, {"OXAUFTEIL_ANGLE", "180"}},
+         "0.0",
+         {"RBX3", "RBY2", "RBANGLE180"}},
         // A recall without its height keeps the stored one.
         {"CALL_AGAIN", {}, {{"OXAUFTEIL_HEIGHT", "1.1"}}, "1.1", {}},
     };

@@ -40,9 +40,9 @@ protected:
 TEST_F(Insertion, ModeOneListWithTypeTagsFamilyAndStyle) {
     auto s = symbol("00201010001", "001001");
     List list = s->SAVE2RESULTS(nullptr, "E-LICHT-SYM", "2", nullptr, 2.2, false, false, 1, 1, lib_.get());
-    EXPECT_EQ(list, (List{cell("LAMP1"), "1", "E-LICHT-SYM", "2", "1.5", "0.8", "00201010001", "2.2", "001001", "AB",
-                          "TYP", "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;A.IES",
-                          "2.40      ", "2"}));
+    EXPECT_EQ(list,
+              (List{cell("LAMP1"), "1", "E-LICHT-SYM", "2", "1.5", "0.8", "00201010001", "2.2", "001001", "AB", "TYP",
+                    "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;A.IES", "2.40      ", "2"}));
     s->SAVEVIS2RESULTS(list);
     s->SAVEUDAS2RESULTS(list, {}, lib_.get());
     const List tail(list.begin() + 17, list.end());
@@ -161,9 +161,9 @@ TEST_F(Insertion, DataGroupUpdateOfPlacedObjects) {
     list.clear();
     ASSERT_TRUE(lib_->_XOSYMS->ADDDGDATA(gone, list, *lib_));
     List expected(22, "");
-    expected.insert(expected.end(), {"", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "",
-                                     "Lighting/Extra/@IES", "", "Lighting/Luminaire/@Circuit_ID", "", "/@LUM_PRODUCT",
-                                     ""});
+    expected.insert(expected.end(),
+                    {"", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Extra/@IES", "",
+                     "Lighting/Luminaire/@Circuit_ID", "", "/@LUM_PRODUCT", ""});
     EXPECT_EQ(list, expected);
 }
 

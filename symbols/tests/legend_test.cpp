@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/tests/workbook_readback.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/tests/workbook_readback.h"
 #include "data/dbstruct.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -28,8 +28,8 @@
 #include "symbols/oxlegdialog.h"
 #include "symbols/oxlegende.h"
 #include "symbols/tests/placefixture.h"
-#include "tools/cadsim/cadsim.h"
 #include "testsupport/testsupport.h"
+#include "tools/cadsim/cadsim.h"
 
 namespace tamo::symbols::testing {
 namespace {
@@ -132,12 +132,13 @@ protected:
     }
     // Records as another reader sees them: OZ|ATYPE|DEL.
     static Strings dbfreadRecords(const std::string& file) {
-        return readback::pythonLines("import sys, dbfread\n"
-                                     "t = dbfread.DBF(sys.argv[1])\n"
-                                     "print(','.join(f.name + f.type + str(f.length) for f in t.fields))\n"
-                                     "for r in t:\n"
-                                     "  print('|'.join([r['OZ'].strip(), r['ATYPE'].strip(), str(r['DEL'])]))\n",
-                                     {file});
+        return readback::pythonLines(
+            "import sys, dbfread\n"
+            "t = dbfread.DBF(sys.argv[1])\n"
+            "print(','.join(f.name + f.type + str(f.length) for f in t.fields))\n"
+            "for r in t:\n"
+            "  print('|'.join([r['OZ'].strip(), r['ATYPE'].strip(), str(r['DEL'])]))\n",
+            {file});
     }
     void legendScreenshot(gui::Dialog& d, const std::string& name) {
         const lgfs::path dir = lgfs::path(TAMO_BINARY_DIR) / "screenshots" / "symbols";
@@ -276,24 +277,9 @@ TEST_F(LegendAnswer, OkHandsTheRowsOverInRowOrder) {
         d.press("PBOK");
     });
     EXPECT_EQ(a.status, "TERMINATE");
-    EXPECT_EQ(a.parameters, (Strings{"2.5",
-                                     "3",
-                                     "1",
-                                     "",
-                                     "Pendel",
-                                     cell("PEND.DWG"),
-                                     "E-TRASSE",
-                                     "",
-                                     "AB",
-                                     "Deckenleuchte,Aufbauleuchte",
-                                     cell("LAMP1.DWG"),
-                                     "",
-                                     "-1",
-                                     "",
-                                     "Ohne Modus",
-                                     cell("ODD.DWG"),
-                                     "",
-                                     "-1"}));
+    EXPECT_EQ(a.parameters, (Strings{"2.5", "3", "1", "", "Pendel", cell("PEND.DWG"), "E-TRASSE", "", "AB",
+                                     "Deckenleuchte,Aufbauleuchte", cell("LAMP1.DWG"), "", "-1", "", "Ohne Modus",
+                                     cell("ODD.DWG"), "", "-1"}));
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value());
     Strings handles;
@@ -476,7 +462,8 @@ protected:
 TEST_F(LegendCells, CellListSortedWithoutIumassAndNamedFromTheToolbox) {
     toolbox({{"LAMP", "Leuchte"}, {"OTHER", "Anders"}});
     const std::string file = cellList("\r\n  zeta \r\n" + std::string("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n") +
-                                      record("IUMASS", {0, 0, 0, 0, 0, 0, 0, 0}) + record("lamp", {9, 8, 7, 6, 5, 4, 3, 2}));
+                                      record("IUMASS", {0, 0, 0, 0, 0, 0, 0, 0}) +
+                                      record("lamp", {9, 8, 7, 6, 5, 4, 3, 2}));
     OXLEGENDE leg;
     leg.INIT(file);
     EXPECT_EQ(leg._XSIRC, 0);
@@ -513,8 +500,8 @@ TEST_F(LegendCells, ConfigurationRepeatsDropsAndOrdersCells) {
 
 TEST_F(LegendCells, EditCopyAndTheLegendJobFile) {
     toolbox({});
-    const std::string file = cellList(record("A", {10, 20, 1, 2, 8, 15, 12, 17}) + record("B", {0, 0, 3, 4, 0, 0, 5, 2}) +
-                                      record("C", {5, 5, 0, 0, 4, 3, 9, 5}));
+    const std::string file = cellList(record("A", {10, 20, 1, 2, 8, 15, 12, 17}) +
+                                      record("B", {0, 0, 3, 4, 0, 0, 5, 2}) + record("C", {5, 5, 0, 0, 4, 3, 9, 5}));
     OXLEGENDE leg;
     leg.INIT(file);
     OXLEGDIALOG d(nullptr, false);

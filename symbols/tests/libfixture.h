@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "classification/oyob.h"
 #include "app/tables/oopendbf.h"
+#include "classification/oyob.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "symbols/oxsl.h"

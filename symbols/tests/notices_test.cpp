@@ -38,9 +38,7 @@ protected:
         testsupport::writeAll(settings_.master + "/OXSL002.INI", "[01010001]\r\n3DOffset_Angle=0\r\n");
         testsupport::writeAll(settings_.master + "/OXSL004.INI", "[01010001]\r\n3DOffset_Angle=0\r\n");
     }
-    static Files library002() {
-        return cellFiles("002", {"LAMP1", "BAND", "ODD", "PEND"}) + Files{"002/vltCells.cel"};
-    }
+    static Files library002() { return cellFiles("002", {"LAMP1", "BAND", "ODD", "PEND"}) + Files{"002/vltCells.cel"}; }
     static Files library004() { return cellFiles("004", {"LAMP1"}) + Files{"004/vltCells.cel"}; }
 
     Files files() const {
@@ -85,8 +83,7 @@ TEST_F(Notices, EveryKindOfChangeWithEveryFileAccountedFor) {
          {"004", "005"}},
         {"library duplicated",
          {{3, "002", "007", ""}},
-         with(with(k002, {"00701010001", "00701010002", "00701010003", "00701010004", "00701020001"}),
-              {"00401010001"}),
+         with(with(k002, {"00701010001", "00701010002", "00701010003", "00701010004", "00701020001"}), {"00401010001"}),
          library002() + cellFiles("007", {"LAMP1", "BAND", "ODD", "PEND"}, false) + Files{"007/vltCells.cel"} +
              library004(),
          {"002", "004", "007"}},
@@ -111,8 +108,7 @@ TEST_F(Notices, EveryKindOfChangeWithEveryFileAccountedFor) {
          {"002", "004"}},
         {"duplicate 002 as 007, then renumber 007 to 008",
          {{3, "002", "007", ""}, {2, "007", "008", ""}},
-         with(with(k002, {"00801010001", "00801010002", "00801010003", "00801010004", "00801020001"}),
-              {"00401010001"}),
+         with(with(k002, {"00801010001", "00801010002", "00801010003", "00801010004", "00801020001"}), {"00401010001"}),
          library002() + cellFiles("008", {"LAMP1", "BAND", "ODD", "PEND"}, false) + Files{"008/vltCells.cel"} +
              library004(),
          {"002", "004", "008"}},

@@ -131,10 +131,9 @@ protected:
     static std::vector<std::string> rows(const std::shared_ptr<OXCLASHES>& c) {
         std::vector<std::string> out;
         for (const auto& x : c->_XACLASHES)
-            out.push_back(x->_XCDESCR + "|" + x->_XCDATETIME + "|" + x->_XCOBJECT1_CLASS + "|" +
-                          x->_XCOBJECT1_GROUP + "|" + x->_XCOBJECT1_DESCR + "|" + x->_XCOBJECT1_OWNERHANDLE + "|" +
-                          x->_XCOBJECT2_CLASS + "|" + x->_XCOBJECT2_GROUP + "|" + x->_XCOBJECT2_DESCR + "|" +
-                          x->_XCOBJECT2_OWNERHANDLE);
+            out.push_back(x->_XCDESCR + "|" + x->_XCDATETIME + "|" + x->_XCOBJECT1_CLASS + "|" + x->_XCOBJECT1_GROUP +
+                          "|" + x->_XCOBJECT1_DESCR + "|" + x->_XCOBJECT1_OWNERHANDLE + "|" + x->_XCOBJECT2_CLASS +
+                          "|" + x->_XCOBJECT2_GROUP + "|" + x->_XCOBJECT2_DESCR + "|" + x->_XCOBJECT2_OWNERHANDLE);
         return out;
     }
     static std::string field(OXCLASHDIALOG& d, const char* name) { return d.control(name)->caption(); }
@@ -179,8 +178,9 @@ TEST_F(ClashListTest, KeywordsStartInTheFirstColumnInAnyCase) {
 }
 
 TEST_F(ClashListTest, UnnamedClashesAreNumbered) {
-    const auto c = read("..........\r\nCLASH NAME: A\r\nTAMOCAD OBJECT OWNER: IN-0001A\r\n"
-                        "..........\r\nTAMOCAD OBJECT OWNER: IN-0001B\r\n..........\r\n");
+    const auto c = read(
+        "..........\r\nCLASH NAME: A\r\nTAMOCAD OBJECT OWNER: IN-0001A\r\n"
+        "..........\r\nTAMOCAD OBJECT OWNER: IN-0001B\r\n..........\r\n");
     ASSERT_EQ(c->_XACLASHES.size(), 2u);
     EXPECT_EQ(c->_XACLASHES[1]->_XCDESCR, "Kollision 2");
 }
@@ -239,9 +239,10 @@ TEST_F(ClashListTest, DialogShowsTheSelectedClashAndGoesToItsObjects) {
 }
 
 TEST_F(ClashListTest, FirstObjectWithoutReferenceStaysEmpty) {
-    OXCLASHDIALOG d(nullptr, false,
-                    read("..........\r\nTAMOCAD OBJECT CLASS: Leuchte\r\nTAMOCAD OBJECT GROUP: Decke\r\n"
-                         "ITEM 2\r\nTAMOCAD OBJECT DESCRIPTION: Rohr\r\nTAMOCAD OBJECT OWNER: IN-0001R\r\n..........\r\n"));
+    OXCLASHDIALOG d(
+        nullptr, false,
+        read("..........\r\nTAMOCAD OBJECT CLASS: Leuchte\r\nTAMOCAD OBJECT GROUP: Decke\r\n"
+             "ITEM 2\r\nTAMOCAD OBJECT DESCRIPTION: Rohr\r\nTAMOCAD OBJECT OWNER: IN-0001R\r\n..........\r\n"));
     auto& lv = d.get<app::OXLV>("LVCLASHES");
     ASSERT_EQ(lv.itemCount(), 1);
     EXPECT_EQ(lv.text(1, "CLASH_OBJECTS"), "Rohr");

@@ -23,8 +23,8 @@ TEST_F(Library, LoadsTheTreesLocksLibrariesAndAddsTheElevationTag) {
     struct {
         const char* oz;
         bool locked;
-    } cases[] = {{"001", true}, {"002", true}, {"0020101", true}, {"003", true}, {"00301", true}, {"004", false},
-                 {"0040101", false}};
+    } cases[] = {{"001", true},   {"002", true},  {"0020101", true}, {"003", true},
+                 {"00301", true}, {"004", false}, {"0040101", false}};
     for (const auto& c : cases) {
         auto item = lib->_XOOBS->SEEKOB(c.oz);
         ASSERT_TRUE(item) << c.oz;

@@ -49,7 +49,7 @@ TEST_F(Symbol, ChangeGroupWithinTheLibraryCopiesThePositionEntry) {
     EXPECT_EQ(i2.GETSTRINGVALUE("01020007", "3DOffset_Angle"), "90");
     EXPECT_EQ(i2.GETSTRINGVALUE("01020007", "3DOffset_Distance"), "0.5");
     EXPECT_EQ(i2.GETSTRINGVALUE("01020007", "3DOffset_SizeY", "missing"), "");  // written empty
-    EXPECT_EQ(i2.GETSTRINGVALUE("01010007", "3DOffset_Angle"), "90");          // the old one stays
+    EXPECT_EQ(i2.GETSTRINGVALUE("01010007", "3DOffset_Angle"), "90");           // the old one stays
 }
 
 TEST_F(Symbol, ChangeGroupAcrossLibrariesCopiesTheFilesOnly) {

@@ -3,10 +3,10 @@
 // record locks, cell-name search and deleting with shared cells.
 #include "symbols/tests/symfixture.h"
 
-#include "app/values/oyinifile.h"
-#include "common/strings.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "common/resources.h"
+#include "common/strings.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
@@ -94,7 +94,7 @@ TEST_F(SymbolTable, OlderTableIsUpgradedAndReindexedAndTheOzDerivationsHold) {
 TEST_F(SymbolTable, GetSymMatchesTheWholeOz) {
     makeTable({{"00201010007", "Leuchte", "LAMP1", ""}, {"002010100071", "Lang", "L2", ""}});
     auto syms = open();
-    EXPECT_FALSE(syms->GETSYM("0020101000"));   // a prefix is not the symbol
+    EXPECT_FALSE(syms->GETSYM("0020101000"));  // a prefix is not the symbol
     EXPECT_FALSE(syms->GETSYM(""));
     EXPECT_FALSE(syms->GETSYM("00201010008"));
     ASSERT_TRUE(syms->GETSYM(" 002010100071 "));
@@ -215,7 +215,8 @@ TEST_F(SymbolTable, NumbersOfNewAndPastedSymbols) {
             result = syms->NEWSYM(g, c.at);
         } else {
             std::vector<OXSLSYMPTR> pasted;
-            for (int n : c.pasted) pasted.push_back(std::make_shared<OXSLSYM>("0030101" + OXSLSYM::numberText(n), mask_));
+            for (int n : c.pasted)
+                pasted.push_back(std::make_shared<OXSLSYM>("0030101" + OXSLSYM::numberText(n), mask_));
             ASSERT_TRUE(syms->DELETECURRENTSYMGROUP());
             result = syms->INSERTSYMS(pasted, c.at, g);
             ASSERT_TRUE(syms->WRITECURRENTSYMGROUP());
@@ -342,14 +343,16 @@ TEST_F(SymbolTable, GroupListWithPicturesAndThePlaceholderFirst) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        gui::registerDialogResource(gui::parseDialogResource(
-            "DIALOG SYMLISTTESTWIN 0 0 200 120 \"Symbole\"\n"
-            "FONT \"MS Sans Serif\" 8\n"
-            "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
-            "SYMLISTTESTWIN.dlg"));
+        gui::registerDialogResource(
+            gui::parseDialogResource("DIALOG SYMLISTTESTWIN 0 0 200 120 \"Symbole\"\n"
+                                     "FONT \"MS Sans Serif\" 8\n"
+                                     "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
+                                     "SYMLISTTESTWIN.dlg"));
     }
     const std::string g = "0020101";
-    makeTable({{g + "0003", "Drei", "C3", ""}, {g + "0001", "Eins", "C1", ""}, {"0020102" + std::string("0001"), "x", "X", ""},
+    makeTable({{g + "0003", "Drei", "C3", ""},
+               {g + "0001", "Eins", "C1", ""},
+               {"0020102" + std::string("0001"), "x", "X", ""},
                {g + "0002", "Zwei", "C2", ""}});
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -367,8 +370,8 @@ TEST_F(SymbolTable, GroupListWithPicturesAndThePlaceholderFirst) {
     ASSERT_EQ(lv.itemCount(), 3);
     EXPECT_EQ(lv.text(1, "SYM_DESCR"), "Drei");  // record order
     EXPECT_EQ(lv.text(1, "SYM_NR"), "0003");
-    EXPECT_EQ(lv.currentItemNo(), 2);            // the OZ is not in the group
-    EXPECT_EQ(lv.itemRef(1)->image, 1);          // no picture: the placeholder
+    EXPECT_EQ(lv.currentItemNo(), 2);    // the OZ is not in the group
+    EXPECT_EQ(lv.itemRef(1)->image, 1);  // no picture: the placeholder
     EXPECT_EQ(lv.itemRef(2)->image, 2);
     EXPECT_EQ(syms->_XACURRENT[1]->_XSIIMAGEINDEX, 2);
     EXPECT_EQ(syms->_XACURRENT[0]->_XSIIMAGEINDEX, 0);

@@ -1,9 +1,9 @@
 // Importing a library update set: numbers, symbol records, files, groups,
 // backups and the set file; and the sets that must be refused untouched.
+#include "symbols/oxslupdate.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
-#include "symbols/oxslupdate.h"
 #include "symbols/tests/libfixture.h"
 
 namespace tamo::symbols::testing {
@@ -46,7 +46,9 @@ public:
         }
         t.close();
     }
-    void ini(const std::string& key, const std::string& value) { EXPECT_TRUE(profile::writeString(upd_, "LIB", key, value)); }
+    void ini(const std::string& key, const std::string& value) {
+        EXPECT_TRUE(profile::writeString(upd_, "LIB", key, value));
+    }
 
     bool import() {
         OXSLUPDATE update(nullptr);
@@ -121,10 +123,22 @@ TEST_F(UpdateSet, CraftedSetsAreRefusedWithNothingChangedButTheBackups) {
         {"OutLib of four digits", [](UpdateSet& t) { t.ini("OutLib", "0012"); }},
         {"OutLib with a path", [](UpdateSet& t) { t.ini("OutLib", "12/../.."); }},
         {"InLIB missing from the tree", [](UpdateSet& t) { t.ini("InLIB", "007"); }},
-        {"symbol name steps up", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", "../../evil", ""}}); }},
-        {"symbol name with a backslash", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", "a\\b", ""}}); }},
-        {"symbol name a dot", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", ".", ""}}); }},
-        {"empty symbol name", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", "", ""}}); }},
+        {"symbol name steps up",
+         [](UpdateSet& t) {
+             t.symbolsOf(t.set_, {{"00501010001", "../../evil", ""}});
+         }},
+        {"symbol name with a backslash",
+         [](UpdateSet& t) {
+             t.symbolsOf(t.set_, {{"00501010001", "a\\b", ""}});
+         }},
+        {"symbol name a dot",
+         [](UpdateSet& t) {
+             t.symbolsOf(t.set_, {{"00501010001", ".", ""}});
+         }},
+        {"empty symbol name",
+         [](UpdateSet& t) {
+             t.symbolsOf(t.set_, {{"00501010001", "", ""}});
+         }},
     };
     const auto before = library();
     const auto groupsBefore = groups();

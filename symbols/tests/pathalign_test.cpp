@@ -29,9 +29,9 @@ TEST_F(PathAlign, PathFirstOpeningAndThePlacement) {
         EXPECT_EQ(d.caption(), "Symbole aufteilen / Pfad");
         EXPECT_TRUE(isChecked(d, "RBANGLE0"));
         EXPECT_TRUE(isChecked(d, "RBP1"));
-        EXPECT_EQ((PathList{text(d, "SLEHEIGHT"), text(d, "SLEOFFSETSTART"), text(d, "SLEOFFSETEND"),
-                            text(d, "SLEOFFSET")}),
-                  (PathList{"0.0", "0.0", "0.0", "3.0"}));
+        EXPECT_EQ(
+            (PathList{text(d, "SLEHEIGHT"), text(d, "SLEOFFSETSTART"), text(d, "SLEOFFSETEND"), text(d, "SLEOFFSET")}),
+            (PathList{"0.0", "0.0", "0.0", "3.0"}));
         EXPECT_FALSE(isChecked(d, "CBSEGMENT"));
         EXPECT_FALSE(isChecked(d, "CBREVERSE"));
         // Without a symbol neither answer can be given.
@@ -51,9 +51,15 @@ TEST_F(PathAlign, PathFirstOpeningAndThePlacement) {
         PathList values;
         PathList layer;
     } cases[] = {
-        {"RBP5", "PBCAD", "TERMINATE", {"PLACEMENT", "5", "0.5", "0.25", "2.5", "90", "abc", "1", "0"},
+        {"RBP5",
+         "PBCAD",
+         "TERMINATE",
+         {"PLACEMENT", "5", "0.5", "0.25", "2.5", "90", "abc", "1", "0"},
          {"E-LICHT-SYM", "2"}},
-        {"RBINS", "PBCADPREVIEW", "JOB", {"PREVIEW", "-1", "0.5", "0.25", "2.5", "90", "abc", "1", "0"},
+        {"RBINS",
+         "PBCADPREVIEW",
+         "JOB",
+         {"PREVIEW", "-1", "0.5", "0.25", "2.5", "90", "abc", "1", "0"},
          {"E-LICHT-2", "abc"}},
     };
     for (const auto& c : cases) {
@@ -208,8 +214,8 @@ TEST_F(PathAlign, TwoPointFirstOpeningAndTheAnswers) {
     chooseFirstLayer();
     auto a = align({"0", ""}, [&](gui::Dialog& d) {
         EXPECT_EQ(d.caption(), "Symbol ausrichten");
-        EXPECT_EQ((PathList{text(d, "SLEHEIGHT"), text(d, "SLEROT"), text(d, "SLEOFFSET2DX"),
-                            text(d, "SLEOFFSET2DY"), text(d, "SLEOFFSET3DY")}),
+        EXPECT_EQ((PathList{text(d, "SLEHEIGHT"), text(d, "SLEROT"), text(d, "SLEOFFSET2DX"), text(d, "SLEOFFSET2DY"),
+                            text(d, "SLEOFFSET3DY")}),
                   (PathList{"0", "0", "0", "0.2", "0.0"}));
         EXPECT_TRUE(isChecked(d, "CBCYCLE"));
         EXPECT_FALSE(isChecked(d, "CBFLIP"));
@@ -302,16 +308,22 @@ TEST_F(PathAlign, TwoPointHeightPickRecallAndCancel) {
     drawing();
     settings_.defaults["SYMALIGN_SYM"] = Value("00201010001");
     settings_.defaults["SYMALIGN_00201010001_3DHEIGHT"] = Value("1.1");
-    auto a = align({"0", "", "2.2"}, [&](gui::Dialog& d) {
-        EXPECT_EQ(text(d, "SLEHEIGHT"), "2.2");
-        d.press("PBCANCEL");
-    }, "CALL_AGAIN");
+    auto a = align(
+        {"0", "", "2.2"},
+        [&](gui::Dialog& d) {
+            EXPECT_EQ(text(d, "SLEHEIGHT"), "2.2");
+            d.press("PBCANCEL");
+        },
+        "CALL_AGAIN");
     EXPECT_EQ(a.status, "CANCEL");
     // A recall without the height keeps the remembered one.
-    align({"0", ""}, [&](gui::Dialog& d) {
-        EXPECT_EQ(text(d, "SLEHEIGHT"), "1.1");
-        d.press("PBCANCEL");
-    }, "CALL_AGAIN");
+    align(
+        {"0", ""},
+        [&](gui::Dialog& d) {
+            EXPECT_EQ(text(d, "SLEHEIGHT"), "1.1");
+            d.press("PBCANCEL");
+        },
+        "CALL_AGAIN");
 
     // "Abbruch" stores only the repeat switch.
     const auto before = settings_.defaults;

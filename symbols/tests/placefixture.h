@@ -4,8 +4,8 @@
 // placement library (current library "002" with the preview layer, a
 // group with two types and a group without layers), a drawing with its
 // settings record, and opening a service as the CAD side does.
-#include <QDialog>
 #include <unistd.h>
+#include <QDialog>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +13,8 @@
 #include <functional>
 #include <sstream>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/values/oydefaults.h"
 #include "app/values/oyinifile.h"
@@ -151,10 +151,39 @@ protected:
     // The lamp's insertion, 3D and attribute data on a layer.
     Strings lampData(const std::string& layer, const std::string& colour) const {
         const std::string cell = (dir_ / "data/SYMLIBS/002/LAMP1").string();
-        return {cell, "1", layer, colour, "1.5", "0.8", "00201010001", "0", "0", "", "TYP",
-                "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;NONE", "2.40", "2", "3DSYMBOL",
-                "NONE", "", "", "", "", "Electrical", "UDAs", "Lighting/Luminaire/@LUM_PRODUCT", "",
-                "Lighting/Extra/@IES", "", "Lighting/Luminaire/@Circuit_ID", "", "/@LUM_PRODUCT", ""};
+        return {cell,
+                "1",
+                layer,
+                colour,
+                "1.5",
+                "0.8",
+                "00201010001",
+                "0",
+                "0",
+                "",
+                "TYP",
+                "0007E-LICHT-TXT",
+                "Deckenleuchten",
+                "Deckenleuchte",
+                "NONE;NONE;NONE",
+                "2.40",
+                "2",
+                "3DSYMBOL",
+                "NONE",
+                "",
+                "",
+                "",
+                "",
+                "Electrical",
+                "UDAs",
+                "Lighting/Luminaire/@LUM_PRODUCT",
+                "",
+                "Lighting/Extra/@IES",
+                "",
+                "Lighting/Luminaire/@Circuit_ID",
+                "",
+                "/@LUM_PRODUCT",
+                ""};
     }
     // The layer choice of a group with two layers answers with its first.
     void chooseFirstLayer(bool confirm = true) {

@@ -1,8 +1,8 @@
 // The rows placement dialogs (services 722 and 721) and the standard heights
 // list, driven as the CAD side drives them: the simulator writes the request
 // and calls the service, the dialogs answer in the exchange file.
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/ui/oxlv.h"
 #include "app/values/oydefaults.h"
@@ -12,6 +12,7 @@
 #include "cadlink/tamocadole.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemdialog.h"
+#include "common/strings.h"
 #include "data/projnav.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -19,7 +20,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
-#include "common/strings.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxreihedialog.h"
@@ -222,12 +222,45 @@ TEST_F(Placement, FirstOpeningOfTheRowsDialogAndItsHandOver) {
     });
     EXPECT_EQ(shown_, 1);
     EXPECT_EQ(a.status, "TERMINATE");
-    EXPECT_EQ(a.parameters,
-              (List{"0", "1", "0", "1", "0", "0.0", cell("LAMP1"), "1", "E-LICHT-SYM", "2", "1.5", "0.8",
-                    "00201010001", "0", "0", "", "TYP", "0007E-LICHT-TXT", "Deckenleuchten", "Deckenleuchte",
-                    "NONE;NONE;NONE", "2.40", "2", "3DSYMBOL", "NONE", "", "", "", "", "Electrical", "UDAs",
-                    "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Extra/@IES", "",
-                    "Lighting/Luminaire/@Circuit_ID", "", "/@LUM_PRODUCT", ""}));
+    EXPECT_EQ(a.parameters, (List{"0",
+                                  "1",
+                                  "0",
+                                  "1",
+                                  "0",
+                                  "0.0",
+                                  cell("LAMP1"),
+                                  "1",
+                                  "E-LICHT-SYM",
+                                  "2",
+                                  "1.5",
+                                  "0.8",
+                                  "00201010001",
+                                  "0",
+                                  "0",
+                                  "",
+                                  "TYP",
+                                  "0007E-LICHT-TXT",
+                                  "Deckenleuchten",
+                                  "Deckenleuchte",
+                                  "NONE;NONE;NONE",
+                                  "2.40",
+                                  "2",
+                                  "3DSYMBOL",
+                                  "NONE",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "Electrical",
+                                  "UDAs",
+                                  "Lighting/Luminaire/@LUM_PRODUCT",
+                                  "",
+                                  "Lighting/Extra/@IES",
+                                  "",
+                                  "Lighting/Luminaire/@Circuit_ID",
+                                  "",
+                                  "/@LUM_PRODUCT",
+                                  ""}));
     EXPECT_EQ(settings_.defaults["OXREIHE_SYM"].textOr(), "00201010001");
     EXPECT_EQ(settings_.defaults["OXREIHE_MAX"].textOr(), "1");
 }
@@ -334,7 +367,8 @@ TEST_F(Placement, PickHeightAndTheRecall) {
     EXPECT_EQ(a.status, "CANCEL");
     // A recall without the height keeps the stored one.
     open(
-        722, {"00201020001"}, [&](OXROWSDIALOG& d) {
+        722, {"00201020001"},
+        [&](OXROWSDIALOG& d) {
             EXPECT_EQ(text(d, "SLEHEIGHT"), "1.2");
             d.press("PBCANCEL");
         },
@@ -344,8 +378,8 @@ TEST_F(Placement, PickHeightAndTheRecall) {
 TEST_F(Placement, LayersOfTheHandOver) {
     library();
     drawing();
-    app::DialogOutcome chooser{0, {{"_XCOZ", Value("00201010001")}, {"CLAYER", Value("CHOSEN")},
-                                   {"CLAYERCOLOR", Value("5")}}};
+    app::DialogOutcome chooser{
+        0, {{"_XCOZ", Value("00201010001")}, {"CLAYER", Value("CHOSEN")}, {"CLAYERCOLOR", Value("5")}}};
     int chosen = 0;
     app::registerLaterDialog("OXSLPICKDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
         ++chosen;
@@ -538,9 +572,8 @@ TEST_F(Placement, RefusedWithoutLibraryOrSettingsRecord) {
         EXPECT_EQ(a.parameters, List{"00201020001"});
         ASSERT_TRUE(sim_->waitForWindowCall("Enable", from));
         const auto& r = sim_->windowRecord();
-        const auto last = std::find_if(r.rbegin(), r.rend(), [](const std::string& s) {
-            return s == "Enable" || s == "Disable";
-        });
+        const auto last = std::find_if(r.rbegin(), r.rend(),
+                                       [](const std::string& s) { return s == "Enable" || s == "Disable"; });
         ASSERT_NE(last, r.rend());
         EXPECT_EQ(*last, "Enable");
     }
@@ -659,13 +692,11 @@ protected:
         auto& lv = d.get<app::OXLV>("LVHEIGHT");
         std::vector<List> out;
         for (int i = 1; i <= lv.itemCount(); ++i)
-            out.push_back({common::trimSpaces(lv.text(i, "OYOBS_OZ")), lv.text(i, "OYOBS_SHORTCUT"),
-                           lv.text(i, "OYOBS_DESCR")});
+            out.push_back(
+                {common::trimSpaces(lv.text(i, "OYOBS_OZ")), lv.text(i, "OYOBS_SHORTCUT"), lv.text(i, "OYOBS_DESCR")});
         return out;
     }
-    static int selected(OXHEIGHTDIALOG& d) {
-        return d.selectedRows().empty() ? 0 : d.selectedRows().front();
-    }
+    static int selected(OXHEIGHTDIALOG& d) { return d.selectedRows().empty() ? 0 : d.selectedRows().front(); }
 };
 
 TEST_F(HeightsList, FirstSelectionByTheCallersHeight) {

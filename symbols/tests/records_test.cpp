@@ -5,11 +5,11 @@
 
 #include "app/values/exchangefile.h"
 #include "classification/oyobs.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/render.h"
 #include "symbols/oxslpicklayer.h"
 #include "symbols/oxslsymgroup.h"
 #include "symbols/oxslsymlib.h"
-#include "platform/gui/dialog.h"
-#include "platform/gui/render.h"
 
 #include <any>
 
@@ -81,9 +81,8 @@ protected:
         // Layer and type items give their colour / CAD name as shortcut.
         std::string sc = shortcut, mc = macro;
         if (tree == 3) std::swap(sc, mc);
-        auto item = std::make_shared<OYOB>(trees_[tree]->_XOOSYSTEM,
-                                           trees_[tree]->_XOOSYSTEM->_XCOZ + oz, descr, tree == 2 ? shortcut : sc,
-                                           tree == 2 ? "" : mc);
+        auto item = std::make_shared<OYOB>(trees_[tree]->_XOOSYSTEM, trees_[tree]->_XOOSYSTEM->_XCOZ + oz, descr,
+                                           tree == 2 ? shortcut : sc, tree == 2 ? "" : mc);
         trees_[tree]->_XAOBLIST.push_back(item);
         return item;
     }
@@ -119,8 +118,8 @@ protected:
 TEST_F(Records, LibraryMemoIsWrittenBackInCanonicalForm) {
     auto rec = library(
         "[LAYER]\r\n001\r\n004\r\n099\r\n005\r\n[ENDLAYER]\r\n"
-        "[LAYER]\r\n009\r\n003\r\n[ENDLAYER]\r\n"     // system layer gone from tree 6
-        "[LAYER]\r\n002\r\n098\r\n[ENDLAYER]\r\n"     // its layers all gone
+        "[LAYER]\r\n009\r\n003\r\n[ENDLAYER]\r\n"  // system layer gone from tree 6
+        "[LAYER]\r\n002\r\n098\r\n[ENDLAYER]\r\n"  // its layers all gone
         "stray line\r\n"
         "[ATTDEF]\r\n001\r\nTYP \r\n006\r\n[ENDATTDEF]\r\n");  // no flag line
     const auto* layers = replacementLayers(*trees_[6]->SEEKOB("001"));
@@ -182,8 +181,13 @@ TEST_F(Records, LayerOfASystemLayerWithNoneOneOrThreeReplacements) {
     const Case cases[] = {
         {"none", "", false, "TERMINATE", {"E_LICHT", "3"}, "Licht", 0},
         {"none, filter", "", true, "CANCEL", {}, "Licht", 0},
-        {"empty list counts as none", "[LAYER]\r\n001\r\n098\r\n[ENDLAYER]\r\n", false, "TERMINATE", {"E_LICHT", "3"},
-         "Licht", 0},
+        {"empty list counts as none",
+         "[LAYER]\r\n001\r\n098\r\n[ENDLAYER]\r\n",
+         false,
+         "TERMINATE",
+         {"E_LICHT", "3"},
+         "Licht",
+         0},
         {"one", "[LAYER]\r\n001\r\n004\r\n[ENDLAYER]\r\n", false, "TERMINATE", {"L004", "1"}, "L004", 0},
         {"one, filter", "[LAYER]\r\n001\r\n004\r\n[ENDLAYER]\r\n", true, "CANCEL", {}, "L004", 0},
         {"three", "[LAYER]\r\n001\r\n004\r\n005\r\n006\r\n[ENDLAYER]\r\n", false, "none", {}, "L005", 1},
@@ -328,11 +332,11 @@ public:
 
 private:
     static std::shared_ptr<const gui::DialogResource> resource() {
-        return std::make_shared<gui::DialogResource>(gui::parseDialogResource(
-            "DIALOG GROUPLISTSWIN 0 0 200 120 \"Listen\"\nFONT \"MS Sans Serif\" 8\n"
-            "100 LISTBOX LB \"\" 4 4 90 100\n"
-            "101 LISTVIEW LV \"\" 100 4 96 100\n",
-            "GROUPLISTSWIN.dlg"));
+        return std::make_shared<gui::DialogResource>(
+            gui::parseDialogResource("DIALOG GROUPLISTSWIN 0 0 200 120 \"Listen\"\nFONT \"MS Sans Serif\" 8\n"
+                                     "100 LISTBOX LB \"\" 4 4 90 100\n"
+                                     "101 LISTVIEW LV \"\" 100 4 96 100\n",
+                                     "GROUPLISTSWIN.dlg"));
     }
 };
 
@@ -389,12 +393,9 @@ TEST_F(Records, GroupTypeListsShowCadNameAndTextAndSelectTheType) {
         int selected;
     };
     const Case cases[] = {
-        {"the first type", false, "001001", 1},
-        {"the middle type", false, "001002", 2},
-        {"counting the none row", true, "001002", 3},
-        {"unknown: the none row", true, "009999", 1},
-        {"unknown: the last type", false, "009999", 3},
-        {"none asked: the last type", false, "", 3},
+        {"the first type", false, "001001", 1},         {"the middle type", false, "001002", 2},
+        {"counting the none row", true, "001002", 3},   {"unknown: the none row", true, "009999", 1},
+        {"unknown: the last type", false, "009999", 3}, {"none asked: the last type", false, "", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,7 +93,10 @@ TEST_F(Rules, CheckRulesRefuseWithTheirMessages) {
         auto client = c.type ? lib->typeDialogClient() : lib->layerDialogClient();
         EXPECT_EQ(client.INVOKECHECKMETHOD(d), std::string(c.error).empty());
         EXPECT_EQ(d.error, c.error);
-        const std::string focus = d.descr.focused ? "descr" : d.shortcut.focused ? "shortcut" : d.macro.focused ? "macro" : "";
+        const std::string focus = d.descr.focused      ? "descr"
+                                  : d.shortcut.focused ? "shortcut"
+                                  : d.macro.focused    ? "macro"
+                                                       : "";
         EXPECT_EQ(focus, c.focus);
     }
     ItemDialogFake none;

@@ -1,8 +1,8 @@
 // The symbol chooser on the fixture library, opened by the CAD side through
 // the simulator and by dialogs; the layer choice, the size dialog and the
 // resources list as the chooser and the library update use them.
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/ui/oytreeview.h"
 #include "cadlink/dispatchtable.h"
@@ -279,7 +279,8 @@ TEST_F(SymbolChooser, RefusalsLeaveTheRequestAndShowNoWindow) {
 // An unknown start symbol selects the first node: a library, so both
 // lists are empty and OK does nothing.
 TEST_F(SymbolChooser, UnknownStartSymbolSelectsTheFirstNode) {
-    for (const std::optional<std::string>& start : {std::optional<std::string>("99999999999"), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& start :
+         {std::optional<std::string>("99999999999"), std::optional<std::string>()}) {
         auto dlg = open("", start);
         ASSERT_NE(dlg->_XSIRC, -1);
         EXPECT_EQ(dlg->get<app::OYTREEVIEW>("TVOBS").selectedItem(), "002");

@@ -108,8 +108,8 @@ protected:
     testsupport::TempFolder folder_{"sym"};
     FakeSettings settings_;
     // Library (3), group (2), sub-group (2): group numbers of 7 characters.
-    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask_ =
-        std::make_shared<classification::OYOSYSTEMOZMASK>("1112233");
+    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask_ = std::make_shared<classification::OYOSYSTEMOZMASK>(
+        "1112233");
 };
 
 }  // namespace tamo::symbols::testing

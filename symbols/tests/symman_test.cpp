@@ -2,12 +2,12 @@
 // the simulator and built directly; its enabling, its symbol editing, its
 // CAD jobs with their call-backs and its symbol page.
 #include <QDialog>
-#include "common/strings.h"
 #include "app/values/appvalues.h"
+#include "common/strings.h"
 #include "shell/mainwincmds.h"
 
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "classification/osystemlater.h"
@@ -49,9 +49,8 @@ std::vector<std::vector<std::string>> managerTrees() {
 struct ManagerSym {
     std::string oz, descr, dwg;
 };
-const ManagerSym kOwnSymbols[] = {{"00401010002", "Zwei", "CELL2"},
-                                  {"00401010003", "Drei", "CELL3"},
-                                  {"00401010004", "Vier", "LAMP1"}};
+const ManagerSym kOwnSymbols[] = {
+    {"00401010002", "Zwei", "CELL2"}, {"00401010003", "Drei", "CELL3"}, {"00401010004", "Vier", "LAMP1"}};
 
 void savePngOf(gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
@@ -206,7 +205,9 @@ TEST_F(SymbolManager, RefusalsLeaveTheRequestAndShowNoWindow) {
         EXPECT_EQ(a.parameters, List{"keep"});
         EXPECT_TRUE(gt::shownDialogs().empty());
         ASSERT_EQ(gt::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty()) { EXPECT_EQ(gt::shownBoxes()[0].text, c.box); }
+        if (!c.box.empty()) {
+            EXPECT_EQ(gt::shownBoxes()[0].text, c.box);
+        }
         settings_.symbols = symbols;
         app::setWorkspaceSetup(nullptr);
         if (c.name == "nolibrary") stdfs::rename(settings_.master + "/OXSL.OFF", settings_.master + "/OXSL.INI");
@@ -288,7 +289,10 @@ TEST_F(SymbolManager, EnablingFollowsTheItemTheLibraryAndTheSelection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.redirected) { EXPECT_TRUE(profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", (dir_ / "redir").string())); }
+        if (c.redirected) {
+            EXPECT_TRUE(
+                profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", (dir_ / "redir").string()));
+        }
         auto w = open("0040101");
         // Something to paste.
         selectRows(*w, {1});
@@ -430,8 +434,10 @@ TEST_F(SymbolManager, ExplorerOnTheLibraryTree) {
         auto request = args.at(0).objectAs<classification::OSYSTEMREQUEST>();
         pastePrefix = request->pastePrefix;
         OYOBS& tree = *request->TREE();
-        if (ok) tree.DELETEOB("0040101");
-        else tree.SEEKOB("0040101")->_XCDESCR = "Geaendert";
+        if (ok)
+            tree.DELETEOB("0040101");
+        else
+            tree.SEEKOB("0040101")->_XCDESCR = "Geaendert";
         app::DialogOutcome out;
         out.status = ok ? 0 : 2;
         out.results["OZ"] = Value("004");
@@ -562,7 +568,8 @@ protected:
         }
         const std::string tags = settings_.master + "/OXTAGS.INI";
         EXPECT_TRUE(profile::writeString(tags, "TAGSTYLES", "HowMany", "3"));
-        for (int i = 1; i <= 3; ++i) EXPECT_TRUE(profile::writeString(tags, "STYLE" + std::to_string(i), "Name", "Stil " + std::to_string(i)));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(profile::writeString(tags, "STYLE" + std::to_string(i), "Name", "Stil " + std::to_string(i)));
     }
 
     // Changes the stored record of a symbol before the window opens.
@@ -659,7 +666,8 @@ TEST_F(SymbolPage, TagStyles) {
         const char* text;
         bool edit, del;
     };
-    const Row rows[] = {{"<ohne>", false, false}, {"Stil 1", true, false}, {"Stil 2", true, false}, {"Stil 3", true, true}};
+    const Row rows[] = {
+        {"<ohne>", false, false}, {"Stil 1", true, false}, {"Stil 2", true, false}, {"Stil 3", true, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
         choose(page, "CBTAGSTYLE", r.text);

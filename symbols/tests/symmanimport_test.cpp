@@ -4,11 +4,11 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "app/values/appvalues.h"
 #include "app/ui/oytreeview.h"
-#include "common/tests/iconfixtures.h"
+#include "app/values/appvalues.h"
 #include "classification/osystempick.h"
 #include "common/strings.h"
+#include "common/tests/iconfixtures.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -68,8 +68,7 @@ protected:
         dbf::Table t;
         List out;
         if (!t.open(file, dbf::Share::Shared)) return {"<no table>"};
-        for (t.goTop(); !t.eof(); t.skip())
-            out.push_back(t.getString("OZ", true) + " " + t.getString("DWG", true));
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.getString("OZ", true) + " " + t.getString("DWG", true));
         return out;
     }
 
@@ -184,7 +183,9 @@ TEST_F(SymManImport, UpdateReplacesTheTreesTheTableHas) {
             page.currentTag()->_XCSHORTCUT = "TYPX";
             gt::queueAnswer(c.answer);
             w->PBUPDATE();
-            if (c.answer == gui::IDYES) { EXPECT_EQ(page.get<gui::ListView>("LVATT").text(1, "ATT_NAME"), "TYPX"); }
+            if (c.answer == gui::IDYES) {
+                EXPECT_EQ(page.get<gui::ListView>("LVATT").text(1, "ATT_NAME"), "TYPX");
+            }
             ASSERT_EQ(gt::shownBoxes().size(), 1u);
             EXPECT_EQ(gt::shownBoxes()[0].text,
                       "Update für Standard-Bilbliothek, System-Layer\r\nAttribute und Applikationen durchführen ?");
@@ -307,16 +308,17 @@ TEST_F(SymManImport, ImportsALibraryWithItsResources) {
     ASSERT_TRUE(lib._XOATTS->SEEKOB("002"));
     EXPECT_EQ(common::trimSpaces(lib._XOATTS->SEEKOB("002")->_XCSHORTCUT), "HOEHE");
     ASSERT_TRUE(lib._XOOBS->SEEKOB("0050101"));
-    EXPECT_EQ(lib._XOOBS->SEEKOB("005")->_XUDATA.textOr(), "[LAYER]\r\n001\r\n005001\r\n[ENDLAYER]\r\n"
-                                                           "[ATTDEF]\r\n001\r\nTYP\r\n\r\n0\r\n[ENDATTDEF]\r\n"
-                                                           "[ATTDEF]\r\n002\r\nHOEHE\r\n005002\r\n1\r\n[ENDATTDEF]\r\n");
+    EXPECT_EQ(lib._XOOBS->SEEKOB("005")->_XUDATA.textOr(),
+              "[LAYER]\r\n001\r\n005001\r\n[ENDLAYER]\r\n"
+              "[ATTDEF]\r\n001\r\nTYP\r\n\r\n0\r\n[ENDATTDEF]\r\n"
+              "[ATTDEF]\r\n002\r\nHOEHE\r\n005002\r\n1\r\n[ENDATTDEF]\r\n");
 
     // One symbol came along; the records with hostile or empty names did not.
     const List records = symbolRecords(table());
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back(), "00501010001 GOOD");
-    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const std::string& r) { return r.rfind("005", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(records.begin(), records.end(), [](const std::string& r) { return r.rfind("005", 0) == 0; }), 1);
     List files;
     for (const auto& e : stdfs::directory_iterator(settings_.symbols + "/005")) files.push_back(e.path().filename());
     std::sort(files.begin(), files.end());
@@ -348,8 +350,9 @@ TEST_F(SymManImport, ReleaseThreeConversion) {
     {
         stdfs::create_directories(sld);
         dbf::Table t;
-        ASSERT_TRUE(t.create(sld + "/ICONS.DBF",
-                             {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
+        ASSERT_TRUE(
+            t.create(sld + "/ICONS.DBF",
+                     {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
         ASSERT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("SYMBOL", "7"));
         EXPECT_TRUE(t.putString("ID", "V"));
@@ -378,8 +381,10 @@ TEST_F(SymManImport, SignatureFiles) {
     testsupport::writeAll(sigs + "/LAMP1.oxaSIG", "[OXSL]\r\nSX=9\r\n");
     testsupport::writeAll(sigs + "/LAMP1.DWG", "new lamp");
     testsupport::writeAll(settings_.symbols + "/004/LAMP1.DWG", "old lamp");
-    testsupport::writeAll(sigs + "/NEU.oxaSIG", "[OXSL]\r\nSX=1.5\r\nSY=2\r\nLX=0.5\r\nLY=0.25\r\nVX=3\r\nVY=4.125\r\n");
-    for (const char* end : {".DWG", ".SLD", "_35.BMP"}) testsupport::writeAll(sigs + "/NEU" + end, std::string("neu") + end);
+    testsupport::writeAll(sigs + "/NEU.oxaSIG",
+                          "[OXSL]\r\nSX=1.5\r\nSY=2\r\nLX=0.5\r\nLY=0.25\r\nVX=3\r\nVY=4.125\r\n");
+    for (const char* end : {".DWG", ".SLD", "_35.BMP"})
+        testsupport::writeAll(sigs + "/NEU" + end, std::string("neu") + end);
     settings_.defaults["OXCA_PATH"] = Value(folder_.file("before"));
     const List before = symbolRecords(table());
 

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
 #include "app/ui/oytreeview.h"
 #include "classification/osystemlater.h"
@@ -104,7 +104,9 @@ protected:
     static SYMMANTABGROUPPROPDIALOG& group(SYMMANDIALOG& w) {
         return dynamic_cast<SYMMANTABGROUPPROPDIALOG&>(*w.OTABGROUP());
     }
-    static SYMMANTABLIBPROPDIALOG& library(SYMMANDIALOG& w) { return dynamic_cast<SYMMANTABLIBPROPDIALOG&>(*w.OTABLIB()); }
+    static SYMMANTABLIBPROPDIALOG& library(SYMMANDIALOG& w) {
+        return dynamic_cast<SYMMANTABLIBPROPDIALOG&>(*w.OTABLIB());
+    }
     static std::string memoOf(SYMMANDIALOG& w, const std::string& oz) {
         const auto item = w.OOBS()->SEEKOB(oz);
         return item && item->_XUDATA.isText() ? item->_XUDATA.text() : std::string("<none>");
@@ -226,9 +228,8 @@ TEST_F(SymManPages, ChoosingLayersAgainAndChoosingNone) {
     memos("", "002001001\r\n002001003\r\n");
     auto w = open("0040101");
     auto& g = group(*w);
-    gt::onDialog("OSYSTEMPICKMULTIPLEDIALOG", [](gui::Dialog& d) {
-        dynamic_cast<classification::OSYSTEMPICKMULTIPLEDIALOG&>(d).PBOK();
-    });
+    gt::onDialog("OSYSTEMPICKMULTIPLEDIALOG",
+                 [](gui::Dialog& d) { dynamic_cast<classification::OSYSTEMPICKMULTIPLEDIALOG&>(d).PBOK(); });
     g.PBADDLAYER();
     EXPECT_EQ(groupLists(*w)[0], "E-LICHT-SYM,E-LICHT-2");
     gt::onDialog("OSYSTEMPICKMULTIPLEDIALOG", [](gui::Dialog& d) {
@@ -256,7 +257,8 @@ TEST_F(SymManPages, DefiningTypesAndLayers) {
     auto& types = g.get<gui::ListView>("LVTYPES");
     types.setCurrentItemNo(1);
     int shown = 0;
-    pagesFakeExplorer(2, [](classification::OYOBS& t) { t.SEEKOB("001001")->_XCDESCR = "Umbenannt"; }, &shown);
+    pagesFakeExplorer(
+        2, [](classification::OYOBS& t) { t.SEEKOB("001001")->_XCDESCR = "Umbenannt"; }, &shown);
     g.PBSTRUCTTYPE();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(pagesListView(types, "TYPES_DESCR"), (List{"Aufbauleuchte", "Einbauleuchte"}));
@@ -359,7 +361,8 @@ TEST_F(SymManPages, LibraryPageEnabling) {
     EXPECT_TRUE(enabled(l, "PBSTRUCTLAYER2"));
     EXPECT_TRUE(enabled(l, "LBLAYER"));
     goTo(*w, "004");
-    for (const char* name : {"PBSTRUCTLAYER", "PBADDLAYER", "PBEDITATT", "LVLAYER"}) EXPECT_TRUE(enabled(l, name)) << name;
+    for (const char* name : {"PBSTRUCTLAYER", "PBADDLAYER", "PBEDITATT", "LVLAYER"})
+        EXPECT_TRUE(enabled(l, name)) << name;
 
     w->get<gui::TabControl>("TABPROP").selectPage(SYMMANDIALOG::KPAGELIB);
     pagesSavePng(w->window(), "SYMMANTABLIBPROPDIALOG");

@@ -65,8 +65,8 @@ TEST(SymbolSwap, OneRulePerKeyInFirstOrderAndExactLookup) {
     OXSYMSWAPMAN man;
     man.SETUPLIST();
     EXPECT_FALSE(man.HASSYMBOLSWAP());
-    for (const auto& [s, t] : std::vector<std::pair<std::string, std::string>>{
-             {"A", "T1"}, {"A", "T1"}, {"A", "T1"}, {"A", "T2"}})
+    for (const auto& [s, t] :
+         std::vector<std::pair<std::string, std::string>>{{"A", "T1"}, {"A", "T1"}, {"A", "T1"}, {"A", "T2"}})
         man.SAVESYBOLSWAP(swapRule(s, t));
     ASSERT_EQ(man.ASYMSWAPS().size(), 2u);
     EXPECT_EQ(man.ASYMSWAPS()[0]->_XCSUBTYPEFROM, "T1");
@@ -75,8 +75,8 @@ TEST(SymbolSwap, OneRulePerKeyInFirstOrderAndExactLookup) {
     struct Case {
         const char *sym, *type;
         bool found;
-    } cases[] = {{"A", "T1", true}, {"A", "T2", true}, {"A", "T1 ", false}, {"A", "t1", false}, {"B", "T1", false},
-                 {"A", "", false}};
+    } cases[] = {{"A", "T1", true},  {"A", "T2", true},  {"A", "T1 ", false},
+                 {"A", "t1", false}, {"B", "T1", false}, {"A", "", false}};
     for (const auto& c : cases)
         EXPECT_EQ(man.GETSYMBOLSWAP(swapObject(c.sym, c.type)) != nullptr, c.found) << c.sym << "/" << c.type;
 

@@ -76,8 +76,7 @@ protected:
         if (!docs_->_XODOC) return out;
         docs_->_XODOC->ITERATEDB(
             [&](objects::OXIOBJECT& o) {
-                if (o._XCTYPE == OXI::KOBJECTTYPESYM)
-                    out[o.GETPROPVALUE(OXI::KPROPCADHANDLE)] = o.GETPROPVALUE(tag);
+                if (o._XCTYPE == OXI::KOBJECTTYPESYM) out[o.GETPROPVALUE(OXI::KPROPCADHANDLE)] = o.GETPROPVALUE(tag);
                 return false;
             },
             true, true);
@@ -167,8 +166,8 @@ TEST_F(SymSwapDialogFixture, ASourceAloneOrNoObject) {
 
 TEST_F(SymSwapDialogFixture, AFailedStoreIsNotAnswered) {
     // No drawing is open: the objects cannot be stored.
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {symSwapObject("H1", 3002, "eigen"), symSwapObject("H3", 3001, "ROT")}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
+                                             {symSwapObject("H1", 3002, "eigen"), symSwapObject("H3", 3001, "ROT")}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXICAD.IPC", {symSwapObject("OLD", 3001, "x")}));
     gui::test::queueAnswer(gui::IDOK);
     const auto a = swap([](gui::Dialog& d) {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/text/translator.h"
+#include "common/oxicon.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
-#include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "symbols/docmanlibrary.h"
@@ -177,8 +177,9 @@ TEST_F(SymVisBody, ObjectReading) {
 
 TEST_F(SymVisBody, TypeDescriptionsAndAreas) {
     const std::pair<const char*, const char*> names[] = {
-        {"SY", "tamoCAD Symbol"}, {"CU", "Quader"}, {"CY", "Zylinder"}, {"TU", "Röhre"},     {"RE", "Rechteck"},
-        {"CI", "Kreis"},          {"NO", "<ohne>"}, {"LI", "<Symbol-Manager>"}, {"ZZ", "<Symbol-Manager>"}, {"", "<Symbol-Manager>"}};
+        {"SY", "tamoCAD Symbol"},   {"CU", "Quader"},        {"CY", "Zylinder"}, {"TU", "Röhre"},
+        {"RE", "Rechteck"},         {"CI", "Kreis"},         {"NO", "<ohne>"},   {"LI", "<Symbol-Manager>"},
+        {"ZZ", "<Symbol-Manager>"}, {"", "<Symbol-Manager>"}};
     for (const auto& [code, name] : names) EXPECT_EQ(OXSYMVIS::GETTYPEDESCR(code), app::_T(name)) << code;
     OXSYMVIS tube;
     tube._XCTYPE = "TU";
@@ -231,8 +232,12 @@ TEST_F(SymVisLists, AreaListsPerType) {
         const char* code;
         SymVisList areas;
     } cases[] = {
-        {"CU", {"1", "2", "3", "4", "5", "6"}}, {"CY", {"1", "2"}}, {"TU", {"3", "4"}},
-        {"SY", {}},                             {"NO", {}},         {"LI", {}},
+        {"CU", {"1", "2", "3", "4", "5", "6"}},
+        {"CY", {"1", "2"}},
+        {"TU", {"3", "4"}},
+        {"SY", {}},
+        {"NO", {}},
+        {"LI", {}},
     };
     for (const auto& c : cases) {
         list_->addItem("old", "OLD");
@@ -291,8 +296,11 @@ TEST_F(SymVisBody, ObjectRecordsPerType) {
         bool written;
         std::size_t entries;
     } cases[] = {
-        {"CU;0.5;0.3;1.2;2;0;0;0", true, 15}, {"SY;00201010001", true, 15}, {"NO", true, 11},
-        {"", false, 0},                        {"RE", true, 9},
+        {"CU;0.5;0.3;1.2;2;0;0;0", true, 15},
+        {"SY;00201010001", true, 15},
+        {"NO", true, 11},
+        {"", false, 0},
+        {"RE", true, 9},
     };
     for (const auto& c : cases) {
         OXSYMVIS body;

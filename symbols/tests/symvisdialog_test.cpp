@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/laterdialog.h"
 #include "app/text/translator.h"
+#include "app/ui/laterdialog.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
@@ -300,9 +300,9 @@ TEST_F(SymVisDialogTest, OpenedByNameAnswersTheTexts) {
         EXPECT_TRUE(tamo::gui::savePng(d.window()->grab().toImage(), dir + "/OXSYMVISWIN.png"));
         d.press("PBOK");
     });
-    const auto out = app::showLaterDialog("OXSYMVISDIALOG", {},
-                                          {Value(false), Value("TU;0.2;0;3;4;0;0;0"), Value("1;0;0;0;1;1;1"),
-                                           Value(""), Value("")});
+    const auto out = app::showLaterDialog(
+        "OXSYMVISDIALOG", {},
+        {Value(false), Value("TU;0.2;0;3;4;0;0;0"), Value("1;0;0;0;1;1;1"), Value(""), Value("")});
     app::unregisterLaterDialog("OXSYMVISDIALOG");
     ASSERT_TRUE(out);
     EXPECT_EQ(shownType, "TU");

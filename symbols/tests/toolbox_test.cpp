@@ -1,7 +1,7 @@
 // The positioning toolbox (service 757): every action ends it with seven
 // values; details mode chooses the symbol's type from its group.
-#include "app/values/oyinifile.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/oyinifile.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
 #include "symbols/oxslsymgroup.h"
@@ -18,8 +18,7 @@ constexpr const char* kHeightError = "Ungültiger Wert für Höhe (-999.999 - 99
 class Toolbox : public PlaceDialogFixture {
 protected:
     cadsim::Exchange toolbox(const ToolList& params, std::function<void(OXSYMPOSDIALOG&)> work) {
-        return open("OXSYMPOSDIALOG", 757, params,
-                    [work](gui::Dialog& d) { work(dynamic_cast<OXSYMPOSDIALOG&>(d)); });
+        return open("OXSYMPOSDIALOG", 757, params, [work](gui::Dialog& d) { work(dynamic_cast<OXSYMPOSDIALOG&>(d)); });
     }
     static int rowOf(OXSYMPOSDIALOG& d, const std::string& cad) {
         auto& lv = d.get<gui::ListView>("LVTYPES");
@@ -71,14 +70,10 @@ TEST_F(Toolbox, HeightFromTheParametersOrTheStoreAndItsCheck) {
         const char* shown;
         bool refused;
     } cases[] = {
-        {{"0", "3.5", kLamp}, nullptr, "1.25", false},
-        {{"x", "3.5", kLamp}, nullptr, "1.25", false},
-        {{"1", "3.5", kLamp}, nullptr, "3.5", false},
-        {{"1", "3.5", kLamp}, "", "3.5", true},
-        {{"1", "3.5", kLamp}, "1000", "3.5", true},
-        {{"1", "3.5", kLamp}, "abc", "3.5", true},
-        {{"1", "3.5", kLamp}, "999.999", "3.5", false},
-        {{"1", "3.5", kLamp}, "-999.999", "3.5", false},
+        {{"0", "3.5", kLamp}, nullptr, "1.25", false},  {{"x", "3.5", kLamp}, nullptr, "1.25", false},
+        {{"1", "3.5", kLamp}, nullptr, "3.5", false},   {{"1", "3.5", kLamp}, "", "3.5", true},
+        {{"1", "3.5", kLamp}, "1000", "3.5", true},     {{"1", "3.5", kLamp}, "abc", "3.5", true},
+        {{"1", "3.5", kLamp}, "999.999", "3.5", false}, {{"1", "3.5", kLamp}, "-999.999", "3.5", false},
         {{"1", "3.5", kLamp}, "3:6", "3.5", true},
     };
     for (const auto& c : cases) {
@@ -106,11 +101,11 @@ TEST_F(Toolbox, WithoutSymbolNumber) {
     drawing();
     settings_.defaults["SYMPOS_HEIGHT"] = Value("hoch");
     const auto a = toolbox({"0", "", ""}, [&](OXSYMPOSDIALOG& d) {
-        for (const char* name : {"LVTYPES", "PBDOOR", "PBLINE", "PBSYMBOL", "PB2POINT", "PBSTRUCT", "PBADD",
-                                 "GBHEIGHT", "FTHEIGHT", "SLEHEIGHT", "PBLEVEL"})
+        for (const char* name : {"LVTYPES", "PBDOOR", "PBLINE", "PBSYMBOL", "PB2POINT", "PBSTRUCT", "PBADD", "GBHEIGHT",
+                                 "FTHEIGHT", "SLEHEIGHT", "PBLEVEL"})
             EXPECT_FALSE(enabled(d, name)) << name;
-        for (const char* name : {"PBUP", "PBLEFT", "PBRIGHT", "PBDOWN", "PBINSERT", "PBBACK", "PBCANCEL",
-                                 "PBDETAILS", "CBOLDINSERTMODE"})
+        for (const char* name :
+             {"PBUP", "PBLEFT", "PBRIGHT", "PBDOWN", "PBINSERT", "PBBACK", "PBCANCEL", "PBDETAILS", "CBOLDINSERTMODE"})
             EXPECT_TRUE(enabled(d, name)) << name;
         // The disabled height is still checked: only "Abbruch" closes.
         for (const auto& action : OXSYMPOSDIALOG::actions()) {

@@ -88,7 +88,8 @@ protected:
     std::string tbFile() const { return (dir_ / "data/SYMLIBS/002/TB.INI").string(); }
     void toolboxes(int n, const std::string& extra = {}) {
         std::string text = "[ToolBars]\r\nHowMany=" + std::to_string(n) + "\r\n";
-        for (int i = 1; i <= n; ++i) text += "[ToolBar_" + std::to_string(i) + "]\r\nDescr=Kasten " + std::to_string(i) + "\r\n";
+        for (int i = 1; i <= n; ++i)
+            text += "[ToolBar_" + std::to_string(i) + "]\r\nDescr=Kasten " + std::to_string(i) + "\r\n";
         testsupport::writeAll(tbFile(), text + extra);
     }
     std::unique_ptr<TBDIALOG> open() {
@@ -215,7 +216,7 @@ TEST_F(ToolboxDialogTest, DeletingMakesTheItemAboveCurrent) {
         EXPECT_EQ(list(*d).currentItemNo(), c.current) << c.row;
         ASSERT_TRUE(d->currentToolbar());
         EXPECT_EQ(d->currentToolbar()->_XCDESCR, c.currentDescr) << c.row;
-        EXPECT_EQ(d->toolbars()->IHOWMANY(), 3);   // kept, marked deleted
+        EXPECT_EQ(d->toolbars()->IHOWMANY(), 3);  // kept, marked deleted
     }
 }
 
@@ -228,7 +229,7 @@ TEST_F(ToolboxDialogTest, AddStartsTheChooserAtTheLastSymbolAndFillsToFourteen) 
     d->PBICONADD();
     ASSERT_EQ(chooserArgs_.size(), 2u);
     EXPECT_FALSE(chooserArgs_[0].at(0).logical());
-    EXPECT_FALSE(chooserArgs_[0].at(2).isText());   // no start symbol yet
+    EXPECT_FALSE(chooserArgs_[0].at(2).isText());  // no start symbol yet
     EXPECT_EQ(chooserArgs_[1].at(2).textOr(), "00201010002");
     EXPECT_EQ(d->get<gui::Edit>("SLE2").text(), "Pendel");
     EXPECT_EQ(d->lastSymbolOz(), "00201010004");
@@ -322,15 +323,14 @@ TEST_F(ToolboxDialogTest, OkThroughTheServiceWritesTheFileAndAnswersJob) {
                  {"Toolbar_1", "Syms", "1"},
                  {"Toolbar_1", "Sym_1_OZ", "00201010001"},
                  {"Toolbar_1", "Sym_1_BMP", "002\\LAMP1_35.BMP"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(profile::getString(tbFile(), c.section, c.key, "<none>"), c.value) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(profile::getString(tbFile(), c.section, c.key, "<none>"), c.value) << c.key;
 }
 
 TEST_F(ToolboxDialogTest, AFailedSaveIsReportedAndTheDialogStays) {
     auto d = open();
     answerName({"Neu"});
     d->PBNEW();
-    tbfs::create_directories(tbFile());   // a folder where the file goes
+    tbfs::create_directories(tbFile());  // a folder where the file goes
     tbgt::queueAnswer(gui::IDOK);
     d->PBOK();
     EXPECT_FALSE(d->isGone());

@@ -57,8 +57,9 @@ std::vector<std::string> toolbarOzs(const OXTOOLBAR& tb) {
 }  // namespace
 
 TEST_F(UserToolbarTest, DeletedToolboxIsReadButNotListed) {
-    write("[ToolBars]\r\nHowMany=3\r\n[ToolBar_1]\r\nDescr=Eins\r\n[ToolBar_2]\r\nDescr=Zwei\r\nDeleted=1\r\n"
-          "[ToolBar_3]\r\nDescr=Drei\r\nWS1_Visible=1\r\n");
+    write(
+        "[ToolBars]\r\nHowMany=3\r\n[ToolBar_1]\r\nDescr=Eins\r\n[ToolBar_2]\r\nDescr=Zwei\r\nDeleted=1\r\n"
+        "[ToolBar_3]\r\nDescr=Drei\r\nWS1_Visible=1\r\n");
     auto tbs = toolbars();
     ASSERT_TRUE(tbs.READFROMINIFILE());
     ASSERT_EQ(tbs.IHOWMANY(), 3);
@@ -89,9 +90,7 @@ TEST_F(UserToolbarTest, ListPositionPicksTheCurrentItem) {
     gui::Dialog dlg(nullptr, "GUITESTWIN");
     auto& lv = dlg.get<gui::ListView>("LVITEMS");
     tbs.SETUPLV(lv);
-    const struct {
-        int position, current;
-    } cases[] = {{1, 1}, {2, 2}, {3, 0}, {0, 0}};
+    const struct { int position, current; } cases[] = {{1, 1}, {2, 2}, {3, 0}, {0, 0}};
     for (const auto& c : cases) {
         ASSERT_TRUE(tbs.TBS2LV(lv, c.position));
         EXPECT_EQ(lv.currentItemNo(), c.current) << c.position;
@@ -124,7 +123,7 @@ TEST_F(UserToolbarTest, ShorterToolboxReadsBackShorter) {
     EXPECT_TRUE(tb->DELSYM());
     ASSERT_TRUE(tbs.SAVE2INIFILE(nullptr));
     EXPECT_EQ(key("Toolbar_1", "Syms"), "3");
-    EXPECT_EQ(key("Toolbar_1", "Sym_5_OZ"), "00201010002");   // left as it was
+    EXPECT_EQ(key("Toolbar_1", "Sym_5_OZ"), "00201010002");  // left as it was
     auto back = toolbars();
     ASSERT_TRUE(back.READFROMINIFILE());
     ASSERT_EQ(back.IHOWMANY(), 1);
@@ -141,14 +140,19 @@ TEST_F(UserToolbarTest, SaveWritesTheToolboxKeys) {
     ASSERT_TRUE(twelfth.ADDSYM(syms_->GETSYM("00201010002")));
     ASSERT_TRUE(tbs.SAVE2INIFILE(nullptr));
     const std::string text = testsupport::readAll(tbFile());
-    EXPECT_NE(text.find("[Toolbar_12]"), std::string::npos);   // the writer's spelling
+    EXPECT_NE(text.find("[Toolbar_12]"), std::string::npos);  // the writer's spelling
     const struct {
         const char *section, *key, *value;
-    } cases[] = {{"ToolBars", "HowMany", "12"},       {"Toolbar_12", "ID", "00200012"},
-                 {"Toolbar_12", "Descr", "T12"},      {"Toolbar_12", "WS1_Visible", "1"},
-                 {"Toolbar_12", "Deleted", "0"},      {"Toolbar_12", "Syms", "1"},
-                 {"Toolbar_12", "Sym_1_OZ", "00201010002"}, {"Toolbar_12", "Sym_1_DESCR", "Leuchte"},
-                 {"Toolbar_12", "Sym_1_BMP", "002\\LAMP1_35.BMP"}, {"Toolbar_1", "WS1_Visible", "0"}};
+    } cases[] = {{"ToolBars", "HowMany", "12"},
+                 {"Toolbar_12", "ID", "00200012"},
+                 {"Toolbar_12", "Descr", "T12"},
+                 {"Toolbar_12", "WS1_Visible", "1"},
+                 {"Toolbar_12", "Deleted", "0"},
+                 {"Toolbar_12", "Syms", "1"},
+                 {"Toolbar_12", "Sym_1_OZ", "00201010002"},
+                 {"Toolbar_12", "Sym_1_DESCR", "Leuchte"},
+                 {"Toolbar_12", "Sym_1_BMP", "002\\LAMP1_35.BMP"},
+                 {"Toolbar_1", "WS1_Visible", "0"}};
     for (const auto& c : cases) EXPECT_EQ(key(c.section, c.key), c.value) << c.section << " " << c.key;
 }
 
@@ -167,8 +171,9 @@ TEST_F(UserToolbarTest, OtherStationsVisibilitySurvives) {
 }
 
 TEST_F(UserToolbarTest, UnknownSymbolIsDroppedAndTheNextMovesUp) {
-    write("[ToolBars]\r\nHowMany=1\r\n[Toolbar_1]\r\nSyms=3\r\nSym_1_OZ=00201010001\r\n"
-          "Sym_2_OZ=00299999999\r\nSym_3_OZ=00201010003\r\n");
+    write(
+        "[ToolBars]\r\nHowMany=1\r\n[Toolbar_1]\r\nSyms=3\r\nSym_1_OZ=00201010001\r\n"
+        "Sym_2_OZ=00299999999\r\nSym_3_OZ=00201010003\r\n");
     auto tbs = toolbars();
     ASSERT_TRUE(tbs.READFROMINIFILE());
     EXPECT_EQ(toolbarOzs(*tbs._XATOOLBARS[0]), (std::vector<std::string>{"00201010001", "00201010003"}));
@@ -200,8 +205,7 @@ TEST_F(UserToolbarTest, HugeCountsReadOnlyWhatTheFileHolds) {
 }
 
 TEST_F(UserToolbarTest, MissingSmallBitmapIsRenderedFromTheSlide) {
-    iconfix::writeSlide(settings_.symbols + "/002/LAMP1.SLD",
-                        {{0, 0, 100, 0}, {100, 0, 100, 100}, {0, 0, 100, 100}});
+    iconfix::writeSlide(settings_.symbols + "/002/LAMP1.SLD", {{0, 0, 100, 0}, {100, 0, 100, 100}, {0, 0, 100, 100}});
     touch("002", "SW1_35.BMP");
     auto tbs = toolbars();
     auto tb = std::make_shared<OXTOOLBAR>(1, "Licht");
@@ -213,11 +217,11 @@ TEST_F(UserToolbarTest, MissingSmallBitmapIsRenderedFromTheSlide) {
     const QImage small(QString::fromStdString(settings_.symbols + "/002/LAMP1_35.BMP"));
     EXPECT_EQ(big.size(), QSize(40, 40));
     EXPECT_EQ(small.size(), QSize(32, 32));
-    EXPECT_FALSE(exists("002", "SW1_40.BMP"));   // had its bitmap: left alone
+    EXPECT_FALSE(exists("002", "SW1_40.BMP"));  // had its bitmap: left alone
 }
 
 TEST_F(UserToolbarTest, UnwritableFileIsReportedAsFailure) {
-    std::filesystem::create_directories(tbFile());   // a folder where the file goes
+    std::filesystem::create_directories(tbFile());  // a folder where the file goes
     auto tbs = toolbars();
     ASSERT_TRUE(tbs.ADDTB(std::make_shared<OXTOOLBAR>(1, "Eins")));
     EXPECT_FALSE(tbs.SAVE2INIFILE(nullptr));

@@ -10,7 +10,7 @@
 namespace tamo::gui {
 class Dialog;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::tender {
 

@@ -15,17 +15,17 @@
 #include <filesystem>
 
 #include "app/ui/controlhelpers.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"
-#include "app/tables/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -46,9 +46,9 @@ namespace tamo::tender {
 namespace {
 
 constexpr const char* kTabSingleEdits[] = {"SLEPOS", "SLEINDEX", "SLEUPOS", "SLEMATCODE", "SLEUB", "SLEKG"};
-constexpr const char* kTabNumberEdits[] = {"SLEMENGE", "SLEEP",     "SLEEP1",    "SLEEP2", "SLEEP3",
+constexpr const char* kTabNumberEdits[] = {"SLEMENGE", "SLEEP",       "SLEEP1",      "SLEEP2",    "SLEEP3",
                                            "SLEEP4",   "SLEMONTAGEH", "SLEMONTAGEM", "SLEKOSTEN", "SLECU",
-                                           "SLEAL",    "SLEPB",     "SLEPSTATUS"};
+                                           "SLEAL",    "SLEPB",       "SLEPSTATUS"};
 constexpr const char* kTabTextEdits[] = {"MLEKURZTEXT", "MLELANGTEXT", "MLELANGTEXTVR"};
 constexpr const char* kTabShares[] = {"SLEEP1", "SLEEP2", "SLEEP3", "SLEEP4"};
 constexpr const char* kTabShareLabels[] = {"FTEP1", "FTEP2", "FTEP3", "FTEP4"};
@@ -114,12 +114,10 @@ protected:
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(ev);
             // Shift+Insert pastes without producing a character.
-            if (k->key() == Qt::Key_Insert && (k->modifiers() & Qt::ShiftModifier) && !owner_.ALLOWEDIT())
-                return true;
+            if (k->key() == Qt::Key_Insert && (k->modifiers() & Qt::ShiftModifier) && !owner_.ALLOWEDIT()) return true;
             return false;
         }
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, ev);
     }
@@ -142,10 +140,14 @@ QMenu* guardedContextMenu(gui::Edit& edit, app::EditPermissionOwner& owner) {
     for (QAction* a : menu->actions()) {
         const QString n = a->objectName();
         std::function<void()> op;
-        if (n == QLatin1String("edit-undo")) op = [te] { te->undo(); };
-        else if (n == QLatin1String("edit-redo")) op = [te] { te->redo(); };
-        else if (n == QLatin1String("edit-cut")) op = [te] { te->cut(); };
-        else if (n == QLatin1String("edit-paste")) op = [te] { te->paste(); };
+        if (n == QLatin1String("edit-undo"))
+            op = [te] { te->undo(); };
+        else if (n == QLatin1String("edit-redo"))
+            op = [te] { te->redo(); };
+        else if (n == QLatin1String("edit-cut"))
+            op = [te] { te->cut(); };
+        else if (n == QLatin1String("edit-paste"))
+            op = [te] { te->paste(); };
         else if (n == QLatin1String("edit-delete"))
             op = [te] {
                 QTextCursor c = te->textCursor();
@@ -229,8 +231,7 @@ KXLVTABDIALOG::KXLVTABDIALOG(LVDIALOG& owner, bool add)
     on("PBLANGTEXT", gui::Event::Clicked, [this] { PBLANGTEXT(); });
     on("PBLANGTEXTVR", gui::Event::Clicked, [this] { PBLANGTEXTVR(); });
     on("PBEP", gui::Event::Clicked, [this] { PBEP(); });
-    for (const char* n : {"CBLBUB", "RBLB", "RBUB"})
-        on(n, gui::Event::Clicked, [this, n] { BUTTONCLICK(n); });
+    for (const char* n : {"CBLBUB", "RBLB", "RBUB"}) on(n, gui::Event::Clicked, [this, n] { BUTTONCLICK(n); });
     for (const char* n : {"CBPOSART", "CBPSTATUS", "CBTEXTE"})
         on(n, gui::Event::SelectionChanged, [this, n] { LISTBOXSELECT(n); });
     on("SLEMATCODE", gui::Event::FocusOut, [this] { EDITFOCUSCHANGE(); });
@@ -244,9 +245,7 @@ bool KXLVTABDIALOG::metalAsCosts() const {
     return e == app::OYSETUP::KRUDURAZ || e == app::OYSETUP::KVELSK_ST;
 }
 
-int KXLVTABDIALOG::textMode() const {
-    return std::atoi(get<gui::ComboBox>("CBTEXTE").currentValue().c_str());
-}
+int KXLVTABDIALOG::textMode() const { return std::atoi(get<gui::ComboBox>("CBTEXTE").currentValue().c_str()); }
 void KXLVTABDIALOG::setTextMode(int mode) { get<gui::ComboBox>("CBTEXTE").selectValue(std::to_string(mode)); }
 
 void KXLVTABDIALOG::SETUPCONTROLS() {
@@ -267,7 +266,8 @@ void KXLVTABDIALOG::SETUPCONTROLS() {
     const std::string e = tabEdition();
     if (e == app::OYSETUP::KRUDURAZ) {
         const char* labels[] = {"FTKOSTEN", "FTCU", "FTAL", "FTPB"};
-        for (int i = 0; i < 4; ++i) control(labels[i])->setCaption("Kosten " + std::to_string(i + 1) + " [" + cur + "]:");
+        for (int i = 0; i < 4; ++i)
+            control(labels[i])->setCaption("Kosten " + std::to_string(i + 1) + " [" + cur + "]:");
     } else if (e == app::OYSETUP::KVELSK_ST) {
         const char* labels[] = {"FTKOSTEN", "FTCU", "FTAL", "FTPB"};
         const char* words[] = {"KVP [", "SOHA [", "Material [", "Dienstl. ["};
@@ -286,11 +286,12 @@ void KXLVTABDIALOG::SETUPCONTROLS() {
             control(kTabShareLabels[i])->disable();
         }
     }
-    for (const char* n : {"CBPSTATUS", "SLEPSTATUS", "PBSAVE", "SLEPOS", "SLEUPOS", "SLEMENGE", "CBEINHEIT",
-                          "MLEKURZTEXT", "MLELANGTEXT", "MLELANGTEXTVR", "SLEKG", "SLEEP", "SLEMONTAGEH",
-                          "SLEMONTAGEM", "SLEKOSTEN", "SLECU", "SLEAL", "SLEPB", "CBLBUB", "RBLB", "RBUB", "SLEUB",
-                          "SLEMATCODE", "CBTEXTE", "PBTEXTE", "PBLANGTEXT", "PBLANGTEXTVR", "CBPOSART", "PBZZ",
-                          "SLEZZ", "CBBEDARF"})
+    for (const char* n :
+         {"CBPSTATUS",   "SLEPSTATUS",  "PBSAVE",        "SLEPOS",  "SLEUPOS",    "SLEMENGE",     "CBEINHEIT",
+          "MLEKURZTEXT", "MLELANGTEXT", "MLELANGTEXTVR", "SLEKG",   "SLEEP",      "SLEMONTAGEH",  "SLEMONTAGEM",
+          "SLEKOSTEN",   "SLECU",       "SLEAL",         "SLEPB",   "CBLBUB",     "RBLB",         "RBUB",
+          "SLEUB",       "SLEMATCODE",  "CBTEXTE",       "PBTEXTE", "PBLANGTEXT", "PBLANGTEXTVR", "CBPOSART",
+          "PBZZ",        "SLEZZ",       "CBBEDARF"})
         list_.push_back(control(n));
 }
 
@@ -373,7 +374,8 @@ void KXLVTABDIALOG::DISPLAYDATA() {
     auto& kindBox = get<gui::ComboBox>("CBPOSART");
     if (!posAllowed_ || common::trimSpaces(db.getString("POSART1")) == "H")
         kindBox.selectValue("H");
-    else kindBox.selectValue("N");
+    else
+        kindBox.selectValue("N");
     const std::string p2 = common::trimSpaces(db.getString("POSART2"));
     get<gui::CheckBox>("CBBEDARF").setChecked(p2 == "M" || p2 == "E");
     setField("SLEZZ", db.getString("ZZ"));
@@ -418,9 +420,10 @@ void KXLVTABDIALOG::DISPLAYDATA() {
 }
 
 void KXLVTABDIALOG::BLANKDATA() {
-    for (const char* n : {"SLEPOS", "SLEINDEX", "SLEUPOS", "SLEPSTATUS", "SLEMENGE", "MLEKURZTEXT", "MLELANGTEXT",
-                          "MLELANGTEXTVR", "SLEKG", "SLEEP", "SLEEP1", "SLEEP2", "SLEEP3", "SLEEP4", "SLEMONTAGEH",
-                          "SLEMONTAGEM", "SLEKOSTEN", "SLECU", "SLEAL", "SLEPB"})
+    for (const char* n :
+         {"SLEPOS",        "SLEINDEX",    "SLEUPOS",   "SLEPSTATUS", "SLEMENGE", "MLEKURZTEXT", "MLELANGTEXT",
+          "MLELANGTEXTVR", "SLEKG",       "SLEEP",     "SLEEP1",     "SLEEP2",   "SLEEP3",      "SLEEP4",
+          "SLEMONTAGEH",   "SLEMONTAGEM", "SLEKOSTEN", "SLECU",      "SLEAL",    "SLEPB"})
         setField(n, "");
     get<gui::ComboBox>("CBEINHEIT").setCaption("");
 }
@@ -565,8 +568,8 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
     app::OXDBSERVER& db = *lv.ODB();
     const std::string code = CLBUB();
     const std::string cupos = CUPOS();
-    const std::string oz =
-        mask.BUILDOZ(owner_.CTITEL(), std::atoll(common::trimSpaces(field("SLEPOS")).c_str()), field("SLEINDEX"));
+    const std::string oz = mask.BUILDOZ(owner_.CTITEL(), std::atoll(common::trimSpaces(field("SLEPOS")).c_str()),
+                                        field("SLEINDEX"));
     POSKEY old{"", "", ""};
     if (auto item = owner_.OLVITEM()) old = LV::GETPOSFROMLVITEM(&*item);
     bool keyChanged = true;
@@ -611,8 +614,8 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
     if (add_) {
         owner_.ADDPOS();
         if (upos == 0 && common::trimSpaces(code).empty()) {
-            const long long next =
-                mask.INCREASEPOS(std::atoll(common::trimSpaces(field("SLEPOS")).c_str()), owner_.OPA()._XSILVSTEPSIZE);
+            const long long next = mask.INCREASEPOS(std::atoll(common::trimSpaces(field("SLEPOS")).c_str()),
+                                                    owner_.OPA()._XSILVSTEPSIZE);
             if (next > 0) setField("SLEPOS", std::to_string(next));
         }
         control("SLEPOS")->setFocus();
@@ -660,9 +663,12 @@ void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
     const std::string shortText = note ? std::string() : field("MLEKURZTEXT");
     put("KURZTEXT", Value(shortText));
     std::string longText;
-    if (clauseMode_) longText = tabRewrap(field("MLELANGTEXTVR"), 70);
-    else if (field("MLELANGTEXT").empty()) longText = field("MLEKURZTEXT");
-    else longText = tabRewrap(field("MLELANGTEXT"), 55);
+    if (clauseMode_)
+        longText = tabRewrap(field("MLELANGTEXTVR"), 70);
+    else if (field("MLELANGTEXT").empty())
+        longText = field("MLEKURZTEXT");
+    else
+        longText = tabRewrap(field("MLELANGTEXT"), 55);
     put("LANGTEXT", Value(longText));
     if (GETLBTYPE(matcode) == 5) {
         if (owner_.ODBD()._XOPOS) put("KNRKT", Value(owner_.ODBD()._XOPOS->DATA2TAG()));
@@ -700,9 +706,8 @@ void KXLVTABDIALOG::PBFLUSH() {
 bool KXLVTABDIALOG::ALLOWEDIT(QWidget* ownerWindow) {
     if (textMode() == 0) return true;
     QWidget* w = ownerWindow ? ownerWindow : gui::Dialog::window();
-    const int answer =
-        app::MBOX(app::handleOf(w), "Wollen Sie diese Position in einen Freitext ändern ?", "Anfrage",
-                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL);
+    const int answer = app::MBOX(app::handleOf(w), "Wollen Sie diese Position in einen Freitext ändern ?", "Anfrage",
+                                 gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL);
     if (answer != gui::IDYES) return false;
     if (!ownerWindow) {
         setTextMode(0);
@@ -769,12 +774,11 @@ void KXLVTABDIALOG::PBTEXTE() {
         const auto tooLong = [&db](const char* field, const std::string& value) {
             return static_cast<int>(cp::utf8Length(value)) > db.field(db.fieldPosOf(field)).length;
         };
-        const char* refused = tooLong("MATCODE", dbd._XOPOS->_XCKENNUNG)                          ? "MATCODE"
+        const char* refused = tooLong("MATCODE", dbd._XOPOS->_XCKENNUNG)                        ? "MATCODE"
                               : tooLong("EINHEIT", common::rtrimSpaces(dbd._XOPOS->_XCEINHEIT)) ? "EINHEIT"
-                                                                                                 : nullptr;
+                                                                                                : nullptr;
         if (refused) {
-            (void)app::MBOX(self, app::_T("Wert zu lang für Feld ", "MBOX") + refused,
-                            app::_T("Fehler", "MBOX"),
+            (void)app::MBOX(self, app::_T("Wert zu lang für Feld ", "MBOX") + refused, app::_T("Fehler", "MBOX"),
                             gui::MB_OK | gui::MB_ICONERROR, true);
             dbd._XOPOS = before;
             return;
@@ -794,8 +798,10 @@ void KXLVTABDIALOG::PBTEXTE() {
                                         {Value(GETCODEDEF(start))});
         if (!out || out->status != 0) return;
         const std::string chosen = out->results.count("CZVEHCODE") ? out->results["CZVEHCODE"].textOr() : "";
-        if (GETLBTYPE(chosen) == 3) owner_._XCLASTZVEHCODE = chosen;
-        else owner_._XCLASTOXMATCODE = chosen;
+        if (GETLBTYPE(chosen) == 3)
+            owner_._XCLASTZVEHCODE = chosen;
+        else
+            owner_._XCLASTOXMATCODE = chosen;
         setField("SLEMATCODE", chosen);
     }
     (void)GETLVPOS();
@@ -825,8 +831,7 @@ bool KXLVTABDIALOG::GETLVPOS() {
         const std::filesystem::path dir = s ? s->CSOFT2() : std::string();
         const std::string book = code.substr(0, 3);
         app::OXDBSERVERPTR db;
-        if (!app::OOPEN_DBF((dir / ("LB" + book + ".DBF")).string(), (dir / ("T1" + book + ".NTX")).string(), true,
-                             db))
+        if (!app::OOPEN_DBF((dir / ("LB" + book + ".DBF")).string(), (dir / ("T1" + book + ".NTX")).string(), true, db))
             return false;
         POSDATA data;
         const bool found = textSourceLinks().GETSTLBPOSDATA(*db, code, data);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/ui/hotkeyctl.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
 #include "tender/supplements.h"
 

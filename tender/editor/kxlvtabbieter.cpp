@@ -4,14 +4,14 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/inputcheck.h"
+#include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
-#include "classification/ozmaske.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
@@ -160,8 +160,10 @@ bool KXLVTABBIETERDIALOG::CALC() {
     double sum = 0;
     for (const char* n : kBidShares)
         if (control(n)->isEnabled()) sum += number(n);
-    if (sum > 0) setBox("SLEEP", lv.FORMATEINHEITSPREIS(sum));
-    else sum = number("SLEEP");
+    if (sum > 0)
+        setBox("SLEEP", lv.FORMATEINHEITSPREIS(sum));
+    else
+        sum = number("SLEEP");
     if (control("SLEGB")->isEnabled())
         setBox("SLEGB", lv.FORMATGESAMTBETRAG(common::OYROUND(sum * lv.ODB()->getNumber("MENGE"), 2)));
     DISPLAYMSG();
@@ -223,8 +225,10 @@ void KXLVTABBIETERDIALOG::SAVETITELSUMME() {
 // act as in title mode: the stated sum is stored, no position is written.
 void KXLVTABBIETERDIALOG::PBEQUAL() {
     setBox("SLETITEL", box("SLETITELCALC"));
-    if (posMode_ && onePosition()) SAVEDATA();
-    else SAVETITELSUMME();
+    if (posMode_ && onePosition())
+        SAVEDATA();
+    else
+        SAVETITELSUMME();
     DISPLAYMSG();
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/hotkeyctl.h"
 #include "app/ui/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
-#include "app/ui/hotkeyctl.h"
 
 namespace tamo::tender {
 

@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "app/ui/controlhelpers.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 #include "tender/lvlink.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxprojektangaben.h"
@@ -46,8 +46,7 @@ KXLVTABNACHLWIN::KXLVTABNACHLWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZAZATab
     adopt<app::OXLV>("LVNACHL");
 }
 
-KXLVTABNACHLDIALOG::KXLVTABNACHLDIALOG(LVDIALOG& owner)
-    : KXLVTABNACHLWIN(owner.gui::Dialog::window()), owner_(owner) {
+KXLVTABNACHLDIALOG::KXLVTABNACHLDIALOG(LVDIALOG& owner) : KXLVTABNACHLWIN(owner.gui::Dialog::window()), owner_(owner) {
     setClassName("KXLVTABNACHLDIALOG");
     auto& list = ODCLVNACHL();
     list.setGridLines(true);
@@ -208,8 +207,10 @@ void KXLVTABNACHLEDITDIALOG::MODENACHL() {
 
 void KXLVTABNACHLEDITDIALOG::BUTTONCLICK(const std::string& name) {
     MODECONTROLS();
-    if (name == "RBFIX") control("SLEFIX")->setFocus();
-    else if (name == "RBPROZENT") control("SLEPROZENT")->setFocus();
+    if (name == "RBFIX")
+        control("SLEFIX")->setFocus();
+    else if (name == "RBPROZENT")
+        control("SLEPROZENT")->setFocus();
 }
 
 // The picker takes the editor's bill of quantities from the browser objects;
@@ -223,9 +224,9 @@ void KXLVTABNACHLEDITDIALOG::pickOz(const char* box) {
     b.OOZMASKE = std::shared_ptr<OZMASKE>(&editor_.OOZMASKE(), noDelete);
     b.OTITEL = std::shared_ptr<LVTITEL>(&editor_.OTITEL(), noDelete);
     b.OLV = std::shared_ptr<LV>(&editor_.OLV(), noDelete);
-    const auto outcome =
-        app::showLaterDialog("KXLVPICKDIALOG", app::handleOf(window()),
-                             {Value(false), Value(get<gui::Edit>(box).text()), Value(""), Value(""), Value(false)});
+    const auto outcome = app::showLaterDialog(
+        "KXLVPICKDIALOG", app::handleOf(window()),
+        {Value(false), Value(get<gui::Edit>(box).text()), Value(""), Value(""), Value(false)});
     b = kept;
     if (!outcome || outcome->status != 0) return;
     const auto it = outcome->results.find("_XCOZ");
@@ -257,8 +258,7 @@ bool KXLVTABNACHLEDITDIALOG::CHECKINPUT() {
         !app::CHECK_REAL_INPUT(get<gui::Edit>("SLEPROZENT").text(), 0, discount ? 99.99 : 999.99, false, false))
         return fail("Ungültiger Wert für [%] (0 - 999.99).", "SLEPROZENT");
     if (pressed("RBFIX") &&
-        !app::CHECK_REAL_INPUT(get<gui::Edit>("SLEFIX").text(), 0, discount ? 99999.99 : 999999.99, false, false))
-    {
+        !app::CHECK_REAL_INPUT(get<gui::Edit>("SLEFIX").text(), 0, discount ? 99999.99 : 999999.99, false, false)) {
         // The message names the current currency, the caption the base currency.
         ERRMSG(translateText("Ungültiger Wert für [", "DIALOG_ERROR_PROMPT") + editor_.OPA()._XCCURCUR +
                    "] (0 - 999999.99).",

@@ -3,13 +3,13 @@
 // surcharges on position ranges, titles or the whole bill, and the small
 // dialog that edits one entry.
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ui/oxbasedialog.h"
-#include "tender/editor/editorlinks.h"
 #include "platform/gui/controls.h"
+#include "tender/editor/editorlinks.h"
 
 namespace tamo::tender {
 

@@ -1,10 +1,10 @@
 #include "tender/editor/kxlvtabnt.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "classification/ozmaske.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/lv.h"
-#include "classification/ozmaske.h"
-#include "app/tables/oopendbf.h"
 
 #include <QDialog>
 
@@ -25,7 +25,7 @@ std::unique_ptr<gui::ImageList> ntSetupList(gui::ListView& list, const char* not
         const char* name;
         int chars;
         const char* caption;
-    } cols[] = {{"LV_IMAGE", 2, ""},       {"LV_POSART", 3, ""},    {"LV_OZ", 12, "Position"},
+    } cols[] = {{"LV_IMAGE", 2, ""},        {"LV_POSART", 3, ""},       {"LV_OZ", 12, "Position"},
                 {"LV_NT", 12, noteCaption}, {"LV_MASSEN", 6, "Massen"}, {"LV_KURZTEXT", 45, "Leistungstext"}};
     for (const auto& c : cols)
         list.addColumn({c.name, *c.caption ? app::_T(c.caption) : std::string(), c.chars * kNtCharPx, 0});
@@ -44,8 +44,7 @@ std::uint32_t ntRecordOf(const gui::ListView& list, int no) {
 
 KXLVTABNTWIN::KXLVTABNTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZAZATabNTWIN") {}
 
-KXLVTABNTDIALOG::KXLVTABNTDIALOG(LVDIALOG& owner)
-    : KXLVTABNTWIN(owner.gui::Dialog::window()), owner_(owner) {
+KXLVTABNTDIALOG::KXLVTABNTDIALOG(LVDIALOG& owner) : KXLVTABNTWIN(owner.gui::Dialog::window()), owner_(owner) {
     setClassName("KXLVTABNTDIALOG");
     images_ = ntSetupList(get<gui::ListView>("LVPOS"), "Hinweis");
     on("PBNT", gui::Event::Clicked, [this] { PBNT(); });

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/ui/oxbasedialog.h"
-#include "tender/editor/editorlinks.h"
 #include "platform/gui/controls.h"
+#include "tender/editor/editorlinks.h"
 
 namespace tamo::tender {
 

@@ -9,21 +9,23 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/gui/messagebox.h"
-#include "app/ui/controlhelpers.h"
-#include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/oysetup.h"
+#include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "common/winhelpers.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/profile/profile.h"
 #include "tender/editor/editordefaults.h"
@@ -31,6 +33,8 @@
 #include "tender/editor/lvserver.h"
 #include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
+#include "tender/kxreportowner.h"
+#include "tender/kxreports.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
@@ -38,13 +42,9 @@
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
 #include "tender/model/revisiontables.h"
-#include "classification/ozmaske.h"
-#include "tender/kxreportowner.h"
-#include "tender/kxreports.h"
 #include "tender/printlinks.h"
 #include "tender/revisionlinks.h"
 #include "tender/textsourcelinks.h"
-#include "platform/fs/fs.h"
 
 namespace tamo::tender {
 
@@ -156,7 +156,8 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     common::SETTOOLTIP(*control("PBOZPLUS"), app::_T("Ordnungszahl erhöhen"));
     common::SETTOOLTIP(*control("PBOZMINUS"), app::_T("Ordnungszahl vermindern"));
     common::SETTOOLTIP(*control("PBSORT"), app::_T("Positionen sortieren"));
-    common::SETTOOLTIP(*control("CBSEEK"), app::_T("Geben Sie hier einen Suchbegriff oder eine Ordnungszahl ein, zum Finden [Alt-F]"));
+    common::SETTOOLTIP(*control("CBSEEK"),
+                       app::_T("Geben Sie hier einen Suchbegriff oder eine Ordnungszahl ein, zum Finden [Alt-F]"));
     common::SETTOOLTIP(*control("PBSEEK"), app::_T("Finden [Alt-F]"));
 
     if (bidderMode())
@@ -309,8 +310,7 @@ void LVDIALOG::openCatalogues() {
                           false, db))
         stlbInhDb_ = std::move(db);
     if (std::filesystem::exists(lvdlgFile(dir, "MSP_ZVEH.DBF")) &&
-        app::OPENDBSHARED(lvdlgFile(dir, "MSP_ZVEH.DBF"), {{lvdlgFile(dir, "MSP_ZVEH.NTX"), "BLOCK_SERI"}}, false,
-                          db))
+        app::OPENDBSHARED(lvdlgFile(dir, "MSP_ZVEH.DBF"), {{lvdlgFile(dir, "MSP_ZVEH.NTX"), "BLOCK_SERI"}}, false, db))
         mspZvehDb_ = std::move(db);
     if (ZVEHINSTALLED() &&
         app::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db)) {
@@ -323,8 +323,8 @@ void LVDIALOG::openCatalogues() {
         app::OPENDBSHARED(lvdlgFile(prof, "OXMAT.DBF"), {{lvdlgFile(prof, "OXMAT.NTX"), "MATCODE"}}, false, db))
         matDb_ = std::move(db);
     if (std::filesystem::exists(lvdlgFile(prof, "OXMATGR.DBF")) &&
-        app::OPENDBSHARED(lvdlgFile(prof, "OXMATGR.DBF"),
-                          {{lvdlgFile(prof, "OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE"}}, false, db))
+        app::OPENDBSHARED(lvdlgFile(prof, "OXMATGR.DBF"), {{lvdlgFile(prof, "OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE"}},
+                          false, db))
         (void)SCANMSP_ZVEH(ainhaltOxmat_, *db);
 }
 
@@ -341,9 +341,9 @@ void LVDIALOG::POSTINIT() {
         int chars;
         std::string caption;
         int align;
-    } cols[] = {{"LV_IMAGE", 2, "", 0},         {"LV_POSART", 4, "", 0},     {"LV_OZ", 6, "Position", 1},
-                {"LV_INDEX", 3, "I", 0},         {"LV_LBUB", 5, "L/U", 0},    {"LV_UPOS", 5, "UPos", 0},
-                {"LV_MENGE", 7, "Menge", 1},     {"LV_EP", 8, ep, 1},         {"LV_KURZTEXT", 45, "Leistungstext", 0}};
+    } cols[] = {{"LV_IMAGE", 2, "", 0},      {"LV_POSART", 4, "", 0},  {"LV_OZ", 6, "Position", 1},
+                {"LV_INDEX", 3, "I", 0},     {"LV_LBUB", 5, "L/U", 0}, {"LV_UPOS", 5, "UPos", 0},
+                {"LV_MENGE", 7, "Menge", 1}, {"LV_EP", 8, ep, 1},      {"LV_KURZTEXT", 45, "Leistungstext", 0}};
     for (const auto& c : cols) {
         gui::ListViewColumn col{c.name, c.caption.empty() ? std::string() : app::_T(c.caption), c.chars * kLvdlgCharPx,
                                 c.align};
@@ -519,8 +519,10 @@ void LVDIALOG::MODEEDIT() {
 void LVDIALOG::DISPLAYDATA() {
     if (selected().size() != 1) return;
     const std::string tab = get<gui::TabControl>("TABINPUT").currentPage();
-    if (tab == "TABEDIT") change_->DISPLAYDATA();
-    else if (tab == "TABNEW" && new_) new_->DISPLAYDATA();
+    if (tab == "TABEDIT")
+        change_->DISPLAYDATA();
+    else if (tab == "TABNEW" && new_)
+        new_->DISPLAYDATA();
 }
 
 void LVDIALOG::DISPLAYTITEL() {
@@ -558,8 +560,10 @@ void LVDIALOG::DOUBLECLICK() {
         DISPLAYDATA();
     }
     if (bidderMode()) return;
-    if (LVR()) change_->PBLANGTEXTVR();
-    else change_->PBLANGTEXT();
+    if (LVR())
+        change_->PBLANGTEXTVR();
+    else
+        change_->PBLANGTEXT();
 }
 
 void LVDIALOG::TABSELECT() {
@@ -568,8 +572,10 @@ void LVDIALOG::TABSELECT() {
     const std::string tab = tabs.currentPage();
     if (tab == "TABNT" && ntPage_) ntPage_->REINIT();
     if (!selected().empty()) {
-        if (tab == "TABEDIT") change_->DISPLAYDATA();
-        else if (tab == "TABNEW" && new_) new_->DISPLAYDATA();
+        if (tab == "TABEDIT")
+            change_->DISPLAYDATA();
+        else if (tab == "TABNEW" && new_)
+            new_->DISPLAYDATA();
     }
 }
 
@@ -704,8 +710,10 @@ void LVDIALOG::LVITEMS2CLIPBOARD() {
         if (!item) continue;
         POSKEY key = LV::GETPOSFROMLVITEM(&*item);
         clipboardKeys.push_back(key);
-        if (lv_->SEEKPOS(key[0], key[1], key[2])) clipboardRecords.push_back(data::DBF2ARRAY(*lv_->ODB()));
-        else clipboardRecords.emplace_back();
+        if (lv_->SEEKPOS(key[0], key[1], key[2]))
+            clipboardRecords.push_back(data::DBF2ARRAY(*lv_->ODB()));
+        else
+            clipboardRecords.emplace_back();
     }
 }
 
@@ -811,7 +819,8 @@ void LVDIALOG::PBSORT() {
         }
         if (!line) upos = common::LEAD0(s++, 3);
         changes.push_back({recs[i], lv_->BUILDPOSSEEKSTRING(),
-                           mask_->BUILDOZ(mask_->EXTRACTTITELFROMOZ(oz), n, mask_->EXTRACTINDEXFROMOZ(oz)), code, upos});
+                           mask_->BUILDOZ(mask_->EXTRACTTITELFROMOZ(oz), n, mask_->EXTRACTINDEXFROMOZ(oz)), code,
+                           upos});
     }
     std::set<std::string> newKeys;
     for (const Change& c : changes) {
@@ -890,8 +899,14 @@ public:
                       std::shared_ptr<KXPROJEKTANGABEN> pa, std::shared_ptr<OZMASKE> mask,
                       std::shared_ptr<LVNACHL> nachl, std::shared_ptr<LV> lv, std::shared_ptr<LVTITEL> titel,
                       std::shared_ptr<MASSEN> massen)
-        : window_(window), reports_(std::move(reports)), revs_(std::move(revs)), pa_(std::move(pa)),
-          mask_(std::move(mask)), nachl_(std::move(nachl)), lv_(std::move(lv)), titel_(std::move(titel)),
+        : window_(window),
+          reports_(std::move(reports)),
+          revs_(std::move(revs)),
+          pa_(std::move(pa)),
+          mask_(std::move(mask)),
+          nachl_(std::move(nachl)),
+          lv_(std::move(lv)),
+          titel_(std::move(titel)),
           massen_(std::move(massen)) {}
     QWidget* reportOwnerWindow() override { return window_; }
     reports::KXREPORTS* OREPORTS() override { return reports_.get(); }
@@ -920,8 +935,7 @@ private:
 // The report definitions are read once, when the first report is asked for.
 std::shared_ptr<reports::KXREPORTOWNER> LVDIALOG::reportOwner() {
     if (!reports_) {
-        auto loaded =
-            std::make_shared<reports::KXREPORTS>(fs::join(app::masterDataDirectory(), "KXREPS.DBF").string());
+        auto loaded = std::make_shared<reports::KXREPORTS>(fs::join(app::masterDataDirectory(), "KXREPS.DBF").string());
         if (loaded->_XSIRC == -1) return nullptr;
         reports_ = std::move(loaded);
     }
@@ -985,8 +999,8 @@ void LVDIALOG::printWord() {
                            .discounts = *nachl_,
                            .bidderMode = bidderMode(),
                            .title = std::nullopt,
-                           .discountSource = std::make_shared<EditorReportOwner>(
-                               window(), reports_, revs_, pa_, mask_, nachl_, lv_, titel_, massen_)};
+                           .discountSource = std::make_shared<EditorReportOwner>(window(), reports_, revs_, pa_, mask_,
+                                                                                 nachl_, lv_, titel_, massen_)};
     if (bidderMode()) request.title = app::_T("Angebot Bieter ") + bidder_->description;
     if (printLinks().PRINTWORD(request)) CLEARERRMSG();
 }
@@ -1033,8 +1047,9 @@ void LVDIALOG::PBCOPYPROJECT() {
         b.OOZMASKE = std::shared_ptr<OZMASKE>(source.OOZMASKE(), noDelete);
         b.OTITEL = std::shared_ptr<LVTITEL>(source.OTITEL(), noDelete);
         b.OLV = std::shared_ptr<LV>(source.OLV(), noDelete);
-        const auto outcome = app::showLaterDialog("KXLVPICKMULTIDIALOG", app::handleOf(window()),
-                                                  {Value(""), Value(""), Value(""), Value(false), Value(Value::Array{})});
+        const auto outcome = app::showLaterDialog(
+            "KXLVPICKMULTIDIALOG", app::handleOf(window()),
+            {Value(""), Value(""), Value(""), Value(false), Value(Value::Array{})});
         b = kept;
         if (!outcome || outcome->status != 0) return;
         const auto it = outcome->results.find("_XACLIPBOARD");

@@ -5,14 +5,14 @@
 // works on an owner's tables, or enters one bidder's prices.
 #include <any>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ui/hotkeyctl.h"
 #include "app/ui/oxbasedialog.h"
 #include "app/ui/oxlv.h"
-#include "app/ui/hotkeyctl.h"
 #include "common/value.h"
 #include "tender/dbdpos.h"
 #include "tender/editor/editorlinks.h"

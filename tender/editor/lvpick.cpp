@@ -6,14 +6,14 @@
 #include "app/ui/laterdialog.h"
 #include "tender/lvlink.h"
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/lvowner.h"
 #include "tender/editor/lvseek.h"
@@ -61,7 +61,8 @@ void LVPICKCORE::setupList(gui::ListView& list, int ozChars) {
     if (list.name() == "LVPOS") single_ = !withClauses_;
     if (!listImages_) {
         listImages_ = std::make_unique<gui::ImageList>(16, 16);
-        for (const char* b : {"LVPOS", "LVUPOS", "LVUB", "LVUBUPOS", "LVNACHTRAG", "KXOLMARK"}) listImages_->addBitmap(b);
+        for (const char* b : {"LVPOS", "LVUPOS", "LVUB", "LVUBUPOS", "LVNACHTRAG", "KXOLMARK"})
+            listImages_->addBitmap(b);
     }
     list.setSmallImageList(listImages_.get());
     list.setGridLines(true);
@@ -70,8 +71,12 @@ void LVPICKCORE::setupList(gui::ListView& list, int ozChars) {
         int chars;
         const char* caption;
         int align;
-    } cols[] = {{"LV_IMAGE", 2, "", 0},    {"LV_POSART", 3, "", 0},    {"LV_OZ", ozChars, "Position", 1},
-                {"LV_INDEX", 5, "Index", 0}, {"LV_LBUB", 5, "LB/UB", 0}, {"LV_UPOS", 5, "UPos", 0},
+    } cols[] = {{"LV_IMAGE", 2, "", 0},
+                {"LV_POSART", 3, "", 0},
+                {"LV_OZ", ozChars, "Position", 1},
+                {"LV_INDEX", 5, "Index", 0},
+                {"LV_LBUB", 5, "LB/UB", 0},
+                {"LV_UPOS", 5, "UPos", 0},
                 {"LV_KURZTEXT", 45, "Leistungstext", 0}};
     for (const auto& c : cols)
         list.addColumn({c.name, *c.caption ? app::_T(c.caption) : std::string(), c.chars * kPickCharPx, c.align});
@@ -111,8 +116,7 @@ void LVPICKCORE::showNode() {
     src.lv->TITEL2LV(title, list);
 }
 
-bool LVPICKCORE::preset(const std::string& externalOz, const std::string& lbub, const std::string& upos,
-                        bool ozAlone) {
+bool LVPICKCORE::preset(const std::string& externalOz, const std::string& lbub, const std::string& upos, bool ozAlone) {
     if (common::trimSpaces(externalOz).empty()) return false;
     auto& list = dlg_.get<gui::ListView>("LVPOS");
     const std::string oz = src.mask->OZEXTERN2INTERN(externalOz);
@@ -138,8 +142,8 @@ bool LVPICKCORE::preset(const std::string& externalOz, const std::string& lbub, 
     for (int no = 1; no <= list.itemCount(); ++no) {
         const gui::ListViewItem* item = list.itemRef(no);
         if (!item) continue;
-        const bool match = pickItemText(*item, "LV_OZ") == oz &&
-                           (ozAlone || (pickItemText(*item, "LV_LBUB") == lbub && pickItemText(*item, "LV_UPOS") == upos));
+        const bool match = pickItemText(*item, "LV_OZ") == oz && (ozAlone || (pickItemText(*item, "LV_LBUB") == lbub &&
+                                                                              pickItemText(*item, "LV_UPOS") == upos));
         if (!match) continue;
         if (single_) list.deselectAll();
         list.selectItem(no);
@@ -362,8 +366,10 @@ void KXLVPICKMULTIDIALOG::SETSELECTED() {
 }
 
 void KXLVPICKMULTIDIALOG::DISPATCHLVS(const std::string& listName) {
-    if (listName == "LVPOS") SETSELECTEDPOS();
-    else SETSELECTEDPICKED();
+    if (listName == "LVPOS")
+        SETSELECTEDPOS();
+    else
+        SETSELECTEDPICKED();
     MODECONTROLS();
 }
 
@@ -497,10 +503,10 @@ void installPositionPickers() {
         // as a plain dialog and only its answer, "CANCEL" whichever button
         // closed it, is written here. The call returns after the caller.
         const bool forCad = pickFlagArg(args, 0, false);
-        KXLVPICKDIALOG dlg(app::ownWidgetOf(owner), false, browserSource(),
-                           pickTextArg(args, 1, ""), pickPadded(pickTextArg(args, 2, ""), 5),
-                           pickPadded(pickTextArg(args, 3, ""), 3), pickFlagArg(args, 4, true), pickFilterOf(args, 5),
-                           pickFlagArg(args, 6, false), pickTextArg(args, 7, ""));
+        KXLVPICKDIALOG dlg(app::ownWidgetOf(owner), false, browserSource(), pickTextArg(args, 1, ""),
+                           pickPadded(pickTextArg(args, 2, ""), 5), pickPadded(pickTextArg(args, 3, ""), 3),
+                           pickFlagArg(args, 4, true), pickFilterOf(args, 5), pickFlagArg(args, 6, false),
+                           pickTextArg(args, 7, ""));
         if (dlg._XSIRC == -1) {
             out.status = -1;
             return out;

@@ -16,7 +16,7 @@
 namespace tamo::gui {
 class ImageList;
 struct ListViewItem;
-}
+}  // namespace tamo::gui
 
 namespace tamo::tender {
 
@@ -39,8 +39,8 @@ LVPICKSOURCE pickSourceOf(const LVSERVER& server);
 // The tree, the list of the selected node and the seek, as both pickers use them.
 class LVPICKCORE {
 public:
-    LVPICKCORE(app::_OXBASEDIALOG& dlg, const LVPICKSOURCE& source, bool skip,
-               const std::vector<std::string>& filter, bool withClauses);
+    LVPICKCORE(app::_OXBASEDIALOG& dlg, const LVPICKSOURCE& source, bool skip, const std::vector<std::string>& filter,
+               bool withClauses);
     ~LVPICKCORE();
     void setupList(gui::ListView& list, int ozChars);
     // Fills the tree (or, without title levels, the list with every position).
@@ -80,8 +80,7 @@ class KXLVPICKDIALOG : public KXLVPICKWIN {
 public:
     KXLVPICKDIALOG(QWidget* owner, bool calledByCad, const LVPICKSOURCE& source, const std::string& presetOz = {},
                    const std::string& presetLbub = "     ", const std::string& presetUpos = "   ", bool skip = true,
-                   const std::vector<std::string>& filter = {}, bool ozAlone = false,
-                   const std::string& seekText = {});
+                   const std::vector<std::string>& filter = {}, bool ozAlone = false, const std::string& seekText = {});
     ~KXLVPICKDIALOG() override;
 
     // The data holder's position table.

@@ -6,10 +6,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
-#include "common/strings.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
 #include "tender/revisionlinks.h"
@@ -20,10 +20,14 @@ std::string seekUpper(const std::string& text) {
     QString out = QString::fromStdString(text);
     for (QChar& c : out) {
         const char16_t u = c.unicode();
-        if (u >= 'a' && u <= 'z') c = QChar(static_cast<char16_t>(u - 0x20));
-        else if (u >= 0xE0 && u <= 0xFE && u != 0xF7) c = QChar(static_cast<char16_t>(u - 0x20));
-        else if (u == 0xFF) c = QChar(char16_t(0x178));
-        else if (u == 0x161 || u == 0x17E || u == 0x153) c = QChar(static_cast<char16_t>(u - 1));
+        if (u >= 'a' && u <= 'z')
+            c = QChar(static_cast<char16_t>(u - 0x20));
+        else if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
+            c = QChar(static_cast<char16_t>(u - 0x20));
+        else if (u == 0xFF)
+            c = QChar(char16_t(0x178));
+        else if (u == 0x161 || u == 0x17E || u == 0x153)
+            c = QChar(static_cast<char16_t>(u - 1));
     }
     return out.toStdString();
 }
@@ -78,8 +82,10 @@ bool OYSEEK::SEEK() {
             break;
         }
     }
-    if (where != 0) db_.goTo(where);
-    else db_.goTop();
+    if (where != 0)
+        db_.goTo(where);
+    else
+        db_.goTop();
     if (found) {
         const bool known = std::any_of(history_.begin(), history_.end(),
                                        [&](const std::string& h) { return seekUpper(h) == upper; });

@@ -14,7 +14,7 @@ class OXDBSERVER;
 namespace tamo::gui {
 class ComboBox;
 class Control;
-}
+}  // namespace tamo::gui
 
 namespace tamo::tender {
 

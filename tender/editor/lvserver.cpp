@@ -92,8 +92,7 @@ void LVCOPYOPTIONSDIALOG::takeBoxes() {
 
 void LVCOPYOPTIONSDIALOG::PBOK() {
     takeBoxes();
-    for (const auto& o : kCopyOptions)
-        editordefaults::set(o.key, Value(get<gui::Button>(o.box).isChecked() ? 1 : 0));
+    for (const auto& o : kCopyOptions) editordefaults::set(o.key, Value(get<gui::Button>(o.box).isChecked() ? 1 : 0));
     ENDDIALOG(0);
 }
 

@@ -100,9 +100,11 @@ void LVSORTDIALOG::PBOK() {
         sort_.level(n) = on;
         long long v = 0;
         sort_.start(n) = on && lvsortValue(get<gui::Edit>(lvsortName("SLESTART", n)).text(), 32767, v)
-                             ? static_cast<std::int16_t>(v) : 0;
+                             ? static_cast<std::int16_t>(v)
+                             : 0;
         sort_.step(n) = on && lvsortValue(get<gui::Edit>(lvsortName("SLESTEP", n)).text(), 32767, v)
-                            ? static_cast<std::int16_t>(v) : 0;
+                            ? static_cast<std::int16_t>(v)
+                            : 0;
     }
     LVTITEL& titles = editor_.OTITEL();
     LV& positions = editor_.OLV();

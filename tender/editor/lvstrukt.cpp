@@ -4,13 +4,14 @@
 
 #include <QDialog>
 
+#include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
 #include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
+#include "classification/ozmaske.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
@@ -18,7 +19,6 @@
 #include "tender/editor/lvstruktedit.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
-#include "classification/ozmaske.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender {
@@ -154,8 +154,7 @@ bool LVSTRUKTDIALOG::holdsPositions(const std::string& oz) {
     // the title, or a rename that moves positions into its subtree.
     for (const LVSTRUKTEVENT& e : _XAEVENTS) {
         if (e.kind == "PASTEDATA" && !e.records.empty() && struktUnder(e.newOz, oz)) return true;
-        if (e.kind == "REN" && (struktUnder(e.newOz, oz) || struktUnder(oz, e.newOz)) &&
-            owner_.OLV().TITELHASPOS(e.oz))
+        if (e.kind == "REN" && (struktUnder(e.newOz, oz) || struktUnder(oz, e.newOz)) && owner_.OLV().TITELHASPOS(e.oz))
             return true;
     }
     return false;
@@ -168,8 +167,8 @@ void LVSTRUKTDIALOG::PBDEL() {
     if (app::MBOX(owner, "Wollen Sie diesen Titel wirklich löschen ?", "Anfrage", kStruktQuestion) != gui::IDYES)
         return;
     const bool withPositions = holdsPositions(oz);
-    if (withPositions &&
-        app::MBOX(owner, "Dieser Titel enthält Positionen, wirklich löschen ?", "Anfrage", kStruktWarning) != gui::IDYES)
+    if (withPositions && app::MBOX(owner, "Dieser Titel enthält Positionen, wirklich löschen ?", "Anfrage",
+                                   kStruktWarning) != gui::IDYES)
         return;
     if (withPositions) _XAEVENTS.push_back({"DELPOS", oz, "", {}});
     _XAEVENTS.push_back({"DELNACHL", oz, "", {}});
@@ -233,8 +232,8 @@ void LVSTRUKTDIALOG::PBOBDEL() {
             any = true;
             break;
         }
-    if (any && app::MBOX(owner, "Titel beinhalten Positionen, wirklich löschen ?", "Anfrage", kStruktQuestion) !=
-                   gui::IDYES)
+    if (any &&
+        app::MBOX(owner, "Titel beinhalten Positionen, wirklich löschen ?", "Anfrage", kStruktQuestion) != gui::IDYES)
         return;
     const int keepRow = std::max(1, _XASELITEMS.front() - 1);
     for (std::size_t i = _XASELTITEL.size(); i-- > 0;) {
@@ -257,8 +256,10 @@ void LVSTRUKTDIALOG::ADDRENAMEEVENT(const std::string& oldOz, const std::string&
     if (!_XAEVENTS.empty()) {
         LVSTRUKTEVENT& last = _XAEVENTS.back();
         if (last.kind == "REN" && last.newOz == oldOz) {
-            if (last.oz == newOz) _XAEVENTS.pop_back();
-            else last.newOz = newOz;
+            if (last.oz == newOz)
+                _XAEVENTS.pop_back();
+            else
+                last.newOz = newOz;
             return;
         }
     }
@@ -324,8 +325,7 @@ void LVSTRUKTDIALOG::PASTEDATA(const std::vector<std::string>& sourceOzs, LVTITE
     const std::string prefix = level == 0 ? std::string() : mask.GETTITELOZPARTS(current, 1, level);
     const int target = level + 1;
     long long counter = 0;
-    if (!_XASELTITEL.empty())
-        counter = std::stoll("0" + mask.GETTITELOZPARTS(_XASELTITEL.back().OZ, target, target));
+    if (!_XASELTITEL.empty()) counter = std::stoll("0" + mask.GETTITELOZPARTS(_XASELTITEL.back().OZ, target, target));
     const long long max = mask.GETMAXTITELLEVELVAL(target);
     for (const std::string& src : sourceOzs) {
         const TITEL* found = source.SEEKTITEL(src);

@@ -52,8 +52,8 @@ void LVSTRUKTEDITDIALOG::PBOK() {
     const std::string oz = mask.TITELOZEXTERN2INTERN(common::trimSpaces(get<gui::Edit>("SLEOZ").text()));
     std::string error;
     if (oz.empty()) {
-        error = translateText("Ungültige Ordnungszahl für OZ-Maske", "DIALOG_ERROR_PROMPT") + " " +
-                mask.COZMASKE() + ".";
+        error = translateText("Ungültige Ordnungszahl für OZ-Maske", "DIALOG_ERROR_PROMPT") + " " + mask.COZMASKE() +
+                ".";
     } else {
         error = check(oz);
         if (!error.empty()) error = translateText(error, "DIALOG_ERROR_PROMPT");
@@ -76,8 +76,10 @@ LVSTRUKTPICKDIALOG::LVSTRUKTPICKDIALOG(QWidget* owner, bool calledByCad, LVTITEL
     setClassName("LVSTRUKTPICKDIALOG");
     auto& tv = adopt<app::OYTREEVIEW>("TVTITEL");
     titles_.SETUPTV(tv);
-    if (titles_.THISTITELEXISTS(oz)) titles_.TITEL2TV(tv, oz);
-    else titles_.TITEL2TV(tv, 1);
+    if (titles_.THISTITELEXISTS(oz))
+        titles_.TITEL2TV(tv, oz);
+    else
+        titles_.TITEL2TV(tv, 1);
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] { MODECONTROLS(); });
     MODECONTROLS();
@@ -139,8 +141,10 @@ void LVSTRUKTPICKMULTIPLEDIALOG::PBUNMARK() {
 void LVSTRUKTPICKMULTIPLEDIALOG::TOGGLEMARK() {
     auto& tv = get<gui::TreeView>("TVTITEL");
     const auto* node = tv.itemRef(tv.selectedItem());
-    if (node && node->image == 3) PBUNMARK();
-    else PBMARK();
+    if (node && node->image == 3)
+        PBUNMARK();
+    else
+        PBMARK();
 }
 
 namespace {
@@ -191,9 +195,12 @@ void LVSTRUKTPICKMULTIPLEDIALOG::MODEMARKS() {
             all = all && it.image == 3;
             any = any || it.image == 3 || it.image == 4;
         }
-        if (all && any) pickSetImages(tv, up, 3, 3);
-        else if (any) pickSetImages(tv, up, 4, 4);
-        else pickSetImages(tv, up, 1, 2);
+        if (all && any)
+            pickSetImages(tv, up, 3, 3);
+        else if (any)
+            pickSetImages(tv, up, 4, 4);
+        else
+            pickSetImages(tv, up, 1, 2);
     }
 }
 

@@ -20,8 +20,8 @@ public:
 // Changes no table: the caller inserts or changes the title.
 class LVSTRUKTEDITDIALOG : public LVSTRUKTEDITWIN {
 public:
-    LVSTRUKTEDITDIALOG(LVEDITOROWNER& owner, const std::string& oz, const std::string& line1,
-                       const std::string& line2, bool isNew);
+    LVSTRUKTEDITDIALOG(LVEDITOROWNER& owner, const std::string& oz, const std::string& line1, const std::string& line2,
+                       bool isNew);
     void PBOK();
 
     std::string _XCOZ, _XCTITELZ1, _XCTITELZ2;

@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/winhelpers.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -89,8 +89,10 @@ void EXCELIMPORTDIALOG::MODECONTROLS() {
     // open: its buttons stay as the opening left them.
     if (imp_->OTITEL() && imp_->OTITEL()->IHOWMANY() > 0 && !editorTablesMissing_) control("PBLVNEW")->enable();
     auto* info = control("PBRECINFO");
-    if (!current_) info->disable();
-    else info->setEnabled(current_->stateImage != IMP::KSTATUSOK || current_->image == IMP::KIMPORTERROR);
+    if (!current_)
+        info->disable();
+    else
+        info->setEnabled(current_->stateImage != IMP::KSTATUSOK || current_->image == IMP::KIMPORTERROR);
     control("PBIMPORT")->setEnabled(get<gui::ListView>("LVDATA").itemCount() > 0);
     // Edit and remove of the configuration need a row; nothing else to switch here.
 }
@@ -112,8 +114,10 @@ void EXCELIMPORTDIALOG::PBCONF() {
     imp_->STARTEDIT();
     XLIMPCONFDIALOG conf(window(), *imp_);
     conf.SHOW();
-    if (conf.endCode() == 0) REINIT();
-    else imp_->CANCELEDIT();
+    if (conf.endCode() == 0)
+        REINIT();
+    else
+        imp_->CANCELEDIT();
 }
 
 void EXCELIMPORTDIALOG::PBRECINFO() {

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/text/translator.h"
 #include "app/ui/errorhandler.h"
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/resources.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -72,9 +72,7 @@ IMPFIELDPTR IMPREC::GETFIELDBYCOL(const std::string& column) const {
     return nullptr;
 }
 
-IMPFIELDPTR IMPREC::GETFIELDBYCODE(int code) const {
-    return GETFIELDBYINDEX(GETFIELDINDEXBYCODE(code));
-}
+IMPFIELDPTR IMPREC::GETFIELDBYCODE(int code) const { return GETFIELDBYINDEX(GETFIELDINDEXBYCODE(code)); }
 
 int IMPREC::GETFIELDINDEXBYCODE(int code) const {
     for (std::size_t i = 0; i < _XAFIELDS.size(); ++i)
@@ -125,10 +123,10 @@ void IMPREC::SETUPDATALV(gui::ListView& lv) const {
     app::addListColumn(lv, {IMP::kStatusColumn, "Status", impColumnPixels(lv, 12) + 2 * 16, 0});
     app::addListColumn(lv, {IMP::kRowColumn, "Zeile", impColumnPixels(lv, 5), 1});
     for (const auto& f : _XAFIELDS)
-        app::addListColumn(lv,
-                           {f->_XSLVNAME, f->_XCHEADER + " <" + f->_XCCOL + ">", impColumnPixels(lv, f->_XSILVSIZE),
-                            f->_XSILVMARGIN},
-                           true);
+        app::addListColumn(
+            lv,
+            {f->_XSLVNAME, f->_XCHEADER + " <" + f->_XCCOL + ">", impColumnPixels(lv, f->_XSILVSIZE), f->_XSILVMARGIN},
+            true);
 }
 
 // ---- IMP ------------------------------------------------------------------------------------------
@@ -209,8 +207,10 @@ bool IMP::IMPORTDATA(gui::ListView&, bool) { return true; }
 
 bool IMP::DISPLAYSTATUS(int status, gui::ListViewItem& item, const IMPFIELD* field, const std::string& message) {
     std::string prefix;
-    if (status == KSTATUSWARNING) prefix = app::_T("Warnung:") + " ";
-    else if (status == KSTATUSERROR) prefix = app::_T("Fehler :") + " ";
+    if (status == KSTATUSWARNING)
+        prefix = app::_T("Warnung:") + " ";
+    else if (status == KSTATUSERROR)
+        prefix = app::_T("Fehler :") + " ";
     if (!message.empty()) {
         const std::string label = field ? field->_XCHEADER : app::_T("Zeileninhalt");
         IMPMESSAGES list = impMessages(item);
@@ -219,9 +219,12 @@ bool IMP::DISPLAYSTATUS(int status, gui::ListViewItem& item, const IMPFIELD* fie
     }
     if (status <= item.stateImage) return false;
     item.stateImage = status;
-    if (status == KSTATUSOK) item.texts[kStatusColumn] = KSTATUSOKSTRING();
-    else if (status == KSTATUSWARNING) item.texts[kStatusColumn] = KSTATUSWARNINGSTRING();
-    else if (status == KSTATUSERROR) item.texts[kStatusColumn] = KSTATUSERRORSTRING();
+    if (status == KSTATUSOK)
+        item.texts[kStatusColumn] = KSTATUSOKSTRING();
+    else if (status == KSTATUSWARNING)
+        item.texts[kStatusColumn] = KSTATUSWARNINGSTRING();
+    else if (status == KSTATUSERROR)
+        item.texts[kStatusColumn] = KSTATUSERRORSTRING();
     return true;
 }
 
@@ -311,8 +314,10 @@ bool IMP::LOADFROMIMPFILE(const std::string& file) {
             break;
         }
         IMPFIELDPTR field = _XOFREEFIELDS.GETFIELDBYCODE(code);
-        if (field) ADDFIELD(field);
-        else field = _XOIMPFIELDS.GETFIELDBYCODE(code);
+        if (field)
+            ADDFIELD(field);
+        else
+            field = _XOIMPFIELDS.GETFIELDBYCODE(code);
         if (!field) {
             accepted = false;
             break;

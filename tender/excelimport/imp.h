@@ -21,8 +21,8 @@ namespace tamo::tender {
 // One data field of an import.
 class IMPFIELD {
 public:
-    IMPFIELD(std::int16_t code, std::string header, std::string lvName, std::int16_t lvSize,
-             std::int16_t lvMargin, bool readOnly = false);
+    IMPFIELD(std::int16_t code, std::string header, std::string lvName, std::int16_t lvSize, std::int16_t lvMargin,
+             bool readOnly = false);
 
     std::string _XCHEADER;          // display name, already translated
     std::int16_t _XSICODE = 0;      // unique within one import; the key of every lookup
@@ -45,7 +45,7 @@ public:
     void DELFIELD(const IMPFIELD& field);
     int GETFIELDINDEX(const IMPFIELD& field) const;  // 1-based, 0 none
     IMPFIELDPTR GETFIELD(const IMPFIELD& field) const;
-    IMPFIELDPTR GETFIELDBYINDEX(int n) const;        // 1-based; null out of range
+    IMPFIELDPTR GETFIELDBYINDEX(int n) const;  // 1-based; null out of range
     int IHOWMANYFIELDS() const { return static_cast<int>(_XAFIELDS.size()); }
     // The first member whose column text is exactly this one.
     IMPFIELDPTR GETFIELDBYCOL(const std::string& column) const;

@@ -6,17 +6,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
@@ -97,7 +97,8 @@ std::string KXXLBIETERIMP::PRICES(BIETERROW& row, const std::string& incoming) {
         const BieterImpField* def = bieterImpFieldByCode(field->_XSICODE);
         if (!def || !def->column) continue;
         const auto tooLarge = [&] {
-            if (refused.empty()) refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+            if (refused.empty())
+                refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
         };
         if (row.title) {
             if (def->code != KFIELDGB) continue;
@@ -187,8 +188,8 @@ filters::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const s
     // Start from no prices, or from the bidder's stored title sums.
     if (clearFirst) {
         std::vector<std::pair<app::FieldRef, Value>> zeros;
-        for (const std::string* column : {&bidder._XCEP1, &bidder._XCEP2, &bidder._XCEP3, &bidder._XCEP4,
-                                          &bidder._XCEP, &bidder._XCGB})
+        for (const std::string* column :
+             {&bidder._XCEP1, &bidder._XCEP2, &bidder._XCEP3, &bidder._XCEP4, &bidder._XCEP, &bidder._XCGB})
             if (db.fieldPos(*column) > 0) zeros.emplace_back(*column, Value(0.0));
         const std::uint32_t count = db.lastRec();
         for (std::uint32_t rec = 1; rec <= count; ++rec)

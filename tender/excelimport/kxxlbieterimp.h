@@ -37,8 +37,8 @@ private:
     struct BIETERROW;
     // Every row of the list checked against the bill and the bidder's
     // columns; touches no file. A refused row is marked.
-    std::optional<filters::IMPORTFAULT> CHECKROWS(gui::ListView& lv, bool importWarnings,
-                                                  const std::string& incoming, std::vector<BIETERROW>& rows);
+    std::optional<filters::IMPORTFAULT> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
+                                                  std::vector<BIETERROW>& rows);
     // The prices of a checked row as the bidder's columns take them; the
     // first that does not fit as the row's refusal, empty when all fit.
     std::string PRICES(BIETERROW& row, const std::string& incoming);

@@ -1,16 +1,16 @@
 #include "tender/excelimport/kxxlimp.h"
 
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -68,10 +68,8 @@ bool kxxlNumberField(int code) {
     case KXXLIMP::KFIELDKOSTEN:
     case KXXLIMP::KFIELDGB:
     case KXXLIMP::KFIELDMONTAGE_H:
-    case KXXLIMP::KFIELDMONTAGE_M:
-        return true;
-    default:
-        return false;
+    case KXXLIMP::KFIELDMONTAGE_M: return true;
+    default: return false;
     }
 }
 
@@ -335,9 +333,7 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
         if (number.value != 0) _XAROWCODES.push_back(field._XSICODE);
         value = quantityText();
         break;
-    case KFIELDKURZTEXT:
-        warnIf(empty, "leeres Datenfeld.");
-        break;
+    case KFIELDKURZTEXT: warnIf(empty, "leeres Datenfeld."); break;
     case KFIELDOBOZ:
         if (empty) {
             warnIf(true, "leeres Datenfeld.");
@@ -345,8 +341,8 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
             break;
         } else {
             const auto system = obs_ ? obs_->_XOOSYSTEM : nullptr;
-            const std::string oz =
-                system && system->_XOOZMASK ? system->_XOOZMASK->TITELOZEXTERN2INTERN(text) : std::string();
+            const std::string oz = system && system->_XOOZMASK ? system->_XOOZMASK->TITELOZEXTERN2INTERN(text)
+                                                               : std::string();
             if (oz.empty()) {
                 status = KSTATUSERROR;
                 message = "Ungültige OZ Ordnungsbegriff.";
@@ -360,9 +356,7 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
         switch (field._XSICODE) {
         case KFIELDLANGTEXT:
         case KFIELDEINHEIT:
-        case KFIELDOB:
-            warnIf(empty, "leeres Datenfeld.");
-            break;
+        case KFIELDOB: warnIf(empty, "leeres Datenfeld."); break;
         case KFIELDMENGE:
             value = number.value;
             warnIf(number.value == 0, "Wert = 0.");
@@ -382,11 +376,8 @@ bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui:
             warnIf(number.value == 0, "Wert = 0.");
             break;
         case KFIELDMONTAGE_H:
-        case KFIELDMONTAGE_M:
-            value = number.value;
-            break;
-        default:
-            break;
+        case KFIELDMONTAGE_M: value = number.value; break;
+        default: break;
         }
         break;
     }

@@ -6,19 +6,19 @@
 #include <any>
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/storage/tableset.h"
-#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -230,8 +230,7 @@ filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::ve
     // 5. Both trees back into their tables; the records on disk before the
     // unit ends.
     if (!tree.SAVE2DB()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
-    if (!projectTree.SAVE2DB())
-        return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", projectTable);
+    if (!projectTree.SAVE2DB()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", projectTable);
     if (!OMASSEN()->ODB()->flush())
         return notSaved("Nicht alle Massen konnten gespeichert werden.", OMASSEN()->ODB()->path());
     return filters::IMPORTOUTCOME::Done;

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/mbox.h"
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/storage/tableset.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -131,8 +131,7 @@ std::string KXXLLVIMP::POSITIONVALUES(LVIMPROW& row, const std::string& incoming
         switch (def->kind) {
         case LvImpKind::Text: {
             const std::string text = kxxlimpText(item, field->_XSLVNAME);
-            if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
-                refused.empty())
+            if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) && refused.empty())
                 refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
             value = text;
             if (def->code == KFIELDKURZTEXT) {
@@ -158,8 +157,7 @@ std::string KXXLLVIMP::POSITIONVALUES(LVIMPROW& row, const std::string& incoming
             value = number;
             break;
         }
-        case LvImpKind::Oz:
-            break;
+        case LvImpKind::Oz: break;
         }
         row.pairs.emplace_back(std::string(def->column), std::move(value));
     }
@@ -167,8 +165,8 @@ std::string KXXLLVIMP::POSITIONVALUES(LVIMPROW& row, const std::string& incoming
 }
 
 std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
-                                                     const std::string& incoming, int& failed,
-                                                     std::optional<filters::IMPORTFAULT>& duplicate) {
+                                                      const std::string& incoming, int& failed,
+                                                      std::optional<filters::IMPORTFAULT>& duplicate) {
     std::vector<LVIMPROW> rows;
     // The bill holds one row per OZ: a second row of one is no update of
     // the first but a sheet that holds its bill twice or a typing error.
@@ -179,9 +177,9 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
         gui::ListViewItem& item = row.item;
         if (!startImportRow(lv, no, importWarnings, item)) continue;
 
-        const std::any* ozValue = item.columnValue(_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ) ?
-                                                       _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)->_XSLVNAME :
-                                                       std::string("OZ"));
+        const std::any* ozValue = item.columnValue(_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)
+                                                       ? _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)->_XSLVNAME
+                                                       : std::string("OZ"));
         const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
         if (!oz) continue;
         row.oz = oz->oz;
@@ -194,7 +192,8 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
             // A line 1 the title table cannot hold is refused, never cut.
             if (cp::utf8Length(row.line1) > lvImpTitleWidth()) {
                 REFUSEROW(lv, no, item,
-                          kxxlimpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+                          kxxlimpLabel(shortField->_XCHEADER) + ": " +
+                              app::_T("Der Eintrag ist zu lang für das Feld."));
                 ++failed;
                 continue;
             }
@@ -341,8 +340,10 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         // come after it. Titles that could not be saved would leave
         // positions without them.
         titlesSaved = OTITEL()->SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
-        if (!titlesSaved) change.rollback();
-        else titlesSaved = change.commit();
+        if (!titlesSaved)
+            change.rollback();
+        else
+            titlesSaved = change.commit();
         return titlesSaved ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::NotSaved;
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);

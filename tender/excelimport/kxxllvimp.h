@@ -30,8 +30,8 @@ private:
     // Reads every row of the list and checks its values against the
     // tables' fields; touches no file. A refused row is marked and counted.
     // A position OZ that comes twice refuses the whole sheet (`duplicate`).
-    std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming,
-                                    int& failed, std::optional<filters::IMPORTFAULT>& duplicate);
+    std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming, int& failed,
+                                    std::optional<filters::IMPORTFAULT>& duplicate);
     // The values of a position row as its fields take them; the first value
     // that does not fit its field as the row's refusal, empty when all fit.
     std::string POSITIONVALUES(LVIMPROW& row, const std::string& incoming);

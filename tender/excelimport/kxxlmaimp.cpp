@@ -6,19 +6,19 @@
 #include <any>
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/fms.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/storage/tableset.h"
-#include "app/text/translator.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -79,7 +79,7 @@ struct KXXLMAIMP::MAROW {
     double quantity = 0;
     bool isFormula = false;
     std::string formula;
-    std::string termOz;            // OBOZ1 in OZ mode
+    std::string termOz;                  // OBOZ1 in OZ mode
     std::string newTermOz, newTermText;  // a term of OZ mode to create, with its text
     std::string text;                    // the term text of text mode
     bool takes() const { return withRecord || !newTermOz.empty() || !text.empty(); }
@@ -160,8 +160,10 @@ std::vector<KXXLMAIMP::MAROW> KXXLMAIMP::CHECKROWS(gui::ListView& lv, bool impor
                 continue;
             }
         }
-        if (!termTextField || ozMode) row.text.clear();
-        else if (maImpBlank(row.text)) row.text.clear();
+        if (!termTextField || ozMode)
+            row.text.clear();
+        else if (maImpBlank(row.text))
+            row.text.clear();
         // A refused row that leaves neither a record nor a term takes nothing.
         if (!row.takes() && row.result == KIMPORTERROR) {
             markRefused();
@@ -172,8 +174,7 @@ std::vector<KXXLMAIMP::MAROW> KXXLMAIMP::CHECKROWS(gui::ListView& lv, bool impor
     return rows;
 }
 
-filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows,
-                                            bool deleteFirst) {
+filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst) {
     app::OXDBSERVER& records = *OMASSEN()->ODB();
     classification::OYOBS& tree = *OOBS();
     const classification::OYOSYSTEMPTR system = tree._XOOSYSTEM;
@@ -200,7 +201,8 @@ filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::
         const int level = system->_XOOZMASK ? system->_XOOZMASK->THISTITELSTUFIG(parent) + 1 : 1;
         for (auto& [text, termOz] : filed) {
             termOz = tree.INSERTLITERAL(parent, text, level);
-            if (termOz.empty()) return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
+            if (termOz.empty())
+                return notSaved("Die Ordnungsbegriffe konnten nicht gespeichert werden.", tree._XCTABLEFILE);
         }
     }
 
@@ -209,8 +211,8 @@ filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::
         if (!row.withRecord) continue;
         const std::string termOz = row.text.empty() ? row.termOz : filed[row.text];
         std::vector<std::pair<app::FieldRef, Value>> pairs = {
-            {std::string("OZ"), Value(row.oz)},         {std::string("LB_UB"), Value("     ")},
-            {std::string("UPOS"), Value("000")},        {std::string("OBOZ1"), Value(termOz)},
+            {std::string("OZ"), Value(row.oz)},          {std::string("LB_UB"), Value("     ")},
+            {std::string("UPOS"), Value("000")},         {std::string("OBOZ1"), Value(termOz)},
             {std::string("MENGE"), Value(row.quantity)}, {std::string("INPUTMODE"), Value(row.isFormula ? 3.0 : 2.0)}};
         if (row.isFormula) pairs.emplace_back(std::string("FMS"), Value(row.formula));
         if (!records.PUTDATA(pairs, true))

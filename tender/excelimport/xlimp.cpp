@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "common/date.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
@@ -31,14 +31,10 @@ bool xlimpBlank(const std::string& text) { return text.find_first_not_of(' ') ==
 std::string XLIMP::CVVALUE(const office::CellValue& value) const {
     using Kind = office::CellValue::Kind;
     switch (value.kind) {
-    case Kind::Empty:
-        return {};
-    case Kind::Text:
-        return xlimpBlank(value.text) ? std::string() : value.text;
-    case Kind::Boolean:
-        return value.number != 0 ? "1" : "";
-    case Kind::Error:
-        return value.text;
+    case Kind::Empty: return {};
+    case Kind::Text: return xlimpBlank(value.text) ? std::string() : value.text;
+    case Kind::Boolean: return value.number != 0 ? "1" : "";
+    case Kind::Error: return value.text;
     case Kind::Uncomputed:
         // Never a number: the reader says why (GETDATA).
         return {};

@@ -31,9 +31,9 @@ public:
     // column (the rows before stay) and when the done marks cannot be saved.
     bool GETDATA(gui::ListView& lv) override;
 
-    std::string _XCWORKSHEET;          // file name of the workbook read last
-    std::int16_t _SIDONEFIELD = 0;     // 1-based place of the done field among the configured ones
-    std::vector<int> _XAROWCODES;      // emptied for every row; collected by VALIDATEFIELD
+    std::string _XCWORKSHEET;       // file name of the workbook read last
+    std::int16_t _SIDONEFIELD = 0;  // 1-based place of the done field among the configured ones
+    std::vector<int> _XAROWCODES;   // emptied for every row; collected by VALIDATEFIELD
 
     // Full path of the workbook read last; the file dialog starts there.
     const std::string& workbookPath() const { return workbookPath_; }

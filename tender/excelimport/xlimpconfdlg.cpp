@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -43,8 +43,10 @@ bool xlImpCheckColumn(app::_OXBASEDIALOG& dlg, IMP& imp, const std::string* own)
     auto& edit = dlg.get<gui::Edit>("SLECOL");
     const std::string column = common::trimSpaces(edit.text());
     const char* error = nullptr;
-    if (column.empty()) error = "Es wurde keine Spalte angegeben.";
-    else if (!(own && column == *own) && !imp.CHECKCOL(column)) error = "Spalte wird bereits verwendet.";
+    if (column.empty())
+        error = "Es wurde keine Spalte angegeben.";
+    else if (!(own && column == *own) && !imp.CHECKCOL(column))
+        error = "Spalte wird bereits verwendet.";
     if (!error) {
         dlg.CLEARERRMSG();
         return true;

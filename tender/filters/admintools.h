@@ -23,8 +23,7 @@ std::int16_t ATCHANGEOZMASKE(app::WindowHandle owner);
 // shown for each revision. Every OZ of every revision is converted and every
 // table held before the first one is written.
 std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& projectDir, const std::string& oldMask,
-                                 const std::string& newMask,
-                                 const std::function<void(const std::string&)>& progress);
+                                 const std::string& newMask, const std::function<void(const std::string&)>& progress);
 
 // Reads the room file and stores each room of it, with its outline, as an
 // item of the project's building structure. 0 after the file was read, 1

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
-#include "app/tables/tablerebuild.h"
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -164,8 +164,7 @@ std::vector<int> ozmRevisionNumbers(app::OXDBSERVER& revs) {
 }  // namespace
 
 std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& projectDir, const std::string& oldMask,
-                                 const std::string& newMask,
-                                 const std::function<void(const std::string&)>& progress) {
+                                 const std::string& newMask, const std::function<void(const std::string&)>& progress) {
     const OZMASKE from(oldMask), to(newMask);
     if (from._XSIRC != 0 || to._XSIRC != 0 || from.STUFIG() != to.STUFIG()) return 1;
     const OzmConversion conversion{from, to};
@@ -199,7 +198,8 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
             const std::string path = file(KXDBNAME(number, name));
             // A revision without this table has nothing in it to rewrite.
             if (!fs::fileExists(path)) continue;
-            OzmTable& table = rev.tables.emplace_back(OzmTable{name, std::string_view(name) == "KXLVTITEL.DBF", {}, {}});
+            OzmTable& table = rev.tables.emplace_back(
+                OzmTable{name, std::string_view(name) == "KXLVTITEL.DBF", {}, {}});
             if (!app::OOPEN_DBF(path, "", false, table.db))
                 return stop(ozmRevisionText(number) + ozmCannotOpen(KXDBNAME(number, name)));
             if (const std::string why = ozmConvertTable(table, conversion); !why.empty())
@@ -219,8 +219,8 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
     const std::string count = std::to_string(revisions.size());
     for (std::size_t i = 0; i < revisions.size(); ++i) {
         OzmRevision& rev = revisions[i];
-        progress(app::_T("Ändere Bearbeitungsstand ", "APP_PROMPT") + std::to_string(i + 1) + app::_T(" von ", "APP_PROMPT") +
-                 count + " ...");
+        progress(app::_T("Ändere Bearbeitungsstand ", "APP_PROMPT") + std::to_string(i + 1) +
+                 app::_T(" von ", "APP_PROMPT") + count + " ...");
         for (OzmTable& table : rev.tables) {
             const bool written = ozmWrite(table);
             app::CLOSEDB(table.db.get());

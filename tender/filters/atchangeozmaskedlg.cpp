@@ -6,10 +6,10 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"

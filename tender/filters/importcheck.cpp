@@ -42,7 +42,8 @@ std::optional<IMPORTFAULT> importCheckLines(std::string_view bytes) {
     std::string_view text = bytes;
     if (const std::size_t eof = text.find('\x1a'); eof != std::string_view::npos) {
         if (text.find_first_not_of("\x1a\r\n", eof) != std::string_view::npos)
-            return IMPORTFAULT{importLineOf(bytes, eof), "Die Datei enthält Steuerzeichen und ist keine Textdatei.", {}};
+            return IMPORTFAULT{
+                importLineOf(bytes, eof), "Die Datei enthält Steuerzeichen und ist keine Textdatei.", {}};
         text = text.substr(0, eof);
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -91,7 +92,8 @@ std::optional<IMPORTFAULT> importRowsMisfit(const std::string& table,
             if (f->type == 'N' && value.isNumber() &&
                 (!std::isfinite(value.number()) ||
                  dbf::strNumber(value.number(), f->length, f->decimals).find('*') != std::string::npos))
-                return IMPORTFAULT{0, "Wert zu groß für das Feld", name + ": " + dbf::strNumber(value.number(), 30, f->decimals)};
+                return IMPORTFAULT{0, "Wert zu groß für das Feld",
+                                   name + ": " + dbf::strNumber(value.number(), 30, f->decimals)};
         }
     }
     return std::nullopt;

@@ -13,8 +13,7 @@ namespace tamo::tender::filters {
 namespace {
 
 bool systemReason(int error) {
-    return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE || error == EIO ||
-           error == EFBIG;
+    return error == ENOSPC || error == EDQUOT || error == EMFILE || error == ENFILE || error == EIO || error == EFBIG;
 }
 
 bool readOnlyReason(int error) { return error == EACCES || error == EPERM || error == EROFS; }

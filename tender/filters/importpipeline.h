@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/mbox.h"
 #include "app/storage/tableset.h"
+#include "app/ui/mbox.h"
 #include "tender/filters/importcheck.h"
 
 namespace tamo::tender::filters {

@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/ui/promptdlg.h"
-#include "app/values/settingslinks.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/values/settingslinks.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -143,8 +143,8 @@ std::int16_t IMPORTRP(app::WindowHandle owner, const std::string& file) {
         rpTrace("STORING: " + oz);
         // A room already stored keeps its outline.
         if (tree.THISOBEXISTS(oz)) continue;
-        (void)tree.INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, "", "", kRpMacro,
-                                                                   false, Value(rpRegion(outline))),
+        (void)tree.INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, "", "", kRpMacro, false,
+                                                                   Value(rpRegion(outline))),
                             true, false);
     }
     prompt.hide();

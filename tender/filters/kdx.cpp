@@ -10,8 +10,8 @@
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "tender/filters/importpipeline.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/filters/importpipeline.h"
 
 namespace tamo::tender::filters {
 
@@ -63,8 +63,8 @@ struct KdxLines {
                     twice = line.number;
                     twiceName = std::string(text.substr(0, end + 1));
                 }
-            } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos && overlong == 0 &&
-                                                             text.size() - eq - 1 > kKdxValueLength) {
+            } else if (const std::size_t eq = text.find('=');
+                       eq != std::string_view::npos && overlong == 0 && text.size() - eq - 1 > kKdxValueLength) {
                 overlong = line.number;
                 overlongKey = common::trimSpaces(std::string(text.substr(0, eq)));
             }
@@ -178,8 +178,7 @@ std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
     if (auto fault = importCheckText(*bytes)) return fault;
     const KdxLines lines(*bytes);
     const long settingsLine = lines.of("Settings");
-    if (settingsLine == 0)
-        return IMPORTFAULT{0, "Die Datei ist keine KDX-Datei: der Abschnitt [Settings] fehlt.", {}};
+    if (settingsLine == 0) return IMPORTFAULT{0, "Die Datei ist keine KDX-Datei: der Abschnitt [Settings] fehlt.", {}};
     for (const auto& [key, stated] : {std::pair<const char*, double>{"Titel", statedTitel_}, {"Pos", statedPos_}})
         if (!importNumberInRange(stated, 2147483647.0) || stated < 0)
             return IMPORTFAULT{settingsLine, "Zahl außerhalb des zulässigen Bereichs:",
@@ -203,8 +202,8 @@ std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
     if (lines.overlong != 0)
         return IMPORTFAULT{lines.overlong, "Ein Wert ist länger als 511 Zeichen:", lines.overlongKey};
     if (bytes->back() != '\n')
-        return IMPORTFAULT{importLineOf(*bytes, bytes->size() - 1),
-                           "Die Datei ist unvollständig: ihre letzte Zeile bricht ab.", {}};
+        return IMPORTFAULT{
+            importLineOf(*bytes, bytes->size() - 1), "Die Datei ist unvollständig: ihre letzte Zeile bricht ab.", {}};
     return std::nullopt;
 }
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -83,7 +83,8 @@ RevisionRow kdxNewRow(const std::string& oz, const KDXPOS& p) {
 
 std::string kdxUnmatched(const KDXPOS& p) {
     std::string text = p._XCKURZTEXT;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.replace(at, 2, " ");
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, " ");
     return p._XCOZ + "," + p._XCUPOS + "\t" + text;
 }
 

@@ -6,11 +6,11 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -46,12 +46,12 @@ bool KXFILTERSETLASTPATH(const std::string& folder) {
 
 std::string filterDialogCaption(int mode) {
     switch (mode) {
-        case 1: return "Leistungsverzeichnis importieren";
-        case 2: return "Leistungsverzeichnis exportieren";
-        case 4: return "Massen exportieren";
-        case 9:
-        case 12: return "Tools";
-        default: return "Filter";
+    case 1: return "Leistungsverzeichnis importieren";
+    case 2: return "Leistungsverzeichnis exportieren";
+    case 4: return "Massen exportieren";
+    case 9:
+    case 12: return "Tools";
+    default: return "Filter";
     }
 }
 

@@ -1,8 +1,8 @@
 #include "tender/filters/kxfilterlogdlg.h"
 
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -17,7 +17,8 @@ KXFILTERLOGFILEDIALOG::KXFILTERLOGFILEDIALOG(QWidget* owner, const std::string& 
     : KXFILTERLOGFILEWIN(owner) {
     setCaption(app::_T("Log-File", "DIALOG_CAPTION") + " <" + file + ">");
     const auto bytes = fs::readFile(file);
-    const std::string text = bytes ? cp::toUtf8(*bytes, oem ? cp::CodePage::CP850 : cp::CodePage::CP1252) : std::string();
+    const std::string text = bytes ? cp::toUtf8(*bytes, oem ? cp::CodePage::CP850 : cp::CodePage::CP1252)
+                                   : std::string();
     auto& edit = get<gui::Edit>("MLELOGFILE");
     edit.setText(text);
     // The last lines are what a reader of a log looks for: the cursor goes

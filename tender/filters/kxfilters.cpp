@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/fs/fs.h"
@@ -27,14 +27,16 @@ std::map<int, FilterRoutine>& kxfRoutines() {
 }  // namespace
 
 const std::vector<int>& launcherFilterIds() {
-    static const std::vector<int> ids{107, 106, 9, 16, 17, 105, 18, 14, 15, 13, 1, 2, 3,
-                                      4,   10,  11, 12, 5, 20, 21,  7,  8, 100, 901, 902};
+    static const std::vector<int> ids{107, 106, 9,  16, 17, 105, 18, 14, 15, 13,  1,   2,  3,
+                                      4,   10,  11, 12, 5,  20,  21, 7,  8,  100, 901, 902};
     return ids;
 }
 
 void installFilterRoutine(int id, FilterRoutine routine) {
-    if (routine) kxfRoutines()[id] = std::move(routine);
-    else kxfRoutines().erase(id);
+    if (routine)
+        kxfRoutines()[id] = std::move(routine);
+    else
+        kxfRoutines().erase(id);
 }
 
 bool filterRoutineInstalled(int id) { return kxfRoutines().count(id) != 0; }

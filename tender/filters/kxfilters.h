@@ -14,10 +14,10 @@ namespace tamo::tender::filters {
 
 // One record of "KXFILTER.DBF".
 struct KXFILTERROW {
-    int FTYPE = 0;        // the dialog mode that lists the filter
-    std::string FDESCR;   // list text, trailing blanks removed
-    int FID = 0;          // the key of the routine
-    std::string FEXT;     // extension of the filter's file, empty without file
+    int FTYPE = 0;       // the dialog mode that lists the filter
+    std::string FDESCR;  // list text, trailing blanks removed
+    int FID = 0;         // the key of the routine
+    std::string FEXT;    // extension of the filter's file, empty without file
 };
 
 // What the filter dialog hands to a routine.

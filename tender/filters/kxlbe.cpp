@@ -11,10 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -24,11 +24,11 @@
 #include "tender/filters/revisionrows.h"
 #include "tender/formats/b2063rec.h"
 #include "tender/formats/lberec.h"
-#include "tender/model/lv.h"
-#include "tender/ozmaskdlg.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
+#include "tender/ozmaskdlg.h"
 
 namespace tamo::tender::filters {
 
@@ -60,8 +60,8 @@ struct LbePosition {
 };
 
 std::int16_t lbeTooLong(app::WindowHandle owner, const std::string& oz) {
-    (void)app::MBOX(owner, app::_T("Menge zu groß für die Ausgabe, Position ", "MBOX") + oz,
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+    (void)app::MBOX(owner, app::_T("Menge zu groß für die Ausgabe, Position ", "MBOX") + oz, app::_T("Fehler", "MBOX"),
+                    gui::MB_OK | gui::MB_ICONERROR, true);
     return 1;
 }
 
@@ -77,11 +77,11 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
     if (!pa) return 1;
     const std::string maskText = lbeTrim(pa->_XCOZMASKE);
     if (maskText != "1122PPI" && maskText != "112233PPI") {
-        (void)app::MBOX(owner,
-                        app::_T("Ausgeben von LBE-Dateien z.Z. nur in Struktur 1122PPI oder 112233PPI möglich.",
-                                "MBOX") +
-                            app::_T("Momentane Projekteinstellung: ", "MBOX") + pa->_XCOZMASKE,
-                        app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
+        (void)app::MBOX(
+            owner,
+            app::_T("Ausgeben von LBE-Dateien z.Z. nur in Struktur 1122PPI oder 112233PPI möglich.", "MBOX") +
+                app::_T("Momentane Projekteinstellung: ", "MBOX") + pa->_XCOZMASKE,
+            app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
         return -1;
     }
     OZMASKE mask(maskText);
@@ -152,8 +152,9 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
                 // A position without a level-1 title still gets a title line:
                 // its two leading characters and no text.
                 const auto title = titleText.find(head);
-                out += lbeListingLine(prefix + head, "2",
-                                      b2063Text(title == titleText.end() ? std::string() : lbeOneLine(title->second), 36));
+                out += lbeListingLine(
+                    prefix + head, "2",
+                    b2063Text(title == titleText.end() ? std::string() : lbeOneLine(title->second), 36));
                 lastTitle = head;
                 anyTitle = true;
             }
@@ -223,20 +224,21 @@ std::optional<IMPORTFAULT> LBECHECKFILE(std::string_view bytes, bool mainGroups)
         const std::string line = cp::utf8Left(cp::toUtf8(raw, cp::CodePage::CP850), 105);
         const std::string kind = common::columnText(line, 13, 1);
         if (kind.size() != 1 || !((kind[0] >= '0' && kind[0] <= '9') || (kind[0] >= 'A' && kind[0] <= 'Z')))
-            return IMPORTFAULT{number, "Der Satz hat keine gültige Satzart in Spalte 13:", std::string(raw.substr(0, 20))};
+            return IMPORTFAULT{number,
+                               "Der Satz hat keine gültige Satzart in Spalte 13:", std::string(raw.substr(0, 20))};
         if (kind == LBEREC::KSATZARTAUSSCHREIBER) continue;
         const bool price = kind == LBEREC::KSATZARTPOSITIONSPREIS;
         const bool keyword = kind == LBEREC::KSATZARTPOSITIONSSTICHWORT;
         if (price) {
             for (const std::size_t from : {20u, 32u, 44u, 56u})
                 if (!lbeDigits(line, from, 12))
-                    return IMPORTFAULT{number, "Ungültige Zahl im Preissatz:",
-                                               common::trimSpaces(common::columnText(line, from, 12))};
+                    return IMPORTFAULT{
+                        number, "Ungültige Zahl im Preissatz:", common::trimSpaces(common::columnText(line, from, 12))};
         }
         if (keyword && !lbeDigits(line, 63, 11))
             return IMPORTFAULT{number, "Ungültige Menge:", common::trimSpaces(common::columnText(line, 63, 11))};
-        const std::string code =
-            common::trimSpaces(mainGroups ? common::columnText(line, 3, 9) : common::columnText(line, 5, 7));
+        const std::string code = common::trimSpaces(mainGroups ? common::columnText(line, 3, 9)
+                                                               : common::columnText(line, 5, 7));
         if (!code.empty() && (kind == LBEREC::KSATZARTUEBERSCHRIFTHG || kind == LBEREC::KSATZARTUEBERSCHRIFTLG ||
                               kind == LBEREC::KSATZARTUEBERSCHRIFTULG1 || keyword ||
                               kind == LBEREC::KSATZARTPOSITIONSTEXT || kind == LBEREC::KSATZARTGRUNDTEXT))
@@ -280,7 +282,8 @@ struct LbeImport {
                             app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
             return IMPORTOUTCOME::Refused;
         }
-        if (app::MBOX(owner, "Bestehendes LV wird überschrieben.\r\nFortfahren ?", "Anfrage", kLbeQuestion) != gui::IDYES)
+        if (app::MBOX(owner, "Bestehendes LV wird überschrieben.\r\nFortfahren ?", "Anfrage", kLbeQuestion) !=
+            gui::IDYES)
             return IMPORTOUTCOME::Cancelled;
 
         // The whole file is checked, then read through the temporary table

@@ -8,12 +8,12 @@
 #include <set>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oysetup.h"
 #include "app/tables/tablerebuild.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -66,10 +66,8 @@ std::string zvOemCols(std::string_view line, std::size_t from, std::size_t count
 }
 
 bool zvCannotOpen(const std::string& file) {
-    (void)app::MBOX(0,
-                    app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
-                    app::_T("Fehler", "MBOX"),
-                    gui::MB_OK | gui::MB_ICONERROR, true);
+    (void)app::MBOX(0, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
     return false;
 }
 
@@ -189,7 +187,8 @@ std::optional<IMPORTFAULT> ZvCatalogueImport::read(const std::vector<IMPORTLINE>
             minutes.resize(7, ' ');
             price.resize(8, ' ');
             const std::string shortText = common::rtrimSpaces(zvOemCols(line, 28, 20));
-            rows_.push_back({{"CODE", Value(code)}, {"FELD", Value("P" + code + " " + minutes + price)},
+            rows_.push_back({{"CODE", Value(code)},
+                             {"FELD", Value("P" + code + " " + minutes + price)},
                              {"KURZTEXT", Value(shortText)}});
             head = rows_.size() - 1;
             haveHead = true;
@@ -282,13 +281,15 @@ IMPORTOUTCOME ZvCatalogueImport::apply() {
         const std::string block = common::trimSpaces(grp_->getString("BLOCK_SERI"));
         if (block == "allg")
             series.insert(common::trimSpaces(grp_->getString("ZU_SERIE")));
-        else groupKeys.insert(block + "|" + zvCols(grp_->getString("VON_CODE"), 4, 2));
+        else
+            groupKeys.insert(block + "|" + zvCols(grp_->getString("VON_CODE"), 4, 2));
     }
     for (const ZvGroupEntry& e : list_.entries()) {
         ZvRow values;
         if (e.key.size() == 2) {
             if (!series.insert(e.key).second) continue;
-            values = {{"BLOCK_SERI", Value("allg")}, {"ZU_SERIE", Value(e.key)},
+            values = {{"BLOCK_SERI", Value("allg")},
+                      {"ZU_SERIE", Value(e.key)},
                       {"BEZEICHNG", Value(e.key + " Neue Gruppe")}};
         } else {
             if (!groupKeys.insert(e.key.substr(0, 2) + "|" + e.key.substr(2, 2)).second) continue;
@@ -348,7 +349,10 @@ std::shared_ptr<KXPROJEKTANGABEN> zvTransferStart(app::WindowHandle owner) {
 
 // A position row with the fields all three transfers write.
 ZvRow zvPosition(const std::string& oz, const std::string& matcode) {
-    return {{"OZ", Value(oz)}, {"MATCODE", Value(matcode)}, {"POSART1", Value("N")}, {"POSART2", Value("N")},
+    return {{"OZ", Value(oz)},
+            {"MATCODE", Value(matcode)},
+            {"POSART1", Value("N")},
+            {"POSART2", Value("N")},
             {"POSTYP", Value("N")}};
 }
 
@@ -407,7 +411,8 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
         long hours = 0;
         double rest = 0;
         (void)KXMINUTES2MINH(minutes, hours, rest);
-        const std::string oz = zvCols(code, 1, 2) + zvCols(code, 4, 2) + common::LEAD0(std::atol(zvCols(code, 7, 2).c_str()), 4);
+        const std::string oz = zvCols(code, 1, 2) + zvCols(code, 4, 2) +
+                               common::LEAD0(std::atol(zvCols(code, 7, 2).c_str()), 4);
         ZvRow row = zvPosition(oz, code);
         row.insert(row.end(), {{"UPOS", Value("000")},
                                {"PSTATUS", Value("A")},
@@ -522,7 +527,8 @@ std::int16_t OXMAT2LV(app::WindowHandle owner) {
         const std::string shortText = common::rtrimSpaces(materials->getString("KURZTEXT1")) + "\r\n" +
                                       common::rtrimSpaces(materials->getString("KURZTEXT2"));
         const std::string longText = materials->getMemo("LANGTEXT");
-        ZvRow row = zvPosition(prefix + common::LEAD0(running, 4), "E" + prefix + "." + (code.size() > 4 ? code.substr(4) : ""));
+        ZvRow row = zvPosition(prefix + common::LEAD0(running, 4),
+                               "E" + prefix + "." + (code.size() > 4 ? code.substr(4) : ""));
         row.insert(row.end(), {{"UPOS", Value("000")},
                                {"PSTATUS", Value("A")},
                                {"KURZTEXT", Value(shortText)},

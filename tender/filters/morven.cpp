@@ -106,9 +106,9 @@ bool MORVENEXPORTREC::SA21(const MORVENPOSITION& pos, double quantity, std::stri
         std::size_t column;
         int width, decimals;
     };
-    const Field fields[] = {{"MENGE", quantity, 20, 8, 2},     {"KOSTEN", pos.KOSTEN, 43, 8, 2},
+    const Field fields[] = {{"MENGE", quantity, 20, 8, 2},        {"KOSTEN", pos.KOSTEN, 43, 8, 2},
                             {"MONTAGEM", pos.MONTAGEM, 83, 7, 2}, {"MONTAGEH", pos.MONTAGEH, 90, 5, 0},
-                            {"EP1", pos.EP1, 95, 8, 2},         {"EP2", pos.EP2, 103, 8, 2}};
+                            {"EP1", pos.EP1, 95, 8, 2},           {"EP2", pos.EP2, 103, 8, 2}};
     for (const Field& f : fields) {
         const auto text = FORMATFLOAT(f.value, f.width, f.decimals);
         if (!text) {
@@ -170,16 +170,26 @@ double MORVENIMPORT::GETFLOAT(std::size_t column, int width, int decimals) const
 void MORVENIMPORT::INIT(std::string_view line) {
     line_ = std::string(line);
     _XCSATZART = col(2, 2);
-    if (_XCSATZART == "01") SATZART01();
-    else if (_XCSATZART == "02") SATZART02();
-    else if (_XCSATZART == "10") SATZART10();
-    else if (_XCSATZART == "20") SATZART20();
-    else if (_XCSATZART == "21") SATZART21();
-    else if (_XCSATZART == "25") SATZART25();
-    else if (_XCSATZART == "30") SATZART30();
-    else if (_XCSATZART == "40") SATZART40();
-    else if (_XCSATZART == "50") SATZART50();
-    else _XSIRC = -1;
+    if (_XCSATZART == "01")
+        SATZART01();
+    else if (_XCSATZART == "02")
+        SATZART02();
+    else if (_XCSATZART == "10")
+        SATZART10();
+    else if (_XCSATZART == "20")
+        SATZART20();
+    else if (_XCSATZART == "21")
+        SATZART21();
+    else if (_XCSATZART == "25")
+        SATZART25();
+    else if (_XCSATZART == "30")
+        SATZART30();
+    else if (_XCSATZART == "40")
+        SATZART40();
+    else if (_XCSATZART == "50")
+        SATZART50();
+    else
+        _XSIRC = -1;
 }
 
 void MORVENIMPORT::SATZART01() {
@@ -302,17 +312,16 @@ std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask) {
     const auto level = [&a](std::size_t i) { return i < a.levels.size() ? a.levels[i] : 0; };
     const bool tail = a.position <= 4 && a.index <= 1;
     switch (mask.STUFIG()) {
-        case 1:
-            if (level(0) <= 2 && tail) return "11PPPPI";
-            break;
-        case 2:
-            if (level(0) <= 2 && level(1) <= 2 && tail) return "1122PPPPI";
-            break;
-        case 3:
-            if (level(0) <= 1 && level(1) <= 2 && level(2) <= 2 && tail) return "12233PPPP";
-            break;
-        default:
-            break;
+    case 1:
+        if (level(0) <= 2 && tail) return "11PPPPI";
+        break;
+    case 2:
+        if (level(0) <= 2 && level(1) <= 2 && tail) return "1122PPPPI";
+        break;
+    case 3:
+        if (level(0) <= 1 && level(1) <= 2 && level(2) <= 2 && tail) return "12233PPPP";
+        break;
+    default: break;
     }
     return mask.COZMASKE();
 }
@@ -331,10 +340,14 @@ std::string morvenSystemMask(const std::vector<MORVENIMPORT>& records, bool inde
         splitPos = std::max(splitPos, static_cast<long long>(num::val(r._XCSPLITPOS)));
         splitIndex = std::max(splitIndex, static_cast<long long>(num::val(r._XCSPLITINDEX)));
     }
-    const auto digits = [](long long v, char c) { return v == 0 ? std::string() : std::string(std::to_string(v).size(), c); };
+    const auto digits = [](long long v, char c) {
+        return v == 0 ? std::string() : std::string(std::to_string(v).size(), c);
+    };
     std::string mask = digits(s2, '1') + digits(s3, '2') + digits(s4, '3');
-    if (index) mask += digits(splitPos, 'P') + digits(splitIndex, 'I');
-    else mask += digits(pos, 'P');
+    if (index)
+        mask += digits(splitPos, 'P') + digits(splitIndex, 'I');
+    else
+        mask += digits(pos, 'P');
     return mask;
 }
 
@@ -406,9 +419,8 @@ bool morvenNumberField(std::string_view line, std::size_t column, std::size_t wi
 std::optional<IMPORTFAULT> MORVENCHECKFILE(std::string_view bytes) {
     if (auto fault = importCheckLines(bytes)) return fault;
     static const std::vector<std::string_view> kTypes = {"01", "02", "10", "20", "21", "25", "30", "40", "50", "99"};
-    static const std::pair<std::size_t, std::size_t> kNumbers21[] = {{20, 8},  {28, 4},  {43, 8},  {75, 8},
-                                                                     {83, 7},  {90, 5},  {95, 8},  {103, 8},
-                                                                     {123, 6}, {129, 6}, {135, 6}};
+    static const std::pair<std::size_t, std::size_t> kNumbers21[] = {
+        {20, 8}, {28, 4}, {43, 8}, {75, 8}, {83, 7}, {90, 5}, {95, 8}, {103, 8}, {123, 6}, {129, 6}, {135, 6}};
     bool own = false, content = false;
     std::string_view lastType;
     long number = 0;
@@ -427,8 +439,9 @@ std::optional<IMPORTFAULT> MORVENCHECKFILE(std::string_view bytes) {
         if (type == "21")
             for (const auto& [column, width] : kNumbers21)
                 if (!morvenNumberField(line, column, width))
-                    return IMPORTFAULT{number, "Ungültige Zahl:",
-                                       common::trimSpaces(line.substr(column - 1, std::min(width, line.size() - column + 1)))};
+                    return IMPORTFAULT{
+                        number, "Ungültige Zahl:",
+                        common::trimSpaces(line.substr(column - 1, std::min(width, line.size() - column + 1)))};
         lastType = type;
     }
     if (!content) return IMPORTFAULT{0, "Die Datei enthält keine Überschrift und keine Position.", {}};

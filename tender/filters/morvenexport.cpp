@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxbasedialog.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -58,8 +58,8 @@ private:
 };
 
 void mxCannotWrite(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file,
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
+                    gui::MB_OK | gui::MB_ICONERROR);
 }
 
 struct MorvenWalk {
@@ -86,7 +86,8 @@ struct MorvenWalk {
             const std::string key = p.OZ + lbub + p.UPOS;
             if (quantities && quantities->seek(key) && quantities->found()) {
                 while (!quantities->eof() &&
-                       quantities->getString("OZ") + quantities->getString("LB_UB") + quantities->getString("UPOS") == key) {
+                       quantities->getString("OZ") + quantities->getString("LB_UB") + quantities->getString("UPOS") ==
+                           key) {
                     if (!quantities->deleted()) quantity += quantities->getNumber("MENGE");
                     if (!quantities->skip(1)) break;
                 }

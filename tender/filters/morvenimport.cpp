@@ -9,12 +9,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/ui/promptdlg.h"
-#include "app/tables/tablerebuild.h"
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -110,8 +110,8 @@ namespace {
 // One MORVEN import: what it reads of the file and the project, the rows it
 // builds and what it writes.
 struct MorvenImport {
-    MorvenImport(app::WindowHandle o, const std::string& f, bool supplementsOnly, const std::string& text, bool quantities,
-                 app::PROMPTDIALOG& p)
+    MorvenImport(app::WindowHandle o, const std::string& f, bool supplementsOnly, const std::string& text,
+                 bool quantities, app::PROMPTDIALOG& p)
         : owner(o), file(f), supplements(supplementsOnly), supplementText(text), takeOff(quantities), prompt(p) {}
 
     app::WindowHandle owner;
@@ -184,8 +184,7 @@ struct MorvenImport {
             }
             break;
         }
-        (void)app::MBOX(owner,
-                        own ? "Importiere MORVEN Kalkumax-Export-File." : "Importiere MORVEN AS400-Export-File.",
+        (void)app::MBOX(owner, own ? "Importiere MORVEN Kalkumax-Export-File." : "Importiere MORVEN AS400-Export-File.",
                         "Info", gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
         for (const MORVENIMPORT& r : records)
             if (r._XCSATZART == "01" && common::trimSpaces(r._XCINDEXUSED).empty()) index = false;
@@ -197,8 +196,8 @@ struct MorvenImport {
         if (mask->_XSIRC != 0) return refuse("Ungültige OZ-Maske: " + maskText, true);
         maskText = mask->COZMASKE();
         if ((locked || supplements) && pa->_XCOZMASKE != maskText)
-            return refuse("Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " +
-                              pa->_XCOZMASKE + ".",
+            return refuse("Ungültige OZ-Maske: " + maskText +
+                              ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE + ".",
                           true);
         return IMPORTOUTCOME::Done;
     }
@@ -383,8 +382,10 @@ struct MorvenImport {
         }
         bool ok = true;
         for (const ORXPOSITIONROW& row : rows) {
-            if (row.recno != 0) ok = db.goTo(row.recno) && ORXWRITEPOSITION(db, row) && ok;
-            else ok = db.PUTDATA({}, true) && ORXWRITEPOSITION(db, row) && ok;
+            if (row.recno != 0)
+                ok = db.goTo(row.recno) && ORXWRITEPOSITION(db, row) && ok;
+            else
+                ok = db.PUTDATA({}, true) && ORXWRITEPOSITION(db, row) && ok;
         }
         return db.commit() && ok;
     }

@@ -1,7 +1,7 @@
 #include "tender/filters/orxgtestamm.h"
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <ctime>
 
-#include "app/ui/mbox.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/numtext.h"
@@ -77,7 +77,8 @@ void ORXLOGFILE::writeLine(std::string_view text) {
 }
 
 void ORXLOGFILE::LOG(std::string_view kind, std::string_view message) {
-    writeLine("Zeile: " + orxPadLeft(std::to_string(line_), 7) + "     " + orxPadRight(kind, 12) + std::string(message));
+    writeLine("Zeile: " + orxPadLeft(std::to_string(line_), 7) + "     " + orxPadRight(kind, 12) +
+              std::string(message));
 }
 
 void ORXLOGFILE::LOGERROR(std::string_view message) {
@@ -100,7 +101,7 @@ void ORXLOGFILE::LOGCODEPAGE(const dbf::PageChoice& choice) {
     case dbf::PageEvidence::NoUmlauts: why = "ihre Texte enthalten keine Umlaute (unklar)."; break;
     case dbf::PageEvidence::Unreadable: why = "ihre Texte konnten nicht gelesen werden (unklar)."; break;
     }
-    const std::string page = choice.page == cp::CodePage::CP1252 ? "ANSI (Windows-1252)"
+    const std::string page = choice.page == cp::CodePage::CP1252  ? "ANSI (Windows-1252)"
                              : choice.page == cp::CodePage::CP437 ? "OEM (437)"
                                                                   : "OEM (850)";
     writeLine("Zeichensatz: " + page + ", die Tabelle nennt keinen; " + why);
@@ -132,8 +133,8 @@ bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
 
 bool ORXLOGFILE::CHECKLINE(const dbf::Table& record, const OZMASKE& mask, bool positionIsText) {
     bool ok = checkTitle(record, mask);
-    const double position =
-        positionIsText ? num::val(common::trimSpaces(record.getString("POSITION"))) : record.getNumber("POSITION");
+    const double position = positionIsText ? num::val(common::trimSpaces(record.getString("POSITION")))
+                                           : record.getNumber("POSITION");
     if (position == 0) {
         LOGERROR("Pos == 0");
         ok = false;

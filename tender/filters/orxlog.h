@@ -10,7 +10,7 @@
 namespace tamo::dbf {
 class Table;
 struct PageChoice;
-}
+}  // namespace tamo::dbf
 
 namespace tamo::tender {
 

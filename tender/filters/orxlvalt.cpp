@@ -11,12 +11,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/ui/promptdlg.h"
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -137,8 +137,7 @@ struct OldBoqImport {
                 (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l[0], l[1], l[2]);
                 cleanedOf[section] = cleaned;
                 sections.push_back(section);
-                for (int k = 0; k < 3; ++k)
-                    maxLevel[k] = std::max(maxLevel[k], static_cast<long long>(num::val(l[k])));
+                for (int k = 0; k < 3; ++k) maxLevel[k] = std::max(maxLevel[k], static_cast<long long>(num::val(l[k])));
             }
             const auto [pos, index] = lvaltSplit(*input, posField, posIsText);
             maxPos = std::max(maxPos, pos);
@@ -243,9 +242,12 @@ struct OldBoqImport {
                 if (n < 2) row.kurztext += (n ? "\r\n" : "") + text;
                 row.langtext += (n ? "\r\n" : "") + text;
                 const std::string kind = common::trimSpaces(input->getString("D"));
-                if (kind == "**") total = input->getNumber("PREIS_EINH");
-                else if (kind == "MA") row.ep1 = input->getNumber("PREIS_EINH");
-                else if (kind == "MO") row.ep2 = input->getNumber("PREIS_EINH");
+                if (kind == "**")
+                    total = input->getNumber("PREIS_EINH");
+                else if (kind == "MA")
+                    row.ep1 = input->getNumber("PREIS_EINH");
+                else if (kind == "MO")
+                    row.ep2 = input->getNumber("PREIS_EINH");
                 ++n;
                 do more = input->skip(1);
                 while (more && !input->eof() && input->deleted());
@@ -277,9 +279,8 @@ struct OldBoqImport {
         errno = 0;
         auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", *mask, *pa, false);
         if (lv->_XSIRC != 0 || !lv->ODB()) return IMPORTOUTCOME::NotSaved;
-        bool ok = orxReplaceTable(*lv->ODB(), rows.size(), [&](std::size_t i, app::OXDBSERVER& to) {
-            return ORXWRITEPOSITION(to, rows[i]);
-        });
+        bool ok = orxReplaceTable(*lv->ODB(), rows.size(),
+                                  [&](std::size_t i, app::OXDBSERVER& to) { return ORXWRITEPOSITION(to, rows[i]); });
         lv.reset();
         if (ok) {
             std::error_code ec;

@@ -14,10 +14,15 @@
 namespace tamo::tender::filters {
 
 bool ORXWRITEPOSITION(app::OXDBSERVER& to, const ORXPOSITIONROW& r) {
-    std::vector<std::pair<app::FieldRef, Value>> pairs{
-        {"OZ", Value(r.oz)},             {"LB_UB", Value(std::string(5, ' '))}, {"UPOS", Value(r.upos)},
-        {"PSTATUS", Value(r.pstatus)},   {"PSTATDESCR", Value(r.pstatdescr)},   {"MATCODE", Value(r.matcode)},
-        {"KURZTEXT", Value(r.kurztext)}, {"LANGTEXT", Value(r.langtext)},       {"DSPSTRING", Value(r.dspstring)}};
+    std::vector<std::pair<app::FieldRef, Value>> pairs{{"OZ", Value(r.oz)},
+                                                       {"LB_UB", Value(std::string(5, ' '))},
+                                                       {"UPOS", Value(r.upos)},
+                                                       {"PSTATUS", Value(r.pstatus)},
+                                                       {"PSTATDESCR", Value(r.pstatdescr)},
+                                                       {"MATCODE", Value(r.matcode)},
+                                                       {"KURZTEXT", Value(r.kurztext)},
+                                                       {"LANGTEXT", Value(r.langtext)},
+                                                       {"DSPSTRING", Value(r.dspstring)}};
     if (r.priced) {
         const std::vector<std::pair<app::FieldRef, Value>> priced{
             {"MENGE", Value(r.menge)},    {"EINHEIT", Value(r.einheit)},  {"KG", Value(r.kg)},
@@ -27,9 +32,10 @@ bool ORXWRITEPOSITION(app::OXDBSERVER& to, const ORXPOSITIONROW& r) {
         pairs.insert(pairs.end(), priced.begin(), priced.end());
     }
     if (r.kinds) {
-        const std::vector<std::pair<app::FieldRef, Value>> kinds{
-            {"POSART1", Value(std::string("N"))}, {"POSART2", Value(std::string("N"))},
-            {"POSTYP", Value(std::string("N"))},  {"LB", Value(std::string("FREITEXT"))}};
+        const std::vector<std::pair<app::FieldRef, Value>> kinds{{"POSART1", Value(std::string("N"))},
+                                                                 {"POSART2", Value(std::string("N"))},
+                                                                 {"POSTYP", Value(std::string("N"))},
+                                                                 {"LB", Value(std::string("FREITEXT"))}};
         pairs.insert(pairs.end(), kinds.begin(), kinds.end());
     }
     return to.PUTDATA(pairs, false);

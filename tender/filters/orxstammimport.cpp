@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oysetup.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/codepage/codepage.h"
@@ -125,7 +125,8 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
             ++refused;
             continue;
         }
-        if (!stammSeekOrAppend(*db, stammPad(number, blockWidth) + std::string(static_cast<std::size_t>(seriesWidth), ' ') +
+        if (!stammSeekOrAppend(*db, stammPad(number, blockWidth) +
+                                        std::string(static_cast<std::size_t>(seriesWidth), ' ') +
                                         stammPad(vonCode, codeWidth))) {
             ok = false;
             continue;
@@ -144,10 +145,9 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
         return 1;
     }
     if (refused > 0) {
-        (void)app::MBOX(owner,
-                        app::_T("Einträge mit zu langem Code nicht übernommen:", "MBOX") + " " +
-                            std::to_string(refused),
-                        "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        (void)app::MBOX(
+            owner, app::_T("Einträge mit zu langem Code nicht übernommen:", "MBOX") + " " + std::to_string(refused),
+            "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
     }
     return 0;
 }
@@ -217,8 +217,10 @@ std::int16_t IMPORTORXGTESTAMMDATA(app::WindowHandle owner, const std::string& f
 }
 
 void installOrxMasterDataFilters() {
-    installFilterRoutine(7, [](FILTERCALL& call) { return IMPORTORXGTESTAMMSTRUCT(call.dialog, call.file, call.errorLine); });
-    installFilterRoutine(8, [](FILTERCALL& call) { return IMPORTORXGTESTAMMDATA(call.dialog, call.file, call.errorLine); });
+    installFilterRoutine(
+        7, [](FILTERCALL& call) { return IMPORTORXGTESTAMMSTRUCT(call.dialog, call.file, call.errorLine); });
+    installFilterRoutine(
+        8, [](FILTERCALL& call) { return IMPORTORXGTESTAMMDATA(call.dialog, call.file, call.errorLine); });
 }
 
 }  // namespace tamo::tender::filters

@@ -12,12 +12,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/ui/promptdlg.h"
-#include "app/tables/tablerebuild.h"
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -64,15 +64,14 @@ struct TukaLine {
 // The quantity record of a line: the whole-position record with the
 // take-off's sheet, line, index, supplement number, remark and formula.
 bool tukaWriteRecord(app::OXDBSERVER& to, const TukaLine& l) {
-    return WRITEMASSENPOSITIONROW(to, l.row) &&
-           to.PUTDATA({{"INPUTMODE", Value(l.formula.empty() ? 2.0 : 3.0)},
-                       {"NOTES", Value(l.notes)},
-                       {"FMS", Value(l.formula)},
-                       {"AUFM_NR", Value(l.supplement)},
-                       {"AUFM_BLATT", Value(l.sheet)},
-                       {"AUFM_ZEILE", Value(l.line)},
-                       {"AUFM_INDEX", Value(l.index)}},
-                      false);
+    return WRITEMASSENPOSITIONROW(to, l.row) && to.PUTDATA({{"INPUTMODE", Value(l.formula.empty() ? 2.0 : 3.0)},
+                                                            {"NOTES", Value(l.notes)},
+                                                            {"FMS", Value(l.formula)},
+                                                            {"AUFM_NR", Value(l.supplement)},
+                                                            {"AUFM_BLATT", Value(l.sheet)},
+                                                            {"AUFM_ZEILE", Value(l.line)},
+                                                            {"AUFM_INDEX", Value(l.index)}},
+                                                           false);
 }
 
 // The stored text of a numeric field: blanks (no value) or a decimal number.
@@ -168,9 +167,8 @@ bool tukaWriteRevision(const std::string& dir, int revision, const std::vector<c
         MASSEN upgraded(ma, dir, revision);
         if (upgraded._XSIRC != 0) return false;
     }
-    const bool written = tukaRebuild(ma, lines.size(), [&](std::size_t n, app::OXDBSERVER& to) {
-        return tukaWriteRecord(to, *lines[n]);
-    });
+    const bool written = tukaRebuild(
+        ma, lines.size(), [&](std::size_t n, app::OXDBSERVER& to) { return tukaWriteRecord(to, *lines[n]); });
     MASSEN::REMOVEINDEXES(dir, revision);
     if (!written) return false;
     return tukaRebuild(ob, sheets.size(), [&](std::size_t n, app::OXDBSERVER& to) {
@@ -414,7 +412,7 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     QWidget* ownerWidget = app::ownWidgetOf(owner);
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
     app::TableSetChange change;
-    TukaImport imp{owner, ownerWidget, file, app::currentProjectDirectory(), common::currentRevisionNumber(),
+    TukaImport imp{owner,  ownerWidget, file, app::currentProjectDirectory(), common::currentRevisionNumber(),
                    prompt, change};
     IMPORTSTEPS steps = closingSteps(imp);
     return importResult21(RUNIMPORT(owner, file, imp.unit(), change, steps));
@@ -455,8 +453,10 @@ bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
             for (bool more = db.goTop(); more && !db.eof(); more = db.skip(1)) {
                 if (db.deleted()) continue;
                 const std::string k = key();
-                if (last && *last == k) ok = db.DELETEWITHLOCK() && ok;
-                else last = k;
+                if (last && *last == k)
+                    ok = db.DELETEWITHLOCK() && ok;
+                else
+                    last = k;
             }
             ok = db.commit() && ok;
             db.closeIndexes();

@@ -1,23 +1,23 @@
 #include "tender/filters/pdapalm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/values/fms.h"
-#include "app/ui/mbox.h"
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
-#include "app/storage/tableset.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "app/values/fms.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -40,7 +40,7 @@ namespace tamo::tender::filters {
 
 namespace {
 
-constexpr std::size_t kPdaKeyWidth = 20;  // OBOZ1 and OZ of a quantity record
+constexpr std::size_t kPdaKeyWidth = 20;   // OBOZ1 and OZ of a quantity record
 constexpr std::size_t kPdaLineWidth = 80;  // the characters of a line the import takes
 
 std::string pdaPad(std::string text, std::size_t width) {
@@ -94,8 +94,8 @@ struct PdaRevision {
 };
 
 void pdaCannotCreate(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file,
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
+                    gui::MB_OK | gui::MB_ICONERROR);
 }
 
 // The planned quantity always with "." as decimal point: under a ","
@@ -139,8 +139,7 @@ std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
         // is written all the same.
         const auto item = rev.terms->SEEKOB(term);
         out << CSVFORMATSTR(item ? item->_XCDESCR : std::string()) << "\r\n";
-        out << "KURZTEXT,IST,SOLL,OZ," << pdaNoBlanks(termMask ? termMask->TITELOZINTERN2EXTERN(term) : term)
-            << "\r\n";
+        out << "KURZTEXT,IST,SOLL,OZ," << pdaNoBlanks(termMask ? termMask->TITELOZINTERN2EXTERN(term) : term) << "\r\n";
         while (!ma.eof() && common::trimSpaces(ma.getString("OBOZ1")) == term) {
             if (!ma.deleted()) {
                 const std::string oz = ma.getString("OZ");
@@ -205,7 +204,10 @@ struct PdaImportLine {
         std::string quantityText, positionText;
         switch (column) {
         case 2: quantityText = words[0]; break;
-        case 3: quantityText = words[1]; positionText = words[0]; break;
+        case 3:
+            quantityText = words[1];
+            positionText = words[0];
+            break;
         case 4: quantityText = words[1]; break;
         default: return true;
         }
@@ -234,8 +236,8 @@ struct PdaImportLine {
         }
         ++taken;
         return ma.appendBlank() && ma.putString("OZ", oz) && ma.putString("UPOS", "000") &&
-               ma.putString("OBOZ1", term) && ma.putNumber("MENGE", quantity) &&
-               ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
+               ma.putString("OBOZ1", term) && ma.putNumber("MENGE", quantity) && ma.putMemo("FMS", quantityText) &&
+               ma.putNumber("INPUTMODE", 3);
     }
 };
 
@@ -286,8 +288,7 @@ std::optional<IMPORTFAULT> PDACHECKFILE(std::string_view bytes) {
         // A line with a double quote ends its group, as the import reads it.
         if (line.find('"') != std::string::npos) inGroup = false;
     }
-    if (!anyGroup)
-        return IMPORTFAULT{0, "Die Datei enthält keine Gruppe (keine Zeile KURZTEXT,IST,SOLL,OZ,...).", {}};
+    if (!anyGroup) return IMPORTFAULT{0, "Die Datei enthält keine Gruppe (keine Zeile KURZTEXT,IST,SOLL,OZ,...).", {}};
     return std::nullopt;
 }
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/values/appvalues.h"
 #include "app/tables/tablerebuild.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -45,8 +45,9 @@ bool putRevisionRow(app::OXDBSERVER& t, const RevisionRow& values) { return t.PU
 
 bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& rows) {
     try {
-        return app::rebuildTableFromRows(held, held.structure(), rows.size(),
-                                         [&rows](std::size_t i, app::OXDBSERVER& t) { return putRevisionRow(t, rows[i]); });
+        return app::rebuildTableFromRows(
+            held, held.structure(), rows.size(),
+            [&rows](std::size_t i, app::OXDBSERVER& t) { return putRevisionRow(t, rows[i]); });
     } catch (const Error&) {
         return false;
     }
@@ -151,7 +152,7 @@ bool RevisionRewrite::commitChange(app::WindowHandle owner) {
 }
 
 bool RevisionRewrite::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
-                           const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows) {
+                            const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows) {
     std::vector<RevisionRow> titleRows;
     for (const TITEL& t : titleList)
         titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "app/storage/tableset.h"
+#include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
 #include "tender/model/lvtitel.h"

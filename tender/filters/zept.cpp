@@ -17,7 +17,8 @@ namespace {
 constexpr std::size_t kZeptLineLength = 150;
 
 void zeptErase(std::string& line, std::string_view what) {
-    for (std::size_t at = line.find(what); at != std::string::npos; at = line.find(what, at)) line.erase(at, what.size());
+    for (std::size_t at = line.find(what); at != std::string::npos; at = line.find(what, at))
+        line.erase(at, what.size());
 }
 
 // Characters from..from+count-1 (counted from 1) as far as the line reaches.
@@ -51,8 +52,8 @@ bool ZEPTTITEL::READ() {
     (void)SKIP(9);
     const common::StringArray fields = common::GETSTRWORDSDELIMITERQUOTATION(line_, ',');
     if (fields.size() != 4) {
-        (void)app::MBOX(app::mainWindowHandle(), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.", "Fehler",
-                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        (void)app::MBOX(app::mainWindowHandle(), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.",
+                        "Fehler", gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return false;
     }
     _XCOZ = fields[2];
@@ -98,9 +99,12 @@ void ZEPTPOS::READ() {
     _XCID = kind;
     if (!SKIP(2)) return;
     const std::string flag = common::trimSpaces(line_);
-    if (flag == "2") _XLUPOS = true;
-    else if (flag == "1") _XCID += "A";
-    else if (flag == "3") _XCID += "E";
+    if (flag == "2")
+        _XLUPOS = true;
+    else if (flag == "1")
+        _XCID += "A";
+    else if (flag == "3")
+        _XCID += "E";
     _XLUSE = (kind == "0" || kind == "M" || kind == "B") && flag != "3";
     if (!SKIP(2)) return;
     _XFMENGE = amount(line_);
@@ -153,9 +157,7 @@ ZEPTIMPORTDIALOG::ZEPTIMPORTDIALOG(QWidget* owner) : ZEPTIMPORTWIN(owner) {
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
 
-void ZEPTIMPORTDIALOG::MODECONTROLS() {
-    control("SLEOZMASKE")->setEnabled(!get<gui::Button>("RBZEPT").isChecked());
-}
+void ZEPTIMPORTDIALOG::MODECONTROLS() { control("SLEOZMASKE")->setEnabled(!get<gui::Button>("RBZEPT").isChecked()); }
 
 void ZEPTIMPORTDIALOG::BUTTONCLICK(const std::string& name) {
     if (name.rfind("RB", 0) == 0) MODECONTROLS();

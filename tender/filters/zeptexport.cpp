@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/tenderlink.h"
@@ -50,8 +50,8 @@ void zeptReplace(common::StringArray& lines, std::size_t lineNo, const std::stri
 }
 
 void zeptCannotCreate(app::WindowHandle owner, const std::string& file) {
-    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file,
-                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file, app::_T("Fehler", "MBOX"),
+                    gui::MB_OK | gui::MB_ICONERROR, true);
 }
 
 struct ZeptPosition {
@@ -102,8 +102,10 @@ std::string ZEPTFORMATMENGE(double quantity) {
 std::string ZEPTSTRINGINTERN2EXTERN(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '"') out += "''";
-        else out += c;
+        if (c == '"')
+            out += "''";
+        else
+            out += c;
     }
     return out;
 }
@@ -171,8 +173,9 @@ bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
         for (const ZeptTitle& t : titles) {
             if (!ZEPTGETTEMPLATE(owner, zeptTemplatePath("ZEPTTIDA.EXP"), lines, 10)) return false;
             zeptReplace(lines, 1, "[Titeldatei:0001K" + t.nn + ".ANG");
-            zeptReplace(lines, 10, zeptQuoted("0001") + "," + zeptQuoted("10") + "," + zeptQuoted(t.nn) + "," +
-                                       zeptQuoted(t.text));
+            zeptReplace(lines, 10,
+                        zeptQuoted("0001") + "," + zeptQuoted("10") + "," + zeptQuoted(t.nn) + "," +
+                            zeptQuoted(t.text));
             ZEPTWRITETEMPLATE(out, lines);
             for (const ZeptPosition& p : t.positions) {
                 if (!ZEPTGETTEMPLATE(owner, zeptTemplatePath("ZEPTBLA.EXP"), lines, 10)) return false;
@@ -202,7 +205,8 @@ bool EXPORTVTZEPT(app::WindowHandle owner, const std::string& file) {
 }
 
 void installZeptFilters() {
-    installFilterRoutine(12, [](FILTERCALL& call) -> std::int16_t { return EXPORTVTZEPT(call.dialog, call.file) ? 1 : 0; });
+    installFilterRoutine(12,
+                         [](FILTERCALL& call) -> std::int16_t { return EXPORTVTZEPT(call.dialog, call.file) ? 1 : 0; });
 }
 
 }  // namespace tamo::tender::filters

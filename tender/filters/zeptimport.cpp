@@ -1,18 +1,18 @@
 #include "tender/filters/zeptimport.h"
 
-#include <map>
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -169,7 +169,8 @@ std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
         }
         if (!closed) return IMPORTFAULT{start, "Der Titelblock ist nicht mit [TitelEnde] abgeschlossen.", {}};
     }
-    if (titleBlocks == 0) return IMPORTFAULT{0, "Die Datei enthält keinen Titelblock: sie ist keine ZEPT-Angebotsdatei.", {}};
+    if (titleBlocks == 0)
+        return IMPORTFAULT{0, "Die Datei enthält keinen Titelblock: sie ist keine ZEPT-Angebotsdatei.", {}};
     if (namesEnd && !reachedEnd)
         return IMPORTFAULT{lastLine(), "Die Datei ist unvollständig: die Zeile [INI] am Ende fehlt.", {}};
     return std::nullopt;
@@ -187,9 +188,12 @@ long zeptLineAt(std::istringstream& in, IMPORTLINECOUNTER& lines, std::size_t si
 // The import of a whole offer: what it reads of the file and the project,
 // the rows it builds and what it writes.
 struct ZeptImport {
-    ZeptImport(app::WindowHandle o, std::string f, bool quantities, bool zept, std::string typed,
-               app::PROMPTDIALOG& p)
-        : owner(o), file(std::move(f)), takeQuantities(quantities), fromZept(zept), typedMask(std::move(typed)),
+    ZeptImport(app::WindowHandle o, std::string f, bool quantities, bool zept, std::string typed, app::PROMPTDIALOG& p)
+        : owner(o),
+          file(std::move(f)),
+          takeQuantities(quantities),
+          fromZept(zept),
+          typedMask(std::move(typed)),
           prompt(p) {}
 
     app::WindowHandle owner;
@@ -303,12 +307,12 @@ struct ZeptImport {
         rev.pos->goTop();
         bool holdsRecords = false;
         for (; !rev.pos->eof() && !holdsRecords; rev.pos->skip(1)) holdsRecords = !rev.pos->deleted();
-        if (holdsRecords &&
-            app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
-                                 app::_T("Fortfahren ?", "MBOX"),
-                      app::_T("Anfrage", "MBOX"),
-                      gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) !=
-                gui::IDYES)
+        if (holdsRecords && app::MBOX(owner,
+                                      app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
+                                          app::_T("Fortfahren ?", "MBOX"),
+                                      app::_T("Anfrage", "MBOX"),
+                                      gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL,
+                                      true) != gui::IDYES)
             return IMPORTOUTCOME::Cancelled;
         return IMPORTOUTCOME::Done;
     }

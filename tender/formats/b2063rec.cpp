@@ -63,8 +63,7 @@ B2063REC& B2063REC::SAN(app::OXDBSERVER& positions, double quantity) {
                positions.FIELDGET("EINHEIT").textOr(), quantity);
 }
 
-B2063REC& B2063REC::SAN(std::string_view shortText, std::string_view status, std::string_view unit,
-                        double quantity) {
+B2063REC& B2063REC::SAN(std::string_view shortText, std::string_view status, std::string_view unit, double quantity) {
     put(14, 4, "");
     // The first 43 characters without their line breaks, then padded.
     std::string text = cp::utf8Left(shortText, 43);

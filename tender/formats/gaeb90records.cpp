@@ -52,10 +52,12 @@ std::string withoutSeparators(const std::string& text) {
 std::string digits(double value, int width, int decimals) {
     std::string text = withoutSeparators(num::toText(std::fabs(value), width + 1, decimals));
     // Right-aligned: the last `width` characters carry the number.
-    if (text.size() > static_cast<std::size_t>(width)) text = text.substr(text.size() - static_cast<std::size_t>(width));
+    if (text.size() > static_cast<std::size_t>(width))
+        text = text.substr(text.size() - static_cast<std::size_t>(width));
     for (char& c : text)
         if (c == ' ') c = '0';
-    if (text.size() < static_cast<std::size_t>(width)) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
     return text;
 }
 
@@ -120,8 +122,8 @@ std::string KXGAEBFORMATMENGE(double quantity) {
 }
 
 double BUILDKXGAEBMENGE(std::string_view signColumn, std::string_view quantityField) {
-    const std::string text =
-        std::string(signColumn) + gaebColumns(quantityField, 1, 8) + "." + gaebColumns(quantityField, 9, 11);
+    const std::string text = std::string(signColumn) + gaebColumns(quantityField, 1, 8) + "." +
+                             gaebColumns(quantityField, 9, 11);
     std::string trimmed = common::trimSpaces(text);
     return num::val(trimmed);
 }
@@ -188,10 +190,9 @@ std::string KXGAEBSA20(long& counter, std::string_view catalogueFlag, std::strin
 }
 
 std::string KXGAEBSA21(long& counter, std::string_view oz, std::string_view posart1, std::string_view posart2,
-                       std::string_view postyp, std::string_view zz, std::string_view quantity,
-                       std::string_view unit, std::string_view textKeyFlag, std::string_view blankFlag,
-                       std::string_view catalogueFlag, std::string_view catalogueRef, std::string_view status,
-                       bool negative) {
+                       std::string_view postyp, std::string_view zz, std::string_view quantity, std::string_view unit,
+                       std::string_view textKeyFlag, std::string_view blankFlag, std::string_view catalogueFlag,
+                       std::string_view catalogueRef, std::string_view status, bool negative) {
     // ZZ is stored with a point as its fourth character, which the record leaves out.
     const std::string zzText = gaebColumns(zz, 1, 3) + gaebColumns(zz, 5, 5);
     const std::string flag = common::trimSpaces(catalogueRef).empty() ? " " : field(catalogueFlag, 1);
@@ -265,13 +266,13 @@ std::string KXGAEBSA32(long& counter, std::string_view oz, double total, double 
     return line("32", field(oz, 9) + " " + KXGAEBFORMATPREIS(total, 12) + f + sign + a, counter);
 }
 
-std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double grossBase, long positions,
-                       double factor, double amount) {
+std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double grossBase, long positions, double factor,
+                       double amount) {
     const std::string net = netTotal == 0 ? blanks(12) : KXGAEBFORMATPREIS(netTotal, 12);
     const std::string f = factor == 1 ? blanks(7) : KXGAEBFORMATFLOAT(factor, 7, 6);
     const std::string rate = vatRate == 0 ? blanks(4) : KXGAEBFORMATPREIS(vatRate, 4);
-    const std::string gross =
-        (netTotal == 0 || vatRate == 0) ? blanks(12) : KXGAEBFORMATPREIS(grossBase * (1 + vatRate / 100), 12);
+    const std::string gross = (netTotal == 0 || vatRate == 0) ? blanks(12)
+                                                              : KXGAEBFORMATPREIS(grossBase * (1 + vatRate / 100), 12);
     const std::string sign = amount < 0 ? "-" : " ";
     const std::string a = amount == 0 ? blanks(12) : KXGAEBFORMATPREIS(amount, 12);
     return line("99", net + f + rate + gross + sign + a + blanks(19) + common::LEAD0(positions, 5), counter);
@@ -279,9 +280,7 @@ std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double gr
 
 std::string KXKXXGAEBSA70(long& counter) { return line("70", "0001KXXGAEB", counter); }
 
-std::string KXKXXGAEBSA71(long& counter, long number) {
-    return line("71", "0001" + common::LEAD0(number, 3), counter);
-}
+std::string KXKXXGAEBSA71(long& counter, long number) { return line("71", "0001" + common::LEAD0(number, 3), counter); }
 
 std::string KXKXXGAEBSA72(long& counter, int kind, std::string_view text, double amount) {
     std::string data;
@@ -387,8 +386,8 @@ bool GETKXGAEBSA12(std::string_view line, std::string& text) {
 }
 
 bool GETKXGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
-                   std::string& postyp, std::string& zz, std::string& sign, std::string& quantity,
-                   std::string& unit, std::string& catalogueFlag, std::string& catalogueRef, std::string& status) {
+                   std::string& postyp, std::string& zz, std::string& sign, std::string& quantity, std::string& unit,
+                   std::string& catalogueFlag, std::string& catalogueRef, std::string& status) {
     oz = KXGAEBINFORMATOZ(gaebColumns(line, 3, 11));
     posart1 = gaebColumns(line, 12, 12);
     posart2 = gaebColumns(line, 13, 13);

@@ -63,10 +63,9 @@ std::string KXGAEBSA12(long& counter, std::string_view text);
 std::string KXGAEBSA20(long& counter, std::string_view catalogueFlag, std::string_view catalogueRef);
 // `negative` puts "-" into the quantity's sign column (column 23).
 std::string KXGAEBSA21(long& counter, std::string_view oz, std::string_view posart1, std::string_view posart2,
-                       std::string_view postyp, std::string_view zz, std::string_view quantity,
-                       std::string_view unit, std::string_view textKeyFlag, std::string_view blankFlag,
-                       std::string_view catalogueFlag, std::string_view catalogueRef, std::string_view status,
-                       bool negative = false);
+                       std::string_view postyp, std::string_view zz, std::string_view quantity, std::string_view unit,
+                       std::string_view textKeyFlag, std::string_view blankFlag, std::string_view catalogueFlag,
+                       std::string_view catalogueRef, std::string_view status, bool negative = false);
 std::string KXGAEBSA22(long& counter, std::string_view oz, double unitPrice, double total);
 std::string KXGAEBSA23(long& counter, std::string_view oz, double unitPrice, double total, double factor);
 // `negative` puts "-" into the quantity's sign column (column 5).
@@ -80,8 +79,8 @@ std::string KXGAEBSA30(long& counter, long hours, long minutes, double ep1, doub
                        const KXPROJEKTANGABEN& pa, double unitPrice);
 std::string KXGAEBSA31(long& counter, std::string_view oz);
 std::string KXGAEBSA32(long& counter, std::string_view oz, double total, double factor, double amount);
-std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double grossBase, long positions,
-                       double factor, double amount);
+std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double grossBase, long positions, double factor,
+                       double amount);
 
 // The program's own extension records: 70 marks an extended exchange file,
 // 71 carries the sub-position number of the row whose records follow, 72 one
@@ -135,8 +134,8 @@ bool GETKXGAEBSA08(std::string_view line, std::string& code);
 bool GETKXGAEBSA11(std::string_view line, std::string& oz);
 bool GETKXGAEBSA12(std::string_view line, std::string& text);
 bool GETKXGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, std::string& posart2,
-                   std::string& postyp, std::string& zz, std::string& sign, std::string& quantity,
-                   std::string& unit, std::string& catalogueFlag, std::string& catalogueRef, std::string& status);
+                   std::string& postyp, std::string& zz, std::string& sign, std::string& quantity, std::string& unit,
+                   std::string& catalogueFlag, std::string& catalogueRef, std::string& status);
 bool GETKXGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total);
 bool GETKXGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, double& total, double& factor);
 bool GETKXGAEBSA24(std::string_view line, std::string& number, std::string& sign, std::string& quantity,

@@ -38,7 +38,9 @@ KXGAEBWRITER::KXGAEBWRITER(GAEBOUTINPUT input, GAEBOUTOWNER& owner) : input_(std
     openFile = [](const std::string& path) { return std::fopen(path.c_str(), "wb"); };
 }
 
-std::string KXGAEBWRITER::tempFile() const { return (std::filesystem::path(input_.projectFolder) / "GAEBOUT.DAT").string(); }
+std::string KXGAEBWRITER::tempFile() const {
+    return (std::filesystem::path(input_.projectFolder) / "GAEBOUT.DAT").string();
+}
 
 std::vector<std::string> KXGAEBWRITER::textLines(std::string_view memo) {
     if (common::isEmptyText(memo)) return {};
@@ -164,7 +166,8 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
 
     if (hint) {
         emitRecord(KXGAEBSA20(counter_, catalogueFlag, catalogueRef));
-        for (const std::string& line : textLines(db.getMemo("LANGTEXT"))) emitRecord(KXGAEBSA26(counter_, "  ", " ", line));
+        for (const std::string& line : textLines(db.getMemo("LANGTEXT")))
+            emitRecord(KXGAEBSA26(counter_, "  ", " ", line));
         return;
     }
 
@@ -206,11 +209,12 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
             ++positionCount_;
             const std::string postyp = lbub == "LB 00" ? std::string("L") : db.getString("POSTYP");
             emitRecord(KXGAEBSA21(counter_, oz, posart1, db.getString("POSART2"), postyp, zz, formatted,
-                            db.getString("EINHEIT"), textKeyFlag, " ", catalogueFlag, catalogueRef, status, negative));
+                                  db.getString("EINHEIT"), textKeyFlag, " ", catalogueFlag, catalogueRef, status,
+                                  negative));
         } else {
             ++positionCount_;
             emitRecord(KXGAEBSA24(counter_, lbub.substr(3, 2), formatted, db.getString("EINHEIT"), textKeyFlag, " ",
-                            catalogueFlag, catalogueRef, negative));
+                                  catalogueFlag, catalogueRef, negative));
         }
     }
 
@@ -243,7 +247,8 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
                 bool fits = hours >= 0 && hours <= 999999 && minutes >= 0 && gaebValueFits(first, kAmount10, 2, false);
                 for (int i = 1; i < 4; ++i) fits = fits && gaebValueFits(parts[i], kAmount10, 2, false);
                 check(fits, "30", oz);
-                emitRecord(KXGAEBSA30(counter_, hours, minutes, parts[0], parts[1], parts[2], parts[3], *input_.pa, ep));
+                emitRecord(
+                    KXGAEBSA30(counter_, hours, minutes, parts[0], parts[1], parts[2], parts[3], *input_.pa, ep));
             }
         }
         if (hasTotal) {
@@ -264,7 +269,7 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
         for (std::size_t i = 0; i < longLines.size(); ++i) {
             const std::string key = i < longKeys.size() ? longKeys[i] : std::string();
             emitRecord(KXGAEBSA26(counter_, cp::utf8Left(key, 2), key.size() > 2 ? key.substr(2, 1) : std::string(),
-                            longLines[i]));
+                                  longLines[i]));
         }
     }
     if (extended_) writeValueRecords(oz);
@@ -295,8 +300,7 @@ bool KXGAEBWRITER::WRITEKXXGAEBFILE() {
 
 bool KXGAEBWRITER::run() {
     const std::string name = common::trimSpaces(input_.fileName);
-    if (common::FINDFILE(name) &&
-        !owner_.askYesNo("Datei " + name + " existiert bereits. Überschreiben ?", "Anfrage"))
+    if (common::FINDFILE(name) && !owner_.askYesNo("Datei " + name + " existiert bereits. Überschreiben ?", "Anfrage"))
         return false;
 
     const std::string cannotCreate = "Kann Datei " + name + " nicht erzeugen";

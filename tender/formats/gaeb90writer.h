@@ -47,7 +47,7 @@ struct GAEBOUTINPUT {
     KXPROJEKTANGABEN* pa = nullptr;
     OZMASKE* mask = nullptr;
     LVTITEL* titles = nullptr;
-    LV* positions = nullptr;     // ordered by OZ + LB_UB + UPOS
+    LV* positions = nullptr;       // ordered by OZ + LB_UB + UPOS
     MASSEN* quantities = nullptr;  // ordered by OZ + LB_UB + UPOS; may be null
     LVNACHL* discounts = nullptr;
     Date today = Date::today();

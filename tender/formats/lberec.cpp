@@ -1,8 +1,8 @@
 #include "tender/formats/lberec.h"
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -14,7 +14,8 @@ namespace {
 
 // Integer columns, a decimal point and two decimal columns read as a number.
 double lbeNumber(std::string_view line, std::size_t from, std::size_t integerWidth) {
-    return num::val(common::columnText(line, from, integerWidth) + "." + common::columnText(line, from + integerWidth, 2));
+    return num::val(common::columnText(line, from, integerWidth) + "." +
+                    common::columnText(line, from + integerWidth, 2));
 }
 
 }  // namespace

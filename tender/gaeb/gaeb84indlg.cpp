@@ -8,9 +8,9 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -60,7 +60,8 @@ std::optional<filters::IMPORTFAULT> amountMisfit(const std::map<std::string, dbf
     if (std::isfinite(value) &&
         dbf::strNumber(value, f->second.length, f->second.decimals).find('*') == std::string::npos)
         return std::nullopt;
-    return filters::IMPORTFAULT{line, "Wert zu groß für das Feld", name + ": " + common::trimSpaces(dbf::strNumber(value, 30, 2))};
+    return filters::IMPORTFAULT{line, "Wert zu groß für das Feld",
+                                name + ": " + common::trimSpaces(dbf::strNumber(value, 30, 2))};
 }
 
 // Amounts of the file and of the sums compared to the cent: the sums are
@@ -108,9 +109,7 @@ void KXGAEB84INDIALOG::PBBROWSE() { gaebImportBrowse(*this); }
 
 bool KXGAEB84INDIALOG::CHECKFILE() { return gaebImportCheckFile(*this, exchangeFile_); }
 
-bool KXGAEB84INDIALOG::CONVERTFILE() {
-    return convertGaebImport(app::handleOf(window()), workDir_, exchangeFile_);
-}
+bool KXGAEB84INDIALOG::CONVERTFILE() { return convertGaebImport(app::handleOf(window()), workDir_, exchangeFile_); }
 
 void KXGAEB84INDIALOG::PBPREVIEW() {
     if (CHECKFILE() && CONVERTFILE()) gaebImportPreview(*this, workDir_);
@@ -201,7 +200,9 @@ std::optional<filters::IMPORTFAULT> KXGAEB84INDIALOG::checkAmounts(const std::st
             long hours = 0, minutes = 0;
             double c[4] = {0, 0, 0, 0};
             (void)GETKXGAEBSA30(text, hours, minutes, c[0], c[1], c[2], c[3]);
-            amounts = {{&b._XCEP1, toBase(c[0])}, {&b._XCEP2, toBase(c[1])}, {&b._XCEP3, toBase(c[2])},
+            amounts = {{&b._XCEP1, toBase(c[0])},
+                       {&b._XCEP2, toBase(c[1])},
+                       {&b._XCEP3, toBase(c[2])},
                        {&b._XCEP4, toBase(c[3])}};
         } else if (type == "32" || type == "99") {
             std::string oz;
@@ -296,7 +297,12 @@ class Gaeb84Prices {
 public:
     Gaeb84Prices(const OZMASKE& mask, LV& lv, LVTITEL& titles, LVNACHL& nachl, const KXBIETERFIELDS& bidder,
                  std::function<double(double)> toBase)
-        : mask_(mask), lv_(lv), titles_(titles), nachl_(nachl), db_(*lv.ODB()), b_(bidder),
+        : mask_(mask),
+          lv_(lv),
+          titles_(titles),
+          nachl_(nachl),
+          db_(*lv.ODB()),
+          b_(bidder),
           toBase_(std::move(toBase)) {}
 
     // One record; the types without a price are passed over.

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/storage/tableset.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/filters/importcheck.h"
 #include "tender/filters/importpipeline.h"
 #include "tender/model/revisiontables.h"

@@ -21,8 +21,7 @@ std::optional<IMPORTFAULT> GAEBCHECKRECORDS(std::string_view bytes) {
         ++number;
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         const std::string_view type = line.substr(0, 2);
-        if (!gaebKnownType(type))
-            return IMPORTFAULT{number, "Unbekannte Satzart:", std::string(line.substr(0, 20))};
+        if (!gaebKnownType(type)) return IMPORTFAULT{number, "Unbekannte Satzart:", std::string(line.substr(0, 20))};
         if (type == "T0") {
             blockAt = number;
         } else if (type == "T9") {

@@ -13,8 +13,8 @@ namespace {
 // nobody could read why it might have failed.
 bool finish(app::WindowHandle owner, const OYGAEB& gaeb, const std::string& log) {
     if (!fs::writeFileAtomic(log, gaeb._XCERRORS, false)) {
-        app::MBOX(owner, "Kann Datei " + log + " nicht erzeugen.", "Fehler",
-                  gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        app::MBOX(owner, "Kann Datei " + log + " nicht erzeugen.", "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL,
+                  true);
         return false;
     }
     if (gaeb._XLCANCELED) {

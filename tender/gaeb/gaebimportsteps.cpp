@@ -10,8 +10,8 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
@@ -59,8 +59,7 @@ void gaebImportRemoveWorkFolder(const std::string& workDir, const std::string& p
     std::filesystem::remove_all(workDir, ec);
 }
 
-bool gaebImportKeepWorkingCopy(app::TableSetChange& change, const std::string& workDir,
-                               const std::string& projectDir) {
+bool gaebImportKeepWorkingCopy(app::TableSetChange& change, const std::string& workDir, const std::string& projectDir) {
     if (workDir == projectDir) return true;
     std::vector<std::string> names;
     for (const char* name : {"GAEBIN.DAT", "GAEBIN.LOG"})
@@ -133,8 +132,7 @@ bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir,
         }
     }
     if (!opening) {
-        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
-                  gui::MB_ICONERROR);
+        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler", gui::MB_ICONERROR);
         return false;
     }
     std::string phase, kind, maskText, version;
@@ -143,14 +141,13 @@ bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir,
     maskText = common::trimSpaces(maskText);
     mask = std::make_unique<OZMASKE>(maskText);
     if (mask->_XSIRC != 0) {
-        app::MBOX(me, "Ungültige OZ-Maske: " + maskText + ".", "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL,
-                  true);
+        app::MBOX(me, "Ungültige OZ-Maske: " + maskText + ".", "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
     if (locked && mask->COZMASKE() != pa._XCOZMASKE) {
         app::MBOX(me,
-                  "Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " +
-                      pa._XCOZMASKE + ".",
+                  "Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa._XCOZMASKE +
+                      ".",
                   "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }

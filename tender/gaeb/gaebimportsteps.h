@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/storage/tableset.h"
+#include "app/ui/oxbasedialog.h"
 
 namespace tamo::tender {
 

@@ -4,9 +4,10 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
+#include "classification/ozmaske.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -17,7 +18,6 @@
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
-#include "classification/ozmaske.h"
 
 namespace tamo::tender {
 
@@ -32,9 +32,7 @@ std::string gaebOutFile(const std::string& dir, const std::string& name) {
 class GaebOutDialogOwner : public GAEBOUTOWNER {
 public:
     explicit GaebOutDialogOwner(KXGAEBOUTDIALOG& dlg) : dlg_(dlg) {}
-    bool askYesNo(const std::string& text, const std::string& caption) override {
-        return dlg_.askYesNo(text, caption);
-    }
+    bool askYesNo(const std::string& text, const std::string& caption) override { return dlg_.askYesNo(text, caption); }
     void showError(const std::string& text) override { dlg_.showError(text); }
     void focusFileField() override { dlg_.focusFileField(); }
 
@@ -124,8 +122,10 @@ void KXGAEBOUTDIALOG::DISPLAYFILE() {
 
 void KXGAEBOUTDIALOG::MODECONTROLS() {
     auto& components = get<gui::Button>("CBSA30");
-    if (pressed("RBDA84") || pressed("RBDA86")) components.enable();
-    else components.disable();
+    if (pressed("RBDA84") || pressed("RBDA86"))
+        components.enable();
+    else
+        components.disable();
 }
 
 void KXGAEBOUTDIALOG::BUTTONCLICK(const std::string& name) {

@@ -1,17 +1,16 @@
 #include "tender/gaeb/kxgaebindlg.h"
 
-
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/laterdialog.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
@@ -66,17 +65,13 @@ void KXGAEBINDIALOG::CLEANUP() { closeTables(); }
 
 std::string KXGAEBINDIALOG::workingCopy() const { return gaebImportWorkingCopy(workDir_); }
 
-double KXGAEBINDIALOG::toBase(double amount) const {
-    return KXROUNDPREIS(KXEUROCUR2BASECUR(amount, *pa_, incoming_));
-}
+double KXGAEBINDIALOG::toBase(double amount) const { return KXROUNDPREIS(KXEUROCUR2BASECUR(amount, *pa_, incoming_)); }
 
 void KXGAEBINDIALOG::PBBROWSE() { gaebImportBrowse(*this); }
 
 bool KXGAEBINDIALOG::CHECKFILE() { return gaebImportCheckFile(*this, exchangeFile_); }
 
-bool KXGAEBINDIALOG::CONVERTFILE() {
-    return convertGaebImport(app::handleOf(window()), workDir_, exchangeFile_);
-}
+bool KXGAEBINDIALOG::CONVERTFILE() { return convertGaebImport(app::handleOf(window()), workDir_, exchangeFile_); }
 
 void KXGAEBINDIALOG::PBPREVIEW() {
     if (CHECKFILE() && CONVERTFILE()) gaebImportPreview(*this, workDir_);

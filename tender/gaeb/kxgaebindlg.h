@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/storage/tableset.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/model/revisiontables.h"
 
 namespace tamo::tender {

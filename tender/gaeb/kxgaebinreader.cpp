@@ -13,10 +13,10 @@
 
 #include <QDialog>
 
-#include "app/ui/mbox.h"
+#include "app/storage/tableset.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
-#include "app/storage/tableset.h"
+#include "app/ui/mbox.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/numtext.h"
@@ -26,9 +26,9 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/formats/gaeb90records.h"
 #include "tender/filters/importnothing.h"
 #include "tender/filters/importpipeline.h"
+#include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
@@ -115,8 +115,7 @@ bool writeGaebInPosition(app::OXDBSERVER& to, const GaebInPosition& r) {
 
 void KXGAEBINDIALOG::duplicateMessage(const std::string& internalOz) {
     app::MBOX(app::handleOf(window()),
-              "Fehler in Import-Datei:\r\nPositionsnummer " + mask_->OZINTERN2EXTERN(internalOz) +
-                  " doppelt vergeben.",
+              "Fehler in Import-Datei:\r\nPositionsnummer " + mask_->OZINTERN2EXTERN(internalOz) + " doppelt vergeben.",
               "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
@@ -219,7 +218,11 @@ class GaebInRecords {
 public:
     GaebInRecords(const std::vector<std::string>& lines, bool extended, OZMASKE& mask,
                   std::function<double(double)> toBase, GaebInRead& out)
-        : lines_(lines), extended_(extended), mask_(mask), toBase_(std::move(toBase)), out_(out),
+        : lines_(lines),
+          extended_(extended),
+          mask_(mask),
+          toBase_(std::move(toBase)),
+          out_(out),
           clauseOz_(mask.BUILDOZ("V1", 0, "")) {}
 
     // Reads every record; the internal OZ of the first key {OZ, LB/UB code,
@@ -622,13 +625,20 @@ bool KXGAEBINDIALOG::checkReadable(bool extended) {
     std::vector<std::vector<std::pair<std::string, Value>>> values;
     values.reserve(read.rows.size());
     for (const GaebInPosition& r : read.rows)
-        values.push_back({{"MENGE", Value(r.menge)},       {"EP", Value(r.ep)},
-                          {"EP1", Value(r.ep1)},           {"EP2", Value(r.ep2)},
-                          {"EP3", Value(r.ep3)},           {"EP4", Value(r.ep4)},
-                          {"KOSTEN", Value(r.kosten)},     {"KOSTEN1", Value(r.kosten1)},
-                          {"KOSTEN2", Value(r.kosten2)},   {"KOSTEN3", Value(r.kosten3)},
-                          {"MONTAGEH", Value(r.hours)},    {"MONTAGEM", Value(r.minutes)},
-                          {"EINHEIT", Value(r.einheit)},   {"MATCODE", Value(r.matcode)},
+        values.push_back({{"MENGE", Value(r.menge)},
+                          {"EP", Value(r.ep)},
+                          {"EP1", Value(r.ep1)},
+                          {"EP2", Value(r.ep2)},
+                          {"EP3", Value(r.ep3)},
+                          {"EP4", Value(r.ep4)},
+                          {"KOSTEN", Value(r.kosten)},
+                          {"KOSTEN1", Value(r.kosten1)},
+                          {"KOSTEN2", Value(r.kosten2)},
+                          {"KOSTEN3", Value(r.kosten3)},
+                          {"MONTAGEH", Value(r.hours)},
+                          {"MONTAGEM", Value(r.minutes)},
+                          {"EINHEIT", Value(r.einheit)},
+                          {"MATCODE", Value(r.matcode)},
                           {"PSTATDESCR", Value(r.pstatdescr)}});
     const std::string table = fs::join(projectDir_, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF")).string();
     if (auto fault = filters::importRowsMisfit(table, values)) {
@@ -703,9 +713,9 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
             return false;
         }
     };
-    const bool positionsWritten =
-        rebuild(*tables_->positions()->ODB(), rows.size(),
-                [&](std::size_t n, app::OXDBSERVER& to) { return writeGaebInPosition(to, rows[n]); });
+    const bool positionsWritten = rebuild(
+        *tables_->positions()->ODB(), rows.size(),
+        [&](std::size_t n, app::OXDBSERVER& to) { return writeGaebInPosition(to, rows[n]); });
     tables_->close(RevisionTable::Positions);
     if (!positionsWritten) return false;
     // The records were replaced: the next opening builds the index anew.
@@ -754,9 +764,8 @@ bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
             if (lv.SEEKPOS(key, code, "000")) {
                 written = db.PUTDATA({{"KOSTEN", Value(price)}}, false) && written;
             } else {
-                app::MBOX(me, "Position: " + mask.OZINTERN2DSP(key, code, "000") +
-                                  "nicht gefunden.",
-                          "Warnung", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+                app::MBOX(me, "Position: " + mask.OZINTERN2DSP(key, code, "000") + "nicht gefunden.", "Warnung",
+                          gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
             }
         }
     }

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/promptdlg.h"
 #include "app/text/translator.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -59,7 +59,8 @@ std::string withoutQuotes(std::string text) {
 }
 
 std::string removeAll(std::string text, const std::string& what) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
     return text;
 }
 
@@ -115,7 +116,8 @@ public:
             tooLong_.push_back(it.number);
             return true;
         }
-        if (!items_->appendBlank() || !items_->putString("GROZ", it.groupNumber.empty() ? lastGroup_ : it.groupNumber) ||
+        if (!items_->appendBlank() ||
+            !items_->putString("GROZ", it.groupNumber.empty() ? lastGroup_ : it.groupNumber) ||
             !items_->putString("MATCODE", it.number) || !items_->putMemo("KURZTEXT", it.shortText) ||
             !items_->putMemo("LANGTEXT", it.longText) || !items_->putString("EINHEIT", it.unit) ||
             (it.price && !items_->putNumber("EP", *it.price)) || !items_->commit())
@@ -136,9 +138,7 @@ public:
             std::string list;
             for (std::size_t i = 0; i < tooLong_.size() && i < 20; ++i) list += "\r\n" + tooLong_[i];
             if (tooLong_.size() > 20) list += "\r\n...";
-            errorBox(owner_, app::_T("Artikelnummern mit mehr als 15 Zeichen wurden nicht übernommen:",
-                                               "MBOX") +
-                                 list);
+            errorBox(owner_, app::_T("Artikelnummern mit mehr als 15 Zeichen wurden nicht übernommen:", "MBOX") + list);
         }
         return true;
     }
@@ -214,11 +214,16 @@ bool PROCESSINREC(std::string_view line, std::string& number, std::string& short
         const std::string tag(line.substr(pos + 2, 2));
         const std::string data = cp::toUtf8(line.substr(pos + 6, static_cast<std::size_t>(length) - 6),
                                             cp::CodePage::CP1252);
-        if (tag == "K0" && !k0) k0 = data;
-        else if (tag == "A1" && !a1) a1 = data;
-        else if (tag == "A2" && !a2) a2 = data;
-        else if (tag == "A0" && !a0) a0 = data;
-        else if (tag == "AT") at.push_back(data);
+        if (tag == "K0" && !k0)
+            k0 = data;
+        else if (tag == "A1" && !a1)
+            a1 = data;
+        else if (tag == "A2" && !a2)
+            a2 = data;
+        else if (tag == "A0" && !a0)
+            a0 = data;
+        else if (tag == "AT")
+            at.push_back(data);
         pos += static_cast<std::size_t>(length);
     }
     if (!k0 || !a0) return false;
@@ -282,13 +287,16 @@ bool IMPORTKELVOR(app::WindowHandle owner, const std::string& path, bool oem) {
     std::map<std::string, std::size_t> column;
     if (!lines->empty()) {
         const common::StringArray names = common::GETSTRWORDSDELIMITERALLOWEMPTY(lineText(lines->front(), oem), ',');
-        for (std::size_t i = 0; i < names.size(); ++i) column.emplace(common::trimSpaces(withoutQuotes(names[i])), i + 1);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            column.emplace(common::trimSpaces(withoutQuotes(names[i])), i + 1);
     }
     for (const char* name : {"mn", "me", "b1", "b2"}) {
         if (!column.count(name)) {
             (void)run.finish();
-            errorBox(app::mainWindowHandle(),
-                     app::_T("Unvollständiger Datensatz.\r\nEs müssen die Felder 'mn', 'me', 'b1' und 'b2' enthalten sein.", "MBOX"));
+            errorBox(
+                app::mainWindowHandle(),
+                app::_T("Unvollständiger Datensatz.\r\nEs müssen die Felder 'mn', 'me', 'b1' und 'b2' enthalten sein.",
+                        "MBOX"));
             return false;
         }
     }
@@ -360,7 +368,8 @@ bool IMPORTORX(app::WindowHandle owner, const std::string& path, bool oem) {
     }
     std::vector<std::string> classes;
     for (const common::StringArray& r : rows)
-        if (const std::string c = common::trimSpaces(r[2]); std::find(classes.begin(), classes.end(), c) == classes.end())
+        if (const std::string c = common::trimSpaces(r[2]);
+            std::find(classes.begin(), classes.end(), c) == classes.end())
             classes.push_back(c);
     std::sort(classes.begin(), classes.end());
     std::map<std::string, std::string> groupOf;

@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::app {
 class PROMPTDIALOG;

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -197,7 +197,9 @@ void DIN276DIALOG::INITDATA() {
 void DIN276DIALOG::DISPLAYDATA() {
     const int no = get<gui::ListBox>("LBKGR").currentItemNo();
     const bool any = no >= 1 && no <= static_cast<int>(entries_.size());
-    const auto text = [&](std::size_t field) { return any ? entries_[static_cast<std::size_t>(no - 1)].values[field] : std::string(); };
+    const auto text = [&](std::size_t field) {
+        return any ? entries_[static_cast<std::size_t>(no - 1)].values[field] : std::string();
+    };
     get<gui::Edit>("SLEZ1").setText(text(1));
     get<gui::Edit>("SLEZ2").setText(text(2));
     get<gui::Edit>("MLEDESCR").setText(text(3));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/ui/progresswin.h"
 #include "app/text/translator.h"
+#include "app/ui/progresswin.h"
 #include "common/fileutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -168,8 +168,8 @@ const std::vector<std::string>& GAEB84SAARRAY() {
 }
 
 const std::vector<std::string>& DAVUVEZ84SAARRAY() {
-    static const std::vector<std::string> list =
-        entriesOf(GAEB84SAARRAY(), {"00", "01", "02", "03", "04", "06", "08", "23", "24", "30", "32", "99"});
+    static const std::vector<std::string> list = entriesOf(
+        GAEB84SAARRAY(), {"00", "01", "02", "03", "04", "06", "08", "23", "24", "30", "32", "99"});
     return list;
 }
 
@@ -212,9 +212,9 @@ const std::vector<std::string>& GAEB86SAARRAY() {
 }
 
 const std::vector<std::string>& DAVUVEZ86SAARRAY() {
-    static const std::vector<std::string> list = entriesOf(
-        GAEB86SAARRAY(), {"00", "01", "02", "03", "T0", "T1", "T9", "08", "11", "12", "20", "21", "23", "24", "25",
-                          "26", "31", "32", "99"});
+    static const std::vector<std::string> list = entriesOf(GAEB86SAARRAY(),
+                                                           {"00", "01", "02", "03", "T0", "T1", "T9", "08", "11", "12",
+                                                            "20", "21", "23", "24", "25", "26", "31", "32", "99"});
     return list;
 }
 
@@ -290,8 +290,8 @@ bool GETGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, doub
     return GETGAEBSA22(line, oz, unitPrice, total);
 }
 
-bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit,
-                 std::string& marker, std::string& key) {
+bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit, std::string& marker,
+                 std::string& key) {
     number = gaebColumns(line, 3, 4);
     quantity = BUILDGAEBMENGE(gaebColumns(line, 5, 5), gaebColumns(line, 6, 16));
     unit = gaebColumns(line, 17, 20);
@@ -470,8 +470,8 @@ bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::strin
         if (hasKind(acceptedList, k)) continue;
         // An empty last line is the file's final line break.
         if (table.recNo() == last && common::trimSpaces(k).empty()) continue;
-        const auto entry =
-            std::find_if(fullList.begin(), fullList.end(), [&](const std::string& e) { return GETARRAYSA(e) == k; });
+        const auto entry = std::find_if(fullList.begin(), fullList.end(),
+                                        [&](const std::string& e) { return GETARRAYSA(e) == k; });
         note(entry != fullList.end() ? *entry : "Ungültige Zeilenart: " + k);
     }
     progress.PERCENT(100);

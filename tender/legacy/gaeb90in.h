@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 
@@ -68,8 +68,7 @@ double BUILDGAEBMENGE(std::string_view sign, std::string_view digits);
 // Ordinal numbers are taken as they are.
 std::string GAEBINFORMATOZ(std::string_view oz);
 
-bool GETGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& mask,
-                 std::string& version);
+bool GETGAEBSA00(std::string_view line, std::string& phase, std::string& kind, std::string& mask, std::string& version);
 bool GETGAEBSA01(std::string_view line, std::string& text);
 bool GETGAEBSA02(std::string_view line, std::string& text);
 bool GETGAEBSAT1(std::string_view line, std::string& text);
@@ -81,8 +80,8 @@ bool GETGAEBSA21(std::string_view line, std::string& oz, std::string& posart1, s
                  std::string& key);
 bool GETGAEBSA22(std::string_view line, std::string& oz, double& unitPrice, double& total);
 bool GETGAEBSA23(std::string_view line, std::string& oz, double& unitPrice, double& total);
-bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit,
-                 std::string& marker, std::string& key);
+bool GETGAEBSA24(std::string_view line, std::string& number, double& quantity, std::string& unit, std::string& marker,
+                 std::string& key);
 bool GETGAEBSA25(std::string_view line, std::string& text, std::string& key);
 bool GETGAEBSA26(std::string_view line, std::string& key, std::string& text);
 bool GETGAEBSA30(std::string_view line, double& share1, double& share2);
@@ -127,7 +126,6 @@ GaebShortText KTGAEB2STRING(const std::vector<std::string>& texts, const std::ve
 // holds the normalised mask. The table is left at its end.
 [[nodiscard]] bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
                                    const std::vector<std::string>& fullList,
-                                   const std::vector<std::string>& acceptedList, std::string& mask,
-                                   bool& rules1990);
+                                   const std::vector<std::string>& acceptedList, std::string& mask, bool& rules1990);
 
 }  // namespace tamo::tender::legacy

@@ -7,18 +7,18 @@
 #include <optional>
 #include <system_error>
 
-#include "app/values/appvalues.h"
+#include "app/storage/tableset.h"
+#include "app/tables/tablerebuild.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/progresswin.h"
 #include "app/ui/promptdlg.h"
-#include "app/tables/tablerebuild.h"
-#include "app/storage/tableset.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "platform/gui/messagebox.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
 #include "tender/filters/importnothing.h"
 #include "tender/filters/importpipeline.h"
 #include "tender/filters/kxfilters.h"
@@ -50,8 +50,7 @@ std::string billNumberText(double value, int width) { return num::str(value, wid
 
 // Yes/No with No preselected; true for Yes.
 bool askBillDeletion(app::WindowHandle owner, const std::string& text) {
-    return app::MBOX(owner, text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2) ==
-           gui::IDYES;
+    return app::MBOX(owner, text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2) == gui::IDYES;
 }
 
 // Key parts trimmed and joined by points, a blank part left out: "1.2.10".
@@ -293,8 +292,8 @@ bool completeBillPosition(app::OXDBSERVER& record) {
     (void)POSDATA2TE(data, 4, "KT", supplements, 3);
     (void)POSDATA2TE(data, 6, "LT", supplements, 5);
     if (!TE2DBF(record, supplements, "TE")) return false;
-    return record.FIELDPUT("DSPSTRING", BUILDDSPSTRING(record.FIELDGET("KURZTEXT").textOr(),
-                                                       record.FIELDGET("LANGTEXT").textOr(), 80));
+    return record.FIELDPUT(
+        "DSPSTRING", BUILDDSPSTRING(record.FIELDGET("KURZTEXT").textOr(), record.FIELDGET("LANGTEXT").textOr(), 80));
 }
 
 // The ordinal number of a row as the user reads it.
@@ -404,13 +403,13 @@ bool replaceLegacyTable(app::OXDBSERVERPTR& table, const std::vector<LegacyRow>&
     table->closeIndexes();
     bool written = false;
     try {
-        written = app::rebuildTableFromRows(
-            *table, table->structure(), rows.size(),
-            [&](std::size_t n, app::OXDBSERVER& to) {
-                if (to.PUTFITTING(rows[n].values()) && (!complete || complete(to))) return true;
-                if (failedRow) *failedRow = static_cast<long>(n);
-                return false;
-            });
+        written = app::rebuildTableFromRows(*table, table->structure(), rows.size(),
+                                            [&](std::size_t n, app::OXDBSERVER& to) {
+                                                if (to.PUTFITTING(rows[n].values()) && (!complete || complete(to)))
+                                                    return true;
+                                                if (failedRow) *failedRow = static_cast<long>(n);
+                                                return false;
+                                            });
     } catch (const Error&) {
         written = false;
     }
@@ -546,17 +545,18 @@ filters::IMPORTOUTCOME LegacyBillImport::build() {
     if (phase_ == 82 && !CHECKCALCFIELDS()) return filters::IMPORTOUTCOME::Refused;
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner_), "davuVEZ");
     prompt.show();
-    return GAEB81INOPENDBFS(lv_, lvgr_, kopf_, prompt) ? filters::IMPORTOUTCOME::Done
-                                                      : filters::IMPORTOUTCOME::Refused;
+    return GAEB81INOPENDBFS(lv_, lvgr_, kopf_, prompt) ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::Refused;
 }
 
 filters::IMPORTOUTCOME LegacyBillImport::ask() {
-    const bool no =
-        (lv_->lastRec() > 0 &&
-         !askBillDeletion(owner_, "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt "
-                                  "gelöscht werden ?")) ||
-        (lvgr_->lastRec() > 0 && !askBillDeletion(owner_, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der "
-                                                          "Inhalt der LV-Gruppendatenbank jetzt gelöscht werden ?"));
+    const bool no = (lv_->lastRec() > 0 &&
+                     !askBillDeletion(owner_,
+                                      "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt "
+                                      "gelöscht werden ?")) ||
+                    (lvgr_->lastRec() > 0 &&
+                     !askBillDeletion(owner_,
+                                      "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der "
+                                      "Inhalt der LV-Gruppendatenbank jetzt gelöscht werden ?"));
     if (!no) return filters::IMPORTOUTCOME::Done;
     // Closed before the unit puts the files back.
     closeLegacyTables({&lv_, &lvgr_, &kopf_});
@@ -569,8 +569,8 @@ filters::IMPORTOUTCOME LegacyBillImport::apply() {
     progress.PERCENT(0);
     long failedRow = -1;
     const LegacyTable lvLayout = lvTable();
-    if (!replaceLegacyTable(lv_, bill_->positions, billProjectTable(lvLayout.index), lvLayout.key,
-                            completeBillPosition, &failedRow)) {
+    if (!replaceLegacyTable(lv_, bill_->positions, billProjectTable(lvLayout.index), lvLayout.key, completeBillPosition,
+                            &failedRow)) {
         progress.hide();
         closeLegacyTables({&lvgr_, &kopf_});
         reportBillUnwritten(owner_, bill_->positions, failedRow);

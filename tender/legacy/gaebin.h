@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 #include "common/value.h"
 #include "tender/legacy/lvtables.h"
 
@@ -95,8 +95,8 @@ using LegacyRowCompletion = std::function<bool(app::OXDBSERVER& record)>;
 
 // Opens "LV.DBF" (index built anew), loads the file (the copy "GAEBIN.ASC"
 // stays) and opens "APSUMMEN.DBF" with its index.
-[[nodiscard]] bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work,
-                                    app::OXDBSERVERPTR& totals, const std::string& file, bool oem);
+[[nodiscard]] bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,
+                                    const std::string& file, bool oem);
 
 // An offer of one bidder: unit price and total into the first and fourth
 // price field of each position found, the unit-price shares into the second

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
@@ -17,8 +17,8 @@
 #include "tender/legacy/articlein.h"
 #include "tender/legacy/gaebin.h"
 #include "tender/legacy/genericgaebin.h"
-#include "tender/legacy/zvehlvin.h"
 #include "tender/legacy/importpreview.h"
+#include "tender/legacy/zvehlvin.h"
 
 namespace tamo::tender::legacy {
 
@@ -91,19 +91,18 @@ GAEBINDIALOG::GAEBINDIALOG(QWidget* owner, int identifier, const PriceFields& pr
     setErrorLine(control("ERRMSG"));
     if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
     static const std::map<int, const char*> captions = {
-        {81, "GAEB-Datensatz (Kennung 81) einlesen"},
-        {82, "GAEB-Datensatz (Kennung 82) einlesen"},
-        {83, "GAEB-Datensatz (Kennung 83) einlesen"},
-        {84, "GAEB-Datensatz (Kennung 84) einlesen"},
-        {86, "GAEB-Datensatz (Kennung 86) einlesen"},
-        {100, "ZVEH-Auschreibungstexte (Kennung 81) einlesen"},
+        {81, "GAEB-Datensatz (Kennung 81) einlesen"}, {82, "GAEB-Datensatz (Kennung 82) einlesen"},
+        {83, "GAEB-Datensatz (Kennung 83) einlesen"}, {84, "GAEB-Datensatz (Kennung 84) einlesen"},
+        {86, "GAEB-Datensatz (Kennung 86) einlesen"}, {100, "ZVEH-Auschreibungstexte (Kennung 81) einlesen"},
         {13, "Austauschdatei MORVEN einlesen"},
     };
     if (const auto it = captions.find(identifier_); it != captions.end()) setCaption(it->second);
     radioGroup("CHARSET")->check("THERADIOBUTTON1");
     auto& takeProject = get<gui::Button>("THECHECKBOX1");
-    if (identifier_ == 100 || identifier_ == 84 || identifier_ == 11) takeProject.hide();
-    else takeProject.setChecked(true);
+    if (identifier_ == 100 || identifier_ == 84 || identifier_ == 11)
+        takeProject.hide();
+    else
+        takeProject.setChecked(true);
     CLEARERRMSG();
     on("PUSHBUTTON1", gui::Event::Clicked, [this] { PUSHBUTTON1(); });
     on("PUSHBUTTON2", gui::Event::Clicked, [this] { PUSHBUTTON2(); });

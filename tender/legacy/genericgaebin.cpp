@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/progresswin.h"
 #include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
-#include "tender/legacy/gaeb90in.h"
 #include "tender/filters/importpipeline.h"
+#include "tender/legacy/gaeb90in.h"
 #include "tender/legacy/gaebin.h"
 #include "tender/legacy/lvtables.h"
 
@@ -82,8 +82,10 @@ GenericGaebContent readGenericGaeb(const std::vector<std::string>& lines, app::C
             std::string text;
             for (; kindAt(i) == kind; ++i) {
                 std::string t, key;
-                if (kind == "25") (void)GETGAEBSA25(lines[i], t, key);
-                else (void)GETGAEBSA26(lines[i], key, t);
+                if (kind == "25")
+                    (void)GETGAEBSA25(lines[i], t, key);
+                else
+                    (void)GETGAEBSA26(lines[i], key, t);
                 text += t + kGenericCrLf;
             }
             next = i;
@@ -113,11 +115,11 @@ bool GENERICGAEBINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups
                            const LegacyWorkFolder& folder) {
     prompt.DISPLAY("Öffne Datenbanken ...");
     const LegacyTable itemLayout = diTable(), groupLayout = digrTable();
-    if (!openLegacyTable(app::masterDataFile(itemLayout.file), app::masterDataFile(itemLayout.index),
-                         itemLayout.key, items))
+    if (!openLegacyTable(app::masterDataFile(itemLayout.file), app::masterDataFile(itemLayout.index), itemLayout.key,
+                         items))
         return false;
-    if (!openLegacyTable(app::masterDataFile(groupLayout.file), app::masterDataFile(groupLayout.index),
-                         groupLayout.key, groups)) {
+    if (!openLegacyTable(app::masterDataFile(groupLayout.file), app::masterDataFile(groupLayout.index), groupLayout.key,
+                         groups)) {
         closeLegacyTables({&items});
         return false;
     }
@@ -154,8 +156,8 @@ bool GENERICGAEBIN(app::WindowHandle owner, const std::string& file, bool oem) {
     // The database holds the last import only: a refused file leaves it empty.
     GenericGaebContent content;
     bool accepted = false;
-    const auto opening =
-        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return GETGAEBSA(l) == "00"; });
+    const auto opening = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return GETGAEBSA(l) == "00"; });
     if (opening == lines.end()) {
         progress.hide();
         app::MBOX(owner, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::app {
 class PROMPTDIALOG;
@@ -29,8 +29,8 @@ bool GENERICGAEBSUPPORTEDOZMASKE(std::string_view mask);
 // project. False (all closed) when a table could not be opened or the file
 // not be loaded.
 [[nodiscard]] bool GENERICGAEBINOPENDBFS(app::OXDBSERVERPTR& items, app::OXDBSERVERPTR& groups,
-                                         app::OXDBSERVERPTR& work, app::PROMPTDIALOG& prompt,
-                                         const std::string& file, bool oem, const LegacyWorkFolder& folder);
+                                         app::OXDBSERVERPTR& work, app::PROMPTDIALOG& prompt, const std::string& file,
+                                         bool oem, const LegacyWorkFolder& folder);
 
 // Asks before the import database is emptied, then fills it from the file.
 // A file without opening record or with an unknown mask leaves it empty.

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/legacy/gaeb90in.h"

@@ -7,10 +7,10 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -109,14 +109,18 @@ bool LBEIMPORTLINES(const std::vector<std::string>& lines, app::OXDBSERVER& mate
         const std::string& kind = rec._XCSATZART;
         const std::string& code = rec._XCCODE;
         if (kind == LBEREC::KSATZARTUEBERSCHRIFTLG) {
-            if (!lbeFits(groups, "ZU_SERIE", code)) ok = false;
-            else if (!lbeLocateSeries(groups, code) && !groups.appendBlank()) ok = false;
+            if (!lbeFits(groups, "ZU_SERIE", code))
+                ok = false;
+            else if (!lbeLocateSeries(groups, code) && !groups.appendBlank())
+                ok = false;
             else
                 ok = lbePut(groups, "BLOCK_SERI", Value("allg")) && lbePut(groups, "BEZEICHNG", Value(rec._XCTEXT)) &&
                      lbePut(groups, "ZU_SERIE", Value(code)) && groups.commit() && ok;
         } else if (kind == LBEREC::KSATZARTUEBERSCHRIFTULG1) {
-            if (!lbeFits(groups, "VON_CODE", code)) ok = false;
-            else if (!lbeLocateSubgroup(groups, code) && !groups.appendBlank()) ok = false;
+            if (!lbeFits(groups, "VON_CODE", code))
+                ok = false;
+            else if (!lbeLocateSubgroup(groups, code) && !groups.appendBlank())
+                ok = false;
             else
                 ok = lbePut(groups, "BLOCK_SERI", Value(code.substr(0, 2))) &&
                      lbePut(groups, "BEZEICHNG", Value(rec._XCTEXT)) && lbePut(groups, "VON_CODE", Value(code)) &&
@@ -127,7 +131,8 @@ bool LBEIMPORTLINES(const std::vector<std::string>& lines, app::OXDBSERVER& mate
             if (kind == LBEREC::KSATZARTPOSITIONSTEXT && current) {
                 ok = materials.goTo(*current) && lbePut(materials, "LP", Value(true)) && materials.commit() && ok;
             }
-            if (!lbeFits(materials, "MATCODE", code) || (!lbeSeekMaterial(materials, code) && !materials.appendBlank())) {
+            if (!lbeFits(materials, "MATCODE", code) ||
+                (!lbeSeekMaterial(materials, code) && !materials.appendBlank())) {
                 ok = false;
                 previous = code;
                 continue;
@@ -135,7 +140,8 @@ bool LBEIMPORTLINES(const std::vector<std::string>& lines, app::OXDBSERVER& mate
             bool written = lbePut(materials, "MATCODE", Value(code)) && lbePut(materials, "ORIG", Value(true));
             std::string longText = code != previous ? std::string() : materials.getMemo("LANGTEXT");
             if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT) {
-                written = written && lbePut(materials, "KURZTEXT1", Value(lbeLeftChars(rec._XCTEXT, kShortTextChars))) &&
+                written = written &&
+                          lbePut(materials, "KURZTEXT1", Value(lbeLeftChars(rec._XCTEXT, kShortTextChars))) &&
                           lbePut(materials, "KURZTEXT2", Value(lbeCharsFrom(rec._XCTEXT, kShortTextChars + 1))) &&
                           lbePut(materials, "EINHEIT", Value(rec._XCEINHEIT));
             } else {
@@ -143,10 +149,11 @@ bool LBEIMPORTLINES(const std::vector<std::string>& lines, app::OXDBSERVER& mate
             }
             written = written && lbePut(materials, "LANGTEXT", Value(longText));
             if (kind == LBEREC::KSATZARTVBLG)
-                written = written && lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen LG " + lbeWithoutUnderscores(code)));
+                written = written &&
+                          lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen LG " + lbeWithoutUnderscores(code)));
             if (kind == LBEREC::KSATZARTVBULG1)
-                written =
-                    written && lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen ULG1 " + lbeWithoutUnderscores(code)));
+                written = written &&
+                          lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen ULG1 " + lbeWithoutUnderscores(code)));
             ok = written && materials.commit() && ok;
             current = materials.recNo();
         }
@@ -171,8 +178,10 @@ bool LBECOMPLETE(app::OXDBSERVER& materials, app::OXDBSERVER& groups) {
         if (longText.size() >= 2 && longText.compare(longText.size() - 2, 2, "\r\n") == 0)
             longText.erase(longText.size() - 2);
         std::optional<bool> found;
-        if (code.size() >= 4 && code.compare(2, 2, "__") == 0) found = lbeLocateSeries(groups, code.substr(0, 2));
-        else if (code.size() >= 6 && code.compare(4, 2, "__") == 0) found = lbeLocateSubgroup(groups, code.substr(0, 4));
+        if (code.size() >= 4 && code.compare(2, 2, "__") == 0)
+            found = lbeLocateSeries(groups, code.substr(0, 2));
+        else if (code.size() >= 6 && code.compare(4, 2, "__") == 0)
+            found = lbeLocateSubgroup(groups, code.substr(0, 4));
         if (found) {
             const std::string heading =
                 " " + (*found ? common::rtrimSpaces(groups.getString("BEZEICHNG")) : std::string()) + "\r\n";
@@ -259,10 +268,12 @@ bool LBEINDIALOG::LBE96() {
         return false;
     }
     app::OXDBSERVERPTR materials, groups;
-    if (!app::OPENDBSHARED(matFile, {{MATERIALCATALOGUEFILE("OXMAT.NTX"), "MATCODE"}}, false, materials, true) || !materials)
+    if (!app::OPENDBSHARED(matFile, {{MATERIALCATALOGUEFILE("OXMAT.NTX"), "MATCODE"}}, false, materials, true) ||
+        !materials)
         return false;
     if (!app::OPENDBSHARED(MATERIALCATALOGUEFILE("OXMATGR.DBF"),
-                           {{MATERIALCATALOGUEFILE("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE"}}, false, groups, true) ||
+                           {{MATERIALCATALOGUEFILE("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE"}}, false, groups,
+                           true) ||
         !groups) {
         app::CLOSEDB(materials.get());
         return false;

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "app/values/appvalues.h"
 #include "app/ui/controlhelpers.h"
 #include "app/ui/mbox.h"
 #include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
 #include "platform/gui/controls.h"
 
 #include "app/values/inputcheck.h"
@@ -52,9 +52,8 @@ std::size_t GETLVPOS(const std::vector<std::pair<int, int>>& titleLevels, app::O
             for (; !t.eof() && t.getString("OZ1") == oz1 && t.getString("OZ2") == oz2; t.skip(1)) {
                 const LvPosKey key = {t.getString("OZ1"), t.getString("OZ2"), t.getString("OZ3"),
                                       t.getString("OZ4"), t.getString("ZZ"),  t.getString("LB_UB")};
-                list.emplace_back(common::trimSpaces(key[2]) + "\t" + key[3] + "\t" + key[5] + "\t" +
-                                      t.getString("DSPSTRING"),
-                                  key);
+                list.emplace_back(
+                    common::trimSpaces(key[2]) + "\t" + key[3] + "\t" + key[5] + "\t" + t.getString("DSPSTRING"), key);
             }
         }
         lists.push_back(std::move(list));
@@ -178,8 +177,8 @@ void LVBROWSERDIALOG::fillPositions(int title) {
 }
 
 void LVBROWSERDIALOG::DISABLECONTROLS() {
-    for (const char* name : {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3", "THELISTBOX1", "THELISTBOX2",
-                             "THEMULTILINEEDIT1"})
+    for (const char* name :
+         {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3", "THELISTBOX1", "THELISTBOX2", "THEMULTILINEEDIT1"})
         control(name)->setEnabled(false);
 }
 

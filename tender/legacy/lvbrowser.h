@@ -66,8 +66,7 @@ public:
     // current project's "LVGR.DBF", the central remarks in front.
     LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int window);
     // Pick mode, on the owner's lists and table.
-    LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int window,
-                    const LvBrowserPickSource& owned);
+    LVBROWSERDIALOG(QWidget* owner, std::vector<std::string> priceFields, int window, const LvBrowserPickSource& owned);
     ~LVBROWSERDIALOG() override;
 
     void SHOW();

@@ -33,8 +33,7 @@ std::string browserSettingsFile() { return browserMasterFile("DAVUVEZ.INI"); }
 
 // Opens the table exclusively and rebuilds its index, which becomes the
 // active order.
-bool openRebuilt(const std::string& table, const std::string& index, const std::string& key,
-                 app::OXDBSERVERPTR& out) {
+bool openRebuilt(const std::string& table, const std::string& index, const std::string& key, app::OXDBSERVERPTR& out) {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(table, "", false, db)) return false;
     if (!db->createIndex(index, key)) {
@@ -75,8 +74,8 @@ std::optional<LvBrowserPoint> RESTOREAPPWINWINDOWPOS(int window) {
 }
 
 bool LvBrowserTables::openAvacalc() {
-    return openRebuilt(browserMasterFile("AVACALC.DBF"), browserMasterFile("AVACALC.NTX"),
-                       "MATCODE + dtoc(EDIT_DATE)", avacalc_);
+    return openRebuilt(browserMasterFile("AVACALC.DBF"), browserMasterFile("AVACALC.NTX"), "MATCODE + dtoc(EDIT_DATE)",
+                       avacalc_);
 }
 
 bool LvBrowserTables::openPositions() {
@@ -113,14 +112,12 @@ bool LvBrowserTables::INITZVEH() {
     mspZveh_ = std::move(db);
     const bool installed = ZVEHINSTALLED();
     if (installed) {
-        if (!app::OPENDBSHARED(browserMasterFile("ZVEH2.DBF"), {{browserMasterFile("ZVEH2.NTX"), "CODE"}}, false,
-                               db))
+        if (!app::OPENDBSHARED(browserMasterFile("ZVEH2.DBF"), {{browserMasterFile("ZVEH2.NTX"), "CODE"}}, false, db))
             return false;
         zveh_ = std::move(db);
         (void)SCANMSP_ZVEH(inhalt_, *mspZveh_);
     }
-    if (!app::OPENDBSHARED(browserProfileFile("OXMAT.DBF"), {{browserProfileFile("OXMAT.NTX"), "MATCODE"}}, true,
-                           db))
+    if (!app::OPENDBSHARED(browserProfileFile("OXMAT.DBF"), {{browserProfileFile("OXMAT.NTX"), "MATCODE"}}, true, db))
         return false;
     oxmat_ = std::move(db);
     if (!app::OPENDBSHARED(browserProfileFile("OXMATGR.DBF"),

@@ -39,26 +39,16 @@ const dbf::Structure& calcFields() {
 }
 
 LegacyTable lvTable(const std::vector<PriceFields>& prices) {
-    dbf::Structure fields = {{"OZ1", 'C', 2, 0},
-                             {"OZ2", 'C', 2, 0},
-                             {"OZ3", 'C', 4, 0},
-                             {"OZ4", 'C', 1, 0},
-                             {"LB_UB", 'C', 5, 0},
-                             {"POSART1", 'C', 1, 0},
-                             {"POSART2", 'C', 1, 0},
-                             {"POSTYP", 'C', 1, 0},
-                             {"ZZ", 'C', 5, 0},
-                             {"MENGE", 'N', kMengeWidth, kMengeDecimals},
-                             {"EINHEIT", 'C', 4, 0},
-                             {"LB", 'C', kLbWidth, 0},
-                             {"JJ", 'C', 2, 0},
-                             {"MATCODE", 'C', kMatcodeWidth, 0},
-                             {"KURZTEXT", 'M', 10, 0},
-                             {"KNRKT", 'M', 10, 0},
-                             {"LANGTEXT", 'M', 10, 0},
-                             {"KNRLT", 'M', 10, 0},
-                             {"TE", 'M', 10, 0},
-                             {"DSPSTRING", 'C', 80, 0}};
+    dbf::Structure fields = {{"OZ1", 'C', 2, 0},       {"OZ2", 'C', 2, 0},
+                             {"OZ3", 'C', 4, 0},       {"OZ4", 'C', 1, 0},
+                             {"LB_UB", 'C', 5, 0},     {"POSART1", 'C', 1, 0},
+                             {"POSART2", 'C', 1, 0},   {"POSTYP", 'C', 1, 0},
+                             {"ZZ", 'C', 5, 0},        {"MENGE", 'N', kMengeWidth, kMengeDecimals},
+                             {"EINHEIT", 'C', 4, 0},   {"LB", 'C', kLbWidth, 0},
+                             {"JJ", 'C', 2, 0},        {"MATCODE", 'C', kMatcodeWidth, 0},
+                             {"KURZTEXT", 'M', 10, 0}, {"KNRKT", 'M', 10, 0},
+                             {"LANGTEXT", 'M', 10, 0}, {"KNRLT", 'M', 10, 0},
+                             {"TE", 'M', 10, 0},       {"DSPSTRING", 'C', 80, 0}};
     fields.insert(fields.end(), calcFields().begin(), calcFields().end());
     for (const PriceFields& set : prices)
         for (const std::string& name : set) fields.push_back({name, 'N', kPriceWidth, kPriceDecimals});
@@ -73,10 +63,11 @@ LegacyTable oxlvgrTable() { return {"OXLVGR.DBF", "", "", titleFields()}; }
 LegacyTable kopfTable() { return {"KOPF.DBF", "", "", {{"SEITENKI1", 'C', 40, 0}, {"SEITENKI2", 'C', 58, 0}}}; }
 
 LegacyTable apsummenTable() {
-    return {"APSUMMEN.DBF",
-            "APSUMMEN.NTX",
-            "str(B_NR,2) + OZ1 + OZ2",
-            {{"B_NR", 'N', 2, 0}, {"OZ1", 'C', 2, 0}, {"OZ2", 'C', 2, 0}, {"SUMME_B", 'N', kPriceWidth, kPriceDecimals}}};
+    return {
+        "APSUMMEN.DBF",
+        "APSUMMEN.NTX",
+        "str(B_NR,2) + OZ1 + OZ2",
+        {{"B_NR", 'N', 2, 0}, {"OZ1", 'C', 2, 0}, {"OZ2", 'C', 2, 0}, {"SUMME_B", 'N', kPriceWidth, kPriceDecimals}}};
 }
 
 LegacyTable diTable() {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/tables/oopendbf.h"
+#include "app/tables/tablerebuild.h"
+#include "app/ui/mbox.h"
+#include "app/ui/oxbasedialog.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/ui/mbox.h"
-#include "app/tables/oopendbf.h"
-#include "app/ui/oxbasedialog.h"
-#include "app/tables/tablerebuild.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -224,10 +224,10 @@ void LVTITELDIALOG::SAVETITEL() {
     if (!CHECKINPUT(0)) return;
     const std::string display = BUILDTITEL();
     const std::string key = titleLevelKey(display);
-    const TitleEntry built =
-        makeTitleEntry(twoLevels() ? numberOf(get<gui::Edit>("THESINGLELINEEDIT1").text()) : 0,
-                       numberOf(get<gui::Edit>("THESINGLELINEEDIT2").text()),
-                       get<gui::Edit>("THESINGLELINEEDIT3").text(), get<gui::Edit>("THESINGLELINEEDIT4").text());
+    const TitleEntry built = makeTitleEntry(twoLevels() ? numberOf(get<gui::Edit>("THESINGLELINEEDIT1").text()) : 0,
+                                            numberOf(get<gui::Edit>("THESINGLELINEEDIT2").text()),
+                                            get<gui::Edit>("THESINGLELINEEDIT3").text(),
+                                            get<gui::Edit>("THESINGLELINEEDIT4").text());
     const auto sortAndFind = [this, &display] {
         std::stable_sort(titles_.begin(), titles_.end(),
                          [](const TitleEntry& a, const TitleEntry& b) { return a.display < b.display; });
@@ -307,8 +307,9 @@ void LVTITELDIALOG::PUSHBUTTON1() {
     } done{busy_};
     const app::WindowHandle me = app::handleOf(window());
     if (twoLevels() && !CHECK2STUFIG(titles_)) {
-        (void)app::MBOX(me, "Keine durchgehende 2stufige Gliederung.\r\nBeispiel:\r\n1   0   <- obligatorisch\r\n1   1\r\n1   2",
-                        "Info", gui::MB_ICONINFORMATION);
+        (void)app::MBOX(
+            me, "Keine durchgehende 2stufige Gliederung.\r\nBeispiel:\r\n1   0   <- obligatorisch\r\n1   1\r\n1   2",
+            "Info", gui::MB_ICONINFORMATION);
         return;
     }
     const std::string table = titleTable(app::currentProjectDirectory(), lvgr_);
@@ -317,13 +318,14 @@ void LVTITELDIALOG::PUSHBUTTON1() {
     bool written = false;
     try {
         // The table is replaced as a whole only when every title is written.
-        written = app::rebuildTableFromRows(*db, db->structure(), titles_.size(), [this](std::size_t i, app::OXDBSERVER& t) {
-            const TitleEntry& e = titles_[i];
-            return t.PUTFITTING({{"STUFE1", Value(static_cast<double>(e.stufe1))},
-                                 {"STUFE2", Value(static_cast<double>(e.stufe2))},
-                                 {"TITELZ1", Value(e.titelz1)},
-                                 {"TITELZ2", Value(e.titelz2)}});
-        });
+        written = app::rebuildTableFromRows(*db, db->structure(), titles_.size(),
+                                            [this](std::size_t i, app::OXDBSERVER& t) {
+                                                const TitleEntry& e = titles_[i];
+                                                return t.PUTFITTING({{"STUFE1", Value(static_cast<double>(e.stufe1))},
+                                                                     {"STUFE2", Value(static_cast<double>(e.stufe2))},
+                                                                     {"TITELZ1", Value(e.titelz1)},
+                                                                     {"TITELZ2", Value(e.titelz2)}});
+                                            });
     } catch (const Error&) {
         written = false;
     }

@@ -7,10 +7,10 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/ui/mbox.h"
-#include "app/values/oysetup.h"
 #include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/legacy/lvtables.h"
@@ -55,8 +55,7 @@ bool mgWalkRecords(app::OXDBSERVER& table, const std::function<bool()>& visit) {
 }
 
 std::int16_t mgAskWarning(QWidget* window, const std::string& text) {
-    return app::MBOX(app::handleOf(window), text, "Warnung",
-                     gui::MB_YESNO | gui::MB_ICONSTOP | gui::MB_DEFBUTTON2);
+    return app::MBOX(app::handleOf(window), text, "Warnung", gui::MB_YESNO | gui::MB_ICONSTOP | gui::MB_DEFBUTTON2);
 }
 
 }  // namespace
@@ -275,8 +274,8 @@ void OXMATGREDITDIALOG::PBH1DEL() {
     if (!selectedGroup() || !structureTable_ || !textTable_) return;
     const std::string h1 = H1();
     if (mgAskWarning(window(),
-                   "Diese Funktion löscht sowohl den Gliederungspunkt\r\nals auch die darunterliegenden "
-                   "Gliederungspunkte\r\ninkl. sämtlicher etwaig vorhandener Leistungstexte.\r\nSind Sie sicher ?") !=
+                     "Diese Funktion löscht sowohl den Gliederungspunkt\r\nals auch die darunterliegenden "
+                     "Gliederungspunkte\r\ninkl. sämtlicher etwaig vorhandener Leistungstexte.\r\nSind Sie sicher ?") !=
         gui::IDYES)
         return;
     app::PROMPTDIALOG prompt(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
@@ -304,8 +303,8 @@ void OXMATGREDITDIALOG::PBH2DEL() {
     const std::string h1 = H1();
     const std::string h2 = H2();
     if (mgAskWarning(window(),
-                   "Diese Funktion löscht den Gliederungspunkt\r\ninkl. sämtlicher etwaig vorhandener "
-                   "Leistungstexte.\r\nSind Sie sicher ?") != gui::IDYES)
+                     "Diese Funktion löscht den Gliederungspunkt\r\ninkl. sämtlicher etwaig vorhandener "
+                     "Leistungstexte.\r\nSind Sie sicher ?") != gui::IDYES)
         return;
     app::OXDBSERVER& st = *structureTable_;
     int count = 0;
@@ -321,8 +320,8 @@ void OXMATGREDITDIALOG::PBH2DEL() {
     (void)st.setOrder(1);
     const bool withLevel1 = count == 1;
     if (withLevel1 && mgAskWarning(window(),
-                                 "Wenn Sie diesen Gliederungspunkt entfernen, wird\r\nauch der übergeordnete "
-                                 "Gliederungspunkt entfernt.\r\nSind Sie sicher ?") != gui::IDYES)
+                                   "Wenn Sie diesen Gliederungspunkt entfernen, wird\r\nauch der übergeordnete "
+                                   "Gliederungspunkt entfernt.\r\nSind Sie sicher ?") != gui::IDYES)
         return;
     app::PROMPTDIALOG prompt(app::ownWidgetOf(app::mainWindowHandle()), "davuVEZ");
     prompt.show();
@@ -342,8 +341,10 @@ void OXMATGREDITDIALOG::PBH2DEL() {
         app::OXDBSERVER& tt = *textTable_;
         (void)deleteWhere(tt, [&] { return mgPart(tt.getString("MATCODE"), 1, 4) == key; });
     }
-    if (withLevel1) REINIT(kNoCode, kNoCode);
-    else REINIT(h1, kNoCode);
+    if (withLevel1)
+        REINIT(kNoCode, kNoCode);
+    else
+        REINIT(h1, kNoCode);
     (void)prompt.endDialog(0);
     MODECONTROLS();
 }
@@ -385,9 +386,8 @@ bool OXMATGREDITGROUPDIALOG::CHECKINPUT(int mode) {
     if (mode != 0 && mode != 1) return true;
     auto& field = get<gui::Edit>("SLESTUFE");
     const std::string text = mgNoBlanks(field.text());
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool digits = !text.empty() &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
     const long value = digits && text.size() <= 2 ? std::strtol(text.c_str(), nullptr, 10) : 0;
     if (value < 1 || value > 99) {
         ERRMSG(kBadLevel);
@@ -422,8 +422,10 @@ void OXMATGREDITGROUPDIALOG::PBOK() {
     __CSTUFE = get<gui::Edit>("SLESTUFE").text();
     __CDESCR = get<gui::Edit>("SLEDESCR").text();
     bool written = false;
-    if (level_ == 1) written = isNew_ ? writeLevel1New() : writeLevel1Edit();
-    else written = isNew_ ? writeLevel2New() : writeLevel2Edit();
+    if (level_ == 1)
+        written = isNew_ ? writeLevel1New() : writeLevel1Edit();
+    else
+        written = isNew_ ? writeLevel2New() : writeLevel2Edit();
     if (written) (void)ENDDIALOG(0);
 }
 
@@ -434,16 +436,14 @@ bool OXMATGREDITGROUPDIALOG::writeLevel1New() {
     }
     app::OXDBSERVER& st = *editor_.OXMATGRDBF();
     // The new group comes with its first level-2 group "01", without description.
-    const bool ok = editor_.USEDI()
-                        ? mgPutRecord(st, {{"GROZ", Value(__CSTUFE)}, {"TITELZ1", Value(__CDESCR)}}, true) &&
-                              mgPutRecord(st, {{"GROZ", Value(__CSTUFE + "01")}}, true)
-                        : mgPutRecord(st,
-                                    {{"BLOCK_SERI", Value("allg")},
-                                     {"BEZEICHNG", Value(__CDESCR)},
-                                     {"ZU_SERIE", Value(__CSTUFE)}},
-                                    true) &&
-                              mgPutRecord(st, {{"BLOCK_SERI", Value(__CSTUFE)}, {"VON_CODE", Value(__CSTUFE + "01")}},
-                                        true);
+    const bool ok =
+        editor_.USEDI()
+            ? mgPutRecord(st, {{"GROZ", Value(__CSTUFE)}, {"TITELZ1", Value(__CDESCR)}}, true) &&
+                  mgPutRecord(st, {{"GROZ", Value(__CSTUFE + "01")}}, true)
+            : mgPutRecord(
+                  st, {{"BLOCK_SERI", Value("allg")}, {"BEZEICHNG", Value(__CDESCR)}, {"ZU_SERIE", Value(__CSTUFE)}},
+                  true) &&
+                  mgPutRecord(st, {{"BLOCK_SERI", Value(__CSTUFE)}, {"VON_CODE", Value(__CSTUFE + "01")}}, true);
     return ok || notSaved(st);
 }
 
@@ -495,9 +495,9 @@ bool OXMATGREDITGROUPDIALOG::writeLevel1Edit() {
             return mgPutRecord(st, {{"BEZEICHNG", Value(__CDESCR)}, {"ZU_SERIE", Value(__CSTUFE)}}, false);
         if (mgNoBlanks(st.getString("BLOCK_SERI")) == old)
             return mgPutRecord(st,
-                             {{"BLOCK_SERI", Value(__CSTUFE)},
-                              {"VON_CODE", Value(__CSTUFE + mgPart(st.getString("VON_CODE"), 3, 2))}},
-                             false);
+                               {{"BLOCK_SERI", Value(__CSTUFE)},
+                                {"VON_CODE", Value(__CSTUFE + mgPart(st.getString("VON_CODE"), 3, 2))}},
+                               false);
         return true;
     });
     (void)st.setOrder(1);
@@ -517,9 +517,9 @@ bool OXMATGREDITGROUPDIALOG::writeLevel2New() {
     const bool ok =
         editor_.USEDI()
             ? mgPutRecord(st, {{"GROZ", Value(h1 + __CSTUFE)}, {"TITELZ1", Value(__CDESCR)}}, true)
-            : mgPutRecord(st,
-                        {{"BLOCK_SERI", Value(h1)}, {"BEZEICHNG", Value(__CDESCR)}, {"VON_CODE", Value(h1 + __CSTUFE)}},
-                        true);
+            : mgPutRecord(
+                  st, {{"BLOCK_SERI", Value(h1)}, {"BEZEICHNG", Value(__CDESCR)}, {"VON_CODE", Value(h1 + __CSTUFE)}},
+                  true);
     return ok || notSaved(st);
 }
 
@@ -635,13 +635,13 @@ int RUNOXMATGREDITOR(QWidget* owner, bool useDI) {
             return 2;
         }
     } else {
-        if (!app::OPENDBSHARED(MATERIALCATALOGUEFILE("OXMAT.DBF"), {{MATERIALCATALOGUEFILE("OXMAT.NTX"), "MATCODE"}}, false, texts,
-                               true) ||
+        if (!app::OPENDBSHARED(MATERIALCATALOGUEFILE("OXMAT.DBF"), {{MATERIALCATALOGUEFILE("OXMAT.NTX"), "MATCODE"}},
+                               false, texts, true) ||
             !texts)
             return 2;
         if (!app::OPENDBSHARED(MATERIALCATALOGUEFILE("OXMATGR.DBF"),
-                               {{MATERIALCATALOGUEFILE("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE"}}, false, groups,
-                               true) ||
+                               {{MATERIALCATALOGUEFILE("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE"}}, false,
+                               groups, true) ||
             !groups) {
             app::CLOSEDB(texts.get());
             return 2;

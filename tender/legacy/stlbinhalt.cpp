@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "app/ui/controlhelpers.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/mbox.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/gui/controls.h"
@@ -17,8 +17,7 @@
 
 namespace tamo::tender::legacy {
 
-const char* const kStlbInhaltKey =
-    "LB + str(LEVEL1,5) + str(LEVEL2,5) + str(LEVEL3,5) + str(LEVEL4,5) + str(LEVEL5,5)";
+const char* const kStlbInhaltKey = "LB + str(LEVEL1,5) + str(LEVEL2,5) + str(LEVEL3,5) + str(LEVEL4,5) + str(LEVEL5,5)";
 
 namespace {
 
@@ -173,8 +172,10 @@ void STLBINHALTDIALOG::MODECONTROLS() {
 }
 
 void STLBINHALTDIALOG::LISTBOXSELECT(const std::string& name) {
-    if (name == "THECOMBOBOX1") (void)INITLB();
-    else if (name == "THELISTBOX1") MODECONTROLS();
+    if (name == "THECOMBOBOX1")
+        (void)INITLB();
+    else if (name == "THELISTBOX1")
+        MODECONTROLS();
 }
 
 void STLBINHALTDIALOG::PUSHBUTTON1() { (void)ENDDIALOG(0); }
@@ -284,8 +285,8 @@ STLBINHALTEDITDIALOG::STLBINHALTEDITDIALOG(QWidget* owner, const common::StringA
     list.setTabStops({30});
     int first = 0;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        const int no =
-            list.addItem(codes[i] + "\t" + (i < texts.size() ? common::rtrimSpaces(texts[i]) : std::string()));
+        const int no = list.addItem(codes[i] + "\t" +
+                                    (i < texts.size() ? common::rtrimSpaces(texts[i]) : std::string()));
         if (std::find(entryCodes.begin(), entryCodes.end(), codes[i]) != entryCodes.end()) {
             list.selectItem(no);
             if (first == 0) first = no;
@@ -303,8 +304,7 @@ STLBINHALTEDITDIALOG::STLBINHALTEDITDIALOG(QWidget* owner, const common::StringA
         for (const char* name : {"SLE1", "SLE2", "SLE3", "SLE4", "SLE5", "LB1"}) control(name)->setEnabled(false);
         control("SLE6")->setFocus();
     }
-    for (int i = 1; i <= 6; ++i)
-        on("SLE" + std::to_string(i), gui::Event::FocusOut, [this, i] { EDITFOCUSCHANGE(i); });
+    for (int i = 1; i <= 6; ++i) on("SLE" + std::to_string(i), gui::Event::FocusOut, [this, i] { EDITFOCUSCHANGE(i); });
     on("LB1", gui::Event::SelectionChanged, [this] { MODECONTROLS(); });
     on("PB1", gui::Event::Clicked, [this] { PB1(); });
     on("PB2", gui::Event::Clicked, [this] { PB2(); });
@@ -320,7 +320,8 @@ std::string STLBINHALTEDITDIALOG::levelText(int i) const {
 void STLBINHALTEDITDIALOG::SHOWPUNKT(const std::string& display) {
     const std::size_t tab = display.find('\t');
     const std::string point = display.substr(0, tab);
-    control("SLE6")->setCaption(tab == std::string::npos ? std::string() : common::rtrimSpaces(display.substr(tab + 1)));
+    control("SLE6")->setCaption(tab == std::string::npos ? std::string()
+                                                         : common::rtrimSpaces(display.substr(tab + 1)));
     openingPoint_ = common::trimSpaces(point);
     int filled = 0;
     if (!point.empty()) {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/tables/tablerebuild.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/tables/tablerebuild.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "common/value.h"
@@ -94,8 +94,14 @@ LBLINEFIELDS LBLINE2FIELDS(const std::string& line) {
 
 std::string LBRECORD2LINE(app::OXDBSERVER& book) {
     std::string line;
-    for (const auto& [name, width] : {std::pair<const char*, std::size_t>{"T1", 3}, {"T2", 2}, {"T3", 2},
-                                      {"T4", 2}, {"T5", 2}, {"AE", 4}, {"KURZTEXT", 19}, {"KNR", 3}})
+    for (const auto& [name, width] : {std::pair<const char*, std::size_t>{"T1", 3},
+                                      {"T2", 2},
+                                      {"T3", 2},
+                                      {"T4", 2},
+                                      {"T5", 2},
+                                      {"AE", 4},
+                                      {"KURZTEXT", 19},
+                                      {"KNR", 3}})
         line += lbPadTo(book.getString(name), width);
     return line + common::rtrimSpaces(book.getString("TEXT"));
 }
@@ -266,8 +272,7 @@ bool PREVIEWSTLBFILE(const std::string& file, bool oem, std::size_t count, std::
     return true;
 }
 
-LbConvert CONVERTSTLBFILE(const std::string& file, const std::string& number, bool oem, bool newLayout,
-                          bool silent) {
+LbConvert CONVERTSTLBFILE(const std::string& file, const std::string& number, bool oem, bool newLayout, bool silent) {
     const std::string target = lbTableOf(number);
     if (!CHECK_LB(target)) return LbConvert::BookFailed;
     app::OXDBSERVERPTR book;

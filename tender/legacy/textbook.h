@@ -29,8 +29,8 @@ std::string LBRECORD2LINE(app::OXDBSERVER& book);
 
 // Paths in the master-data directory.
 std::string lbMasterFile(const std::string& name);
-std::string lbTableOf(const std::string& number);   // LB<nnn>.DBF
-std::string lbIndexOf(const std::string& number);   // T1<nnn>.NTX
+std::string lbTableOf(const std::string& number);  // LB<nnn>.DBF
+std::string lbIndexOf(const std::string& number);  // T1<nnn>.NTX
 
 // Rewrites the book <number> with one record per line, in order: LB<nnn>.BAK
 // takes the old table first, the book is opened exclusively (with the retry

@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "common/findfile.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"

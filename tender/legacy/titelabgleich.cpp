@@ -58,8 +58,7 @@ void TITELABGLEICHDIALOG::LISTBOXSELECT(const std::string& list) {
     if (list == "THELISTBOX1") {
         DISPLAYMATCH(match);
     } else {
-        match = get<gui::Button>("THERADIOBUTTON2").isChecked() ? 0
-                                                                  : get<gui::ListBox>("THELISTBOX2").currentItemNo();
+        match = get<gui::Button>("THERADIOBUTTON2").isChecked() ? 0 : get<gui::ListBox>("THELISTBOX2").currentItemNo();
     }
 }
 

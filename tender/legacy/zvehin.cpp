@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/gui/controls.h"
@@ -49,7 +49,8 @@ char kindOf(const std::string& line) {
 }  // namespace
 
 const dbf::Structure& zveh2Fields() {
-    static const dbf::Structure fields = {{"FELD", 'C', 45, 0}, {"CODE", 'C', kZvehCodeWidth, 0}, {"KURZTEXT", 'C', 40, 0}};
+    static const dbf::Structure fields = {
+        {"FELD", 'C', 45, 0}, {"CODE", 'C', kZvehCodeWidth, 0}, {"KURZTEXT", 'C', 40, 0}};
     return fields;
 }
 
@@ -174,7 +175,8 @@ void ZVEHINDIALOG::PUSHBUTTON3() {
             // version takes its place.
             if (catalogue->seek(code) && catalogue->found()) {
                 replaced = true;
-                while (!catalogue->eof() && common::rtrimSpaces(catalogue->getString("CODE")) == common::rtrimSpaces(code)) {
+                while (!catalogue->eof() &&
+                       common::rtrimSpaces(catalogue->getString("CODE")) == common::rtrimSpaces(code)) {
                     if (!catalogue->deleteRecord()) return failed();
                     catalogue->skip();
                 }

@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/appvalues.h"
-#include "app/values/oysetup.h"
+#include "app/text/translator.h"
 #include "app/ui/progresswin.h"
 #include "app/ui/promptdlg.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/messagebox.h"
-#include "tender/legacy/gaeb90in.h"
 #include "tender/filters/importpipeline.h"
+#include "tender/legacy/gaeb90in.h"
 #include "tender/legacy/gaebin.h"
 
 namespace tamo::tender::legacy {
@@ -33,9 +33,7 @@ std::string zvehFieldValue(const app::OXDBSERVER& table, const std::string& fiel
     return text;
 }
 
-std::string twoDigits(const std::string& number) {
-    return common::LEAD0(static_cast<long long>(num::val(number)), 2);
-}
+std::string twoDigits(const std::string& number) { return common::LEAD0(static_cast<long long>(num::val(number)), 2); }
 
 // Appends a record and writes the values; false when one did not fit.
 bool zvehAppend(app::OXDBSERVER& table, const std::vector<std::pair<std::string, Value>>& values) {
@@ -77,8 +75,8 @@ bool DELETEOXMATGROUP(app::OXDBSERVER& groups, app::OXDBSERVER& materials, const
         return common::trimSpaces(t.getString("ZU_SERIE")) == group ||
                common::trimSpaces(t.getString("BLOCK_SERI")) == group;
     });
-    const bool materialsDone =
-        removeWhere(materials, [&](app::OXDBSERVER& t) { return t.getString("MATCODE").starts_with(group); });
+    const bool materialsDone = removeWhere(
+        materials, [&](app::OXDBSERVER& t) { return t.getString("MATCODE").starts_with(group); });
     return groupsDone && materialsDone;
 }
 
@@ -121,16 +119,16 @@ bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& fi
             (void)SPLITGROZ(kZvehTextMask, groz, level1, level2);
             const std::string g = twoDigits(level1);
             if (num::val(level2) == 0) {
-                const std::string key =
-                    zvehFieldValue(*groups, "BLOCK_SERI", "allg") + zvehFieldValue(*groups, "ZU_SERIE", g);
+                const std::string key = zvehFieldValue(*groups, "BLOCK_SERI", "allg") +
+                                        zvehFieldValue(*groups, "ZU_SERIE", g);
                 if (groups->seek(key)) {
                     progress.hide();
                     const bool replace =
                         app::MBOX(owner,
                                   app::_T("Die Materialgruppe ", "MBOX") + g + app::_T(" besteht bereits.", "MBOX") +
                                       "\r\n" + app::_T("Überschreiben ?", "MBOX"),
-                                  app::_T("Anfrage", "MBOX"),
-                                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2, true) == gui::IDYES;
+                                  app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2,
+                                  true) == gui::IDYES;
                     if (!replace) {
                         refused = true;
                         break;
@@ -150,8 +148,8 @@ bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& fi
             while (kindAt(next) == "12") ++next;  // only the first line names the group
             if (groupRow != 0 && groups->goTo(groupRow)) {
                 const std::string von = common::trimSpaces(groups->getString("VON_CODE"));
-                const std::string number =
-                    von.empty() ? common::trimSpaces(groups->getString("ZU_SERIE")) : common::columnText(von, 3, 2);
+                const std::string number = von.empty() ? common::trimSpaces(groups->getString("ZU_SERIE"))
+                                                       : common::columnText(von, 3, 2);
                 written = zvehUpdate(*groups, groupRow, {{"BEZEICHNG", number + " " + common::rtrimSpaces(text)}});
             }
         } else if (kind == "21") {
@@ -160,8 +158,8 @@ bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& fi
             (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
             std::string g, s, p, index;
             (void)SPLITPOSOZ(kZvehTextMask, oz, g, s, p, index);
-            const std::string code =
-                twoDigits(g) + twoDigits(s) + common::LEAD0(static_cast<long long>(num::val(p)), 4);
+            const std::string code = twoDigits(g) + twoDigits(s) +
+                                     common::LEAD0(static_cast<long long>(num::val(p)), 4);
             written = zvehAppend(*materials, {{"MATCODE", code}, {"EINHEIT", unit}});
             materialRow = materials->recNo();
         } else if (kind == "25") {

@@ -6,8 +6,8 @@
 // ("01020005"), with unit, two short-text lines and the long text.
 #include <string>
 
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
 
 namespace tamo::app {
 class PROMPTDIALOG;
@@ -22,9 +22,9 @@ inline constexpr const char* kZvehTextMask = "1122PPP00";
 // Opens both material tables (indexes built anew) and loads the file into
 // the work table in the import's work folder outside the project. False
 // (all closed) on any failure.
-[[nodiscard]] bool ZVEHLVINOPENDBFS(app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups,
-                                    app::OXDBSERVERPTR& work, app::PROMPTDIALOG& prompt, const std::string& file,
-                                    bool oem, const LegacyWorkFolder& folder);
+[[nodiscard]] bool ZVEHLVINOPENDBFS(app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups, app::OXDBSERVERPTR& work,
+                                    app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
+                                    const LegacyWorkFolder& folder);
 
 // Removes a main group: its own row and its subgroups ("ZU_SERIE" or
 // "BLOCK_SERI" equal to the number) and every material whose code begins

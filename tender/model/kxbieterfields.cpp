@@ -51,7 +51,7 @@ bool KXBIETERFIELDS::CHECKLVSTRUCTURE(const std::string& positionTable) const {
     // The note column is kept without decimals: in a character field they
     // would be read as part of its width.
     const dbf::Structure wanted = {
-        {_XCEP, 'N', 10, 2},  {_XCEP1, 'N', 10, 2}, {_XCEP2, 'N', 10, 2},         {_XCEP3, 'N', 10, 2},
+        {_XCEP, 'N', 10, 2},  {_XCEP1, 'N', 10, 2}, {_XCEP2, 'N', 10, 2}, {_XCEP3, 'N', 10, 2},
         {_XCEP4, 'N', 10, 2}, {_XCGB, 'N', 12, 2},  {_XCSKIP, 'L', 1, 0}, {_XCSKIPDESCR, 'C', 20, 0},
     };
     if (data::CHECKDBFSTRUCTURE(positionTable, wanted) == 1) {

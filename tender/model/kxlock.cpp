@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/stationid.h"
 #include "platform/fs/fs.h"

@@ -3,18 +3,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
+#include "common/findfile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
-#include "common/findfile.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
@@ -28,7 +28,6 @@ bool ukEdition() {
     const app::OYSETUP* setup = app::appObject();
     return setup && setup->_XLUK;
 }
-
 
 // The first number at the start of a text (VAL): a text that is none gives 0.
 double leadingNumber(const std::string& text) {
@@ -50,10 +49,10 @@ std::string addressLine(const std::string& address, int n) {
 // Fields that loading adds to older tables, in this order.
 const dbf::Structure& newerFields() {
     static const dbf::Structure s = {
-        {"AFMTYPE", 'N', 2, 0}, {"NL", 'C', 30, 0},   {"ABT", 'C', 30, 0},  {"BDATUM", 'C', 10, 0},
-        {"NP1", 'L', 1, 0},     {"NP2", 'L', 1, 0},   {"NP3", 'L', 1, 0},   {"NP4", 'L', 1, 0},
-        {"NP5", 'L', 1, 0},     {"NP6", 'L', 1, 0},   {"NP7", 'L', 1, 0},   {"NP8", 'L', 1, 0},
-        {"NP9", 'L', 1, 0},     {"NP10", 'L', 1, 0},  {"NP11", 'L', 1, 0},  {"BEDARFGB", 'L', 1, 0}};
+        {"AFMTYPE", 'N', 2, 0}, {"NL", 'C', 30, 0},  {"ABT", 'C', 30, 0}, {"BDATUM", 'C', 10, 0},
+        {"NP1", 'L', 1, 0},     {"NP2", 'L', 1, 0},  {"NP3", 'L', 1, 0},  {"NP4", 'L', 1, 0},
+        {"NP5", 'L', 1, 0},     {"NP6", 'L', 1, 0},  {"NP7", 'L', 1, 0},  {"NP8", 'L', 1, 0},
+        {"NP9", 'L', 1, 0},     {"NP10", 'L', 1, 0}, {"NP11", 'L', 1, 0}, {"BEDARFGB", 'L', 1, 0}};
     return s;
 }
 
@@ -123,8 +122,7 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     for (const ProjectField& f : kProjectFields) {
         this->*f.text = isMemo(f.field) ? db->getMemo(f.field) : common::trimSpaces(db->getString(f.field));
     }
-    for (int i = 0; i < 11; ++i)
-        this->*kProjectFields[i].print = !db->getLogical("NP" + std::to_string(i + 1));
+    for (int i = 0; i < 11; ++i) this->*kProjectFields[i].print = !db->getLogical("NP" + std::to_string(i + 1));
     _XFUST = db->getNumber("UST");
     if (_XFUST == 0) _XFUST = KXGETUSTDEFAULT();
     const std::string defaultCurrency = ukEdition() ? "GBP" : "EUR";
@@ -180,8 +178,11 @@ bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
         const struct {
             const char* field;
             double value;
-        } numbers[] = {{"UST", _XFUST},       {"CUBASE", _XFCUBASE}, {"ALBASE", _XFALBASE},
-                       {"PBBASE", _XFPBBASE}, {"STEPSIZE", static_cast<double>(_XSILVSTEPSIZE)},
+        } numbers[] = {{"UST", _XFUST},
+                       {"CUBASE", _XFCUBASE},
+                       {"ALBASE", _XFALBASE},
+                       {"PBBASE", _XFPBBASE},
+                       {"STEPSIZE", static_cast<double>(_XSILVSTEPSIZE)},
                        {"AFMTYPE", static_cast<double>(_XSIAFMTYPE)}};
         for (const auto& n : numbers) {
             const int pos = db->fieldPos(n.field);
@@ -200,8 +201,10 @@ bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
     }
     bool put = true;
     for (const ProjectField& f : kProjectFields) {
-        if (isMemo(f.field)) put = db->putMemo(f.field, this->*f.text) && put;
-        else put = db->putString(f.field, this->*f.text) && put;
+        if (isMemo(f.field))
+            put = db->putMemo(f.field, this->*f.text) && put;
+        else
+            put = db->putString(f.field, this->*f.text) && put;
     }
     for (int i = 0; i < 11; ++i)
         put = db->putLogical("NP" + std::to_string(i + 1), !(this->*kProjectFields[i].print)) && put;

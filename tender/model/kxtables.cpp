@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
+#include "common/fileutil.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "common/fileutil.h"
-#include "app/tables/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"
@@ -35,9 +35,9 @@ bool createIfMissing(const std::string& table, const Structure& structure) {
 
 bool iequalsSuffix(const std::string& name, const std::string& suffix) {
     if (name.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
-                                                  std::toupper(static_cast<unsigned char>(b)); });
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<long>(suffix.size()), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
 }
 
 }  // namespace
@@ -46,43 +46,49 @@ bool iequalsSuffix(const std::string& name, const std::string& suffix) {
 // date is 8 bytes, and the revision list's structure check asks for 8.
 namespace layouts {
 const Structure& kxlvtitel() {
-    static const Structure s = {{"OZ", 'C', 20, 0}, {"STUFE1", 'N', 2, 0}, {"STUFE2", 'N', 2, 0},
-                                {"TITELZ1", 'C', 40, 0}, {"TITELZ2", 'C', 40, 0}};
+    static const Structure s = {{"OZ", 'C', 20, 0},
+                                {"STUFE1", 'N', 2, 0},
+                                {"STUFE2", 'N', 2, 0},
+                                {"TITELZ1", 'C', 40, 0},
+                                {"TITELZ2", 'C', 40, 0}};
     return s;
 }
 const Structure& kxlvpos() {
     static const Structure s = {
-        {"OZ", 'C', 20, 0},        {"POSART1", 'C', 1, 0},   {"POSART2", 'C', 1, 0},  {"POSTYP", 'C', 1, 0},
-        {"LB_UB", 'C', 5, 0},      {"UPOS", 'C', 3, 0},      {"ZZ", 'C', 5, 0},       {"PSTATUS", 'C', 1, 0},
-        {"PSTATDESCR", 'C', 20, 0}, {"MENGE", 'N', 12, 3},   {"EINHEIT", 'C', 4, 0},  {"LB", 'C', 10, 0},
-        {"JJ", 'C', 2, 0},         {"MATCODE", 'C', 30, 0},  {"KURZTEXT", 'M', 10, 0}, {"LANGTEXT", 'M', 10, 0},
-        {"KNRKT", 'M', 10, 0},     {"KNRLT", 'M', 10, 0},    {"TE", 'M', 10, 0},      {"DSPSTRING", 'C', 80, 0},
-        {"KG", 'C', 20, 0},        {"EP", 'N', 10, 2},       {"EP1", 'N', 10, 2},     {"EP2", 'N', 10, 2},
-        {"EP3", 'N', 10, 2},       {"EP4", 'N', 10, 2},      {"MONTAGEH", 'N', 5, 0}, {"MONTAGEM", 'N', 5, 2},
-        {"KOSTEN", 'N', 10, 2},    {"CUZAHL", 'N', 7, 2},    {"ALZAHL", 'N', 7, 2},   {"PBZAHL", 'N', 7, 2}};
+        {"OZ", 'C', 20, 0},         {"POSART1", 'C', 1, 0},  {"POSART2", 'C', 1, 0},   {"POSTYP", 'C', 1, 0},
+        {"LB_UB", 'C', 5, 0},       {"UPOS", 'C', 3, 0},     {"ZZ", 'C', 5, 0},        {"PSTATUS", 'C', 1, 0},
+        {"PSTATDESCR", 'C', 20, 0}, {"MENGE", 'N', 12, 3},   {"EINHEIT", 'C', 4, 0},   {"LB", 'C', 10, 0},
+        {"JJ", 'C', 2, 0},          {"MATCODE", 'C', 30, 0}, {"KURZTEXT", 'M', 10, 0}, {"LANGTEXT", 'M', 10, 0},
+        {"KNRKT", 'M', 10, 0},      {"KNRLT", 'M', 10, 0},   {"TE", 'M', 10, 0},       {"DSPSTRING", 'C', 80, 0},
+        {"KG", 'C', 20, 0},         {"EP", 'N', 10, 2},      {"EP1", 'N', 10, 2},      {"EP2", 'N', 10, 2},
+        {"EP3", 'N', 10, 2},        {"EP4", 'N', 10, 2},     {"MONTAGEH", 'N', 5, 0},  {"MONTAGEM", 'N', 5, 2},
+        {"KOSTEN", 'N', 10, 2},     {"CUZAHL", 'N', 7, 2},   {"ALZAHL", 'N', 7, 2},    {"PBZAHL", 'N', 7, 2}};
     return s;
 }
 const Structure& kxnachl() {
-    static const Structure s = {{"OZ", 'C', 20, 0}, {"OZBIS", 'C', 20, 0}, {"INPROZENT", 'L', 1, 0},
-                                {"PROZENT", 'N', 6, 2}, {"NACHL", 'N', 9, 2}};
+    static const Structure s = {{"OZ", 'C', 20, 0},
+                                {"OZBIS", 'C', 20, 0},
+                                {"INPROZENT", 'L', 1, 0},
+                                {"PROZENT", 'N', 6, 2},
+                                {"NACHL", 'N', 9, 2}};
     return s;
 }
 const Structure& kxma() {
     static const Structure s = {
-        {"NROB1", 'N', 2, 0},       {"NROB3", 'N', 4, 0},      {"AUFM_NR", 'N', 4, 0},   {"AUFM_BLATT", 'N', 4, 0},
-        {"AUFM_ZEILE", 'C', 1, 0},  {"AUFM_INDEX", 'C', 1, 0}, {"OB1", 'C', 12, 0},      {"OB2", 'C', 12, 0},
-        {"OB3_1", 'C', 12, 0},      {"OB3_2", 'C', 12, 0},     {"MENGE", 'N', 10, 3},    {"MENGE2", 'N', 10, 3},
-        {"OZ", 'C', 20, 0},         {"LB_UB", 'C', 5, 0},      {"UPOS", 'C', 3, 0},      {"EINHEIT", 'C', 4, 0},
-        {"INPUTMODE", 'N', 2, 0},   {"FMS", 'M', 10, 0},       {"VB_ID", 'C', 4, 0},     {"VB_P1", 'N', 10, 3},
-        {"VB_P2", 'N', 10, 3},      {"VB_P3", 'N', 10, 3},     {"VB_P4", 'N', 10, 3},    {"VB_P5", 'N', 10, 3},
-        {"VB_P6", 'N', 10, 3},      {"VB_P7", 'N', 10, 3},     {"VB_P8", 'N', 10, 3},    {"DIGISCALE", 'N', 5, 0},
-        {"DIGIFACT", 'N', 10, 3},   {"OXRLHANDLE", 'C', 20, 0}, {"CADDWG", 'C', 8, 0},   {"CADHANDLE", 'C', 10, 0},
+        {"NROB1", 'N', 2, 0},      {"NROB3", 'N', 4, 0},       {"AUFM_NR", 'N', 4, 0}, {"AUFM_BLATT", 'N', 4, 0},
+        {"AUFM_ZEILE", 'C', 1, 0}, {"AUFM_INDEX", 'C', 1, 0},  {"OB1", 'C', 12, 0},    {"OB2", 'C', 12, 0},
+        {"OB3_1", 'C', 12, 0},     {"OB3_2", 'C', 12, 0},      {"MENGE", 'N', 10, 3},  {"MENGE2", 'N', 10, 3},
+        {"OZ", 'C', 20, 0},        {"LB_UB", 'C', 5, 0},       {"UPOS", 'C', 3, 0},    {"EINHEIT", 'C', 4, 0},
+        {"INPUTMODE", 'N', 2, 0},  {"FMS", 'M', 10, 0},        {"VB_ID", 'C', 4, 0},   {"VB_P1", 'N', 10, 3},
+        {"VB_P2", 'N', 10, 3},     {"VB_P3", 'N', 10, 3},      {"VB_P4", 'N', 10, 3},  {"VB_P5", 'N', 10, 3},
+        {"VB_P6", 'N', 10, 3},     {"VB_P7", 'N', 10, 3},      {"VB_P8", 'N', 10, 3},  {"DIGISCALE", 'N', 5, 0},
+        {"DIGIFACT", 'N', 10, 3},  {"OXRLHANDLE", 'C', 20, 0}, {"CADDWG", 'C', 8, 0},  {"CADHANDLE", 'C', 10, 0},
         {"NOTES", 'M', 10, 0}};
     return s;
 }
 const Structure& kxob1ob3() {
-    static const Structure s = {{"AUFM", 'L', 1, 0}, {"NROB1", 'N', 2, 0}, {"NROB3", 'N', 4, 0},
-                                {"OB1", 'C', 12, 0}, {"OB3", 'C', 12, 0}};
+    static const Structure s = {
+        {"AUFM", 'L', 1, 0}, {"NROB1", 'N', 2, 0}, {"NROB3", 'N', 4, 0}, {"OB1", 'C', 12, 0}, {"OB3", 'C', 12, 0}};
     return s;
 }
 const Structure& oxrldwg() {
@@ -90,32 +96,35 @@ const Structure& oxrldwg() {
     return s;
 }
 const Structure& oxrldata() {
-    static const Structure s = {{"FID", 'N', 4, 0}, {"RLHANDLE", 'C', 20, 0}, {"RLTYPE", 'N', 2, 0},
-                                {"RLDATA", 'M', 10, 0}, {"RLVALUE", 'N', 15, 3}};
+    static const Structure s = {{"FID", 'N', 4, 0},
+                                {"RLHANDLE", 'C', 20, 0},
+                                {"RLTYPE", 'N', 2, 0},
+                                {"RLDATA", 'M', 10, 0},
+                                {"RLVALUE", 'N', 15, 3}};
     return s;
 }
 const Structure& kxrevsCreated() {
     static const Structure s = {
-        {"GTYPE", 'N', 2, 0},   {"DESCR", 'C', 40, 0},    {"REVID", 'N', 4, 0},  {"CRBY", 'C', 10, 0},
-        {"CRDATE", 'D', 8, 0},  {"CRTIME", 'C', 12, 0},   {"LABY", 'C', 10, 0},  {"LADATE", 'D', 8, 0},
-        {"LATIME", 'C', 12, 0}, {"LOCKEDBY", 'C', 20, 0}, {"IND", 'C', 10, 0},   {"RULE", 'M', 10, 0},
-        {"AUFM_NR", 'N', 4, 0}, {"UST", 'N', 6, 2},       {"CU", 'N', 6, 2},     {"AL", 'N', 6, 2},
+        {"GTYPE", 'N', 2, 0},   {"DESCR", 'C', 40, 0},    {"REVID", 'N', 4, 0}, {"CRBY", 'C', 10, 0},
+        {"CRDATE", 'D', 8, 0},  {"CRTIME", 'C', 12, 0},   {"LABY", 'C', 10, 0}, {"LADATE", 'D', 8, 0},
+        {"LATIME", 'C', 12, 0}, {"LOCKEDBY", 'C', 20, 0}, {"IND", 'C', 10, 0},  {"RULE", 'M', 10, 0},
+        {"AUFM_NR", 'N', 4, 0}, {"UST", 'N', 6, 2},       {"CU", 'N', 6, 2},    {"AL", 'N', 6, 2},
         {"PB", 'N', 6, 2},      {"RNR", 'C', 30, 0},      {"DRDAT", 'D', 8, 0}};
     return s;
 }
 const Structure& kxrevsWanted() {
-    static const Structure s = {{"RNR", 'C', 30, 0}, {"DRDAT", 'D', 8, 0}, {"LOCKEDBY", 'C', 20, 0},
-                                {"STDMT", 'N', 4, 2}, {"MMT", 'N', 6, 2}};
+    static const Structure s = {
+        {"RNR", 'C', 30, 0}, {"DRDAT", 'D', 8, 0}, {"LOCKEDBY", 'C', 20, 0}, {"STDMT", 'N', 4, 2}, {"MMT", 'N', 6, 2}};
     return s;
 }
 const Structure& kxsetCreated() {
     static const Structure s = {
-        {"PNR", 'C', 30, 0},      {"PBEZ", 'C', 30, 0},     {"BNR", 'C', 30, 0},      {"BEARB", 'C', 30, 0},
-        {"TELEFON", 'C', 30, 0},  {"TELEFAX", 'C', 30, 0},  {"ADRAG", 'M', 10, 0},    {"ADRAN", 'M', 10, 0},
-        {"UST", 'N', 6, 2},       {"CURBASE", 'C', 10, 0},  {"CURCUR", 'C', 10, 0},   {"CUBASE", 'N', 6, 2},
-        {"ALBASE", 'N', 6, 2},    {"PBBASE", 'N', 6, 2},    {"OZMASKE", 'C', 20, 0},  {"STEPSIZE", 'N', 4, 0},
-        {"EPAN1", 'L', 1, 0},     {"BEZEPAN1", 'C', 14, 0}, {"EPAN2", 'L', 1, 0},     {"BEZEPAN2", 'C', 14, 0},
-        {"EPAN3", 'L', 1, 0},     {"BEZEPAN3", 'C', 14, 0}, {"EPAN4", 'L', 1, 0},     {"BEZEPAN4", 'C', 14, 0},
+        {"PNR", 'C', 30, 0},     {"PBEZ", 'C', 30, 0},     {"BNR", 'C', 30, 0},     {"BEARB", 'C', 30, 0},
+        {"TELEFON", 'C', 30, 0}, {"TELEFAX", 'C', 30, 0},  {"ADRAG", 'M', 10, 0},   {"ADRAN", 'M', 10, 0},
+        {"UST", 'N', 6, 2},      {"CURBASE", 'C', 10, 0},  {"CURCUR", 'C', 10, 0},  {"CUBASE", 'N', 6, 2},
+        {"ALBASE", 'N', 6, 2},   {"PBBASE", 'N', 6, 2},    {"OZMASKE", 'C', 20, 0}, {"STEPSIZE", 'N', 4, 0},
+        {"EPAN1", 'L', 1, 0},    {"BEZEPAN1", 'C', 14, 0}, {"EPAN2", 'L', 1, 0},    {"BEZEPAN2", 'C', 14, 0},
+        {"EPAN3", 'L', 1, 0},    {"BEZEPAN3", 'C', 14, 0}, {"EPAN4", 'L', 1, 0},    {"BEZEPAN4", 'C', 14, 0},
         {"UBUPOS", 'L', 1, 0}};
     return s;
 }
@@ -181,10 +190,9 @@ void REMOVEREVISIONINDEXES(int revision, const std::string& projectDir) {
 std::string KXALLGEMEINTOKEN() { return "<Allgemein> "; }
 
 void installTableChecks() {
-    data::setTenderTableChecks({[](const std::string& projectDir) { KXCHECKDBS(projectDir); },
-                                [](const std::string& projectDir) {
-                                    CHECK_KXSET(fs::join(projectDir, GETKXSET()).string());
-                                }});
+    data::setTenderTableChecks(
+        {[](const std::string& projectDir) { KXCHECKDBS(projectDir); },
+         [](const std::string& projectDir) { CHECK_KXSET(fs::join(projectDir, GETKXSET()).string()); }});
 }
 
 }  // namespace tamo::tender

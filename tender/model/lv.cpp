@@ -9,23 +9,23 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
-#include "app/values/appvalues.h"
-#include "common/tenderlink.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
-#include "tender/model/massen.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/massen.h"
 
 namespace tamo::tender {
 
@@ -56,7 +56,6 @@ std::string rightTrim(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
     return s;
 }
-
 
 bool isBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
@@ -119,8 +118,10 @@ bool LV::openExclusive(const std::string& table, const std::string& index) {
         bool ok = true;
         if (posart2 > 0) {
             const std::string kind = db_->getString(posart2, true);
-            if (kind == "M" && !pa_._XLBEDARFMITGB) ok = db_->FIELDPUT(posart2, std::string("E"));
-            else if (kind == "E" && pa_._XLBEDARFMITGB) ok = db_->FIELDPUT(posart2, std::string("M"));
+            if (kind == "M" && !pa_._XLBEDARFMITGB)
+                ok = db_->FIELDPUT(posart2, std::string("E"));
+            else if (kind == "E" && pa_._XLBEDARFMITGB)
+                ok = db_->FIELDPUT(posart2, std::string("M"));
         }
         if (pstatus > 0 && isBlank(db_->getString(pstatus))) ok = db_->FIELDPUT(pstatus, std::string("A")) && ok;
         if (!ok || !db_->commit()) return false;
@@ -389,10 +390,12 @@ void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fu
         db_->goTo(rec);
     }
     const std::string blank = " ";
-    if (followUp) item.texts["LV_OZ"] = blank;
+    if (followUp)
+        item.texts["LV_OZ"] = blank;
     else if (fullOz)
         item.texts["LV_OZ"] = mask_.OZINTERN2EXTERN(mask_.EXTRACTTITELFROMOZ(oz) + mask_.EXTRACTPOSFROMOZ(oz));
-    else item.texts["LV_OZ"] = OZMASKE::POSOZINTERN2EXTERN(mask_.EXTRACTPOSFROMOZ(oz));
+    else
+        item.texts["LV_OZ"] = OZMASKE::POSOZINTERN2EXTERN(mask_.EXTRACTPOSFROMOZ(oz));
     item.values["LV_OZ"] = oz;
     const int sub = uposValue(upos);
     const std::string trimmedCode = common::rtrimSpaces(code);
@@ -452,8 +455,7 @@ bool LV::DELPOSINLV(const std::vector<int>& itemNos, gui::ListView& list) {
     return true;
 }
 
-bool LV::SELECTLVITEMBYOZDATA(gui::ListView& list, std::string_view oz, std::string_view code,
-                              std::string_view upos) {
+bool LV::SELECTLVITEMBYOZDATA(gui::ListView& list, std::string_view oz, std::string_view code, std::string_view upos) {
     for (int no = 1; no <= list.itemCount(); ++no) {
         const auto key = GETPOSFROMLVITEM(list.itemRef(no));
         if (key[0] == oz && key[1] == code && key[2] == upos) {
@@ -585,8 +587,8 @@ std::vector<std::uint32_t> LV::massenRecords(const std::string& key) const {
     return recs;
 }
 
-void LV::writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,
-                        const std::optional<std::string>& code, const std::optional<std::string>& upos) {
+void LV::writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz, const std::optional<std::string>& code,
+                        const std::optional<std::string>& upos) {
     app::OXDBSERVER& q = *massen_->ODB();
     if (!q.goTo(rec)) return;
     if (oz) q.FIELDPUT("OZ", Value(*oz));
@@ -695,10 +697,10 @@ int GETLBTYPE(std::string_view code) {
     if (code.size() >= 3 && code[2] == '.') return 3;
     if (code.empty()) return 0;
     switch (code[0]) {
-        case 'E': return 4;
-        case '0': return 1;
-        case '9': return 2;
-        default: return 0;
+    case 'E': return 4;
+    case '0': return 1;
+    case '9': return 2;
+    default: return 0;
     }
 }
 
@@ -728,8 +730,10 @@ bool INITPSTATUSCONTROL(gui::ComboBox& control) {
 bool INITPOSARTCONTROL(gui::ComboBox& control, bool servicePositions, bool contractSection) {
     control.clear();
     if (servicePositions) control.addItem(app::_T("Leistungsposition"), "N");
-    if (contractSection) control.addItem(app::_T("Vertragliche Regelung"), "V");
-    else control.addItem(app::_T("Hinweistext"), "H");
+    if (contractSection)
+        control.addItem(app::_T("Vertragliche Regelung"), "V");
+    else
+        control.addItem(app::_T("Hinweistext"), "H");
     control.setCurrentItemNo(1);
     return true;
 }

@@ -22,7 +22,7 @@ namespace tamo::gui {
 class ComboBox;
 class ListView;
 struct ListViewItem;
-}
+}  // namespace tamo::gui
 
 namespace tamo::tender {
 
@@ -129,8 +129,7 @@ public:
     // Deletes the items (numbers) from the last to the first, then selects
     // the one before the first deleted.
     bool DELPOSINLV(const std::vector<int>& itemNos, gui::ListView& list);
-    bool SELECTLVITEMBYOZDATA(gui::ListView& list, std::string_view oz, std::string_view code,
-                              std::string_view upos);
+    bool SELECTLVITEMBYOZDATA(gui::ListView& list, std::string_view oz, std::string_view code, std::string_view upos);
     // The number of the current line's item; 0 when none.
     int SEEKPOSINLVBYREC(const gui::ListView& list) const;
     // Fills the list with the lines of the title (all lines for an empty
@@ -182,8 +181,7 @@ public:
     // re-key are noted under their old keys first, then moved by number, so
     // one position's new key may be another's old one.
     void beginRekeyRun(const std::vector<std::string>& oldKeys);
-    bool rekeyInRun(const std::string& oldKey, const std::string& oz, const std::string& code,
-                    const std::string& upos);
+    bool rekeyInRun(const std::string& oldKey, const std::string& oz, const std::string& code, const std::string& upos);
     // A run over the positions of exactly these titles; ended by endRekeyRun.
     void beginTitleRekeyRun(const std::vector<std::string>& titles);
     void endRekeyRun();
@@ -240,8 +238,8 @@ private:
     std::map<std::string, std::size_t> titleSumIndex_;  // key -> place in titleSums_ (1-based)
     std::vector<std::string> savedFilter_;
     std::vector<std::uint32_t> massenRecords(const std::string& key) const;
-    void writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,
-                        const std::optional<std::string>& code, const std::optional<std::string>& upos);
+    void writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz, const std::optional<std::string>& code,
+                        const std::optional<std::string>& upos);
     std::shared_ptr<tender::MASSEN> massen_;
     int massenOrder_ = 0;
     std::uint32_t massenRecord_ = 0;

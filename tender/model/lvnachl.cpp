@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxpreis.h"
@@ -135,8 +135,10 @@ bool LVNACHL::BUILDLVITEM(gui::ListViewItem& item) {
         item.texts["NACHL_TITEL"] = app::_T("Positionen");
     }
     item.values["NACHL_OZ"] = NACHLITEMVALUE{e.OZ, e.OZBIS, e.REC, e.INPROZENT, e.ISNACHL};
-    if (e.INPROZENT) item.texts["NACHL_PROZENT"] = app::OXSTR(e.PROZENT, 2);
-    else item.texts["NACHL_FIX"] = app::OXSTR(e.NACHL, 2);
+    if (e.INPROZENT)
+        item.texts["NACHL_PROZENT"] = app::OXSTR(e.PROZENT, 2);
+    else
+        item.texts["NACHL_FIX"] = app::OXSTR(e.NACHL, 2);
     return true;
 }
 
@@ -152,7 +154,8 @@ LVNACHL& LVNACHL::fill(gui::ListView& lv, bool fixedOnly) {
         if (BUILDLVITEM(item)) lv.addItem(item);
         // Its title is gone. Tidying is best effort: an entry left is passed
         // over again the next time.
-        else if (!fixedOnly) tidy = db_->deleteRecord() || tidy;
+        else if (!fixedOnly)
+            tidy = db_->deleteRecord() || tidy;
     }
     // Only a table with deleted entries is packed: listing the entries
     // writes nothing otherwise. A pack that fails leaves the records as they
@@ -167,8 +170,8 @@ LVNACHL& LVNACHL::fill(gui::ListView& lv, bool fixedOnly) {
 LVNACHL& LVNACHL::NACHL2LV(gui::ListView& lv) { return fill(lv, false); }
 LVNACHL& LVNACHL::FIXNACHL2LV(gui::ListView& lv) { return fill(lv, true); }
 
-bool LVNACHL::ADDNACHL(gui::ListView* lv, const std::string& oz, const std::string& ozTo, bool fixed,
-                       double amount, double percent) {
+bool LVNACHL::ADDNACHL(gui::ListView* lv, const std::string& oz, const std::string& ozTo, bool fixed, double amount,
+                       double percent) {
     if (!db_) return false;
     if (!db_->appendBlank()) return false;
     // An older table has no bidder column: its entries are the tender's own.
@@ -222,7 +225,8 @@ std::string LVNACHL::CHECKNACHL(std::uint32_t editedRec, const std::string& oz) 
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
         if (db_->deleted() || !ownBidder() || db_->recNo() == editedRec) continue;
         const NACHLENTRY e = entry();
-        if (nachlKind(e.OZ, e.OZBIS) != 1 && common::trimSpaces(e.OZ) == wanted) return "Dieser Nachlass existiert bereits.";
+        if (nachlKind(e.OZ, e.OZBIS) != 1 && common::trimSpaces(e.OZ) == wanted)
+            return "Dieser Nachlass existiert bereits.";
     }
     return {};
 }
@@ -274,7 +278,9 @@ std::vector<std::uint32_t> LVNACHL::recordsWhere(bool (*test)(const std::string&
 }
 
 namespace {
-bool nachlBeginsWith(const std::string& oz, const std::string& wanted) { return oz.compare(0, wanted.size(), wanted) == 0; }
+bool nachlBeginsWith(const std::string& oz, const std::string& wanted) {
+    return oz.compare(0, wanted.size(), wanted) == 0;
+}
 bool nachlEquals(const std::string& oz, const std::string& wanted) { return common::trimSpaces(oz) == wanted; }
 std::string replacedFirst(std::string s, const std::string& from, const std::string& to) {
     const auto at = s.find(from);
@@ -353,9 +359,9 @@ bool LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
         }
         const NACHLENTRY e = entry();
         switch (nachlKind(e.OZ, e.OZBIS)) {
-            case 1: pos_.push_back(e); break;
-            case 2: titel_.push_back(e); break;
-            default: gesamt_.push_back(e); break;
+        case 1: pos_.push_back(e); break;
+        case 2: titel_.push_back(e); break;
+        default: gesamt_.push_back(e); break;
         }
     }
     ok = db_->commit() && ok;
@@ -485,8 +491,7 @@ std::optional<LVNACHLPRINTITEM> LVNACHL::GETPOSNACHLPRINT(const std::string& oz,
     return std::nullopt;
 }
 
-std::optional<LVNACHLPRINTITEM> LVNACHL::GETTITELNACHLPRINT(const TITELSUMME& sum,
-                                                            const KXPROJEKTANGABEN& pa) const {
+std::optional<LVNACHLPRINTITEM> LVNACHL::GETTITELNACHLPRINT(const TITELSUMME& sum, const KXPROJEKTANGABEN& pa) const {
     const std::string wanted = common::trimSpaces(sum._XCOZ);
     for (const NACHLENTRY& e : titel_) {
         if (filtered(e) || common::trimSpaces(e.OZ) != wanted) continue;

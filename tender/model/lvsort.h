@@ -19,8 +19,7 @@ public:
     bool _XLLEVEL1 = false, _XLLEVEL2 = false, _XLLEVEL3 = false, _XLLEVEL4 = false, _XLLEVEL5 = false;
     std::int16_t _XSILEVEL1START = 0, _XSILEVEL2START = 0, _XSILEVEL3START = 0, _XSILEVEL4START = 0,
                  _XSILEVEL5START = 0;
-    std::int16_t _XSILEVEL1STEP = 0, _XSILEVEL2STEP = 0, _XSILEVEL3STEP = 0, _XSILEVEL4STEP = 0,
-                 _XSILEVEL5STEP = 0;
+    std::int16_t _XSILEVEL1STEP = 0, _XSILEVEL2STEP = 0, _XSILEVEL3STEP = 0, _XSILEVEL4STEP = 0, _XSILEVEL5STEP = 0;
     std::int16_t _XSILEVEL1VAL = 0, _XSILEVEL2VAL = 0, _XSILEVEL3VAL = 0, _XSILEVEL4VAL = 0, _XSILEVEL5VAL = 0;
     std::string _XCERRMSG;
 
@@ -40,11 +39,11 @@ private:
     template <class T>
     static T* pick(int n, T* a, T* b, T* c, T* d, T* e) {
         switch (n) {
-            case 1: return a;
-            case 2: return b;
-            case 3: return c;
-            case 4: return d;
-            default: return e;
+        case 1: return a;
+        case 2: return b;
+        case 3: return c;
+        case 4: return d;
+        default: return e;
         }
     }
 };

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
@@ -23,7 +23,9 @@ namespace {
 
 constexpr int kTitelCharWidth = 7;  // pixels a character of a column width takes
 
-bool titleStartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool titleStartsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The list's order: the OZs padded to the field width, compared byte by byte,
 // so that every title stands directly before its descendants. Compared in
@@ -81,7 +83,8 @@ void sortTitles(std::vector<TITEL>& titles) {
         std::size_t e = b + 1;
         while (e < n && items[e].key == items[b].key) ++e;
         if (e - b > 1)
-            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(b), items.begin() + static_cast<std::ptrdiff_t>(e),
+            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(b),
+                             items.begin() + static_cast<std::ptrdiff_t>(e),
                              [&](const Item& x, const Item& y) { return titelBefore(titles[x.at], titles[y.at]); });
         b = e;
     }
@@ -159,9 +162,8 @@ std::vector<TITEL> LVTITEL::GETCHILDREN(const std::string& oz) const {
 
 bool LVTITEL::TITELCANHAVEPOS(const std::string& oz) const {
     const std::string wanted = common::trimSpaces(oz);
-    return std::none_of(titles_.begin(), titles_.end(), [&](const TITEL& t) {
-        return t.OZ.size() > wanted.size() && titleStartsWith(t.OZ, wanted);
-    });
+    return std::none_of(titles_.begin(), titles_.end(),
+                        [&](const TITEL& t) { return t.OZ.size() > wanted.size() && titleStartsWith(t.OZ, wanted); });
 }
 
 bool LVTITEL::TITELHASMASSEN(const std::string& oz, MASSEN& massen) const {
@@ -251,8 +253,7 @@ bool LVTITEL::SAVE2DB() {
     // listed stay until every listed one is written.
     bool ok = true;
     for (const TITEL& title : titles_) {
-        auto w = std::find_if(work.begin(), work.end(),
-                              [&](const Work& x) { return !x.matched && x.oz == title.OZ; });
+        auto w = std::find_if(work.begin(), work.end(), [&](const Work& x) { return !x.matched && x.oz == title.OZ; });
         if (w != work.end()) {
             ok = t->goTo(w->rec);
             w->matched = true;
@@ -337,8 +338,7 @@ bool LVTITEL::TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withB
     if (const auto* text = std::get_if<std::string>(&sel); text && *text == "0" && !withBillNode) sel = 1;
     const std::vector<std::string> shown = tv.visibleItems();
     tv.deleteAll();
-    if (withContractClauses)
-        tv.addItem("", {"V1", app::_T("Vertragliche Regelungen vor dem LV"), {}, 3, 3});
+    if (withContractClauses) tv.addItem("", {"V1", app::_T("Vertragliche Regelungen vor dem LV"), {}, 3, 3});
     const std::string top = withBillNode ? "0" : "";
     if (withBillNode) {
         gui::TreeViewItem bill;
@@ -350,8 +350,7 @@ bool LVTITEL::TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withB
     for (int level = 1; level <= mask_.STUFIG(); ++level) {
         for (std::size_t i = 0; i < titles_.size(); ++i) {
             const TITEL& t = titles_[i];
-            if (const auto* text = std::get_if<std::string>(&sel); text && *text == t.OZ)
-                sel = static_cast<int>(i + 1);
+            if (const auto* text = std::get_if<std::string>(&sel); text && *text == t.OZ) sel = static_cast<int>(i + 1);
             if (mask_.THISTITELSTUFIG(t.OZ) != level) continue;
             gui::TreeViewItem node;
             node.name = t.OZ;
@@ -363,8 +362,7 @@ bool LVTITEL::TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withB
             tv.addItem(parent, node);
         }
     }
-    if (withContractClauses)
-        tv.addItem("", {"V2", app::_T("Vertragliche Regelungen nach dem LV"), {}, 3, 3});
+    if (withContractClauses) tv.addItem("", {"V2", app::_T("Vertragliche Regelungen nach dem LV"), {}, 3, 3});
     if (tv.count() == 0) return true;
     for (const std::string& name : shown)
         if (tv.hasItem(name)) tv.ensureVisible(name);

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/tables/oopendbf.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvsort.h"
@@ -53,8 +53,10 @@ long long LV::posNumber(const std::string& oz) const {
 std::vector<std::uint32_t> LV::titleRun(const std::string& title) {
     std::vector<std::uint32_t> recs;
     if (!db_) return recs;
-    if (title.empty()) db_->goTop();
-    else db_->seek(title, true);
+    if (title.empty())
+        db_->goTop();
+    else
+        db_->seek(title, true);
     for (; !db_->eof() && topsPrefix(db_->getString("OZ"), title); db_->skip(1))
         if (!db_->deleted()) recs.push_back(db_->recNo());
     return recs;
@@ -74,8 +76,10 @@ void LV::rekeyCurrent(const std::string& newOz, const std::optional<std::string>
     const std::string code = db_->getString("LB_UB");
     const std::string upos = newUpos ? *newUpos : db_->getString("UPOS");
     const std::uint32_t rec = db_->recNo();
-    if (inRekeyRun_ && rekeyRun_.count(oldKey)) rekeyInRun(oldKey, newOz, code, upos);
-    else CHANGEMASSENOZ(newOz, code, upos);
+    if (inRekeyRun_ && rekeyRun_.count(oldKey))
+        rekeyInRun(oldKey, newOz, code, upos);
+    else
+        CHANGEMASSENOZ(newOz, code, upos);
     db_->goTo(rec);
     db_->FIELDPUT("OZ", Value(newOz));
     if (newUpos) db_->FIELDPUT("UPOS", Value(*newUpos));
@@ -86,8 +90,10 @@ double LV::GETTITELSUMME(const std::string& key) {
     const std::uint32_t keep = db_->recNo();
     const bool all = key == "NONE" || key == "0";
     double sum = 0;
-    if (all) db_->goTop();
-    else db_->seek(key, true);
+    if (all)
+        db_->goTop();
+    else
+        db_->seek(key, true);
     for (; !db_->eof() && (all || topsPrefix(db_->getString("OZ"), key)); db_->skip(1)) {
         if (db_->deleted() || SKIPUBUPOS() || !POSHASGB(*db_)) continue;
         sum += common::OYROUND(db_->getNumber("MENGE") * EP(), 2);
@@ -327,8 +333,10 @@ std::vector<POSKEY> LV::REARRANGEPOS(const POSKEY& target, const std::vector<POS
     bool ordinaryMet = false;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i].resize(3);
-        if (!ordinaryMet && topsNoteOrClause(kindOf(i))) keys[i][2] = topsLead0(counter++, 3);
-        else ordinaryMet = true;
+        if (!ordinaryMet && topsNoteOrClause(kindOf(i)))
+            keys[i][2] = topsLead0(counter++, 3);
+        else
+            ordinaryMet = true;
         const long long number = posNumber(keys[i][0]) + shift;
         if (number > mask_.IMAXPOS() || number < 0) {
             errMsg_ = kMaxPosMessage;

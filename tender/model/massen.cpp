@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/values/appvalues.h"
+#include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
-#include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
@@ -101,8 +101,7 @@ std::uint32_t appendCopy(app::OXDBSERVER& db) {
 
 }  // namespace
 
-void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
-                                    const Value&) {
+void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices, const Value&) {
     if (!db_) return;
     using N = classification::OYOBNOTIFICATION;
     const int order = db_->order();
@@ -122,26 +121,26 @@ void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             if (value.compare(0, old.size(), old) != 0 || value.size() < old.size()) continue;
             const std::string renamed = notice->_XCOZNEW + value.substr(old.size());
             switch (notice->_XSITYPE) {
-                case N::KOZCHANGED: db_->FIELDPUT(pos, Value(renamed)); break;
-                case N::KDELETED: ok = db_->deleteRecord() && db_->commit() && ok; break;
-                case N::KDUPLICATED:
-                    if (!isCreated(rec))
-                        if (const std::uint32_t copy = appendCopy(*db_)) {
-                            db_->FIELDPUT(pos, Value(renamed));
-                            created.push_back(copy);
-                        }
-                    break;
-                case N::KDATADUPLICATED: {
-                    std::string trimmed = value;
-                    trimmed.erase(0, trimmed.find_first_not_of(' '));
-                    if (trimmed == old && !isCreated(rec))
-                        if (const std::uint32_t copy = appendCopy(*db_)) {
-                            db_->FIELDPUT(pos, Value(notice->_XCOZNEW));
-                            created.push_back(copy);
-                        }
-                    break;
-                }
-                default: break;
+            case N::KOZCHANGED: db_->FIELDPUT(pos, Value(renamed)); break;
+            case N::KDELETED: ok = db_->deleteRecord() && db_->commit() && ok; break;
+            case N::KDUPLICATED:
+                if (!isCreated(rec))
+                    if (const std::uint32_t copy = appendCopy(*db_)) {
+                        db_->FIELDPUT(pos, Value(renamed));
+                        created.push_back(copy);
+                    }
+                break;
+            case N::KDATADUPLICATED: {
+                std::string trimmed = value;
+                trimmed.erase(0, trimmed.find_first_not_of(' '));
+                if (trimmed == old && !isCreated(rec))
+                    if (const std::uint32_t copy = appendCopy(*db_)) {
+                        db_->FIELDPUT(pos, Value(notice->_XCOZNEW));
+                        created.push_back(copy);
+                    }
+                break;
+            }
+            default: break;
             }
         }
     }
@@ -208,13 +207,12 @@ bool MASSEN::KUM() {
         const std::string key = keyOf();
         run.clear();
         for (; !db.eof() && keyOf() == key; db.skip())
-            run.push_back({db.recNo(), db.getString("CADHANDLE", true).empty(), db.getNumber("MENGE"),
-                           db.getMemo("VISDATA")});
+            run.push_back(
+                {db.recNo(), db.getString("CADHANDLE", true).empty(), db.getNumber("MENGE"), db.getMemo("VISDATA")});
         const bool atEnd = db.eof();
         const std::uint32_t afterRun = atEnd ? 0 : db.recNo();
         withHandles.assign(run.size() + 1, run.size());
-        for (std::size_t i = run.size(); i-- > 0;)
-            withHandles[i] = run[i].handles.empty() ? withHandles[i + 1] : i;
+        for (std::size_t i = run.size(); i-- > 0;) withHandles[i] = run[i].handles.empty() ? withHandles[i + 1] : i;
         std::size_t head = 0;
         while (head < run.size()) {
             const Line& h = run[head];
@@ -278,10 +276,9 @@ bool MASSEN::KUM() {
 
 std::vector<std::pair<std::string, Value>> MASSENPOSITIONVALUES(const MASSENPOSITIONROW& row) {
     const std::string general = KXALLGEMEINTOKEN();
-    return {{"OZ", Value(row.oz)},     {"LB_UB", Value(row.lbub)},  {"UPOS", Value(row.upos)},
-            {"NROB1", Value(-1.0)},    {"NROB3", Value(-1.0)},      {"OB1", Value(general)},
-            {"OB3_1", Value(general)}, {"OBOZ1", Value("0")},       {"MENGE", Value(row.menge)},
-            {"INPUTMODE", Value(2.0)}};
+    return {{"OZ", Value(row.oz)},       {"LB_UB", Value(row.lbub)}, {"UPOS", Value(row.upos)}, {"NROB1", Value(-1.0)},
+            {"NROB3", Value(-1.0)},      {"OB1", Value(general)},    {"OB3_1", Value(general)}, {"OBOZ1", Value("0")},
+            {"MENGE", Value(row.menge)}, {"INPUTMODE", Value(2.0)}};
 }
 
 bool WRITEMASSENPOSITIONROW(app::OXDBSERVER& t, const MASSENPOSITIONROW& row) {

@@ -40,24 +40,24 @@ bool keptIfOpen(std::shared_ptr<Table>& table, bool opened) {
 
 bool RevisionTables::openOne(RevisionTable table) {
     switch (table) {
-        case RevisionTable::Titles:
-            if (titles_) return true;
-            titles_ = std::make_shared<LVTITEL>(file("KXLVTITEL.DBF"), mask_);
-            return keptIfOpen(titles_, titles_->_XSIRC == 0);
-        case RevisionTable::Positions:
-            if (positions_) return true;
-            positions_ = std::make_shared<LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), mask_, pa_,
-                                              positionsMode_.outputMode, positionsMode_.shared);
-            return keptIfOpen(positions_, positions_->_XSIRC == 0 && positions_->ODB());
-        case RevisionTable::Discounts:
-            if (discounts_) return true;
-            if (!titles_) return false;
-            discounts_ = std::make_shared<LVNACHL>(file("KXNACHL.DBF"), file("KXNACHL.NTX"), mask_, *titles_);
-            return keptIfOpen(discounts_, discounts_->_XSIRC == 0);
-        case RevisionTable::Quantities:
-            if (quantities_) return true;
-            quantities_ = std::make_shared<MASSEN>(file("KXMA.DBF"), directory_, revision_);
-            return keptIfOpen(quantities_, quantities_->_XSIRC == 0);
+    case RevisionTable::Titles:
+        if (titles_) return true;
+        titles_ = std::make_shared<LVTITEL>(file("KXLVTITEL.DBF"), mask_);
+        return keptIfOpen(titles_, titles_->_XSIRC == 0);
+    case RevisionTable::Positions:
+        if (positions_) return true;
+        positions_ = std::make_shared<LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), mask_, pa_,
+                                          positionsMode_.outputMode, positionsMode_.shared);
+        return keptIfOpen(positions_, positions_->_XSIRC == 0 && positions_->ODB());
+    case RevisionTable::Discounts:
+        if (discounts_) return true;
+        if (!titles_) return false;
+        discounts_ = std::make_shared<LVNACHL>(file("KXNACHL.DBF"), file("KXNACHL.NTX"), mask_, *titles_);
+        return keptIfOpen(discounts_, discounts_->_XSIRC == 0);
+    case RevisionTable::Quantities:
+        if (quantities_) return true;
+        quantities_ = std::make_shared<MASSEN>(file("KXMA.DBF"), directory_, revision_);
+        return keptIfOpen(quantities_, quantities_->_XSIRC == 0);
     }
     return false;
 }
@@ -70,13 +70,13 @@ void RevisionTables::close() {
 
 void RevisionTables::close(RevisionTable table) {
     switch (table) {
-        case RevisionTable::Titles:
-            discounts_.reset();
-            titles_.reset();
-            break;
-        case RevisionTable::Positions: positions_.reset(); break;
-        case RevisionTable::Discounts: discounts_.reset(); break;
-        case RevisionTable::Quantities: quantities_.reset(); break;
+    case RevisionTable::Titles:
+        discounts_.reset();
+        titles_.reset();
+        break;
+    case RevisionTable::Positions: positions_.reset(); break;
+    case RevisionTable::Discounts: discounts_.reset(); break;
+    case RevisionTable::Quantities: quantities_.reset(); break;
     }
 }
 

@@ -42,8 +42,7 @@ std::string lvpExistingOr(const std::string& file, const std::string& fallback) 
 
 }  // namespace
 
-LVP::LVP(LVPOWNER* owner, KXPROJEKTANGABEN& pa, LVTITEL& titles, LV& positions, LVNACHL& discounts,
-         MASSEN* quantities)
+LVP::LVP(LVPOWNER* owner, KXPROJEKTANGABEN& pa, LVTITEL& titles, LV& positions, LVNACHL& discounts, MASSEN* quantities)
     : _XOLV(positions),
       _XOTITEL(titles),
       _XOPA(pa),
@@ -62,11 +61,15 @@ void LVP::LOADOPTIONS() {
     app::OYSETUP* setup = app::appObject();
     if (!setup || !setup->_XODEFAULTS) return;
     app::OYDEFAULTS& d = *setup->_XODEFAULTS;
-    auto flag = [&d](const char* key, bool def) { return lvpStoredFlag(d.GETDEFAULT(key, Value(def ? 1.0 : 0.0)), def); };
+    auto flag = [&d](const char* key, bool def) {
+        return lvpStoredFlag(d.GETDEFAULT(key, Value(def ? 1.0 : 0.0)), def);
+    };
     auto number = [&d](const char* key, long def) {
         return lvpStoredNumber(d.GETDEFAULT(key, Value(static_cast<double>(def))), def);
     };
-    auto text = [&d](const char* key, const std::string& def) { return lvpStoredText(d.GETDEFAULT(key, Value(def)), def); };
+    auto text = [&d](const char* key, const std::string& def) {
+        return lvpStoredText(d.GETDEFAULT(key, Value(def)), def);
+    };
 
     _XSIOPTIONLANG = static_cast<std::int16_t>(number("LVP_OPTION_LANG", KLANG));
     _XLOPTIONPREISE = flag("LVP_OPTION_PREISE", false);

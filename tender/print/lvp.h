@@ -132,8 +132,7 @@ public:
 
     // Generation state.
     int _XILINESPERPAGE = 0;
-    std::string _XCEPLINE, _XCGBLINE, _XCS1LINE, _XCVR1HEADER, _XCVR2HEADER, _XCSEP1TEXT, _XCSEP2TEXT,
-        _XCSUMHEADER;
+    std::string _XCEPLINE, _XCGBLINE, _XCS1LINE, _XCVR1HEADER, _XCVR2HEADER, _XCSEP1TEXT, _XCSEP2TEXT, _XCSUMHEADER;
     OYWPLINE _XOLINEPOSDATALANGTEXT, _XOLINEPOSDATA, _XOLINEPOSDATAMATCODE, _XOLINEPOSDATAEPS, _XOLINEPOSART;
     OYWPLINEPTR _XOLINESPACER, _XOLINESEP1, _XOLINESEP2;
     int _XIPOSDATALANGTEXTFONT = 0;
@@ -190,8 +189,8 @@ private:
     std::string amountText(double amount) const;
     double titleSumValue(const TITEL& title) const;
     void walk(app::OYINIFILE& layout, int& section, int& linesUsed);
-    void clauses(app::OYINIFILE& layout, const char* prefix, bool print, const std::string& headerText,
-                 int& section, int& linesUsed);
+    void clauses(app::OYINIFILE& layout, const char* prefix, bool print, const std::string& headerText, int& section,
+                 int& linesUsed);
     void summary(app::OYINIFILE& layout, int& section, int& linesUsed);
     // The summary's block that starts a new page.
     void startPage(OYWPOBJECT& block, int& linesUsed);

@@ -10,14 +10,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/values/appvalues.h"
+#include "app/text/translator.h"
 #include "app/ui/fileopen.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/fileutil.h"
@@ -103,13 +103,19 @@ void LVPDIALOG::INIT(const std::optional<std::string>& title) {
 
     auto& titles = get<gui::ComboBox>("CBTITLE");
     reports::addReportTitles(titles);
-    if (title) titles.setCaption(*title);
-    else if (!job_._XCOPTIONTITLE.empty()) titles.setCaption(job_._XCOPTIONTITLE);
-    else if (titles.itemCount() > 0) titles.setCurrentItemNo(1);
+    if (title)
+        titles.setCaption(*title);
+    else if (!job_._XCOPTIONTITLE.empty())
+        titles.setCaption(job_._XCOPTIONTITLE);
+    else if (titles.itemCount() > 0)
+        titles.setCurrentItemNo(1);
 
-    if (job_._XSIOPTIONLANG == LVP::KKURZLANG) check("RBKURZLANG", true);
-    else if (job_._XSIOPTIONLANG == LVP::KLANG) check("RBLANG", true);
-    else check("RBKURZ", true);
+    if (job_._XSIOPTIONLANG == LVP::KKURZLANG)
+        check("RBKURZLANG", true);
+    else if (job_._XSIOPTIONLANG == LVP::KLANG)
+        check("RBLANG", true);
+    else
+        check("RBKURZ", true);
 
     get<gui::Edit>("SLESTARTPAGE").setCaption(std::to_string(job_._XIOPTIONSTARTPAGE));
     const Date today = Date::today();
@@ -309,8 +315,7 @@ void LVPMASSENDIALOG::PBOK() {
 
 // ---- discount choice
 
-PICKDMNACHLDIALOG::PICKDMNACHLDIALOG(QWidget* owner, bool calledByCad, LVNACHL& discounts,
-                                     const KXPROJEKTANGABEN& pa)
+PICKDMNACHLDIALOG::PICKDMNACHLDIALOG(QWidget* owner, bool calledByCad, LVNACHL& discounts, const KXPROJEKTANGABEN& pa)
     : PICKDMNACHLWIN(owner, calledByCad), discounts_(discounts) {
     setClassName("PICKDMNACHLDIALOG");
     auto& list = adopt<app::OXLV>("LVNACHL");
@@ -379,8 +384,7 @@ public:
             const auto pick = app::showLaterDialog("PICKDMNACHLDIALOG", owner, {Value(request.discountSource)});
             if (pick && pick->status != -1) {
                 job->_XANACHLFILTER.clear();
-                if (const auto it = pick->results.find("_XAFILTER");
-                    it != pick->results.end() && it->second.isArray())
+                if (const auto it = pick->results.find("_XAFILTER"); it != pick->results.end() && it->second.isArray())
                     for (const Value& rec : it->second.array())
                         job->_XANACHLFILTER.push_back(static_cast<std::uint32_t>(rec.numberOr(0)));
             }

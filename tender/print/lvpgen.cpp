@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/values/oyinifile.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/oyinifile.h"
 #include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "common/numtext.h"
 #include "tender/formats/gaeb90writer.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -25,16 +25,20 @@ namespace {
 constexpr const char* kLvpLayoutFault = "Fehlerhafte Format-Datei: ";
 
 // Every line section the generation reads.
-const char* const kLvpLineIds[] = {LVP::KTITEL_HEADER, LVP::KVR,          LVP::KPOSDATA,      LVP::KPOSDATA_LANGTEXT,
-                                   LVP::KPOSDATA_MATCODE, LVP::KPOSDATA_EPS, LVP::KPOSDATA_UB,  LVP::KPOSART,
-                                   LVP::KSPACER,       LVP::KPOSDATA_SEP1, LVP::KPOSDATA_SEP2, LVP::KSUM_LINE,
-                                   LVP::KSUM_TEXT,     LVP::KSUM_ZUS};
+const char* const kLvpLineIds[] = {
+    LVP::KTITEL_HEADER, LVP::KVR,         LVP::KPOSDATA,  LVP::KPOSDATA_LANGTEXT, LVP::KPOSDATA_MATCODE,
+    LVP::KPOSDATA_EPS,  LVP::KPOSDATA_UB, LVP::KPOSART,   LVP::KSPACER,           LVP::KPOSDATA_SEP1,
+    LVP::KPOSDATA_SEP2, LVP::KSUM_LINE,   LVP::KSUM_TEXT, LVP::KSUM_ZUS};
 
-bool lvpBeginsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool lvpBeginsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
-OYWPLINEPTR LVP::newLine(app::OYINIFILE& layout, const char* id) const { return std::make_shared<OYWPLINE>(layout, id); }
+OYWPLINEPTR LVP::newLine(app::OYINIFILE& layout, const char* id) const {
+    return std::make_shared<OYWPLINE>(layout, id);
+}
 
 // A layout the generation refuses: a page that a split block goes on to
 // holds separator 2, P - 3 lines of the block and separator 1, so the
@@ -52,8 +56,7 @@ std::string LVP::layoutFault(app::OYINIFILE& layout) {
         const OYWPLINE line(layout, id);
         const bool needsText = std::string(id) == KPOSDATA || std::string(id) == KPOSDATA_LANGTEXT ||
                                std::string(id) == KPOSDATA_MATCODE;
-        if (needsText && !line.SEEKITEM(KLANGTEXT))
-            return std::string(kLvpLayoutFault) + id + ", " + KLANGTEXT;
+        if (needsText && !line.SEEKITEM(KLANGTEXT)) return std::string(kLvpLayoutFault) + id + ", " + KLANGTEXT;
         for (std::size_t n = 0; n < line._XAITEMS.size(); ++n) {
             const OYWPITEM& item = line._XAITEMS[n];
             if (item._XIFONT < 1 || item._XIFONT > fonts || item._XITAB < 0 || item._XITAB > tabs)
@@ -184,8 +187,8 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
         const TITEL& t = titles[i];
         if (levels) {
             if ((!from.empty() && t.OZ < from) || (!to.empty() && t.OZ > to) || _XOTITEL.ISOFFENTITEL(t.OZ)) continue;
-            const bool opens = !sectionOpened || (i > 0 && (_XOLV.TITELHASPOSEXACT(titles[i - 1].OZ) ||
-                                                            !hasSubTitles(titles[i - 1].OZ)));
+            const bool opens = !sectionOpened ||
+                               (i > 0 && (_XOLV.TITELHASPOSEXACT(titles[i - 1].OZ) || !hasSubTitles(titles[i - 1].OZ)));
             const std::string text = common::trimSpaces(_XOTITEL.BUILDTITELSTRING(t, " "));
             if (opens) {
                 ++section;
@@ -210,8 +213,10 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
         TITELSUMME direct(t.OZ, t.Z1), discounted(t.OZ, t.Z1);
         bool printedAny = false;
         const std::string seekKey = levels ? _XOTITEL.BUILDTITELSEEKSTRING(t.OZ) : std::string();
-        if (levels) db->seek(seekKey, true);
-        else db->goTop();
+        if (levels)
+            db->seek(seekKey, true);
+        else
+            db->goTop();
         for (; !db->eof() && (!levels || lvpBeginsWith(db->getString("OZ"), seekKey)); db->skip(1)) {
             const std::string oz = db->getString("OZ");
             // Without title levels the contract clauses share the table's
@@ -222,7 +227,8 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
             if (num::val(common::trimSpaces(db->getString("UPOS"))) != 0 && kind != "H") continue;
             double quantity = 0;
             if (kind != "H" && kind != "V") {
-                if (!records) quantity = db->getNumber("MENGE");
+                if (!records)
+                    quantity = db->getNumber("MENGE");
                 else {
                     quantity = lvpMassenSum(*db, *records, _XLOPTIONMARKED);
                     if (quantity == 0 && !_XLOPTIONALL) continue;
@@ -284,7 +290,9 @@ int LVP::CHECKPAGEBREAK(OYWPOBJECT& block, int n) {
     // be split at the same place again and again: such a block is placed
     // as if it had no keep line.
     if (keep >= 1 && block.ILINES() - keep + 1 + 2 > p) keep = 0;
-    auto isSpacer = [&block](int at) { return at >= 1 && at <= block.ILINES() && block._XALINES[at - 1]->_XCID == KSPACER; };
+    auto isSpacer = [&block](int at) {
+        return at >= 1 && at <= block.ILINES() && block._XALINES[at - 1]->_XCID == KSPACER;
+    };
     auto removeAt = [&block](int at) { block._XALINES.erase(block._XALINES.begin() + (at - 1)); };
     auto separate = [&](int at) {
         block._XALINES.insert(block._XALINES.begin() + (at - 1), {_XOLINESEP1, _XOLINESEP2});
@@ -293,8 +301,10 @@ int LVP::CHECKPAGEBREAK(OYWPOBJECT& block, int n) {
     if (v < locked || (keep >= 1 && keep <= locked - 1)) v = 1;
     if (keep >= 1 && keep <= v - 1) v = keep;
     if (isSpacer(v)) removeAt(v);
-    if (v == 1) block._XALINES.front()->_XLPAGEBREAK = true;
-    else separate(v);
+    if (v == 1)
+        block._XALINES.front()->_XLPAGEBREAK = true;
+    else
+        separate(v);
     while (block.ILINES() - v + 1 > p) {
         ++_XIPAGE;
         int w = v + p - 1;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
@@ -131,7 +131,8 @@ LVP& LVP::GENPOSDATAOZ(app::OYINIFILE&, OYWPOBJECT& block) {
 
 LVP& LVP::GENPOSDATA(app::OYINIFILE&, OYWPOBJECT& block, double quantity) {
     app::OXDBSERVER& db = *_XOLV.ODB();
-    OYWPLINEPTR line = _XLOPTIONPOSDATAATEND || block._XALINES.empty() ? copyLine(_XOLINEPOSDATA) : block._XALINES.back();
+    OYWPLINEPTR line = _XLOPTIONPOSDATAATEND || block._XALINES.empty() ? copyLine(_XOLINEPOSDATA)
+                                                                       : block._XALINES.back();
     std::string whole, decimals;
     (void)LVPSPLITMENGE(quantity, whole, decimals);
     line->ADDDATA(KMENGE1, whole);
@@ -196,11 +197,8 @@ LVP& LVP::GENPOSMATCODE(app::OYINIFILE& layout, OYWPOBJECT& block, bool printCod
             text = "StL-Nr " + db.getString("JJ") + " " + matcode.substr(0, 3) + "/" +
                    (matcode.size() > 3 ? matcode.substr(3) : std::string());
             break;
-        case 3:
-            text = "ZVEH " + matcode;
-            break;
-        default:
-            text = matcode;
+        case 3: text = "ZVEH " + matcode; break;
+        default: text = matcode;
         }
     }
     target->ADDDATA(KLANGTEXT, text);

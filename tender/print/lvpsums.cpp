@@ -15,7 +15,9 @@
 
 namespace tamo::tender {
 
-std::string LVP::amountText(double amount) const { return _XLOPTIONPREISE ? _XOLV.FORMATGESAMTBETRAG(amount) : _XCGBLINE; }
+std::string LVP::amountText(double amount) const {
+    return _XLOPTIONPREISE ? _XOLV.FORMATGESAMTBETRAG(amount) : _XCGBLINE;
+}
 
 std::vector<std::string> LVP::ancestors(const std::string& oz) const {
     std::vector<std::string> out;
@@ -145,8 +147,10 @@ void LVP::summary(app::OYINIFILE& layout, int& section, int& linesUsed) {
         if (children == children_.end()) continue;
         OYWPOBJECT heading;
         GENTITELHEADER(layout, heading, static_cast<int>(i) + 1);
-        if (!parentPrinted) place(heading, linesUsed);
-        else startPage(heading, linesUsed);
+        if (!parentPrinted)
+            place(heading, linesUsed);
+        else
+            startPage(heading, linesUsed);
         parentPrinted = true;
         for (std::size_t c : children->second) {
             OYWPOBJECT block;
@@ -162,8 +166,10 @@ void LVP::summary(app::OYINIFILE& layout, int& section, int& linesUsed) {
         if (_XOTITEL.ISOFFENTITEL(e.OZ) || _XOOZMASKE.THISTITELSTUFIG(e.OZ) != 1) continue;
         OYWPOBJECT block;
         GENTITELSUMMEZUS(layout, block, e);
-        if (!firstListed && parentPrinted) startPage(block, linesUsed);
-        else place(block, linesUsed);
+        if (!firstListed && parentPrinted)
+            startPage(block, linesUsed);
+        else
+            place(block, linesUsed);
         firstListed = true;
     }
 

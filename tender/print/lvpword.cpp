@@ -5,9 +5,9 @@
 #include <string>
 #include <variant>
 
-#include "app/ui/mbox.h"
-#include "app/text/translator.h"
 #include "app/oxxl.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "platform/office/docx.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/print/lvp.h"
@@ -64,8 +64,10 @@ bool LVP::PRINT() {
             const bool newParagraph = line->_XCID != lastId || line->_XLPAGEBREAK;
             lastId = line->_XCID;
             if (!afterHeader) {
-                if (newParagraph) doc.newParagraph();
-                else doc.lineBreak();
+                if (newParagraph)
+                    doc.newParagraph();
+                else
+                    doc.lineBreak();
             }
             if (newParagraph) doc.clearTabStops();
             for (const auto& item : line->_XAITEMS) {

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
-#include "app/tables/oopendbf.h"
-#include "app/oxxl.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -34,13 +34,15 @@ constexpr const char* kAnlrAmount = "?.??0,??";
 constexpr std::size_t kAnlrRevVat = 13;
 
 app::OXXLCELL anlrAmount(double value, bool bold = false) { return app::OXXLCELL(value, kAnlrAmount, true, bold); }
-app::OXXLCELL anlrText(const std::string& value, bool bold = false) { return app::OXXLCELL(value, kAnlrText, false, bold); }
+app::OXXLCELL anlrText(const std::string& value, bool bold = false) {
+    return app::OXXLCELL(value, kAnlrText, false, bold);
+}
 
 bool anlrSubPosition(const std::string& upos) { return std::atoi(common::trimSpaces(upos).c_str()) != 0; }
 bool anlrSubDescription(const std::string& lbub) { return lbub.rfind("UB", 0) == 0; }
 
 KXPOSROW* anlrFirstRow(std::vector<KXPOSROW>& rows, const std::string& oz, const std::string& lbub,
-                   const std::string& upos) {
+                       const std::string& upos) {
     for (KXPOSROW& r : rows)
         if (r.OZ == oz && r.LB_UB == lbub && r.UPOS == upos) return &r;
     return nullptr;
@@ -210,8 +212,10 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
     // A quantity record left without its line: the row keeps empty
     // position cells and the walk goes on from where it stood.
     const bool found = p.seek(anlrRowKey(r)) && p.found();
-    if (found) anchor = p.recNo();
-    else p.goTo(anchor);
+    if (found)
+        anchor = p.recNo();
+    else
+        p.goTo(anchor);
     (void)run.q->seek(anlrRowKey(r));
     ++run.row;
     const long row = run.row;
@@ -254,9 +258,12 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
         for (double& v : run.gpk) v = 0;
     } else {
         if (!report_.GETCOL(21).empty()) {
-            if (run.gathering && !pa._XLUBUPOS) run.gp = r.GB;
-            else if (run.unitPriceField) run.gp = KXROUNDPREIS(r.MENGE * r.EP[0]);
-            else run.gp = KXROUNDPREIS(r.MENGE * (r.EP[1] + r.EP[2] + r.EP[3] + r.EP[4]));
+            if (run.gathering && !pa._XLUBUPOS)
+                run.gp = r.GB;
+            else if (run.unitPriceField)
+                run.gp = KXROUNDPREIS(r.MENGE * r.EP[0]);
+            else
+                run.gp = KXROUNDPREIS(r.MENGE * (r.EP[1] + r.EP[2] + r.EP[3] + r.EP[4]));
             if (!sumsOnly) PUT(21, row, anlrAmount(run.gp));
         }
         for (int k = 0; k < 4; ++k) {
@@ -471,14 +478,17 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                 // A quantity record left without its line: empty position
                 // cells, and the walk goes on from where it stood.
                 const bool found = p->seek(anlrRowKey(r)) && p->found();
-                if (found) anchor = p->recNo();
-                else p->goTo(anchor);
+                if (found)
+                    anchor = p->recNo();
+                else
+                    p->goTo(anchor);
                 ++row;
                 if (found) {
-                    PUT(1, row, anlrText(mask ? mask->OZINTERN2PRINT({p->getString("OZ"), p->getString("LB_UB"),
-                                                                       p->getString("UPOS"), p->getString("POSART1"),
-                                                                       p->getString("POSART2")})
-                                              : common::trimSpaces(p->getString("OZ"))));
+                    PUT(1, row,
+                        anlrText(mask ? mask->OZINTERN2PRINT({p->getString("OZ"), p->getString("LB_UB"),
+                                                              p->getString("UPOS"), p->getString("POSART1"),
+                                                              p->getString("POSART2")})
+                                      : common::trimSpaces(p->getString("OZ"))));
                     PUT(14, row, anlrText(common::trimSpaces(p->getString("EINHEIT"))));
                     app::OXXLCELL posText(positionText());
                     posText.FORMATMEMO();
@@ -604,8 +614,10 @@ void KXANLRREPORT::summarySheet(Run& run) {
             SPUT(2, row, anlrText(s->_XCDESCR, true));
             summarySums(row, *s);
             ++row;
-            if (report_.LPAGESKIP()) breaks.push_back(row);
-            else ++row;
+            if (report_.LPAGESKIP())
+                breaks.push_back(row);
+            else
+                ++row;
         }
         for (const TITEL& t : titles->ATITEL()) {
             if (titles->ISOFFENTITEL(t.OZ) || !mask || mask->THISTITELSTUFIG(t.OZ) != 1) continue;

@@ -73,8 +73,7 @@ public:
     // the amount column, both bold. The last row written; the row given when
     // there is no line.
     long REPANLRPOSNACHL(long row, const std::string& oz, double amount, TITELSUMME& range, TITELSUMME& grand);
-    long REPANLRGESAMTNACHL(long row, const std::string& amountColumn, const std::string& textColumn,
-                            TITELSUMME& sum);
+    long REPANLRGESAMTNACHL(long row, const std::string& amountColumn, const std::string& textColumn, TITELSUMME& sum);
 
 private:
     struct Run;

@@ -1,10 +1,10 @@
 #include "tender/reports/kxaufmreports.h"
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
-#include "app/values/oysetup.h"
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -50,8 +50,8 @@ enum : long {
     kEnteredBold = 94,
     kTermNumber = 95,
     kNotes = 96,
-    kUnit = 97,      // the quantity's unit: the take-off's own, else its position's
-    kDrawing = 98,   // the drawing the quantity was taken from
+    kUnit = 97,     // the quantity's unit: the take-off's own, else its position's
+    kDrawing = 98,  // the drawing the quantity was taken from
 };
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -154,9 +154,7 @@ void KXREPORTWRITER::PUT(long id, long row, app::OXXLCELL value) {
     (void)xl_->CELL(column, row, value);
 }
 
-double KXREPORTWRITER::ownQuantity() const {
-    return quantities_->getNumber(options_._XLMARKED ? "MENGE2" : "MENGE");
-}
+double KXREPORTWRITER::ownQuantity() const { return quantities_->getNumber(options_._XLMARKED ? "MENGE2" : "MENGE"); }
 
 bool KXREPORTWRITER::accepted() const {
     if (quantities_->getNumber("INPUTMODE") == 9) return false;
@@ -173,9 +171,8 @@ void KXREPORTWRITER::seekPosition(const std::string& key) {
 
 std::string KXREPORTWRITER::positionNumber() const {
     if (!positions_ || positions_->eof()) return {};
-    const OZPOSITIONKEY key{positions_->getString("OZ"), positions_->getString("LB_UB"),
-                            positions_->getString("UPOS"), positions_->getString("POSART1"),
-                            positions_->getString("POSART2")};
+    const OZPOSITIONKEY key{positions_->getString("OZ"), positions_->getString("LB_UB"), positions_->getString("UPOS"),
+                            positions_->getString("POSART1"), positions_->getString("POSART2")};
     const auto mask = owner_.OOZMASKE();
     const std::string number = mask ? mask->OZINTERN2PRINT(key) : common::trimSpaces(key.OZ);
     return number + " " + KXREPORTDIALOG::NACHTRAGPRINT({"", "", positions_->getString("PSTATUS", true)});
@@ -227,11 +224,20 @@ std::string KXAUFMREPORTS::termTitle() const {
 // placed field with its name, the quantity beside its unit, the code "91"
 // of a take-off line named as such.
 void KXAUFMREPORTS::REPAUFMHEADINGS() {
-    static const std::pair<long, const char*> kHeadings[] = {
-        {kNumber, "OZ"},         {kPosText, "Kurztext"},   {kCode, "Kz."},        {kFormula, "Ansatz"},
-        {kQty, "Menge"},         {kUnit, "Einheit"},       {kDrawing, "Zeichnung"}, {kTermNumber, "Bauwerk/Raum"},
-        {kOb1, "Bauteil"},       {kSheet, "Blatt"},        {kLine, "Zeile"},      {kIndex, "Index"},
-        {kUnitPrice, "Einheitspreis"}, {kTotal, "Gesamtpreis"}};
+    static const std::pair<long, const char*> kHeadings[] = {{kNumber, "OZ"},
+                                                             {kPosText, "Kurztext"},
+                                                             {kCode, "Kz."},
+                                                             {kFormula, "Ansatz"},
+                                                             {kQty, "Menge"},
+                                                             {kUnit, "Einheit"},
+                                                             {kDrawing, "Zeichnung"},
+                                                             {kTermNumber, "Bauwerk/Raum"},
+                                                             {kOb1, "Bauteil"},
+                                                             {kSheet, "Blatt"},
+                                                             {kLine, "Zeile"},
+                                                             {kIndex, "Index"},
+                                                             {kUnitPrice, "Einheitspreis"},
+                                                             {kTotal, "Gesamtpreis"}};
     const long row = report_._XISTARTROW - 2;
     if (row < 1) return;
     for (const auto& [id, label] : kHeadings) PUT(id, row, app::OXXLCELL(inEdition(label), kText, false, true));
@@ -251,7 +257,8 @@ double KXAUFMREPORTS::REPAUFMROW(long row, bool continuation, std::optional<doub
     if (lines && !options_._XLMARKED && formula) PUT(kFormula, row, memo(replaced(fms, ".", ",")));
     PUT(kQty, row, app::OXXLCELL(qty, kQuantity, true));
     std::string unit = common::trimSpaces(q.getString("EINHEIT"));
-    if (unit.empty() && positions() && !positions()->eof()) unit = common::trimSpaces(positions()->getString("EINHEIT"));
+    if (unit.empty() && positions() && !positions()->eof())
+        unit = common::trimSpaces(positions()->getString("EINHEIT"));
     PUT(kUnit, row, app::OXXLCELL(unit));
     PUT(kDrawing, row, app::OXXLCELL(common::trimSpaces(q.getString("CADDWG"))));
     for (const long id : {kEntered, kEnteredBold}) {

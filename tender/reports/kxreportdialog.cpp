@@ -4,12 +4,12 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
+#include "app/dialogs/xlsprintoptions.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
+#include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
-#include "app/dialogs/xlsprintoptions.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -183,8 +183,10 @@ void KXREPORTDIALOG::dispatch(const KXREPORT& r) {
     const auto mask = owner_->OOZMASKE();
     const bool levels = mask && mask->STUFIG() != 0;
     auto listing = [&](std::optional<bool> a, std::optional<bool> b, std::optional<bool> c) {
-        if (levels) REPANLR(r, a, b, c);
-        else REPANLR0(r, a, b, c);
+        if (levels)
+            REPANLR(r, a, b, c);
+        else
+            REPANLR0(r, a, b, c);
     };
     switch (r._XIRID) {
     case 1: REPAUFMBL(r); break;
@@ -241,13 +243,9 @@ void KXREPORTDIALOG::REPAUFMBL(const KXREPORT& report, std::optional<bool> sums)
     (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMBL(sums.value_or(false));
 }
 
-void KXREPORTDIALOG::REPAUFMOZ(const KXREPORT& report) {
-    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMOZ();
-}
+void KXREPORTDIALOG::REPAUFMOZ(const KXREPORT& report) { (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMOZ(); }
 
-void KXREPORTDIALOG::REPAUFMOB(const KXREPORT& report) {
-    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMOB();
-}
+void KXREPORTDIALOG::REPAUFMOB(const KXREPORT& report) { (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMOB(); }
 
 void KXREPORTDIALOG::REPAUFMZ(const KXREPORT& report, bool takeOffRows) {
     (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMZ(takeOffRows);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <any>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
-#include "app/values/oysetup.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"

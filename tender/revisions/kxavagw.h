@@ -15,11 +15,11 @@ namespace tamo::app {
 class OXDBSERVER;
 class OYTREEVIEW;
 class OXLV;
-}
+}  // namespace tamo::app
 namespace tamo::gui {
 class TreeView;
 class ListView;
-}
+}  // namespace tamo::gui
 
 namespace tamo::tender {
 

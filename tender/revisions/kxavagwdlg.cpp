@@ -6,16 +6,16 @@
 
 #include <QDialog>
 
-#include "app/values/inputcheck.h"
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/laterdialog.h"
 #include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
+#include "app/values/inputcheck.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/editor/lvowner.h"
@@ -199,10 +199,9 @@ void KXAVAGWDIALOG::PBADD() {
     b.OOZMASKE = std::shared_ptr<OZMASKE>(&editor_.OOZMASKE(), noDelete);
     b.OTITEL = std::shared_ptr<LVTITEL>(&editor_.OTITEL(), noDelete);
     b.OLV = std::shared_ptr<LV>(&lv, noDelete);
-    const auto outcome =
-        app::showLaterDialog("KXLVPICKMULTIDIALOG", app::handleOf(window()),
-                             {Value(_XCPRESETOZ), Value(_XCPRESETLBUB), Value(_XCPRESETUPOS), Value(false),
-                              Value(std::move(filter))});
+    const auto outcome = app::showLaterDialog(
+        "KXLVPICKMULTIDIALOG", app::handleOf(window()),
+        {Value(_XCPRESETOZ), Value(_XCPRESETLBUB), Value(_XCPRESETUPOS), Value(false), Value(std::move(filter))});
     b = kept;
     if (!outcome || outcome->status != 0) return;
     const auto it = outcome->results.find("_XACLIPBOARD");
@@ -246,9 +245,8 @@ void KXAVAGWDIALOG::PBPASTE() {
     const KXAVAGWGROUPPTR group = gw_->GETGROUP(current_);
     if (!group || cut_.empty()) return;
     if (!group->_XLGRUND) {
-        const bool contingency = std::any_of(cut_.begin(), cut_.end(), [](const KXAVAGWPOSPTR& p) {
-            return common::trimSpaces(p->_XCPOSART2) == "M";
-        });
+        const bool contingency = std::any_of(
+            cut_.begin(), cut_.end(), [](const KXAVAGWPOSPTR& p) { return common::trimSpaces(p->_XCPOSART2) == "M"; });
         if (contingency) {
             app::MBOX(app::handleOf(window()),
                       app::_T("Zwischenablage enthält Bedarfspositionen mit Gesamtbetrag.", "MBOX") + "\r\n" +

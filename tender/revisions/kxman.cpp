@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -98,18 +98,15 @@ void KXMANTABDIALOG::REINIT(int reason) {
     }
     owner_.OREVS().REVS2LV(*list_, groupType_);
     switch (reason) {
-        case kNewRevision:
-            app::SELECTLVITEM(list_->itemCount(), *list_);
-            break;
-        case kDeleted:
-            if (list_->itemCount() > 0) app::SELECTLVITEM(std::max(notedPosition - 1, 1), *list_);
-            break;
-        case kChanged:
-            KXREVS::SELECTREVINLV(*list_, notedNumber);
-            list_->SORTITEMS();
-            break;
-        default:
-            break;
+    case kNewRevision: app::SELECTLVITEM(list_->itemCount(), *list_); break;
+    case kDeleted:
+        if (list_->itemCount() > 0) app::SELECTLVITEM(std::max(notedPosition - 1, 1), *list_);
+        break;
+    case kChanged:
+        KXREVS::SELECTREVINLV(*list_, notedNumber);
+        list_->SORTITEMS();
+        break;
+    default: break;
     }
 }
 

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <functional>
 
-#include "app/values/appvalues.h"
-#include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
-#include "app/ui/mbox.h"
 #include "app/storage/tableset.h"
 #include "app/tables/tablerebuild.h"
-#include "app/ui/promptdlg.h"
 #include "app/text/translator.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/ui/promptdlg.h"
+#include "app/values/appvalues.h"
+#include "app/values/inputcheck.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -33,9 +33,7 @@ namespace kxmandlg_impl {
 
 std::string projectFile(const std::string& name) { return fs::join(app::currentProjectDirectory(), name).string(); }
 
-int groupTypeOf(const std::vector<Value>& entry) {
-    return static_cast<int>(entry[kGroupType - 1].numberOr(0));
-}
+int groupTypeOf(const std::vector<Value>& entry) { return static_cast<int>(entry[kGroupType - 1].numberOr(0)); }
 
 std::string withoutTrailingSeparators(std::string path) {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
@@ -187,8 +185,7 @@ void KXMANDIALOG::SETDEFAULT(bool seekRevision) {
     int tab = firstNonEmptyPage();
     if (tab == 0) tab = rememberedHere ? rememberedTab : 1;
     selectTab(tab);
-    if (KXMANTABDIALOG* p = page(NTAB); p && p->ODCLVGROUP().itemCount() > 0)
-        app::SELECTLVITEM(1, p->ODCLVGROUP());
+    if (KXMANTABDIALOG* p = page(NTAB); p && p->ODCLVGROUP().itemCount() > 0) app::SELECTLVITEM(1, p->ODCLVGROUP());
 }
 
 void KXMANDIALOG::TABSELECT() {
@@ -303,10 +300,10 @@ void KXMANDIALOG::PBOK() {
         _XSIBASELV = static_cast<std::int16_t>(number);
         _XCBASELVDESCR = textOf(entry, kRevDescr);
     } else {
-        if (!KXMANSETLASTLOGIN(app::currentProjectDirectory(), get<gui::TabControl>("TABGROUPS").currentPage(),
-                               number))
-            app::MBOX(app::handleOf(window()), "Der zuletzt geöffnete Bearbeitungsstand konnte nicht gespeichert werden.",
-                      "Fehler", gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        if (!KXMANSETLASTLOGIN(app::currentProjectDirectory(), get<gui::TabControl>("TABGROUPS").currentPage(), number))
+            app::MBOX(app::handleOf(window()),
+                      "Der zuletzt geöffnete Bearbeitungsstand konnte nicht gespeichert werden.", "Fehler",
+                      gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
         common::setCurrentRevisionGroupType(intOf(entry, kRevGtype));
         common::setCurrentRevisionTakeOffNumber(intOf(entry, kRevAufmNr));
         common::setCurrentRevisionNumber(number);
@@ -412,18 +409,16 @@ void KXMANDIALOG::PBMERGE() {
         OPROMPT->DISPLAY(text);
         if (!routine()) failed.push_back(text);
     };
-    step("Abgleich LV-Titel ...", [&] {
-        return mask->_XSIRC == 0 && MERGELVTITEL(projectDir, number, dlg._XAADD, dlg._XASUB, *mask);
-    });
+    step("Abgleich LV-Titel ...",
+         [&] { return mask->_XSIRC == 0 && MERGELVTITEL(projectDir, number, dlg._XAADD, dlg._XASUB, *mask); });
     step("Abgleich LV-Positionen ...", [&] { return MERGELVPOS(projectDir, number, dlg._XAADD, dlg._XASUB); });
     step("Abgleich Ordnungsbegriffe ...", [&] { return MERGEOS(projectDir, number, dlg._XAADD, dlg._XASUB); });
     step("Abgleich Massen ...", [&] {
         return MERGEMASSEN(projectDir, number, dlg._XAADD, dlg._XASUB, dlg._XLPLUSMINUS, dlg._XSICOPYWHAT,
                            dlg._XLMERGEMASSEN);
     });
-    step("Ablgeich Aufmaßblätter ...", [&] {
-        return MERGEOBS(projectDir, number, dlg._XAADD, dlg._XASUB, dlg._XLAFMREFONLY, dlg._XSICOPYWHAT);
-    });
+    step("Ablgeich Aufmaßblätter ...",
+         [&] { return MERGEOBS(projectDir, number, dlg._XAADD, dlg._XASUB, dlg._XLAFMREFONLY, dlg._XSICOPYWHAT); });
     MERGECLEANUP();
     if (failed.empty() && !change.commit()) failed.push_back("Kopieren der Tabellen ...");
     if (!failed.empty()) {
@@ -451,12 +446,12 @@ void KXMANDIALOG::MERGECLEANUP() {
 
 std::vector<int> KXMANGETCOPYGROUPS(int groupType) {
     switch (groupType) {
-        case 1: return {1, 2, 3, 6};
-        case 2: return {2, 1, 6};
-        case 3: return {2, 3, 6};
-        case 5: return {2, 3, 5, 6};
-        case 6: return {1, 2, 3, 6};
-        default: return {};
+    case 1: return {1, 2, 3, 6};
+    case 2: return {2, 1, 6};
+    case 3: return {2, 3, 6};
+    case 5: return {2, 3, 5, 6};
+    case 6: return {1, 2, 3, 6};
+    default: return {};
     }
 }
 
@@ -465,7 +460,10 @@ std::vector<int> KXMANGETCOPYGROUPS(int groupType) {
 KXMANPROPDIALOG::KXMANPROPDIALOG(KXMANDIALOG& owner, int groupType, bool isNew, const std::string& description,
                                  int takeOffNumber, const std::string& index, double vatRate,
                                  const std::string& invoiceNumber)
-    : KXMANPROPWIN(owner.window()), owner_(owner), new_(isNew), takeOff_(takeOffNumber),
+    : KXMANPROPWIN(owner.window()),
+      owner_(owner),
+      new_(isNew),
+      takeOff_(takeOffNumber),
       groupType_(static_cast<std::int16_t>(groupType)) {
     setClassName("KXMANPROPDIALOG");
     setErrorLine(control("ERRMSG"));

@@ -105,8 +105,8 @@ public:
 // one; writes nothing itself.
 class KXMANPROPDIALOG : public KXMANPROPWIN {
 public:
-    KXMANPROPDIALOG(KXMANDIALOG& owner, int groupType, bool isNew, const std::string& description,
-                    int takeOffNumber, const std::string& index, double vatRate, const std::string& invoiceNumber);
+    KXMANPROPDIALOG(KXMANDIALOG& owner, int groupType, bool isNew, const std::string& description, int takeOffNumber,
+                    const std::string& index, double vatRate, const std::string& invoiceNumber);
 
     bool CHECKINPUT();
     void PBOK();

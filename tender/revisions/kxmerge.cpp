@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -69,8 +69,8 @@ void GETKXMERGEDEFAULTS(std::int16_t& quantityOption, bool& join) {
 
 bool SETKXMERGEDEFAULTS(int quantityOption, bool join) {
     const std::string ini = app::_INIFILE("KX.INI");
-    return profile::writeStrings(ini, {{"KXMERGE", "WHAT", std::to_string(quantityOption)},
-                                       {"KXMERGE", "MERGE", join ? "1" : "0"}});
+    return profile::writeStrings(
+        ini, {{"KXMERGE", "WHAT", std::to_string(quantityOption)}, {"KXMERGE", "MERGE", join ? "1" : "0"}});
 }
 
 std::string MERGEFILENAME(const MergeSource& source, const std::string& fileName) {
@@ -156,7 +156,8 @@ bool MERGELVPOS(const std::string& projectDir, int target, const std::vector<Mer
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(mergeTargetFile(projectDir, target, "KXLVPOS.DBF"), "", false, db)) return false;
     const std::string index = mergeTargetFile(projectDir, target, "KXLVPOS.NTX");
-    const bool indexed = fs::fileExists(index) ? db->openIndex(index, true) : db->createIndex(index, "OZ + LB_UB + UPOS");
+    const bool indexed = fs::fileExists(index) ? db->openIndex(index, true)
+                                               : db->createIndex(index, "OZ + LB_UB + UPOS");
     if (!indexed) return false;
     bool ok = true;
     for (const MergeSource& source : sources) {
@@ -344,8 +345,8 @@ std::vector<MergeObHeading> GETOB1OB3(app::OXDBSERVER& table) {
 
 void MERGEOB1OB3(std::vector<MergeObHeading>& merged, const std::vector<MergeObHeading>& other) {
     for (const MergeObHeading& h : other) {
-        auto own =
-            std::find_if(merged.begin(), merged.end(), [&](const MergeObHeading& m) { return m.text == h.text; });
+        auto own = std::find_if(merged.begin(), merged.end(),
+                                [&](const MergeObHeading& m) { return m.text == h.text; });
         if (own == merged.end()) {
             merged.push_back(h);
             continue;

@@ -4,10 +4,10 @@
 #include <any>
 #include <cmath>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/strings.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/revisions/kxmandlg.h"
@@ -23,8 +23,7 @@ constexpr gui::Colour kMergeSignColour = 0x0000C0;
 
 }  // namespace kxmergedlg_impl
 
-KXMANMERGEDIALOG::KXMANMERGEDIALOG(KXMANDIALOG& owner, int groupType)
-    : KXMANMERGEWIN(owner.window()), owner_(owner) {
+KXMANMERGEDIALOG::KXMANMERGEDIALOG(KXMANDIALOG& owner, int groupType) : KXMANMERGEWIN(owner.window()), owner_(owner) {
     setClassName("KXMANMERGEDIALOG");
     SIGROUPTYPE = static_cast<std::int16_t>(groupType);
     setErrorLine(control("ERRMSG"));
@@ -39,7 +38,9 @@ KXMANMERGEDIALOG::KXMANMERGEDIALOG(KXMANDIALOG& owner, int groupType)
     std::int16_t what = 1;
     bool join = false;
     GETKXMERGEDEFAULTS(what, join);
-    get<gui::Button>(what == kMergeAllQuantities ? "RBALL" : what == kMergeMarkedOnly ? "RBMARKED" : "RBNONE")
+    get<gui::Button>(what == kMergeAllQuantities ? "RBALL"
+                     : what == kMergeMarkedOnly  ? "RBMARKED"
+                                                 : "RBNONE")
         .setChecked(true);
     get<gui::Button>(join ? "RBMERGE" : "RBKEEP").setChecked(true);
     // Not stored: every merge starts with all sheets.

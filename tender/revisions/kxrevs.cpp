@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/values/appvalues.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
+#include "app/ui/mbox.h"
 #include "app/ui/oxlv.h"
 #include "app/ui/oytreeview.h"
-#include "app/text/translator.h"
+#include "app/values/appvalues.h"
 #include "common/fileutil.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -203,8 +203,8 @@ bool KXREVS::takeFileLock(const std::string& recordText) {
     if (!db_->writable()) return false;
     for (;;) {
         if (db_->flock()) return true;
-        const std::string text =
-            "Datenbank: " + db_->path() + ":\r\nDatensatz '" + recordText + "' z.Z. gesperrt.\r\nWiederholen ?";
+        const std::string text = "Datenbank: " + db_->path() + ":\r\nDatensatz '" + recordText +
+                                 "' z.Z. gesperrt.\r\nWiederholen ?";
         if (app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage", "MBOX"),
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true) != gui::IDYES)
             return false;
@@ -261,12 +261,13 @@ int KXREVS::ADDREV(int groupType, const std::string& description, int takeOffNum
         db_->unlock();
         return 0;
     }
-    const bool written =
-        db_->putString("DESCR", description) && db_->putNumber("GTYPE", groupType) && db_->putNumber("REVID", number) &&
-        db_->putString("CRBY", app::applicationTag()) && db_->putDate("CRDATE", Date::today().dtos()) &&
-        db_->putString("CRTIME", kxrevs_impl::revisionTimeText()) && db_->putNumber("AUFM_NR", takeOffNumber) &&
-        db_->putString("IND", index) && db_->putNumber("UST", vatRate) &&
-        (db_->fieldPos("RNR") <= 0 || db_->putString("RNR", invoiceNumber)) && db_->commit();
+    const bool written = db_->putString("DESCR", description) && db_->putNumber("GTYPE", groupType) &&
+                         db_->putNumber("REVID", number) && db_->putString("CRBY", app::applicationTag()) &&
+                         db_->putDate("CRDATE", Date::today().dtos()) &&
+                         db_->putString("CRTIME", kxrevs_impl::revisionTimeText()) &&
+                         db_->putNumber("AUFM_NR", takeOffNumber) && db_->putString("IND", index) &&
+                         db_->putNumber("UST", vatRate) &&
+                         (db_->fieldPos("RNR") <= 0 || db_->putString("RNR", invoiceNumber)) && db_->commit();
     if (!written) {
         // The blank record carries no number and is never listed; mark it deleted all the same.
         (void)(db_->deleteRecord() && db_->commit());
@@ -548,11 +549,13 @@ bool KXREVS::REVS2LV(gui::ListView& lv, int groupType) const {
         item.texts["KXMAN_DESCR"] = kxrevs_impl::textOf(e, kRevDescr);
         item.values["KXMAN_DESCR"] = revisionAt(i);
         item.texts["KXMAN_CRBY"] = kxrevs_impl::textOf(e, kRevCrby);
-        item.texts["KXMAN_CRDATE"] =
-            kxrevs_impl::dateOf(e, kRevCrdate).isEmpty() ? std::string() : dtoc(kxrevs_impl::dateOf(e, kRevCrdate));
+        item.texts["KXMAN_CRDATE"] = kxrevs_impl::dateOf(e, kRevCrdate).isEmpty()
+                                         ? std::string()
+                                         : dtoc(kxrevs_impl::dateOf(e, kRevCrdate));
         item.texts["KXMAN_LABY"] = kxrevs_impl::textOf(e, kRevLaby);
-        item.texts["KXMAN_LADATE"] =
-            kxrevs_impl::dateOf(e, kRevLadate).isEmpty() ? std::string() : dtoc(kxrevs_impl::dateOf(e, kRevLadate));
+        item.texts["KXMAN_LADATE"] = kxrevs_impl::dateOf(e, kRevLadate).isEmpty()
+                                         ? std::string()
+                                         : dtoc(kxrevs_impl::dateOf(e, kRevLadate));
         if (takeOff) item.texts["KXMAN_AUFM_NR"] = kxrevs_impl::numberText(kxrevs_impl::numberOf(e, kRevAufmNr));
         item.texts["KXMAN_IND"] = kxrevs_impl::textOf(e, kRevInd);
         lv.addItem(item);
@@ -593,8 +596,9 @@ void KXREVS::REVS2TV(gui::TreeView& tree, bool newEntries, int select) {
     std::vector<std::vector<Value>> groups;
     if (!KXMANGETGROUPS(groups)) return;
     for (const auto& g : groups) {
-        const int type =
-            g.size() >= kGroupType && g[kGroupType - 1].isNumber() ? static_cast<int>(g[kGroupType - 1].number()) : 0;
+        const int type = g.size() >= kGroupType && g[kGroupType - 1].isNumber()
+                             ? static_cast<int>(g[kGroupType - 1].number())
+                             : 0;
         gui::TreeViewItem item;
         item.name = common::LEAD0(type, 2);
         item.text = g.size() >= kGroupDescr ? g[kGroupDescr - 1].textOr() : std::string();

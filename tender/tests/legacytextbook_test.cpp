@@ -40,17 +40,18 @@ protected:
     std::string mfile(const std::string& name) const { return (stdfs::path(dir) / name).string(); }
     // Rows of the table as dbfread (cp850) reads them: the fields joined by "|".
     std::vector<std::string> dbfRows(const std::string& table) const {
-        return readback::pythonLines("import sys, dbfread\n"
-                                     "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-                                     "  print('|'.join('0' if v is None else str(v) for v in r.values()))",
-                                     {table}, false);
+        return readback::pythonLines(
+            "import sys, dbfread\n"
+            "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+            "  print('|'.join('0' if v is None else str(v) for v in r.values()))",
+            {table}, false);
     }
     std::string dir;
 };
 
 // A book line of the given pieces (code 11, unit 4, short text 19, KN 3, text).
-std::string legacyLine(const std::string& code, const std::string& ae, const std::string& kt,
-                       const std::string& knr, const std::string& text) {
+std::string legacyLine(const std::string& code, const std::string& ae, const std::string& kt, const std::string& knr,
+                       const std::string& text) {
     auto pad = [](std::string s, std::size_t w) { return s.append(w - cp::utf8Length(s), ' '); };
     return pad(code, 11) + pad(ae, 4) + pad(kt, 19) + pad(knr, 3) + text;
 }
@@ -69,17 +70,16 @@ TEST_F(LegacyTextBookEnv, BookLinesBothWays) {
     const std::string longText(55, 'x');
     struct Case {
         const char* what;
-        std::string line;       // editor line
-        std::string stored;     // the line as it loads back
-        std::string text;       // TEXT stored
+        std::string line;    // editor line
+        std::string stored;  // the line as it loads back
+        std::string text;    // TEXT stored
     };
     const std::vector<Case> cases = {
         {"blank text", legacyLine("1", "St", "Kabel", "001", ""), legacyLine("1", "St", "Kabel", "001", ""), ""},
         {"long text", legacyLine("1  01", "m", "Rohr", "", "Rohr verlegen   "),
          legacyLine("1  01", "m", "Rohr", "", "Rohr verlegen"), "Rohr verlegen"},
         {"shorter than 38", std::string("123"), legacyLine("123", "", "", "", ""), ""},
-        {"beyond 92", legacyLine("", "", "", "", longText + "DROPPED"), legacyLine("", "", "", "", longText),
-         longText},
+        {"beyond 92", legacyLine("", "", "", "", longText + "DROPPED"), legacyLine("", "", "", "", longText), longText},
         {"empty", std::string(), legacyLine("", "", "", "", ""), ""},
     };
     common::StringArray lines;
@@ -106,11 +106,11 @@ TEST_F(LegacyTextBookEnv, SaveNumbersChainsAndIndexesInEditorOrder) {
     // 1: T1 "1  ", 2: T1 " 2 ", 3: T2, 4: continuation, 5: T3, 6: T4, 7: T5,
     // 8: T2, 9: T1 "3  ", 10: empty.
     const common::StringArray lines = {
-        legacyLine("1", "", "", "", "eins"),       legacyLine(" 2", "", "", "", "zwei"),
-        legacyLine("   01", "", "", "", "t2"),     legacyLine("", "", "", "", "weiter"),
-        legacyLine("     02", "", "", "", "t3"),   legacyLine("       03", "", "", "", "t4"),
+        legacyLine("1", "", "", "", "eins"),         legacyLine(" 2", "", "", "", "zwei"),
+        legacyLine("   01", "", "", "", "t2"),       legacyLine("", "", "", "", "weiter"),
+        legacyLine("     02", "", "", "", "t3"),     legacyLine("       03", "", "", "", "t4"),
         legacyLine("         04", "", "", "", "t5"), legacyLine("   05", "", "", "", "t2b"),
-        legacyLine("3", "", "", "", "drei"),       "",
+        legacyLine("3", "", "", "", "drei"),         "",
     };
     ASSERT_TRUE(WRITELBLINES("907", lines, true));
     EXPECT_TRUE(stdfs::exists(mfile("T1907.NTX")));
@@ -134,7 +134,8 @@ TEST_F(LegacyTextBookEnv, SaveNumbersChainsAndIndexesInEditorOrder) {
     // A second save: the backup holds the first.
     ASSERT_TRUE(WRITELBLINES("907", {legacyLine("4", "", "", "", "vier")}, true));
     EXPECT_EQ(dbfRows(mfile("LB907.BAK")).size(), 10u);
-    EXPECT_EQ(dbfRows(mfile("LB907.DBF")), std::vector<std::string>{legacyRow({"4", "", "", "", "", "", "vier", "", "", "0", "0", "100"})});
+    EXPECT_EQ(dbfRows(mfile("LB907.DBF")),
+              std::vector<std::string>{legacyRow({"4", "", "", "", "", "", "vier", "", "", "0", "0", "100"})});
 }
 
 TEST_F(LegacyTextBookEnv, SaveLeavesABookHeldElsewhereUnchanged) {
@@ -172,15 +173,16 @@ TEST_F(LegacyTextBookEnv, ExchangeFileOutAndBack) {
 
     ASSERT_TRUE(WRITELBLINES("910", {legacyLine("1", "St", "Öl", "", "Größe")}, true));
     ASSERT_EQ(WRITELBEXCHANGE("910", txt, true), LbExport::Ok);
-    EXPECT_EQ(testsupport::readAll(txt), std::string(kLbRuler) + "\r\n" +
-                                             cp::fromUtf8(legacyLine("1", "St", "Öl", "", "Größe"), cp::CodePage::CP1252) +
-                                             "\r\n");
+    EXPECT_EQ(testsupport::readAll(txt),
+              std::string(kLbRuler) + "\r\n" +
+                  cp::fromUtf8(legacyLine("1", "St", "Öl", "", "Größe"), cp::CodePage::CP1252) + "\r\n");
 
     // Edited in the text system: a copied ruler, a ruler with text after it,
     // a blank line, a line of 140 characters.
     const std::string longLine = legacyLine("2", "", "", "", std::string(55, 'y')) + std::string(48, 'z');
-    const std::string edited = std::string(kLbRuler) + "\r\n" + cp::fromUtf8(legacyLine("1", "St", "Öl", "", "Größe"), cp::CodePage::CP1252) +
-                               "\r\n" + kLbRuler + "\r\n" + kLbRuler + " Text\r\n\r\n" + longLine + "\r\n";
+    const std::string edited = std::string(kLbRuler) + "\r\n" +
+                               cp::fromUtf8(legacyLine("1", "St", "Öl", "", "Größe"), cp::CodePage::CP1252) + "\r\n" +
+                               kLbRuler + "\r\n" + kLbRuler + " Text\r\n\r\n" + longLine + "\r\n";
     testsupport::writeAll(txt, edited);
     ASSERT_EQ(READLBEXCHANGE("910", txt, true), LbImport::Ok);
     const std::vector<std::string> rows = dbfRows(mfile("LB910.DBF"));
@@ -213,7 +215,12 @@ TEST_F(LegacyTextBookEnv, BookNumbersAndLayoutSwitch) {
 TEST_F(LegacyTextBookEnv, PublisherLinesInBothLayouts) {
     // Old layout: code 1-11, unit 12-15, text 16-70, KN 71-73, short text 74-92.
     const std::string text(55, 't');
-    const std::string old = "12345678901" "ABCD" + text + "KNR" "Kurztext Kurztext12";
+    const std::string old =
+        "12345678901"
+        "ABCD" +
+        text +
+        "KNR"
+        "Kurztext Kurztext12";
     LBLINEFIELDS f = beuthLineFields(old, false);
     EXPECT_EQ(f.t1 + f.t2 + f.t3 + f.t4 + f.t5, "12345678901");
     EXPECT_EQ(f.ae, "ABCD");
@@ -249,7 +256,8 @@ TEST_F(LegacyTextBookEnv, ConversionIntoTheOemBook) {
     // The same file read as OEM: its bytes are cp850.
     testsupport::writeAll(src, cp::fromUtf8("   003        m   Öl", cp::CodePage::CP850) + "\r\n");
     ASSERT_EQ(CONVERTSTLBFILE(src, "061", true, true, true), LbConvert::Ok);
-    EXPECT_EQ(dbfRows(mfile("LB061.DBF")), std::vector<std::string>{legacyRow({"003", "", "", "", "", "m", "Öl", "", "", "0", "0", "100"})});
+    EXPECT_EQ(dbfRows(mfile("LB061.DBF")),
+              std::vector<std::string>{legacyRow({"003", "", "", "", "", "m", "Öl", "", "", "0", "0", "100"})});
 
     // A missing file leaves the book.
     const std::string before = testsupport::readAll(mfile("LB061.DBF"));

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/values/appvalues.h"
 #include "app/ui/fileopen.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
@@ -93,8 +93,8 @@ TEST_F(LvpDialogTest, FirstUseShowsTheDefaultsAndAnEmptyTitleIsAccepted) {
               (tamo::gui::DateValue{today.year(), today.month(), today.day()}));
     for (const char* on : {"CBSTLB", "CBDBD", "CBFREECODE", "CBVR1", "CBVR2", "CBSUM", "CBUST"})
         EXPECT_TRUE(box(d, on)) << on;
-    for (const char* off : {"CBPREISE", "CBPOSDATAATEND", "CBNACHL", "CBSTLBUSER", "CBZVEH", "CBOXMAT", "CBOZFROM",
-                            "CBOZTO"})
+    for (const char* off :
+         {"CBPREISE", "CBPOSDATAATEND", "CBNACHL", "CBSTLBUSER", "CBZVEH", "CBOXMAT", "CBOZFROM", "CBOZTO"})
         EXPECT_FALSE(box(d, off)) << off;
     EXPECT_TRUE(enabled(d, "CBOZFROM"));
     EXPECT_FALSE(enabled(d, "SLEFROMOZ"));
@@ -293,14 +293,15 @@ TEST_F(LvpDialogTest, FileChoicesOfferTheirFiltersAndKeepTheFieldWhenCancelled) 
         std::uint32_t style = 0;
     } call;
     std::string answer;
-    tamo::app::setFileDialogFunctions(
-        {}, [&](tamo::app::WindowHandle, std::uint16_t type, const char*, const char* dir, const char* file,
-                char* filter, const char*, std::uint32_t style, char* result) -> std::uint16_t {
-            call = {type, dir ? dir : "", file ? file : "", filter ? filter : "", style};
-            if (answer.empty()) return 1;
-            std::snprintf(result, tamo::app::kFileResultChars, "%s", answer.c_str());
-            return 0;
-        });
+    tamo::app::setFileDialogFunctions({},
+                                      [&](tamo::app::WindowHandle, std::uint16_t type, const char*, const char* dir,
+                                          const char* file, char* filter, const char*, std::uint32_t style,
+                                          char* result) -> std::uint16_t {
+                                          call = {type, dir ? dir : "", file ? file : "", filter ? filter : "", style};
+                                          if (answer.empty()) return 1;
+                                          std::snprintf(result, tamo::app::kFileResultChars, "%s", answer.c_str());
+                                          return 0;
+                                      });
     setEdit(d, "SLEOUT", in("sub") + "/");
     d.get<tamo::gui::Button>("PBOUT").press();
     EXPECT_EQ(call.type, 0);

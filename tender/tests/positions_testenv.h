@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "classification/ozmaske.h"
 #include "app/tables/oopendbf.h"
+#include "classification/ozmaske.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -97,7 +97,8 @@ protected:
         std::map<std::string, double> out;
         tamo::app::OXDBSERVER& q = *lv.OMASSEN()->ODB();
         for (std::uint32_t r = 1; r <= q.lastRec(); ++r)
-            if (q.goTo(r) && !q.deleted()) out[q.getString("OZ", true) + "/" + q.getString("UPOS", true)] += q.getNumber("MENGE");
+            if (q.goTo(r) && !q.deleted())
+                out[q.getString("OZ", true) + "/" + q.getString("UPOS", true)] += q.getNumber("MENGE");
         return out;
     }
 

@@ -85,8 +85,8 @@ void runProgram(const stdfs::path& root, const std::string& edition, const stdfs
     ASSERT_TRUE(sim.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{project.string(), "", ""}));
     sim.serviceAndWait(769, 20000);
     // The check has run once both project tables are there.
-    automation::processEventsUntil([&] { return stdfs::exists(project / "KXREVS.DBF") &&
-                                                stdfs::exists(project / "PLAN_LIS.DBF"); }, 20000);
+    automation::processEventsUntil(
+        [&] { return stdfs::exists(project / "KXREVS.DBF") && stdfs::exists(project / "PLAN_LIS.DBF"); }, 20000);
     p.kill();
     p.waitForFinished(10000);
 }

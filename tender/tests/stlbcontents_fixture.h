@@ -32,8 +32,7 @@ inline tamo::app::OXDBSERVERPTR stlbContents(const std::string& dir, const std::
         EXPECT_TRUE(t->appendBlank());
         EXPECT_TRUE(t->putString("LB", r.lb) && t->putNumber("LEVEL1", r.l1) && t->putNumber("LEVEL2", r.l2) &&
                     t->putNumber("LEVEL3", r.l3) && t->putNumber("LEVEL4", r.l4) && t->putNumber("LEVEL5", r.l5) &&
-                    t->putString("DESCR", r.descr) && t->putString("T1VON", r.von) &&
-                    t->putString("T1BIS", r.bis));
+                    t->putString("DESCR", r.descr) && t->putString("T1VON", r.von) && t->putString("T1BIS", r.bis));
         EXPECT_TRUE(t->commit());
     }
     EXPECT_TRUE(t->createIndex((fs::path(dir) / "STLB_INH.NTX").string(),

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
 #include "common/tenderlink.h"
 #include "data/tests/projects_testenv.h"
 #include "testsupport/testsupport.h"
@@ -25,8 +25,10 @@ inline std::optional<std::string> tempVariable() {
     return t ? std::optional<std::string>(t) : std::nullopt;
 }
 inline void restoreTempVariable(const std::optional<std::string>& old) {
-    if (old) ::setenv("TEMP", old->c_str(), 1);
-    else ::unsetenv("TEMP");
+    if (old)
+        ::setenv("TEMP", old->c_str(), 1);
+    else
+        ::unsetenv("TEMP");
 }
 
 class TenderEnv : public projects_test::ProjectsEnv {
@@ -73,11 +75,12 @@ inline std::vector<std::string> readStructures(const std::vector<std::string>& t
 inline std::vector<std::string> dbfreadRows(const stdfs::path& table, const std::vector<std::string>& fields) {
     std::vector<std::string> args{table.string()};
     args.insert(args.end(), fields.begin(), fields.end());
-    return readback::pythonLines("import sys, dbfread\n"
-                                 "for r in dbfread.DBF(sys.argv[1]):\n"
-                                 "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') "
-                                 "for f in sys.argv[2:]))\n",
-                                 args, false);
+    return readback::pythonLines(
+        "import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1]):\n"
+        "  print('|'.join(str(r[f] if r[f] is not None else '').replace('\\r\\n', '/') "
+        "for f in sys.argv[2:]))\n",
+        args, false);
 }
 
 // A fixed-column line: the kind, then each text at its column (from 1).

@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 
+#include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/ui/apphelpers.h"
 #include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/values/oyinifile.h"
-#include "app/text/translator.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
@@ -98,10 +98,13 @@ public:
         // A position without long text sends no long-text call at all.
         for (std::size_t i = 0; i < pos._XALANGTEXT.size(); ++i) {
             const std::string line = dbdToLibrary(pos._XALANGTEXT[i]);
-            if (i == 0) (void)setFirstLtxt_(owner_, line.c_str());
-            else (void)setNextLtxt_(owner_, line.c_str());
+            if (i == 0)
+                (void)setFirstLtxt_(owner_, line.c_str());
+            else
+                (void)setNextLtxt_(owner_, line.c_str());
         }
-        for (const auto& erg : pos._XATEXTERG) (void)setTxtErg_(owner_, erg._XSIMERKMAL, dbdToLibrary(erg._XCTEXT).c_str());
+        for (const auto& erg : pos._XATEXTERG)
+            (void)setTxtErg_(owner_, erg._XSIMERKMAL, dbdToLibrary(erg._XCTEXT).c_str());
         return true;
     }
 
@@ -199,17 +202,17 @@ private:
         const std::string path = DBDLIBRARYPATH(dll32);
         if (path.empty()) return false;
         if (!library_.load(path)) return false;
-        return resolve(login_, "DBDTLogin") && resolve(logout_, "DBDTLogout") &&
-               resolve(enableEx_, "DBDTEnableEx") && resolve(sync_, "DBDTSync") &&
-               resolve(getLenKtxt_, "DBDTGetLenKtxt") && resolve(getKtxt_, "DBDTGetKtxt") &&
-               resolve(getFirstIdent_, "DBDTGetFirstIdent") && resolve(getNextIdent_, "DBDTGetNextIdent") &&
-               resolve(getEinheit_, "DBDTGetEinheit") && resolve(getLenRtf_, "DBDTGetLenRTFLtxt") &&
-               resolve(getRtf_, "DBDTGetRTFLtxt") && resolve(getFirstLtxt_, "DBDTGetFirstLtxt") &&
-               resolve(getNextLtxt_, "DBDTGetNextLtxt") && resolve(getKennung_, "DBDTGetKennung") &&
-               resolve(getKatalogName_, "DBDTGetKatalogName") && resolve(getTxtErg_, "DBDTGetTxtErg") &&
-               resolve(setFirstIdent_, "DBDTSetFirstIdent") && resolve(setNextIdent_, "DBDTSetNextIdent") &&
-               resolve(setFirstLtxt_, "DBDTSetFirstLtxt") && resolve(setNextLtxt_, "DBDTSetNextLtxt") &&
-               resolve(setTxtErg_, "DBDTSetTxtErg") && resolve(setKat_, "DBDTSetKat");
+        return resolve(login_, "DBDTLogin") && resolve(logout_, "DBDTLogout") && resolve(enableEx_, "DBDTEnableEx") &&
+               resolve(sync_, "DBDTSync") && resolve(getLenKtxt_, "DBDTGetLenKtxt") &&
+               resolve(getKtxt_, "DBDTGetKtxt") && resolve(getFirstIdent_, "DBDTGetFirstIdent") &&
+               resolve(getNextIdent_, "DBDTGetNextIdent") && resolve(getEinheit_, "DBDTGetEinheit") &&
+               resolve(getLenRtf_, "DBDTGetLenRTFLtxt") && resolve(getRtf_, "DBDTGetRTFLtxt") &&
+               resolve(getFirstLtxt_, "DBDTGetFirstLtxt") && resolve(getNextLtxt_, "DBDTGetNextLtxt") &&
+               resolve(getKennung_, "DBDTGetKennung") && resolve(getKatalogName_, "DBDTGetKatalogName") &&
+               resolve(getTxtErg_, "DBDTGetTxtErg") && resolve(setFirstIdent_, "DBDTSetFirstIdent") &&
+               resolve(setNextIdent_, "DBDTSetNextIdent") && resolve(setFirstLtxt_, "DBDTSetFirstLtxt") &&
+               resolve(setNextLtxt_, "DBDTSetNextLtxt") && resolve(setTxtErg_, "DBDTSetTxtErg") &&
+               resolve(setKat_, "DBDTSetKat");
     }
 
     // Opens the library's own window and waits until it is done with it.
@@ -228,8 +231,7 @@ private:
             if (state == 2) return false;
             if (state != 0) {
                 (void)app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler: ", "MBOX") + std::to_string(state),
-                                app::_T("Info", "MBOX"),
-                                gui::MB_OK | gui::MB_ICONINFORMATION, true);
+                                app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
                 return false;
             }
             waitForMessages(50);
@@ -302,7 +304,8 @@ std::int16_t DBDREFRESH(app::WindowHandle owner) {
         (void)dbd->DBD2POS();
         std::vector<std::pair<app::FieldRef, Value>> values;
         // A unit wider than the field is never cut: the stored one stays.
-        if (static_cast<int>(cp::utf8Length(pos->_XCEINHEIT)) <= unitWidth) values.push_back({"EINHEIT", Value(pos->_XCEINHEIT)});
+        if (static_cast<int>(cp::utf8Length(pos->_XCEINHEIT)) <= unitWidth)
+            values.push_back({"EINHEIT", Value(pos->_XCEINHEIT)});
         values.push_back({"KURZTEXT", Value(pos->_XCKURZTEXT)});
         if (!db.PUTDATA(values, false)) {
             (void)app::NOTSAVED(owner, db.getString("OZ", true));

@@ -33,8 +33,8 @@ using DBDTGETNEXTLTXT = std::int16_t (*)(DBDWINDOW, char* buffer);
 using DBDTGETKENNUNG = std::int16_t (*)(DBDWINDOW, char* buffer);
 using DBDTGETKATALOGNAME = std::int16_t (*)(DBDWINDOW, char* buffer);
 using DBDTGETTXTERG = std::int16_t (*)(DBDWINDOW, std::int16_t merkmal, char* buffer);
-using DBDTSETFIRSTIDENT = std::int16_t (*)(DBDWINDOW, std::int16_t tlg, std::int16_t merkmal,
-                                           std::int16_t indexMerkmal, std::int16_t auspraegung);
+using DBDTSETFIRSTIDENT = std::int16_t (*)(DBDWINDOW, std::int16_t tlg, std::int16_t merkmal, std::int16_t indexMerkmal,
+                                           std::int16_t auspraegung);
 using DBDTSETNEXTIDENT = std::int16_t (*)(DBDWINDOW, std::int16_t merkmal, std::int16_t indexMerkmal,
                                           std::int16_t auspraegung);
 using DBDTSETFIRSTLTXT = std::int16_t (*)(DBDWINDOW, const char* line);

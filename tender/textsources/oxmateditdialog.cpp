@@ -51,9 +51,7 @@ OXMATEDITDIALOG::OXMATEDITDIALOG(QWidget* owner, const ZVEHGROUPLIST& groups, ap
     on("PUSHBUTTON3", gui::Event::Clicked, [this] { PUSHBUTTON3(); });
 }
 
-bool OXMATEDITDIALOG::isNewMode() const {
-    return get<gui::CheckBox>("THERADIOBUTTON2").isChecked();
-}
+bool OXMATEDITDIALOG::isNewMode() const { return get<gui::CheckBox>("THERADIOBUTTON2").isChecked(); }
 
 void OXMATEDITDIALOG::INIT_LB1(int number) {
     auto& lb = get<gui::ListBox>("THELISTBOX1");
@@ -119,8 +117,8 @@ std::string OXMATEDITDIALOG::selectedEntryCode() const {
 }
 
 void OXMATEDITDIALOG::clearFields() {
-    for (const char* f : {"THESINGLELINEEDIT1", "THESINGLELINEEDIT4", "THESINGLELINEEDIT2", "THESINGLELINEEDIT3",
-                          "THEMULTILINEEDIT1"})
+    for (const char* f :
+         {"THESINGLELINEEDIT1", "THESINGLELINEEDIT4", "THESINGLELINEEDIT2", "THESINGLELINEEDIT3", "THEMULTILINEEDIT1"})
         control(f)->setCaption("");
 }
 
@@ -160,8 +158,10 @@ void OXMATEDITDIALOG::MLEREMOVETABSTOPS() {
     std::string text = control("THEMULTILINEEDIT1")->caption();
     std::string out;
     for (char c : text) {
-        if (c == '\t') out += "   ";
-        else out += c;
+        if (c == '\t')
+            out += "   ";
+        else
+            out += c;
     }
     if (out != text) control("THEMULTILINEEDIT1")->setCaption(out);
 }
@@ -179,14 +179,13 @@ void OXMATEDITDIALOG::MODECONTROLS() {
 // The long text is stored as its displayed lines, wrapped at blanks at the
 // line width, so what is stored does not depend on the font.
 bool OXMATEDITDIALOG::writeFields(const std::string& key) {
-    const std::string lang =
-        common::MLE2MEMO(common::MEMO2ARRAY(control("THEMULTILINEEDIT1")->caption(), kLineWidth), kLineWidth);
-    const bool ok =
-        _XOMATDB->putString("MATCODE", key) &&
-        _XOMATDB->putString("EINHEIT", common::trimSpaces(control("THESINGLELINEEDIT4")->caption())) &&
-        _XOMATDB->putString("KURZTEXT1", common::rtrimSpaces(control("THESINGLELINEEDIT2")->caption())) &&
-        _XOMATDB->putString("KURZTEXT2", common::rtrimSpaces(control("THESINGLELINEEDIT3")->caption())) &&
-        _XOMATDB->putMemo("LANGTEXT", lang);
+    const std::string lang = common::MLE2MEMO(common::MEMO2ARRAY(control("THEMULTILINEEDIT1")->caption(), kLineWidth),
+                                              kLineWidth);
+    const bool ok = _XOMATDB->putString("MATCODE", key) &&
+                    _XOMATDB->putString("EINHEIT", common::trimSpaces(control("THESINGLELINEEDIT4")->caption())) &&
+                    _XOMATDB->putString("KURZTEXT1", common::rtrimSpaces(control("THESINGLELINEEDIT2")->caption())) &&
+                    _XOMATDB->putString("KURZTEXT2", common::rtrimSpaces(control("THESINGLELINEEDIT3")->caption())) &&
+                    _XOMATDB->putMemo("LANGTEXT", lang);
     _XOMATDB->unlock();
     if (!ok) ERRMSG("Speichern fehlgeschlagen.");
     return ok;
@@ -301,8 +300,10 @@ void OXMATEDITDIALOG::PUSHBUTTON2() {
 }
 
 void OXMATEDITDIALOG::PUSHBUTTON3() {
-    if (isNewMode()) (void)SAVENEWTEXT();
-    else (void)SAVEOLDTEXT();
+    if (isNewMode())
+        (void)SAVENEWTEXT();
+    else
+        (void)SAVEOLDTEXT();
 }
 
 void installOxmatEditDialog() {

@@ -5,8 +5,8 @@
 // that opens it and neither opens nor closes a table.
 #include <string>
 
-#include "app/ui/oxbasedialog.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/oxbasedialog.h"
 #include "tender/zvehcatalogue.h"
 
 namespace tamo::tender {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "app/text/translator.h"
 #include "common/findfile.h"
 #include "common/value.h"
 #include "data/dbstruct.h"
@@ -83,15 +83,12 @@ struct LevelRow {
 
 // Level 1..18 in order.
 const LevelRow kLevels[18] = {
-    {"T1 Links(1)", {3, 5}, {}, 1, 6},      {"T1 Links(2)", {4}, {}, 1, 6},
-    {"T1 Mitte", {4}, {1}, 1, 6},           {"T1 Rechts(1)", {7, 9}, {2, 3}, 1, 6},
-    {"T1 Rechts(2)", {7, 9}, {1}, 1, 6},    {"T1", {7, 9}, {}, 1, 6},
-    {"T2 Links", {8}, {6, 4, 5}, 7, 9},     {"T2 Rechts", {10, 12}, {7}, 7, 9},
-    {"T2", {10, 12}, {6, 4, 5}, 7, 9},      {"T3 Links", {11}, {9, 8}, 10, 12},
-    {"T3 Rechts", {13, 15}, {10}, 10, 12},  {"T3", {13, 15}, {9, 8}, 10, 12},
-    {"T4 Links", {14}, {12, 11}, 13, 15},   {"T4 Rechts", {16, 18}, {13}, 13, 15},
-    {"T4", {16, 18}, {12, 11}, 13, 15},     {"T5 Links", {17}, {15, 14}, 16, 18},
-    {"T5 Rechts", {}, {16}, 16, 18},        {"T5", {}, {15, 14}, 16, 18},
+    {"T1 Links(1)", {3, 5}, {}, 1, 6},      {"T1 Links(2)", {4}, {}, 1, 6},        {"T1 Mitte", {4}, {1}, 1, 6},
+    {"T1 Rechts(1)", {7, 9}, {2, 3}, 1, 6}, {"T1 Rechts(2)", {7, 9}, {1}, 1, 6},   {"T1", {7, 9}, {}, 1, 6},
+    {"T2 Links", {8}, {6, 4, 5}, 7, 9},     {"T2 Rechts", {10, 12}, {7}, 7, 9},    {"T2", {10, 12}, {6, 4, 5}, 7, 9},
+    {"T3 Links", {11}, {9, 8}, 10, 12},     {"T3 Rechts", {13, 15}, {10}, 10, 12}, {"T3", {13, 15}, {9, 8}, 10, 12},
+    {"T4 Links", {14}, {12, 11}, 13, 15},   {"T4 Rechts", {16, 18}, {13}, 13, 15}, {"T4", {16, 18}, {12, 11}, 13, 15},
+    {"T5 Links", {17}, {15, 14}, 16, 18},   {"T5 Rechts", {}, {16}, 16, 18},       {"T5", {}, {15, 14}, 16, 18},
 };
 
 const LevelRow* levelRow(int level) { return level >= 1 && level <= 18 ? &kLevels[level - 1] : nullptr; }
@@ -172,8 +169,8 @@ std::vector<std::pair<std::string, app::OXDBSERVERPTR>> OPENLBS() {
 bool CHECK_LB(const std::string& path) {
     if (common::FINDFILE(path)) return true;
     const dbf::Structure fields = {
-        {"T1", 'C', 3, 0},   {"T2", 'C', 2, 0},       {"T3", 'C', 2, 0},  {"T4", 'C', 2, 0},
-        {"T5", 'C', 2, 0},   {"AE", 'C', 4, 0},       {"TEXT", 'C', 55, 0}, {"KNR", 'C', 3, 0},
+        {"T1", 'C', 3, 0},        {"T2", 'C', 2, 0},  {"T3", 'C', 2, 0},    {"T4", 'C', 2, 0},
+        {"T5", 'C', 2, 0},        {"AE", 'C', 4, 0},  {"TEXT", 'C', 55, 0}, {"KNR", 'C', 3, 0},
         {"KURZTEXT", 'C', 19, 0}, {"VOR", 'N', 5, 0}, {"RUECK", 'N', 5, 0}, {"LFDNR", 'N', 7, 0},
     };
     // Books are kept in the DOS code page.
@@ -297,9 +294,8 @@ bool READLBINHALT(app::OXDBSERVER* contents, const std::string& book, const comm
 bool CHECKLBININHALT(app::OXDBSERVER& contents, const std::string& book) {
     const std::string number = common::trimSpaces(book);
     if (contents.seek(lbPad(number, 5))) return true;
-    return contents.PUTDATA({{std::string("LB"), Value(number)},
-                             {std::string("DESCR"), Value("Leistungsbereich " + number)}},
-                            true);
+    return contents.PUTDATA(
+        {{std::string("LB"), Value(number)}, {std::string("DESCR"), Value("Leistungsbereich " + number)}}, true);
 }
 
 std::string BUILDLBINHALTNRDBF(app::OXDBSERVER& contents) {
@@ -388,25 +384,25 @@ int GETTLEVEL(const std::string& t) {
 
 std::string GETTCODE(int level, const std::string& t) {
     switch (level) {
-        case 1: return GETT1L1(t);
-        case 2: return GETT1L2(t);
-        case 3: return GETT1M(t);
-        case 4: return GETT1R1(t);
-        case 5: return GETT1R2(t);
-        case 6: return GETT1(t);
-        case 7: return GETT2L(t);
-        case 8: return GETT2R(t);
-        case 9: return GETT2(t);
-        case 10: return GETT3L(t);
-        case 11: return GETT3R(t);
-        case 12: return GETT3(t);
-        case 13: return GETT4L(t);
-        case 14: return GETT4R(t);
-        case 15: return GETT4(t);
-        case 16: return GETT5L(t);
-        case 17: return GETT5R(t);
-        case 18: return GETT5(t);
-        default: return {};
+    case 1: return GETT1L1(t);
+    case 2: return GETT1L2(t);
+    case 3: return GETT1M(t);
+    case 4: return GETT1R1(t);
+    case 5: return GETT1R2(t);
+    case 6: return GETT1(t);
+    case 7: return GETT2L(t);
+    case 8: return GETT2R(t);
+    case 9: return GETT2(t);
+    case 10: return GETT3L(t);
+    case 11: return GETT3R(t);
+    case 12: return GETT3(t);
+    case 13: return GETT4L(t);
+    case 14: return GETT4R(t);
+    case 15: return GETT4(t);
+    case 16: return GETT5L(t);
+    case 17: return GETT5R(t);
+    case 18: return GETT5(t);
+    default: return {};
     }
 }
 
@@ -479,8 +475,10 @@ bool GETSTLBPOS(app::OXDBSERVER& book, const std::string& t1, TBLOCK& block, TUN
     if (atGroupRow) book.skip(1);
     for (; !book.eof() && lbBlank(lbField(book, "T1")); book.skip(1)) {
         const std::string code = lbTCode(book);
-        if (lbBlank(code)) addContinuation(block, book);
-        else addPart(block, book, code);
+        if (lbBlank(code))
+            addContinuation(block, book);
+        else
+            addPart(block, book, code);
         if (!lbBlank(lbField(book, "AE"))) units.push_back({lbVal(code), lbField(book, "AE")});
     }
     for (TPART& p : block) p.piece = GETTCODE(p.level, p.code);
@@ -536,8 +534,7 @@ bool GETSTLBPOSDATAADD(POSDATA& data, const TPART& record) {
     return true;
 }
 
-bool GETSTLBPOSDATA(app::OXDBSERVER* book, const std::string& code, POSDATA& out, bool useGiven,
-                    const TBLOCK& given) {
+bool GETSTLBPOSDATA(app::OXDBSERVER* book, const std::string& code, POSDATA& out, bool useGiven, const TBLOCK& given) {
     const std::string number = code.substr(0, std::min<std::size_t>(3, code.size()));
     const std::string tpart = code.size() > 3 ? code.substr(3) : std::string();
     TBLOCK block;

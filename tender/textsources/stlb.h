@@ -105,14 +105,14 @@ bool SAMETLEVELS(int level, std::vector<int>& out);
 // One text part of a T1 block: a book row starting a text part with its
 // continuation lines.
 struct TPART {
-    int ordinal = 0;             // 1-based index in the block
-    std::string code;            // T code of the row
-    common::StringArray keys;    // KNR per line
-    common::StringArray lt;      // TEXT per line
-    common::StringArray kt;      // KURZTEXT per line
+    int ordinal = 0;           // 1-based index in the block
+    std::string code;          // T code of the row
+    common::StringArray keys;  // KNR per line
+    common::StringArray lt;    // TEXT per line
+    common::StringArray kt;    // KURZTEXT per line
     int level = 0;
-    std::string piece;           // the characters of the code at its level
-    std::vector<int> jumps;      // ordinals that may follow in a position
+    std::string piece;       // the characters of the code at its level
+    std::vector<int> jumps;  // ordinals that may follow in a position
 };
 using TBLOCK = std::vector<TPART>;
 struct TUNIT {

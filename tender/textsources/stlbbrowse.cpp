@@ -42,15 +42,19 @@ int rightLevelOf(int level) {
 
 std::vector<int> GETTCOMPLETE(int level) {
     switch (level) {
-        case 9: return {9};
-        case 7: case 8: return {7, 8};
-        case 12: return {12};
-        case 10: case 11: return {10, 11};
-        case 15: return {15};
-        case 13: case 14: return {13, 14};
-        case 18: return {18};
-        case 16: case 17: return {16, 17};
-        default: return {};
+    case 9: return {9};
+    case 7:
+    case 8: return {7, 8};
+    case 12: return {12};
+    case 10:
+    case 11: return {10, 11};
+    case 15: return {15};
+    case 13:
+    case 14: return {13, 14};
+    case 18: return {18};
+    case 16:
+    case 17: return {16, 17};
+    default: return {};
     }
 }
 

@@ -54,14 +54,14 @@ public:
     virtual ~STLBBROWSERCORE() = default;
 
     // ---- state (see the header comment)
-    std::string bookNumber;         // three digits of the open book
-    common::StringArray _XAT1;      // T1 list of the contents group
+    std::string bookNumber;     // three digits of the open book
+    common::StringArray _XAT1;  // T1 list of the contents group
     RecNos _XAT1RECNO;
-    std::vector<int> _XATINDEX;     // index path, parallel to the chain
-    TBLOCK _XAPOS;                  // T1 block of the shown T1
-    int _XSIT1MODE = 0;             // level of the shown T1 record, 0 after a new list
-    TBLOCK _XASHOWN;                // the position chain
-    TEXTSUPPLEMENTS _XATE;          // the position's supplements
+    std::vector<int> _XATINDEX;  // index path, parallel to the chain
+    TBLOCK _XAPOS;               // T1 block of the shown T1
+    int _XSIT1MODE = 0;          // level of the shown T1 record, 0 after a new list
+    TBLOCK _XASHOWN;             // the position chain
+    TEXTSUPPLEMENTS _XATE;       // the position's supplements
 
     // ---- navigation
     // Takes T1 entry n of the list as the position's T1 with the first

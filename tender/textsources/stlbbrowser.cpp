@@ -108,9 +108,8 @@ bool STLBBROWSERDIALOG::INITLB(const std::string& code) {
     closeBook();
     app::OXDBSERVERPTR db;
     // A missing T1 index is built in an exclusive open before the shared one.
-    if (number.empty() ||
-        !app::OPENDBSHARED(stlbMasterFile("LB" + number + ".DBF"), {{stlbMasterFile("T1" + number + ".NTX"), "T1"}},
-                           false, db)) {
+    if (number.empty() || !app::OPENDBSHARED(stlbMasterFile("LB" + number + ".DBF"),
+                                             {{stlbMasterFile("T1" + number + ".NTX"), "T1"}}, false, db)) {
         DISABLECONTROLS();
         // The previous book is taken again with the position shown before.
         if (!previousBook.empty() && previousBook != number && !reopening_) {
@@ -189,14 +188,18 @@ void STLBBROWSERDIALOG::INITINHALT() {
     _XAT1 = _XAINHALT[g - 1].codes;
     _XAT1RECNO = _XAINHALT[g - 1].recnos;
     _XSIT1MODE = 0;
-    if (_XAT1.empty()) showEmptyList();
-    else (void)TAKET1(1);
+    if (_XAT1.empty())
+        showEmptyList();
+    else
+        (void)TAKET1(1);
 }
 
 void STLBBROWSERDIALOG::LISTBOXSELECT(const std::string& name) {
     if (filling_) return;
-    if (name == "LBS") (void)INITLB();
-    else if (name == "INHALT") INITINHALT();
+    if (name == "LBS")
+        (void)INITLB();
+    else if (name == "INHALT")
+        INITINHALT();
 }
 
 void STLBBROWSERDIALOG::LISTBOXCLICK(const std::string& name) {
@@ -205,8 +208,10 @@ void STLBBROWSERDIALOG::LISTBOXCLICK(const std::string& name) {
         const int no = lb.currentItemNo();
         if (no < 1) return;
         const int level = std::atoi(lb.itemValue(no).c_str());
-        if (level == 6 || level == 1 || level == 2) T1WAHL();
-        else LAUNCHTWAHL(level);
+        if (level == 6 || level == 1 || level == 2)
+            T1WAHL();
+        else
+            LAUNCHTWAHL(level);
     } else if (name == "LBTE") {
         EDITTE();
     }
@@ -265,9 +270,9 @@ void STLBBROWSERDIALOG::PB2() {
 
 std::vector<gui::Control*> STLBBROWSERDIALOG::GETTCONTROLS(int level) const {
     static const std::vector<std::vector<const char*>> digits = {
-        {},           {"T1L"},        {"T1L", "T1M"}, {"T1M"}, {"T1R"}, {"T1M", "T1R"}, {"T1L", "T1M", "T1R"},
-        {"T2L"},      {"T2R"},        {"T2L", "T2R"}, {"T3L"}, {"T3R"}, {"T3L", "T3R"}, {"T4L"},
-        {"T4R"},      {"T4L", "T4R"}, {"T5L"},        {"T5R"}, {"T5L", "T5R"}};
+        {},      {"T1L"},        {"T1L", "T1M"}, {"T1M"}, {"T1R"},       {"T1M", "T1R"}, {"T1L", "T1M", "T1R"},
+        {"T2L"}, {"T2R"},        {"T2L", "T2R"}, {"T3L"}, {"T3R"},       {"T3L", "T3R"}, {"T4L"},
+        {"T4R"}, {"T4L", "T4R"}, {"T5L"},        {"T5R"}, {"T5L", "T5R"}};
     std::vector<gui::Control*> out;
     if (level < 1 || level > 18) return out;
     for (const char* n : digits[static_cast<std::size_t>(level)]) out.push_back(control(n));
@@ -295,8 +300,10 @@ void STLBBROWSERDIALOG::TUPDATE(const TPART& record) {
 
 void STLBBROWSERDIALOG::T1SHOWCONTROLS(int level, bool hideOthers) {
     for (int l : {6, 1, 2, 3, 4, 5}) {
-        if (l == level) (void)common::HIDECONTROLGROUP(levelButtons(l), false);
-        else if (hideOthers) (void)common::HIDECONTROLGROUP(levelButtons(l), true);
+        if (l == level)
+            (void)common::HIDECONTROLGROUP(levelButtons(l), false);
+        else if (hideOthers)
+            (void)common::HIDECONTROLGROUP(levelButtons(l), true);
     }
 }
 
@@ -304,17 +311,25 @@ void STLBBROWSERDIALOG::SHOWCONTROLS(int level, int shown, bool hideOthers) {
     std::vector<int> prev;
     (void)PREVLEVELS(level, prev);
     int whole = 0;
-    if (stlbContains(prev, 6)) whole = 9;
-    else if (stlbContains(prev, 9)) whole = 12;
-    else if (stlbContains(prev, 12)) whole = 15;
-    else if (stlbContains(prev, 15)) whole = 18;
+    if (stlbContains(prev, 6))
+        whole = 9;
+    else if (stlbContains(prev, 9))
+        whole = 12;
+    else if (stlbContains(prev, 12))
+        whole = 15;
+    else if (stlbContains(prev, 15))
+        whole = 18;
     if (whole == 0) return;
     std::vector<gui::Control*> variant = levelButtons(whole - 2);
     for (gui::Control* c : levelButtons(whole - 1)) variant.push_back(c);
-    if (shown == whole) (void)common::HIDECONTROLGROUP(levelButtons(whole), false);
-    else if (hideOthers) (void)common::HIDECONTROLGROUP(levelButtons(whole), true);
-    if (shown == whole - 2 || shown == whole - 1) (void)common::HIDECONTROLGROUP(variant, false);
-    else if (hideOthers) (void)common::HIDECONTROLGROUP(variant, true);
+    if (shown == whole)
+        (void)common::HIDECONTROLGROUP(levelButtons(whole), false);
+    else if (hideOthers)
+        (void)common::HIDECONTROLGROUP(levelButtons(whole), true);
+    if (shown == whole - 2 || shown == whole - 1)
+        (void)common::HIDECONTROLGROUP(variant, false);
+    else if (hideOthers)
+        (void)common::HIDECONTROLGROUP(variant, true);
 }
 
 void STLBBROWSERDIALOG::TENABLE(int wholeLevel, bool on) {

@@ -71,9 +71,9 @@ private:
     std::vector<gui::Control*> levelButtons(int level) const;
     void closeBook();
     void showEmptyList();
-    bool filling_ = false;     // lists being filled: their selection events are not the user's
-    bool reopening_ = false;   // the previous book is being opened again
-    bool errorKept_ = false;   // the error line holds a message of the opening
+    bool filling_ = false;    // lists being filled: their selection events are not the user's
+    bool reopening_ = false;  // the previous book is being opened again
+    bool errorKept_ = false;  // the error line holds a message of the opening
 };
 
 // Registers the browser for the position tab's "Wählen ...".

@@ -32,8 +32,8 @@ TLEVELWIN::TLEVELWIN(QWidget* owner) : gui::Dialog(owner, "TLEVELWIN") {}
 
 // ---- T1 choice
 
-T1LEVELDIALOG::T1LEVELDIALOG(QWidget* owner, app::OXDBSERVER* book, const common::StringArray& t1,
-                             const RecNos& recnos, int index)
+T1LEVELDIALOG::T1LEVELDIALOG(QWidget* owner, app::OXDBSERVER* book, const common::StringArray& t1, const RecNos& recnos,
+                             int index)
     : TLEVELWIN(owner), book_(book), _XAT1RECNO(recnos) {
     setClassName("T1LEVELDIALOG");
     translateStlbDialog(*this, {"TLEVEL", "THEFIXEDTEXT2"});
@@ -64,8 +64,10 @@ void T1LEVELDIALOG::DISPLAYLANGTEXT() {
     const std::string item = lb.itemText(no);
     const std::string code = item.substr(0, item.find('\t'));
     const std::uint32_t recno = static_cast<std::size_t>(no) <= _XAT1RECNO.size() ? _XAT1RECNO[no - 1] : 0;
-    if (GETT1LANGTEXT(*book_, code, recno, lines)) fillStlbText(text, lines);
-    else text.clear();
+    if (GETT1LANGTEXT(*book_, code, recno, lines))
+        fillStlbText(text, lines);
+    else
+        text.clear();
 }
 
 void T1LEVELDIALOG::PUSHBUTTON1() {
@@ -75,8 +77,7 @@ void T1LEVELDIALOG::PUSHBUTTON1() {
 
 // ---- part choice
 
-TLEVELDIALOG::TLEVELDIALOG(QWidget* owner, app::OXDBSERVER* /*book*/, const STLBTWAHLROWS& rows, int index,
-                           int level)
+TLEVELDIALOG::TLEVELDIALOG(QWidget* owner, app::OXDBSERVER* /*book*/, const STLBTWAHLROWS& rows, int index, int level)
     : TLEVELWIN(owner), _XAROWS(rows) {
     setClassName("TLEVELDIALOG");
     translateStlbDialog(*this, {"THEFIXEDTEXT2"});
@@ -94,8 +95,10 @@ TLEVELDIALOG::TLEVELDIALOG(QWidget* owner, app::OXDBSERVER* /*book*/, const STLB
 void TLEVELDIALOG::DISPLAYLANGTEXT() {
     const int no = get<gui::ListBox>("THELISTBOX1").currentItemNo();
     auto& text = get<gui::ListBox>("THELISTBOX2");
-    if (no >= 1 && static_cast<std::size_t>(no) <= _XAROWS.size()) fillStlbText(text, _XAROWS[no - 1].second);
-    else text.clear();
+    if (no >= 1 && static_cast<std::size_t>(no) <= _XAROWS.size())
+        fillStlbText(text, _XAROWS[no - 1].second);
+    else
+        text.clear();
 }
 
 void TLEVELDIALOG::PUSHBUTTON1() {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/ui/controlhelpers.h"
-#include "app/values/inputcheck.h"
-#include "app/ui/laterdialog.h"
-#include "app/ui/mbox.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/controlhelpers.h"
+#include "app/ui/laterdialog.h"
+#include "app/ui/mbox.h"
+#include "app/values/inputcheck.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -43,8 +43,8 @@ void ZVEHDIALOG::setRememberedSource(int source) { g_zvehSource = source; }
 std::string ZVEHDIALOG::rememberedSeekText() { return g_zvehSeekText; }
 void ZVEHDIALOG::setRememberedSeekText(const std::string& text) { g_zvehSeekText = text; }
 
-ZVEHDIALOG::ZVEHDIALOG(QWidget* owner, const ZVEHGROUPLIST& zvehGroups, app::OXDBSERVER* zveh,
-                       const std::string& code, const ZVEHGROUPLIST& materialGroups, app::OXDBSERVER* material)
+ZVEHDIALOG::ZVEHDIALOG(QWidget* owner, const ZVEHGROUPLIST& zvehGroups, app::OXDBSERVER* zveh, const std::string& code,
+                       const ZVEHGROUPLIST& materialGroups, app::OXDBSERVER* material)
     : ZVEHWIN(owner), zvehGroups_(zvehGroups), materialGroups_(materialGroups), zveh_(zveh), material_(material) {
     setClassName("ZVEHDIALOG");
     control("SLESEEK")->setCaption(g_zvehSeekText);
@@ -270,11 +270,15 @@ void ZVEHDIALOG::MODESEEK(bool continueSearch) {
 void ZVEHDIALOG::showSource() {
     const bool zveh = source_ == kSourceZveh;
     control("PUSHBUTTON3")->setEnabled(!zveh && !materialGroups_.empty());
-    if (zveh) control("THESINGLELINEEDIT2")->hide();
-    else control("THESINGLELINEEDIT2")->show();
+    if (zveh)
+        control("THESINGLELINEEDIT2")->hide();
+    else
+        control("THESINGLELINEEDIT2")->show();
     for (const char* c : {"FTMATERIAL", "SLEMATERIAL", "FTMIN", "SLEMIN", "PBSETTINGS"}) {
-        if (zveh) control(c)->show();
-        else control(c)->hide();
+        if (zveh)
+            control(c)->show();
+        else
+            control(c)->hide();
     }
 }
 
@@ -358,12 +362,11 @@ bool ZVEHDIALOG::seekInTable(const std::string& text, bool inCode) {
     }
     for (; !material_->eof(); material_->skip(1)) {
         const std::string code = material_->getString("MATCODE");
-        const bool match =
-            inCode ? zvehContains(common::rtrimSpaces(code), text)
-                   : zvehContains(common::rtrimSpaces(material_->getString("KURZTEXT1")) +
-                                      common::rtrimSpaces(material_->getString("KURZTEXT2")),
-                                  text) ||
-                         zvehContains(material_->getMemo("LANGTEXT"), text);
+        const bool match = inCode ? zvehContains(common::rtrimSpaces(code), text)
+                                  : zvehContains(common::rtrimSpaces(material_->getString("KURZTEXT1")) +
+                                                     common::rtrimSpaces(material_->getString("KURZTEXT2")),
+                                                 text) ||
+                                        zvehContains(material_->getMemo("LANGTEXT"), text);
         if (!match) continue;
         INIT_LB1(zvehNumber(code, 0, 2));
         INIT_LB2(zvehNumber(code, 2, 2));
@@ -380,8 +383,7 @@ void ZVEHDIALOG::PBSEEK() {
     control("PBSEEK")->setCaption(app::_T("Suche ..."));
     const int mode = std::atoi(get<gui::ComboBox>("CBSEEK").currentValue().c_str());
     const bool found = mode == KSEEKINSTRUCTURE ? seekStructure(text) : seekInTable(text, mode == KSEEKINCODE);
-    if (!found)
-        (void)app::MBOX(app::handleOf(window()), "Suchtext nicht gefunden.", "Info", gui::MB_ICONINFORMATION);
+    if (!found) (void)app::MBOX(app::handleOf(window()), "Suchtext nicht gefunden.", "Info", gui::MB_ICONINFORMATION);
     MODESEEK(true);
 }
 
@@ -416,10 +418,10 @@ bool ZVEHDIALOG::QUERYCLOSE(bool checkOnly) {
 void ZVEHDIALOG::PUSHBUTTON3() {
     const auto& lb3 = get<gui::ListBox>("THELISTBOX3");
     const std::string noted = lb3.currentItemNo() > 0 ? GETMATPREFIX() + selectedCode() : GETMATPREFIX();
-    auto out = app::showLaterDialog(
-        "OXMATEDITDIALOG", app::handleOf(window()),
-        {Value(static_cast<double>(get<gui::ListBox>("THELISTBOX1").currentItemNo())),
-         Value(static_cast<double>(get<gui::ListBox>("THELISTBOX2").currentItemNo())), Value(selectedCode())});
+    auto out = app::showLaterDialog("OXMATEDITDIALOG", app::handleOf(window()),
+                                    {Value(static_cast<double>(get<gui::ListBox>("THELISTBOX1").currentItemNo())),
+                                     Value(static_cast<double>(get<gui::ListBox>("THELISTBOX2").currentItemNo())),
+                                     Value(selectedCode())});
     const std::string chosen = out && out->status == 0 && out->results.count("_XCCODE")
                                    ? out->results["_XCCODE"].textOr("")
                                    : std::string();
@@ -446,8 +448,8 @@ void installZvehDialog() {
         auto* editor = dynamic_cast<LVDIALOG*>(gui::Dialog::fromWindow(ownerWidget));
         static const ZVEHGROUPLIST kNone;
         const std::string code = !args.empty() && args[0].isText() ? args[0].text() : std::string();
-        ZVEHDIALOG dlg(ownerWidget, editor ? editor->AINHALTZVEH() : kNone, editor ? editor->OZVEHDB() : nullptr,
-                       code, editor ? editor->AINHALTOXMAT() : kNone, editor ? editor->OOXMATDB() : nullptr);
+        ZVEHDIALOG dlg(ownerWidget, editor ? editor->AINHALTZVEH() : kNone, editor ? editor->OZVEHDB() : nullptr, code,
+                       editor ? editor->AINHALTOXMAT() : kNone, editor ? editor->OOXMATDB() : nullptr);
         dlg.SHOW();
         out.status = dlg._XSIRC;
         out.results = {{"CZVEHCODE", Value(dlg.CZVEHCODE)},

@@ -122,18 +122,17 @@ constexpr const char* kGroupSystem = "001";  // drawing groups, DWGMAN.INI
 constexpr Item kDrawingGroups[] = {
     {"01", "Installationspläne"}, {"02", "Übersichtspläne"}, {"03", "Sonstige Pläne"}, {"04", "Fremdpläne"}};
 constexpr const char* kBuildingSystem = "001";  // building tree, OXI.INI
-constexpr Item kBuilding[] = {
-    {"01", "Bürohaus"},
-    {"0101", "Untergeschoss"},
-    {"010101", "Technikraum", "Technik"},
-    {"010102", "Lager", "Lagerraum"},
-    {"0102", "Erdgeschoss"},
-    {"010201", "Eingangshalle", "Halle"},
-    {"010202", "Büro 1", "Büro"},
-    {"010203", "Büro 2", "Büro"},
-    {"0103", "Obergeschoss"},
-    {"010301", "Besprechung", "Bespr."},
-    {"010302", "Büro 3", "Büro"}};
+constexpr Item kBuilding[] = {{"01", "Bürohaus"},
+                              {"0101", "Untergeschoss"},
+                              {"010101", "Technikraum", "Technik"},
+                              {"010102", "Lager", "Lagerraum"},
+                              {"0102", "Erdgeschoss"},
+                              {"010201", "Eingangshalle", "Halle"},
+                              {"010202", "Büro 1", "Büro"},
+                              {"010203", "Büro 2", "Büro"},
+                              {"0103", "Obergeschoss"},
+                              {"010301", "Besprechung", "Bespr."},
+                              {"010302", "Büro 3", "Büro"}};
 struct Drawing {
     const char* kind;
     int number;
@@ -159,9 +158,8 @@ constexpr const char* kTakeoffTransferText =
 // Record kind (columns 16-17) and text (from column 31; an entry's head
 // holds the block in 31-40 and the coding from 41).
 constexpr std::pair<const char*, const char*> kTakeoffIglLines[] = {
-    {"00", "SAL12+3   C1"},     {"01", "Abzweigdose"}, {"02", ""}, {"03", ""}, {"81", "Spelsberg"},
-    {"82", "Abox 040"},         {"00", "SAV60     K1"}, {"01", "Kabelpritsche 60"}, {"02", ""}, {"03", ""},
-    {"81", "Niedax"},           {"82", "RKSU 60"},
+    {"00", "SAL12+3   C1"}, {"01", "Abzweigdose"},      {"02", ""}, {"03", ""}, {"81", "Spelsberg"}, {"82", "Abox 040"},
+    {"00", "SAV60     K1"}, {"01", "Kabelpritsche 60"}, {"02", ""}, {"03", ""}, {"81", "Niedax"},    {"82", "RKSU 60"},
 };
 
 std::string takeoffIglLine(const std::pair<const char*, const char*>& line) {
@@ -248,8 +246,10 @@ struct Room {
     double x, y, w, h;
     double height;  // room height [m]
 };
-constexpr Room kRooms[] = {{"010201", 0, 0, 8000, 6000, 3.0},     {"010202", 8000, 0, 6000, 6000, 3.0},
-                           {"010203", 14000, 0, 6000, 6000, 3.0}, {"010301", 0, 0, 10000, 6000, 2.75},
+constexpr Room kRooms[] = {{"010201", 0, 0, 8000, 6000, 3.0},
+                           {"010202", 8000, 0, 6000, 6000, 3.0},
+                           {"010203", 14000, 0, 6000, 6000, 3.0},
+                           {"010301", 0, 0, 10000, 6000, 2.75},
                            {"010302", 10000, 0, 10000, 6000, 2.75}};
 
 // A placed symbol of the demo library: its room and place, for a board its
@@ -262,8 +262,8 @@ struct Placed {
     const char* board;  // item of the cabling system, with the system's number
     const char* room;
     double x, y;
-    const char* line;  // cable-manager line (board and line) of its cables
-    int uvType = 0;    // distribution type of a board: 1 main board, 2 sub-board
+    const char* line;        // cable-manager line (board and line) of its cables
+    int uvType = 0;          // distribution type of a board: 1 main board, 2 sub-board
     const char* riser = "";  // item of the riser structure, without the system's number
 };
 constexpr const char* kCablingSystem = "010";  // OXCM.INI
@@ -273,21 +273,20 @@ constexpr const char* kRecessedLight = "00201010002";
 constexpr const char* kBoqMask = "1122PPPPI";
 constexpr const char* kRecessedLightPosition = "01  0010 ";
 constexpr const char* kTransitionSymbol = "00203010001";
-constexpr Placed kPlaced[] = {
-    {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, "", 1},
-    {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
-    {"in-0001", "1A1", "00201010001", "", "010201", 5500, 3000, "0101"},
-    {"in-0001", "1A2", "00201010002", "", "010202", 11000, 3000, "0101"},
-    {"in-0001", "1A3", "00201010003", "", "010203", 17000, 3000, "0101"},
-    {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
-    {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
-    {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
-    // The ground floor's sub-board beside UV-EG, fed from UV-EG by its feeder line.
-    {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
-    // The shaft's drawing transitions (the library's wall and ceiling opening):
-    // the riser's raceway on the ground floor and on the upper floor.
-    {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
-    {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
+constexpr Placed kPlaced[] = {{"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, "", 1},
+                              {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
+                              {"in-0001", "1A1", "00201010001", "", "010201", 5500, 3000, "0101"},
+                              {"in-0001", "1A2", "00201010002", "", "010202", 11000, 3000, "0101"},
+                              {"in-0001", "1A3", "00201010003", "", "010203", 17000, 3000, "0101"},
+                              {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
+                              {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
+                              {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
+                              // The ground floor's sub-board beside UV-EG, fed from UV-EG by its feeder line.
+                              {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2},
+                              // The shaft's drawing transitions (the library's wall and ceiling opening):
+                              // the riser's raceway on the ground floor and on the upper floor.
+                              {"in-0001", "1T0", kTransitionSymbol, "", "010201", 1000, 5500, "", 0, "010101"},
+                              {"in-0002", "3T0", kTransitionSymbol, "", "010301", 1000, 5500, "", 0, "020101"}};
 
 // Raceway routes: a cable tray 300 mm wide (the route records hold the half
 // widths to either side in metres), from one point to another.
@@ -315,12 +314,9 @@ constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 
 // line, from one placed symbol to the next, over routes or straight. A
 // lighting line's name ends in the phase its circuit is on, which the phase
 // loading reads from it.
-constexpr Item kCabling[] = {{"01", "UV-EG"},
-                             {"0101", "Beleuchtung EG L1"},
-                             {"0102", "Zuleitung UV-EG.1"},
-                             {"0103", "Zuleitung UV-OG"},
-                             {"02", "UV-OG"},
-                             {"0201", "Beleuchtung OG L1"}};
+constexpr Item kCabling[] = {
+    {"01", "UV-EG"}, {"0101", "Beleuchtung EG L1"}, {"0102", "Zuleitung UV-EG.1"}, {"0103", "Zuleitung UV-OG"},
+    {"02", "UV-OG"}, {"0201", "Beleuchtung OG L1"}};
 struct Cable {
     const char* drawing;  // as the cable table names it
     const char* line;
@@ -339,16 +335,17 @@ struct Cable {
     const char* linkTF = "";
     const char* linkTT = "";
 };
-const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1A0", {"2B0"}, 3.0},
-                         {"IN-0001", "0101", "0002", "NYM-J", "3x1,5", "1A0", "1A1", {}, 3.0},
-                         {"IN-0001", "0101", "0003", "NYM-J", "3x1,5", "1A1", "1A2", {"2B0", "2B1"}, 5.0},
-                         {"IN-0001", "0101", "0004", "NYM-J", "3x1,5", "1A2", "1A3", {"2B1"}, 5.0},
-                         {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
-                         {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0},
-                         {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0},
-                         // The feeder of UV-OG: to the shaft, up the riser, on upstairs to UV-OG.
-                         {"IN-0001", "0103", "0001", "NYY-J", "5x10", "1C0", "1T0", {}, 0.5, "", "", "010101", "020101"},
-                         {"IN-0002", "0103", "0001", "NYY-J", "5x10", "3T0", "3C0", {}, 0.5, "010101", "020101"}};
+const Cable kCables[] = {
+    {"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1A0", {"2B0"}, 3.0},
+    {"IN-0001", "0101", "0002", "NYM-J", "3x1,5", "1A0", "1A1", {}, 3.0},
+    {"IN-0001", "0101", "0003", "NYM-J", "3x1,5", "1A1", "1A2", {"2B0", "2B1"}, 5.0},
+    {"IN-0001", "0101", "0004", "NYM-J", "3x1,5", "1A2", "1A3", {"2B1"}, 5.0},
+    {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
+    {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0},
+    {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0},
+    // The feeder of UV-OG: to the shaft, up the riser, on upstairs to UV-OG.
+    {"IN-0001", "0103", "0001", "NYY-J", "5x10", "1C0", "1T0", {}, 0.5, "", "", "010101", "020101"},
+    {"IN-0002", "0103", "0001", "NYY-J", "5x10", "3T0", "3C0", {}, 0.5, "010101", "020101"}};
 
 // The riser structure (OXI.INI's fourth system: storey, shaft, raceway): one
 // shaft through both floors. A storey's shortcut is its height [m], which the
@@ -356,27 +353,34 @@ const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1
 struct RiserItem {
     const char* oz;
     const char* descr;
-    double height;        // storeys only
+    double height;  // storeys only
 };
 constexpr const char* kRiserSystem = "004";
-constexpr RiserItem kRisers[] = {{"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0},  {"010101", "Steigetrasse", 0},
-                                 {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0},  {"020101", "Steigetrasse", 0}};
+constexpr RiserItem kRisers[] = {{"01", "Erdgeschoss", 3.0},   {"0101", "Schacht 1", 0}, {"010101", "Steigetrasse", 0},
+                                 {"02", "Obergeschoss", 2.75}, {"0201", "Schacht 1", 0}, {"020101", "Steigetrasse", 0}};
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
 constexpr const char* kPowerSystem = "020";
 constexpr const char* kPanelOz = "01";
 constexpr const char* kPanelDescr = "LP-1";
-const std::vector<std::pair<std::string, std::string>> kPanelAttributes = {
-    {"Circuits", "42"},          {"Phases", "3"},
-    {"Demand Factor", "0.8"},    {"Demand Factor 2", ""},
-    {"Demand Factor 2 Threshold", ""}, {"Additonal Load", "0"},
-    {"VoltageCalc", "208"},      {"INT_PNLSLOT_1BKR_POLES", "1"},
-    {"INT_PNLSLOT_1BKR", "20A"}, {"INT_PNLSLOT_1BKR_TYPE", "1"},
-    {"INT_PNLSLOT_1CIRCUIT", "1"}, {"INT_PNLSLOT_1CIRCUIT_TYPE", "Lighting"},
-    {"INT_PNLSLOT_1COMMENT", ""}, {"INT_LOAD_A", "0.000"},
-    {"INT_LOAD_B", "0.000"},     {"INT_LOAD_C", "0.000"},
-    {"INT_UDASET", "Panel"}};
+const std::vector<std::pair<std::string, std::string>> kPanelAttributes = {{"Circuits", "42"},
+                                                                           {"Phases", "3"},
+                                                                           {"Demand Factor", "0.8"},
+                                                                           {"Demand Factor 2", ""},
+                                                                           {"Demand Factor 2 Threshold", ""},
+                                                                           {"Additonal Load", "0"},
+                                                                           {"VoltageCalc", "208"},
+                                                                           {"INT_PNLSLOT_1BKR_POLES", "1"},
+                                                                           {"INT_PNLSLOT_1BKR", "20A"},
+                                                                           {"INT_PNLSLOT_1BKR_TYPE", "1"},
+                                                                           {"INT_PNLSLOT_1CIRCUIT", "1"},
+                                                                           {"INT_PNLSLOT_1CIRCUIT_TYPE", "Lighting"},
+                                                                           {"INT_PNLSLOT_1COMMENT", ""},
+                                                                           {"INT_LOAD_A", "0.000"},
+                                                                           {"INT_LOAD_B", "0.000"},
+                                                                           {"INT_LOAD_C", "0.000"},
+                                                                           {"INT_UDASET", "Panel"}};
 constexpr Item kPanelCircuit = {"01001", "Office lights"};
 
 std::string upper(std::string s) {
@@ -562,8 +566,8 @@ bool writeRoomOutlines(const std::string& file, const Units& u, std::string& err
                 error = "cannot describe the outline of room " + oz;
                 return false;
             }
-            const std::string data =
-                region._XCDATA + "[UDA]\r\n3001|Room_Height\r\n3002|" + heightText(u, room.height) + "\r\n[END_UDA]\r\n";
+            const std::string data = region._XCDATA + "[UDA]\r\n3001|Room_Height\r\n3002|" +
+                                     heightText(u, room.height) + "\r\n[END_UDA]\r\n";
             if (!(t.putMemo("DATA", data) && t.commit())) {
                 error = "cannot write " + file + ": " + t.lastError();
                 return false;
@@ -629,10 +633,9 @@ bool writeCabling(const std::string& dir, const Units& u, std::string& error) {
         if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", kCablingSystem) &&
               t.putString("LINENR", c.line) && t.putString("KNR", c.number) && t.putString("SORTNR", c.number) &&
               t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
-              t.putString("VA", methodOf(c.type)) &&
-              t.putString("HFROM", c.from) && t.putString("HTO", c.to) && t.putMemo("TR", tr) &&
-              t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) && t.putMemo("TR_VA", methods) &&
-              t.putString("LINKFF", c.linkFF) && t.putString("LINKFT", c.linkFT) &&
+              t.putString("VA", methodOf(c.type)) && t.putString("HFROM", c.from) && t.putString("HTO", c.to) &&
+              t.putMemo("TR", tr) && t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) &&
+              t.putMemo("TR_VA", methods) && t.putString("LINKFF", c.linkFF) && t.putString("LINKFT", c.linkFT) &&
               t.putString("LINKTF", c.linkTF) && t.putString("LINKTT", c.linkTT) &&
               t.putNumber("MENGE", u.length(c.straight)) && t.putNumber("ANZAHL", 1) && t.commit())) {
             error = "cannot write " + file + ": " + t.lastError();
@@ -694,8 +697,7 @@ bool writeProjectData(const std::string& dir, const std::string& edition, std::s
     for (const Drawing& d : kDrawings) {
         if (!(t.appendBlank() && t.putString("ART", d.kind) && t.putNumber("NR", d.number) &&
               t.putString("OZ", d.group) && t.putString("ZVDESCR", demoText(d.title)) && t.putNumber("IST", 1) &&
-              t.putNumber("VON", 1) &&
-              (std::string(d.kind) != "IN" || d.number != 1 || t.putString("MAS_AUS", "X")) &&
+              t.putNumber("VON", 1) && (std::string(d.kind) != "IN" || d.number != 1 || t.putString("MAS_AUS", "X")) &&
               // The customer edition's ground-floor drawing has its entry in
               // the customer register, with an index history.
               (edition != "ZUV" || std::string(d.kind) != "IN" || d.number != 1 || t.putString("DWGNR", "A20001")) &&
@@ -771,10 +773,11 @@ bool demoTextsComplete(std::string& error) {
 bool addLabelling(const std::string& metadata, std::string& error) {
     const std::string rules = metadata + "/AUTOADR.INI";
     if (!stdfs::exists(rules) &&
-        !writeText(rules, "[SUBSYSTEM]\r\nDescr=Adressen\r\n[OSYSTEM1]\r\nRules=1\r\n"
-                          "RULE1_Descr=Leuchten\r\nRULE1_Method=1\r\nRULE1_Macro=L-($N3)\r\nRULE1_StartVal=1\r\n"
-                          "RULE1_Dist=0\r\nRULE1_Unique=0\r\nRULE1_Syms=3\r\nRULE1_Sym1=00201010001\r\n"
-                          "RULE1_Sym2=00201010002\r\nRULE1_Sym3=00201010003\r\n")) {
+        !writeText(rules,
+                   "[SUBSYSTEM]\r\nDescr=Adressen\r\n[OSYSTEM1]\r\nRules=1\r\n"
+                   "RULE1_Descr=Leuchten\r\nRULE1_Method=1\r\nRULE1_Macro=L-($N3)\r\nRULE1_StartVal=1\r\n"
+                   "RULE1_Dist=0\r\nRULE1_Unique=0\r\nRULE1_Syms=3\r\nRULE1_Sym1=00201010001\r\n"
+                   "RULE1_Sym2=00201010002\r\nRULE1_Sym3=00201010003\r\n")) {
         error = "cannot write the labelling rules";
         return false;
     }
@@ -834,7 +837,7 @@ bool copyTree(const stdfs::path& from, const stdfs::path& to, std::string& error
         }
         stdfs::copy_file(it->path(), target, stdfs::copy_options::overwrite_existing, ec);
         if (ec) break;
-        struct stat st{};
+        struct stat st {};
         if (::stat(it->path().c_str(), &st) != 0) {
             ec = std::error_code(errno, std::generic_category());
             break;
@@ -851,7 +854,7 @@ bool copyTree(const stdfs::path& from, const stdfs::path& to, std::string& error
 
 std::mutex g_cacheLock;
 std::string g_cacheFolder;
-std::map<std::string, std::string> g_cached;   // source and edition: the folder holding its master data
+std::map<std::string, std::string> g_cached;  // source and edition: the folder holding its master data
 
 // The master data, built once per source and edition when a cache folder is
 // set, copied from there for every further layout.
@@ -885,15 +888,13 @@ void cacheMasterData(const std::string& folder) {
 }
 
 const std::vector<std::pair<int, std::string>>& drawingSettings(const std::string& edition) {
-    static const std::vector<std::pair<int, std::string>> millimetres = {
-        {objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
-        {objects::OXI::KPROPSETTINGSSCALE, "1"},
-        {objects::OXI::KPROPSETTINGSSCALEFACTOR, "1"}};
+    static const std::vector<std::pair<int, std::string>> millimetres = {{objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
+                                                                         {objects::OXI::KPROPSETTINGSSCALE, "1"},
+                                                                         {objects::OXI::KPROPSETTINGSSCALEFACTOR, "1"}};
     // Feet: one drawing unit is one length unit, as the settings dialog sets it.
-    static const std::vector<std::pair<int, std::string>> feet = {
-        {objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
-        {objects::OXI::KPROPSETTINGSSCALE, "50"},
-        {objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05"}};
+    static const std::vector<std::pair<int, std::string>> feet = {{objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
+                                                                  {objects::OXI::KPROPSETTINGSSCALE, "50"},
+                                                                  {objects::OXI::KPROPSETTINGSSCALEFACTOR, "0.05"}};
     return unitsOf(edition).feet ? feet : millimetres;
 }
 
@@ -907,8 +908,7 @@ bool addProject(const Layout& layout, const std::string& name) {
 Sources sources(const std::string& builtProgram, const std::string& builtMasterData) {
     std::error_code ec;
     const stdfs::path self = stdfs::read_symlink("/proc/self/exe", ec);
-    if (!ec && self.parent_path().filename() == "tamocad" &&
-        self.parent_path().parent_path().filename() == "libexec") {
+    if (!ec && self.parent_path().filename() == "tamocad" && self.parent_path().parent_path().filename() == "libexec") {
         const stdfs::path prefix = self.parent_path().parent_path().parent_path();
         const stdfs::path program = prefix / "bin" / "tamocad";
         const stdfs::path data = prefix / "share" / "tamocad" / "masterdata";
@@ -924,9 +924,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     Layout l{root};
     std::error_code ec;
     stdfs::remove_all(root, ec);
-    for (const std::string& d : {l.program() + "/SERVERAPP/BIN", l.program() + "/SERVERAPP/RES",
-                                 l.data() + "/METADATA", l.data() + "/SEED", l.projects(), l.temp(), l.home(),
-                                 l.runtime()}) {
+    for (const std::string& d : {l.program() + "/SERVERAPP/BIN", l.program() + "/SERVERAPP/RES", l.data() + "/METADATA",
+                                 l.data() + "/SEED", l.projects(), l.temp(), l.home(), l.runtime()}) {
         stdfs::create_directories(d, ec);
         if (ec) {
             error = "cannot create " + d + ": " + ec.message();
@@ -993,7 +992,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     // binaries folder where the lighting exchange starts it.
     for (const stdfs::path& converter : {built / "converter" / "LuxomaVLT", built / "LuxomaVLT"}) {
         if (!stdfs::is_regular_file(converter, ec)) continue;
-        stdfs::copy_file(converter, l.program() + "/SERVERAPP/BIN/LuxomaVLT", stdfs::copy_options::overwrite_existing, ec);
+        stdfs::copy_file(converter, l.program() + "/SERVERAPP/BIN/LuxomaVLT", stdfs::copy_options::overwrite_existing,
+                         ec);
         if (ec) {
             error = "cannot copy " + converter.string() + ": " + ec.message();
             return false;
@@ -1024,8 +1024,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
             return false;
         }
     }
-    if (!masterdata::buildDemoRegisters(masterDataSource, l.data() + "/METADATA", l.projects() + "/Demo",
-                                        edition)) {
+    if (!masterdata::buildDemoRegisters(masterDataSource, l.data() + "/METADATA", l.projects() + "/Demo", edition)) {
         error = "cannot write the demo drawing-number registers";
         return false;
     }
@@ -1055,8 +1054,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
     // The start-up file the CAD side writes into the exchange folder.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
-                   "[LOCALIZATION]\r\nMVLTVER=" + edition + "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section + "BIN=" +
-                       l.program() + "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n")) {
+                   "[LOCALIZATION]\r\nMVLTVER=" + edition + "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section +
+                       "BIN=" + l.program() + "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n")) {
         error = "cannot write the start-up file";
         return false;
     }

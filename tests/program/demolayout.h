@@ -11,12 +11,12 @@ namespace tamo::demo {
 
 struct Layout {
     std::string root;
-    std::string program() const { return root + "/program"; }   // program file and MVLT.INI
-    std::string data() const { return root + "/data"; }         // master data (METADATA)
-    std::string projects() const { return root + "/projects"; } // project root, "Demo" inside
-    std::string temp() const { return root + "/temp"; }         // exchange folder (TEMP)
-    std::string home() const { return root + "/home"; }         // user preferences
-    std::string runtime() const { return root + "/runtime"; }   // XDG_RUNTIME_DIR
+    std::string program() const { return root + "/program"; }    // program file and MVLT.INI
+    std::string data() const { return root + "/data"; }          // master data (METADATA)
+    std::string projects() const { return root + "/projects"; }  // project root, "Demo" inside
+    std::string temp() const { return root + "/temp"; }          // exchange folder (TEMP)
+    std::string home() const { return root + "/home"; }          // user preferences
+    std::string runtime() const { return root + "/runtime"; }    // XDG_RUNTIME_DIR
     std::string programFile() const { return program() + "/tamocad"; }
 };
 

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -104,9 +104,26 @@ bool isDocument(const std::string& name) {
 
 // A list entry in German: what an English edition must not show.
 bool germanText(const std::string& text) {
-    for (const char* mark : {"ä", "ö", "ü", "ß", "Ä", "Ö", "Ü", "Kabelzug", "Raumbuch", "Steigetrassen", "Zeichnungs",
-                             "Phasenbelegung", "Kostenermittlung", "Leistungsverzeichnis", "Rechnung", "Kalkulation",
-                             "Soll/Ist", "Auftrags", "Aufmaß", "mit "})
+    for (const char* mark : {"ä",
+                             "ö",
+                             "ü",
+                             "ß",
+                             "Ä",
+                             "Ö",
+                             "Ü",
+                             "Kabelzug",
+                             "Raumbuch",
+                             "Steigetrassen",
+                             "Zeichnungs",
+                             "Phasenbelegung",
+                             "Kostenermittlung",
+                             "Leistungsverzeichnis",
+                             "Rechnung",
+                             "Kalkulation",
+                             "Soll/Ist",
+                             "Auftrags",
+                             "Aufmaß",
+                             "mit "})
         if (text.find(mark) != std::string::npos) return true;
     return false;
 }
@@ -173,14 +190,21 @@ std::string routeGraph(bool us) {
     const std::string offsets = us ? "OFFSET1=5.905\r\nOFFSET2=5.905\r\n" : "OFFSET1=150\r\nOFFSET2=150\r\n";
     const std::string a = at({0.5, 5.5}), b = at({8, 5.5}), c = at({19, 5.5});
     return "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n"
-           "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=" + a + "\r\nTO=" + b + "\r\n" + offsets +
+           "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=" +
+           a + "\r\nTO=" + b + "\r\n" + offsets +
            "HANDLE=2B0\r\n"
-           "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=" + b + "\r\nTO=" + c + "\r\n" + offsets +
+           "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=" +
+           b + "\r\nTO=" + c + "\r\n" + offsets +
            "HANDLE=2B1\r\n"
            "[NODES]\r\nHowMany=3\r\n"
-           "[NODE_1]\r\nCoordinate=" + a + "\r\nHowMany=1\r\nEDGE_1=1\r\n"
-           "[NODE_2]\r\nCoordinate=" + b + "\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
-           "[NODE_3]\r\nCoordinate=" + c + "\r\nHowMany=1\r\nEDGE_1=2\r\n";
+           "[NODE_1]\r\nCoordinate=" +
+           a +
+           "\r\nHowMany=1\r\nEDGE_1=1\r\n"
+           "[NODE_2]\r\nCoordinate=" +
+           b +
+           "\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
+           "[NODE_3]\r\nCoordinate=" +
+           c + "\r\nHowMany=1\r\nEDGE_1=2\r\n";
 }
 // Straights of 3 m (9.84 ft) along 7.5 m and 11 m: 3 and 4, the join between
 // the routes passed through.
@@ -216,7 +240,8 @@ long tableRows(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char header[8] = {};
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return -1;
-    return static_cast<long>(header[4] | header[5] << 8 | header[6] << 16 | static_cast<unsigned long>(header[7]) << 24);
+    return static_cast<long>(header[4] | header[5] << 8 | header[6] << 16 |
+                             static_cast<unsigned long>(header[7]) << 24);
 }
 
 bool isTable(const std::string& path) {
@@ -235,8 +260,14 @@ std::string readText(const std::string& path) {
 class Tour {
 public:
     Tour(harness::Program& p, std::ostream& out, ReadBack readBack)
-        : p_(p), out_(out), readBack_(readBack), root_(p.layout().root), demo_(p.layout().projects() + "/Demo"),
-          temp_(p.layout().temp()), sync_{demo_, "in-0001", "IN"}, open_(openFaults(p.edition())) {
+        : p_(p),
+          out_(out),
+          readBack_(readBack),
+          root_(p.layout().root),
+          demo_(p.layout().projects() + "/Demo"),
+          temp_(p.layout().temp()),
+          sync_{demo_, "in-0001", "IN"},
+          open_(openFaults(p.edition())) {
         // What the CAD side writes and the program answers in the exchange folder.
         for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p_.allowFile(f);
         stdfs::create_directories(root_ + "/pictures");
@@ -253,16 +284,19 @@ public:
         // The English editions have no take-off into the bill of quantities.
         if (p_.edition() == "DE") {
             label_ = "GAEB";
-            output("Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities "
-                   "and the GAEB export writes them as an offer (phase 83)",
-                   "PBQS",
-                   "dialog KXGAEBOUTDIALOG\n"
-                   "  check RBDA83 1\n"
-                   "  check RBPOSALL 1\n"
-                   "  set SLEFILE \"" + demo_ + "/" + gaebFile() + "\"\n"
-                   "  show SLEFILE\n"
-                   "  press PBOK\n",
-                   {"1__KXMA.DBF"}, Closes::Never, false);
+            output(
+                "Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities "
+                "and the GAEB export writes them as an offer (phase 83)",
+                "PBQS",
+                "dialog KXGAEBOUTDIALOG\n"
+                "  check RBDA83 1\n"
+                "  check RBPOSALL 1\n"
+                "  set SLEFILE \"" +
+                    demo_ + "/" + gaebFile() +
+                    "\"\n"
+                    "  show SLEFILE\n"
+                    "  press PBOK\n",
+                {"1__KXMA.DBF"}, Closes::Never, false);
             expectDocument();
         }
         evaluation("Bill of materials: \"Stückliste ...\" with the cable quantities", "PBSTKL", "", {"OXSTKL.DBF"});
@@ -281,8 +315,8 @@ public:
                    "dialog OXMKABZLDIALOG\n"
                    "  press PBOK\n",
                    {"GL.DBF", "GLS.DBF"}, Closes::Always);
-        evaluation("Room book: \"Raumbuch ...\" over every room of the building", "PBRB", kRoomBookAll,
-                   {"OXRZ.DBF"}, Closes::Always);
+        evaluation("Room book: \"Raumbuch ...\" over every room of the building", "PBRB", kRoomBookAll, {"OXRZ.DBF"},
+                   Closes::Always);
         // The outputs over the room book that the edition shows in the result manager.
         if (usable("PBEA"))
             evaluation("Energy analysis: \"Energy Analysis ...\" over the room book", "PBEA", kRoomBookAll,
@@ -338,8 +372,10 @@ private:
               "dialog OXSLPICKDIALOG\n"
               "  set TVOBS 0020101\n"
               "  show LVSYMS\n"
-              "  set LVSYMS \"" + ceilingLight(p_.edition()) + "\"\n"
-              "  press PBOK\n");
+              "  set LVSYMS \"" +
+                  ceilingLight(p_.edition()) +
+                  "\"\n"
+                  "  press PBOK\n");
         request({});
         if (!p_.service(702)) problem("service 702 did not return");
         const auto plain = expectAnswer("TERMINATE");
@@ -353,11 +389,12 @@ private:
         }
         end({});
 
-        begin("Symbol chooser (service 794, insertion with a rotation): a second light, the chooser opens at the "
-              "light chosen before",
-              "dialog OXSLPICKDIALOG\n"
-              "  show LVSYMS\n"
-              "  press PBOK\n");
+        begin(
+            "Symbol chooser (service 794, insertion with a rotation): a second light, the chooser opens at the "
+            "light chosen before",
+            "dialog OXSLPICKDIALOG\n"
+            "  show LVSYMS\n"
+            "  press PBOK\n");
         request({});
         if (!p_.service(794)) problem("service 794 did not return");
         const auto rotated = expectAnswer("TERMINATE");
@@ -397,8 +434,7 @@ private:
             for (const auto& o : *written)
                 for (const auto& [tag, value] : o)
                     if (tag == 370 && value == text) ++withText;
-        say("the CAD side gets the text \"" + text + "\" back on " + std::to_string(withText) +
-            " lights");
+        say("the CAD side gets the text \"" + text + "\" back on " + std::to_string(withText) + " lights");
         if (withText != 2) problem("OXICAD.IPC does not carry the text on both lights");
         end({"OXICAD.IPC", "in-0001.TDB"});
     }
@@ -420,17 +456,21 @@ private:
         end({});
 
         const std::string last = "1A3";
-        begin("Cable manager again (service 506): it opens at the line; a new cable, \"> Verbinden\" picks the "
-              "lights " + last + ", " + kLights[0].handle + " and " + kLights[1].handle + " in the drawing",
-              "dialog OXCMDIALOG\n"
-              "  show LVC\n"
-              "  press PBCNEW\n"
-              "  press PBCLLINE\n"
-              "dialog OXCMCABLEPROPSDIALOG\n"
-              "  show LBSYSTEM\n"
-              "  show LBVA\n"
-              "  set LBVA " + std::string(p_.edition() == "DE" ? "Unterputz" : "Flush-mounted") + "\n"
-              "  press PBOK\n");
+        begin(
+            "Cable manager again (service 506): it opens at the line; a new cable, \"> Verbinden\" picks the "
+            "lights " +
+                last + ", " + kLights[0].handle + " and " + kLights[1].handle + " in the drawing",
+            "dialog OXCMDIALOG\n"
+            "  show LVC\n"
+            "  press PBCNEW\n"
+            "  press PBCLLINE\n"
+            "dialog OXCMCABLEPROPSDIALOG\n"
+            "  show LBSYSTEM\n"
+            "  show LBVA\n"
+            "  set LBVA " +
+                std::string(p_.edition() == "DE" ? "Unterputz" : "Flush-mounted") +
+                "\n"
+                "  press PBOK\n");
         request({});
         if (!p_.service(506)) problem("service 506 did not return");
         const auto job = expectAnswer("JOB");
@@ -446,8 +486,10 @@ private:
         auto back = p_.cad().answerJob({last, kLights[0].handle, kLights[1].handle});
         if (!back.wait(10000) || back.isError()) problem("the answer to the pick did not return");
         const auto update = expectAnswer("JOB");
-        if (update.parameters.empty() || update.parameters[0] != "UPDATE") problem("the job is no update");
-        else say("the CAD side updates " + std::to_string(update.parameters.size() - 1) + " values of the symbols");
+        if (update.parameters.empty() || update.parameters[0] != "UPDATE")
+            problem("the job is no update");
+        else
+            say("the CAD side updates " + std::to_string(update.parameters.size() - 1) + " values of the symbols");
         // The CAD side has updated its symbols; the window closes.
         p_.setScript(std::string(kBoxes) +
                      "dialog OXCMDIALOG\n"
@@ -490,18 +532,19 @@ private:
     }
 
     void resultManagerDrawings() {
-        begin("Result manager (service 785): both installation drawings added to its list",
-              "file " + demo_ + "/IN-0001.TDB\n" + "file " + demo_ + "/IN-0002.TDB\n" +
-                  "dialog OXMDIALOG\n"
-                  "  press PBADD\n"
-                  "  press PBADD\n"
-                  "  show LVDWGS\n" +
-                  [] {
-                      std::string shows;
-                      for (const char* b : kEditionButtons) shows += std::string("  show ") + b + "\n";
-                      return shows;
-                  }() +
-                  "  press PBCLOSE\n");
+        begin(
+            "Result manager (service 785): both installation drawings added to its list",
+            "file " + demo_ + "/IN-0001.TDB\n" + "file " + demo_ + "/IN-0002.TDB\n" +
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBADD\n"
+                "  show LVDWGS\n" +
+                [] {
+                    std::string shows;
+                    for (const char* b : kEditionButtons) shows += std::string("  show ") + b + "\n";
+                    return shows;
+                }() +
+                "  press PBCLOSE\n");
         request({});
         if (!p_.service(785)) problem("service 785 did not return");
         expectDialogs({"OXMDIALOG"});
@@ -636,7 +679,8 @@ private:
               "  press PBOK\n"
               "dialog PANELPRINTOPTIONSDIALOG\n"
               "  press PBOK\n"
-              "file \"" + p_.layout().data() + "/METADATA/US42.PSF\"\n");
+              "file \"" +
+                  p_.layout().data() + "/METADATA/US42.PSF\"\n");
         request({});
         if (!p_.service(785, 60000)) problem("service 785 did not return");
         expectDialogs({"OXMDIALOG", "PANELSELECTDIALOG"});
@@ -685,7 +729,8 @@ private:
         const std::string terms = shownControl("TVOBS");
         say("ordering terms: " + terms);
         const auto listed = splitItems(terms);
-        if (std::none_of(listed.begin(), listed.end(), [](const std::string& t) { return t != "<ohne>" && !t.empty(); }))
+        if (std::none_of(listed.begin(), listed.end(),
+                         [](const std::string& t) { return t != "<ohne>" && !t.empty(); }))
             problem("the navigator lists no ordering term");
         end({});
     }
@@ -740,9 +785,11 @@ private:
                   "  press PBPRINT\n"
                   "  press PBEND\n"
                   "dialog KXREPORTDIALOG\n"
-                  "  set CBREPORTS \"" + report + "\"\n" +
-                      (asks[i].second ? "  set CBTITLE " + std::string(p_.edition() == "DE" ? "Angebot" : "Offer") + "\n"
-                                      : std::string()) +
+                  "  set CBREPORTS \"" +
+                      report + "\"\n" +
+                      (asks[i].second
+                           ? "  set CBTITLE " + std::string(p_.edition() == "DE" ? "Angebot" : "Offer") + "\n"
+                           : std::string()) +
                       "  press PBOK\n"
                       "  show ERRMSG\n"
                       "  escape\n");
@@ -800,8 +847,8 @@ private:
         // What the cable manager showed of the ground floor's lighting line, for the checks across documents.
         if (!lineInfo_.empty()) {
             std::ofstream(dir + "/cablemanager.txt", std::ios::binary | std::ios::trunc)
-                << "line\t" << (p_.edition() == "DE" ? "Beleuchtung EG L1" : "Lighting GF L1") << "\ninfo\t" << lineInfo_
-                << "\ncables\t" << cableList_ << "\n";
+                << "line\t" << (p_.edition() == "DE" ? "Beleuchtung EG L1" : "Lighting GF L1") << "\ninfo\t"
+                << lineInfo_ << "\ncables\t" << cableList_ << "\n";
             manifest << "Cable manager\t" << dir << "/cablemanager.txt\n";
         }
         manifest.close();
@@ -829,8 +876,10 @@ private:
                 if (tab2 == std::string::npos) continue;
                 const std::string kind = line.substr(0, tab1), file = line.substr(tab1 + 1, tab2 - tab1 - 1),
                                   text = line.substr(tab2 + 1);
-                if (kind == "problem") problem(file + ": " + text);
-                else if (kind == "ok") say(file + ": " + text);
+                if (kind == "problem")
+                    problem(file + ": " + text);
+                else if (kind == "ok")
+                    say(file + ": " + text);
                 else if (kind == "picture") {
                     ++pictures[file];
                     say(file + ": LibreOffice converts it, first page " + relative(text));
@@ -883,7 +932,8 @@ private:
         if (phase != "83") problem(file + ": phase \"" + phase + "\", not 83");
         if (positions != 5) problem(file + ": " + std::to_string(positions) + " positions, the demo has 5");
         if (!first) problem(file + ": the first position does not carry the take-off's 2 St");
-        if (firstText != "Einbauleuchte LED 1x20W") problem(file + ": the first position's text is \"" + firstText + "\"");
+        if (firstText != "Einbauleuchte LED 1x20W")
+            problem(file + ": the first position's text is \"" + firstText + "\"");
         if (!end) problem(file + ": no end record 99");
         say(file + ": the GAEB reader reads phase " + phase + ", mask " + common::trimSpaces(mask) + ", " +
             std::to_string(positions) + " positions, " + std::to_string(lines) + " records");
@@ -930,7 +980,8 @@ private:
             std::to_string(seenOpen_.size()) + " of them seen");
         for (const auto& f : open_)
             if (!seenOpen_.count(f))
-                problem("the open fault \"" + f + "\" no longer occurs: strike it from "
+                problem("the open fault \"" + f +
+                        "\" no longer occurs: strike it from "
                         "tests/program/document-faults-open.txt");
         end({});
     }
@@ -942,11 +993,11 @@ private:
     cadsim::Exchange expectAnswer(const std::string& status) {
         const auto a = p_.cad().readAnswer();
         if (!p_.cad().answered() || a.status != status)
-            problem("the answer is \"" + (p_.cad().answered() ? a.status : std::string("none")) +
-                    "\", not \"" + status + "\"");
+            problem("the answer is \"" + (p_.cad().answered() ? a.status : std::string("none")) + "\", not \"" +
+                    status + "\"");
         else
-            say("answer to the CAD side: " + status + (a.parameters.empty() ? "" : " with " +
-                                                            std::to_string(a.parameters.size()) + " values"));
+            say("answer to the CAD side: " + status +
+                (a.parameters.empty() ? "" : " with " + std::to_string(a.parameters.size()) + " values"));
         return a;
     }
 
@@ -1061,9 +1112,8 @@ private:
             say("wrote " + relative(o.path) + " (" + std::to_string(o.size) + " bytes" +
                 (o.rows < 0 ? std::string() : ", " + std::to_string(o.rows) + (o.rows == 1 ? " row" : " rows")) + ")");
         for (const std::string& o : outputs)
-            if (std::none_of(s.outputs.begin(), s.outputs.end(), [&](const Output& w) {
-                    return matches(o, stdfs::path(w.path).filename().string());
-                }))
+            if (std::none_of(s.outputs.begin(), s.outputs.end(),
+                             [&](const Output& w) { return matches(o, stdfs::path(w.path).filename().string()); }))
                 problem(o + " was not written");
         for (const Document& d : s.documents)
             say("document " + relative(d.path) + " (" + std::to_string(d.size) + " bytes) from \"" + d.output + "\"");
@@ -1073,9 +1123,12 @@ private:
     std::vector<cadsim::ObjectProperties> placedLights() const {
         std::vector<cadsim::ObjectProperties> out;
         for (const Light& l : kLights)
-            out.push_back(
-                {{1, "oxISym"}, {2, l.handle}, {3, symbol_}, {5, lightPoint(l, p_.edition() == "US")},
-                 {8, l.room}, {9, lightPoint(l, p_.edition() == "US")}});
+            out.push_back({{1, "oxISym"},
+                           {2, l.handle},
+                           {3, symbol_},
+                           {5, lightPoint(l, p_.edition() == "US")},
+                           {8, l.room},
+                           {9, lightPoint(l, p_.edition() == "US")}});
         return out;
     }
 

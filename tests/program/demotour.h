@@ -17,25 +17,25 @@
 namespace tamo::tour {
 
 struct Output {
-    std::string path;   // absolute
+    std::string path;  // absolute
     std::uintmax_t size = 0;
-    long rows = -1;     // a table's record count from its header; -1 for other files
+    long rows = -1;  // a table's record count from its header; -1 for other files
 };
 
 // A document a user takes away (workbook, Word document, exchange file),
 // the output that wrote it: the report's name as the output dialog lists it,
 // or the print or export that made it.
 struct Document {
-    std::string path;   // absolute
+    std::string path;  // absolute
     std::uintmax_t size = 0;
     std::string output;
 };
 
 struct Shown {
-    std::string kind;      // "dialog" or "box"
-    std::string name;      // the dialog's class, the box's text
+    std::string kind;  // "dialog" or "box"
+    std::string name;  // the dialog's class, the box's text
     std::string caption;
-    std::string picture;   // kept copy under <run>/pictures, empty when none was taken
+    std::string picture;  // kept copy under <run>/pictures, empty when none was taken
 };
 
 struct Step {

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         for (const auto& d : s.shown)
             if (!d.picture.empty()) ++pictures;
     }
-    std::cout << "\n" << r.steps.size() << " steps, " << r.outputs().size() << " tables and exchange files and "
+    std::cout << "\n"
+              << r.steps.size() << " steps, " << r.outputs().size() << " tables and exchange files and "
               << r.documents().size() << " documents written (read back; their first pages in " << root
               << "/documents), " << pictures << " pictures of dialogs in " << root << "/pictures";
     if (problems) std::cout << ", " << problems << " problems";

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,7 +81,8 @@ public:
         if (::mkdtemp(made.data()) == nullptr) return;
         dir_ = made;
         demo::cacheMasterData(dir_ + "/masterdata");
-        struct stat from{}, to{};
+        struct stat from {
+        }, to{};
         if (::stat(programFile.c_str(), &from) != 0 || ::stat(dir_.c_str(), &to) != 0 || from.st_dev == to.st_dev)
             return;
         const stdfs::path built = stdfs::path(programFile).parent_path();
@@ -94,7 +95,8 @@ public:
             if (ec) return;
         }
         if (stdfs::is_directory(built.parent_path() / "lib", ec)) {
-            stdfs::create_directory_symlink(stdfs::absolute(built.parent_path() / "lib", ec), stdfs::path(dir_) / "lib", ec);
+            stdfs::create_directory_symlink(stdfs::absolute(built.parent_path() / "lib", ec), stdfs::path(dir_) / "lib",
+                                            ec);
             if (ec) return;
         }
         stdfs::create_directories(bin, ec);
@@ -192,13 +194,13 @@ Program::Program(const std::string& name, const std::string& edition, const std:
         runDir_ = made;
         layout_.root = made + "/" + name;
     } else {
-        layout_.root = (stdfs::path(scratchRoot()) /
-                        ("tamo-program-" + std::to_string(::getpid()) + "-" + name))
-                           .string();
+        layout_.root =
+            (stdfs::path(scratchRoot()) / ("tamo-program-" + std::to_string(::getpid()) + "-" + name)).string();
     }
     std::string error;
     const demo::Sources from = demo::sources(TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE);
-    laidOut_ = demo::layOut(layout_.root, processScratch(from.programFile).programFile(), from.masterData, error, edition);
+    laidOut_ = demo::layOut(layout_.root, processScratch(from.programFile).programFile(), from.masterData, error,
+                            edition);
     if (!laidOut_) problem_ = error;
     // The desktop's opener, recorded: nothing outside the run is opened.
     if (laidOut_) {
@@ -304,7 +306,7 @@ bool Program::start(bool withScript) {
         ::_exit(127);
     }
     if (pid_ < 0) {
-        pid_ = 0;   // never a negative id: stop() would take it for a group
+        pid_ = 0;  // never a negative id: stop() would take it for a group
         problem_ = "cannot fork";
         return false;
     }
@@ -338,7 +340,7 @@ bool Program::running() {
     pid_t r = ::waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
         problem_ += WIFSIGNALED(status) ? "tamocad died of signal " + std::to_string(WTERMSIG(status)) + "; " : "";
-        pid_ = -pid_;   // ended; the group id stays known for the check
+        pid_ = -pid_;  // ended; the group id stays known for the check
         lastStatus_ = status;
         return false;
     }
@@ -406,7 +408,8 @@ bool Program::end(int timeoutMs) {
     }
     cad_->endProgram().wait(timeoutMs);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     bool ok = true;
     if (pid_ > 0) {
         problem_ += "tamocad did not end after service 790; ";
@@ -446,7 +449,7 @@ void Program::stop() {
         pid_ = -pid_;
     }
     if (pid_ < 0) {
-        killGroup(-pid_);   // the rest of its group, if any
+        killGroup(-pid_);  // the rest of its group, if any
         pid_ = 0;
     }
 }
@@ -473,8 +476,10 @@ std::vector<std::string> tableRecords(const std::string& table, const std::vecto
         std::string line;
         for (const auto& f : fields) {
             if (!line.empty()) line += "|";
-            if (t.field(t.fieldPos(f)).type == 'M') line += t.getMemo(f);
-            else line += trim ? common::trimSpaces(t.getString(f, true)) : t.getString(f, true);
+            if (t.field(t.fieldPos(f)).type == 'M')
+                line += t.getMemo(f);
+            else
+                line += trim ? common::trimSpaces(t.getString(f, true)) : t.getString(f, true);
         }
         out.push_back(line);
     }

@@ -95,7 +95,7 @@ private:
     // The run's own folder above the layout; process ids repeat across PID
     // namespaces, so two runs side by side must not share a folder by name.
     std::string runDir_;
-    bool keep_ = false;   // the run's folder stays
+    bool keep_ = false;  // the run's folder stays
     demo::Layout layout_;
     bool laidOut_ = false;
     std::unique_ptr<automation::PrivateBus> bus_;
@@ -103,7 +103,7 @@ private:
     std::string script_, pngDir_;
     std::string cadTitle_;
     std::string display_;
-    pid_t pid_ = -1;   // negative once ended: its process group
+    pid_t pid_ = -1;  // negative once ended: its process group
     int lastStatus_ = 0;
     double startMs_ = 0;
     double startCpuMs_ = 0;

@@ -52,9 +52,8 @@ ObjectText parseObjectText(std::string_view utf8) {
             continue;
         }
         if (line[0] == '#') continue;
-        const bool digits = line.size() >= 5 && std::all_of(line.begin(), line.begin() + 4, [](unsigned char c) {
-                                return std::isdigit(c) != 0;
-                            });
+        const bool digits = line.size() >= 5 && std::all_of(line.begin(), line.begin() + 4,
+                                                            [](unsigned char c) { return std::isdigit(c) != 0; });
         if (!digits || line[4] != '=')
             return refuse(number, "expected TAG=value with a tag of four digits, found \"" + line + "\"");
         const int tag = std::atoi(line.substr(0, 4).c_str());
@@ -63,7 +62,8 @@ ObjectText parseObjectText(std::string_view utf8) {
             return refuse(number, "tag " + fourDigits(tag) +
                                       ": the value has a character the exchange file cannot hold (code page 1252)");
         if (!current) {
-            if (tag != 1) return refuse(number, "an object begins with its type, tag 0001 (found " + fourDigits(tag) + ")");
+            if (tag != 1)
+                return refuse(number, "an object begins with its type, tag 0001 (found " + fourDigits(tag) + ")");
             current.emplace();
         } else if (std::any_of(current->begin(), current->end(), [tag](const auto& p) { return p.first == tag; })) {
             return refuse(number, "tag " + fourDigits(tag) + " is given twice in one object");
@@ -133,7 +133,8 @@ bool CadSim::writeRequest(const std::string& status, const std::vector<std::stri
     std::string t = "[IPC]\r\n" + iniLine("STATUS", status) + "[PARAMETERS]\r\n" +
                     iniLine("PARCOUNT", std::to_string(parameters.size()));
     for (std::size_t i = 0; i < parameters.size(); ++i) t += iniLine("PAR" + std::to_string(i + 1), parameters[i]);
-    if (sync) t += "[PROJECT_SYNC]\r\n" + iniLine("PATH", sync->path) + iniLine("FILE", sync->file) + iniLine("ID", sync->id);
+    if (sync)
+        t += "[PROJECT_SYNC]\r\n" + iniLine("PATH", sync->path) + iniLine("FILE", sync->file) + iniLine("ID", sync->id);
     const bool written = writeCp1252(fs::exchangeFolder() / "OXIPC.DAT", t);
     markExchange();
     return written;
@@ -263,7 +264,8 @@ automation::Call CadSim::endProgram() { return windowMessage(1072, 790, 0); }
 
 namespace {
 automation::Call driverCall(const automation::Bus& bus, const std::string& method, const automation::Values& args) {
-    return automation::callMethod(bus, automation::mvltole::kService, "/TestDriver", "tamoCAD.TestDriver", method, args);
+    return automation::callMethod(bus, automation::mvltole::kService, "/TestDriver", "tamoCAD.TestDriver", method,
+                                  args);
 }
 }  // namespace
 
@@ -277,7 +279,9 @@ CadSim::CommandResult CadSim::runCommand(const std::string& operation, int timeo
     if (!c.isError()) {
         // 1 (or true) done, 2 started with its dialogs for the user, 0 unknown.
         const auto answer = automation::toInt(c.result());
-        return {answer == 2 ? CommandOutcome::Started : answer != 0 ? CommandOutcome::Done : CommandOutcome::Unknown,
+        return {answer == 2   ? CommandOutcome::Started
+                : answer != 0 ? CommandOutcome::Done
+                              : CommandOutcome::Unknown,
                 {}};
     }
     const std::string name = c.errorName();
@@ -314,8 +318,8 @@ std::vector<Row> driverRows(automation::Bus& bus, const char* method, int timeou
         const auto t1 = line.find('\t');
         const auto t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
         if (t2 == std::string::npos) continue;
-        rows.push_back({std::atoi(line.substr(0, t1).c_str()), line.substr(t1 + 1, t2 - t1 - 1) == "1",
-                        line.substr(t2 + 1)});
+        rows.push_back(
+            {std::atoi(line.substr(0, t1).c_str()), line.substr(t1 + 1, t2 - t1 - 1) == "1", line.substr(t2 + 1)});
     }
     return rows;
 }

@@ -31,11 +31,11 @@ struct ProjectSync {
 };
 
 struct Startup {
-    std::string edition = "DE";   // [LOCALIZATION] "MVLTVER"
-    std::string region;           // [LOCALIZATION] "REGION"
-    bool qt = true;               // [CAD] "QT"
-    bool r5n = false;             // [CAD] "R5n"
-    std::string dmsDatabase;      // [VAULTKEEPER] "DBDIR"
+    std::string edition = "DE";  // [LOCALIZATION] "MVLTVER"
+    std::string region;          // [LOCALIZATION] "REGION"
+    bool qt = true;              // [CAD] "QT"
+    bool r5n = false;            // [CAD] "R5n"
+    std::string dmsDatabase;     // [VAULTKEEPER] "DBDIR"
     // The edition directory section: name and its keys.
     std::string directorySection;
     std::vector<std::pair<std::string, std::string>> directories;

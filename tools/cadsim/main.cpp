@@ -117,9 +117,10 @@ bool finish(automation::Call& c) {
         const std::string name = c.errorName();
         // Nothing owns the program's name: say so, not in the bus's words.
         if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NameHasNoOwner")
-            std::fputs("cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
-                       "$DBUS_SESSION_BUS_ADDRESS)\n",
-                       stderr);
+            std::fputs(
+                "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+                "$DBUS_SESSION_BUS_ADDRESS)\n",
+                stderr);
         else
             std::fprintf(stderr, "cadsim: %s: %s\n", name.c_str(), c.errorText().c_str());
         return false;
@@ -162,8 +163,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::string cmd = args[0];
     const bool callsService = cmd == "service" || cmd == "dispatch";
-    if (!callsService && cmd != "command" && cmd != "rescue" && cmd != "notify" && cmd != "property" &&
-        cmd != "window")
+    if (!callsService && cmd != "command" && cmd != "rescue" && cmd != "notify" && cmd != "property" && cmd != "window")
         return refuse("unknown verb " + cmd);
     std::vector<std::string> pars, jobAnswer;
     std::string status = "CALL_INITIAL", onJob = "stop", title = "Norvane MVLT QT - Zeichnung1.dwg";
@@ -191,20 +191,34 @@ int main(int argc, char** argv) {
                                    a == "--drawing-group" || a == "--objects" || a == "--job-objects" ||
                                    a == "--on-job" || a == "--job-answer";
         if (serviceOption && !callsService) return refuse(a + " goes with service or dispatch");
-        if (a == "--par") pars.push_back(line(next()));
-        else if (a == "--status") status = line(next());
-        else if (a == "--window") windowId = static_cast<std::uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
-        else if (a == "--title") title = next();
-        else if (a == "--project") project = line(next());
-        else if (a == "--drawing") drawing = line(next());
-        else if (a == "--drawing-group") drawingGroup = line(next());
-        else if (a == "--objects") objectFile = next();
-        else if (a == "--job-objects") jobObjectFile = next();
-        else if (a == "--on-job") onJob = next();
-        else if (a == "--job-answer") jobAnswer.push_back(line(next()));
-        else if (a == "--seconds") seconds = std::atoi(next().c_str());
-        else if (a == "--dde") ddeServices.push_back(next());
-        else if (a.rfind("--", 0) == 0) return refuse("unknown option " + a);
+        if (a == "--par")
+            pars.push_back(line(next()));
+        else if (a == "--status")
+            status = line(next());
+        else if (a == "--window")
+            windowId = static_cast<std::uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
+        else if (a == "--title")
+            title = next();
+        else if (a == "--project")
+            project = line(next());
+        else if (a == "--drawing")
+            drawing = line(next());
+        else if (a == "--drawing-group")
+            drawingGroup = line(next());
+        else if (a == "--objects")
+            objectFile = next();
+        else if (a == "--job-objects")
+            jobObjectFile = next();
+        else if (a == "--on-job")
+            onJob = next();
+        else if (a == "--job-answer")
+            jobAnswer.push_back(line(next()));
+        else if (a == "--seconds")
+            seconds = std::atoi(next().c_str());
+        else if (a == "--dde")
+            ddeServices.push_back(next());
+        else if (a.rfind("--", 0) == 0)
+            return refuse("unknown option " + a);
         else if (i == 1 && callsService) {
             char* end = nullptr;
             const long n = std::strtol(a.c_str(), &end, 10);
@@ -293,9 +307,7 @@ int main(int argc, char** argv) {
         printWindow(sim, shown);
         using O = cadsim::CadSim::CommandOutcome;
         switch (r.outcome) {
-        case O::Done:
-            std::printf("command %s: done\n", name.c_str());
-            return 0;
+        case O::Done: std::printf("command %s: done\n", name.c_str()); return 0;
         case O::Started:
             std::printf("command %s: started; its dialogs are open in the program for you to answer\n", name.c_str());
             return 0;
@@ -307,13 +319,12 @@ int main(int argc, char** argv) {
                        stderr);
             return 1;
         case O::NoProgram:
-            std::fputs("cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
-                       "$DBUS_SESSION_BUS_ADDRESS)\n",
-                       stderr);
+            std::fputs(
+                "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+                "$DBUS_SESSION_BUS_ADDRESS)\n",
+                stderr);
             return 1;
-        case O::NoAnswer:
-            std::fprintf(stderr, "cadsim: command %s: %s\n", name.c_str(), r.detail.c_str());
-            return 1;
+        case O::NoAnswer: std::fprintf(stderr, "cadsim: command %s: %s\n", name.c_str(), r.detail.c_str()); return 1;
         }
         return 1;
     }
@@ -358,9 +369,10 @@ int main(int argc, char** argv) {
         // A service that neither took the CAD window nor handed it back (the
         // result manager's) leaves the CAD side free and answers nothing.
         if (!sim.answered() && first && sim.windowRecord().size() == before) {
-            std::printf("STATUS=(none): service %d answers nothing through OXIPC.DAT; the CAD window stayed "
-                        "enabled\n",
-                        number);
+            std::printf(
+                "STATUS=(none): service %d answers nothing through OXIPC.DAT; the CAD window stayed "
+                "enabled\n",
+                number);
             return 0;
         }
         if (!sim.answered()) return noAnswer();

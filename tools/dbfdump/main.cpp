@@ -27,10 +27,14 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "-c" && i + 1 < argc) {
             std::string p = argv[++i];
-            if (p == "cp850" || p == "850") page = CodePage::CP850;
-            else if (p == "cp1252" || p == "1252") page = CodePage::CP1252;
-            else if (p == "cp437" || p == "437") page = CodePage::CP437;
-            else return usage();
+            if (p == "cp850" || p == "850")
+                page = CodePage::CP850;
+            else if (p == "cp1252" || p == "1252")
+                page = CodePage::CP1252;
+            else if (p == "cp437" || p == "437")
+                page = CodePage::CP437;
+            else
+                return usage();
         } else if ((a == "-s" || a == "-S") && i + 1 < argc) {
             if (indexes.empty()) return usage();
             indexes.back().seeks.push_back({argv[++i], a == "-S"});

@@ -88,7 +88,8 @@ bool answer(const std::string& xmlPath) {
             vlt::AddXmlElement(t, "LampDescription", "LED 36 W");
             vlt::AddXmlElement(t, "MountingType", "recessed");
             const tamo::xml::Element origin = t.append("LCSOrigin");
-            vlt::SetXmlAttribute(origin, "X", 0), vlt::SetXmlAttribute(origin, "Y", 0), vlt::SetXmlAttribute(origin, "Z", 0);
+            vlt::SetXmlAttribute(origin, "X", 0), vlt::SetXmlAttribute(origin, "Y", 0),
+                vlt::SetXmlAttribute(origin, "Z", 0);
             const tamo::xml::Element poly = t.append("Polygon");
             for (auto [x, y] : {std::pair{0.0, 0.0}, {0.6, 0.0}, {0.6, 1.2}, {0.0, 1.2}}) {
                 const tamo::xml::Element v = poly.append("Vertex");
@@ -98,7 +99,8 @@ bool answer(const std::string& xmlPath) {
                 const tamo::xml::Element l = t.append("Luminaire");
                 copyAttributes(lum.selectFirst("./Insertion"), l.append("Insertion"));
                 const tamo::xml::Element lcs = l.append("LCS");
-                for (const char* row : {"i", "j", "k"}) copyAttributes(lum.selectFirst(std::string("./LCS/") + row), lcs.append(row));
+                for (const char* row : {"i", "j", "k"})
+                    copyAttributes(lum.selectFirst(std::string("./LCS/") + row), lcs.append(row));
             }
         }
     }
@@ -148,9 +150,12 @@ int main(int argc, char** argv) {
         }
         std::int32_t status = 2;
         if (code == 5) {
-            if (mode == "fail") status = 3;
-            else if (mode == "removexml") std::filesystem::remove(text);
-            else if (!answer(text)) status = 3;
+            if (mode == "fail")
+                status = 3;
+            else if (mode == "removexml")
+                std::filesystem::remove(text);
+            else if (!answer(text))
+                status = 3;
         }
         logLine(std::to_string(code) + "|" + text + "|" + std::to_string(status));
         block.WriteLong(status, 4);

@@ -1,8 +1,8 @@
 #include "tools/mkmasterdata/builder.h"
 
-#include <cmath>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,35 +16,35 @@
 #include <QImage>
 #include <QPainter>
 
+#include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
 #include "boards/oxattribs.h"
 #include "boards/oxvdata.h"
-#include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
-#include "data/tablechecks.h"
 #include "classification/oyob.h"
-#include "symbols/oxslsym.h"
-#include "symbols/oxslsyms.h"
 #include "classification/oyosystem.h"
+#include "common/date.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "data/oxreports.h"
+#include "data/pv.h"
+#include "data/tablechecks.h"
+#include "drawings/registers/oxzl.h"
+#include "drawings/registers/zl.h"
 #include "lighting/dlxmatchsym.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/office/docx.h"
 #include "platform/office/xlsx.h"
-#include "data/oxreports.h"
-#include "common/date.h"
-#include "common/strings.h"
-#include "data/pv.h"
-#include "drawings/registers/oxzl.h"
-#include "drawings/registers/zl.h"
-#include "tender/model/kxprojektangaben.h"
 #include "platform/profile/profile.h"
 #include "raceways/oxtrdbdatagen.h"
-#include "tender/model/kxtables.h"
-#include "tender/model/lv.h"
+#include "symbols/oxslsym.h"
+#include "symbols/oxslsyms.h"
 #include "tender/kxreports.h"
 #include "tender/legacy/lvtables.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 #include "tender/textsources/stlb.h"
 
 namespace stdfs = std::filesystem;
@@ -157,8 +157,7 @@ bool buildDataTerms(const stdfs::path& src, const stdfs::path& dst) {
                   tamo::cp::CodePage::CP1252))
         return fail(t, dbf);
     for (const Row& r : rows) {
-        if (!t.appendBlank() || !t.putString("TNAT", r.fields[0]) || !t.putString("TFOR", r.fields[1]) ||
-            !t.commit())
+        if (!t.appendBlank() || !t.putString("TNAT", r.fields[0]) || !t.putString("TFOR", r.fields[1]) || !t.commit())
             return fail(t, dbf);
     }
     std::error_code ec;
@@ -302,7 +301,8 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
         const stdfs::path folder = symbolDir / s._XCLIB;
         std::error_code ec;
         stdfs::create_directories(folder, ec);
-        for (const auto& [ending, size] : {std::pair<const char*, int>{"_16.BMP", 16}, {"_32.BMP", 32}, {"_40.BMP", 40}}) {
+        for (const auto& [ending, size] :
+             {std::pair<const char*, int>{"_16.BMP", 16}, {"_32.BMP", 32}, {"_40.BMP", 40}}) {
             const stdfs::path file = folder / (s._XCDWG + ending);
             if (stdfs::exists(file)) continue;  // a shared cell keeps its first picture
             if (!symbolPicture(f[14], size).save(QString::fromStdString(file.string()), "BMP")) {
@@ -335,8 +335,8 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
         if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
             !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("GTYPES", r.fields[4]) ||
-            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) ||
-            !t.commit())
+            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) ||
+            !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) || !t.commit())
             return fail(t, dbf);
     }
     t.close();
@@ -354,8 +354,8 @@ bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst, con
     const stdfs::path file = english ? src / "ENGLISH" / "kxreps.tsv" : src / "kxreps.tsv";
     if (!stdfs::exists(file)) {
         if (!english || !stdfs::exists(src / "kxreps.tsv")) return true;
-        std::fprintf(stderr, "mkmasterdata: %s is missing: the %s edition would list German reports\n",
-                     file.c_str(), edition.c_str());
+        std::fprintf(stderr, "mkmasterdata: %s is missing: the %s edition would list German reports\n", file.c_str(),
+                     edition.c_str());
         return false;
     }
     std::vector<Row> rows;
@@ -374,8 +374,7 @@ bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst, con
                 !t.putNumber("RGROUP", std::stod(r.fields[2])) || !t.putString("RDESCR", r.fields[3]) ||
                 !t.putString("FNAME", r.fields[4]) || !t.putString("GTYPES", r.fields[5]) ||
                 !t.putNumber("STARTROW", std::stod(r.fields[6])) || !t.putString("COLS", r.fields[7]) ||
-                !t.putNumber("PAGESKIP", std::stod(r.fields[8])) || !t.putString("SCOLS", r.fields[9]) ||
-                !t.commit())
+                !t.putNumber("PAGESKIP", std::stod(r.fields[8])) || !t.putString("SCOLS", r.fields[9]) || !t.commit())
                 return fail(t, dbf);
             ++count;
         }
@@ -494,8 +493,9 @@ bool racewayDevicesToInches(const stdfs::path& dst) {
     }
     std::istringstream in(*text);
     // The source's comment names millimetres.
-    std::string out = "; Raceway catalogue of the demo installation. Widths and heights in\r\n"
-                      "; inches, the unit of the raceway device database in this edition.\r\n";
+    std::string out =
+        "; Raceway catalogue of the demo installation. Widths and heights in\r\n"
+        "; inches, the unit of the raceway device database in this edition.\r\n";
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == ';') continue;
@@ -524,8 +524,8 @@ bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     Table t;
     const std::string dbf = (dst / "CABLE.DBF").string();
     if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
-    const char* numeric[] = {"KABEL_NR", nullptr, nullptr, "MM", "KG", "KWHJEM", "FILLFACT", nullptr, "SIZECOND",
-                             "SIZEPROT", "DRUM_MAX"};
+    const char* numeric[] = {"KABEL_NR", nullptr, nullptr,    "MM",       "KG",      "KWHJEM",
+                             "FILLFACT", nullptr, "SIZECOND", "SIZEPROT", "DRUM_MAX"};
     for (const Row& r : rows) {
         if (!t.appendBlank()) return fail(t, dbf);
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -788,11 +788,18 @@ bool buildZvehCatalogue(const stdfs::path& src, const stdfs::path& dst) {
                                          {"VON_CODE", 'C', 8, 0},
                                          {"BIS_CODE", 'C', 8, 0}};
     const Def defs[] = {
-        {"zveh2.tsv", "ZVEH2.DBF", "ZVEH2.NTX", "CODE",
-         {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}}, 5},
+        {"zveh2.tsv",
+         "ZVEH2.DBF",
+         "ZVEH2.NTX",
+         "CODE",
+         {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}},
+         5},
         {"msp_zveh.tsv", "MSP_ZVEH.DBF", "MSP_ZVEH.NTX", "BLOCK_SERI", groups, 5},
         {"oxmatgr.tsv", "OXMATGR.DBF", "OXMATGR.NTX", "BLOCK_SERI + ZU_SERIE", groups, 5},
-        {"oxmat.tsv", "OXMAT.DBF", "OXMAT.NTX", "MATCODE",
+        {"oxmat.tsv",
+         "OXMAT.DBF",
+         "OXMAT.NTX",
+         "MATCODE",
          {{"MATCODE", 'C', 15, 0},
           {"EINHEIT", 'C', 4, 0},
           {"KURZTEXT1", 'C', 35, 0},
@@ -869,9 +876,14 @@ bool buildLitgTables(const stdfs::path& src, const stdfs::path& dst) {
         tamo::dbf::Structure fields;
     };
     const LitgDef defs[] = {
-        {"l_ptr.tsv", "L_PTR.DBF",
-         {{"L_KURZ", 'C', 10, 0}, {"N_LAMP", 'N', 1, 0}, {"WATT", 'N', 3, 0}, {"L_TYP", 'C', 4, 0},
-          {"D_P", 'C', 2, 0}, {"ETA_LB", 'N', 4, 2}}},
+        {"l_ptr.tsv",
+         "L_PTR.DBF",
+         {{"L_KURZ", 'C', 10, 0},
+          {"N_LAMP", 'N', 1, 0},
+          {"WATT", 'N', 3, 0},
+          {"L_TYP", 'C', 4, 0},
+          {"D_P", 'C', 2, 0},
+          {"ETA_LB", 'N', 4, 2}}},
         {"l_code.tsv", "L_CODE.DBF", {{"L_NR", 'N', 2, 0}, {"L_KURZ", 'C', 10, 0}}},
         {"l_lumen.tsv", "L_LUMEN.DBF", {{"FARBE", 'C', 2, 0}, {"WATT", 'N', 3, 0}, {"LUMEN", 'N', 6, 0}}},
         {"l_farb.tsv", "L_FARB.DBF", {{"NR_LAMP", 'C', 2, 0}}},
@@ -890,8 +902,7 @@ bool buildLitgTables(const stdfs::path& src, const stdfs::path& dst) {
         if (!t.create(dbf, def.fields, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
         for (const Row& r : rows) {
             // Fifteen factors of three digits, ten records per key: the calculation reads them by position.
-            if (eta && (r.fields[2].size() != 45 ||
-                        r.fields[2].find_first_not_of("0123456789") != std::string::npos)) {
+            if (eta && (r.fields[2].size() != 45 || r.fields[2].find_first_not_of("0123456789") != std::string::npos)) {
                 std::fprintf(stderr, "mkmasterdata: litg/%s:%d: ETA_R needs 45 digits\n", def.source, r.line);
                 return false;
             }
@@ -946,7 +957,8 @@ bool buildLuminaireAssignments(const stdfs::path& src, const stdfs::path& symbol
         Table t;
         if (!t.open(dbf, tamo::dbf::Share::Exclusive) || !t.appendBlank()) return fail(t, dbf);
         for (std::size_t i = 0; i < 5; ++i) {
-            const auto def = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& f) { return f.name == names[i]; });
+            const auto def = std::find_if(fields.begin(), fields.end(),
+                                          [&](const FieldDef& f) { return f.name == names[i]; });
             if (def == fields.end() || !putChecked(t, *def, r.fields[i])) {
                 std::fprintf(stderr, "mkmasterdata: symbols/dlxsym.tsv:%d: %s does not fit\n", r.line, names[i]);
                 return false;
@@ -1005,7 +1017,8 @@ bool buildSymbolMasterData(const stdfs::path& src, const stdfs::path& dst) {
         }
         bool ok = t.appendBlank() && t.putString("LIB", f[0]) && t.putString("FNAME", f[1]);
         const char* numbers[] = {"SS", "POLE", "LEITER", "GEOMSIZE", "GEOMDISTL1"};
-        for (int i = 0; i < 5; ++i) ok = ok && t.putNumber(numbers[i], std::atof(f[2 + static_cast<std::size_t>(i)].c_str()));
+        for (int i = 0; i < 5; ++i)
+            ok = ok && t.putNumber(numbers[i], std::atof(f[2 + static_cast<std::size_t>(i)].c_str()));
         ok = ok && t.putLogical("CYCLE", f[7] == "1");
         for (std::size_t i = 0; i < codes.size(); ++i)
             ok = ok && t.putNumber("TEXT" + std::to_string(i + 1), std::atof(codes[i].c_str()));
@@ -1050,8 +1063,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     const auto ini = dst / "OYLANG.INI";
     const int n = tamo::profile::getInt(ini, "LANGUAGES", "HowMany", 0);
     for (int i = 1; i <= n; ++i) {
-        const std::string folder =
-            tamo::profile::getString(ini, "LANGUAGES", "LANG" + std::to_string(i) + "DATAPATH", "");
+        const std::string folder = tamo::profile::getString(ini, "LANGUAGES", "LANG" + std::to_string(i) + "DATAPATH",
+                                                            "");
         if (!plainFolder(folder)) {
             std::fprintf(stderr, "mkmasterdata: LANG%dDATAPATH \"%s\" is not a folder below the master data\n", i,
                          folder.c_str());
@@ -1070,9 +1083,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildRevisionGroups(src, dst)) return false;
     if (!buildTenderReportTables(src, dst, edition)) return false;
     // The titles the tendering report dialog offers, in the edition's language.
-    const stdfs::path titles =
-        (edition == "US" || edition == "UK") && stdfs::exists(src / "ENGLISH" / "ZAZA.INI") ? src / "ENGLISH" / "ZAZA.INI"
-                                                                                         : src / "ZAZA.INI";
+    const stdfs::path titles = (edition == "US" || edition == "UK") && stdfs::exists(src / "ENGLISH" / "ZAZA.INI")
+                                   ? src / "ENGLISH" / "ZAZA.INI"
+                                   : src / "ZAZA.INI";
     if (stdfs::exists(titles) && !copyIni(titles, dst / "ZAZA.INI")) return false;
     if (!buildFilterTable(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
@@ -1247,7 +1260,8 @@ bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& 
     if (!readRows(source / "demo" / "itypes.tsv", 4, rows)) return false;
     Table t;
     const std::string dbf = (dir / "ITYPES.DBF").string();
-    if (!t.create(dbf, {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}},
+    if (!t.create(dbf,
+                  {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}},
                   tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP850))
         return fail(t, dbf);
     for (const Row& r : rows) {
@@ -1426,8 +1440,9 @@ bool buildDemoRegisters(const std::string& source, const std::string& masterDir,
         ok = db && projects.NEWPROJECT(1, projectDir, "1001", "Bürohaus", "EL") && db->LOCKREC("", true) &&
              db->FIELDPUT("PPATH", tamo::Value(tamo::data::PV::NORMPATH(projectDir))) && db->commit();
         if (db) db->unlock();
-        if (!ok) std::fprintf(stderr, "mkmasterdata: cannot enter the demo project in the project register of %s\n",
-                              masterDir.c_str());
+        if (!ok)
+            std::fprintf(stderr, "mkmasterdata: cannot enter the demo project in the project register of %s\n",
+                         masterDir.c_str());
     }
     return ok;
 }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/values/oydefaults.h"
 #include "app/dialogs/aboutdlg.h"
+#include "app/values/oydefaults.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "app/tests/lang_testenv.h"
 #include "app/text/datalang.h"
 #include "app/values/oydefaults.h"
-#include "app/tests/lang_testenv.h"
 #include "platform/gui/messagebox.h"
 
 using namespace tamo::app;

@@ -2,8 +2,8 @@
 // click, Cancel, and an empty list.
 #include "app/dialogs/pickcollection.h"
 
-#include "app/values/oydefaults.h"
 #include "app/tests/lang_testenv.h"
+#include "app/values/oydefaults.h"
 
 using namespace tamo::app;
 using namespace lang_test;

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "app/values/oydefaults.h"
 #include "app/tests/lang_testenv.h"
+#include "app/values/oydefaults.h"
 #include "platform/gui/messagebox.h"
 
 using namespace tamo::app;
@@ -18,11 +18,8 @@ namespace gui = tamo::gui;
 namespace {
 
 const std::vector<Term> kDialogTerms = {
-    {"APP_PROMPT", "Projekt", "Project"},
-    {"APP_PROMPT", "Zeichnung", ""},
-    {"APP_PROMPT", "Leuchte", ""},
-    {"_ARX", "Symbol einfuegen", "Insert symbol"},
-    {"_ARX", "Offen", ""},
+    {"APP_PROMPT", "Projekt", "Project"},          {"APP_PROMPT", "Zeichnung", ""}, {"APP_PROMPT", "Leuchte", ""},
+    {"_ARX", "Symbol einfuegen", "Insert symbol"}, {"_ARX", "Offen", ""},
 };
 
 class TransDialogs : public LangEnv {
@@ -43,7 +40,9 @@ protected:
         LangEnv::TearDown();
     }
     void openProject(const std::string& name) {
-        if (!noProjectOpen()) { EXPECT_TRUE(setup->_XODEFAULTS->MAKEPERSISTENT()); }
+        if (!noProjectOpen()) {
+            EXPECT_TRUE(setup->_XODEFAULTS->MAKEPERSISTENT());
+        }
         stdfs::create_directories(root / "projects" / name);
         setCurrentProjectDirectory((root / "projects" / name).string());
         setup->_XODEFAULTS->LOADFROMFILE();

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/values/oyinifile.h"
 #include "app/tests/lang_testenv.h"
+#include "app/values/oyinifile.h"
 #include "platform/gui/controls.h"
 
 using namespace tamo;
@@ -79,7 +79,7 @@ TEST_F(PrintOptions, ChosenPrinterFollowsTheLanguage) {
 TEST_F(PrintOptions, NameStoredTrimmedAndCleared) {
     struct Case {
         const char* what;
-        std::string typed;   // "" keeps what the dialog shows
+        std::string typed;  // "" keeps what the dialog shows
         bool clear;
         std::string storedName;
     } cases[] = {

@@ -1,7 +1,7 @@
 #include "app/text/datalang.h"
 
-#include "app/values/oydefaults.h"
 #include "app/tests/lang_testenv.h"
+#include "app/values/oydefaults.h"
 #include "platform/gui/messagebox.h"
 
 using namespace tamo::app;
@@ -18,7 +18,8 @@ protected:
         // Settings files are cp1252 on disk.
         writeAll(md / "OYLANG.INI",
                  "[LANGUAGES]\r\nPROJECTDEFAULT=2\r\nHowMany=2\r\nLANG1ID=2\r\nLANG1DESCR=English\r\n"
-                 "LANG1DATAPATH=ENGLISH\\\r\nLANG2ID=3\r\nLANG2DESCR=Fran\xE7" "ais\r\nLANG2DATAPATH=FRENCH\\\r\n");
+                 "LANG1DATAPATH=ENGLISH\\\r\nLANG2ID=3\r\nLANG2DESCR=Fran\xE7"
+                 "ais\r\nLANG2DATAPATH=FRENCH\\\r\n");
         makeLanguageTable(md / "ENGLISH", {{"Leuchte", "Luminaire"},
                                            {"Leuchtenband", "Light strip"},
                                            {"Stück", "pcs"},
@@ -98,9 +99,15 @@ TEST_F(DataLang, TranslationTable) {
     struct Case {
         std::string text, expected;
     } cases[] = {
-        {"Leuchte", "Luminaire"},     {" Leuchte ", "Luminaire"}, {"Leuchtenband", "Light strip"},
-        {"Stück", "pcs"},             {"Bemerkung", ""},          {"150", "150"},
-        {"", ""},                     {"   ", "   "},            {"Offen", "!L!Offen"},
+        {"Leuchte", "Luminaire"},
+        {" Leuchte ", "Luminaire"},
+        {"Leuchtenband", "Light strip"},
+        {"Stück", "pcs"},
+        {"Bemerkung", ""},
+        {"150", "150"},
+        {"", ""},
+        {"   ", "   "},
+        {"Offen", "!L!Offen"},
         {"!L!Leuchte", "Luminaire"},
     };
     for (const auto& c : cases) EXPECT_EQ(_L(c.text), c.expected) << c.text;

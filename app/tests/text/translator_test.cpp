@@ -73,7 +73,8 @@ TEST_F(Translator, TableOfRequests) {
         {"Unbekannt", "", "<<untranslated>>"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.category.empty() ? _T(c.text) : _T(c.text, c.category), c.expected) << c.text << " / " << c.category;
+        EXPECT_EQ(c.category.empty() ? _T(c.text) : _T(c.text, c.category), c.expected)
+            << c.text << " / " << c.category;
 }
 
 TEST_F(Translator, CacheServesTranslatedTermsAndLeavesOutTheCadSide) {

@@ -1,14 +1,14 @@
 #include "app/ui/controlhelpers.h"
 
-#include "testsupport/testsupport.h"
 #include "app/tests/views_testutil.h"
+#include "testsupport/testsupport.h"
 
-#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
-#include <QResizeEvent>
 #include <QPixmap>
+#include <QResizeEvent>
 
 #include <filesystem>
 #include <string>
@@ -30,8 +30,7 @@ protected:
     const std::filesystem::path dir_ = folder_.path();
 };
 
-MULTILB& filledList(Owner& dlg)
-{
+MULTILB& filledList(Owner& dlg) {
     auto& lb = dlg.adopt<MULTILB>("LBMULTI");
     for (int i = 1; i <= 6; ++i) lb.addItem("Eintrag " + std::to_string(i), "V" + std::to_string(i));
     return lb;
@@ -39,8 +38,7 @@ MULTILB& filledList(Owner& dlg)
 
 }  // namespace
 
-TEST_F(HelpersTest, MultiValueOnlyForOneSelected)
-{
+TEST_F(HelpersTest, MultiValueOnlyForOneSelected) {
     Owner dlg;
     auto& lb = filledList(dlg);
     EXPECT_TRUE(lb.MULTIGETSELECTED().empty());
@@ -53,8 +51,7 @@ TEST_F(HelpersTest, MultiValueOnlyForOneSelected)
     EXPECT_EQ(app::GETMULTISELECTED(lb), (std::vector<int>{2, 4}));
 }
 
-TEST_F(HelpersTest, MultiCurrentItemAndCursor)
-{
+TEST_F(HelpersTest, MultiCurrentItemAndCursor) {
     Owner dlg;
     auto& lb = filledList(dlg);
     lb.selectItem(1);
@@ -77,8 +74,7 @@ TEST_F(HelpersTest, MultiCurrentItemAndCursor)
     EXPECT_EQ(lb.caret(), 3);
 }
 
-TEST_F(HelpersTest, LbSelectItemFallsBackToDefault)
-{
+TEST_F(HelpersTest, LbSelectItemFallsBackToDefault) {
     Owner dlg;
     auto& lb = filledList(dlg);
     EXPECT_TRUE(app::LBSELECTITEM(lb, "V5", 2));
@@ -87,8 +83,7 @@ TEST_F(HelpersTest, LbSelectItemFallsBackToDefault)
     EXPECT_EQ(lb.currentItemNo(), 2);
 }
 
-TEST_F(HelpersTest, HorizontalExtentIsWidestText)
-{
+TEST_F(HelpersTest, HorizontalExtentIsWidestText) {
     Owner dlg;
     auto& lb = filledList(dlg);
     lb.addItem("Ein deutlich längerer Eintrag", "L");
@@ -98,15 +93,13 @@ TEST_F(HelpersTest, HorizontalExtentIsWidestText)
     EXPECT_TRUE(app::LBHSENABLE(w, lb));
 }
 
-TEST_F(HelpersTest, LargeScreenIsStrictlyWiderThan1000)
-{
+TEST_F(HelpersTest, LargeScreenIsStrictlyWiderThan1000) {
     EXPECT_FALSE(app::isLargeScreenWidth(1000));
     EXPECT_TRUE(app::isLargeScreenWidth(1001));
     EXPECT_EQ(app::OYLARGESCREEN(), gui::screenWidth() > 1000);
 }
 
-TEST_F(HelpersTest, EditRightMarginFitsCharactersOnOneLine)
-{
+TEST_F(HelpersTest, EditRightMarginFitsCharactersOnOneLine) {
     for (int n : {35, 55, 8}) {
         // On screen the edit's own layout tells the lines.
         Owner shown;
@@ -134,8 +127,7 @@ TEST_F(HelpersTest, EditRightMarginFitsCharactersOnOneLine)
     }
 }
 
-TEST_F(HelpersTest, ImageListFromBitmapFiles)
-{
+TEST_F(HelpersTest, ImageListFromBitmapFiles) {
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(Qt::red);
     const std::string a = (dir_ / "a.bmp").string(), b = (dir_ / "b.bmp").string();

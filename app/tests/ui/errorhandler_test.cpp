@@ -111,11 +111,12 @@ TEST_F(ErrorHandler, DialogsInBothLanguages) {
         const char* dialogClass;
         std::vector<std::string> texts;  // caption, FIXEDTEXT1, PBPRINT, PBCONTINUE, PBCANCEL
     } cases[] = {
-        {false, "OYERRORDIALOG",
-         {"Fehler in tamoCAD R4.3 Build 815",
-          "Bei der Ausführung der letzten Operation ist ein Fehler aufgetreten.", "Fehlerprotokoll",
-          "Ausführung fortsetzen", "Programm beenden"}},
-        {true, "OYERRORDIALOG_UK",
+        {false,
+         "OYERRORDIALOG",
+         {"Fehler in tamoCAD R4.3 Build 815", "Bei der Ausführung der letzten Operation ist ein Fehler aufgetreten.",
+          "Fehlerprotokoll", "Ausführung fortsetzen", "Programm beenden"}},
+        {true,
+         "OYERRORDIALOG_UK",
          {"Error in tamoCAD R4.3 Build 815",
           "We are sorry, an application error has occured. In order to help us solve the problem, please send "
           "in the Error-Log.",
@@ -126,7 +127,8 @@ TEST_F(ErrorHandler, DialogsInBothLanguages) {
         std::vector<std::string> seen;
         gt::onDialog(c.dialogClass, [&seen](gui::Dialog& d) {
             seen.push_back(d.caption());
-            for (const char* n : {"FIXEDTEXT1", "PBPRINT", "PBCONTINUE", "PBCANCEL"}) seen.push_back(d.control(n)->caption());
+            for (const char* n : {"FIXEDTEXT1", "PBPRINT", "PBCONTINUE", "PBCANCEL"})
+                seen.push_back(d.control(n)->caption());
             EXPECT_NE(d.control("GROUPBOX1"), nullptr);
             EXPECT_EQ(d.control("PBPRINT")->resource().id, 101);
             d.press("PBCONTINUE");
@@ -235,7 +237,8 @@ TEST_F(ErrorHandler, LogLayoutInBothLanguages) {
         s += "Build-Info : tamoCAD R4.3 Build 815\r\nDate       : " + date + "\r\nTime       : 22:13:20\r\n\r\n";
         s += "BIN        : " + (root / "bin").string() + "\r\nDATA       : " + (root / "data").string() +
              "\r\nPROJECTS   : " + (root / "projects").string() + "\r\n\r\n";
-        s += "Subsystem  : DBSERVER\r\nFunction   : SKIP\r\nError-Code : (21) Open error\r\nArgument   : KABEL.DBF\r\n\r\n";
+        s +=
+            "Subsystem  : DBSERVER\r\nFunction   : SKIP\r\nError-Code : (21) Open error\r\nArgument   : KABEL.DBF\r\n\r\n";
         s += "CallStack  :\r\n             OYERRORHANDLER (140)\r\n             OXDBSERVER:SKIP (12)\r\n"
              "             START (3)\r\n";
         return s;
@@ -248,8 +251,10 @@ TEST_F(ErrorHandler, LogLayoutInBothLanguages) {
         EXPECT_GT(os.size(), 13u);
         EXPECT_EQ(text, expected(english, os)) << (english ? "English" : "German");
     }
-    if (oldTz) setenv("TZ", keepTz.c_str(), 1);
-    else unsetenv("TZ");
+    if (oldTz)
+        setenv("TZ", keepTz.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

@@ -24,29 +24,28 @@ using tamo::gui::KeyEvent;
 
 namespace {
 
-void registerHotkeyDialog()
-{
+void registerHotkeyDialog() {
     static bool done = false;
     if (done) return;
     done = true;
-    gui::registerDialogResource(gui::parseDialogResource(
-        "DIALOG HOTKEYTESTWIN 0 0 300 200 \"Tasten\"\n"
-        "FONT \"MS Sans Serif\" 8\n"
-        "100 EDIT SLEALPHA \"\" 2 2 80 12\n"
-        "101 EDIT SLENUM \"\" 2 16 80 12\n"
-        "102 EDIT SLEOX \"\" 2 30 80 12\n"
-        "103 EDIT SLECOMMENT \"\" 2 44 80 12\n"
-        "104 EDIT SLEMENGE \"\" 2 58 80 12\n"
-        "105 EDIT SLEMENGE2 \"\" 2 72 80 12\n"
-        "106 EDIT SLEVB \"\" 2 86 80 12\n"
-        "107 EDIT SLEOZ \"\" 2 100 80 12\n"
-        "108 MLEDIT MLEK \"\" 90 2 80 30\n"
-        "109 MLEDIT MLEFMS \"\" 90 36 80 30\n"
-        "110 MLEDIT MLELV \"\" 90 70 80 30 WANTRETURN\n"
-        "111 COMBOBOX CBALPHA \"\" 180 2 80 60\n"
-        "112 LISTVIEW LVHK \"\" 180 70 110 60\n"
-        "113 EDIT ODCSLEOZ \"\" 2 120 80 12\n",
-        "HOTKEYTESTWIN.dlg"));
+    gui::registerDialogResource(
+        gui::parseDialogResource("DIALOG HOTKEYTESTWIN 0 0 300 200 \"Tasten\"\n"
+                                 "FONT \"MS Sans Serif\" 8\n"
+                                 "100 EDIT SLEALPHA \"\" 2 2 80 12\n"
+                                 "101 EDIT SLENUM \"\" 2 16 80 12\n"
+                                 "102 EDIT SLEOX \"\" 2 30 80 12\n"
+                                 "103 EDIT SLECOMMENT \"\" 2 44 80 12\n"
+                                 "104 EDIT SLEMENGE \"\" 2 58 80 12\n"
+                                 "105 EDIT SLEMENGE2 \"\" 2 72 80 12\n"
+                                 "106 EDIT SLEVB \"\" 2 86 80 12\n"
+                                 "107 EDIT SLEOZ \"\" 2 100 80 12\n"
+                                 "108 MLEDIT MLEK \"\" 90 2 80 30\n"
+                                 "109 MLEDIT MLEFMS \"\" 90 36 80 30\n"
+                                 "110 MLEDIT MLELV \"\" 90 70 80 30 WANTRETURN\n"
+                                 "111 COMBOBOX CBALPHA \"\" 180 2 80 60\n"
+                                 "112 LISTVIEW LVHK \"\" 180 70 110 60\n"
+                                 "113 EDIT ODCSLEOZ \"\" 2 120 80 12\n",
+                                 "HOTKEYTESTWIN.dlg"));
 }
 
 // A dialog without any of the owner operations.
@@ -82,8 +81,7 @@ public:
     void SLERETURNKEYPRESSED(gui::Control* c) override { calls.push_back("SLERETURNKEYPRESSED " + who(c)); }
     void SKIP(int step, gui::Control* c) override { calls.push_back("SKIP " + std::to_string(step) + " " + who(c)); }
     void PBSAVE() override { calls.push_back("PBSAVE"); }
-    bool PBCALC() override
-    {
+    bool PBCALC() override {
         calls.push_back("PBCALC");
         return calcResult;
     }
@@ -116,29 +114,25 @@ public:
     void KEYBOARDINPUT(const std::string& text) override { inputs.push_back(text); }
 };
 
-void typeText(gui::Control& c, const std::string& text)
-{
+void typeText(gui::Control& c, const std::string& text) {
     for (char ch : text) c.sendChar(static_cast<unsigned char>(ch));
 }
 
 // A key pressed and released as the keyboard delivers it, text included.
-void keyStroke(gui::Control& c, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
-{
+void keyStroke(gui::Control& c, int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
     QCoreApplication::sendEvent(c.widget(), &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
     QCoreApplication::sendEvent(c.widget(), &release);
 }
 
-void returnKey(gui::Control& c, bool ctrl = false)
-{
+void returnKey(gui::Control& c, bool ctrl = false) {
     keyStroke(c, Qt::Key_Return, ctrl ? Qt::ControlModifier : Qt::NoModifier, QStringLiteral("\r"));
 }
 
 class HotkeyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         gui::ensureApplication();
         gui::test::reset();
@@ -149,8 +143,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HotkeyTest, CommaBecomesPoint)
-{
+TEST_F(HotkeyTest, CommaBecomesPoint) {
     BareOwner dlg;
     std::vector<gui::Edit*> fields{&dlg.adopt<OXNUMERICSLE>("SLEOX"), &dlg.adopt<KXOZSLE>("SLEOZ"),
                                    &dlg.adopt<KXFMSMLE>("MLEFMS")};
@@ -158,7 +151,7 @@ TEST_F(HotkeyTest, CommaBecomesPoint)
         typeText(*e, "3,5");
         EXPECT_EQ(e->text(), "3.5") << e->name();
         typeText(*e, ".x,");
-        EXPECT_EQ(e->text(), "3.5.x.") << e->name();   // nothing else is filtered
+        EXPECT_EQ(e->text(), "3.5.x.") << e->name();  // nothing else is filtered
     }
     // The numeric field of the editors takes any character.
     auto& num = dlg.adopt<KXNUMERICSLE>("SLENUM");
@@ -166,8 +159,7 @@ TEST_F(HotkeyTest, CommaBecomesPoint)
     EXPECT_EQ(num.text(), "3,5a");
 }
 
-TEST_F(HotkeyTest, ReturnAndPageKeysCallOwnerOnRelease)
-{
+TEST_F(HotkeyTest, ReturnAndPageKeysCallOwnerOnRelease) {
     FullOwner dlg;
     auto& alpha = dlg.adopt<KXALPHANUMERICSLE>("SLEALPHA");
     auto& num = dlg.adopt<KXNUMERICSLE>("SLENUM");
@@ -176,7 +168,7 @@ TEST_F(HotkeyTest, ReturnAndPageKeysCallOwnerOnRelease)
     auto& ox = dlg.adopt<OXNUMERICSLE>("SLEOX");
 
     alpha.sendKey({KeyEvent::KeyDown, VK_RETURN});
-    EXPECT_TRUE(dlg.calls.empty());   // pressing alone does nothing
+    EXPECT_TRUE(dlg.calls.empty());  // pressing alone does nothing
     alpha.sendKey({KeyEvent::KeyUp, VK_RETURN});
     num.sendKey({KeyEvent::KeyUp, VK_NEXT});
     num.sendKey({KeyEvent::KeyUp, VK_PRIOR});
@@ -185,12 +177,11 @@ TEST_F(HotkeyTest, ReturnAndPageKeysCallOwnerOnRelease)
     returnKey(mle);
     returnKey(ox);
     EXPECT_EQ(dlg.calls, (std::vector<std::string>{"SLERETURNKEYPRESSED SLEALPHA", "SKIP 1 SLENUM", "SKIP -1 SLENUM",
-                                                    "SLERETURNKEYPRESSED -", "SKIP 1 -", "SLERETURNKEYPRESSED -",
-                                                    "SLERETURNKEYPRESSED -"}));
+                                                   "SLERETURNKEYPRESSED -", "SKIP 1 -", "SLERETURNKEYPRESSED -",
+                                                   "SLERETURNKEYPRESSED -"}));
 }
 
-TEST_F(HotkeyTest, OwnerWithoutOfferedOperationsGetsNoCall)
-{
+TEST_F(HotkeyTest, OwnerWithoutOfferedOperationsGetsNoCall) {
     BareOwner dlg;
     auto& alpha = dlg.adopt<KXALPHANUMERICSLE>("SLEALPHA");
     auto& num = dlg.adopt<KXNUMERICSLE>("SLENUM");
@@ -222,8 +213,7 @@ TEST_F(HotkeyTest, OwnerWithoutOfferedOperationsGetsNoCall)
     EXPECT_EQ(partial.calls, (std::vector<std::string>{"SKIP 1", "SKIP -1"}));
 }
 
-TEST_F(HotkeyTest, FormulaReturnCalculatesCtrlReturnGoesToBase)
-{
+TEST_F(HotkeyTest, FormulaReturnCalculatesCtrlReturnGoesToBase) {
     FullOwner dlg;
     dlg.show();
     auto& fms = dlg.adopt<KXFMSMLE>("MLEFMS");
@@ -232,21 +222,21 @@ TEST_F(HotkeyTest, FormulaReturnCalculatesCtrlReturnGoesToBase)
 
     KeyEvent ctrlUp{KeyEvent::KeyUp, VK_RETURN};
     ctrlUp.ctrl = true;
-    EXPECT_FALSE(fms.DISPATCH(ctrlUp));   // the edit's own handling
+    EXPECT_FALSE(fms.DISPATCH(ctrlUp));  // the edit's own handling
     returnKey(fms, true);
     EXPECT_TRUE(dlg.calls.empty());
 
     KeyEvent up{KeyEvent::KeyUp, VK_RETURN};
-    EXPECT_TRUE(fms.DISPATCH(up));        // swallowed
+    EXPECT_TRUE(fms.DISPATCH(up));  // swallowed
     EXPECT_EQ(dlg.calls, std::vector<std::string>{"PBCALC"});
-    EXPECT_EQ(oz.text(), "01.02");        // not in quick mode
+    EXPECT_EQ(oz.text(), "01.02");  // not in quick mode
 
     dlg.calls.clear();
     dlg.quick = true;
     dlg.calcResult = false;
     returnKey(fms);
     EXPECT_EQ(dlg.calls, std::vector<std::string>{"PBCALC"});
-    EXPECT_EQ(oz.text(), "01.02");        // calculation failed
+    EXPECT_EQ(oz.text(), "01.02");  // calculation failed
 
     dlg.calcResult = true;
     fms.setFocus();
@@ -260,14 +250,13 @@ TEST_F(HotkeyTest, FormulaReturnCalculatesCtrlReturnGoesToBase)
     EXPECT_THROW(lonely.DISPATCH(up), tamo::Error);
 }
 
-TEST_F(HotkeyTest, ProtectedTextMatrix)
-{
+TEST_F(HotkeyTest, ProtectedTextMatrix) {
     struct Key {
         const char* what;
         int qtKey;
         Qt::KeyboardModifiers mods;
         QString text;
-        bool changesText;   // with editing allowed
+        bool changesText;  // with editing allowed
     };
     const Key keys[] = {
         {"letter", Qt::Key_X, Qt::NoModifier, "x", true},
@@ -287,7 +276,7 @@ TEST_F(HotkeyTest, ProtectedTextMatrix)
             auto& lv = dlg.adopt<KXLVMLE>("MLELV");
             QApplication::clipboard()->setText("CLIP");
             lv.setText("Langtext");
-            lv.setSelection(2, 3);   // "ngt" selected, so cut and paste have something to act on
+            lv.setSelection(2, 3);  // "ngt" selected, so cut and paste have something to act on
             keyStroke(lv, k.qtKey, k.mods, k.text);
             bool changed = lv.text() != "Langtext";
             EXPECT_EQ(changed, allowed && k.changesText) << k.what << " allowed=" << allowed;
@@ -309,8 +298,7 @@ TEST_F(HotkeyTest, ProtectedTextMatrix)
     EXPECT_THROW(free.DISPATCH(letter), tamo::Error);
 }
 
-TEST_F(HotkeyTest, RequiredOperationsAreCalled)
-{
+TEST_F(HotkeyTest, RequiredOperationsAreCalled) {
     FullOwner dlg;
     auto& comment = dlg.adopt<KXCOMMENTSLE>("SLECOMMENT");
     auto& menge = dlg.adopt<KXMENGESLE>("SLEMENGE");
@@ -321,7 +309,7 @@ TEST_F(HotkeyTest, RequiredOperationsAreCalled)
     returnKey(menge2);
     returnKey(vb);
     EXPECT_EQ(dlg.calls, (std::vector<std::string>{"PBSAVE", "INPUTMODE 1", "REFRESHMENGE", "MODEMENGE",
-                                                    "REFRESHMENGE2", "PBCALC"}));
+                                                   "REFRESHMENGE2", "PBCALC"}));
 
     BareOwner bare;
     KeyEvent up{KeyEvent::KeyUp, VK_RETURN};
@@ -331,21 +319,19 @@ TEST_F(HotkeyTest, RequiredOperationsAreCalled)
     EXPECT_THROW(bare.adopt<VBMENGESLE>("SLEVB").DISPATCH(up), tamo::Error);
 }
 
-TEST_F(HotkeyTest, OzFieldHandsTextToEditorInQuickMode)
-{
+TEST_F(HotkeyTest, OzFieldHandsTextToEditorInQuickMode) {
     EditorOwner editor;
     FullOwner page(editor.window());
     auto& oz = page.adopt<KXOZSLE>("SLEOZ");
     typeText(oz, "01,02");
     returnKey(oz);
-    EXPECT_TRUE(editor.inputs.empty());   // not in quick mode
+    EXPECT_TRUE(editor.inputs.empty());  // not in quick mode
     page.quick = true;
     returnKey(oz);
     EXPECT_EQ(editor.inputs, std::vector<std::string>{"01.02"});
 }
 
-TEST_F(HotkeyTest, ListClipboardKeys)
-{
+TEST_F(HotkeyTest, ListClipboardKeys) {
     FullOwner dlg;
     auto& lv = dlg.adopt<LISTVIEWHK>("LVHK");
     keyStroke(lv, Qt::Key_C, Qt::ControlModifier, "\x03");
@@ -355,8 +341,7 @@ TEST_F(HotkeyTest, ListClipboardKeys)
     EXPECT_EQ(dlg.calls, (std::vector<std::string>{"PBCOPY", "PBPASTE", "PBCUT", "PBDEL"}));
 }
 
-TEST_F(HotkeyTest, NavKeys)
-{
+TEST_F(HotkeyTest, NavKeys) {
     for (int k : {38, 40, 39, 37, 34, 33, 36, 35, 16, 9, 3}) EXPECT_TRUE(ISNAVKEY(k)) << k;
     for (int k : {0, 13, 17, 46, 65}) EXPECT_FALSE(ISNAVKEY(k)) << k;
 }

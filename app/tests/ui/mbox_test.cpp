@@ -2,16 +2,16 @@
 
 #include <QWidget>
 
-#include "app/ui/apphelpers.h"
-#include "platform/gui/messagebox.h"
-#include "platform/gui/testdriver.h"
-#include "app/values/settingslinks.h"
 #include "app/tests/lang_testenv.h"
+#include "app/ui/apphelpers.h"
+#include "app/values/settingslinks.h"
 #include "cadlink/tamocadcom.h"
 #include "platform/automation/bus.h"
 #include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 
 using namespace tamo::app;
@@ -108,16 +108,20 @@ TEST_F(MessageBox, SettingsClassesReachTheTranslatorAndTheMessageBox) {
 TEST_F(MessageBox, DebugLinesOnlyWhenAskedFor) {
     const char* before = std::getenv("TAMO_TRACE");
     const std::string saved = before ? before : "";
-    for (const auto& [value, shown] : std::vector<std::pair<const char*, bool>>{
-             {nullptr, false}, {"", false}, {"0", false}, {"1", true}}) {
-        if (value) setenv("TAMO_TRACE", value, 1);
-        else unsetenv("TAMO_TRACE");
+    for (const auto& [value, shown] :
+         std::vector<std::pair<const char*, bool>>{{nullptr, false}, {"", false}, {"0", false}, {"1", true}}) {
+        if (value)
+            setenv("TAMO_TRACE", value, 1);
+        else
+            unsetenv("TAMO_TRACE");
         testing::internal::CaptureStderr();
         settingsLinks().debugOutput("SERVICE: 790");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), shown ? "SERVICE: 790\n" : "") << (value ? value : "unset");
     }
-    if (before) setenv("TAMO_TRACE", saved.c_str(), 1);
-    else unsetenv("TAMO_TRACE");
+    if (before)
+        setenv("TAMO_TRACE", saved.c_str(), 1);
+    else
+        unsetenv("TAMO_TRACE");
 }
 
 TEST_F(MessageBox, ParentWindowRules) {
@@ -232,8 +236,9 @@ TEST_F(AppHelpers, VatDefaultWrittenWhenMissingThenReadBack) {
 }
 
 TEST_F(AppHelpers, ModuleLists) {
-    writeAll(ini / "MVLT.INI", "[tamoCAD Modules]\r\nHowMany=3\r\nModule1=Cable\r\nModule2=lv\r\n"
-                               "[Kalkumax Modules]\r\nHowMany=1\r\nModule1=Kalk\r\n");
+    writeAll(ini / "MVLT.INI",
+             "[tamoCAD Modules]\r\nHowMany=3\r\nModule1=Cable\r\nModule2=lv\r\n"
+             "[Kalkumax Modules]\r\nHowMany=1\r\nModule1=Kalk\r\n");
     // The count passes the modules named: the list ends with a message naming file and entry.
     tamo::gui::test::queueAnswer(tamo::gui::IDOK);
     OXMODULES ox;

@@ -33,16 +33,14 @@ public:
     void PBDEL() override { calls.push_back("PBDEL"); }
 };
 
-ListViewItem row(const std::string& nr, const std::string& text)
-{
+ListViewItem row(const std::string& nr, const std::string& text) {
     ListViewItem it;
     it.texts["NR"] = nr;
     it.texts["TEXT"] = text;
     return it;
 }
 
-void fillNumbers(gui::ListView& lv, int n)
-{
+void fillNumbers(gui::ListView& lv, int n) {
     lv.deleteAll();
     for (int i = 1; i <= n; ++i) lv.addItem(row(std::to_string(i), "Item " + std::to_string(i)));
 }
@@ -51,8 +49,7 @@ class OxlvTest : public views_test::ViewsTest {};
 
 }  // namespace
 
-TEST_F(OxlvTest, AsciiTableGivesExactLines)
-{
+TEST_F(OxlvTest, AsciiTableGivesExactLines) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     lv.ADDCOLUMN({"NR", "Nr", 40, 1});
@@ -60,13 +57,13 @@ TEST_F(OxlvTest, AsciiTableGivesExactLines)
     lv.addItem(row("1", "Kabel"));
     lv.addItem(row("12", "Leitung"));
 
-    EXPECT_EQ(lv.CREATEASCIITAB(), (std::vector<std::string>{"Nr Text    ", "-- ------- ", " 1 Kabel   ", "12 Leitung "}));
-    EXPECT_EQ(lv.CREATEASCIITAB(1), (std::vector<std::string>{"Nr Text    ", "-- ------- ", " 1 Kabel   ", "-- ------- ",
-                                                            "12 Leitung "}));
+    EXPECT_EQ(lv.CREATEASCIITAB(),
+              (std::vector<std::string>{"Nr Text    ", "-- ------- ", " 1 Kabel   ", "12 Leitung "}));
+    EXPECT_EQ(lv.CREATEASCIITAB(1),
+              (std::vector<std::string>{"Nr Text    ", "-- ------- ", " 1 Kabel   ", "-- ------- ", "12 Leitung "}));
 }
 
-TEST_F(OxlvTest, AsciiTableEdges)
-{
+TEST_F(OxlvTest, AsciiTableEdges) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     // Without columns: two empty lines plus one per item.
@@ -87,8 +84,7 @@ TEST_F(OxlvTest, AsciiTableEdges)
     EXPECT_EQ(lines[2], "   Größe       ");
 }
 
-TEST_F(OxlvTest, CurrentItemNoReadsFirstSelectedAndWriteLeavesOne)
-{
+TEST_F(OxlvTest, CurrentItemNoReadsFirstSelectedAndWriteLeavesOne) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     lv.ADDCOLUMN({"NR", "Nr", 40, 1});
@@ -110,8 +106,7 @@ TEST_F(OxlvTest, CurrentItemNoReadsFirstSelectedAndWriteLeavesOne)
     EXPECT_TRUE(app::SELECTLVITEM(12, lv));
 }
 
-TEST_F(OxlvTest, SelectionSurvivesRefill)
-{
+TEST_F(OxlvTest, SelectionSurvivesRefill) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     lv.ADDCOLUMN({"NR", "Nr", 40, 1});
@@ -124,7 +119,7 @@ TEST_F(OxlvTest, SelectionSurvivesRefill)
     lv.SELECTITEM(4);
     lv.SELECTITEM(7);
     lv.PUSHSELECTED();
-    fillNumbers(lv, 8);   // other items now, selection gone
+    fillNumbers(lv, 8);  // other items now, selection gone
     lv.SELECTITEM(1);
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
     lv.POPSELECTED();
@@ -135,20 +130,19 @@ TEST_F(OxlvTest, SelectionSurvivesRefill)
     EXPECT_EQ(lv.GETSELECTEDITEMS()[0].text("NR"), "4");
 }
 
-TEST_F(OxlvTest, DeselectAllKeepsFocusOfUnselectedItem)
-{
+TEST_F(OxlvTest, DeselectAllKeepsFocusOfUnselectedItem) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     lv.ADDCOLUMN({"NR", "Nr", 40, 1});
     fillNumbers(lv, 5);
     lv.selectItem(2);
     lv.selectItem(4);
-    lv.setFocusedItem(5);   // focused, not selected
+    lv.setFocusedItem(5);  // focused, not selected
     EXPECT_TRUE(lv.DESELECTALL());
     EXPECT_TRUE(lv.selectedItems().empty());
     EXPECT_EQ(lv.focusedItem(), 5);
 
-    lv.selectItem(3);       // focused and selected
+    lv.selectItem(3);  // focused and selected
     lv.DESELECTALL();
     EXPECT_EQ(lv.focusedItem(), 0);
 
@@ -159,8 +153,7 @@ TEST_F(OxlvTest, DeselectAllKeepsFocusOfUnselectedItem)
     EXPECT_EQ(lv.focusedItem(), 0);
 }
 
-TEST_F(OxlvTest, SdkInsertShowsValueWhereTextIsEmpty)
-{
+TEST_F(OxlvTest, SdkInsertShowsValueWhereTextIsEmpty) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     lv.ADDCOLUMN({"NR", "Nr", 40, 1});
@@ -177,8 +170,7 @@ TEST_F(OxlvTest, SdkInsertShowsValueWhereTextIsEmpty)
     EXPECT_EQ(std::any_cast<std::string>(*lv.itemRef(1)->columnValue("NR")), "  42 ");
 }
 
-TEST_F(OxlvTest, KeyReleaseReachesDispatchLvsOnlyWhenOffered)
-{
+TEST_F(OxlvTest, KeyReleaseReachesDispatchLvsOnlyWhenOffered) {
     KeysOwner dlg;
     auto& lv = dlg.adopt<OXLV>("LVITEMS");
     EXPECT_TRUE(lv.ownerHandlesKeys());
@@ -190,17 +182,16 @@ TEST_F(OxlvTest, KeyReleaseReachesDispatchLvsOnlyWhenOffered)
     PlainOwner plain;
     auto& lv2 = plain.adopt<OXLV>("LVITEMS");
     EXPECT_FALSE(lv2.ownerHandlesKeys());
-    lv2.sendKey({KeyEvent::KeyUp, 40});   // nothing to call, nothing fails
+    lv2.sendKey({KeyEvent::KeyUp, 40});  // nothing to call, nothing fails
 }
 
-TEST_F(OxlvTest, ClipboardKeysPressOwnerButtons)
-{
+TEST_F(OxlvTest, ClipboardKeysPressOwnerButtons) {
     KeysOwner dlg;
     auto& lv = dlg.adopt<OXLVHK>("LVITEMS");
     KeyEvent ctrlC{KeyEvent::Char, 0, 3};
     ctrlC.ctrl = true;
     lv.sendKey(ctrlC);
-    EXPECT_EQ(dlg.calls, std::vector<std::string>{"PBCOPY"});   // once, on the character
+    EXPECT_EQ(dlg.calls, std::vector<std::string>{"PBCOPY"});  // once, on the character
 
     dlg.calls.clear();
     KeyEvent ctrlV{KeyEvent::Char, 0, 22};
@@ -217,8 +208,7 @@ TEST_F(OxlvTest, ClipboardKeysPressOwnerButtons)
     EXPECT_EQ(dlg.calls, (std::vector<std::string>{"PBDEL", "DISPATCHLVS LVITEMS"}));
 }
 
-TEST_F(OxlvTest, ClipboardListWithoutOwnerButtonsFails)
-{
+TEST_F(OxlvTest, ClipboardListWithoutOwnerButtonsFails) {
     PlainOwner dlg;
     auto& lv = dlg.adopt<OXLVHK>("LVITEMS");
     KeyEvent del{KeyEvent::KeyUp, 46};

@@ -18,8 +18,7 @@ public:
     TreeOwner() : gui::Dialog(nullptr, "VIEWSTESTWIN") {}
 };
 
-TreeViewItem node(const std::string& name, const std::string& text = {})
-{
+TreeViewItem node(const std::string& name, const std::string& text = {}) {
     TreeViewItem it;
     it.name = name;
     it.text = text.empty() ? name : text;
@@ -27,8 +26,7 @@ TreeViewItem node(const std::string& name, const std::string& text = {})
 }
 
 // R1 (A (A1), B), R2 (C)
-void fillSample(OYTREEVIEW& tv)
-{
+void fillSample(OYTREEVIEW& tv) {
     tv.addItem("", node("R1"));
     tv.addItem("R1", node("A"));
     tv.addItem("A", node("A1"));
@@ -37,8 +35,7 @@ void fillSample(OYTREEVIEW& tv)
     tv.addItem("R2", node("C"));
 }
 
-std::vector<std::string> names(const std::vector<TreeViewItem>& items)
-{
+std::vector<std::string> names(const std::vector<TreeViewItem>& items) {
     std::vector<std::string> out;
     for (auto& it : items) out.push_back(it.name);
     return out;
@@ -48,8 +45,7 @@ class TreeTest : public views_test::ViewsTest {};
 
 }  // namespace
 
-TEST_F(TreeTest, EnumTv)
-{
+TEST_F(TreeTest, EnumTv) {
     TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
@@ -58,12 +54,9 @@ TEST_F(TreeTest, EnumTv)
         bool siblings;
         std::vector<std::string> expected;
     } cases[] = {
-        {"A", false, {"A", "A1"}},
-        {"R1", true, {"R1", "A", "A1", "B", "R2", "C"}},
-        {"B", false, {"B"}},
-        {"A", true, {"A", "A1", "B"}},   // the parent's other items never
-        {"R2", true, {"R2", "C"}},
-        {"NOSUCH", true, {}},
+        {"A", false, {"A", "A1"}}, {"R1", true, {"R1", "A", "A1", "B", "R2", "C"}},
+        {"B", false, {"B"}},       {"A", true, {"A", "A1", "B"}},  // the parent's other items never
+        {"R2", true, {"R2", "C"}}, {"NOSUCH", true, {}},
     };
     for (auto& c : cases) {
         std::vector<TreeViewItem> items{node("stale")};
@@ -72,8 +65,7 @@ TEST_F(TreeTest, EnumTv)
     }
 }
 
-TEST_F(TreeTest, SeekTv)
-{
+TEST_F(TreeTest, SeekTv) {
     TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
@@ -81,29 +73,27 @@ TEST_F(TreeTest, SeekTv)
     struct Case {
         std::string start, text, expected;
     } cases[] = {
-        {"A", "b", "B"},           // case ignored
-        {"A", "  lamp ", "B"},     // blanks trimmed, contained anywhere
-        {"A1", "r2", "R2"},        // climbs: A1 -> A's sibling B -> R1's sibling R2
-        {"A", "c", "C"},           // down into R2 after climbing
-        {"C", "a", ""},            // nothing follows C
-        {"A", "a", "A1"},          // not the start item itself
-        {"A1", "a1", ""},          // start item only match
+        {"A", "b", "B"},        // case ignored
+        {"A", "  lamp ", "B"},  // blanks trimmed, contained anywhere
+        {"A1", "r2", "R2"},     // climbs: A1 -> A's sibling B -> R1's sibling R2
+        {"A", "c", "C"},        // down into R2 after climbing
+        {"C", "a", ""},         // nothing follows C
+        {"A", "a", "A1"},       // not the start item itself
+        {"A1", "a1", ""},       // start item only match
         {"R1", "zz", ""},
     };
     for (auto& c : cases) EXPECT_EQ(app::SEEKTV(tv, c.start, c.text, true), c.expected) << c.start << "/" << c.text;
 }
 
-TEST_F(TreeTest, SeekTvWithFalseStopsAtFirstPass)
-{
+TEST_F(TreeTest, SeekTvWithFalseStopsAtFirstPass) {
     TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
-    EXPECT_EQ(app::SEEKTV(tv, "A", "a1", false), "A1");   // first child is still tested
-    EXPECT_EQ(app::SEEKTV(tv, "B", "r2", false), "");     // no child: ends at once
+    EXPECT_EQ(app::SEEKTV(tv, "A", "a1", false), "A1");  // first child is still tested
+    EXPECT_EQ(app::SEEKTV(tv, "B", "r2", false), "");    // no child: ends at once
 }
 
-TEST_F(TreeTest, SeekTvEndsOnRandomTrees)
-{
+TEST_F(TreeTest, SeekTvEndsOnRandomTrees) {
     // The walk may visit items twice; it must end, never answer the start
     // item and answer only matching items.
     std::mt19937 rng(7);
@@ -127,8 +117,7 @@ TEST_F(TreeTest, SeekTvEndsOnRandomTrees)
     }
 }
 
-TEST_F(TreeTest, HandleTableAndOzSort)
-{
+TEST_F(TreeTest, HandleTableAndOzSort) {
     TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     EXPECT_EQ(tv.__GETHANDLEFROMSYMBOL("ROOT"), app::TVI_ROOT);
@@ -152,8 +141,7 @@ TEST_F(TreeTest, HandleTableAndOzSort)
     EXPECT_EQ(tv.children(""), (std::vector<std::string>{"01.02", "01.10", "A10", "A9"}));
 }
 
-TEST_F(TreeTest, SortChildrenLiteralOrdersByLabel)
-{
+TEST_F(TreeTest, SortChildrenLiteralOrdersByLabel) {
     TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     tv.addItem("", node("P"));
@@ -163,12 +151,11 @@ TEST_F(TreeTest, SortChildrenLiteralOrdersByLabel)
     tv.addItem("X2", node("X4", "aa"));
     EXPECT_TRUE(tv.SORTCHILDRENLITERAL("P"));
     EXPECT_EQ(tv.children("P"), (std::vector<std::string>{"X2", "X1"}));
-    EXPECT_EQ(tv.children("X2"), (std::vector<std::string>{"X3", "X4"}));   // not recursive
+    EXPECT_EQ(tv.children("X2"), (std::vector<std::string>{"X3", "X4"}));  // not recursive
     EXPECT_FALSE(app::SORTCHILDRENLITERAL(tv, "NOSUCH"));
 }
 
-TEST_F(TreeTest, VisibleItemsSurviveRefill)
-{
+TEST_F(TreeTest, VisibleItemsSurviveRefill) {
     TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
@@ -185,8 +172,7 @@ TEST_F(TreeTest, VisibleItemsSurviveRefill)
     EXPECT_FALSE(tv.isExpanded("R2"));
 }
 
-TEST_F(TreeTest, VisibleItemsStartAtTopOfWindow)
-{
+TEST_F(TreeTest, VisibleItemsStartAtTopOfWindow) {
     TreeOwner dlg;
     dlg.show();
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
@@ -196,10 +182,10 @@ TEST_F(TreeTest, VisibleItemsStartAtTopOfWindow)
     tv.PUSHVISIBLE();
     ASSERT_FALSE(tv.rememberedVisible().empty());
     EXPECT_EQ(tv.rememberedVisible().front(), "N100");
-    tv.ensureVisible("CHILD");   // scrolls down and expands N159
+    tv.ensureVisible("CHILD");  // scrolls down and expands N159
     gui::processEvents();
     tv.PUSHVISIBLE();
     ASSERT_FALSE(tv.rememberedVisible().empty());
-    EXPECT_NE(tv.rememberedVisible().front(), "N100");   // items above the window are not taken
+    EXPECT_NE(tv.rememberedVisible().front(), "N100");  // items above the window are not taken
     EXPECT_EQ(tv.rememberedVisible().back(), "CHILD");
 }

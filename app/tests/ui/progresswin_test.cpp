@@ -19,15 +19,14 @@
 
 using namespace tamo;
 using tamo::app::CALLPROGRESWIN;
-using tamo::app::DBFLOOPINCREASE;
 using tamo::app::dbfLoopCounter;
+using tamo::app::DBFLOOPINCREASE;
 
 namespace {
 
 class ProgressTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         gui::ensureApplication();
         gui::test::reset();
@@ -36,8 +35,7 @@ protected:
     void TearDown() override { gui::test::reset(); }
 };
 
-std::string pngDir()
-{
+std::string pngDir() {
     std::filesystem::path p = std::filesystem::path(TAMO_BINARY_DIR) / "gui-png";
     std::filesystem::create_directories(p);
     return p.string();
@@ -45,8 +43,7 @@ std::string pngDir()
 
 }  // namespace
 
-TEST_F(ProgressTest, PercentIsClampedAndDrawn)
-{
+TEST_F(ProgressTest, PercentIsClampedAndDrawn) {
     CALLPROGRESWIN win(nullptr, "Konvertiere GAEB-Datei ...");
     const gui::Rect box = win.GETPROGBARBOUNDINGBOX();
     struct Case {
@@ -71,14 +68,13 @@ TEST_F(ProgressTest, PercentIsClampedAndDrawn)
         EXPECT_EQ(rects[1].brush, CALLPROGRESWIN::GETBACKCOLOR());
         EXPECT_EQ(win.GETTEXTOBJECT().text, c.text) << c.in;
     }
-    win.PERCENT(Value(std::string("viel")));   // not a number
+    win.PERCENT(Value(std::string("viel")));  // not a number
     EXPECT_EQ(win.PERCENT(), 0);
     win.PERCENT(Value(12.0));
     EXPECT_EQ(win.PERCENT(), 12);
 }
 
-TEST_F(ProgressTest, BarBoxIsInsideFrame)
-{
+TEST_F(ProgressTest, BarBoxIsInsideFrame) {
     CALLPROGRESWIN win;
     gui::Rect frame = win.control("PROGGB")->geometry();
     EXPECT_EQ(win.GETPROGBARBOUNDINGBOX(), (gui::Rect{frame.x + 1, frame.y + 1, frame.w - 2, frame.h - 2}));
@@ -89,8 +85,7 @@ TEST_F(ProgressTest, BarBoxIsInsideFrame)
     EXPECT_FALSE(win.firstPaintPending());
 }
 
-TEST_F(ProgressTest, TwoHundredStepsRedrawAboutHundredTimes)
-{
+TEST_F(ProgressTest, TwoHundredStepsRedrawAboutHundredTimes) {
     CALLPROGRESWIN win(nullptr, "Lese Daten ...");
     win.show();
     dbfLoopCounter() = 0;
@@ -98,7 +93,7 @@ TEST_F(ProgressTest, TwoHundredStepsRedrawAboutHundredTimes)
     for (int i = 1; i <= 200; ++i) {
         EXPECT_TRUE(DBFLOOPINCREASE(win, 200, 0, 100));
         EXPECT_GE(win.PERCENT(), last);
-        EXPECT_EQ(win.PERCENT(), std::floor(win.PERCENT()));   // whole steps
+        EXPECT_EQ(win.PERCENT(), std::floor(win.PERCENT()));  // whole steps
         last = win.PERCENT();
     }
     EXPECT_EQ(win.PERCENT(), 100);
@@ -110,20 +105,18 @@ TEST_F(ProgressTest, TwoHundredStepsRedrawAboutHundredTimes)
     EXPECT_EQ(win.redraws(), 100);
 }
 
-TEST_F(ProgressTest, BaseAndShareCapAtHundred)
-{
+TEST_F(ProgressTest, BaseAndShareCapAtHundred) {
     CALLPROGRESWIN win;
     dbfLoopCounter() = 0;
     for (int i = 1; i <= 4; ++i) DBFLOOPINCREASE(win, 10, 50, 100);
     EXPECT_EQ(win.PERCENT(), 90);
-    DBFLOOPINCREASE(win, 10, 50, 100);   // counter 5 of 10
+    DBFLOOPINCREASE(win, 10, 50, 100);  // counter 5 of 10
     EXPECT_EQ(win.PERCENT(), 100);
     DBFLOOPINCREASE(win, 10, 50, 100);
     EXPECT_EQ(win.PERCENT(), 100);
 }
 
-TEST_F(ProgressTest, TotalZeroChangesNothing)
-{
+TEST_F(ProgressTest, TotalZeroChangesNothing) {
     CALLPROGRESWIN win;
     win.PERCENT(7);
     const int redraws = win.redraws();
@@ -135,8 +128,7 @@ TEST_F(ProgressTest, TotalZeroChangesNothing)
     EXPECT_EQ(dbfLoopCounter(), 3);
 }
 
-TEST_F(ProgressTest, TableRecordCountIsTheTotal)
-{
+TEST_F(ProgressTest, TableRecordCountIsTheTotal) {
     const testsupport::TempFolder folder("views-progress");
     const std::filesystem::path& dir = folder.path();
     {
@@ -155,8 +147,7 @@ TEST_F(ProgressTest, TableRecordCountIsTheTotal)
     }
 }
 
-TEST_F(ProgressTest, MessageLine)
-{
+TEST_F(ProgressTest, MessageLine) {
     CALLPROGRESWIN win(nullptr, "Kopiere Daten", "Default Message");
     // The template text stands until a message is given.
     EXPECT_EQ(win.control("THEFIXEDTEXT1")->caption(), "Fixed Text");
@@ -177,8 +168,7 @@ TEST_F(ProgressTest, MessageLine)
     EXPECT_EQ(win.caption(), "Zweite Phase ...");
 }
 
-TEST_F(ProgressTest, RendersBarAndPercentage)
-{
+TEST_F(ProgressTest, RendersBarAndPercentage) {
     CALLPROGRESWIN win(nullptr, "Konvertiere GAEB-Datei ...");
     win.show();
     win.MESSAGE("Lese Positionen ...");

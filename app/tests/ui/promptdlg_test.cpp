@@ -22,21 +22,18 @@ namespace {
 
 class PromptTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         gui::ensureApplication();
         gui::test::reset();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         app::setAppObject(nullptr);
         gui::test::reset();
     }
 };
 
-std::string promptPngDir()
-{
+std::string promptPngDir() {
     std::filesystem::path p = std::filesystem::path(TAMO_BINARY_DIR) / "gui-png";
     std::filesystem::create_directories(p);
     return p.string();
@@ -44,8 +41,7 @@ std::string promptPngDir()
 
 }  // namespace
 
-TEST_F(PromptTest, CaptionIsApplicationNameUnlessItHasDots)
-{
+TEST_F(PromptTest, CaptionIsApplicationNameUnlessItHasDots) {
     app::OYSETUP setup("MVLT.INI");
     setup.CAPPLICATIONNAME("tamoCAD R4");
     app::setAppObject(&setup);
@@ -55,8 +51,7 @@ TEST_F(PromptTest, CaptionIsApplicationNameUnlessItHasDots)
     EXPECT_EQ(b.caption(), "Lade ...");
 }
 
-TEST_F(PromptTest, DisplayAndFixedText)
-{
+TEST_F(PromptTest, DisplayAndFixedText) {
     PROMPTDIALOG p(nullptr, "Kopiere Daten");
     p.show();
     EXPECT_EQ(p.messageLine(), "Fixed Text");
@@ -66,8 +61,7 @@ TEST_F(PromptTest, DisplayAndFixedText)
     EXPECT_EQ(p.messageLine(), "12 Zeichnungen ...");
 }
 
-TEST_F(PromptTest, CancelFreezesLineAndSetsFlag)
-{
+TEST_F(PromptTest, CancelFreezesLineAndSetsFlag) {
     PROMPTDIALOG p(nullptr, "Kabel-Manager");
     p.show();
     EXPECT_FALSE(p.control("PBCANCEL")->isVisible());
@@ -81,14 +75,13 @@ TEST_F(PromptTest, CancelFreezesLineAndSetsFlag)
     EXPECT_EQ(p.messageLine(), "Abbruch in Vorbereitung ...");
     p.DISABLECANCEL();
     EXPECT_FALSE(p.control("PBCANCEL")->isVisible());
-    EXPECT_TRUE(p.LCANCELLED());   // final
+    EXPECT_TRUE(p.LCANCELLED());  // final
     // Escape does not close it; the caller does.
     p.pressEscape();
     EXPECT_TRUE(p.isVisible());
 }
 
-TEST_F(PromptTest, CancelFlagStopsALoop)
-{
+TEST_F(PromptTest, CancelFlagStopsALoop) {
     PROMPTDIALOG p(nullptr, "Kopiere Daten");
     p.show();
     p.ENABLECANCEL();
@@ -105,8 +98,7 @@ TEST_F(PromptTest, CancelFlagStopsALoop)
     EXPECT_EQ(p.messageLine(), "Abbruch in Vorbereitung ...");
 }
 
-TEST_F(PromptTest, RendersLineAndButton)
-{
+TEST_F(PromptTest, RendersLineAndButton) {
     PROMPTDIALOG p(nullptr, "Lade ...");
     p.show();
     p.DISPLAY("Lade Symbolbibliothek in Cache-Speicher ...");

@@ -9,10 +9,10 @@
 
 #include <QImage>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace tamo;
 using app::SLIDEPREVIEWDIALOG;
@@ -26,11 +26,11 @@ protected:
 
 }  // namespace
 
-TEST_F(SlidePreviewTest, ShowsTheSlideUnderTheCallersCaptionAndEndsWithOk)
-{
+TEST_F(SlidePreviewTest, ShowsTheSlideUnderTheCallersCaptionAndEndsWithOk) {
     // a socket outlet: circle-ish box with a stem
-    iconfix::writeSlide(path("I001.SLD"), {{0, 0, 100, 0}, {100, 0, 100, 60}, {100, 60, 0, 60}, {0, 60, 0, 0},
-                                           {50, 60, 50, 120}, {20, 120, 80, 120}});
+    iconfix::writeSlide(
+        path("I001.SLD"),
+        {{0, 0, 100, 0}, {100, 0, 100, 60}, {100, 60, 0, 60}, {0, 60, 0, 0}, {50, 60, 50, 120}, {20, 120, 80, 120}});
     SLIDEPREVIEWDIALOG dlg(nullptr, path("I001.SLD"), "Symbol I001");
     EXPECT_EQ(dlg.className(), "SLIDEPREVIEWDIALOG");
     EXPECT_EQ(dlg.caption(), "Symbol I001");
@@ -47,8 +47,7 @@ TEST_F(SlidePreviewTest, ShowsTheSlideUnderTheCallersCaptionAndEndsWithOk)
     EXPECT_EQ(dlg.execModal(), 0);
 }
 
-TEST_F(SlidePreviewTest, MissingSlideShowsItsBitmapOrNothing)
-{
+TEST_F(SlidePreviewTest, MissingSlideShowsItsBitmapOrNothing) {
     iconfix::writeBitmap(path("I002_40.BMP"), Qt::black, 8, 8);
     SLIDEPREVIEWDIALOG withBitmap(nullptr, path("I002.SLD"), "I002");
     EXPECT_TRUE(withBitmap.OXICON1._XLBMPMODE);

@@ -1,8 +1,8 @@
 // Texts of the list view, progress and prompt windows pass the translator
 // with their categories.
-#include "app/ui/oxlv.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/views_testutil.h"
+#include "app/ui/oxlv.h"
 #include "app/ui/progresswin.h"
 #include "app/ui/promptdlg.h"
 
@@ -13,8 +13,7 @@ namespace {
 
 class ViewsTranslate : public LangEnv {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LangEnv::SetUp();
         views_test::registerViewsDialog();
         makeTermTable({
@@ -41,28 +40,25 @@ public:
 
 }  // namespace
 
-TEST_F(ViewsTranslate, ColumnCaptionsUseTheirCategory)
-{
+TEST_F(ViewsTranslate, ColumnCaptionsUseTheirCategory) {
     ViewOwner dlg;
     auto& lv = dlg.adopt<app::OXLV>("LVITEMS");
     lv.ADDCOLUMN({"L", "Laenge", 40, 0});
-    lv.ADDCOLUMN({"B", "Breite", 40, 0});          // a term of another category only
-    lv.ADDCOLUMN({"R", "Laenge", 40, 0}, true);    // told not to translate
+    lv.ADDCOLUMN({"B", "Breite", 40, 0});        // a term of another category only
+    lv.ADDCOLUMN({"R", "Laenge", 40, 0}, true);  // told not to translate
     EXPECT_EQ(lv.column(1).caption, "Length");
     EXPECT_EQ(lv.column(2).caption, "<<untranslated>>");
     EXPECT_EQ(lv.column(3).caption, "Laenge");
 }
 
-TEST_F(ViewsTranslate, ProgressMessageIsAGaugeText)
-{
+TEST_F(ViewsTranslate, ProgressMessageIsAGaugeText) {
     app::CALLPROGRESWIN win(nullptr, "Lade ...");
-    EXPECT_EQ(win.caption(), "Lade ...");   // the caption is not translated
+    EXPECT_EQ(win.caption(), "Lade ...");  // the caption is not translated
     win.MESSAGE("Lese Daten ...");
     EXPECT_EQ(win.control("THEFIXEDTEXT1")->caption(), "Reading data ...");
 }
 
-TEST_F(ViewsTranslate, PromptTexts)
-{
+TEST_F(ViewsTranslate, PromptTexts) {
     app::PROMPTDIALOG a(nullptr, "Lade ...");
     EXPECT_EQ(a.caption(), "Loading ...");
     app::PROMPTDIALOG b(nullptr, "Kabel-Manager");

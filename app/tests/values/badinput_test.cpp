@@ -2,13 +2,13 @@
 #include <climits>
 #include <limits>
 
+#include "app/tests/settings_testenv.h"
 #include "app/values/cpmap.h"
 #include "app/values/inputcheck.h"
 #include "app/values/oysetup.h"
-#include "app/tests/settings_testenv.h"
-#include "common/strings.h"
 #include "app/values/ukphase.h"
 #include "app/values/usunits.h"
+#include "common/strings.h"
 
 using namespace tamo::app;
 using namespace settings_test;

@@ -97,8 +97,13 @@ TEST_F(CountedRead, LineBoundCountNeverExceedsTheFileLines) {
         std::string path;
         long long stated;
         int count;
-    } cases[] = {{three, 2, 2}, {three, 3, 3}, {three, 5, 3}, {three, 2000000000000LL, 3},
-                 {three, 0, 0}, {three, -7, 0}, {(ini / "NONE.INI").string(), 4, 0}};
+    } cases[] = {{three, 2, 2},
+                 {three, 3, 3},
+                 {three, 5, 3},
+                 {three, 2000000000000LL, 3},
+                 {three, 0, 0},
+                 {three, -7, 0},
+                 {(ini / "NONE.INI").string(), 4, 0}};
     for (const auto& c : cases) EXPECT_EQ(LINEBOUNDCOUNT(c.path, c.stated), c.count) << c.path << " " << c.stated;
     EXPECT_TRUE(drv::shownBoxes().empty());
 }

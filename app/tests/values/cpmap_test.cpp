@@ -32,7 +32,11 @@ TEST_F(PathMapping, SeparationOffMapsToItself) {
 TEST_F(PathMapping, SeparationOnWithoutDocumentManagement) {
     const CP cp = make(true);
     ASSERT_TRUE(cp._XLACTIVE);
-    struct Case { std::string (CP::*op)(const std::string&) const; const char* in; const char* out; } cases[] = {
+    struct Case {
+        std::string (CP::*op)(const std::string&) const;
+        const char* in;
+        const char* out;
+    } cases[] = {
         {&CP::DSP2DB, "/p", "/p/_mvlt"},
         {&CP::DSP2DB, "/p/", "/p/_mvlt"},
         {&CP::DSP2DB, "C:\\P", "C:\\P\\_mvlt"},

@@ -68,10 +68,16 @@ TEST_F(ExchangeFileTest, ReadFailuresKeepWhatCameBefore) {
         {"no count", "[IPC]\r\nSTATUS=JOB\r\n", false, "oxCD_ERROR", {}},
         {"count zero", "[IPC]\r\nSTATUS=JOB\r\n[PARAMETERS]\r\nPARCOUNT=0\r\nPAR1=x\r\n", true, "JOB", {}},
         {"count not a number", "[IPC]\r\nSTATUS=JOB\r\n[PARAMETERS]\r\nPARCOUNT=abc\r\nPAR1=x\r\n", true, "JOB", {}},
-        {"PAR2 missing", "[IPC]\r\nSTATUS=JOB\r\n[PARAMETERS]\r\nPARCOUNT=3\r\nPAR1=a\r\nPAR3=c\r\n", false,
-         "oxCD_ERROR", {"a"}},
-        {"PAR2 is the marker", "[IPC]\r\nSTATUS=JOB\r\n[PARAMETERS]\r\nPARCOUNT=2\r\nPAR1=a\r\nPAR2=oxCD_NIL\r\n", false,
-         "oxCD_ERROR", {"a"}},
+        {"PAR2 missing",
+         "[IPC]\r\nSTATUS=JOB\r\n[PARAMETERS]\r\nPARCOUNT=3\r\nPAR1=a\r\nPAR3=c\r\n",
+         false,
+         "oxCD_ERROR",
+         {"a"}},
+        {"PAR2 is the marker",
+         "[IPC]\r\nSTATUS=JOB\r\n[PARAMETERS]\r\nPARCOUNT=2\r\nPAR1=a\r\nPAR2=oxCD_NIL\r\n",
+         false,
+         "oxCD_ERROR",
+         {"a"}},
         {"status is the marker", "[IPC]\r\nSTATUS=oxCD_NIL\r\n[PARAMETERS]\r\nPARCOUNT=0\r\n", false, "oxCD_ERROR", {}},
         {"garbled", "\x01\x02[IPC\r\nSTATUS\r\n===\r\n[[PARAMETERS]]]\r\n\xff\xfe", false, "oxCD_ERROR", {}},
     };
@@ -97,8 +103,9 @@ TEST_F(ExchangeFileTest, LongValueCutTo511) {
 }
 
 TEST_F(ExchangeFileTest, WriteReplacesTheWholeFile) {
-    writeDat("[IPC]\r\nSTATUS=CALL_INITIAL\r\n[PARAMETERS]\r\nPARCOUNT=3\r\nPAR1=a\r\nPAR2=b\r\nPAR3=c\r\n"
-             "[PROJECT_SYNC]\r\nPATH=/p/x\r\nFILE=a.dwg\r\nID=7\r\n");
+    writeDat(
+        "[IPC]\r\nSTATUS=CALL_INITIAL\r\n[PARAMETERS]\r\nPARCOUNT=3\r\nPAR1=a\r\nPAR2=b\r\nPAR3=c\r\n"
+        "[PROJECT_SYNC]\r\nPATH=/p/x\r\nFILE=a.dwg\r\nID=7\r\n");
     ASSERT_TRUE(OXCDPUTPARAMETERS("CANCEL", {}));
     const std::string raw = readRaw("OXIPC.DAT");
     EXPECT_EQ(raw, "[IPC]\r\nSTATUS=CANCEL\r\n[PARAMETERS]\r\nPARCOUNT=0\r\n");
@@ -145,8 +152,8 @@ TEST(ExchangeFileLogic, TextAndLogicals) {
     struct Case {
         const char* text;
         bool value;
-    } cases[] = {{"", false}, {"0", false}, {"abc", false}, {"0.0", false}, {"  0", false},
-                 {"1", true}, {"2", true},  {" 3", true},   {"-1", true},   {"0.5", true}, {"7abc", true}};
+    } cases[] = {{"", false}, {"0", false}, {"abc", false}, {"0.0", false}, {"  0", false}, {"1", true},
+                 {"2", true}, {" 3", true}, {"-1", true},   {"0.5", true},  {"7abc", true}};
     for (const auto& c : cases) EXPECT_EQ(OXCDSTR2LOGIC(c.text), c.value) << '"' << c.text << '"';
 }
 

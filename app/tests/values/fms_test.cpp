@@ -23,8 +23,7 @@ struct FmsCase {
 
 }  // namespace
 
-TEST(Fms, CaseTable)
-{
+TEST(Fms, CaseTable) {
     const FmsCase cases[] = {
         // Values
         {"=2*(3+4)", OK, 14},
@@ -32,21 +31,21 @@ TEST(Fms, CaseTable)
         {"10/4", OK, 2.5},
         {"7/2", OK, 3.5},
         {"-3*-2", OK, 6},
-        {"2+3*4", OK, 14},           // * before +
+        {"2+3*4", OK, 14},  // * before +
         {"2*3+4", OK, 10},
         {"(2+3)*4", OK, 20},
-        {"10-4-3", OK, 3},           // left to right
+        {"10-4-3", OK, 3},  // left to right
         {"48/4/2", OK, 6},
         {"8-2*3+1", OK, 3},
         {"((1+2)*(3+4))/7", OK, 3},
         {" 1.5 * 2 ", OK, 3},
-        {"=1,5*2", SYNTAX, 0},       // decimal comma is not a number
+        {"=1,5*2", SYNTAX, 0},  // decimal comma is not a number
         {".5*4", OK, 2},
         {"5.*2", OK, 10},
         {"+4", OK, 4},
-        {"--3", OK, 3},              // unary signs nest
+        {"--3", OK, 3},  // unary signs nest
         {"2*-(1+1)", OK, -4},
-        {"3=4", OK, 34},             // every "=" is removed
+        {"3=4", OK, 34},  // every "=" is removed
         {"=", OK, 0},
         {"==", OK, 0},
         {"", OK, 0},
@@ -61,7 +60,7 @@ TEST(Fms, CaseTable)
         {"2 3", SYNTAX, 0},
         {"1.2.3", SYNTAX, 0},
         {".", SYNTAX, 0},
-        {"2**3", SYNTAX, 0},         // no power operator
+        {"2**3", SYNTAX, 0},  // no power operator
         {"2^3", SYNTAX, 0},
         {"5%2", SYNTAX, 0},
         {"a*", SYNTAX, 0},
@@ -73,14 +72,14 @@ TEST(Fms, CaseTable)
         {"sqrt(4)", CHARS, 0},
         {"max(1, 2)", CHARS, 0},
         {"x1", CHARS, 0},
-        {"2\t*3", CHARS, 0},         // a tab separates tokens but is not allowed
+        {"2\t*3", CHARS, 0},  // a tab separates tokens but is not allowed
         // Evaluation errors
         {"5/0", EVAL, 0},
         {"0/0", EVAL, 0},
         {"1/(2-2)", EVAL, 0},
         {"5/0.0", EVAL, 0},
-        {"1" + std::string(400, '0'), EVAL, 0},     // too large for a double
-        {"0." + std::string(400, '0') + "1", OK, 0}, // too small reads as 0
+        {"1" + std::string(400, '0'), EVAL, 0},       // too large for a double
+        {"0." + std::string(400, '0') + "1", OK, 0},  // too small reads as 0
     };
     for (const auto& c : cases) {
         double value = -99;
@@ -98,8 +97,7 @@ TEST(Fms, CaseTable)
     }
 }
 
-TEST(Fms, OverflowingResultIsAnEvaluationError)
-{
+TEST(Fms, OverflowingResultIsAnEvaluationError) {
     // 1e300 * 1e300 is infinite, not a quantity.
     std::string big = "1" + std::string(300, '0');
     double value = 1;
@@ -109,8 +107,7 @@ TEST(Fms, OverflowingResultIsAnEvaluationError)
     EXPECT_EQ(value, 0.0);
 }
 
-TEST(Fms, ErrorOfOneFormulaDoesNotLeakIntoTheNext)
-{
+TEST(Fms, ErrorOfOneFormulaDoesNotLeakIntoTheNext) {
     double value = 0;
     std::string error;
     EXPECT_FALSE(FMS("1/0", value, error));
@@ -120,8 +117,7 @@ TEST(Fms, ErrorOfOneFormulaDoesNotLeakIntoTheNext)
     EXPECT_TRUE(error.empty());
 }
 
-TEST(Fms, DeepNestingIsRefusedNotACrash)
-{
+TEST(Fms, DeepNestingIsRefusedNotACrash) {
     double value = 1;
     std::string error;
     std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
@@ -136,14 +132,12 @@ TEST(Fms, DeepNestingIsRefusedNotACrash)
     EXPECT_EQ(value, 6.0);
 }
 
-TEST(Fms, JunkInputNeverCrashes)
-{
+TEST(Fms, JunkInputNeverCrashes) {
     std::mt19937 rng(4711);
     const std::string alphabet = "0123456789.+-*/=() ,aZ_\t\n\x01\xff%^'\"";
     for (int i = 0; i < 20000; ++i) {
         std::string text(rng() % 40, ' ');
-        for (char& c : text)
-            c = alphabet[rng() % alphabet.size()];
+        for (char& c : text) c = alphabet[rng() % alphabet.size()];
         double value = 0;
         std::string error;
         bool ok = FMS(text, value, error);
@@ -158,8 +152,7 @@ TEST(Fms, JunkInputNeverCrashes)
     EXPECT_EQ(error, SYNTAX);
 }
 
-TEST(Fms, CheckMacro)
-{
+TEST(Fms, CheckMacro) {
     EXPECT_TRUE(CHECKMACRO(""));
     EXPECT_TRUE(CHECKMACRO(" 0123456789.+-*/=()"));
     EXPECT_FALSE(CHECKMACRO("1,5"));

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "app/values/oysetup.h"
 #include "app/tests/settings_testenv.h"
+#include "app/values/oysetup.h"
 
 using namespace tamo::app;
 using namespace settings_test;
@@ -38,16 +38,15 @@ TEST_F(InputCheck, ShapeTestsWithThousandsSeparator) {
 }
 
 TEST_F(InputCheck, CheckRealInput) {
-    struct Case { const char* text; double lo, hi; bool empty; bool expect; } cases[] = {
-        {" 5 ", 0, 10, false, true},
-        {"", 1, 10, true, false},
-        {"", 0, 10, true, true},
-        {"", 0, 10, false, false},
-        {"   ", 0, 10, false, false},
-        {"10", 0, 10, false, true},
-        {"10.0001", 0, 10, false, false},
-        {"-0.5", -1, 0, false, true},
-        {"1,5", 0, 10, false, false},
+    struct Case {
+        const char* text;
+        double lo, hi;
+        bool empty;
+        bool expect;
+    } cases[] = {
+        {" 5 ", 0, 10, false, true},      {"", 1, 10, true, false},     {"", 0, 10, true, true},
+        {"", 0, 10, false, false},        {"   ", 0, 10, false, false}, {"10", 0, 10, false, true},
+        {"10.0001", 0, 10, false, false}, {"-0.5", -1, 0, false, true}, {"1,5", 0, 10, false, false},
         {"5:6", 0, 10, false, false},  // no imperial reading outside the US edition
     };
     for (const auto& c : cases) EXPECT_EQ(CHECK_REAL_INPUT(c.text, c.lo, c.hi, c.empty, false), c.expect) << c.text;
@@ -63,7 +62,7 @@ TEST_F(InputCheck, CheckRealInputImperial) {
     EXPECT_FALSE(CHECK_REAL_INPUT("5:6 1/0", 0, 100, false, true));
     EXPECT_FALSE(CHECK_REAL_INPUT("5:6", 0, 10, false, false));  // not imperial: shape test
     setUsMetricSwitch(true);
-    EXPECT_TRUE(CHECK_REAL_INPUT("3.5", 0, 10, false, true));    // US metric: the plain number
+    EXPECT_TRUE(CHECK_REAL_INPUT("3.5", 0, 10, false, true));  // US metric: the plain number
 }
 
 TEST_F(InputCheck, CheckIntegerInput) {
@@ -78,14 +77,26 @@ TEST_F(InputCheck, CheckIntegerInput) {
 }
 
 TEST_F(InputCheck, DateShape) {
-    for (const char* ok : {"01.02.03", " 1. 2. 3", "99.99.99", "01.02.2003"}) EXPECT_TRUE(IS_THIS_STRING_A_DATE(ok)) << ok;
-    for (const char* bad : {"1.2.03", "01/02/03", "01.02.0", "", "ab.cd.ef"}) EXPECT_FALSE(IS_THIS_STRING_A_DATE(bad)) << bad;
+    for (const char* ok : {"01.02.03", " 1. 2. 3", "99.99.99", "01.02.2003"})
+        EXPECT_TRUE(IS_THIS_STRING_A_DATE(ok)) << ok;
+    for (const char* bad : {"1.2.03", "01/02/03", "01.02.0", "", "ab.cd.ef"})
+        EXPECT_FALSE(IS_THIS_STRING_A_DATE(bad)) << bad;
 }
 
 TEST_F(InputCheck, NumberFormatting) {
-    struct Case { double n; int d; const char* text; } cases[] = {
-        {2.005, 2, "2.01"}, {7, 0, "7"}, {-1.5, 1, "-1.5"}, {2.5, 0, "3"}, {-2.5, 0, "-2"},
-        {1.2, 3, "1.200"}, {1234567.891, 2, "1234567.89"}, {0.004, 2, "0.00"},
+    struct Case {
+        double n;
+        int d;
+        const char* text;
+    } cases[] = {
+        {2.005, 2, "2.01"},
+        {7, 0, "7"},
+        {-1.5, 1, "-1.5"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-2"},
+        {1.2, 3, "1.200"},
+        {1234567.891, 2, "1234567.89"},
+        {0.004, 2, "0.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(OXSTR(c.n, c.d), c.text) << c.n << " " << c.d;
     EXPECT_EQ(OXSTRNOROUND(1.239, 2), "1.24");

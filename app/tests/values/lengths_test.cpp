@@ -12,7 +12,7 @@ using tamo::app::roundLength;
 using tamo::app::roundLengthParts;
 
 TEST(RoundLength, HalfAwayFromZeroWithTheBinaryErrorOfAStoredLength) {
-    EXPECT_DOUBLE_EQ(roundLength(18.545), 18.55);   // not 18.54 of its binary 18.5449999...
+    EXPECT_DOUBLE_EQ(roundLength(18.545), 18.55);  // not 18.54 of its binary 18.5449999...
     EXPECT_DOUBLE_EQ(roundLength(5.5227), 5.52);
     EXPECT_DOUBLE_EQ(roundLength(0), 0);
     EXPECT_DOUBLE_EQ(roundLength(-1.005), -1.0);

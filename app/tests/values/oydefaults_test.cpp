@@ -1,9 +1,9 @@
 #include "app/values/oydefaults.h"
 
+#include "app/tests/settings_testenv.h"
 #include "app/values/oysetup.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "app/tests/settings_testenv.h"
 
 using namespace tamo::app;
 using namespace settings_test;
@@ -14,15 +14,16 @@ namespace {
 struct FakeLangManager : LangManagerLink {
     int* loads;
     explicit FakeLangManager(int* l) : loads(l) {}
-    bool LOADFROMCP() override { ++*loads; return true; }
+    bool LOADFROMCP() override {
+        ++*loads;
+        return true;
+    }
     bool LOADLANG() override { return true; }
 };
 
 struct FakeLinks : SettingsLinks {
     int loads = 0;
-    std::unique_ptr<LangManagerLink> createLangManager() override {
-        return std::make_unique<FakeLangManager>(&loads);
-    }
+    std::unique_ptr<LangManagerLink> createLangManager() override { return std::make_unique<FakeLangManager>(&loads); }
 };
 
 struct FakeDocManager : DocManagerLink {
@@ -67,7 +68,7 @@ TEST_F(Defaults, TagsAreTrimmedAndUpperCased) {
 TEST_F(Defaults, RoundTrip) {
     const auto project = openProject("p1");
     store().SETDEFAULT("A", Value(42));
-    store().SETDEFAULT("FLAG", Value(true));     // lives only in memory
+    store().SETDEFAULT("FLAG", Value(true));  // lives only in memory
     store().SETDEFAULT("B", Value("0042"));
     store().SETDEFAULT("C", Value(2.125));
     store().SETDEFAULT("D", Value(-0.1));
@@ -186,8 +187,7 @@ TEST_F(Defaults, PackageDirectories) {
 
 TEST_F(Defaults, PackageNamesMustBePlainFolderNames) {
     const auto p = openProject("evil");
-    writeAll(p / "TPX.INI",
-             "[TPX]\r\nILIB=..\r\nVERT=../../etc\r\nEIB=/abs/path\r\nCABLE=sub\\dir\r\n");
+    writeAll(p / "TPX.INI", "[TPX]\r\nILIB=..\r\nVERT=../../etc\r\nEIB=/abs/path\r\nCABLE=sub\\dir\r\n");
     EXPECT_TRUE(store().TPXSET());
     EXPECT_EQ(store().TPXGETILIB_ILIB(), setup->CILIB());
     EXPECT_EQ(store().TPXGETILIB_DB(), setup->CSOFT2());

@@ -1,9 +1,9 @@
 #include "app/values/oyinifile.h"
 
+#include "app/tests/settings_testenv.h"
 #include "app/values/appvalues.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "app/tests/settings_testenv.h"
 
 using namespace tamo::app;
 using namespace settings_test;
@@ -55,8 +55,12 @@ TEST_F(IniFile, TypedReads) {
     EXPECT_TRUE(f.GETDATA("S", "Missing", tamo::Value(5.0)) == tamo::Value(5.0));  // default comes back unchanged
 
     // Logical values.
-    struct Case { const char* key; bool def; bool expect; } cases[] = {
-        {"One", false, true}, {"True", false, false}, {"Two", true, false}, {"Yes", true, false},
+    struct Case {
+        const char* key;
+        bool def;
+        bool expect;
+    } cases[] = {
+        {"One", false, true},  {"True", false, false},  {"Two", true, false},    {"Yes", true, false},
         {"Empty", true, true}, {"Empty", false, false}, {"Missing", true, true}, {"Missing", false, false},
     };
     for (const auto& c : cases) EXPECT_EQ(f.GETBOOLVALUE("S", c.key, c.def), c.expect) << c.key << c.def;
@@ -104,8 +108,9 @@ TEST_F(IniFile, FailedWritesAnswerFalse) {
 TEST_F(IniFile, Collection) {
     tamo::gui::test::reset();
     tamo::gui::test::setActive(true);
-    writeAll(ini / "C.INI", "[List]\r\nHowMany=3\r\nItem1=first\r\nItem2=\r\nItem3=third\r\n[Huge]\r\nHowMany=999999999\r\n"
-                            "Item1=a\r\n[Gap]\r\nHowMany=3\r\nItem1=a\r\nItem3=c\r\n");
+    writeAll(ini / "C.INI",
+             "[List]\r\nHowMany=3\r\nItem1=first\r\nItem2=\r\nItem3=third\r\n[Huge]\r\nHowMany=999999999\r\n"
+             "Item1=a\r\n[Gap]\r\nHowMany=3\r\nItem1=a\r\nItem3=c\r\n");
     OYINIFILE f("C.INI");
     const auto plain = f.GETCOLLECTION("List");
     ASSERT_EQ(plain.size(), 3u);

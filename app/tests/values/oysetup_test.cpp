@@ -101,12 +101,13 @@ TEST_F(Setup, EditionFlagTable) {
 }
 
 TEST_F(Setup, NetworkModeFromCommandLine) {
-    struct Case { const char* cmd; const char* given; const char* env; } cases[] = {
-        {"tamocad", "", "NET"},
-        {"tamocad -local", "", "LOCAL"},
-        {"tamocad -LoCaL", "", "LOCAL"},
-        {"tamocad -local", "NET", "NET"},
-        {"tamocad", "LOCAL", "LOCAL"},
+    struct Case {
+        const char* cmd;
+        const char* given;
+        const char* env;
+    } cases[] = {
+        {"tamocad", "", "NET"},           {"tamocad -local", "", "LOCAL"}, {"tamocad -LoCaL", "", "LOCAL"},
+        {"tamocad -local", "NET", "NET"}, {"tamocad", "LOCAL", "LOCAL"},
     };
     for (const auto& c : cases) {
         setCommandLine(c.cmd);
@@ -121,9 +122,10 @@ TEST_F(Setup, NetworkModeFromCommandLine) {
 
 TEST_F(Setup, SetupReadsBothFilesAndDerivesDirectories) {
     writeStartup("[US_DIRECTORY_LOCAL]\r\nBIN=/opt/tc/bin\r\nDATA=/opt/tc/data\r\n");
-    writeMain("[US_DIRECTORY_LOCAL]\r\nPROJECTS=/srv/projects\r\n[CAD]\r\nVersion=16\r\nLT=1\r\nCADEXE=acad -x\r\n"
-              "[Rounding]\r\nDecimals=3\r\n[MVLT Settings]\r\nStartUpDelay=5\r\n[DEBUG]\r\nDebugMsg=1\r\n"
-              "[Excel]\r\nVisible=0\r\n");
+    writeMain(
+        "[US_DIRECTORY_LOCAL]\r\nPROJECTS=/srv/projects\r\n[CAD]\r\nVersion=16\r\nLT=1\r\nCADEXE=acad -x\r\n"
+        "[Rounding]\r\nDecimals=3\r\n[MVLT Settings]\r\nStartUpDelay=5\r\n[DEBUG]\r\nDebugMsg=1\r\n"
+        "[Excel]\r\nVisible=0\r\n");
     auto s = make("LOCAL");
     s->CLICENSE("US");
     s->SETUP();
@@ -146,7 +148,10 @@ TEST_F(Setup, SetupReadsBothFilesAndDerivesDirectories) {
     EXPECT_EQ(s->CUSERINIFILE(), (ini / "MVLT.INI").string());
     EXPECT_EQ(s->CINIFILE(), (ini / "MVLT.INI").string());
 
-    struct Dir { std::string got; const char* expect; } dirs[] = {
+    struct Dir {
+        std::string got;
+        const char* expect;
+    } dirs[] = {
         {s->CSOFT2(), "/opt/tc/data/METADATA"},
         {s->CPROTO(), "/opt/tc/data/SEED"},
         {s->CIN(), "/opt/tc/data/RES"},
@@ -190,9 +195,16 @@ TEST_F(Setup, SetupReadsBothFilesAndDerivesDirectories) {
 }
 
 TEST_F(Setup, CadVersionNames) {
-    struct Case { int version; const char* arx; const char* mnu; const char* ext; } cases[] = {
-        {14, "OX4R14", "OX4R14", ".DWG"}, {15, "OX4R2K", "OX4R2K", ".DWG"},
-        {16, "OX4R2K4", "OX4R2K", ".DWG"}, {21, "OX4R2K", "OX4R2K", ".DGN"},
+    struct Case {
+        int version;
+        const char* arx;
+        const char* mnu;
+        const char* ext;
+    } cases[] = {
+        {14, "OX4R14", "OX4R14", ".DWG"},
+        {15, "OX4R2K", "OX4R2K", ".DWG"},
+        {16, "OX4R2K4", "OX4R2K", ".DWG"},
+        {21, "OX4R2K", "OX4R2K", ".DGN"},
     };
     for (const auto& c : cases) {
         writeMain("[CAD]\r\nVersion=" + std::to_string(c.version) + "\r\n");
@@ -248,9 +260,10 @@ TEST_F(Setup, ProjectName) {
 }
 
 TEST_F(Setup, ManagedWorkspace) {
-    writeStartup("[TYSOFT_DIRECTORY_NET]\r\nDATA=/d\r\n[VAULTKEEPER]\r\nMVLT_DETAILED_CFG=1\r\n"
-                 "MVLT_MWS_METADATA=/mws/meta\r\nMVLT_MWS_RES=/mws/res\r\nMVLT_MWS_SYMLIBS=/mws/sym\r\n"
-                 "MVLT_MWS_CSS=/mws/css\r\nMVLTDIR_LOCALSETTINGSFOLDER=/local/\r\n");
+    writeStartup(
+        "[TYSOFT_DIRECTORY_NET]\r\nDATA=/d\r\n[VAULTKEEPER]\r\nMVLT_DETAILED_CFG=1\r\n"
+        "MVLT_MWS_METADATA=/mws/meta\r\nMVLT_MWS_RES=/mws/res\r\nMVLT_MWS_SYMLIBS=/mws/sym\r\n"
+        "MVLT_MWS_CSS=/mws/css\r\nMVLTDIR_LOCALSETTINGSFOLDER=/local/\r\n");
     auto s = make();
     s->SETUP();
     setAppObject(s.get());

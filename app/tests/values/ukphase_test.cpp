@@ -14,20 +14,13 @@ TEST(UkPhase, DesignationTable) {
         const char* way;
         bool en;
     } cases[] = {
-        {"3R", "R", "R", "3", false},
-        {"12L2", "Y", "L2", "12", true},
-        {"4RYB", "3", "RYB", "4", false},
-        {"7L1L2L3", "3", "L1L2L3", "7", true},
-        {"2L1,2,3", "3", "L1,2,3", "2", true},
-        {"9L3", "B", "L3", "9", true},
-        {"5B", "B", "B", "5", false},
-        {"11L1", "R", "L1", "11", true},
-        {"A5R", "R", "R", "5", false},
-        {"R", "R", "R", "", false},
-        {"  8Y  ", "Y", "Y", "8", false},
-        {"SPARE", "None", "", "", false},
-        {"3r", "None", "", "", false},
-        {"", "None", "", "", false},
+        {"3R", "R", "R", "3", false},          {"12L2", "Y", "L2", "12", true},
+        {"4RYB", "3", "RYB", "4", false},      {"7L1L2L3", "3", "L1L2L3", "7", true},
+        {"2L1,2,3", "3", "L1,2,3", "2", true}, {"9L3", "B", "L3", "9", true},
+        {"5B", "B", "B", "5", false},          {"11L1", "R", "L1", "11", true},
+        {"A5R", "R", "R", "5", false},         {"R", "R", "R", "", false},
+        {"  8Y  ", "Y", "Y", "8", false},      {"SPARE", "None", "", "", false},
+        {"3r", "None", "", "", false},         {"", "None", "", "", false},
     };
     for (const auto& c : cases) {
         UKPHASE p;
@@ -36,8 +29,7 @@ TEST(UkPhase, DesignationTable) {
         EXPECT_EQ(p._XCPHASELITERAL, c.literal) << c.name;
         EXPECT_EQ(p._XCWAY, c.way) << c.name;
         EXPECT_EQ(p._XLEN, c.en) << c.name;
-        EXPECT_EQ(p.IS1P(), std::string(c.phase) == "R" || std::string(c.phase) == "Y" ||
-                                std::string(c.phase) == "B")
+        EXPECT_EQ(p.IS1P(), std::string(c.phase) == "R" || std::string(c.phase) == "Y" || std::string(c.phase) == "B")
             << c.name;
     }
     UKPHASE p;

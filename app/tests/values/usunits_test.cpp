@@ -4,8 +4,8 @@
 
 #include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
-#include "common/numtext.h"
 #include "app/values/usunits.h"
+#include "common/numtext.h"
 
 using namespace tamo::app;
 
@@ -48,7 +48,10 @@ TEST(UsUnits, ModeFollowsEditionAndMetricSwitch) {
 
 TEST(UsUnits, DecimalFeetToImperialText) {
     USUNITS u;
-    struct Case { double feet; const char* text; } cases[] = {
+    struct Case {
+        double feet;
+        const char* text;
+    } cases[] = {
         {12.5, "12:6"},
         {12 + 6.5 / 12, "12:6 1/2"},
         {-1.25, "-1:3"},
@@ -88,9 +91,19 @@ TEST(UsUnits, GetDec) {
 TEST(UsUnits, ParseImperialText) {
     Edition e("US");
     USUNITS u;
-    struct Case { const char* text; double feet; } ok[] = {
-        {"5:6 1/2", 5 + 6.5 / 12}, {"5;6", 5.5}, {"5:6", 5.5}, {":6", 0.5}, {"5:", 5},
-        {"-5:6", -5.5}, {"5.5", 5.5}, {"5:6.5", 5 + 6.5 / 12}, {"5:14", 5 + 14.0 / 12},
+    struct Case {
+        const char* text;
+        double feet;
+    } ok[] = {
+        {"5:6 1/2", 5 + 6.5 / 12},
+        {"5;6", 5.5},
+        {"5:6", 5.5},
+        {":6", 0.5},
+        {"5:", 5},
+        {"-5:6", -5.5},
+        {"5.5", 5.5},
+        {"5:6.5", 5 + 6.5 / 12},
+        {"5:14", 5 + 14.0 / 12},
         {"  7  ", 7},
     };
     for (const auto& c : ok) {
@@ -144,12 +157,13 @@ TEST(UsUnits, UnitCaptionNamesTheShownUnit) {
         const char* caption;
         const char* expected;
     };
-    for (const Case& c : {Case{"DE", false, "Hoehe [m]:", "Hoehe [m]:"}, Case{"UK", false, "Height [m]:", "Height [m]:"},
-                          Case{"US", true, "Height [m]:", "Height [m]:"},
-                          Case{"US", false, "Start height [m]: ", "Start height [ft:in]: "},
-                          Case{"US", false, "Leuchtenabh.[m]:", "Leuchtenabh.[ft:in]:"},
-                          Case{"US", false, "[m] bis [m]", "[ft:in] bis [ft:in]"},
-                          Case{"US", false, "Breite [mm]:", "Breite [mm]:"}, Case{"US", false, "", ""}}) {
+    for (const Case& c :
+         {Case{"DE", false, "Hoehe [m]:", "Hoehe [m]:"}, Case{"UK", false, "Height [m]:", "Height [m]:"},
+          Case{"US", true, "Height [m]:", "Height [m]:"},
+          Case{"US", false, "Start height [m]: ", "Start height [ft:in]: "},
+          Case{"US", false, "Leuchtenabh.[m]:", "Leuchtenabh.[ft:in]:"},
+          Case{"US", false, "[m] bis [m]", "[ft:in] bis [ft:in]"}, Case{"US", false, "Breite [mm]:", "Breite [mm]:"},
+          Case{"US", false, "", ""}}) {
         Edition e(c.edition, c.usMetric);
         EXPECT_EQ(USUNITS().UNITCAPTION(c.caption), c.expected) << c.edition << " " << c.caption;
     }

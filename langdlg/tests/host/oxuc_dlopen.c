@@ -16,12 +16,12 @@ typedef int32_t (*GetAppVersionFn)(const char*, uint16_t*, uint16_t*, uint16_t*,
 
 static int failures = 0;
 
-#define CHECK(cond)                                                          \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
+#define CHECK(cond)                                                                  \
+    do {                                                                             \
+        if (!(cond)) {                                                               \
             fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                      \
-        }                                                                    \
+            ++failures;                                                              \
+        }                                                                            \
     } while (0)
 
 static int isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -87,7 +87,9 @@ static void testAppVersion(GetAppVersionFn getVersion) {
 
 static void testStringTable(GetStringTableFn getTable) {
     /* "abc" / its translation "xy", then an untranslated entry. */
-    static const char table[] = "\xFF\xFE" "a\0b\0c\0\r\0\n\0x\0y\0\r\0\n\0d\0\r\0\n\0\r\0\n\0";
+    static const char table[] =
+        "\xFF\xFE"
+        "a\0b\0c\0\r\0\n\0x\0y\0\r\0\n\0d\0\r\0\n\0\r\0\n\0";
     char out[256];
     long n;
     CHECK(writeBytes(OXUC_WORK_DIR "/table.txt", table, sizeof table - 1));
@@ -105,7 +107,9 @@ static void testStringTable(GetStringTableFn getTable) {
  * the answer script types a translation and presses OK. */
 static void testLaunchDialog(LaunchDialogFn launch) {
     static const char script[] = "dialog CoxucDlg\n  set EDTRANSLATION Datei\n  press PBOK\n";
-    static const char expected[] = "\xFF\xFE" "F\0i\0l\0e\0\r\0\n\0D\0a\0t\0e\0i\0\r\0\n\0";
+    static const char expected[] =
+        "\xFF\xFE"
+        "F\0i\0l\0e\0\r\0\n\0D\0a\0t\0e\0i\0\r\0\n\0";
     char out[256];
     long n;
     CHECK(writeBytes(OXUC_WORK_DIR "/work.txt", "File\r\n1\r\n", 9));
@@ -149,7 +153,9 @@ int main(void) {
     testStringTable(getTable);
     testLaunchDialog(launch);
     dlclose(lib);
-    if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
-    else printf("all checks passed\n");
+    if (failures)
+        fprintf(stderr, "%d check(s) failed\n", failures);
+    else
+        printf("all checks passed\n");
     return failures ? 1 : 0;
 }

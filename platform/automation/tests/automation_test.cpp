@@ -60,16 +60,19 @@ TEST_F(BusTest, CallAnsweredAtOnceAndLater) {
     // A second connection cannot take the name over.
     EXPECT_FALSE(client_.requestName("org.tamocad.TestServer"));
 
-    auto c = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Echo", {Value{std::string("äh")}});
+    auto c = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Echo",
+                        {Value{std::string("äh")}});
     ASSERT_TRUE(c.wait(5000));
     ASSERT_FALSE(c.isError()) << c.errorText();
     EXPECT_EQ(toText(c.result()), "äh");
 
     // The delayed reply: the call stays open while the event loop runs on.
-    auto later = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Later", {Value{std::int32_t{1}}});
+    auto later = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Later",
+                            {Value{std::int32_t{1}}});
     ASSERT_TRUE(processEventsUntil([&] { return held != nullptr; }, 5000));
     EXPECT_FALSE(later.wait(100));
-    auto echo2 = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Echo", {Value{std::string("x")}});
+    auto echo2 = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Echo",
+                            {Value{std::string("x")}});
     ASSERT_TRUE(echo2.wait(5000));
     EXPECT_FALSE(later.finished());
     held->send({Value{true}});
@@ -93,9 +96,9 @@ TEST_F(BusTest, ErrorsAnsweredNotHung) {
         Values args;
     } cases[] = {
         {"Echo", {Value{std::int32_t{1}}}},  // wrong signature
-        {"Nope", {}},                          // unknown method
-        {"Drop", {}},                          // handler forgot to answer
-        {"Throw", {}},                         // handler failed
+        {"Nope", {}},                        // unknown method
+        {"Drop", {}},                        // handler forgot to answer
+        {"Throw", {}},                       // handler failed
     };
     for (const auto& k : cases) {
         auto c = callMethod(client_, svc, "/t", "org.tamocad.Test", k.method, k.args);

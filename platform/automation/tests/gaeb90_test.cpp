@@ -73,8 +73,8 @@ protected:
         for (const char* name : {"LV", "LVInfo", "LVGlied"}) node = node ? node->member(name) : nullptr;
         if (!node) return {-1};
         for (std::int64_t i = 0; i < toInt(node->get("gCount")); ++i) {
-            out.push_back(static_cast<long>(
-                toInt(node->member("gSeekIndex", {static_cast<std::int32_t>(i)})->get("Laenge"))));
+            out.push_back(
+                static_cast<long>(toInt(node->member("gSeekIndex", {static_cast<std::int32_t>(i)})->get("Laenge"))));
         }
         return out;
     }
@@ -121,13 +121,25 @@ TEST_F(Gaeb90ComponentTest, ErrorEntriesOfReadingAndWriting) {
         std::vector<Gaeb90EntrySeen> write;
     } cases[] = {
         {"GAEB 2000 asked", good, "disableGaeb90", {}, {{1, "GAEB 2000 wird nicht unterstützt.", 0}}},
-        {"a line that is no record", good + "01 kurz\r\n" + gaeb90Record("02", "x", "000003") + "\r\n",
-         "enbleGaeb90", {{1, "Zeile ist kein GAEB 90-Satz.", 2}}, {}},
-        {"a counter that is no number", good + gaeb90Record("02", "x", "00A003") + "\r\n", "enbleGaeb90",
-         {{1, "Zeile ist kein GAEB 90-Satz.", 2}}, {}},
-        {"no GAEB 90 file", "<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n", "enbleGaeb90",
-         {{1, "Keine GAEB 90-Datei: SRC", 1}}, {{1, "Keine GAEB 90-Sätze zu schreiben.", 0}}},
-        {"an empty file", std::string(), "enbleGaeb90", {{1, "Keine GAEB 90-Datei: SRC", 0}},
+        {"a line that is no record",
+         good + "01 kurz\r\n" + gaeb90Record("02", "x", "000003") + "\r\n",
+         "enbleGaeb90",
+         {{1, "Zeile ist kein GAEB 90-Satz.", 2}},
+         {}},
+        {"a counter that is no number",
+         good + gaeb90Record("02", "x", "00A003") + "\r\n",
+         "enbleGaeb90",
+         {{1, "Zeile ist kein GAEB 90-Satz.", 2}},
+         {}},
+        {"no GAEB 90 file",
+         "<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n",
+         "enbleGaeb90",
+         {{1, "Keine GAEB 90-Datei: SRC", 1}},
+         {{1, "Keine GAEB 90-Sätze zu schreiben.", 0}}},
+        {"an empty file",
+         std::string(),
+         "enbleGaeb90",
+         {{1, "Keine GAEB 90-Datei: SRC", 0}},
          {{1, "Keine GAEB 90-Sätze zu schreiben.", 0}}},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,11 @@
 using namespace tamo::cp;
 
 TEST(CodePage, RoundTripsUmlautsPerPage) {
-    struct Case { CodePage page; std::string bytes; std::string utf8; };
+    struct Case {
+        CodePage page;
+        std::string bytes;
+        std::string utf8;
+    };
     const Case cases[] = {
         {CodePage::CP1252, "\xE4\xF6\xFC\xDF\x80", "äöüß€"},
         {CodePage::CP850, "\x84\x94\x81\xE1\x8E", "äöüßÄ"},
@@ -40,15 +44,18 @@ TEST(CodePage, CharacterCountsAndCuts) {
 }
 
 TEST(CodePage, SplitsLinesAtLfDroppingCr) {
-    struct Case { std::string text; std::vector<std::string> lines; };
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
         {"", {}},
         {"a", {"a"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\n\nb\n", {"a", "", "b"}},
-        {"a\r", {"a"}},          // a CR at the very end goes too
-        {"a\rb\n", {"a\rb"}},   // a CR inside a line stays
+        {"a\r", {"a"}},        // a CR at the very end goes too
+        {"a\rb\n", {"a\rb"}},  // a CR inside a line stays
         {"\n", {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
@@ -64,7 +71,10 @@ TEST(AsciiCase, UpperCasesAsciiLettersOnly) {
         {"pbCancel", "PBCANCEL"},
         {"a1_z-9", "A1_Z-9"},
         {"ABC", "ABC"},
-        {"stra\xC3\x9F" "e \xC3\xA4", "STRA\xC3\x9F" "E \xC3\xA4"},
+        {"stra\xC3\x9F"
+         "e \xC3\xA4",
+         "STRA\xC3\x9F"
+         "E \xC3\xA4"},
         {std::string("\xE4\xFF", 2), std::string("\xE4\xFF", 2)},
     };
     for (const auto& c : cases) EXPECT_EQ(upperAscii(c.in), c.out) << c.in;

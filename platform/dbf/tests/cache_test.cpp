@@ -100,7 +100,7 @@ TEST_F(SmallPageCache, ChangedPagesReachTheFileBeforeTheyLeave) {
             for (int i = 0; i < count / 2; ++i) {
                 ASSERT_TRUE(n.beginWrite());
                 ASSERT_TRUE(n.remove(keyOf(i).data(), i % 2 == 0 ? static_cast<std::uint32_t>(i / 2 + 1)
-                                                                  : static_cast<std::uint32_t>(count + i / 2 + 1)));
+                                                                 : static_cast<std::uint32_t>(count + i / 2 + 1)));
                 ASSERT_TRUE(n.endWrite());
             }
             ASSERT_TRUE(n.flush());

@@ -26,7 +26,7 @@ const Structure kCutRows = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}};
 const Structure kCutOther = {{"NAME", 'C', 30, 0}};
 
 void makeCutTable(const TempDir& dir, const std::string& name, const Structure& s, const std::string& index,
-               const std::string& key, int records) {
+                  const std::string& key, int records) {
     Table t;
     ASSERT_TRUE(t.create(dir / name, s)) << t.lastError();
     ASSERT_TRUE(t.createIndex(dir / index, key));
@@ -61,10 +61,12 @@ std::vector<std::pair<const char*, std::function<bool(Table&)>>> cutCalls(CutTar
     if (target == CutTarget::Table)
         v.push_back({"append", [](Table& t) { return t.appendBlank() && t.putString(1, "NEW") && t.commit(); }});
     v.push_back({"seek", [](Table& t) { return t.seek("R7"); }});
-    v.push_back({"change a key", [](Table& t) { return t.goTo(3) && t.rlock() && t.putString(1, "CHANGED") && t.commit(); }});
+    v.push_back(
+        {"change a key", [](Table& t) { return t.goTo(3) && t.rlock() && t.putString(1, "CHANGED") && t.commit(); }});
     if (target == CutTarget::Table) {
         v.push_back({"go to", [](Table& t) { return t.goTo(5); }});
-        v.push_back({"change a number", [](Table& t) { return t.goTo(4) && t.rlock() && t.putNumber(2, 9) && t.commit(); }});
+        v.push_back(
+            {"change a number", [](Table& t) { return t.goTo(4) && t.rlock() && t.putNumber(2, 9) && t.commit(); }});
     }
     return v;
 }
@@ -119,20 +121,16 @@ CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode)
     const bool ready = ::read(back[0], &c, 1) == 1 && c == 'r';
     if (ready) {
         switch (mode) {
-            case CutMode::Truncate:
-                runTool({"truncate", "-s", "0", victim});
-                break;
-            case CutMode::CopyOnce:
-                runTool({"cp", other, victim});
-                break;
-            case CutMode::CopyRepeated:
-                for (int i = 0; i < 12; ++i) {
-                    runTool({"cp", i % 3 == 2 ? dir / "SHORT" : other, victim});
-                    c = 'w';
-                    (void)::write(go[1], &c, 1);
-                }
-                runTool({"cp", other, victim});
-                break;
+        case CutMode::Truncate: runTool({"truncate", "-s", "0", victim}); break;
+        case CutMode::CopyOnce: runTool({"cp", other, victim}); break;
+        case CutMode::CopyRepeated:
+            for (int i = 0; i < 12; ++i) {
+                runTool({"cp", i % 3 == 2 ? dir / "SHORT" : other, victim});
+                c = 'w';
+                (void)::write(go[1], &c, 1);
+            }
+            runTool({"cp", other, victim});
+            break;
         }
         c = 'x';
         (void)::write(go[1], &c, 1);
@@ -153,9 +151,7 @@ TEST(ChangedUnderHandle, CutOrCopiedOverFilesGiveErrorsNeverASignal) {
     TempDir dir;
     makeCutTable(dir, "FRESH.DBF", kCutRows, "FRESH.NTX", "KEY", 40);
     makeCutTable(dir, "OTHER.DBF", kCutOther, "OTHER.NTX", "NAME", 3);
-    {
-        std::ofstream(dir / "SHORT", std::ios::binary) << "a file that is neither a table nor an index\n";
-    }
+    { std::ofstream(dir / "SHORT", std::ios::binary) << "a file that is neither a table nor an index\n"; }
     // The index of FRESH.DBF is opened as ROWKEY.NTX: its header names no
     // file, so a copy of it serves.
     struct Case {
@@ -185,8 +181,10 @@ TEST(ChangedUnderHandle, CutOrCopiedOverFilesGiveErrorsNeverASignal) {
                 }
                 answered += static_cast<int>(std::count(r.answers.begin(), r.answers.end(), '1'));
                 // Nothing written: the file is what the other program left.
-                const std::string left = c.mode == CutMode::Truncate ? std::string()
-                                                                  : readFile(dir / (c.target == CutTarget::Table ? "OTHER.DBF" : "OTHER.NTX"));
+                const std::string left = c.mode == CutMode::Truncate
+                                             ? std::string()
+                                             : readFile(dir /
+                                                        (c.target == CutTarget::Table ? "OTHER.DBF" : "OTHER.NTX"));
                 EXPECT_EQ(readFile(victim), left) << "round " << round;
                 if (c.target == CutTarget::Index) EXPECT_EQ(readFile(dir / "ROWS.DBF"), readFile(dir / "FRESH.DBF"));
             }
@@ -286,7 +284,8 @@ TEST(KilledRebuild, EveryIndexLeftBehindIsRebuiltWhenAsked) {
             t.setOrder(1);
             EXPECT_EQ(walk(t).size(), t.lastRec());
         }
-        std::printf("%s: %d of 60 indexes left without a usable header, all rebuilt\n", pack ? "PACK" : "REINDEX", cleared);
+        std::printf("%s: %d of 60 indexes left without a usable header, all rebuilt\n", pack ? "PACK" : "REINDEX",
+                    cleared);
     }
 }
 

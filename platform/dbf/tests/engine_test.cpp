@@ -17,7 +17,7 @@
 namespace tamo::dbf::testing {
 namespace {
 
-const Structure kParts = {{"CODE", 'C', 6, 0},  {"NAME", 'C', 20, 0}, {"NUM", 'N', 10, 2}, {"QTY", 'N', 5, 0},
+const Structure kParts = {{"CODE", 'C', 6, 0},   {"NAME", 'C', 20, 0}, {"NUM", 'N', 10, 2},  {"QTY", 'N', 5, 0},
                           {"ACTIVE", 'L', 1, 0}, {"DDATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
 
 TEST(Create, WritesTheDbaseLayoutAndReadsTheStructureBack) {
@@ -221,8 +221,13 @@ TEST(Expressions, KeysFollowClipperRules) {
     SwitchGuard g;
     setDeletedHidden(false);
     Table t;
-    ASSERT_TRUE(t.create(dir / "E.DBF", {{"NAME", 'C', 8, 0}, {"CODE", 'C', 4, 0}, {"NUM", 'N', 10, 2},
-                                          {"QTY", 'N', 5, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}},
+    ASSERT_TRUE(t.create(dir / "E.DBF",
+                         {{"NAME", 'C', 8, 0},
+                          {"CODE", 'C', 4, 0},
+                          {"NUM", 'N', 10, 2},
+                          {"QTY", 'N', 5, 0},
+                          {"WHEN", 'D', 8, 0},
+                          {"OK", 'L', 1, 0}},
                          Share::Exclusive, CodePage::CP850));
     EXPECT_TRUE(t.appendBlank());
     EXPECT_TRUE(t.putString("NAME", "öse ab"));
@@ -378,16 +383,12 @@ TEST_F(Nav, SeekPrefixSoftExactAndDeleted) {
         bool eof;
     };
     const Case cases[] = {
-        {"alpha", false, false, false, true, 2, false},
-        {"alpha", false, true, false, true, 4, false},
-        {"al", false, false, false, true, 2, false},
-        {"", false, false, false, true, 2, false},
+        {"alpha", false, false, false, true, 2, false},  {"alpha", false, true, false, true, 4, false},
+        {"al", false, false, false, true, 2, false},     {"", false, false, false, true, 2, false},
         {"charlie", false, true, false, false, 7, true},  // deleted: fails without soft seek
         {"charlie", true, true, false, false, 1, false},  // soft: next live record
-        {"b", true, false, false, true, 5, false},
-        {"bz", true, false, false, false, 3, false},
-        {"zulu", true, false, false, false, 7, true},
-        {"zulu", false, false, false, false, 7, true},
+        {"b", true, false, false, true, 5, false},       {"bz", true, false, false, false, 3, false},
+        {"zulu", true, false, false, false, 7, true},    {"zulu", false, false, false, false, 7, true},
         {"alp", false, false, true, false, 7, true},  // exact: the whole key must match
         {"alpha", false, false, true, true, 2, false},
     };
@@ -514,7 +515,8 @@ TEST(Changes, CopyToWritesMemosAnew) {
 struct ModelIndex {
     std::vector<std::pair<std::string, std::uint32_t>> v;
     void insert(const std::string& k, std::uint32_t r) {
-        auto at = std::upper_bound(v.begin(), v.end(), k, [](const std::string& a, const auto& e) { return a < e.first; });
+        auto at = std::upper_bound(v.begin(), v.end(), k,
+                                   [](const std::string& a, const auto& e) { return a < e.first; });
         v.insert(at, {k, r});
     }
     void change(const std::string& from, const std::string& to, std::uint32_t r) {
@@ -722,7 +724,9 @@ TEST(OtherReaders, DebianDbfreadAndDbfReadOurTables) {
             EXPECT_TRUE(t.putNumber("QTY", i * 10));
             EXPECT_TRUE(t.putLogical("ACTIVE", i != 1));
             EXPECT_TRUE(t.putDate("DDATE", "20240131"));
-            if (i != 2) { EXPECT_TRUE(t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x'))); }
+            if (i != 2) {
+                EXPECT_TRUE(t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x')));
+            }
         }
         t.goTo(3);
         EXPECT_TRUE(t.deleteRecord());
@@ -767,7 +771,8 @@ print('\n'.join(out))
 // our order: a character key with long runs of equal keys, and a numeric one,
 // after enough inserts, changes and removals for splits and freed pages.
 TEST(OtherReaders, DebianXbaseIndexListsOurKeysInOrder) {
-    if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0) GTEST_FAIL() << "libdbd-xbase-perl missing (scripts/setup)";
+    if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0)
+        GTEST_FAIL() << "libdbd-xbase-perl missing (scripts/setup)";
     TempDir dir;
     SwitchGuard g;
     setDeletedHidden(false);
@@ -783,8 +788,10 @@ TEST(OtherReaders, DebianXbaseIndexListsOurKeysInOrder) {
     }
     for (int i = 0; i < 3000; ++i) {
         ASSERT_TRUE(t.goTo(1 + rng() % 4000));
-        if (i % 3 == 0) EXPECT_TRUE(t.putString(1, "Z" + std::to_string(rng() % 5)));
-        else EXPECT_TRUE(t.putNumber(2, static_cast<double>(rng() % 1000)));
+        if (i % 3 == 0)
+            EXPECT_TRUE(t.putString(1, "Z" + std::to_string(rng() % 5)));
+        else
+            EXPECT_TRUE(t.putNumber(2, static_cast<double>(rng() % 1000)));
     }
     ASSERT_TRUE(t.flush());
     const std::string script = R"pl(
@@ -801,11 +808,14 @@ while (my ($key, $rec) = $idx->fetch) { print "$rec|$key\n"; }
         std::string want;
         for (t.goTop(); !t.eof(); t.skip()) {
             want += std::to_string(t.recNo()) + "|";
-            if (order == 1) want += t.getString(1);
-            else want += strNumber(t.getNumber(2), 12, 2);
+            if (order == 1)
+                want += t.getString(1);
+            else
+                want += strNumber(t.getNumber(2), 12, 2);
             want += "\n";
         }
-        const std::string cmd = "perl " + dir / "keys.pl" + " " + t.indexFile(order) + (order == 1 ? " C" : " N") + " 2>&1";
+        const std::string cmd = "perl " + dir / "keys.pl" + " " + t.indexFile(order) + (order == 1 ? " C" : " N") +
+                                " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;

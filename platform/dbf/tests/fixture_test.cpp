@@ -1,10 +1,10 @@
 // The reference tables and indexes (written by an independent Clipper-style
 // engine) read, walk, seek and rebuild as their expected files say.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <map>
 #include <regex>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -46,17 +46,28 @@ Expected load(const std::string& name) {
     while (std::getline(in, l)) {
         e.lines.push_back(l);
         std::smatch m;
-        if (l.rfind("file ", 0) == 0 && e.table.empty()) e.table = l.substr(5);
-        else if (l.rfind("memo_file ", 0) == 0) e.memo = l.substr(10);
-        else if (l.rfind("code_page cp1252", 0) == 0) e.page = CodePage::CP1252;
-        else if (l.rfind("[index ", 0) == 0) e.indexes.push_back({l.substr(7, l.size() - 8), "", false, false, {}, {}});
-        else if (e.indexes.empty()) continue;
-        else if (l.rfind("key_expression ", 0) == 0) e.indexes.back().expr = l.substr(15);
-        else if (l == "unique yes") e.indexes.back().unique = true;
-        else if (l.rfind("built bulk", 0) == 0) e.indexes.back().bulk = true;
-        else if (l == "order") inOrder = true;
-        else if (l == "end order") inOrder = false;
-        else if (inOrder && !l.empty() && l[0] != '#') e.indexes.back().order.push_back(static_cast<std::uint32_t>(std::stoul(l)));
+        if (l.rfind("file ", 0) == 0 && e.table.empty())
+            e.table = l.substr(5);
+        else if (l.rfind("memo_file ", 0) == 0)
+            e.memo = l.substr(10);
+        else if (l.rfind("code_page cp1252", 0) == 0)
+            e.page = CodePage::CP1252;
+        else if (l.rfind("[index ", 0) == 0)
+            e.indexes.push_back({l.substr(7, l.size() - 8), "", false, false, {}, {}});
+        else if (e.indexes.empty())
+            continue;
+        else if (l.rfind("key_expression ", 0) == 0)
+            e.indexes.back().expr = l.substr(15);
+        else if (l == "unique yes")
+            e.indexes.back().unique = true;
+        else if (l.rfind("built bulk", 0) == 0)
+            e.indexes.back().bulk = true;
+        else if (l == "order")
+            inOrder = true;
+        else if (l == "end order")
+            inOrder = false;
+        else if (inOrder && !l.empty() && l[0] != '#')
+            e.indexes.back().order.push_back(static_cast<std::uint32_t>(std::stoul(l)));
         else if (std::regex_search(l, m, seekRe)) {
             std::string k = m[1].str();
             e.indexes.back().seeks.push_back({k[0] == '"' ? unquote(k) : k, m[2].str() == "yes"});
@@ -158,8 +169,8 @@ TEST(ReferenceChanges, UpdatesOnIncrementalIndexesLeaveNoStaleKey) {
     SwitchGuard guard;
     setDeletedHidden(false);
     TempDir dir;
-    dir.copyRef({"BIGDUP.DBF", "BIGGRP.NTX", "PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX", "PARTNNUM.IX2",
-                 "PLANT_EG.TDB", "PLANT_EG.DBT", "PLANT_EG.EX1"});
+    dir.copyRef({"BIGDUP.DBF", "BIGGRP.NTX", "PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX", "PARTNNUM.IX2", "PLANT_EG.TDB",
+                 "PLANT_EG.DBT", "PLANT_EG.EX1"});
     struct Case {
         const char* table;
         const char* index;
@@ -224,8 +235,8 @@ TEST(ReferenceChanges, ChangedKeysGoToTheEndOfTheirRun) {
         std::uint32_t rec;
         const char* from;
         const char* to;
-    } edits[] = {{2583, "DELTA", "AB"},     {1588, "ECHO", "ABC"},  {2621, "ALPHA", "BRAVO"}, {1141, "GOLF", "ALPHA"},
-                 {2402, "BRAVO", "AB"},     {1478, "GOLF", "ABC"},  {2714, "AB", "BRAVO"},    {1405, "NOVEMBER", "ALPHA"}};
+    } edits[] = {{2583, "DELTA", "AB"}, {1588, "ECHO", "ABC"}, {2621, "ALPHA", "BRAVO"}, {1141, "GOLF", "ALPHA"},
+                 {2402, "BRAVO", "AB"}, {1478, "GOLF", "ABC"}, {2714, "AB", "BRAVO"},    {1405, "NOVEMBER", "ALPHA"}};
     Table t;
     ASSERT_TRUE(t.open(dir / "BIGDUP.DBF", Share::Exclusive)) << t.lastError();
     for (const auto& e : edits) {
@@ -267,8 +278,11 @@ TEST(DbfDump, PrintsTableIndexAndSeeks) {
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("record_count 40\n"), std::string::npos) << out;
     EXPECT_NE(out.find("key_expression NUM\n"), std::string::npos);
-    EXPECT_NE(out.find("seek -12.5 soft=no => off: found=yes recno=19 eof=no key=-12.50 | on: found=yes recno=19 eof=no key=-12.50\n"),
-              std::string::npos) << out;
+    EXPECT_NE(
+        out.find(
+            "seek -12.5 soft=no => off: found=yes recno=19 eof=no key=-12.50 | on: found=yes recno=19 eof=no key=-12.50\n"),
+        std::string::npos)
+        << out;
     EXPECT_NE(out.find("seek 1.5 soft=yes => off: found=no recno=7 eof=no key=9.99"), std::string::npos) << out;
     out = run(kRef + "/NOPE.DBF", rc);
     EXPECT_EQ(rc, 1);

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/fs/fs.h"
 #include "platform/dbf/tests/test_util.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::dbf::testing {
 namespace {
@@ -33,8 +33,8 @@ TEST(WriteThroughLinks, LinksOutOfTheFolderOrOfAnotherUserAreRefused) {
                                   readFile(outside / "REAL.NTX")};
     struct Case {
         const char* name;
-        const char* link;  // the name in the project that is a link
-        const char* to;    // the outside file it leads to
+        const char* link;                           // the name in the project that is a link
+        const char* to;                             // the outside file it leads to
         std::function<bool(const TempDir&)> write;  // true when the writer reports success
     };
     auto openRw = [](const TempDir& p, Share s) {
@@ -142,9 +142,7 @@ TEST(WriteThroughLinks, OwnLinksWithinTheFolderAreWrittenThrough) {
 TEST(WriteThroughLinks, PackDoesNotFollowALinkUnderItsWorkFile) {
     TempDir p, outside;
     makeLinkRows(p / "T.DBF");
-    {
-        std::ofstream(outside / "VICTIM", std::ios::binary) << "victim";
-    }
+    { std::ofstream(outside / "VICTIM", std::ios::binary) << "victim"; }
     sfs::create_symlink(outside / "VICTIM", p / "T.DBF.pack-tmp");
     Table t;
     ASSERT_TRUE(t.open(p / "T.DBF", Share::Exclusive));
@@ -166,9 +164,7 @@ TEST(WriteThroughLinks, ATableMadeInASharedFolderFillsNoOtherUsersFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
     TempDir shared;
     ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);
-    {
-        std::ofstream(shared / "T.DBF", std::ios::binary) << "planted";
-    }
+    { std::ofstream(shared / "T.DBF", std::ios::binary) << "planted"; }
     ASSERT_EQ(::chown((shared / "T.DBF").c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod((shared / "T.DBF").c_str(), 0666), 0);
     Table t;

@@ -135,7 +135,7 @@ TEST(HeaderMapping, HandlesOnEitherPathSeeEachOthersChanges) {
         Table a, b;
         ASSERT_TRUE(openRows(a, dir, aMaps)) << a.lastError();
         ASSERT_TRUE(openRows(b, dir, bMaps)) << b.lastError();
-        ASSERT_TRUE(b.seek("R20"));  // b caches the tree
+        ASSERT_TRUE(b.seek("R20"));    // b caches the tree
         for (int i = 0; i < 300; ++i)  // enough to split pages under b's feet
             ASSERT_TRUE(a.appendBlank() && a.putString(1, "A" + std::to_string(i)) && a.putNumber(2, i));
         ASSERT_TRUE(a.commit());

@@ -43,8 +43,10 @@ TEST(Damage, TableHeaderAndTruncation) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
-        if (c.truncate) truncateTo(dir / "PARTS.DBF", static_cast<std::size_t>(c.truncate));
-        else patch(dir / "PARTS.DBF", c.offset, c.bytes);
+        if (c.truncate)
+            truncateTo(dir / "PARTS.DBF", static_cast<std::size_t>(c.truncate));
+        else
+            patch(dir / "PARTS.DBF", c.offset, c.bytes);
         Table t;
         EXPECT_FALSE(t.open(dir / "PARTS.DBF"));
         EXPECT_EQ(t.status(), Status::Damaged) << t.lastError();

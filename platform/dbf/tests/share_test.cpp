@@ -505,7 +505,7 @@ TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {
     ASSERT_TRUE(a.openIndex(dir / "itemkey.ntx"));
     ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
     ASSERT_TRUE(b.openIndex(dir / "ITEMKEY.NTX"));
-    ASSERT_TRUE(b.seek("R150"));  // b caches the tree
+    ASSERT_TRUE(b.seek("R150"));     // b caches the tree
     for (int i = 0; i < 200; ++i) {  // enough to split pages under b's feet
         ASSERT_TRUE(a.appendBlank());
         EXPECT_TRUE(a.putString(1, "R150-" + std::to_string(i)));
@@ -551,7 +551,9 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
                     EXPECT_TRUE(t.appendBlank());
                     EXPECT_TRUE(t.putString(1, "K" + std::to_string(i)));
                     EXPECT_TRUE(t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm')));
-                    if (i % 500 == 0) { EXPECT_TRUE(t.flush()); }
+                    if (i % 500 == 0) {
+                        EXPECT_TRUE(t.flush());
+                    }
                 }
             }
             _exit(1);

@@ -34,8 +34,8 @@ public:
         for (const char* n : names) {
             std::filesystem::copy_file(from + "/" + n, path_ + "/" + n,
                                        std::filesystem::copy_options::overwrite_existing);
-            std::filesystem::permissions(path_ + "/" + n, std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_write);
+            std::filesystem::permissions(path_ + "/" + n,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         }
     }
 

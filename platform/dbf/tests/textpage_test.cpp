@@ -61,13 +61,28 @@ TEST(UnmarkedTablePage, TheUmlautBytesDecide) {
     };
     const std::vector<Case> cases{
         {"Windows umlauts in a text", {{"Sch\xFCtz", ""}, {"Kabel", ""}}, CodePage::CP1252, PageEvidence::Ansi},
-        {"Windows umlauts only in a memo", {{"Kabel", "Gr\xF6\xDF" "e \xC4\xD6\xDC \xE4"}}, CodePage::CP1252,
+        {"Windows umlauts only in a memo",
+         {{"Kabel",
+           "Gr\xF6\xDF"
+           "e \xC4\xD6\xDC \xE4"}},
+         CodePage::CP1252,
          PageEvidence::Ansi},
-        {"OEM umlauts", {{"Sch\x81tz", "Ma\xE1" "e \x84\x94\x8E\x99\x9A"}}, CodePage::CP850, PageEvidence::Oem},
+        {"OEM umlauts",
+         {{"Sch\x81tz",
+           "Ma\xE1"
+           "e \x84\x94\x8E\x99\x9A"}},
+         CodePage::CP850,
+         PageEvidence::Oem},
         {"both sets", {{"Sch\xFCtz", ""}, {"T\x81r", ""}}, CodePage::CP850, PageEvidence::Mixed},
-        {"no umlaut, only squares and micro signs", {{"m\xB2 Kabel", "10 \xB5" "F"}}, CodePage::CP850,
+        {"no umlaut, only squares and micro signs",
+         {{"m\xB2 Kabel",
+           "10 \xB5"
+           "F"}},
+         CodePage::CP850,
          PageEvidence::NoUmlauts},
-        {"an umlaut only in a deleted record", {{"Kabel", ""}, {"T\xFCr", "", true}}, CodePage::CP850,
+        {"an umlaut only in a deleted record",
+         {{"Kabel", ""}, {"T\xFCr", "", true}},
+         CodePage::CP850,
          PageEvidence::NoUmlauts},
         {"empty table", {}, CodePage::CP850, PageEvidence::NoUmlauts},
     };
@@ -108,7 +123,9 @@ TEST(UnmarkedTablePage, AMarkedTableKeepsItsMarkWhateverItsBytes) {
 
 TEST(UnmarkedTablePage, TheChosenPageReadsTheTextsRight) {
     TempDir dir;
-    const std::string path = unmarkedTable(dir, {{"Sch\xFCtz m\xB2", "Gr\xF6\xDF" "e \xC4\xD6\xDC \xDF"}});
+    const std::string path = unmarkedTable(dir, {{"Sch\xFCtz m\xB2",
+                                                  "Gr\xF6\xDF"
+                                                  "e \xC4\xD6\xDC \xDF"}});
     Table t;
     ASSERT_TRUE(t.open(path));
     EXPECT_EQ(t.codePage(), CodePage::CP850);  // as every unmarked table opens
@@ -116,13 +133,17 @@ TEST(UnmarkedTablePage, TheChosenPageReadsTheTextsRight) {
     ASSERT_TRUE(t.goTop());
     EXPECT_EQ(t.getString("NAME", true), "Schütz m²");
     EXPECT_EQ(t.getMemo("NOTE"), "Größe ÄÖÜ ß");
-    EXPECT_EQ(t.rawMemo("NOTE"), "Gr\xF6\xDF" "e \xC4\xD6\xDC \xDF");
+    EXPECT_EQ(t.rawMemo("NOTE"),
+              "Gr\xF6\xDF"
+              "e \xC4\xD6\xDC \xDF");
 }
 
 TEST(UnmarkedTablePage, ATableThatCannotBeReadIsUnclear) {
     TempDir dir;
     EXPECT_EQ(chooseTextPage(dir / "MISSING.DBF").evidence, PageEvidence::Unreadable);
-    const std::string path = unmarkedTable(dir, {{"T\xFCr", "Gr\xF6\xDF" "e"}});
+    const std::string path = unmarkedTable(dir, {{"T\xFCr",
+                                                  "Gr\xF6\xDF"
+                                                  "e"}});
     std::filesystem::resize_file(dir / "IN.DBT", 0);  // the memo's text is gone
     const PageChoice choice = chooseTextPage(path);
     EXPECT_EQ(choice.evidence, PageEvidence::Unreadable);

@@ -53,7 +53,8 @@ TEST(WriteHook, EveryRecordWriteIsToldBeforeItGoesOut) {
     ASSERT_TRUE(t.open(dir / "T.DBF", Share::Shared) && t.openIndex(dir / "T.NTX"));
     std::vector<Told> told;
     t.setRecordWriteHook([&](std::uint32_t n, std::optional<std::string_view> before, std::string_view after) {
-        told.push_back({n, before ? std::optional<std::string>(std::string(*before)) : std::nullopt, std::string(after)});
+        told.push_back(
+            {n, before ? std::optional<std::string>(std::string(*before)) : std::nullopt, std::string(after)});
         return true;
     });
     ASSERT_TRUE(t.goTo(2) && t.rlock() && t.putString("NAME", "bea") && t.commit());

@@ -2,8 +2,8 @@
 
 #include "platform/automation/privatebus.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -47,7 +47,10 @@ TEST_F(DdeTest, CommandArrivesAsCp1252BytesWithTerminatingZero) {
     const auto& got = server.received()[0];
     EXPECT_EQ(got.service, "AutoCAD.r15.DDE");
     EXPECT_EQ(got.topic, "System");
-    EXPECT_EQ(got.data, std::string("[_LINE 0,0 Gr\xF6\xDF" "e]\n", 18) + '\0');
+    EXPECT_EQ(got.data, std::string("[_LINE 0,0 Gr\xF6\xDF"
+                                    "e]\n",
+                                    18) +
+                            '\0');
     EXPECT_EQ(got.text(), "[_LINE 0,0 Größe]\n");
 }
 

@@ -62,7 +62,10 @@ TEST_F(FsTest, ResolvesExistingNamesWithoutRegardToCase) {
     put("plan_lis.dbf", "x");
     put("Projekt/Sub/file.ini", "y");
     put("Größe/Ä.txt", "z");
-    struct Case { std::string incoming; stdfs::path expected; };
+    struct Case {
+        std::string incoming;
+        stdfs::path expected;
+    };
     const Case cases[] = {
         {(dir / "PLAN_LIS.DBF").string(), dir / "plan_lis.dbf"},
         {dir.string() + "\\projekt\\sub\\FILE.INI", dir / "Projekt/Sub/file.ini"},
@@ -94,7 +97,13 @@ TEST(FsPaths, ComparesAndSplits) {
     EXPECT_FALSE(fs::equalPaths("/a/b", "/a/bc"));
     EXPECT_TRUE(fs::equalPaths("/", "/"));
 
-    struct Case { const char* path; const char* folder; const char* name; const char* ext; const char* base; };
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+        const char* base;
+    };
     const Case cases[] = {
         {"/p/x/PLAN.DBF", "/p/x", "PLAN.DBF", ".DBF", "PLAN"},
         {"sub\\file.ini", "sub", "file.ini", ".ini", "file"},
@@ -309,13 +318,14 @@ TEST_F(FsTest, CaseVariantsAndRemovedFiles) {
     put("Größe.dbf", "1");
     put("PLAN.dbf", "2");
     settle(dir);
-    struct Case { std::string incoming; stdfs::path expected; };
+    struct Case {
+        std::string incoming;
+        stdfs::path expected;
+    };
     const Case cases[] = {
         {(dir / "GRÖSSE.DBF").string(), dir / "GRÖSSE.DBF"},  // ß is not ss
-        {(dir / "GRÖßE.DBF").string(), dir / "Größe.dbf"},
-        {(dir / "größe.DBF").string(), dir / "Größe.dbf"},
-        {(dir / "plan.DBF").string(), dir / "PLAN.dbf"},
-        {(dir / "Plan.Dbf").string(), dir / "PLAN.dbf"},
+        {(dir / "GRÖßE.DBF").string(), dir / "Größe.dbf"},   {(dir / "größe.DBF").string(), dir / "Größe.dbf"},
+        {(dir / "plan.DBF").string(), dir / "PLAN.dbf"},     {(dir / "Plan.Dbf").string(), dir / "PLAN.dbf"},
     };
     for (int round = 0; round < 2; ++round)  // the second from the kept listing
         for (const auto& c : cases) EXPECT_EQ(fs::resolvePath(c.incoming), c.expected) << c.incoming;

@@ -1,33 +1,33 @@
+#include "gui_test_util.h"
 #include "platform/gui/application.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
 #include "platform/gui/shellwindow.h"
-#include "gui_test_util.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QThread>
-#include <QTreeView>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <clocale>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace tamo::gui;
@@ -35,10 +35,10 @@ using guitest::GuiTest;
 
 // ---------------------------------------------------------------- message boxes
 
-TEST_F(GuiTest, YesNoBoxAnsweredNoReturnsNo)
-{
+TEST_F(GuiTest, YesNoBoxAnsweredNoReturnsNo) {
     test::queueAnswer(IDNO);
-    int a = messageBox(nullptr, "Soll die Datei gelöscht werden?", "Anfrage", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    int a = messageBox(nullptr, "Soll die Datei gelöscht werden?", "Anfrage",
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EXPECT_EQ(a, IDNO);
     ASSERT_EQ(test::shownBoxes().size(), 1u);
     EXPECT_EQ(test::shownBoxes()[0].text, "Soll die Datei gelöscht werden?");
@@ -47,8 +47,7 @@ TEST_F(GuiTest, YesNoBoxAnsweredNoReturnsNo)
     EXPECT_EQ(test::pendingAnswers(), 0);
 }
 
-TEST_F(GuiTest, AnswersComeInQueueOrderForEveryKind)
-{
+TEST_F(GuiTest, AnswersComeInQueueOrderForEveryKind) {
     struct Case {
         unsigned flags;
         int answer;
@@ -70,8 +69,7 @@ TEST_F(GuiTest, AnswersComeInQueueOrderForEveryKind)
 
 // A box is as wide as its longest line up to the screen's width; a longer
 // line wraps (a path at its separators) and the box grows in height.
-TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes)
-{
+TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes) {
     const std::string dir = guitest::pngDir() + "/fitted-boxes";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -79,7 +77,8 @@ TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes)
     const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     const QFontMetrics fm(QApplication::font("QMessageBox"));
     std::string path = "/home/planer/projekte";
-    while (fm.horizontalAdvance(QString::fromStdString(path)) < screenWidth * 3) path += "/unterordner_mit_langem_namen";
+    while (fm.horizontalAdvance(QString::fromStdString(path)) < screenWidth * 3)
+        path += "/unterordner_mit_langem_namen";
     // A line somewhat wider than Qt's own box allows (half the screen).
     std::string wide = "Die Projektdatenbank ist schreibgeschützt:";
     while (fm.horizontalAdvance(QString::fromStdString(wide)) < screenWidth * 2 / 3) wide += " weiter";
@@ -108,8 +107,7 @@ TEST_F(GuiTest, BoxGrowsToItsLongestLineUpToTheScreenAndWrapsLongerOnes)
     EXPECT_GT(wrapped.height(), wider.height() + 2 * fm.height());
 }
 
-TEST_F(GuiTest, UnexpectedBoxFailsNamingItsText)
-{
+TEST_F(GuiTest, UnexpectedBoxFailsNamingItsText) {
     try {
         messageBox(nullptr, "Die Tabelle ist gesperrt.", "Fehler", MB_OK | MB_ICONHAND);
         FAIL() << "no failure";
@@ -123,8 +121,7 @@ TEST_F(GuiTest, UnexpectedBoxFailsNamingItsText)
     EXPECT_THROW(messageBox(nullptr, "Weiter?", "Info", MB_OK), test::TestDriverFailure);
 }
 
-TEST_F(GuiTest, FailureHandlerSeesUnexpectedBoxAndNothingBlocks)
-{
+TEST_F(GuiTest, FailureHandlerSeesUnexpectedBoxAndNothingBlocks) {
     std::vector<std::string> failures;
     test::setFailureHandler([&](const std::string& m) { failures.push_back(m); });
     EXPECT_EQ(messageBox(nullptr, "Fortfahren?", "Anfrage", MB_YESNO), IDNO);
@@ -132,8 +129,7 @@ TEST_F(GuiTest, FailureHandlerSeesUnexpectedBoxAndNothingBlocks)
     EXPECT_NE(failures[0].find("Fortfahren?"), std::string::npos);
 }
 
-TEST_F(GuiTest, RealMessageBoxRunsWhenTheDriverIsOff)
-{
+TEST_F(GuiTest, RealMessageBoxRunsWhenTheDriverIsOff) {
     test::setActive(false);
     // Press the default button (No) as soon as the box is up.
     QTimer::singleShot(0, [] {
@@ -154,8 +150,7 @@ TEST_F(GuiTest, RealMessageBoxRunsWhenTheDriverIsOff)
 
 // ---------------------------------------------------------------- file dialogs
 
-TEST_F(GuiTest, FileDialogsAnswerFromTheQueueAndRecordTheRequest)
-{
+TEST_F(GuiTest, FileDialogsAnswerFromTheQueueAndRecordTheRequest) {
     test::queueFileAnswer({"/tmp/a.dbf", "/tmp/b.dbf"});
     test::queueFileAnswer({});
     test::queueFileAnswer({"/tmp/neu.xlsx"});
@@ -166,7 +161,7 @@ TEST_F(GuiTest, FileDialogsAnswerFromTheQueueAndRecordTheRequest)
     o.initialDir = "/tmp";
     o.multiSelect = true;
     EXPECT_EQ(openFileDialog(nullptr, o), (std::vector<std::string>{"/tmp/a.dbf", "/tmp/b.dbf"}));
-    EXPECT_TRUE(openFileDialog(nullptr, o).empty());   // cancelled
+    EXPECT_TRUE(openFileDialog(nullptr, o).empty());  // cancelled
     FileDialogOptions s;
     s.caption = "Speichern unter";
     s.fileName = "neu.xlsx";
@@ -185,8 +180,7 @@ TEST_F(GuiTest, FileDialogsAnswerFromTheQueueAndRecordTheRequest)
 
 // ---------------------------------------------------------------- shell window
 
-TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
-{
+TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar) {
     ShellWindow sw("tamoCAD R4 - Test");
     EXPECT_EQ(sw.window()->objectName().toStdString(), "ShellWindow");
     sw.setMenu("TESTMENU");
@@ -195,14 +189,14 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
     EXPECT_EQ(sw.itemIds(), (std::vector<int>{100, 101, 102, 110, 111, 199}));
     EXPECT_EQ(sw.itemText(101), "Ö&ffnen...\tSTRG+O");
     EXPECT_TRUE(sw.isItemEnabled(101));
-    EXPECT_FALSE(sw.isItemEnabled(102));   // GRAYED
+    EXPECT_FALSE(sw.isItemEnabled(102));  // GRAYED
     EXPECT_TRUE(sw.isItemChecked(111));
 
     std::vector<std::string> ran;
     sw.on("OPENEVENT", [&] { ran.push_back("open"); });
     sw.on(199, [&] { ran.push_back("end"); });
     sw.trigger(101);
-    sw.trigger(102);   // disabled: nothing
+    sw.trigger(102);  // disabled: nothing
     sw.trigger(199);
     EXPECT_EQ(ran, (std::vector<std::string>{"open", "end"}));
 
@@ -242,8 +236,7 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
 }
 
 // Keys pressed and the toolbar read as a user meets them.
-TEST_F(GuiTest, ShellWindowKeysAndToolbarState)
-{
+TEST_F(GuiTest, ShellWindowKeysAndToolbarState) {
     ShellWindow sw("tamoCAD R4 - Test");
     sw.setMenu("TESTMENU");
     sw.setToolbar(toolbarResource("TESTMENU"));
@@ -253,9 +246,9 @@ TEST_F(GuiTest, ShellWindowKeysAndToolbarState)
     EXPECT_TRUE(sw.pressKey("Ctrl+O"));
     EXPECT_TRUE(sw.pressKey("STRG+O"));
     EXPECT_EQ(opened, 2);
-    EXPECT_FALSE(sw.pressKey("F1"));   // no such key in the table
+    EXPECT_FALSE(sw.pressKey("F1"));  // no such key in the table
     EXPECT_TRUE(sw.disableItem(101));
-    EXPECT_TRUE(sw.pressKey("Ctrl+O"));   // the key exists, its item is disabled
+    EXPECT_TRUE(sw.pressKey("Ctrl+O"));  // the key exists, its item is disabled
     EXPECT_EQ(opened, 2);
 
     const auto bar = sw.toolbarState();
@@ -269,8 +262,7 @@ TEST_F(GuiTest, ShellWindowKeysAndToolbarState)
     EXPECT_TRUE(ShellWindow("Leer").toolbarState().empty());
 }
 
-TEST_F(GuiTest, ShellWindowOpensAtALargeShareOfTheScreen)
-{
+TEST_F(GuiTest, ShellWindowOpensAtALargeShareOfTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ShellWindow sw("tamoCAD R4 - Test");
     sw.setMenu("TESTMENU");
@@ -287,8 +279,7 @@ TEST_F(GuiTest, ShellWindowOpensAtALargeShareOfTheScreen)
     sized.hide();
 }
 
-TEST_F(GuiTest, MenuResourceErrorsNameFileAndLine)
-{
+TEST_F(GuiTest, MenuResourceErrorsNameFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"MENU M\nITEM x \"a\"\nEND\n", "m.menu:2:"},
         {"MENU M\nPOPUP 1 \"a\"\nITEM 2 \"b\"\nEND\n", "m.menu:4: missing END"},
@@ -308,15 +299,13 @@ TEST_F(GuiTest, MenuResourceErrorsNameFileAndLine)
 
 // ---------------------------------------------------------------- application
 
-TEST_F(GuiTest, ApplicationDoesNotQuitOnLastWindowClosed)
-{
+TEST_F(GuiTest, ApplicationDoesNotQuitOnLastWindowClosed) {
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(isHeadless());
     EXPECT_TRUE(test::active());
 }
 
-TEST_F(GuiTest, ExitRoutineRunsExactlyOnceWhateverEndsTheLoop)
-{
+TEST_F(GuiTest, ExitRoutineRunsExactlyOnceWhateverEndsTheLoop) {
     int runs = 0;
     setExitRoutine([&] { ++runs; });
     QTimer::singleShot(0, [] { quitEventLoop(3); });
@@ -335,8 +324,7 @@ TEST_F(GuiTest, ExitRoutineRunsExactlyOnceWhateverEndsTheLoop)
     setExitRoutine(nullptr);
 }
 
-TEST_F(GuiTest, WaitCursorIsRestored)
-{
+TEST_F(GuiTest, WaitCursorIsRestored) {
     {
         WaitCursor wc;
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
@@ -345,8 +333,7 @@ TEST_F(GuiTest, WaitCursorIsRestored)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff)
-{
+TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff) {
     test::setActive(false);
     std::string dir = guitest::pngDir();
     std::string target = dir + "/gewählt.txt";
@@ -378,8 +365,7 @@ TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff)
 
 // Qt's file dialog in the German edition: its own texts in German, its
 // columns wide enough for a file's size and date.
-TEST_F(GuiTest, FileDialogSpeaksGermanAndShowsItsColumnsWhole)
-{
+TEST_F(GuiTest, FileDialogSpeaksGermanAndShowsItsColumnsWhole) {
     const std::string dir = guitest::pngDir() + "/filedialog-de";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -432,8 +418,7 @@ TEST_F(GuiTest, FileDialogSpeaksGermanAndShowsItsColumnsWhole)
     std::filesystem::remove_all(dir);
 }
 
-TEST(NumberLocale, NumbersStayNeutralUnderADecimalCommaDesktop)
-{
+TEST(NumberLocale, NumbersStayNeutralUnderADecimalCommaDesktop) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
     char text[32];

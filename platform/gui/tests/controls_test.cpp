@@ -1,19 +1,19 @@
-#include "platform/gui/dialog.h"
 #include "gui_test_util.h"
+#include "platform/gui/dialog.h"
 
-#include <QTreeWidget>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QIcon>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -32,15 +32,13 @@ class GUITESTWIN : public Dialog {
 public:
     GUITESTWIN() : Dialog(nullptr, "GUITESTWIN") {}
     std::vector<std::string> events;
-    void controlEvent(Control& c, Event ev) override
-    {
+    void controlEvent(Control& c, Event ev) override {
         events.push_back(c.name() + ":" + std::to_string(static_cast<int>(ev)));
         Dialog::controlEvent(c, ev);
     }
 };
 
-ListViewItem row(const std::string& nr, const std::string& text, int value = 0)
-{
+ListViewItem row(const std::string& nr, const std::string& text, int value = 0) {
     ListViewItem it;
     it.texts["NR"] = nr;
     it.texts["TEXT"] = text;
@@ -48,16 +46,14 @@ ListViewItem row(const std::string& nr, const std::string& text, int value = 0)
     return it;
 }
 
-void fillList(ListView& lv, int n)
-{
+void fillList(ListView& lv, int n) {
     lv.deleteAll();
     for (int i = 1; i <= n; ++i) lv.addItem(row(std::to_string(i), "Zeile " + std::to_string(i), i));
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection)
-{
+TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     lv.addColumn({"NR", "Nr", 40, 1});
@@ -101,8 +97,7 @@ TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection)
     EXPECT_TRUE(dlg.events.empty());
 }
 
-TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow)
-{
+TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     lv.addColumn({"NR", "Nr", 40, 1});
@@ -134,8 +129,7 @@ TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow)
     EXPECT_EQ(lv.itemCount(), 0);
 }
 
-TEST_F(GuiTest, ListViewStatesValuesAndSetItem)
-{
+TEST_F(GuiTest, ListViewStatesValuesAndSetItem) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     lv.addColumn({"NR", "Nr", 40, 1});
@@ -146,7 +140,7 @@ TEST_F(GuiTest, ListViewStatesValuesAndSetItem)
     it.focused = true;
     int no = lv.addItem(it);
     EXPECT_EQ(no, 1);
-    EXPECT_EQ(lv.text(1, "NR"), "42");   // no text: the value's text shows
+    EXPECT_EQ(lv.text(1, "NR"), "42");  // no text: the value's text shows
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
     auto copy = *lv.item(1);
     copy.selected = false;
@@ -163,15 +157,13 @@ TEST_F(GuiTest, ListViewStatesValuesAndSetItem)
     EXPECT_EQ(lv.itemCount(), 1);
 }
 
-TEST_F(GuiTest, ListViewSortCallbackDecidesOrderAndKeepsSelection)
-{
+TEST_F(GuiTest, ListViewSortCallbackDecidesOrderAndKeepsSelection) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     lv.addColumn({"NR", "Nr", 40, 1});
     lv.addColumn({"TEXT", "Text", 100, 0});
-    for (auto [nr, text] : {std::pair{"3", "c"}, {"1", "a"}, {"2", "b"}, {"1", "z"}})
-        lv.addItem(row(nr, text));
-    lv.selectItem(1);   // "c"
+    for (auto [nr, text] : {std::pair{"3", "c"}, {"1", "a"}, {"2", "b"}, {"1", "z"}}) lv.addItem(row(nr, text));
+    lv.selectItem(1);  // "c"
     int calls = 0;
     auto byNumber = [&](const ListViewItem& a, const ListViewItem& b) {
         ++calls;
@@ -182,7 +174,7 @@ TEST_F(GuiTest, ListViewSortCallbackDecidesOrderAndKeepsSelection)
     EXPECT_GT(calls, 0);
     std::vector<std::string> order;
     for (int i = 1; i <= lv.itemCount(); ++i) order.push_back(lv.text(i, "TEXT"));
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "z", "b", "c"}));   // equal keys keep their order
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "z", "b", "c"}));  // equal keys keep their order
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{4});
     // Descending by text
     lv.sort([](const ListViewItem& a, const ListViewItem& b) { return b.text("TEXT").compare(a.text("TEXT")); });
@@ -190,8 +182,7 @@ TEST_F(GuiTest, ListViewSortCallbackDecidesOrderAndKeepsSelection)
     EXPECT_EQ(lv.text(4, "TEXT"), "a");
 }
 
-TEST_F(GuiTest, ListViewRevisionChangesWithTheRowsOnly)
-{
+TEST_F(GuiTest, ListViewRevisionChangesWithTheRowsOnly) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     lv.addColumn({"NR", "Nr", 40, 1});
@@ -208,9 +199,21 @@ TEST_F(GuiTest, ListViewRevisionChangesWithTheRowsOnly)
         {"text set", true, [&] { EXPECT_TRUE(lv.setText(2, "TEXT", "z")); }},
         {"row deleted", true, [&] { EXPECT_TRUE(lv.deleteItem(1)); }},
         {"rows sorted", true, [&] { lv.sort([](const ListViewItem&, const ListViewItem&) { return 0; }); }},
-        {"rows selected", false, [&] { EXPECT_TRUE(lv.selectItem(2)); lv.setCurrentItemNo(3); }},
-        {"rows read", false, [&] { (void)lv.item(1); (void)lv.itemRef(2); (void)lv.text(1, "NR"); }},
-        {"column added", false, [&] { lv.addColumn({"MORE", "Mehr", 40, 0}); }},
+        {"rows selected", false,
+         [&] {
+             EXPECT_TRUE(lv.selectItem(2));
+             lv.setCurrentItemNo(3);
+         }},
+        {"rows read", false,
+         [&] {
+             (void)lv.item(1);
+             (void)lv.itemRef(2);
+             (void)lv.text(1, "NR");
+         }},
+        {"column added", false,
+         [&] {
+             lv.addColumn({"MORE", "Mehr", 40, 0});
+         }},
         {"row out of range deleted", false, [&] { EXPECT_FALSE(lv.deleteItem(99)); }},
         {"all deleted", true, [&] { lv.deleteAll(); }},
     };
@@ -228,8 +231,7 @@ TEST_F(GuiTest, ListViewRevisionChangesWithTheRowsOnly)
     EXPECT_NE(lv2.revision(), seen);
 }
 
-TEST_F(GuiTest, ListViewTellsTheDialogAboutUserClicksAndKeys)
-{
+TEST_F(GuiTest, ListViewTellsTheDialogAboutUserClicksAndKeys) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     lv.addColumn({"NR", "Nr", 40, 1});
@@ -256,17 +258,15 @@ TEST_F(GuiTest, ListViewTellsTheDialogAboutUserClicksAndKeys)
 }
 
 namespace {
-TreeViewItem tvi(const std::string& name, const std::string& text)
-{
+TreeViewItem tvi(const std::string& name, const std::string& text) {
     TreeViewItem t;
     t.name = name;
     t.text = text;
     return t;
 }
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, TreeViewItemsByNameUnderParent)
-{
+TEST_F(GuiTest, TreeViewItemsByNameUnderParent) {
     GUITESTWIN dlg;
     auto& tv = dlg.get<TreeView>("TVITEMS");
     ASSERT_TRUE(tv.addItem("", tvi("R1", "Wurzel 1")));
@@ -275,9 +275,9 @@ TEST_F(GuiTest, TreeViewItemsByNameUnderParent)
     ASSERT_TRUE(tv.addItem("R1", tvi("B", "B")));
     ASSERT_TRUE(tv.addItem("", tvi("R2", "Wurzel 2")));
     ASSERT_TRUE(tv.addItem("R2", tvi("C", "C")));
-    EXPECT_FALSE(tv.addItem("", tvi("A", "doppelt")));        // names are unique
-    EXPECT_FALSE(tv.addItem("NOPARENT", tvi("X", "X")));     // parent must exist
-    EXPECT_TRUE(tv.addItem("R1", tvi("A0", "zwischen"), "A")); // after a sibling
+    EXPECT_FALSE(tv.addItem("", tvi("A", "doppelt")));          // names are unique
+    EXPECT_FALSE(tv.addItem("NOPARENT", tvi("X", "X")));        // parent must exist
+    EXPECT_TRUE(tv.addItem("R1", tvi("A0", "zwischen"), "A"));  // after a sibling
     EXPECT_EQ(tv.children("R1"), (std::vector<std::string>{"A", "A0", "B"}));
     EXPECT_EQ(tv.children(""), (std::vector<std::string>{"R1", "R2"}));
     EXPECT_EQ(tv.parent("A1"), "A");
@@ -306,8 +306,7 @@ TEST_F(GuiTest, TreeViewItemsByNameUnderParent)
     EXPECT_TRUE(tv.addItem("R2", tvi("A1", "neu")));
 }
 
-TEST_F(GuiTest, TreeViewChildSortByCallbackKeepsExpansion)
-{
+TEST_F(GuiTest, TreeViewChildSortByCallbackKeepsExpansion) {
     GUITESTWIN dlg;
     auto& tv = dlg.get<TreeView>("TVITEMS");
     tv.addItem("", tvi("ROOT", "Wurzel"));
@@ -326,8 +325,7 @@ TEST_F(GuiTest, TreeViewChildSortByCallbackKeepsExpansion)
     EXPECT_FALSE(tv.sortChildren("NONE", byName));
 }
 
-TEST_F(GuiTest, TreeViewExpandingEventNamesTheItem)
-{
+TEST_F(GuiTest, TreeViewExpandingEventNamesTheItem) {
     GUITESTWIN dlg;
     auto& tv = dlg.get<TreeView>("TVITEMS");
     TreeViewItem lazy = tvi("LAZY", "Lädt bei Bedarf");
@@ -343,8 +341,7 @@ TEST_F(GuiTest, TreeViewExpandingEventNamesTheItem)
     EXPECT_EQ(tv.children("LAZY"), std::vector<std::string>{"KIND"});
 }
 
-TEST_F(GuiTest, ListViewAndTreeViewWithImagesRender)
-{
+TEST_F(GuiTest, ListViewAndTreeViewWithImagesRender) {
     GUITESTWIN dlg;
     ImageList images(16, 16);
     for (QColor c : {QColor(Qt::red), QColor(Qt::blue)}) {
@@ -376,9 +373,8 @@ TEST_F(GuiTest, ListViewAndTreeViewWithImagesRender)
     dlg.get<TabControl>("TABS").addPage("P1", "Allgemein");
     dlg.get<TabControl>("TABS").addPage("P2", "Größen");
     dlg.get<ProgressBar>("PROGRESS").setPosition(40);
-    dlg.get<CustomControl>("PREVIEW").setPainter([](QPainter& p, const Rect& rc) {
-        p.fillRect(0, 0, rc.w, rc.h, Qt::darkGreen);
-    });
+    dlg.get<CustomControl>("PREVIEW").setPainter(
+        [](QPainter& p, const Rect& rc) { p.fillRect(0, 0, rc.w, rc.h, Qt::darkGreen); });
     QImage img = dlg.render();
     std::string path = guitest::pngDir() + "/GUITESTWIN.png";
     ASSERT_TRUE(img.save(QString::fromStdString(path)));
@@ -389,8 +385,7 @@ TEST_F(GuiTest, ListViewAndTreeViewWithImagesRender)
 
 // ---------------------------------------------------------------- simple controls
 
-TEST_F(GuiTest, EditsComboAndListBox)
-{
+TEST_F(GuiTest, EditsComboAndListBox) {
     GUITESTWIN dlg;
     auto& e = dlg.get<Edit>("SLENAME");
     EXPECT_EQ(e.maxLength(), 8);
@@ -398,7 +393,7 @@ TEST_F(GuiTest, EditsComboAndListBox)
     EXPECT_EQ(e.text(), "Länger a");
     e.setText("");
     e.sendChar('a');
-    e.sendChar(0xFC);   // ü
+    e.sendChar(0xFC);  // ü
     EXPECT_EQ(e.text(), "aü");
     e.setReadOnly(true);
     e.sendChar('x');
@@ -437,7 +432,7 @@ TEST_F(GuiTest, EditsComboAndListBox)
     EXPECT_EQ(lb.selectedItems(), (std::vector<int>{2, 4}));
     lb.setCaret(4);
     EXPECT_EQ(lb.caret(), 4);
-    EXPECT_EQ(lb.selectedItems(), (std::vector<int>{2, 4}));   // the caret leaves the selection alone
+    EXPECT_EQ(lb.selectedItems(), (std::vector<int>{2, 4}));  // the caret leaves the selection alone
     lb.setCurrentItemNo(3);
     EXPECT_EQ(lb.selectedItems(), std::vector<int>{3});
     EXPECT_EQ(lb.currentItemNo(), 3);
@@ -447,8 +442,7 @@ TEST_F(GuiTest, EditsComboAndListBox)
     EXPECT_GT(lb.textWidth("WWWW"), lb.textWidth("iiii"));
 }
 
-TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent)
-{
+TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent) {
     GUITESTWIN dlg;
     auto* mode = dlg.radioGroup("MODE");
     auto* other = dlg.radioGroup("OTHER");
@@ -457,7 +451,7 @@ TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent)
     dlg.press("RBA");
     dlg.press("RBX");
     EXPECT_EQ(mode->checkedName(), "RBA");
-    EXPECT_EQ(other->checkedName(), "RBX");   // another group on the same parent stays checked
+    EXPECT_EQ(other->checkedName(), "RBX");  // another group on the same parent stays checked
     dlg.press("RBB");
     EXPECT_EQ(mode->checkedName(), "RBB");
     EXPECT_FALSE(dlg.get<Button>("RBA").isChecked());
@@ -477,8 +471,7 @@ TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent)
     EXPECT_FALSE(dlg.get<Button>("RBA").isChecked());
 }
 
-TEST_F(GuiTest, FlagsHiddenDisabledAndMnemonicBuddy)
-{
+TEST_F(GuiTest, FlagsHiddenDisabledAndMnemonicBuddy) {
     GUITESTWIN dlg;
     EXPECT_FALSE(dlg.control("PBHIDDEN")->isVisible());
     EXPECT_TRUE(dlg.control("PBOK")->isVisible());
@@ -490,8 +483,7 @@ TEST_F(GuiTest, FlagsHiddenDisabledAndMnemonicBuddy)
     EXPECT_TRUE(dlg.get<BitmapControl>("BMPLOGO").widget() != nullptr);
 }
 
-TEST_F(GuiTest, KeyFilterSwallowsReplacesAndRunsAfterTheControl)
-{
+TEST_F(GuiTest, KeyFilterSwallowsReplacesAndRunsAfterTheControl) {
     GUITESTWIN dlg;
     auto& e = dlg.get<Edit>("SLENAME");
     // Comma becomes point; Return reaches the owner after the control had it.
@@ -536,10 +528,9 @@ public:
     void SLERETURNKEYPRESSED(Control& c) override { got = c.name(); }
     std::string got;
 };
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, OptionalOwnerOperationsAreCalledOnlyWhenOffered)
-{
+TEST_F(GuiTest, OptionalOwnerOperationsAreCalledOnlyWhenOffered) {
     OfferingDialog offering;
     GUITESTWIN plain;
     EXPECT_NE(offering.control("SLENAME")->ownerOffers<ReturnKeyHandler>(), nullptr);
@@ -549,8 +540,7 @@ TEST_F(GuiTest, OptionalOwnerOperationsAreCalledOnlyWhenOffered)
     EXPECT_EQ(offering.got, "SLENAME");
 }
 
-TEST_F(GuiTest, AdoptReplacesTheWrapperOnTheSameWidget)
-{
+TEST_F(GuiTest, AdoptReplacesTheWrapperOnTheSameWidget) {
     struct MyList : ListView {
         MyList(Dialog* o, const ControlResource& r, QWidget* w) : ListView(o, r, w) {}
         int extra() const { return 7; }
@@ -565,8 +555,7 @@ TEST_F(GuiTest, AdoptReplacesTheWrapperOnTheSameWidget)
     EXPECT_EQ(mine.addItem(row("1", "x")), 1);
 }
 
-TEST_F(GuiTest, TabControlPagesByName)
-{
+TEST_F(GuiTest, TabControlPagesByName) {
     GUITESTWIN dlg;
     auto& tabs = dlg.get<TabControl>("TABS");
     tabs.addPage("ALLG", "Allgemein");
@@ -584,8 +573,7 @@ TEST_F(GuiTest, TabControlPagesByName)
     EXPECT_LT(area.h, g.h);
 }
 
-TEST_F(GuiTest, TabControlPageImagesFromItsList)
-{
+TEST_F(GuiTest, TabControlPageImagesFromItsList) {
     GUITESTWIN dlg;
     auto& tabs = dlg.get<TabControl>("TABS");
     tabs.addPage("ALLG", "Allgemein");
@@ -614,8 +602,7 @@ TEST_F(GuiTest, TabControlPageImagesFromItsList)
     EXPECT_EQ(tabs.pageImage("EXTRA"), 0);
 }
 
-TEST_F(GuiTest, ContextMenuItemsReachTheCallbackByName)
-{
+TEST_F(GuiTest, ContextMenuItemsReachTheCallbackByName) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     std::vector<std::string> chosen;
@@ -632,8 +619,7 @@ TEST_F(GuiTest, ContextMenuItemsReachTheCallbackByName)
     EXPECT_FALSE(lv.chooseContextItem("ON"));
 }
 
-TEST_F(GuiTest, TimersTickIntoTheDialog)
-{
+TEST_F(GuiTest, TimersTickIntoTheDialog) {
     struct Ticking : GUITESTWIN {
         void timer(int id) override { ticks.push_back(id); }
         std::vector<int> ticks;
@@ -647,8 +633,7 @@ TEST_F(GuiTest, TimersTickIntoTheDialog)
     EXPECT_EQ(dlg.ticks[0], 7);
 }
 
-TEST_F(GuiTest, ReturnInAnEditPressesTheDefaultButton)
-{
+TEST_F(GuiTest, ReturnInAnEditPressesTheDefaultButton) {
     GUITESTWIN dlg;
     int ok = 0;
     dlg.on("PBOK", Event::Clicked, [&] { ++ok; });
@@ -661,8 +646,7 @@ TEST_F(GuiTest, ReturnInAnEditPressesTheDefaultButton)
     EXPECT_EQ(dlg.get<Edit>("MLETEXT").text(), "");
 }
 
-TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders)
-{
+TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders) {
     std::string dir = guitest::pngDir() + "/bitmaps";
     std::filesystem::create_directories(dir);
     QPixmap pm(12, 10);
@@ -670,9 +654,9 @@ TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders)
     ASSERT_TRUE(pm.save(QString::fromStdString(dir + "/GUITESTBMP.bmp")));
     addBitmapFolder(dir);
     EXPECT_EQ(loadBitmap("GUITESTBMP").size(), QSize(12, 10));
-    EXPECT_EQ(loadBitmap("guitestbmp").size(), QSize(12, 10));   // resource names ignore case
+    EXPECT_EQ(loadBitmap("guitestbmp").size(), QSize(12, 10));  // resource names ignore case
     EXPECT_TRUE(loadBitmap("NOSUCH").isNull());
-    EXPECT_FALSE(loadBitmap("KXBMPCLOSE").isNull());   // compiled into the program
+    EXPECT_FALSE(loadBitmap("KXBMPCLOSE").isNull());  // compiled into the program
 
     DialogResource res = parseDialogResource(
         "DIALOG BMPWIN 0 0 80 30 \"Bitmaps\"\n"
@@ -684,12 +668,11 @@ TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders)
     EXPECT_FALSE(pb->icon().isNull());
     auto* bmp = static_cast<QLabel*>(dlg.control("BMP")->widget());
     EXPECT_EQ(bmp->pixmap().size(), QSize(12, 10));
-    dlg.press("PBCANCEL");   // no handler: the PBCANCEL name cancels
+    dlg.press("PBCANCEL");  // no handler: the PBCANCEL name cancels
     EXPECT_EQ(dlg.endCode(), 2);
 }
 
-TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests)
-{
+TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests) {
     GUITESTWIN dlg;
     dlg.on("PBOK", Event::Clicked, [] { throw std::runtime_error("Fehler im Dialog"); });
     std::string seen;
@@ -701,7 +684,7 @@ TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests)
         }
     });
     test::setActive(false);
-    static_cast<QAbstractButton*>(dlg.control("PBOK")->widget())->click();   // through Qt, as a user click
+    static_cast<QAbstractButton*>(dlg.control("PBOK")->widget())->click();  // through Qt, as a user click
     test::setActive(true);
     setErrorHandler(nullptr);
     EXPECT_EQ(seen, "Fehler im Dialog");
@@ -709,8 +692,7 @@ TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests)
     EXPECT_THROW(dlg.press("PBOK"), std::runtime_error);
 }
 
-TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage)
-{
+TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage) {
     DialogResource res = parseDialogResource(
         "DIALOG CHECKLVWIN 0 0 120 60 \"Checks\"\n"
         "1 LISTVIEW LVCHECK \"\" 2 2 116 56 CHECKBOXES\n",
@@ -754,8 +736,7 @@ TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage)
 
 // A list view set up twice: while the new lists are kept and given to the
 // view one after the other, the lists the view still holds stay alive.
-TEST_F(GuiTest, ImageListsSetAnewStayAliveWhileTheViewStillHoldsThem)
-{
+TEST_F(GuiTest, ImageListsSetAnewStayAliveWhileTheViewStillHoldsThem) {
     GUITESTWIN dlg;
     auto& lv = dlg.get<ListView>("LVITEMS");
     auto& kept = keptImageLists(lv);

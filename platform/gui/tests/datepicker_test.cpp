@@ -1,5 +1,5 @@
-#include "platform/gui/dialog.h"
 #include "gui_test_util.h"
+#include "platform/gui/dialog.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -54,7 +54,7 @@ TEST_F(DatePickerTest, DatesAndTheEmptyState) {
         {DateValue{2026, 12, 17}, "17.12.2026"},
         {std::nullopt, ""},
         {DateValue{2024, 2, 29}, "29.02.2024"},
-        {DateValue{2023, 2, 29}, ""},   // no such day
+        {DateValue{2023, 2, 29}, ""},  // no such day
         {DateValue{0, 0, 0}, ""},
     };
     for (auto* p : {&plain, &opt}) {

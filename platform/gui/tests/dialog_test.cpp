@@ -1,18 +1,18 @@
 #include "platform/gui/dialog.h"
+#include "gui_test_util.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/render.h"
-#include "gui_test_util.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QFontInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,8 +31,7 @@ public:
 };
 
 // Dark pixels in a rectangle of the image: text was drawn there.
-int darkPixels(const QImage& img, const Rect& r)
-{
+int darkPixels(const QImage& img, const Rect& r) {
     int n = 0;
     for (int y = r.y; y < r.y + r.h && y < img.height(); ++y)
         for (int x = r.x; x < r.x + r.w && x < img.width(); ++x)
@@ -40,10 +39,9 @@ int darkPixels(const QImage& img, const Rect& r)
     return n;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, DialogFontResolvesToDejaVuCondensedWithWindowsCell)
-{
+TEST_F(GuiTest, DialogFontResolvesToDejaVuCondensedWithWindowsCell) {
     for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg"}) {
         QFont f = windowsFont(face, 8);
         QFontInfo fi(f);
@@ -56,8 +54,7 @@ TEST_F(GuiTest, DialogFontResolvesToDejaVuCondensedWithWindowsCell)
     EXPECT_TRUE(QFontInfo(windowsFont("Microsoft Sans Serif", 8, true)).bold());
 }
 
-TEST_F(GuiTest, CurrencyDialogControlsSitWhereTheResourcePutsThem)
-{
+TEST_F(GuiTest, CurrencyDialogControlsSitWhereTheResourcePutsThem) {
     CURINWIN dlg(nullptr);
     const BaseUnits bu = dlg.baseUnits();
     ASSERT_EQ(bu.cx, 6);
@@ -72,9 +69,9 @@ TEST_F(GuiTest, CurrencyDialogControlsSitWhereTheResourcePutsThem)
         int id, x, y, w, h;
     };
     const Case table[] = {
-        {"FIXEDTEXT1", 100, 2, 4, 80, 14},   {"CBCURBASE", 101, 109, 4, 53, 72}, {"CBCURCUR", 102, 109, 19, 53, 72},
-        {"FIXEDTEXT2", 103, 2, 19, 99, 14},  {"FIXEDTEXT3", 104, 2, 46, 99, 14}, {"CBCURIN", 105, 109, 46, 53, 72},
-        {"PBOK", 106, 168, 2, 52, 12},       {"PBCANCEL", 107, 168, 14, 52, 13}, {"ERRMSG", 108, 2, 59, 160, 9},
+        {"FIXEDTEXT1", 100, 2, 4, 80, 14},  {"CBCURBASE", 101, 109, 4, 53, 72}, {"CBCURCUR", 102, 109, 19, 53, 72},
+        {"FIXEDTEXT2", 103, 2, 19, 99, 14}, {"FIXEDTEXT3", 104, 2, 46, 99, 14}, {"CBCURIN", 105, 109, 46, 53, 72},
+        {"PBOK", 106, 168, 2, 52, 12},      {"PBCANCEL", 107, 168, 14, 52, 13}, {"ERRMSG", 108, 2, 59, 160, 9},
     };
     for (const auto& c : table) {
         Control* ctl = dlg.control(c.name);
@@ -105,8 +102,7 @@ TEST_F(GuiTest, CurrencyDialogControlsSitWhereTheResourcePutsThem)
     EXPECT_EQ(dlg.get<FixedText>("FIXEDTEXT2").caption(), "Projekt-Abrechnungswährung:");
 }
 
-TEST_F(GuiTest, CurrencyDialogRendersReadableText)
-{
+TEST_F(GuiTest, CurrencyDialogRendersReadableText) {
     CURINWIN dlg(nullptr);
     for (const char* cb : {"CBCURBASE", "CBCURCUR", "CBCURIN"}) {
         auto& c = dlg.get<ComboBox>(cb);
@@ -136,8 +132,7 @@ TEST_F(GuiTest, CurrencyDialogRendersReadableText)
     EXPECT_GT(red, 10);
 }
 
-TEST_F(GuiTest, UmlautsAndSharpSRenderInStationIdDialog)
-{
+TEST_F(GuiTest, UmlautsAndSharpSRenderInStationIdDialog) {
     Dialog dlg(nullptr, "STATIONIDWIN");
     EXPECT_EQ(dlg.get<FixedText>("FIXEDTEXT2").caption(),
               "Zum Überwachen des Netzwerkzugriffs, muß jeder Client-PC über");
@@ -150,9 +145,10 @@ TEST_F(GuiTest, UmlautsAndSharpSRenderInStationIdDialog)
 
     // "Ü" and "ß" must come out as glyphs, not as empty boxes or missing:
     // a label holding only them draws ink.
-    DialogResource res = parseDialogResource("DIALOG UMLAUTS 0 0 60 20 \"äöüß\"\n"
-                                             "1 FIXEDTEXT T1 \"ÄÖÜäöüß\" 2 2 56 10\n",
-                                             "UMLAUTS.dlg");
+    DialogResource res = parseDialogResource(
+        "DIALOG UMLAUTS 0 0 60 20 \"äöüß\"\n"
+        "1 FIXEDTEXT T1 \"ÄÖÜäöüß\" 2 2 56 10\n",
+        "UMLAUTS.dlg");
     Dialog u(nullptr, std::make_shared<const DialogResource>(res));
     QImage img = u.render();
     EXPECT_GT(darkPixels(img, u.control("T1")->geometry()), 40);
@@ -160,8 +156,7 @@ TEST_F(GuiTest, UmlautsAndSharpSRenderInStationIdDialog)
     for (QChar ch : QString::fromUtf8("ÄÖÜäöüß")) EXPECT_TRUE(fm.inFont(ch)) << int(ch.unicode());
 }
 
-TEST_F(GuiTest, KillDirDialogListHasTabStops)
-{
+TEST_F(GuiTest, KillDirDialogListHasTabStops) {
     Dialog dlg(nullptr, "KILLDIRERRWIN");
     auto& lb = dlg.get<ListBox>("LISTBOX1");
     EXPECT_EQ(lb.resource().tabStops, (std::vector<int>{40, 60}));
@@ -180,8 +175,7 @@ namespace {
 
 class CURINDIALOG : public CURINWIN {
 public:
-    explicit CURINDIALOG(QWidget* owner) : CURINWIN(owner)
-    {
+    explicit CURINDIALOG(QWidget* owner) : CURINWIN(owner) {
         setClassName("CURINDIALOG");
         for (const char* cb : {"CBCURBASE", "CBCURCUR", "CBCURIN"}) {
             get<ComboBox>(cb).addItem("DEM", "DEM");
@@ -189,8 +183,7 @@ public:
         }
         on("PBOK", Event::Clicked, [this] { PBOK(); });
     }
-    void PBOK()
-    {
+    void PBOK() {
         std::string cur = get<ComboBox>("CBCURIN").currentText();
         if (cur != "EUR" && cur != "DEM") {
             get<FixedText>("ERRMSG").setCaption("Ungültige Währung (DEM/EUR).");
@@ -202,14 +195,13 @@ public:
     std::string chosen;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, ModalDialogFilledAndConfirmedEndsWithZero)
-{
+TEST_F(GuiTest, ModalDialogFilledAndConfirmedEndsWithZero) {
     int calls = 0;
     test::onDialog("CURINDIALOG", [&](Dialog& d) {
         ++calls;
-        d.press("PBOK");   // nothing chosen yet: the error line speaks, the dialog stays
+        d.press("PBOK");  // nothing chosen yet: the error line speaks, the dialog stays
         EXPECT_EQ(d.get<FixedText>("ERRMSG").caption(), "Ungültige Währung (DEM/EUR).");
         EXPECT_FALSE(d.isEnded());
         d.get<ComboBox>("CBCURIN").selectText("EUR");
@@ -223,13 +215,12 @@ TEST_F(GuiTest, ModalDialogFilledAndConfirmedEndsWithZero)
     EXPECT_EQ(test::shownDialogs(), std::vector<std::string>{"CURINDIALOG"});
 }
 
-TEST_F(GuiTest, EscapeAndCancelEndWithTwo)
-{
+TEST_F(GuiTest, EscapeAndCancelEndWithTwo) {
     for (int variant = 0; variant < 3; ++variant) {
         test::onDialog("CURINDIALOG", [&](Dialog& d) {
             if (variant == 0) d.pressEscape();
             if (variant == 1) d.press("PBCANCEL");
-            if (variant == 2) d.window()->reject();   // what the Escape key runs
+            if (variant == 2) d.window()->reject();  // what the Escape key runs
         });
         CURINDIALOG dlg(nullptr);
         EXPECT_EQ(dlg.execModal(), 2) << variant;
@@ -237,8 +228,7 @@ TEST_F(GuiTest, EscapeAndCancelEndWithTwo)
     }
 }
 
-TEST_F(GuiTest, RealEscapeKeyCancelsAModelessDialog)
-{
+TEST_F(GuiTest, RealEscapeKeyCancelsAModelessDialog) {
     CURINDIALOG dlg(nullptr);
     dlg.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -252,33 +242,28 @@ namespace {
 // Hands a job out (leaves the modal state) and continues when called back.
 class JOBDIALOG : public CURINDIALOG {
 public:
-    JOBDIALOG() : CURINDIALOG(nullptr)
-    {
+    JOBDIALOG() : CURINDIALOG(nullptr) {
         setClassName("JOBDIALOG");
         on("PBCANCEL", Event::Clicked, [this] { endDialog(2); });
     }
-    void startJob()
-    {
+    void startJob() {
         setEndCode(5);
         leaveModal();
         hide();
     }
-    int callback()
-    {
+    int callback() {
         show();
         return enterModal();
     }
-    bool queryClose() override
-    {
+    bool queryClose() override {
         ++closeQueries;
         return true;
     }
     int closeQueries = 0;
 };
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, DialogLeavesModalStateAndReentersKeepingValues)
-{
+TEST_F(GuiTest, DialogLeavesModalStateAndReentersKeepingValues) {
     test::onDialog("JOBDIALOG", [&](Dialog& d) {
         auto& j = static_cast<JOBDIALOG&>(d);
         if (d.modalEntries() == 1) {
@@ -304,8 +289,7 @@ TEST_F(GuiTest, DialogLeavesModalStateAndReentersKeepingValues)
     EXPECT_EQ(dlg.closeQueries, 1);
 }
 
-TEST_F(GuiTest, QueryCloseCanRefuseTheEnd)
-{
+TEST_F(GuiTest, QueryCloseCanRefuseTheEnd) {
     struct Refusing : CURINDIALOG {
         Refusing() : CURINDIALOG(nullptr) { setClassName("REFUSING"); }
         bool queryClose() override { return allow; }
@@ -322,8 +306,7 @@ TEST_F(GuiTest, QueryCloseCanRefuseTheEnd)
     EXPECT_EQ(dlg.execModal(), 0);
 }
 
-TEST_F(GuiTest, UnexpectedDialogFailsNamingIt)
-{
+TEST_F(GuiTest, UnexpectedDialogFailsNamingIt) {
     CURINDIALOG dlg(nullptr);
     try {
         dlg.execModal();
@@ -334,8 +317,7 @@ TEST_F(GuiTest, UnexpectedDialogFailsNamingIt)
     }
 }
 
-TEST_F(GuiTest, HandlerThatLeavesDialogOpenFailsInsteadOfHanging)
-{
+TEST_F(GuiTest, HandlerThatLeavesDialogOpenFailsInsteadOfHanging) {
     test::onDialog("CURINDIALOG", [](Dialog&) {});
     std::vector<std::string> failures;
     test::setFailureHandler([&](const std::string& m) { failures.push_back(m); });
@@ -347,8 +329,7 @@ TEST_F(GuiTest, HandlerThatLeavesDialogOpenFailsInsteadOfHanging)
 
 // ---------------------------------------------------------------- resources
 
-TEST_F(GuiTest, MalformedLinesNameFileAndLine)
-{
+TEST_F(GuiTest, MalformedLinesNameFileAndLine) {
     struct Case {
         const char* text;
         const char* expect;
@@ -358,7 +339,8 @@ TEST_F(GuiTest, MalformedLinesNameFileAndLine)
         {"DIALOG X 0 0 10 10 \"c\"\n# comment\n1 WIDGET A \"a\" 1 2 3 4\n", "X.dlg:3: unknown control kind"},
         {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a 1 2 3 4\n", "X.dlg:2: unterminated text"},
         {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 zwei 3 4\n", "X.dlg:2: expected a number"},
-        {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 4\n1 FIXEDTEXT B \"b\" 1 2 3 4\n", "X.dlg:3: control number 1"},
+        {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 4\n1 FIXEDTEXT B \"b\" 1 2 3 4\n",
+         "X.dlg:3: control number 1"},
         {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 4 FONT=\"Arial\"\n", "X.dlg:2: FONT="},
         {"DIALOG X 0 0 10 10 \"c\"\n1 FIXEDTEXT A \"a\" 1 2 3 4 BLINK\n", "X.dlg:2: unknown flag"},
         {"1 FIXEDTEXT A \"a\" 1 2 3 4\n", "X.dlg:1: the first line must be DIALOG"},
@@ -374,8 +356,7 @@ TEST_F(GuiTest, MalformedLinesNameFileAndLine)
     }
 }
 
-TEST_F(GuiTest, FlagsAndEscapesParse)
-{
+TEST_F(GuiTest, FlagsAndEscapesParse) {
     auto r = parseDialogResource(
         "DIALOG T 1 2 100 50 \"Say \\\"hi\\\"\" MODELESS\n"
         "FONT \"Microsoft Sans Serif\" 8 BOLD\n"
@@ -397,8 +378,7 @@ TEST_F(GuiTest, FlagsAndEscapesParse)
     EXPECT_EQ(r.controls[2].line, 5);
 }
 
-TEST_F(GuiTest, ItalicFontFlag)
-{
+TEST_F(GuiTest, ItalicFontFlag) {
     auto r = parseDialogResource(
         "DIALOG T 1 2 100 50 \"T\"\n"
         "10 PUSHBUTTON PBX \"x\" 1 1 20 10 FONT=\"MS Sans Serif\",8,BOLD,ITALIC\n"
@@ -416,8 +396,7 @@ TEST_F(GuiTest, ItalicFontFlag)
                  ResourceError);
 }
 
-TEST_F(GuiTest, MissingResourceAndControlGiveClearErrors)
-{
+TEST_F(GuiTest, MissingResourceAndControlGiveClearErrors) {
     try {
         Dialog d(nullptr, "NOSUCHWIN");
         FAIL();
@@ -438,8 +417,7 @@ TEST_F(GuiTest, MissingResourceAndControlGiveClearErrors)
     EXPECT_EQ(dlg.control("pbok"), dlg.control("PBOK"));
 }
 
-TEST_F(GuiTest, LoadingAFileNamesItInErrors)
-{
+TEST_F(GuiTest, LoadingAFileNamesItInErrors) {
     std::string path = std::string(TAMO_BINARY_DIR) + "/gui-bad.dlg";
     {
         std::ofstream f(path);
@@ -454,8 +432,7 @@ TEST_F(GuiTest, LoadingAFileNamesItInErrors)
     EXPECT_THROW(loadDialogResourceFile(path + ".missing"), ResourceError);
 }
 
-TEST_F(GuiTest, RealModalLoopLeavesAndReentersWithoutTheDriver)
-{
+TEST_F(GuiTest, RealModalLoopLeavesAndReentersWithoutTheDriver) {
     test::setActive(false);
     JOBDIALOG dlg;
     // Safety net: never hang, whatever goes wrong.
@@ -487,11 +464,9 @@ TEST_F(GuiTest, RealModalLoopLeavesAndReentersWithoutTheDriver)
     EXPECT_FALSE(dlg.isVisible());
 }
 
-TEST_F(GuiTest, MessageBoxInsideADialogHandlerTakesTheQueuedAnswer)
-{
+TEST_F(GuiTest, MessageBoxInsideADialogHandlerTakesTheQueuedAnswer) {
     struct Asking : CURINDIALOG {
-        Asking() : CURINDIALOG(nullptr)
-        {
+        Asking() : CURINDIALOG(nullptr) {
             setClassName("ASKING");
             on("PBOK", Event::Clicked, [this] {
                 if (messageBox(window(), "Währung übernehmen?", "Anfrage", MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -500,9 +475,9 @@ TEST_F(GuiTest, MessageBoxInsideADialogHandlerTakesTheQueuedAnswer)
         }
     };
     test::onDialog("ASKING", [](Dialog& d) {
-        d.press("PBOK");   // answered No: stays open
+        d.press("PBOK");  // answered No: stays open
         EXPECT_FALSE(d.isEnded());
-        d.press("PBOK");   // answered Yes
+        d.press("PBOK");  // answered Yes
     });
     test::queueAnswer(IDNO);
     test::queueAnswer(IDYES);
@@ -511,8 +486,7 @@ TEST_F(GuiTest, MessageBoxInsideADialogHandlerTakesTheQueuedAnswer)
     EXPECT_EQ(test::shownBoxes().size(), 2u);
 }
 
-TEST_F(GuiTest, PngDirCollectsEveryModalDialog)
-{
+TEST_F(GuiTest, PngDirCollectsEveryModalDialog) {
     std::string dir = guitest::pngDir() + "/collected";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -524,8 +498,7 @@ TEST_F(GuiTest, PngDirCollectsEveryModalDialog)
     EXPECT_TRUE(std::filesystem::exists(dir + "/CURINDIALOG.png"));
 }
 
-TEST_F(GuiTest, OwnerDialogIsReachable)
-{
+TEST_F(GuiTest, OwnerDialogIsReachable) {
     CURINWIN outer(nullptr);
     Dialog inner(outer.window(), "STATIONIDWIN");
     EXPECT_EQ(inner.ownerDialog(), &outer);
@@ -535,12 +508,13 @@ TEST_F(GuiTest, OwnerDialogIsReachable)
     EXPECT_EQ(inner.window()->isWindow(), true);
 }
 
-TEST_F(GuiTest, OpenModalReturnsAtOnceAndReportsEachHandBack)
-{
+TEST_F(GuiTest, OpenModalReturnsAtOnceAndReportsEachHandBack) {
     // Driven by the test driver
     test::onDialog("JOBDIALOG", [](Dialog& d) {
-        if (d.modalEntries() == 1) static_cast<JOBDIALOG&>(d).startJob();
-        else d.press("PBCANCEL");
+        if (d.modalEntries() == 1)
+            static_cast<JOBDIALOG&>(d).startJob();
+        else
+            d.press("PBCANCEL");
     });
     JOBDIALOG dlg;
     int exits = 0;
@@ -562,7 +536,7 @@ TEST_F(GuiTest, OpenModalReturnsAtOnceAndReportsEachHandBack)
     EXPECT_TRUE(live.isInModalState());
     EXPECT_TRUE(live.isVisible());
     EXPECT_EQ(liveExits, 0);
-    live.press("PBOK");   // nothing chosen: stays
+    live.press("PBOK");  // nothing chosen: stays
     live.get<ComboBox>("CBCURIN").selectText("DEM");
     live.press("PBOK");
     test::setActive(true);
@@ -572,18 +546,17 @@ TEST_F(GuiTest, OpenModalReturnsAtOnceAndReportsEachHandBack)
     EXPECT_FALSE(live.isVisible());
 }
 
-TEST_F(GuiTest, ChildPageLivesOnItsTab)
-{
-    registerDialogResource(parseDialogResource(
-        "DIALOG PAGEOWNERWIN 0 0 200 120 \"Owner\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 TABCONTROL TABS \"\" 4 4 192 100\n"
-        "101 PUSHBUTTON PBOK \"OK\" 4 106 40 12\n",
-        "PAGEOWNERWIN.dlg"));
-    registerDialogResource(parseDialogResource(
-        "DIALOG PAGEWIN 0 0 180 60 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
-        "100 FIXEDTEXT FTNAME \"Name: XXXXXXXX\" 4 4 120 10\n"
-        "101 PUSHBUTTON PBSAVE \"Speichern\" 4 20 60 14\n",
-        "PAGEWIN.dlg"));
+TEST_F(GuiTest, ChildPageLivesOnItsTab) {
+    registerDialogResource(
+        parseDialogResource("DIALOG PAGEOWNERWIN 0 0 200 120 \"Owner\"\nFONT \"MS Sans Serif\" 8\n"
+                            "100 TABCONTROL TABS \"\" 4 4 192 100\n"
+                            "101 PUSHBUTTON PBOK \"OK\" 4 106 40 12\n",
+                            "PAGEOWNERWIN.dlg"));
+    registerDialogResource(
+        parseDialogResource("DIALOG PAGEWIN 0 0 180 60 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
+                            "100 FIXEDTEXT FTNAME \"Name: XXXXXXXX\" 4 4 120 10\n"
+                            "101 PUSHBUTTON PBSAVE \"Speichern\" 4 20 60 14\n",
+                            "PAGEWIN.dlg"));
     Dialog owner(nullptr, "PAGEOWNERWIN");
     auto& tabs = owner.get<TabControl>("TABS");
     tabs.addPage("A", "Seite A");

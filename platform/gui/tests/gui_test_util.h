@@ -11,8 +11,7 @@
 namespace guitest {
 
 // Folder the rendered dialogs go to, for reviewers.
-inline std::string pngDir()
-{
+inline std::string pngDir() {
     std::filesystem::path p = std::filesystem::path(TAMO_BINARY_DIR) / "gui-png";
     std::filesystem::create_directories(p);
     return p.string();
@@ -20,8 +19,7 @@ inline std::string pngDir()
 
 class GuiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         tamo::gui::ensureApplication();
         tamo::gui::test::reset();
@@ -29,4 +27,4 @@ protected:
     void TearDown() override { tamo::gui::test::reset(); }
 };
 
-} // namespace guitest
+}  // namespace guitest

@@ -1,6 +1,6 @@
-#include "platform/gui/dialog.h"
 #include "platform/gui/layoutcheck.h"
 #include "gui_test_util.h"
+#include "platform/gui/dialog.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -18,14 +18,12 @@ using guitest::GuiTest;
 
 namespace {
 
-std::shared_ptr<const DialogResource> resource(const std::string& text)
-{
+std::shared_ptr<const DialogResource> resource(const std::string& text) {
     return std::make_shared<const DialogResource>(parseDialogResource(text, "LAYOUTTESTWIN.dlg"));
 }
 
 // "what control" of every finding, sorted.
-std::vector<std::string> found(const Dialog& d)
-{
+std::vector<std::string> found(const Dialog& d) {
     std::vector<std::string> out;
     for (const auto& f : checkLayout(d)) {
         EXPECT_EQ(f.resource, "LAYOUTTESTWIN");
@@ -55,10 +53,9 @@ FONT "MS Sans Serif" 8
 115 PUSHBUTTON PBTOUCHING "Export ..." 28 70 40 12
 )";
 
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, LayoutCheckNamesEachTextCutControlOutsideAndOverlap)
-{
+TEST_F(GuiTest, LayoutCheckNamesEachTextCutControlOutsideAndOverlap) {
     Dialog dlg(nullptr, resource(kFixture));
     EXPECT_EQ(found(dlg), (std::vector<std::string>{
                               "outside PBOUTSIDE",
@@ -77,8 +74,7 @@ TEST_F(GuiTest, LayoutCheckNamesEachTextCutControlOutsideAndOverlap)
     }
 }
 
-TEST_F(GuiTest, LayoutCheckMeasuresTheCaptionShownNow)
-{
+TEST_F(GuiTest, LayoutCheckMeasuresTheCaptionShownNow) {
     Dialog dlg(nullptr, resource(kFixture));
     dlg.control("PBCUT")->setCaption("OK");
     dlg.control("FTFITS")->setCaption("Name of the manufacturer of the fitting:");
@@ -87,8 +83,7 @@ TEST_F(GuiTest, LayoutCheckMeasuresTheCaptionShownNow)
     EXPECT_EQ(std::count(got.begin(), got.end(), "text FTFITS"), 1);
 }
 
-TEST_F(GuiTest, ControlsThatTouchInDialogUnitsTouchInPixels)
-{
+TEST_F(GuiTest, ControlsThatTouchInDialogUnitsTouchInPixels) {
     // 4 + 34 = 38: the two buttons meet; a position and a size rounded on
     // their own would put them one pixel into each other.
     Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 100 248 \"T\"\n"
@@ -105,8 +100,7 @@ TEST_F(GuiTest, ControlsThatTouchInDialogUnitsTouchInPixels)
     EXPECT_TRUE(found(dlg).empty());
 }
 
-TEST_F(GuiTest, BitmapButtonShowsItsBitmapAloneAndKeepsItsCaption)
-{
+TEST_F(GuiTest, BitmapButtonShowsItsBitmapAloneAndKeepsItsCaption) {
     Dialog dlg(nullptr, resource(kFixture));
     auto& b = dlg.get<Button>("PBCOPY");
     EXPECT_EQ(b.caption(), "&Kopieren");
@@ -131,8 +125,7 @@ TEST_F(GuiTest, BitmapButtonShowsItsBitmapAloneAndKeepsItsCaption)
     EXPECT_EQ(darkColumns(img.width() - 9, img.width() - 2), 0) << "text drawn beside the bitmap";
 }
 
-TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption)
-{
+TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption) {
     Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 300 120 \"T\"\n"
                                  "100 LISTVIEW LVDATA \"\" 2 2 290 100\n"));
     auto& lv = dlg.get<ListView>("LVDATA");
@@ -145,9 +138,9 @@ TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption)
     EXPECT_EQ(lv.column(1).width, 36);
     EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
     EXPECT_GT(header->sectionSize(0), 36);
-    EXPECT_EQ(header->sectionSize(1), 200);   // wide enough already
-    EXPECT_EQ(header->sectionSize(2), std::max(12, header->minimumSectionSize()));   // nothing to show
-    EXPECT_EQ(header->sectionSize(3), 0);     // asked for hidden
+    EXPECT_EQ(header->sectionSize(1), 200);                                         // wide enough already
+    EXPECT_EQ(header->sectionSize(2), std::max(12, header->minimumSectionSize()));  // nothing to show
+    EXPECT_EQ(header->sectionSize(3), 0);                                           // asked for hidden
     // A longer caption later (the translated one) widens it again.
     ASSERT_TRUE(lv.setColumnCaption("SYM", "Installation method"));
     EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
@@ -169,8 +162,7 @@ TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption)
 // text wider than its column and a value wider than its edit are found.
 // The list widens a column to the texts its rows show, so a cell is cut only
 // where the column was narrowed afterwards.
-TEST_F(GuiTest, LayoutCheckNamesCellsAndValuesTheProgramFilledInCut)
-{
+TEST_F(GuiTest, LayoutCheckNamesCellsAndValuesTheProgramFilledInCut) {
     Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 300 120 \"T\"\n"
                                  "100 LISTVIEW LVDATA \"\" 2 2 290 80\n"
                                  "101 EDIT SLEVALUE \"\" 2 90 30 12\n"

@@ -20,8 +20,7 @@ namespace stdfs = std::filesystem;
 
 // Flat areas as a window has, a ramp, and noise (no filter or match finds
 // much in it: many blocks of compressed output).
-QImage pictureSample(int w, int h, QImage::Format format)
-{
+QImage pictureSample(int w, int h, QImage::Format format) {
     QImage img(w, h, QImage::Format_ARGB32);
     std::uint32_t seed = 12345;
     for (int y = 0; y < h; ++y)
@@ -29,8 +28,9 @@ QImage pictureSample(int w, int h, QImage::Format format)
             seed = seed * 1103515245u + 12345u;
             const int noise = static_cast<int>(seed >> 16);
             QRgb p = x < w / 3 ? qRgba(240, 240, 240, 255)
-                     : x < 2 * w / 3 ? qRgba(x & 0xff, y & 0xff, (x + y) & 0xff, (x * 7) & 0xff)
-                                     : qRgba(noise & 0xff, (noise >> 4) & 0xff, (noise >> 8) & 0xff, (noise >> 3) & 0xff);
+                     : x < 2 * w / 3
+                         ? qRgba(x & 0xff, y & 0xff, (x + y) & 0xff, (x * 7) & 0xff)
+                         : qRgba(noise & 0xff, (noise >> 4) & 0xff, (noise >> 8) & 0xff, (noise >> 3) & 0xff);
             img.setPixel(x, y, p);
         }
     img.setDotsPerMeterX(3780);
@@ -38,8 +38,7 @@ QImage pictureSample(int w, int h, QImage::Format format)
     return img.convertToFormat(format);
 }
 
-std::string fileBytes(const std::string& path)
-{
+std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -47,20 +46,18 @@ std::string fileBytes(const std::string& path)
 struct PictureFolder {
     stdfs::path dir = stdfs::path(::testing::TempDir()) / ("render-" + std::to_string(::getpid()));
     PictureFolder() { stdfs::create_directories(dir); }
-    ~PictureFolder()
-    {
+    ~PictureFolder() {
         std::error_code ec;
         stdfs::remove_all(dir, ec);
     }
     std::string file(const std::string& name) const { return (dir / name).string(); }
 };
 
-} // namespace
+}  // namespace
 
 // What the picture files hold is what Qt's own writer stores: the same
 // pixels, pixel format and resolution once read back.
-TEST_F(GuiTest, SavedPngReadsBackAsQtsOwnWriterStoresIt)
-{
+TEST_F(GuiTest, SavedPngReadsBackAsQtsOwnWriterStoresIt) {
     struct Case {
         QImage::Format format;
         int w, h;
@@ -68,9 +65,9 @@ TEST_F(GuiTest, SavedPngReadsBackAsQtsOwnWriterStoresIt)
         {QImage::Format_RGB32, 97, 61},
         {QImage::Format_ARGB32, 97, 61},
         {QImage::Format_ARGB32_Premultiplied, 97, 61},
-        {QImage::Format_RGB32, 330, 250},      // more output than one block
+        {QImage::Format_RGB32, 330, 250},  // more output than one block
         {QImage::Format_RGB32, 1, 1},
-        {QImage::Format_RGB888, 40, 30},       // the formats below go to Qt's writer
+        {QImage::Format_RGB888, 40, 30},  // the formats below go to Qt's writer
         {QImage::Format_Grayscale8, 40, 30},
         {QImage::Format_Indexed8, 40, 30},
         {QImage::Format_RGBA64, 40, 30},
@@ -92,8 +89,7 @@ TEST_F(GuiTest, SavedPngReadsBackAsQtsOwnWriterStoresIt)
 }
 
 // Text and a colour space are kept as Qt's writer keeps them.
-TEST_F(GuiTest, SavedPngKeepsTextAndColourSpace)
-{
+TEST_F(GuiTest, SavedPngKeepsTextAndColourSpace) {
     PictureFolder f;
     QImage text = pictureSample(20, 10, QImage::Format_RGB32);
     text.setText("Title", "Projekt Übersicht");
@@ -106,8 +102,7 @@ TEST_F(GuiTest, SavedPngKeepsTextAndColourSpace)
     EXPECT_EQ(QImage(QString::fromStdString(f.file("srgb.png"))).colorSpace(), QColorSpace(QColorSpace::SRgb));
 }
 
-TEST_F(GuiTest, SavedPngOfAWidgetIsItsRendering)
-{
+TEST_F(GuiTest, SavedPngOfAWidgetIsItsRendering) {
     PictureFolder f;
     QLabel label("Leitungen 3 × 1,5 mm²");
     label.resize(180, 40);
@@ -118,8 +113,7 @@ TEST_F(GuiTest, SavedPngOfAWidgetIsItsRendering)
                 QImage(QString::fromStdString(path)) == shown.convertToFormat(QImage::Format_ARGB32));
 }
 
-TEST_F(GuiTest, SavePngRefusesAnEmptyImageAndAnUnwritablePath)
-{
+TEST_F(GuiTest, SavePngRefusesAnEmptyImageAndAnUnwritablePath) {
     PictureFolder f;
     EXPECT_FALSE(savePng(QImage(), f.file("empty.png")));
     EXPECT_FALSE(stdfs::exists(f.file("empty.png")));

@@ -1,8 +1,8 @@
 // The answer script of program runs: what it may do to a dialog, and the
 // pictures a run leaves for reviewers.
-#include "platform/gui/dialog.h"
 #include "platform/gui/testscript.h"
 #include "gui_test_util.h"
+#include "platform/gui/dialog.h"
 
 #include <QDialog>
 #include <QImage>
@@ -23,30 +23,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void registerScriptDialogs()
-{
-    registerDialogResource(parseDialogResource(
-        "DIALOG SCRIPTWIN 0 0 220 140 \"Skript\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 EDIT EFOPEN \"\" 4 4 80 12\n"
-        "101 EDIT EFOFF \"\" 4 20 80 12 DISABLED\n"
-        "102 EDIT EFGONE \"\" 4 36 80 12 HIDDEN\n"
-        "103 CHECKBOX CBOFF \"Aus\" 90 4 60 12 DISABLED\n"
-        "104 PUSHBUTTON PBGONE \"Weg\" 90 20 60 14 HIDDEN\n"
-        "105 TABCONTROL TABS \"\" 4 52 200 70\n"
-        "106 PUSHBUTTON PBOK \"OK\" 4 124 40 14\n"
-        "107 LISTBOX LBITEMS \"\" 152 4 60 40\n",
-        "SCRIPTWIN.dlg"));
-    registerDialogResource(parseDialogResource(
-        "DIALOG SCRIPTPAGEWIN 0 0 180 40 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
-        "100 EDIT EFPAGE \"\" 4 4 80 12\n",
-        "SCRIPTPAGEWIN.dlg"));
+void registerScriptDialogs() {
+    registerDialogResource(
+        parseDialogResource("DIALOG SCRIPTWIN 0 0 220 140 \"Skript\"\nFONT \"MS Sans Serif\" 8\n"
+                            "100 EDIT EFOPEN \"\" 4 4 80 12\n"
+                            "101 EDIT EFOFF \"\" 4 20 80 12 DISABLED\n"
+                            "102 EDIT EFGONE \"\" 4 36 80 12 HIDDEN\n"
+                            "103 CHECKBOX CBOFF \"Aus\" 90 4 60 12 DISABLED\n"
+                            "104 PUSHBUTTON PBGONE \"Weg\" 90 20 60 14 HIDDEN\n"
+                            "105 TABCONTROL TABS \"\" 4 52 200 70\n"
+                            "106 PUSHBUTTON PBOK \"OK\" 4 124 40 14\n"
+                            "107 LISTBOX LBITEMS \"\" 152 4 60 40\n",
+                            "SCRIPTWIN.dlg"));
+    registerDialogResource(
+        parseDialogResource("DIALOG SCRIPTPAGEWIN 0 0 180 40 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
+                            "100 EDIT EFPAGE \"\" 4 4 80 12\n",
+                            "SCRIPTPAGEWIN.dlg"));
 }
 
 // A dialog with a page "A" of its own controls and a page "B" holding a child
 // page; page "A" is current.
 struct ScriptDialog : Dialog {
-    ScriptDialog() : Dialog(nullptr, "SCRIPTWIN")
-    {
+    ScriptDialog() : Dialog(nullptr, "SCRIPTWIN") {
         auto& tabs = get<TabControl>("TABS");
         tabs.addPage("A", "Seite A");
         tabs.addPage("B", "Seite B");
@@ -58,8 +56,7 @@ struct ScriptDialog : Dialog {
     std::unique_ptr<Dialog> page;
 };
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -69,20 +66,16 @@ std::string readAll(const std::string& path)
 // Runs the dialog in program mode under the script; returns the run's log.
 class ScriptRun {
 public:
-    explicit ScriptRun(const std::string& name)
-        : dir_(fs::path(guitest::pngDir()) / ("script-" + name))
-    {
+    explicit ScriptRun(const std::string& name) : dir_(fs::path(guitest::pngDir()) / ("script-" + name)) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    ~ScriptRun()
-    {
+    ~ScriptRun() {
         ::unsetenv("TAMO_GUI_SCRIPT");
         ::unsetenv("TAMO_GUI_PNG_DIR");
-        EXPECT_TRUE(test::programMode());   // off again
+        EXPECT_TRUE(test::programMode());  // off again
     }
-    std::string run(const std::string& script, const std::function<void()>& body)
-    {
+    std::string run(const std::string& script, const std::function<void()>& body) {
         const std::string path = (dir_ / "answers.txt").string();
         std::ofstream(path) << script;
         ::setenv("TAMO_GUI_SCRIPT", path.c_str(), 1);
@@ -97,15 +90,14 @@ private:
     fs::path dir_;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches)
-{
+TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches) {
     registerScriptDialogs();
     struct Case {
         const char* action;
-        const char* failure;   // empty: done as asked
-        const char* filled;    // the field then holding "Wert", if any
+        const char* failure;  // empty: done as asked
+        const char* filled;   // the field then holding "Wert", if any
     };
     const Case cases[] = {
         {"set EFOPEN Wert", "", "EFOPEN"},
@@ -138,8 +130,7 @@ TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches)
     }
 }
 
-TEST_F(GuiTest, RunPicturesTabPagesAndModelessWindows)
-{
+TEST_F(GuiTest, RunPicturesTabPagesAndModelessWindows) {
     registerScriptDialogs();
     ScriptRun run("pictures");
     const std::string log = run.run("dialog SCRIPTWIN\n  set TABS \"Seite B\"\n  set EFPAGE Wert\n  press PBOK\n", [&] {
@@ -174,8 +165,7 @@ TEST_F(GuiTest, RunPicturesTabPagesAndModelessWindows)
 
 // A modal dialog with a modeless window beside it (a chooser next to a
 // navigator): the script turns to the window, works it and turns back.
-TEST_F(GuiTest, ScriptWorksAModelessWindowBesideTheDialog)
-{
+TEST_F(GuiTest, ScriptWorksAModelessWindowBesideTheDialog) {
     registerScriptDialogs();
     struct Case {
         const char* actions;
@@ -227,27 +217,26 @@ TEST_F(GuiTest, ScriptWorksAModelessWindowBesideTheDialog)
 
 // "next" parts a dialog's block: each part answers one opening, the last one
 // every opening after it.
-TEST_F(GuiTest, ScriptAnswersRepeatedOpeningsPartByPart)
-{
+TEST_F(GuiTest, ScriptAnswersRepeatedOpeningsPartByPart) {
     registerScriptDialogs();
     ScriptRun run("openings");
     std::vector<std::string> filled;
-    run.run("dialog SCRIPTWIN\n  set EFOPEN eins\n  press PBOK\n  next\n  set EFOPEN zwei\n  press PBOK\n"
-            "  next\n  set EFOPEN drei\n  press PBOK\n",
-            [&] {
-                for (int i = 0; i < 4; ++i) {
-                    ScriptDialog dlg;
-                    EXPECT_EQ(dlg.execModal(), 0);
-                    filled.push_back(dlg.get<Edit>("EFOPEN").caption());
-                }
-            });
+    run.run(
+        "dialog SCRIPTWIN\n  set EFOPEN eins\n  press PBOK\n  next\n  set EFOPEN zwei\n  press PBOK\n"
+        "  next\n  set EFOPEN drei\n  press PBOK\n",
+        [&] {
+            for (int i = 0; i < 4; ++i) {
+                ScriptDialog dlg;
+                EXPECT_EQ(dlg.execModal(), 0);
+                filled.push_back(dlg.get<Edit>("EFOPEN").caption());
+            }
+        });
     EXPECT_EQ(filled, (std::vector<std::string>{"eins", "zwei", "drei", "drei"}));
 }
 
 // "open" double-clicks an item by its text: the owner hears of the
 // selection, then of the double click, with the item selected.
-TEST_F(GuiTest, ScriptOpensAnItemAsADoubleClickDoes)
-{
+TEST_F(GuiTest, ScriptOpensAnItemAsADoubleClickDoes) {
     registerScriptDialogs();
     struct Case {
         const char* actions;
@@ -286,8 +275,7 @@ TEST_F(GuiTest, ScriptOpensAnItemAsADoubleClickDoes)
     }
 }
 
-TEST_F(GuiTest, ScriptChoosesAContextMenuItemByItsText)
-{
+TEST_F(GuiTest, ScriptChoosesAContextMenuItemByItsText) {
     registerScriptDialogs();
     struct Case {
         const char* actions;
@@ -325,13 +313,12 @@ TEST_F(GuiTest, ScriptChoosesAContextMenuItemByItsText)
 
 // "set" picks a row of a virtual list by what the row shows: its texts come
 // from the list's cell source, the row keeps none of its own.
-TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText)
-{
-    registerDialogResource(parseDialogResource(
-        "DIALOG SCRIPTVLISTWIN 0 0 180 80 \"Liste\"\nFONT \"MS Sans Serif\" 8\n"
-        "100 LISTVIEW LVROWS \"\" 4 4 170 50\n"
-        "101 PUSHBUTTON PBOK \"OK\" 4 60 40 14\n",
-        "SCRIPTVLISTWIN.dlg"));
+TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText) {
+    registerDialogResource(
+        parseDialogResource("DIALOG SCRIPTVLISTWIN 0 0 180 80 \"Liste\"\nFONT \"MS Sans Serif\" 8\n"
+                            "100 LISTVIEW LVROWS \"\" 4 4 170 50\n"
+                            "101 PUSHBUTTON PBOK \"OK\" 4 60 40 14\n",
+                            "SCRIPTVLISTWIN.dlg"));
     struct Case {
         const char* value;
         int row;  // 0: none found
@@ -341,16 +328,15 @@ TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText)
         SCOPED_TRACE(c.value);
         ScriptRun run("virtual");
         std::vector<int> heard;
-        const std::string log =
-            run.run(std::string("dialog SCRIPTVLISTWIN\n  set LVROWS \"") + c.value + "\"\n  press PBOK\n", [&] {
+        const std::string log = run.run(
+            std::string("dialog SCRIPTVLISTWIN\n  set LVROWS \"") + c.value + "\"\n  press PBOK\n", [&] {
                 Dialog dlg(nullptr, "SCRIPTVLISTWIN");
                 auto& lv = dlg.get<ListView>("LVROWS");
                 lv.addColumn({"TEXT", "Text", 60, 0});
                 lv.addColumn({"VALUE", "Wert", 40, 1});
                 lv.setCellSource([](int row, int column) {
-                    return ListView::VirtualCell{column == 1 ? "Zeile " + std::to_string(row)
-                                                             : std::to_string(row) + ".00",
-                                                 0};
+                    return ListView::VirtualCell{
+                        column == 1 ? "Zeile " + std::to_string(row) : std::to_string(row) + ".00", 0};
                 });
                 lv.setVirtualRowCount(3);
                 dlg.on("LVROWS", Event::SelectionChanged, [&] { heard.push_back(lv.currentItemNo()); });

@@ -5,10 +5,10 @@
 #include "platform/gui/application.h"
 #include "testsupport/testsupport.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
@@ -22,9 +22,7 @@ using tamo::image::testing::WmfWriter;
 
 class ImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tamo::gui::ensureApplication();
-    }
+    void SetUp() override { tamo::gui::ensureApplication(); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     tamo::testsupport::TempFolder folder_{"tamo-image"};
     const fs::path dir_ = folder_.path();
@@ -38,7 +36,8 @@ bool isRed(const QImage& img, int x, int y) {
 
 TEST_F(ImageTest, OldStyleLineIsDrawnThroughTheWindowMapping) {
     // logical window 0..1000 both ways, drawn into 100 x 100 pixels
-    const std::string wmf = WmfWriter().windowOrg(0, 0).windowExt(1000, 1000).moveTo(0, 500).lineTo(1000, 500).eof().bytes();
+    const std::string wmf =
+        WmfWriter().windowOrg(0, 0).windowExt(1000, 1000).moveTo(0, 500).lineTo(1000, 500).eof().bytes();
     auto mf = readWindows(wmf, QSize(1000, 1000));
     ASSERT_TRUE(mf);
     EXPECT_EQ(mf->frameSize(), QSize(1000, 1000));
@@ -129,11 +128,11 @@ TEST_F(ImageTest, EnhancedPolylineAndFrame) {
 TEST_F(ImageTest, EnhancedAnisotropicMappingScalesRecords) {
     // logical 0..10 maps onto device 0..100
     const std::string emf = EmfWriter(99, 99, 2000, 2000)
-                                .record(17, {8})            // anisotropic
-                                .record(9, {10, 10})        // window extent
-                                .record(11, {100, 100})     // viewport extent
-                                .record(27, {0, 5})         // move to
-                                .record(54, {10, 5})        // line to
+                                .record(17, {8})         // anisotropic
+                                .record(9, {10, 10})     // window extent
+                                .record(11, {100, 100})  // viewport extent
+                                .record(27, {0, 5})      // move to
+                                .record(54, {10, 5})     // line to
                                 .eof()
                                 .bytes();
     auto mf = readEnhanced(emf);
@@ -150,16 +149,16 @@ TEST_F(ImageTest, EnhancedRestoreOfAnImpossibleLevelIsIgnored) {
         std::int32_t level;
         bool scaled;
     };
-    for (const Case c : {Case{INT32_MIN, true}, Case{-2, true}, Case{0, true}, Case{2, true}, Case{-1, false},
-                         Case{1, false}}) {
+    for (const Case c :
+         {Case{INT32_MIN, true}, Case{-2, true}, Case{0, true}, Case{2, true}, Case{-1, false}, Case{1, false}}) {
         const std::string emf = EmfWriter(99, 99, 2000, 2000)
-                                    .record(33, {})             // save
-                                    .record(17, {8})            // anisotropic
-                                    .record(9, {10, 10})        // window extent
-                                    .record(11, {100, 100})     // viewport extent
-                                    .record(34, {c.level})      // restore
-                                    .record(27, {0, 5})         // move to
-                                    .record(54, {10, 5})        // line to
+                                    .record(33, {})          // save
+                                    .record(17, {8})         // anisotropic
+                                    .record(9, {10, 10})     // window extent
+                                    .record(11, {100, 100})  // viewport extent
+                                    .record(34, {c.level})   // restore
+                                    .record(27, {0, 5})      // move to
+                                    .record(54, {10, 5})     // line to
                                     .eof()
                                     .bytes();
         auto mf = readEnhanced(emf);
@@ -211,7 +210,7 @@ TEST_F(ImageTest, TextArcsAndEllipsesAreDrawn) {
                                 .record(0x02FB, {-40, 0, 0, 0, 700, 0, 0, 0, 0})  // a 40 unit bold font, slot 0
                                 .select(0)
                                 .record(0x0521, {2, hi, 20, 20})
-                                .record(0x0418, {190, 190, 110, 110})                 // ellipse
+                                .record(0x0418, {190, 190, 110, 110})                      // ellipse
                                 .record(0x0817, {150, 190, 150, 110, 190, 190, 110, 110})  // arc
                                 .eof()
                                 .bytes();
@@ -231,23 +230,23 @@ std::string emfText(int x, int y) {
     tamo::image::testing::Bytes r;
     r.u32(84).u32(80);
     r.i32(0).i32(0).i32(0).i32(0).u32(1).u32(0).u32(0);  // bounds, graphics mode, scales
-    r.i32(x).i32(y).u32(2).u32(76).u32(0);                // reference point, chars, offset, options
-    r.i32(0).i32(0).i32(0).i32(0).u32(0);                 // rectangle, no spacing
+    r.i32(x).i32(y).u32(2).u32(76).u32(0);               // reference point, chars, offset, options
+    r.i32(0).i32(0).i32(0).i32(0).u32(0);                // rectangle, no spacing
     r.u16('A').u16('B');
     return r.str();
 }
 
 TEST_F(ImageTest, EnhancedPensFontsTextAndStockObjects) {
     const std::string emf = EmfWriter(199, 199, 5000, 5000)
-                                .record(38, {1, 0, 5, 0, 0x0000FF})   // red pen, 5 wide, handle 1
+                                .record(38, {1, 0, 5, 0, 0x0000FF})  // red pen, 5 wide, handle 1
                                 .record(37, {1})
                                 .record(37, {static_cast<std::int32_t>(0x80000005u)})  // null brush
-                                .record(42, {10, 110, 90, 190})       // ellipse
-                                .record(82, {2, -40, 0, 0, 0, 700, 0, 0, 0, 0})  // font, handle 2
+                                .record(42, {10, 110, 90, 190})                        // ellipse
+                                .record(82, {2, -40, 0, 0, 0, 700, 0, 0, 0, 0})        // font, handle 2
                                 .record(37, {2})
                                 .raw(emfText(110, 20))
                                 .record(40, {1})
-                                .record(37, {1})                      // deleted: the red pen stays selected
+                                .record(37, {1})  // deleted: the red pen stays selected
                                 .record(45, {110, 110, 190, 190, 190, 150, 110, 150})  // upper half arc
                                 .eof()
                                 .bytes();
@@ -274,7 +273,8 @@ TEST_F(ImageTest, EveryCutOfAValidFileIsHandled) {
                                 .record(0x0538, {2, 3, 3, 0, 0, 10, 0, 10, 10, 20, 20, 30, 20, 30, 30})
                                 .eof()
                                 .bytes();
-    const std::string emf = EmfWriter(99, 99, 100, 100).polyline16({{0, 0}, {5, 5}, {9, 0}}).raw(emfText(1, 1)).eof().bytes();
+    const std::string emf =
+        EmfWriter(99, 99, 100, 100).polyline16({{0, 0}, {5, 5}, {9, 0}}).raw(emfText(1, 1)).eof().bytes();
     for (std::size_t n = 0; n < wmf.size(); ++n) EXPECT_FALSE(readWindows(wmf.substr(0, n), QSize(1, 1))) << n;
     for (std::size_t n = 0; n < emf.size(); ++n) EXPECT_FALSE(readEnhanced(emf.substr(0, n))) << n;
     EXPECT_TRUE(readWindows(wmf, QSize(1, 1)));

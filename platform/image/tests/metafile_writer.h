@@ -10,12 +10,18 @@ namespace tamo::image::testing {
 
 class Bytes {
 public:
-    Bytes& u8(std::uint8_t v) { b_.push_back(static_cast<char>(v)); return *this; }
+    Bytes& u8(std::uint8_t v) {
+        b_.push_back(static_cast<char>(v));
+        return *this;
+    }
     Bytes& u16(std::uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
     Bytes& i16(std::int16_t v) { return u16(static_cast<std::uint16_t>(v)); }
     Bytes& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Bytes& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
-    Bytes& raw(const std::string& s) { b_ += s; return *this; }
+    Bytes& raw(const std::string& s) {
+        b_ += s;
+        return *this;
+    }
     const std::string& str() const { return b_; }
     std::size_t size() const { return b_.size(); }
     void patch32(std::size_t at, std::uint32_t v) {
@@ -36,10 +42,18 @@ public:
         records_.push_back(r.str());
         return *this;
     }
-    WmfWriter& windowOrg(int x, int y) { return record(0x020B, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}); }
-    WmfWriter& windowExt(int x, int y) { return record(0x020C, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}); }
-    WmfWriter& moveTo(int x, int y) { return record(0x0214, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}); }
-    WmfWriter& lineTo(int x, int y) { return record(0x0213, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)}); }
+    WmfWriter& windowOrg(int x, int y) {
+        return record(0x020B, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)});
+    }
+    WmfWriter& windowExt(int x, int y) {
+        return record(0x020C, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)});
+    }
+    WmfWriter& moveTo(int x, int y) {
+        return record(0x0214, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)});
+    }
+    WmfWriter& lineTo(int x, int y) {
+        return record(0x0213, {static_cast<std::int16_t>(y), static_cast<std::int16_t>(x)});
+    }
     WmfWriter& rectangle(int l, int t, int r, int b) {
         return record(0x041B, {static_cast<std::int16_t>(b), static_cast<std::int16_t>(r), static_cast<std::int16_t>(t),
                                static_cast<std::int16_t>(l)});
@@ -62,7 +76,8 @@ public:
         for (const auto& r : records_) body += r;
         Bytes h;
         h.u16(1).u16(9).u16(0x0300);
-        h.u32(sizeWords >= 0 ? static_cast<std::uint32_t>(sizeWords) : static_cast<std::uint32_t>((18 + body.size()) / 2));
+        h.u32(sizeWords >= 0 ? static_cast<std::uint32_t>(sizeWords)
+                             : static_cast<std::uint32_t>((18 + body.size()) / 2));
         h.u16(4).u32(8).u16(0);
         return h.str() + body;
     }
@@ -83,7 +98,8 @@ private:
 // Enhanced metafile: 32-bit records after an 88-byte header.
 class EmfWriter {
 public:
-    EmfWriter(int boundsR, int boundsB, int frameR, int frameB) : boundsR_(boundsR), boundsB_(boundsB), frameR_(frameR), frameB_(frameB) {}
+    EmfWriter(int boundsR, int boundsB, int frameR, int frameB)
+        : boundsR_(boundsR), boundsB_(boundsB), frameR_(frameR), frameB_(frameB) {}
     EmfWriter& record(std::uint32_t type, std::initializer_list<std::int32_t> params) {
         Bytes r;
         r.u32(type).u32(static_cast<std::uint32_t>(8 + 4 * params.size()));
@@ -91,7 +107,10 @@ public:
         records_.push_back(r.str());
         return *this;
     }
-    EmfWriter& raw(const std::string& rec) { records_.push_back(rec); return *this; }
+    EmfWriter& raw(const std::string& rec) {
+        records_.push_back(rec);
+        return *this;
+    }
     // POLYLINE16 through the given points
     EmfWriter& polyline16(std::initializer_list<std::pair<int, int>> pts) {
         Bytes r;

@@ -24,7 +24,8 @@ Workbook workbookOf(const std::string& numFmts, const std::string& cellXfs, cons
     std::string data;
     for (std::size_t i = 0; i < rows.size(); ++i)
         data += "<row r=\"" + std::to_string(i + 1) + "\">" + rows[i] + "</row>";
-    p.setPart("xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kNs + "\"><sheetData>" + data + "</sheetData></worksheet>");
+    p.setPart("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"" + kNs + "\"><sheetData>" + data + "</sheetData></worksheet>");
     Workbook wb;
     EXPECT_TRUE(wb.open(std::move(p)));
     EXPECT_TRUE(wb.selectSheet(1));
@@ -64,9 +65,15 @@ TEST(WorkbookOwnNumberFormats, ADateOrTimeFormatCountsWhateverItsId) {
 
 TEST(WorkbookOwnNumberFormats, CodesOfAnyIdAreReadTheSameWay) {
     const std::vector<std::tuple<int, std::string, bool>> cases = {
-        {100, "dd.mm.yyyy", true}, {101, "h:mm", true},        {102, "0.00", false},
-        {14, "", true},            {14, "0.0", false},         {2, "", false},
-        {45, "", true},            {120, "[h]:mm:ss", true},   {121, "#,##0 \"Std\"", false},
+        {100, "dd.mm.yyyy", true},
+        {101, "h:mm", true},
+        {102, "0.00", false},
+        {14, "", true},
+        {14, "0.0", false},
+        {2, "", false},
+        {45, "", true},
+        {120, "[h]:mm:ss", true},
+        {121, "#,##0 \"Std\"", false},
     };
     for (const auto& [id, code, date] : cases) EXPECT_EQ(isDateFormat(id, code), date) << id << " " << code;
 }
@@ -78,7 +85,8 @@ Workbook formulaWorkbook(const std::vector<std::string>& formulas, const std::st
     const std::vector<std::string> a{"<v>2</v>", "<v>3</v>", "<is><t>x</t></is>", "", "<v>1</v>"};
     const std::vector<std::string> aAttrs{"", "", " t=\"inlineStr\"", "", " t=\"b\""};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i >= 1 && i <= 5 && !a[i - 1].empty()) rows[i] += cell("A" + std::to_string(i + 1), a[i - 1], aAttrs[i - 1]);
+        if (i >= 1 && i <= 5 && !a[i - 1].empty())
+            rows[i] += cell("A" + std::to_string(i + 1), a[i - 1], aAttrs[i - 1]);
         if (i < formulas.size()) {
             std::string f = formulas[i];
             for (std::size_t at = 0; (at = f.find('&', at)) != std::string::npos; at += 5) f.replace(at, 1, "&amp;");
@@ -96,11 +104,21 @@ TEST(WorkbookFormulaWithoutValue, ArithmeticAndSumAreComputed) {
         double value;
     };
     const std::vector<Case> cases{
-        {"A2+A3*2", 8},          {"(A2+A3)*2", 10},          {"-A2/4", -0.5},
-        {"$A$2*1.5E1", 30},      {"SUM(A2:A6)", 5},          {"SUM(A2,A3,10)", 15},
-        {"SUM(A6:A2)/SUM(A2)", 2.5}, {"A5+1", 1},            {"A6+1", 2},
-        {" 10 - 2 - 3 ", 5},     {"2*(3+(4-1))/3", 4},       {"sum(A2:A3)", 5},
-        {"SUM()", 0},            {"SUM(A2:A3,SUM(A2)*2)", 9}, {"B16+1", 11},
+        {"A2+A3*2", 8},
+        {"(A2+A3)*2", 10},
+        {"-A2/4", -0.5},
+        {"$A$2*1.5E1", 30},
+        {"SUM(A2:A6)", 5},
+        {"SUM(A2,A3,10)", 15},
+        {"SUM(A6:A2)/SUM(A2)", 2.5},
+        {"A5+1", 1},
+        {"A6+1", 2},
+        {" 10 - 2 - 3 ", 5},
+        {"2*(3+(4-1))/3", 4},
+        {"sum(A2:A3)", 5},
+        {"SUM()", 0},
+        {"SUM(A2:A3,SUM(A2)*2)", 9},
+        {"B16+1", 11},
         {"SUM(A2:A3)*2", 10},
     };
     std::vector<std::string> formulas;
@@ -115,19 +133,18 @@ TEST(WorkbookFormulaWithoutValue, ArithmeticAndSumAreComputed) {
 
 TEST(WorkbookFormulaWithoutValue, WhatCannotBeComputedIsNamedNeverZero) {
     const std::vector<std::string> formulas{
-        "A4+1",           // a text in arithmetic
-        "IF(A2>1,1,0)",   // another function
-        "Zwei!A1+1",      // another sheet
-        "B4",             // itself
-        "A2&A3",          // text joining
-        "SUM(A:A)",       // a whole column
-        "A2:A3",          // a range outside SUM
-        "1+",             // cut short
-        "B10*2",          // a cell that refers to this one
+        "A4+1",          // a text in arithmetic
+        "IF(A2>1,1,0)",  // another function
+        "Zwei!A1+1",     // another sheet
+        "B4",            // itself
+        "A2&A3",         // text joining
+        "SUM(A:A)",      // a whole column
+        "A2:A3",         // a range outside SUM
+        "1+",            // cut short
+        "B10*2",         // a cell that refers to this one
         "B9+1",
-        "SUM(A2:B11)",    // a range holding formulas it cannot compute
-        "A2 A3",
-        "A2^2",
+        "SUM(A2:B11)",  // a range holding formulas it cannot compute
+        "A2 A3",        "A2^2",
     };
     Workbook wb = formulaWorkbook(formulas);
     for (std::size_t i = 0; i < formulas.size(); ++i) {

@@ -28,8 +28,8 @@ namespace {
 
 // Texts that must come back as written, whatever way their row took.
 const std::vector<std::string> kTexts = {
-    "plain", "two\nlines", "carriage\rreturn", "  blanks kept  ", "<&>\"'", "", " ", "0012", "12.50", "Größe ∅",
-    "tab\there"};
+    "plain", "two\nlines", "carriage\rreturn", "  blanks kept  ", "<&>\"'", "", " ",
+    "0012",  "12.50",      "Größe ∅",          "tab\there"};
 
 std::string sheetXml(const std::string& path) {
     Package p;
@@ -113,7 +113,7 @@ TEST(OfficeWorkbookRows, RowsWrittenInAnyOrderAmongTemplateRows) {
     Workbook wb;
     ASSERT_TRUE(wb.open(std::move(p)));
     std::vector<long> rows;
-    for (long r = 1; r <= 70; ++r) rows.push_back((r * 37) % 70 + 1);   // every row once, scattered
+    for (long r = 1; r <= 70; ++r) rows.push_back((r * 37) % 70 + 1);  // every row once, scattered
     for (long r : rows) ASSERT_TRUE(wb.setCell("B", r, "b" + std::to_string(r)));
     ASSERT_TRUE(wb.setCell("C", 2, "back on a template row"));
     for (long r = 1; r <= 70; ++r) EXPECT_EQ(wb.cellText("B" + std::to_string(r)), "b" + std::to_string(r)) << r;

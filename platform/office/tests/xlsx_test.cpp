@@ -19,24 +19,31 @@ namespace {
 Package excelLikeTemplate() {
     Package p = emptyWorkbook("Liste");
     const std::string ns = "http://schemas.openxmlformats.org/";
-    p.setPart("xl/sharedStrings.xml",
-              "<sst xmlns=\"" + ns + "spreadsheetml/2006/main\" count=\"2\" uniqueCount=\"2\">"
-              "<si><t>Zeichnungsliste</t></si><si><r><t>Z-Nr.</t></r><r><t> intern</t></r>"
-              "<rPh><t>x</t></rPh></si></sst>");
-    p.setPart("xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument/2006/relationships/worksheet\" "
-              "Target=\"/xl/worksheets/sheet1.xml\"/>"
-              "<Relationship Id=\"rId2\" Type=\"" + ns + "officeDocument/2006/relationships/styles\" "
-              "Target=\"styles.xml\"/>"
-              "<Relationship Id=\"rId3\" Type=\"" + ns + "officeDocument/2006/relationships/sharedStrings\" "
-              "Target=\"sharedStrings.xml\"/></Relationships>");
+    p.setPart("xl/sharedStrings.xml", "<sst xmlns=\"" + ns +
+                                          "spreadsheetml/2006/main\" count=\"2\" uniqueCount=\"2\">"
+                                          "<si><t>Zeichnungsliste</t></si><si><r><t>Z-Nr.</t></r><r><t> intern</t></r>"
+                                          "<rPh><t>x</t></rPh></si></sst>");
+    p.setPart("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + ns +
+                                                "package/2006/relationships\">"
+                                                "<Relationship Id=\"rId1\" Type=\"" +
+                                                ns +
+                                                "officeDocument/2006/relationships/worksheet\" "
+                                                "Target=\"/xl/worksheets/sheet1.xml\"/>"
+                                                "<Relationship Id=\"rId2\" Type=\"" +
+                                                ns +
+                                                "officeDocument/2006/relationships/styles\" "
+                                                "Target=\"styles.xml\"/>"
+                                                "<Relationship Id=\"rId3\" Type=\"" +
+                                                ns +
+                                                "officeDocument/2006/relationships/sharedStrings\" "
+                                                "Target=\"sharedStrings.xml\"/></Relationships>");
     p.setPart("xl/worksheets/sheet1.xml",
-              "<worksheet xmlns=\"" + ns + "spreadsheetml/2006/main\"><cols><col min=\"1\" max=\"4\" width=\"30\" "
-              "customWidth=\"1\"/></cols><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
-              "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\"><v>42</v></c></row></sheetData>"
-              "<headerFooter><oddHeader>&amp;L$PB$&amp;R$D$ $D$</oddHeader><oddFooter>$PB$</oddFooter>"
-              "</headerFooter></worksheet>");
+              "<worksheet xmlns=\"" + ns +
+                  "spreadsheetml/2006/main\"><cols><col min=\"1\" max=\"4\" width=\"30\" "
+                  "customWidth=\"1\"/></cols><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                  "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\"><v>42</v></c></row></sheetData>"
+                  "<headerFooter><oddHeader>&amp;L$PB$&amp;R$D$ $D$</oddHeader><oddFooter>$PB$</oddFooter>"
+                  "</headerFooter></worksheet>");
     return p;
 }
 
@@ -92,7 +99,7 @@ TEST(OfficeWorkbook, CellsWrittenAndReadBack) {
     EXPECT_TRUE(back.cellWraps("B2"));
     EXPECT_EQ(back.cellText("D5"), "12.50");
     EXPECT_EQ(back.cellNumberFormat("D5"), "0.00");
-    EXPECT_EQ(back.cellText("E5"), "0012");   // text format keeps leading zeros
+    EXPECT_EQ(back.cellText("E5"), "0012");  // text format keeps leading zeros
     EXPECT_EQ(back.cellText("F5"), "ab<&>\"");
     EXPECT_EQ(back.cellText("A1"), "");
     EXPECT_EQ(back.lastRow(), 5);
@@ -120,7 +127,7 @@ TEST(OfficeWorkbook, TemplateTextsFormatsAndHeadersKept) {
     ASSERT_TRUE(wb.load(tmp.file("t.xlsx"))) << wb.error();
     EXPECT_EQ(wb.sheetName(1), "Liste");
     EXPECT_EQ(wb.cellText("A1"), "Zeichnungsliste");
-    EXPECT_EQ(wb.cellText("A3"), "Z-Nr. intern");   // runs joined, phonetic text left out
+    EXPECT_EQ(wb.cellText("A3"), "Z-Nr. intern");  // runs joined, phonetic text left out
     EXPECT_EQ(wb.cellText("B3"), "42");
     // Placeholders are filled in the headers only; "&" stays a literal.
     EXPECT_TRUE(wb.replaceInHeaders("$PB$", "Müller & Söhne"));
@@ -157,8 +164,10 @@ TEST(OfficeWorkbook, SheetFittedToOnePageWideKeepsItsOtherSetup) {
     TempFolder tmp("office");
     Package p = emptyWorkbook("Liste");
     const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-    p.setPart("xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + ns + "\"><sheetPr><tabColor rgb=\"FF00FF00\"/>"
-              "</sheetPr><sheetData/><pageSetup paperSize=\"9\" orientation=\"landscape\"/></worksheet>");
+    p.setPart("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"" + ns +
+                  "\"><sheetPr><tabColor rgb=\"FF00FF00\"/>"
+                  "</sheetPr><sheetData/><pageSetup paperSize=\"9\" orientation=\"landscape\"/></worksheet>");
     ASSERT_TRUE(p.save(tmp.file("t.xlsx")));
     Workbook wb;
     ASSERT_TRUE(wb.load(tmp.file("t.xlsx"))) << wb.error();
@@ -233,12 +242,12 @@ TEST(OfficeSheetNames, FittedToWhatTheFormatTakes) {
         std::string wanted, got;
     } cases[] = {
         {"Neu", "Neu"},
-        {"liste", "liste (2)"},                              // used, letter case aside
+        {"liste", "liste (2)"},  // used, letter case aside
         {"Karte (2)", "Karte (2) (2)"},
         {"a:b\\c/d?e*f[g]", "a_b_c_d_e_f_g_"},
-        {std::string(40, 'K'), std::string(27, 'K') + " (2)"},   // cut to 31, then used
+        {std::string(40, 'K'), std::string(27, 'K') + " (2)"},  // cut to 31, then used
         {std::string(31, 'L'), std::string(31, 'L')},
-        {"Übersicht " + std::string(25, 'x'), "Übersicht " + std::string(21, 'x')},   // characters, not bytes
+        {"Übersicht " + std::string(25, 'x'), "Übersicht " + std::string(21, 'x')},  // characters, not bytes
         {"", "_"},
     };
     for (const auto& c : cases) EXPECT_EQ(fitSheetName(c.wanted, taken), c.got) << c.wanted;
@@ -272,13 +281,15 @@ TEST(OfficeWorkbook, TextCellsOfTheTemplateStayTexts) {
     Package p = emptyWorkbook("T");
     std::string styles = *p.part("xl/styles.xml");
     styles.replace(styles.find("<cellXfs count=\"1\">"), 19, "<cellXfs count=\"2\">");
-    styles.insert(styles.find("</cellXfs>"), "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-                                             "applyNumberFormat=\"1\"/>");
+    styles.insert(styles.find("</cellXfs>"),
+                  "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                  "applyNumberFormat=\"1\"/>");
     p.setPart("xl/styles.xml", styles);
     std::string sheet = *p.part("xl/worksheets/sheet1.xml");
-    sheet.replace(sheet.find("<sheetData/>"), 12,
-                  "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                  "   </t></is></c></row></sheetData>");
+    sheet.replace(
+        sheet.find("<sheetData/>"), 12,
+        "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+        "   </t></is></c></row></sheetData>");
     p.setPart("xl/worksheets/sheet1.xml", sheet);
     Workbook wb;
     ASSERT_TRUE(wb.open(std::move(p)));
@@ -286,10 +297,10 @@ TEST(OfficeWorkbook, TextCellsOfTheTemplateStayTexts) {
     ASSERT_TRUE(wb.setCell("A", 1, "0123"));
     ASSERT_TRUE(wb.setCell("C", 1, "0123"));
     ASSERT_TRUE(wb.setCell("D", 1, "=A1"));
-    EXPECT_FALSE(wb.cellIsNumber("A1"));   // formatted as text by the template
+    EXPECT_FALSE(wb.cellIsNumber("A1"));  // formatted as text by the template
     EXPECT_TRUE(wb.cellIsNumber("C1"));
     EXPECT_FALSE(wb.cellIsNumber("D1"));
-    EXPECT_EQ(wb.cellFormula("D1"), "");   // data never becomes a formula
+    EXPECT_EQ(wb.cellFormula("D1"), "");  // data never becomes a formula
     EXPECT_EQ(wb.cellText("D1"), "=A1");
 }
 
@@ -329,7 +340,7 @@ TEST(OfficeWorkbook, CellTakenOutOfConditionalFormats) {
     Workbook wb;
     ASSERT_TRUE(wb.open(std::move(p)));
     wb.removeConditionalFormats("C3");
-    wb.removeConditionalFormats("Z9");   // in none: nothing changes
+    wb.removeConditionalFormats("Z9");  // in none: nothing changes
     ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
     Package back;
     ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
@@ -349,41 +360,50 @@ Package officeTypedCellsWorkbook() {
     const std::string ns = "http://schemas.openxmlformats.org/";
     const std::string rel = ns + "officeDocument/2006/relationships";
     p.setPart("xl/workbook.xml",
-              "<workbook xmlns=\"" + ns + "spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\">"
-              "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>"
-              "<sheet name=\"Eins\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Zwei\" sheetId=\"2\" r:id=\"rId3\"/>"
-              "</sheets></workbook>");
-    p.setPart("xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-              "<Relationship Id=\"rId2\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>"
-              "<Relationship Id=\"rId3\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
-              "</Relationships>");
+              "<workbook xmlns=\"" + ns + "spreadsheetml/2006/main\" xmlns:r=\"" + rel +
+                  "\">"
+                  "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>"
+                  "<sheet name=\"Eins\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Zwei\" sheetId=\"2\" r:id=\"rId3\"/>"
+                  "</sheets></workbook>");
+    p.setPart("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + ns +
+                                                "package/2006/relationships\">"
+                                                "<Relationship Id=\"rId1\" Type=\"" +
+                                                rel +
+                                                "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                                "<Relationship Id=\"rId2\" Type=\"" +
+                                                rel +
+                                                "/styles\" Target=\"styles.xml\"/>"
+                                                "<Relationship Id=\"rId3\" Type=\"" +
+                                                rel +
+                                                "/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+                                                "</Relationships>");
     p.setPart("xl/styles.xml",
-              "<styleSheet xmlns=\"" + ns + "spreadsheetml/2006/main\">"
-              "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
-              "<numFmt numFmtId=\"165\" formatCode=\"0.00 &quot;days&quot;\"/>"
-              "<numFmt numFmtId=\"166\" formatCode=\"[Red]0.0;[h]:mm\"/></numFmts>"
-              "<fonts count=\"1\"><font><sz val=\"10\"/></font></fonts>"
-              "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
-              "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"4\"/></cellXfs></styleSheet>");
+              "<styleSheet xmlns=\"" + ns +
+                  "spreadsheetml/2006/main\">"
+                  "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+                  "<numFmt numFmtId=\"165\" formatCode=\"0.00 &quot;days&quot;\"/>"
+                  "<numFmt numFmtId=\"166\" formatCode=\"[Red]0.0;[h]:mm\"/></numFmts>"
+                  "<fonts count=\"1\"><font><sz val=\"10\"/></font></fonts>"
+                  "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+                  "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"4\"/></cellXfs></styleSheet>");
     p.setPart("xl/worksheets/sheet2.xml",
-              "<worksheet xmlns=\"" + ns + "spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
-              "<c r=\"A1\"><v>12.5</v></c>"
-              "<c r=\"B1\" s=\"1\"><v>46082</v></c>"
-              "<c r=\"C1\" s=\"2\"><v>46082.5</v></c>"
-              "<c r=\"D1\" s=\"3\"><v>3</v></c>"
-              "<c r=\"E1\" s=\"4\"><v>1.5</v></c>"
-              "<c r=\"F1\" s=\"5\"><v>1234.5</v></c>"
-              "<c r=\"G1\" t=\"b\"><v>1</v></c>"
-              "<c r=\"H1\" t=\"b\"><v>0</v></c>"
-              "<c r=\"I1\" t=\"e\"><v>#DIV/0!</v></c>"
-              "<c r=\"J1\" t=\"str\"><f>A1&amp;\"x\"</f><v>12.5x</v></c>"
-              "<c r=\"K1\"><f>A1*2</f><v>25</v></c>"
-              "<c r=\"L1\"><f>A1*3</f></c>"
-              "<c r=\"M1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">  zwei\nZeilen</t></is></c>"
-              "<c r=\"N1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
-              "</row></sheetData></worksheet>");
+              "<worksheet xmlns=\"" + ns +
+                  "spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+                  "<c r=\"A1\"><v>12.5</v></c>"
+                  "<c r=\"B1\" s=\"1\"><v>46082</v></c>"
+                  "<c r=\"C1\" s=\"2\"><v>46082.5</v></c>"
+                  "<c r=\"D1\" s=\"3\"><v>3</v></c>"
+                  "<c r=\"E1\" s=\"4\"><v>1.5</v></c>"
+                  "<c r=\"F1\" s=\"5\"><v>1234.5</v></c>"
+                  "<c r=\"G1\" t=\"b\"><v>1</v></c>"
+                  "<c r=\"H1\" t=\"b\"><v>0</v></c>"
+                  "<c r=\"I1\" t=\"e\"><v>#DIV/0!</v></c>"
+                  "<c r=\"J1\" t=\"str\"><f>A1&amp;\"x\"</f><v>12.5x</v></c>"
+                  "<c r=\"K1\"><f>A1*2</f><v>25</v></c>"
+                  "<c r=\"L1\"><f>A1*3</f></c>"
+                  "<c r=\"M1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">  zwei\nZeilen</t></is></c>"
+                  "<c r=\"N1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                  "</row></sheetData></worksheet>");
     return p;
 }
 
@@ -403,11 +423,21 @@ TEST(OfficeWorkbook, TypedCellValuesOfTheActiveSheet) {
         double number;
     };
     const std::vector<Expected> cells = {
-        {"A1", Kind::Number, "", 12.5},       {"B1", Kind::Date, "", 46082},      {"C1", Kind::Date, "", 46082.5},
-        {"D1", Kind::Number, "", 3},          {"E1", Kind::Date, "", 1.5},        {"F1", Kind::Number, "", 1234.5},
-        {"G1", Kind::Boolean, "", 1},         {"H1", Kind::Boolean, "", 0},       {"I1", Kind::Error, "#DIV/0!", 0},
-        {"J1", Kind::Text, "12.5x", 0},       {"K1", Kind::Number, "", 25},       {"L1", Kind::Number, "", 37.5},
-        {"M1", Kind::Text, "  zwei\nZeilen", 0}, {"N1", Kind::Error, "#DIV/0!", 0}, {"Z9", Kind::Empty, "", 0},
+        {"A1", Kind::Number, "", 12.5},
+        {"B1", Kind::Date, "", 46082},
+        {"C1", Kind::Date, "", 46082.5},
+        {"D1", Kind::Number, "", 3},
+        {"E1", Kind::Date, "", 1.5},
+        {"F1", Kind::Number, "", 1234.5},
+        {"G1", Kind::Boolean, "", 1},
+        {"H1", Kind::Boolean, "", 0},
+        {"I1", Kind::Error, "#DIV/0!", 0},
+        {"J1", Kind::Text, "12.5x", 0},
+        {"K1", Kind::Number, "", 25},
+        {"L1", Kind::Number, "", 37.5},
+        {"M1", Kind::Text, "  zwei\nZeilen", 0},
+        {"N1", Kind::Error, "#DIV/0!", 0},
+        {"Z9", Kind::Empty, "", 0},
     };
     for (const auto& c : cells) {
         const CellValue v = wb.cellValue(c.ref);
@@ -423,9 +453,9 @@ TEST(OfficeWorkbook, TypedCellValuesOfTheActiveSheet) {
 
 TEST(OfficeNumberFormats, DatesAndTimesRecognised) {
     const std::vector<std::tuple<int, std::string, bool>> cases = {
-        {0, "General", false},   {2, "0.00", false},         {14, "mm-dd-yy", true},     {22, "m/d/yy h:mm", true},
-        {49, "@", false},        {164, "dd.mm.yyyy", true},  {164, "0.00 \"Tage\"", false}, {164, "[h]:mm", true},
-        {164, "[Red]0.0", false}, {164, "#,##0 \\d", false}, {164, "[$-407]0", false},     {164, "hh:mm:ss", true},
+        {0, "General", false},    {2, "0.00", false},        {14, "mm-dd-yy", true},        {22, "m/d/yy h:mm", true},
+        {49, "@", false},         {164, "dd.mm.yyyy", true}, {164, "0.00 \"Tage\"", false}, {164, "[h]:mm", true},
+        {164, "[Red]0.0", false}, {164, "#,##0 \\d", false}, {164, "[$-407]0", false},      {164, "hh:mm:ss", true},
     };
     for (const auto& [id, code, date] : cases) EXPECT_EQ(isDateFormat(id, code), date) << id << " " << code;
 }
@@ -443,8 +473,7 @@ TEST(OfficeWorkbook, RowsAddedAmongLoadedRowsKeepTheirOrder) {
     ASSERT_TRUE(wb.selectSheet(1));
     EXPECT_EQ(wb.cellText("A5"), "5");
     EXPECT_EQ(wb.cellText("A4"), "");
-    for (long row : {7L, 1L, 12L, 5L, 3L})
-        ASSERT_TRUE(wb.setCell("B", row, "b" + std::to_string(row)));
+    for (long row : {7L, 1L, 12L, 5L, 3L}) ASSERT_TRUE(wb.setCell("B", row, "b" + std::to_string(row)));
     for (long row : {1L, 2L, 3L, 5L, 7L, 9L, 12L}) {
         const std::string b = wb.cellText("B" + std::to_string(row));
         EXPECT_EQ(b, row == 2 || row == 9 ? "" : "b" + std::to_string(row)) << row;

@@ -8,9 +8,7 @@
 
 namespace {
 
-std::string pluginTestLibrary() {
-    return (std::filesystem::path(TAMO_BINARY_DIR) / "plugins" / "fakedbd.so").string();
-}
+std::string pluginTestLibrary() { return (std::filesystem::path(TAMO_BINARY_DIR) / "plugins" / "fakedbd.so").string(); }
 
 }  // namespace
 
@@ -28,7 +26,7 @@ TEST(PluginLibrary, LoadsByFullPathAndResolvesByName) {
 
 TEST(PluginLibrary, RefusesWhatIsNotAnAbsolutePathOrNotThere) {
     for (const std::string& path : {std::string(), std::string("fakedbd.so"), std::string("plugins/fakedbd.so"),
-                                   std::string("/nonexistent/fakedbd.so")}) {
+                                    std::string("/nonexistent/fakedbd.so")}) {
         tamo::plugin::Library lib;
         EXPECT_FALSE(lib.load(path)) << path;
         EXPECT_FALSE(lib.loaded()) << path;

@@ -6,16 +6,16 @@
 #include "platform/fs/fs.h"
 #include "testsupport/testsupport.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using tamo::process::Process;
@@ -32,15 +32,11 @@ protected:
 };
 
 // Whether the pid still names a process (a zombie counts).
-bool pidExists(pid_t pid)
-{
-    return fs::exists("/proc/" + std::to_string(pid));
-}
+bool pidExists(pid_t pid) { return fs::exists("/proc/" + std::to_string(pid)); }
 
 }  // namespace
 
-TEST_F(ProcessTest, RunsWithArgumentListAndWaits)
-{
+TEST_F(ProcessTest, RunsWithArgumentListAndWaits) {
     Process p;
     ASSERT_EQ(p.start("sh", {"-c", "exit 3"}), 0);  // found in PATH
     EXPECT_TRUE(p.started());
@@ -52,27 +48,25 @@ TEST_F(ProcessTest, RunsWithArgumentListAndWaits)
     EXPECT_FALSE(p.wait());
 }
 
-TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim)
-{
+TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim) {
     fs::path out = dir_ / "args.txt";
     Process p;
     // No shell between us and the program: $HOME, ; and quotes stay as they are.
-    ASSERT_EQ(p.start("/bin/sh", {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out.string(), "a b", "$HOME", "x;rm -rf /", ""}),
-              0);
+    ASSERT_EQ(
+        p.start("/bin/sh", {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out.string(), "a b", "$HOME", "x;rm -rf /", ""}),
+        0);
     p.wait();
     EXPECT_EQ(readAll(out), "a b\n$HOME\nx;rm -rf /\n\n");
 }
 
-TEST_F(ProcessTest, StartsInTheGivenFolder)
-{
+TEST_F(ProcessTest, StartsInTheGivenFolder) {
     Process p;
     ASSERT_EQ(p.start("sh", {"-c", "pwd > here.txt"}, dir_.string()), 0);
     p.wait();
     EXPECT_EQ(readAll(dir_ / "here.txt"), fs::canonical(dir_).string() + "\n");
 }
 
-TEST_F(ProcessTest, FailedStartsReportTheError)
-{
+TEST_F(ProcessTest, FailedStartsReportTheError) {
     Process p;
     EXPECT_EQ(p.start("tamo-no-such-program-xyz", {}), ENOENT);
     EXPECT_FALSE(p.started());
@@ -86,8 +80,7 @@ TEST_F(ProcessTest, FailedStartsReportTheError)
     EXPECT_FALSE(p.kill());
 }
 
-TEST_F(ProcessTest, OwnDescriptorsAreNotInherited)
-{
+TEST_F(ProcessTest, OwnDescriptorsAreNotInherited) {
     int fd = ::open((dir_ / "open.txt").c_str(), O_CREAT | O_WRONLY, 0600);  // no O_CLOEXEC
     ASSERT_GE(fd, 3);
     Process p;
@@ -97,8 +90,7 @@ TEST_F(ProcessTest, OwnDescriptorsAreNotInherited)
     EXPECT_EQ(WEXITSTATUS(p.status()), 1);
 }
 
-TEST_F(ProcessTest, TerminateSendsSigterm)
-{
+TEST_F(ProcessTest, TerminateSendsSigterm) {
     Process p;
     ASSERT_EQ(p.start("sleep", {"30"}), 0);
     EXPECT_TRUE(p.running());
@@ -115,8 +107,7 @@ TEST_F(ProcessTest, TerminateSendsSigterm)
     EXPECT_EQ(WTERMSIG(q.status()), SIGKILL);
 }
 
-TEST_F(ProcessTest, DestroyingLeavesTheChildRunningAndReapsItLater)
-{
+TEST_F(ProcessTest, DestroyingLeavesTheChildRunningAndReapsItLater) {
     fs::path flag = dir_ / "flag";
     pid_t pid = 0;
     {
@@ -133,8 +124,7 @@ TEST_F(ProcessTest, DestroyingLeavesTheChildRunningAndReapsItLater)
     EXPECT_FALSE(pidExists(pid));
 }
 
-TEST(SplitCommandLine, Cases)
-{
+TEST(SplitCommandLine, Cases) {
     struct Case {
         const char* line;
         std::vector<std::string> words;
@@ -149,8 +139,7 @@ TEST(SplitCommandLine, Cases)
         {"prog\t-a", {"prog", "-a"}},
         {"prog 'a b'", {"prog", "'a", "b'"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(splitCommandLine(c.line), c.words) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.words) << c.line;
 }
 
 // A file-size limit (prlimit --fsize, ulimit -f) makes a write past it fail

@@ -62,23 +62,26 @@ const char* const kSample =
 
 TEST_F(ProfileTest, ReadsWithWindowsRules) {
     const auto f = put("s.ini", kSample);
-    struct Case { const char* section; const char* key; const char* expected; };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
     const Case cases[] = {
         {"General", "Name", "Plan 1"},        // trimmed both sides
         {"GENERAL", "name", "Plan 1"},        // names ignore case
         {"General", "Quoted", "  spaced  "},  // one pair of quotes off, inside kept
         {"General", "Single", "x"},
-        {"General", "OneQuote", "\"abc"},     // unmatched quote stays
-        {"General", "Empty", ""},             // present but empty: not the default
-        {"General", "Dup", "first"},          // first key wins
-        {"General", "Missing", "DEF"},        // missing key: default
-        {"General", "Late", "DEF"},           // only the first section of a name counts
-        {"other", "Count", "42"},             // blanks inside brackets ignored
+        {"General", "OneQuote", "\"abc"},  // unmatched quote stays
+        {"General", "Empty", ""},          // present but empty: not the default
+        {"General", "Dup", "first"},       // first key wins
+        {"General", "Missing", "DEF"},     // missing key: default
+        {"General", "Late", "DEF"},        // only the first section of a name counts
+        {"other", "Count", "42"},          // blanks inside brackets ignored
         {"Nowhere", "Name", "DEF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(profile::getString(f, c.section, c.key, "DEF"), c.expected)
-            << c.section << "/" << c.key;
+        EXPECT_EQ(profile::getString(f, c.section, c.key, "DEF"), c.expected) << c.section << "/" << c.key;
     EXPECT_EQ(profile::getString(f, "General", "Missing", "def  "), "def");  // default right-trimmed
 }
 
@@ -119,9 +122,9 @@ TEST_F(ProfileTest, MissingFileReadsEmptyAndWriteCreatesIt) {
 
 TEST_F(ProfileTest, WriteKeepsEverythingElse) {
     const auto f = put("s.ini", kSample);
-    ASSERT_TRUE(profile::writeString(f, "general", "NAME", "Plan 2"));   // replace, spelling of file kept
-    ASSERT_TRUE(profile::writeString(f, "Other", "New", "n"));           // new key at end of section
-    ASSERT_TRUE(profile::writeString(f, "Third", "K", "v"));             // new section at end
+    ASSERT_TRUE(profile::writeString(f, "general", "NAME", "Plan 2"));  // replace, spelling of file kept
+    ASSERT_TRUE(profile::writeString(f, "Other", "New", "n"));          // new key at end of section
+    ASSERT_TRUE(profile::writeString(f, "Third", "K", "v"));            // new section at end
     std::string expected = kSample;
     expected.replace(expected.find("Name = Plan 1  "), 15, "Name=Plan 2");
     expected.replace(expected.find("Text=abc\r\n") + 10, 0, "New=n\r\n");
@@ -161,7 +164,9 @@ TEST_F(ProfileTest, UmlautsAreCp1252OnDisk) {
     const auto f = put("s.ini", "[W\xE4hrung]\r\nK\xFCrzel=\xDF\x80\r\n");
     EXPECT_EQ(profile::getString(f, "WÄHRUNG", "kürzel", ""), "ß€");
     ASSERT_TRUE(profile::writeString(f, "Währung", "Größe", "Müller"));
-    EXPECT_EQ(bytesOf(f), "[W\xE4hrung]\r\nK\xFCrzel=\xDF\x80\r\nGr\xF6\xDF" "e=M\xFCller\r\n");
+    EXPECT_EQ(bytesOf(f),
+              "[W\xE4hrung]\r\nK\xFCrzel=\xDF\x80\r\nGr\xF6\xDF"
+              "e=M\xFCller\r\n");
     EXPECT_EQ(profile::getString(f, "währung", "GRÖSSE", "x"), "x");  // no fold of ß
     EXPECT_EQ(profile::getString(f, "währung", "größe", "x"), "Müller");
 }
@@ -179,9 +184,7 @@ TEST_F(ProfileTest, SeesChangesOfOtherWriters) {
     const auto f = put("s.ini", "[A]\nk=1\n");
     EXPECT_EQ(profile::getString(f, "A", "k", ""), "1");
     // Same size, rewritten in place by some other program.
-    {
-        std::ofstream(f, std::ios::binary) << "[A]\nk=2\n";
-    }
+    { std::ofstream(f, std::ios::binary) << "[A]\nk=2\n"; }
     struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
     ::utimensat(AT_FDCWD, f.c_str(), times, 0);
     EXPECT_EQ(profile::getString(f, "A", "k", ""), "2");
@@ -233,7 +236,8 @@ TEST_F(ProfileTest, TwoProcessesLoseNoKeys) {
             bool ok = true;
             for (int i = 0; i < kWrites; ++i)
                 ok = profile::writeString(f, "S", "p" + std::to_string(c) + "_" + std::to_string(i),
-                                          std::to_string(i)) && ok;
+                                          std::to_string(i)) &&
+                     ok;
             ::_exit(ok ? 0 : 1);
         }
     }
@@ -260,20 +264,31 @@ TEST_F(ProfileTest, ABatchWritesWhatSingleWritesWrite) {
         std::vector<E> writes;
     };
     const std::vector<E> fresh = {{"General", "Version", "0.90"}, {"General", "Rooms", "1"},
-                                  {"ROOM", "NAME", "Büro"},        {"ROOM", "Lums", "2"},
-                                  {"ROOM", "Lum1ID", "A"},         {"room", "LUMS", "3"},
-                                  {"CALCZONE", "Name", "x"},       {"General", "CalcZones", "1"}};
+                                  {"ROOM", "NAME", "Büro"},       {"ROOM", "Lums", "2"},
+                                  {"ROOM", "Lum1ID", "A"},        {"room", "LUMS", "3"},
+                                  {"CALCZONE", "Name", "x"},      {"General", "CalcZones", "1"}};
     const std::vector<Case> cases = {
         {"new file", "<none>", fresh},
         {"over a sample", kSample, fresh},
         {"no line end at the end", "[General]\nVersion=1", fresh},
         {"comment and blank after the last entry", "[General]\r\nA=1\r\n; note\r\n\r\n[Other]\r\nB=2\r\n", fresh},
-        {"a section twice", "[General]\r\nA=1\r\n[X]\r\n[general]\r\nRooms=9\r\n",
+        {"a section twice",
+         "[General]\r\nA=1\r\n[X]\r\n[general]\r\nRooms=9\r\n",
          {{"General", "Rooms", "2"}, {"General", "B", "3"}, {" General ", "C", "4"}}},
-        {"odd names", "",
-         {{"S", "[K", "1"}, {"S", ";K", "2"}, {"S", "K=L", "3"}, {"S", " K ", "4"}, {"S", "K", "5"},
-          {"[S]", "A", "6"}, {"S]x", "A", "7"}, {"S", "L", "line\r\nbreak"}, {"S", "[K", "8"}}},
-        {"refused entries in between", "[A]\r\nX=1\r\n", {{"A", "Y", "2"}, {" ", "Z", "3"}, {"A", "", "4"}, {"B", "Z", "5"}}},
+        {"odd names",
+         "",
+         {{"S", "[K", "1"},
+          {"S", ";K", "2"},
+          {"S", "K=L", "3"},
+          {"S", " K ", "4"},
+          {"S", "K", "5"},
+          {"[S]", "A", "6"},
+          {"S]x", "A", "7"},
+          {"S", "L", "line\r\nbreak"},
+          {"S", "[K", "8"}}},
+        {"refused entries in between",
+         "[A]\r\nX=1\r\n",
+         {{"A", "Y", "2"}, {" ", "Z", "3"}, {"A", "", "4"}, {"B", "Z", "5"}}},
         {"only refused", "<none>", {{"", "K", "1"}}},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,7 @@ TEST(Xml, SelectsByXPathInDocumentOrder) {
     EXPECT_EQ(rooms[1].selectFirst("./ID").text(), "2");
     EXPECT_FALSE(rooms[2].selectFirst("./ID").valid());
     EXPECT_EQ(rooms[2].selectFirst("./ID").text(), "");
-    EXPECT_TRUE(doc.root().select("./[[").empty());  // invalid expression
+    EXPECT_TRUE(doc.root().select("./[[").empty());           // invalid expression
     EXPECT_TRUE(doc.root().select("count(./Room)").empty());  // no node set
 }
 

@@ -64,10 +64,13 @@ ExecResult extract(const fsys::path& archive, const fsys::path& target, bool dir
     NameBuffers names;
     p.ArchiveName = names.add(archive.string());
     for (const auto& n : patterns) p.Names[p.NameCount++] = names.add(n);
-    return UnzDllExec(p, names, target.string(), [&](const CallbackRecord& r) -> uint32_t {
-        if (messages && r.Action == kMessage) messages->push_back(r.Text);
-        return 1;
-    }, limits);
+    return UnzDllExec(
+        p, names, target.string(),
+        [&](const CallbackRecord& r) -> uint32_t {
+            if (messages && r.Action == kMessage) messages->push_back(r.Text);
+            return 1;
+        },
+        limits);
 }
 
 // An archive of deflated entries (name, bytes); an entry named in `lying`
@@ -112,7 +115,9 @@ void makeSizedArchive(const fsys::path& file, const std::vector<std::pair<std::s
 TEST(ZipDll, RecordLayoutsKeepTheirOffsets) {
     EXPECT_EQ(sizeof(ZipParams), 16520u);
     EXPECT_EQ(sizeof(UnzipParams), 16464u);
-    struct Case { std::size_t got, want; };
+    struct Case {
+        std::size_t got, want;
+    };
     const Case cases[] = {
         {offsetof(ZipParams, Handle), 4},         {offsetof(ZipParams, Trace), 16},
         {offsetof(ZipParams, System), 32},        {offsetof(ZipParams, Verbose), 52},
@@ -141,7 +146,11 @@ TEST(ZipDll, NameBuffersCapAt255Bytes) {
 }
 
 TEST(ZipDll, SafeExtractPathRefusesEscapes) {
-    struct Case { const char* name; bool dirs; const char* want; };
+    struct Case {
+        const char* name;
+        bool dirs;
+        const char* want;
+    };
     const Case cases[] = {
         {"a.txt", true, "/t/a.txt"},
         {"sub/a.txt", true, "/t/sub/a.txt"},

@@ -4,22 +4,22 @@
 #include "tender/editor/kxlvtab.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 
 #include "app/tests/workbook_readback.h"
-#include "app/values/inputcheck.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/inputcheck.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/values/oydefaults.h"
 #include "app/values/oysetup.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -241,11 +241,11 @@ TEST_F(PositionTab, TitleWithSubtitlesOffersNoteTextsOnly) {
     EXPECT_EQ(kinds.itemText(1), "Hinweistext");
     t.MODECONTROLS();
     EXPECT_EQ(t.CPOSART(), "H");
-    const std::set<std::string> open = {"SLEPOS", "SLEINDEX", "SLEUPOS", "CBPOSART", "MLELANGTEXT", "PBLANGTEXT",
-                                        "PBSAVE"};
-    for (const char* n : {"SLEPOS", "SLEINDEX", "SLEUPOS", "CBPOSART", "MLELANGTEXT", "PBLANGTEXT", "PBSAVE",
-                          "SLEMENGE", "CBEINHEIT", "MLEKURZTEXT", "SLEKG", "SLEEP", "SLEMATCODE", "CBLBUB",
-                          "CBPSTATUS", "CBBEDARF", "PBZZ", "CBTEXTE"})
+    const std::set<std::string> open = {"SLEPOS",      "SLEINDEX",   "SLEUPOS", "CBPOSART",
+                                        "MLELANGTEXT", "PBLANGTEXT", "PBSAVE"};
+    for (const char* n :
+         {"SLEPOS", "SLEINDEX", "SLEUPOS", "CBPOSART", "MLELANGTEXT", "PBLANGTEXT", "PBSAVE", "SLEMENGE", "CBEINHEIT",
+          "MLEKURZTEXT", "SLEKG", "SLEEP", "SLEMATCODE", "CBLBUB", "CBPSTATUS", "CBBEDARF", "PBZZ", "CBTEXTE"})
         EXPECT_EQ(on(t, n), open.count(n) == 1) << n;
     // The clause title shows the clause box in place of short and long text.
     selectTree(d, "V1");
@@ -476,8 +476,9 @@ TEST_F(PositionTab, ChangeRewritesAndSteps) {
 
 TEST_F(PositionTab, LongTextIsWrappedWithLineEnds) {
     fixture();
-    const std::string words = "Kabelrinne aus feuerverzinktem Stahlblech mit Deckel und Trennsteg liefern und "
-                              "montieren einschliesslich aller Befestigungen";
+    const std::string words =
+        "Kabelrinne aus feuerverzinktem Stahlblech mit Deckel und Trennsteg liefern und "
+        "montieren einschliesslich aller Befestigungen";
     {
         LVDIALOG d(nullptr);
         selectTree(d, "0101");
@@ -735,9 +736,9 @@ TEST_F(PositionTab, LongTextDialogAsksOnceAndDecidesTheCode) {
 
 TEST_F(PositionTab, TextModeFollowsTheCode) {
     fixture();
-    const std::pair<const char*, const char*> cases[] = {
-        {"stlb-bau 123", "5"}, {"01.02003", "3"}, {"0A.1", "3"}, {"E1.2", "3"}, {"E0101.X", "4"},
-        {"012345", "1"},       {"912345", "1"},    {"A123", "0"}, {"", "0"}};
+    const std::pair<const char*, const char*> cases[] = {{"stlb-bau 123", "5"}, {"01.02003", "3"}, {"0A.1", "3"},
+                                                         {"E1.2", "3"},         {"E0101.X", "4"},  {"012345", "1"},
+                                                         {"912345", "1"},       {"A123", "0"},     {"", "0"}};
     int rec = 0;
     for (const auto& [code, mode] : cases) {
         poke(1, {{"MATCODE", Value(code)}});
@@ -832,8 +833,8 @@ TEST_F(PositionTab, StandardTextBookMissingOrWithoutTheCode) {
     }
     {
         app::OXDBSERVERPTR db;
-        ASSERT_TRUE(app::OPENDBSHARED((master / "LB012.DBF").string(), {{(master / "T1012.NTX").string(), "CODE"}},
-                                       false, db));
+        ASSERT_TRUE(
+            app::OPENDBSHARED((master / "LB012.DBF").string(), {{(master / "T1012.NTX").string(), "CODE"}}, false, db));
     }
     EXPECT_FALSE(t.GETLVPOS());
     EXPECT_EQ(errLine(d), "Leistungstext nicht gefunden.");
@@ -847,8 +848,9 @@ TEST_F(PositionTab, StandardTextBookMissingOrWithoutTheCode) {
 TEST_F(PositionTab, ZvehEditorReadsBothGroupLists) {
     fixture();
     const std::string prof = setup->CPROF();
-    zveh_test::writeGroupTable((master / "MSP_ZVEH.DBF").string(),
-                               {{"allg", "Leitungen", "01", "", ""}, {"01", "Mantelleitung", "", "01.01001", "01.01999"}});
+    zveh_test::writeGroupTable(
+        (master / "MSP_ZVEH.DBF").string(),
+        {{"allg", "Leitungen", "01", "", ""}, {"01", "Mantelleitung", "", "01.01001", "01.01999"}});
     zveh_test::writeGroupTable(prof + "/OXMATGR.DBF",
                                {{"01", "Erdkabel", "", "0102", "0102"}, {"allg", "Kabel", "01", "", ""}});
     zveh_test::writeMaterialTable(prof + "/OXMAT.DBF", {{"0102K1", "m", "Erdkabel", "", "Lang"}});
@@ -875,8 +877,7 @@ TEST_F(PositionTab, ZvehEditorReadsBothGroupLists) {
 
 TEST_F(PositionTab, ZvehPricesFromTheCatalogue) {
     fixture();
-    zvehCatalogue({{"01.02003", "000750000001234", {"Zeile 1", "Zeile 2"}},
-                   {"01.02004", "000300000000000", {}}});
+    zvehCatalogue({{"01.02003", "000750000001234", {"Zeile 1", "Zeile 2"}}, {"01.02004", "000300000000000", {}}});
     LVDIALOG d(nullptr);
     ASSERT_NE(d.OZVEHDB(), nullptr);
     selectTree(d, "0101");

@@ -6,19 +6,18 @@
 
 #include <filesystem>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
+#include "common/error.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
 #include "tender/editor/editordefaults.h"
-#include "tender/reports/kxreportdialog.h"
-#include "tender/tests/kxreptable_testutil.h"
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/kxlvtabbieter.h"
 #include "tender/editor/lvdialog.h"
@@ -26,8 +25,9 @@
 #include "tender/model/lvnachl.h"
 #include "tender/print/lvpdialog.h"
 #include "tender/printlinks.h"
+#include "tender/reports/kxreportdialog.h"
+#include "tender/tests/kxreptable_testutil.h"
 #include "tender/tests/positions_testenv.h"
-#include "common/error.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -233,7 +233,7 @@ TEST_F(BidderEditor, SharesInComputeAndEntryMode) {
         std::string epAfter, gbAfter, message;
     } cases[] = {
         {true, "", "", "7.00", "7.00", "14.00", "EP = 7.00"},  // shares adding up to 0 keep the price
-        {true, "6.00", "3.50", "", "9.50", "19.00", ""},     // the price is their sum
+        {true, "6.00", "3.50", "", "9.50", "19.00", ""},       // the price is their sum
         {false, "6.00", "3.50", "10.00", "10.00", "20.00", "EP = 0.50"},
         {false, "6.00", "3.999", "10.00", "10.00", "20.00", ""},  // below a cent
     };

@@ -4,23 +4,23 @@
 #include "tender/editor/lvdialog.h"
 
 #include <QDialog>
-#include <functional>
-#include <map>
 #include <QWidget>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "app/ui/controlhelpers.h"
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "tender/lvlink.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -33,8 +33,8 @@
 #include "tender/print/lvp.h"
 #include "tender/print/lvpdialog.h"
 #include "tender/printlinks.h"
-#include "tender/revisionlinks.h"
 #include "tender/reports/kxreportdialog.h"
+#include "tender/revisionlinks.h"
 #include "tender/tests/kxreptable_testutil.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
@@ -162,10 +162,15 @@ TEST_F(Editor, OpensTheContentsTableOfTheTextBooksRebuildingItsIndex) {
     }
     const stdfs::path master = app::appObject()->CSOFT2();
     stdfs::create_directories(master);
-    ASSERT_TRUE(data::CREATEDBF((master / "STLB_INH.DBF").string(),
-                                {{"LB", 'C', 5, 0}, {"LEVEL1", 'N', 5, 0}, {"LEVEL2", 'N', 5, 0},
-                                 {"LEVEL3", 'N', 5, 0}, {"LEVEL4", 'N', 5, 0}, {"LEVEL5", 'N', 5, 0},
-                                 {"DESCR", 'C', 60, 0}, {"T1VON", 'C', 3, 0}, {"T1BIS", 'C', 3, 0}}));
+    ASSERT_TRUE(data::CREATEDBF((master / "STLB_INH.DBF").string(), {{"LB", 'C', 5, 0},
+                                                                     {"LEVEL1", 'N', 5, 0},
+                                                                     {"LEVEL2", 'N', 5, 0},
+                                                                     {"LEVEL3", 'N', 5, 0},
+                                                                     {"LEVEL4", 'N', 5, 0},
+                                                                     {"LEVEL5", 'N', 5, 0},
+                                                                     {"DESCR", 'C', 60, 0},
+                                                                     {"T1VON", 'C', 3, 0},
+                                                                     {"T1BIS", 'C', 3, 0}}));
     {
         dbf::Table t;
         ASSERT_TRUE(t.open((master / "STLB_INH.DBF").string(), dbf::Share::Exclusive));
@@ -191,7 +196,10 @@ TEST_F(Editor, SelectionEnablesCommands) {
     struct Case {
         std::vector<int> rows;
         bool sort, copy;
-    } cases[] = {{{2, 3}, true, true}, {{2, 4}, false, true}, {{2}, false, true}, {{}, false, false},
+    } cases[] = {{{2, 3}, true, true},
+                 {{2, 4}, false, true},
+                 {{2}, false, true},
+                 {{}, false, false},
                  {{1, 2, 3, 4}, true, true}};
     for (const Case& c : cases) {
         selectRows(d, c.rows);
@@ -465,7 +473,10 @@ TEST_F(Editor, SortNumbersNotesOnFromTheFirstItemsSubPosition) {
 
 TEST_F(Editor, SortRefusesOverflowAndCollision) {
     titles({"01", "0101", "02"});
-    positions({{edPos("02", "0010")}, {edPos("02", "0020")}, {edPos("02", "0030")}, {edPos("02", "9990")},
+    positions({{edPos("02", "0010")},
+               {edPos("02", "0020")},
+               {edPos("02", "0030")},
+               {edPos("02", "9990")},
                {edPos("02", "9995")}});
     KXPROJEKTANGABEN p(in(GETKXSET()));
     p._XSILVSTEPSIZE = 20;
@@ -591,7 +602,8 @@ TEST_F(Editor, RenumberingDialogRowsAndChecks) {
     p._XSILVSTEPSIZE = 10;
     LVSORTDIALOG s(d, p);
     for (const char* c : {"CBLEVEL1", "CBLEVEL2", "CBLEVEL5"}) EXPECT_TRUE(s.control(c)->isVisible()) << c;
-    for (const char* c : {"CBLEVEL3", "SLESTART3", "CBLEVEL4", "SLESTEP4"}) EXPECT_FALSE(s.control(c)->isVisible()) << c;
+    for (const char* c : {"CBLEVEL3", "SLESTART3", "CBLEVEL4", "SLESTEP4"})
+        EXPECT_FALSE(s.control(c)->isVisible()) << c;
     EXPECT_EQ(s.get<gui::Edit>("SLESTART5").text(), "10");
     EXPECT_EQ(s.get<gui::Edit>("SLESTEP5").text(), "10");
     EXPECT_EQ(s.get<gui::Edit>("SLESTART1").text(), "1");
@@ -677,7 +689,6 @@ TEST(EditorSort, PosSortComparesKeyText) {
     EXPECT_EQ(LVLV::POSSORT(item("0102", "", "000"), item("0101", "", "001")), 1);
     EXPECT_EQ(LVLV::POSSORT(item("0101", "U", "000"), item("0101", "U", "000")), 0);
 }
-
 
 // ---- modes, editions and page events
 
@@ -793,7 +804,8 @@ TEST_F(Editor, EditionAndCadSideHideCommands) {
     struct Case {
         bool uk, ole;
         bool clauses, print, printWord;
-    } cases[] = {{false, false, true, true, true}, {true, false, false, true, false}, {false, true, true, false, false}};
+    } cases[] = {
+        {false, false, true, true, true}, {true, false, false, true, false}, {false, true, true, false, false}};
     for (const Case& c : cases) {
         app->_XLUK = c.uk;
         app->_XLOLEINPROCESS = c.ole;
@@ -881,8 +893,8 @@ TEST_F(Editor, PasteBeforeTheSelectedPosition) {
     ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
     d.PBPASTE();
     // The copy of 40 comes in before 20; 20 and what follows move on, the quantities with them.
-    EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010020/000", "01010030/000", "01010040/000", "01010050/000",
-                                "02  0010/000"}));
+    EXPECT_EQ(keys(d.OLV()),
+              (V{"01010010/000", "01010020/000", "01010030/000", "01010040/000", "01010050/000", "02  0010/000"}));
     app::OXDBSERVER& db = *d.OLV().ODB();
     ASSERT_TRUE(db.goTo(db.lastRec()));
     EXPECT_EQ(db.getString("OZ", true), "01010020");
@@ -949,7 +961,8 @@ TEST_F(Editor, CopyFromAnotherProject) {
         for (std::uint32_t r : {1u, 2u, 3u}) {
             src.ODB()->goTo(r);
             Value::Array rec;
-            for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB())) rec.push_back(Value(Value::Array{v, Value(name)}));
+            for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB()))
+                rec.push_back(Value(Value::Array{v, Value(name)}));
             records.push_back(Value(rec));
         }
         out.status = 0;
@@ -1050,7 +1063,8 @@ TEST_F(Editor, CopyFromAnotherProjectRefusesNumbersBeyondTheMask) {
         for (std::uint32_t r : {1u, 3u}) {
             src.ODB()->goTo(r);
             Value::Array rec;
-            for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB())) rec.push_back(Value(Value::Array{v, Value(name)}));
+            for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB()))
+                rec.push_back(Value(Value::Array{v, Value(name)}));
             records.push_back(Value(rec));
         }
         out.status = 0;

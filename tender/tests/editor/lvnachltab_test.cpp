@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -78,7 +78,10 @@ protected:
     }
     void fixture() {
         titles({"01", "0101", "02"});
-        positions({{nPos("0101", "0010")}, {nPos("0101", "0020")}, {nPos("0101", "0030")}, {nPos("0101", "0040")},
+        positions({{nPos("0101", "0010")},
+                   {nPos("0101", "0020")},
+                   {nPos("0101", "0030")},
+                   {nPos("0101", "0040")},
                    {nPos("02", "0010")}});
     }
     void discounts(const std::vector<NachlRow>& rows) {
@@ -103,15 +106,16 @@ protected:
         app::OXDBSERVER& db = *d.ONACHL().ODB();
         for (std::uint32_t r = 1; r <= db.lastRec(); ++r)
             if (db.goTo(r) && !db.deleted())
-                out.push_back(std::to_string(static_cast<int>(db.getNumber("BIETER"))) + "|" +
-                              db.getString("OZ", true) + "|" + db.getString("OZBIS", true) + "|" +
-                              (db.getLogical("INPROZENT") ? "%" : "F") + "|" + common::trimSpaces(db.getString("PROZENT")) + "|" +
-                              common::trimSpaces(db.getString("NACHL")));
+                out.push_back(
+                    std::to_string(static_cast<int>(db.getNumber("BIETER"))) + "|" + db.getString("OZ", true) + "|" +
+                    db.getString("OZBIS", true) + "|" + (db.getLogical("INPROZENT") ? "%" : "F") + "|" +
+                    common::trimSpaces(db.getString("PROZENT")) + "|" + common::trimSpaces(db.getString("NACHL")));
         return out;
     }
     // Runs the entry dialog of "&Neu" (or "&Edit") with the steps; a dialog
     // left open by its checks is cancelled, its error line kept.
-    static std::string entry(KXLVTABNACHLDIALOG& t, bool isNew, const std::function<void(KXLVTABNACHLEDITDIALOG&)>& steps) {
+    static std::string entry(KXLVTABNACHLDIALOG& t, bool isNew,
+                             const std::function<void(KXLVTABNACHLEDITDIALOG&)>& steps) {
         std::string error;
         gt::onDialog("KXLVTABNACHLEDITDIALOG", [&](gui::Dialog& g) {
             auto& e = static_cast<KXLVTABNACHLEDITDIALOG&>(g);
@@ -119,12 +123,16 @@ protected:
             error = e.control("ERRMSG")->caption();
             if (!e.isEnded()) e.endDialog(2);
         });
-        if (isNew) t.PBNEW();
-        else t.PBEDIT();
+        if (isNew)
+            t.PBNEW();
+        else
+            t.PBEDIT();
         return error;
     }
     static void press(KXLVTABNACHLEDITDIALOG& e, const char* b) { e.get<gui::RadioButton>(b).press(); }
-    static void type(KXLVTABNACHLEDITDIALOG& e, const char* b, const std::string& text) { e.get<gui::Edit>(b).setText(text); }
+    static void type(KXLVTABNACHLEDITDIALOG& e, const char* b, const std::string& text) {
+        e.get<gui::Edit>(b).setText(text);
+    }
     static bool pressed(KXLVTABNACHLEDITDIALOG& e, const char* b) { return e.get<gui::RadioButton>(b).isChecked(); }
     static bool on(KXLVTABNACHLEDITDIALOG& e, const char* b) { return e.control(b)->isEnabled(); }
 };
@@ -191,30 +199,72 @@ TEST_F(DiscountPage, OkChecks) {
         std::string error;
         const char* focus = nullptr;
     } cases[] = {
-        {"second total", [](auto& e) { press(e, "RBGESAMT"); type(e, "SLEPROZENT", "1"); },
+        {"second total",
+         [](auto& e) {
+             press(e, "RBGESAMT");
+             type(e, "SLEPROZENT", "1");
+         },
          "Dieser Nachlass existiert bereits."},
-        {"second on a title", [](auto& e) { press(e, "RBTITEL"); type(e, "SLEPROZENT", "1"); },
+        {"second on a title",
+         [](auto& e) {
+             press(e, "RBTITEL");
+             type(e, "SLEPROZENT", "1");
+         },
          "Dieser Nachlass existiert bereits."},
-        {"touching range", [&](auto& e) { type(e, "SLEOZVON", r30); type(e, "SLEOZBIS", r30); type(e, "SLEPROZENT", "1"); },
+        {"touching range",
+         [&](auto& e) {
+             type(e, "SLEOZVON", r30);
+             type(e, "SLEOZBIS", r30);
+             type(e, "SLEPROZENT", "1");
+         },
          "Angegebene OZs überlappen mit: " + r20 + "-" + r30, "PBOZVON"},
-        {"enclosing range", [&](auto& e) {
+        {"enclosing range",
+         [&](auto& e) {
              type(e, "SLEOZVON", ext(d, nPos("0101", "0010")));
              type(e, "SLEOZBIS", ext(d, nPos("0101", "0040")));
              type(e, "SLEPROZENT", "1");
-         }, "Angegebene OZs überlappen mit: " + r20 + "-" + r30, "PBOZVON"},
-        {"two titles", [&](auto& e) {
+         },
+         "Angegebene OZs überlappen mit: " + r20 + "-" + r30, "PBOZVON"},
+        {"two titles",
+         [&](auto& e) {
              type(e, "SLEOZVON", ext(d, nPos("0101", "0040")));
              type(e, "SLEOZBIS", ext(d, nPos("02", "0010")));
              type(e, "SLEPROZENT", "1");
-         }, "Angegebene OZs gehören nicht zum gleichen Titel. ", "PBOZVON"},
-        {"empty percentage", [](auto& e) { type(e, "SLEPROZENT", ""); }, "Ungültiger Wert für [%] (0 - 999.99).", "SLEPROZENT"},
-        {"empty amount", [](auto& e) { press(e, "RBGESAMT"); press(e, "RBFIX"); type(e, "SLEFIX", ""); },
+         },
+         "Angegebene OZs gehören nicht zum gleichen Titel. ", "PBOZVON"},
+        {"empty percentage", [](auto& e) { type(e, "SLEPROZENT", ""); }, "Ungültiger Wert für [%] (0 - 999.99).",
+         "SLEPROZENT"},
+        {"empty amount",
+         [](auto& e) {
+             press(e, "RBGESAMT");
+             press(e, "RBFIX");
+             type(e, "SLEFIX", "");
+         },
          "Ungültiger Wert für [DEM] (0 - 999999.99).", "SLEFIX"},
-        {"no from", [](auto& e) { type(e, "SLEOZVON", ""); type(e, "SLEPROZENT", "1"); }, "Angabe 'Von OZ' fehlt.", "PBOZVON"},
-        {"no to", [](auto& e) { type(e, "SLEOZBIS", ""); type(e, "SLEPROZENT", "1"); }, "Angabe 'Bis OZ' fehlt.", "PBOZBIS"},
-        {"discount of 100 %", [](auto& e) { press(e, "RBGESAMT"); type(e, "SLEPROZENT", "100"); },
+        {"no from",
+         [](auto& e) {
+             type(e, "SLEOZVON", "");
+             type(e, "SLEPROZENT", "1");
+         },
+         "Angabe 'Von OZ' fehlt.", "PBOZVON"},
+        {"no to",
+         [](auto& e) {
+             type(e, "SLEOZBIS", "");
+             type(e, "SLEPROZENT", "1");
+         },
+         "Angabe 'Bis OZ' fehlt.", "PBOZBIS"},
+        {"discount of 100 %",
+         [](auto& e) {
+             press(e, "RBGESAMT");
+             type(e, "SLEPROZENT", "100");
+         },
          "Ungültiger Wert für [%] (0 - 999.99).", "SLEPROZENT"},
-        {"discount of 100000.00", [](auto& e) { press(e, "RBGESAMT"); press(e, "RBFIX"); type(e, "SLEFIX", "100000.00"); },
+        {"discount of 100000.00",
+         [](auto& e) {
+             press(e, "RBGESAMT");
+             press(e, "RBFIX");
+             type(e, "SLEFIX", "100000.00");
+         },
          "Ungültiger Wert für [DEM] (0 - 999999.99).", "SLEFIX"},
     };
     const V before = stored(d);
@@ -224,7 +274,9 @@ TEST_F(DiscountPage, OkChecks) {
         e.PBOK();
         EXPECT_FALSE(e.isEnded()) << c.what;
         EXPECT_EQ(e.control("ERRMSG")->caption(), c.error) << c.what;
-        if (c.focus) { EXPECT_EQ(e.window()->focusWidget(), e.control(c.focus)->widget()) << c.what; }
+        if (c.focus) {
+            EXPECT_EQ(e.window()->focusWidget(), e.control(c.focus)->widget()) << c.what;
+        }
     }
     EXPECT_EQ(stored(d), before);
     // Passing: a range touching only bidder 1's range, a 0 percentage with a
@@ -338,7 +390,6 @@ TEST_F(DiscountPage, DeleteAsksAndSelectsTheEntryBefore) {
     EXPECT_FALSE(t.control("PBDEL")->isEnabled());
     EXPECT_TRUE(stored(d).empty());
 }
-
 
 TEST_F(DiscountPage, TitleEntryWhoseTitleGotSubTitlesKeepsItsTitle) {
     fixture();

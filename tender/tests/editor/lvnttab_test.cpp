@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "common/tenderlink.h"
 #include "app/tables/oopendbf.h"
+#include "common/tenderlink.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
@@ -59,7 +59,8 @@ protected:
     // number of open positions 10, 20, ...
     void fixture(int openUnder02) {
         titles({"01", "0101", "02"});
-        std::vector<tender_test::PosRow> rows{{ntPos("0101", "0010")}, {ntPos("0101", "0020")}, {ntPos("0101", "0030")}};
+        std::vector<tender_test::PosRow> rows{
+            {ntPos("0101", "0010")}, {ntPos("0101", "0020")}, {ntPos("0101", "0030")}};
         for (int i = 1; i <= openUnder02; ++i) rows.push_back({ntPos("02", "00" + std::to_string(i) + "0")});
         positions(rows);
         dbf::Table t;
@@ -130,9 +131,7 @@ TEST_F(SupplementPage, AssignmentMovesTheQuantitiesAndRemovesTheOpenPosition) {
 TEST_F(SupplementPage, SelectionAfterAssignment) {
     // Five open positions: 0101/20 and 02/10, 20, 30, 40. The third leaves
     // the second selected, the first the new first.
-    const struct {
-        int row, selectedAfter;
-    } cases[] = {{3, 2}, {1, 1}};
+    const struct { int row, selectedAfter; } cases[] = {{3, 2}, {1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         fixture(4);

@@ -285,8 +285,9 @@ TEST_F(Picker, RegisteredPickerTakesTheBrowserObjectsAndAnswersTheRow) {
         auto& d = dynamic_cast<KXLVPICKDIALOG&>(dlg);
         d.PBOK();
     });
-    const auto out = app::showLaterDialog("KXLVPICKDIALOG", 0,
-                                          {Value(false), Value(mask.OZINTERN2EXTERN("02  0020 ")), Value(""), Value(""), Value(false)});
+    const auto out = app::showLaterDialog(
+        "KXLVPICKDIALOG", 0,
+        {Value(false), Value(mask.OZINTERN2EXTERN("02  0020 ")), Value(""), Value(""), Value(false)});
     b = kept;
     ASSERT_TRUE(out);
     EXPECT_EQ(out->status, 0);

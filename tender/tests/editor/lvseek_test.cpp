@@ -30,11 +30,11 @@ public:
 
 private:
     static std::shared_ptr<const gui::DialogResource> resource() {
-        return std::make_shared<const gui::DialogResource>(gui::parseDialogResource(
-            "DIALOG SEEKHOST 0 0 200 40 \"Suche\"\n"
-            "100 COMBOBOX CBSEEK \"\" 2 2 120 60\n"
-            "101 FIXEDTEXT SEEKMSG \"\" 2 20 120 10\n",
-            "SEEKHOST.dlg"));
+        return std::make_shared<const gui::DialogResource>(
+            gui::parseDialogResource("DIALOG SEEKHOST 0 0 200 40 \"Suche\"\n"
+                                     "100 COMBOBOX CBSEEK \"\" 2 2 120 60\n"
+                                     "101 FIXEDTEXT SEEKMSG \"\" 2 20 120 10\n",
+                                     "SEEKHOST.dlg"));
     }
 };
 
@@ -158,7 +158,8 @@ TEST_F(Seek, HistoryTakesATextOnceAndComesBack) {
 }
 
 TEST_F(Seek, QuantityRecordsByTheirPositionsText) {
-    positionTexts({{"", "Leuchte", "Deckenleuchte"}, {"", "Schalter", "Serienschalter mit KABELanschluss"},
+    positionTexts({{"", "Leuchte", "Deckenleuchte"},
+                   {"", "Schalter", "Serienschalter mit KABELanschluss"},
                    {"", "Dose", "Abzweigdose"}});
     quantities({{ozOf(3), 1}, {"0101099 ", 2}, {ozOf(2), 3}, {ozOf(1), 4}});
     auto lv = openLv();
@@ -196,8 +197,8 @@ TEST(SeekUpper, OneRuleForAllEngines) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"kabel", "KABEL"},   {"grüße", "GRÜßE"},  {"Straße", "STRAßE"}, {"äöüéàçñ", "ÄÖÜÉÀÇÑ"},
-        {"œšžÿ", "ŒŠŽŸ"},     {"1,5 mm²", "1,5 MM²"}, {"÷", "÷"},
+        {"kabel", "KABEL"}, {"grüße", "GRÜßE"},     {"Straße", "STRAßE"}, {"äöüéàçñ", "ÄÖÜÉÀÇÑ"},
+        {"œšžÿ", "ŒŠŽŸ"},   {"1,5 mm²", "1,5 MM²"}, {"÷", "÷"},
     };
     for (const auto& c : cases) EXPECT_EQ(seekUpper(c.in), c.out) << c.in;
 }

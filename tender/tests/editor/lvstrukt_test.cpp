@@ -11,13 +11,13 @@
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "tender/model/kxtables.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/editor/lvserver.h"
 #include "tender/editor/lvstruktedit.h"
+#include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
 #include "tender/revisionlinks.h"
 #include "tender/tests/positions_testenv.h"
@@ -169,9 +169,9 @@ TEST_F(Structure, TitleEditChecks) {
         std::string old, entered, error;
     } cases[] = {
         {true, "", "1.2", "Leitungspositionen in übergeordnetem Titel."},
-        {true, "", "2.1", ""},   // only notes in the parent
-        {true, "", "5.2", ""},   // positions only in a sub-title
-        {true, "", "6.1", ""},   // missing parent
+        {true, "", "2.1", ""},  // only notes in the parent
+        {true, "", "5.2", ""},  // positions only in a sub-title
+        {true, "", "6.1", ""},  // missing parent
         {true, "", "1", "Dieser LV-Titel existiert bereits."},
         {true, "", "123", invalid},
         {true, "", "A1", invalid},
@@ -422,7 +422,8 @@ TEST_F(Structure, ControlsFollowTheSelection) {
     struct Case {
         std::vector<int> rows;
         bool others, sort;
-    } cases[] = {{{1}, true, false}, {{1, 2}, true, true}, {{2, 3}, true, true}, {{1, 3}, true, false}, {{}, false, false}};
+    } cases[] = {
+        {{1}, true, false}, {{1, 2}, true, true}, {{2, 3}, true, true}, {{1, 3}, true, false}, {{}, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows.size());
         selectRows(d, c.rows);
@@ -529,9 +530,12 @@ TEST_F(Structure, DeleteQueuesPositionsBeforeDiscounts) {
 
 TEST_F(Structure, OkReplaysTheQueueInOrder) {
     titles({"01", "0101", "02"});
-    positions({{struktPosOz("0101", "0010"), "000", "N", "", 5}, {struktPosOz("0101", "0020"), "000", "N", "", 6},
+    positions({{struktPosOz("0101", "0010"), "000", "N", "", 5},
+               {struktPosOz("0101", "0020"), "000", "N", "", 6},
                {struktPosOz("02", "0010"), "000", "N", "", 7}});
-    quantities({{struktPosOz("0101", "0010"), 2}, {struktPosOz("0101", "0010"), 3}, {struktPosOz("0101", "0020"), 6},
+    quantities({{struktPosOz("0101", "0010"), 2},
+                {struktPosOz("0101", "0010"), 3},
+                {struktPosOz("0101", "0020"), 6},
                 {struktPosOz("02", "0010"), 7}});
     discounts({"01", "0101", "02"});
     openAll();
@@ -545,12 +549,10 @@ TEST_F(Structure, OkReplaysTheQueueInOrder) {
     EXPECT_EQ(d._XSIRC, 0);
     EXPECT_EQ(d._XOTITEL, titel_.get());
     EXPECT_EQ(storedTitles(), (V{"01", "02", "0201"}));
-    EXPECT_EQ(keys(*lv_), (V{struktKey("01", "0010"), struktKey("0201", "0010"),
-                             struktKey("0201", "0020")}));
+    EXPECT_EQ(keys(*lv_), (V{struktKey("01", "0010"), struktKey("0201", "0010"), struktKey("0201", "0020")}));
     const std::map<std::string, double> sums = massenSums(*lv_);
-    EXPECT_EQ(sums, (std::map<std::string, double>{{struktKey("01", "0010"), 7},
-                                                    {struktKey("0201", "0010"), 5},
-                                                    {struktKey("0201", "0020"), 6}}));
+    EXPECT_EQ(sums, (std::map<std::string, double>{
+                        {struktKey("01", "0010"), 7}, {struktKey("0201", "0010"), 5}, {struktKey("0201", "0020"), 6}}));
     EXPECT_EQ(nachlOzs(), (V{"02", "0201", "01"}));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "app/ui/errorhandler.h"
 #include "app/ui/laterdialog.h"
 #include "app/values/oysetup.h"
@@ -21,7 +22,6 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "app/tests/workbook_readback.h"
 #include "tender/excelimport/kxxllvimp.h"
 #include "tender/excelimport/xlimpconfdlg.h"
 #include "tender/model/kxtables.h"
@@ -71,9 +71,7 @@ protected:
         for (int r : rows) lv.selectItem(r);
         d.MODECONTROLS();
     }
-    std::string templateSetting() {
-        return tamo::profile::getString(setup->CINIFILE(), "KX PATH", "EXCELIMPORT", "");
-    }
+    std::string templateSetting() { return tamo::profile::getString(setup->CINIFILE(), "KX PATH", "EXCELIMPORT", ""); }
 
     std::shared_ptr<KXXLLVIMP> imp;
 };
@@ -133,10 +131,12 @@ TEST_F(ExcelImportDlgTest, ReadingNamesTheWorkbookInTheCaption) {
     EXPECT_EQ(d.caption(), "Excel-Import <>");
     EXPECT_FALSE(enabled(d, "PBIMPORT"));
     const std::string book = in("Leistungen.xlsx");
-    const auto written = readback::python("import sys, openpyxl\n"
-                                            "wb = openpyxl.Workbook(); ws = wb.active\n"
-                                            "ws.append(['1.1.10']); ws.append(['1.1.20'])\n"
-                                            "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['1.1.10']); ws.append(['1.1.20'])\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     gt::queueFileAnswer({book});
     d.press("PBGETDATA");
@@ -286,12 +286,12 @@ TEST_F(ExcelImportDlgTest, ConfigurationRowsFieldsAndEnabling) {
         bool passes;
     };
     for (const RowCase& r : std::vector<RowCase>{{"0", "100", false},
-                                                {"1", "10000", false},
-                                                {"-5", "100", false},
-                                                {"", "100", false},
-                                                {"1", "", false},
-                                                {"9999", "9999", true},
-                                                {"50", "10", true}}) {
+                                                 {"1", "10000", false},
+                                                 {"-5", "100", false},
+                                                 {"", "100", false},
+                                                 {"1", "", false},
+                                                 {"9999", "9999", true},
+                                                 {"50", "10", true}}) {
         SCOPED_TRACE(r.start + ".." + r.stop);
         c.get<tamo::gui::Edit>("SLESTART").setText(r.start);
         c.get<tamo::gui::Edit>("SLESTOP").setText(r.stop);
@@ -308,8 +308,8 @@ TEST_F(ExcelImportDlgTest, ConfigurationRowsFieldsAndEnabling) {
 TEST_F(ExcelImportDlgTest, NewFieldAndColumnChecks) {
     XLIMPCONFDIALOG c(nullptr, *imp);
     // Add "Einheit" in B, then "Kurztext" in C.
-    for (const auto& [header, column] : std::vector<std::pair<std::string, std::string>>{{"Einheit", "B"},
-                                                                                        {"Kurztext", "C"}}) {
+    for (const auto& [header, column] :
+         std::vector<std::pair<std::string, std::string>>{{"Einheit", "B"}, {"Kurztext", "C"}}) {
         // Clang 14 cannot capture a structured binding; the copies are named alike.
         gt::onDialog("XLIMPNEWDIALOG", [header = header, column = column](tamo::gui::Dialog& n) {
             auto& lb = n.get<tamo::gui::ListBox>("LBFIELDS");
@@ -336,9 +336,9 @@ TEST_F(ExcelImportDlgTest, NewFieldAndColumnChecks) {
         std::vector<std::string> offered;
         auto& lb = n.get<tamo::gui::ListBox>("LBFIELDS");
         for (int i = 1; i <= lb.itemCount(); ++i) offered.push_back(lb.itemText(i));
-        EXPECT_EQ(offered, (std::vector<std::string>{"Langtext", "Menge", "Einheit", "EP", "EP1", "EP2", "EP3", "EP4",
-                                                     "Kosten", "Material-Code", "Montage [h]", "Montage [m]",
-                                                     "Kostengruppe"}));
+        EXPECT_EQ(offered,
+                  (std::vector<std::string>{"Langtext", "Menge", "Einheit", "EP", "EP1", "EP2", "EP3", "EP4", "Kosten",
+                                            "Material-Code", "Montage [h]", "Montage [m]", "Kostengruppe"}));
         struct ColCase {
             std::string column;
             const char* error;
@@ -439,7 +439,7 @@ TEST_F(ExcelImportDlgTest, Screenshots) {
     }
     {
         tamo::tender::IMPSTATUSDIALOG s(nullptr, {{2, "Warnung: Kurztext            : leeres Datenfeld."},
-                                                   {2, "Warnung: Menge               : Wert = 0."}});
+                                                  {2, "Warnung: Menge               : Wert = 0."}});
         s.show();
         EXPECT_TRUE(s.savePng((dir / "ImpStatusWIN.png").string()));
     }

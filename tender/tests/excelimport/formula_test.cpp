@@ -73,8 +73,8 @@ TEST_F(ExcelFormulaImport, ComputedFormulasComeOverAndAnUncomputableOneRefusesIt
     EXPECT_NE(imp.logText(lv).find("Formel ohne Wert: C3 =IF(E3>1,E3,0)"), std::string::npos) << imp.logText(lv);
 
     answerCurrency("EUR");
-    gt::queueAnswer(tamo::gui::IDNO);   // the bill is not emptied first
-    gt::queueAnswer(tamo::gui::IDOK);   // the count of rows left out
+    gt::queueAnswer(tamo::gui::IDNO);  // the bill is not emptied first
+    gt::queueAnswer(tamo::gui::IDOK);  // the count of rows left out
     EXPECT_TRUE(imp.IMPORTDATA(lv, true));
     imp.DESTROY();
     EXPECT_EQ(dbfRows(posTable(), "OZ,KURZTEXT,KOSTEN,EP"),

@@ -23,9 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/tables/tablerebuild.h"
 #include "app/storage/tableset.h"
+#include "app/tables/tablerebuild.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -77,8 +77,9 @@ protected:
         LvImportEnv::SetUp();
         // The ordering system of the quantity and take-off imports: imported
         // terms under "01", boards under "1".
-        const std::string ini = "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=12233\r\n"
-                                "Descr=Kabel\r\nXLIMPOZ=1\r\n";
+        const std::string ini =
+            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=12233\r\n"
+            "Descr=Kabel\r\nXLIMPOZ=1\r\n";
         for (const std::string& dir : {setup->CPROF(), setup->CSOFT2()}) {
             std::filesystem::create_directories(dir);
             tamo::testsupport::writeAll(std::filesystem::path(dir) / "OYOS.INI", ini);
@@ -177,9 +178,13 @@ protected:
             return {{{O, "1.1.10"}, {KXXLIMP::KFIELDMENGEAFM, "6"}, {KXXLIMP::KFIELDOB, "Kabel"}},
                     {{O, "1.1.20"}, {KXXLIMP::KFIELDMENGEAFM, "4"}, {KXXLIMP::KFIELDOB, "Rohr"}}};
         case Kind::TakeOff:
-            return {{{KXXLIMP::KFIELDUV, "UV 1"}, {KXXLIMP::KFIELDLINIE, "L1"}, {KXXLIMP::KFIELDOZ1, "1.1.10"},
+            return {{{KXXLIMP::KFIELDUV, "UV 1"},
+                     {KXXLIMP::KFIELDLINIE, "L1"},
+                     {KXXLIMP::KFIELDOZ1, "1.1.10"},
                      {KXXLIMP::KFIELDMENGE1, "2"}},
-                    {{KXXLIMP::KFIELDUV, "UV 2"}, {KXXLIMP::KFIELDLINIE, "L1"}, {KXXLIMP::KFIELDOZ1, "1.1.20"},
+                    {{KXXLIMP::KFIELDUV, "UV 2"},
+                     {KXXLIMP::KFIELDLINIE, "L1"},
+                     {KXXLIMP::KFIELDOZ1, "1.1.20"},
                      {KXXLIMP::KFIELDMENGE1, "3"}}};
         }
         return {};
@@ -190,7 +195,7 @@ protected:
 struct HostileCase {
     const char* name;
     Kind kind;
-    std::string rows;   // the sheet as JSON; empty: `bytes` is the file
+    std::string rows;  // the sheet as JSON; empty: `bytes` is the file
     std::string bytes;
     Ends ends;
     std::string box = "";  // the start of the last box shown
@@ -221,9 +226,7 @@ TEST_F(ExcelImportWholeTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWho
     std::vector<HostileCase> cases;
     for (Kind kind : {Kind::Positions, Kind::Prices, Kind::Quantities, Kind::TakeOff})
         for (const auto& [name, bytes] : broken) cases.push_back({name, kind, "", bytes, Ends::Unreadable, unreadable});
-    const auto twice = [](const std::string& rows) {
-        return rows.substr(0, rows.size() - 1) + ", " + rows.substr(1);
-    };
+    const auto twice = [](const std::string& rows) { return rows.substr(0, rows.size() - 1) + ", " + rows.substr(1); };
     const std::string positions = R"([["1.1.10", "Leuchte", 3], ["1.1.20", "Dose", 5]])";
     const std::string prices = R"([["1.1.10", 4], ["1.1.20", 5]])";
     const std::string quantities = R"([["1.1.10", 2, "Kabel"], ["1.1.20", "=2*3", "Rohr"]])";
@@ -234,16 +237,15 @@ TEST_F(ExcelImportWholeTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWho
          Ends::Nothing, nothing},
         {"positions: a short text of 5000 characters goes into its memo", Kind::Positions,
          R"([["1.1.10", ")" + x + R"(", 3]])", "", Ends::Taken},
-        {"positions: quantities of 1e300", Kind::Positions, R"([["1.1.10", "L", 1e300], ["1.1.20", "D", 1e300]])",
-         "", Ends::Nothing, "Nicht übernommene Datensätze: 2"},
+        {"positions: quantities of 1e300", Kind::Positions, R"([["1.1.10", "L", 1e300], ["1.1.20", "D", 1e300]])", "",
+         Ends::Nothing, "Nicht übernommene Datensätze: 2"},
         {"positions: negative quantities", Kind::Positions, R"([["1.1.10", "L", -3], ["1.1.20", "D", -5]])", "",
          Ends::Taken},
         {"positions: the sheet twice over", Kind::Positions, twice(positions), "", Ends::Refused,
          refused + "\r\n" + "@, Zeile 3:\r\nPositionsnummer doppelt vergeben:  1. 1.  10"},
         {"positions: the currency question cancelled", Kind::Positions, positions, "", Ends::Cancelled},
         {"prices: as they are", Kind::Prices, prices, "", Ends::Taken},
-        {"prices: OZ cells of 5000 characters", Kind::Prices, R"([[")" + x + R"(", 4]])", "", Ends::Nothing,
-         nothing},
+        {"prices: OZ cells of 5000 characters", Kind::Prices, R"([[")" + x + R"(", 4]])", "", Ends::Nothing, nothing},
         {"prices: prices of 1e300", Kind::Prices, R"([["1.1.10", 1e300], ["1.1.20", 1e300]])", "", Ends::Nothing,
          nothing},
         {"prices: negative prices", Kind::Prices, R"([["1.1.10", -4], ["1.1.20", -5]])", "", Ends::Taken},
@@ -260,8 +262,7 @@ TEST_F(ExcelImportWholeTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWho
          R"([["1.1.10", 1e300, "Kabel"], ["1.1.20", 2e300, "Rohr"]])", "", Ends::Nothing, nothing},
         {"quantities: negative quantities", Kind::Quantities, R"([["1.1.10", -2, "Kabel"], ["1.1.20", -6, "Rohr"]])",
          "", Ends::Taken},
-        {"quantities: a position not in the bill", Kind::Quantities, R"([["1.1.90", 2]])", "", Ends::Nothing,
-         nothing},
+        {"quantities: a position not in the bill", Kind::Quantities, R"([["1.1.90", 2]])", "", Ends::Nothing, nothing},
         {"quantities: the sheet twice over is taken twice", Kind::Quantities, twice(quantities), "", Ends::Taken},
         {"take-off: as it is", Kind::TakeOff, takeOff, "", Ends::Taken},
         {"take-off: a board name of 5000 characters", Kind::TakeOff, R"([[")" + x + R"(", "L1", "1.1.10", 2]])", "",
@@ -296,7 +297,8 @@ TEST_F(ExcelImportWholeTest, EveryImportRefusesAHostileWorkbookWholeOrTakesItWho
         const auto before = tamo::testsupport::folderSnapshot(project);
         bool read = false, imported = false;
         const std::vector<int> shown = import(c.kind, path, read, imported);
-        const std::string changes = tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(project));
+        const std::string changes = tamo::testsupport::folderChanges(before,
+                                                                     tamo::testsupport::folderSnapshot(project));
         EXPECT_EQ(gt::pendingAnswers(), 0);
         EXPECT_EQ(read, c.ends != Ends::Unreadable);
         if (!c.box.empty()) {

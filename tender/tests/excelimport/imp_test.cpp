@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/errorhandler.h"
 #include "app/tests/views_testutil.h"
+#include "app/ui/errorhandler.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -61,8 +61,10 @@ protected:
         imp_.INIT();
     }
     void TearDown() override {
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        if (oldTemp_)
+            ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
         folder_.reset();
         ViewsTest::TearDown();
     }
@@ -74,7 +76,8 @@ protected:
     // "code:column" of a list, in order.
     static std::string describe(const tamo::tender::IMPREC& rec) {
         std::string out;
-        for (const auto& f : rec._XAFIELDS) out += (out.empty() ? "" : " ") + std::to_string(f->_XSICODE) + ":" + f->_XCCOL;
+        for (const auto& f : rec._XAFIELDS)
+            out += (out.empty() ? "" : " ") + std::to_string(f->_XSICODE) + ":" + f->_XCCOL;
         return out;
     }
     IMPFIELDPTR field(int code) const {
@@ -94,7 +97,8 @@ protected:
 
 std::vector<std::string> impMessageLines(const ListViewItem& item) {
     std::vector<std::string> out;
-    for (const auto& [status, line] : tamo::tender::impMessages(item)) out.push_back(std::to_string(status) + "|" + line);
+    for (const auto& [status, line] : tamo::tender::impMessages(item))
+        out.push_back(std::to_string(status) + "|" + line);
     return out;
 }
 
@@ -117,13 +121,25 @@ TEST_F(ImpFrameworkTest, DisplayStatusCases) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"warning with field", {{2, &shortField, "leeres Datenfeld.", true}}, 2, "Warnung",
+        {"warning with field",
+         {{2, &shortField, "leeres Datenfeld.", true}},
+         2,
+         "Warnung",
          {"2|Warnung: Kurztext            : leeres Datenfeld."}},
-        {"error without field", {{3, nullptr, "Unvollständige Daten.", true}}, 3, "Fehler",
+        {"error without field",
+         {{3, nullptr, "Unvollständige Daten.", true}},
+         3,
+         "Fehler",
          {"3|Fehler : Zeileninhalt        : Unvollständige Daten."}},
-        {"label cut at 20", {{2, &longField, "Wert = 0.", true}}, 2, "Warnung",
+        {"label cut at 20",
+         {{2, &longField, "Wert = 0.", true}},
+         2,
+         "Warnung",
          {"2|Warnung: Kostengruppe mit lan: Wert = 0."}},
-        {"OK with text has no prefix", {{1, &shortField, "geprüft", true}}, 1, "OK",
+        {"OK with text has no prefix",
+         {{1, &shortField, "geprüft", true}},
+         1,
+         "OK",
          {"1|Kurztext            : geprüft"}},
         {"OK without text keeps no list", {{1, &shortField, "", true}}, 1, "OK", {}},
         {"never lowered",
@@ -131,7 +147,10 @@ TEST_F(ImpFrameworkTest, DisplayStatusCases) {
          3,
          "Fehler",
          {"3|Fehler : Kurztext            : A", "2|Warnung: Kurztext            : B"}},
-        {"same status twice not raised", {{2, nullptr, "x", true}, {2, nullptr, "y", false}}, 2, "Warnung",
+        {"same status twice not raised",
+         {{2, nullptr, "x", true}, {2, nullptr, "y", false}},
+         2,
+         "Warnung",
          {"2|Warnung: Zeileninhalt        : x", "2|Warnung: Zeileninhalt        : y"}},
         {"raised from warning to error", {{2, nullptr, "", true}, {3, nullptr, "", true}}, 3, "Fehler", {}},
     };
@@ -184,11 +203,11 @@ TEST_F(ImpFrameworkTest, LogListsErrorWarningAndFailedRecords) {
         (void)imp_.DISPLAYSTATUS(2, item, &kg, "leeres Datenfeld.");
         lv.addItem(item);
     }
-    add("4", IMP::KIMPORTOK, {}, 1);                               // OK and imported: left out
-    add("5", IMP::KIMPORTERROR, {{1, "übernommen?"}});             // OK but failed: listed, a warning
-    add("6", IMP::KIMPORTERROR, {}, 3);                            // no message list: nothing
+    add("4", IMP::KIMPORTOK, {}, 1);                    // OK and imported: left out
+    add("5", IMP::KIMPORTERROR, {{1, "übernommen?"}});  // OK but failed: listed, a warning
+    add("6", IMP::KIMPORTERROR, {}, 3);                 // no message list: nothing
     add("12345", IMP::KIMPORTNONE, {{2, "Wert = 0."}});
-    add("7", IMP::KIMPORTNONE, {{1, "nicht gezählt"}});            // OK, not failed: left out
+    add("7", IMP::KIMPORTNONE, {{1, "nicht gezählt"}});  // OK, not failed: left out
     ASSERT_TRUE(imp_.CREATELOGFILE(lv));
     EXPECT_EQ(tamo::fs::readFile(path("IMPLOG.DAT")).value_or(""), impGolden("implog_records.dat"));
 }
@@ -240,7 +259,7 @@ TEST_F(ImpFrameworkTest, DataListViewColumns) {
     EXPECT_EQ(lv.column(3).caption, "OZ <A>");
     EXPECT_EQ(lv.column(4).caption, "Menge <C>");
     EXPECT_EQ(lv.column(4).alignment, 1);
-    EXPECT_GT(lv.column(3).width, lv.column(2).width);   // 12 characters against 5
+    EXPECT_GT(lv.column(3).width, lv.column(2).width);  // 12 characters against 5
 }
 
 TEST_F(ImpFrameworkTest, DelFieldSortsFreeListAndKeepsColumn) {
@@ -347,7 +366,7 @@ TEST_F(ImpFrameworkTest, RejectedTemplatesLeaveTheConfiguration) {
         EXPECT_FALSE(imp_.LOADFROMIMPFILE(path("bad.IMP")));
         EXPECT_EQ(describe(imp_._XOIMPFIELDS), "1:A 4:D");
         EXPECT_EQ(describe(imp_._XOFREEFIELDS), "2: 5: 6:");
-        EXPECT_EQ(imp_._XOIMPFIELDS._XAFIELDS, before);   // the same field objects
+        EXPECT_EQ(imp_._XOIMPFIELDS._XAFIELDS, before);  // the same field objects
         EXPECT_EQ(imp_._XSISTARTROW, 2);
         EXPECT_EQ(imp_._XSISTOPROW, 20);
     }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/values/oysetup.h"
 #include "app/tests/views_testutil.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/oysetup.h"
 #include "common/date.h"
-#include "platform/gui/dialog.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxprojektangaben.h"
@@ -46,14 +46,21 @@ public:
     void SETUPFIELDS() override {
         KXXLIMP::SETUPFIELDS();
         _XCIMPNAME = "Prüfimport";
-        const std::vector<std::pair<int, const char*>> fields = {
-            {KFIELDOZ, "OZ"},           {KFIELDKURZTEXT, "Kurztext"}, {KFIELDLANGTEXT, "Langtext"},
-            {KFIELDMENGE, "Menge"},     {KFIELDEINHEIT, "Einheit"},   {KFIELDEP, "EP"},
-            {KFIELDMATCODE, "Material-Code"}, {KFIELDMONTAGE_H, "Montage [h]"}, {KFIELDOBOZ, "Ordnungsbegriff [OZ]"},
-            {KFIELDOZ1, "OZ Kabel"},    {KFIELDMENGE1, "Menge Kabel"}, {KFIELDERLEDIGT, "Erledigt"}};
+        const std::vector<std::pair<int, const char*>> fields = {{KFIELDOZ, "OZ"},
+                                                                 {KFIELDKURZTEXT, "Kurztext"},
+                                                                 {KFIELDLANGTEXT, "Langtext"},
+                                                                 {KFIELDMENGE, "Menge"},
+                                                                 {KFIELDEINHEIT, "Einheit"},
+                                                                 {KFIELDEP, "EP"},
+                                                                 {KFIELDMATCODE, "Material-Code"},
+                                                                 {KFIELDMONTAGE_H, "Montage [h]"},
+                                                                 {KFIELDOBOZ, "Ordnungsbegriff [OZ]"},
+                                                                 {KFIELDOZ1, "OZ Kabel"},
+                                                                 {KFIELDMENGE1, "Menge Kabel"},
+                                                                 {KFIELDERLEDIGT, "Erledigt"}};
         for (const auto& [code, header] : fields)
-            _XOFREEFIELDS.ADDFIELD(std::make_shared<IMPFIELD>(code, header, "KX_" + std::to_string(code), 10, 0,
-                                                              code == KFIELDOZ));
+            _XOFREEFIELDS.ADDFIELD(
+                std::make_shared<IMPFIELD>(code, header, "KX_" + std::to_string(code), 10, 0, code == KFIELDOZ));
         auto oz = _XOFREEFIELDS.GETFIELDBYCODE(KFIELDOZ);
         oz->_XCCOL = "A";
         ADDFIELD(oz);
@@ -90,7 +97,8 @@ protected:
     // A stored value as text: {T|F,oz}, n:number or s:text.
     static std::string shown(const std::any* v) {
         if (!v) return "<none>";
-        if (const auto* oz = std::any_cast<KXXLOZ>(v)) return std::string("{") + (oz->title ? "T," : "F,") + oz->oz + "}";
+        if (const auto* oz = std::any_cast<KXXLOZ>(v))
+            return std::string("{") + (oz->title ? "T," : "F,") + oz->oz + "}";
         if (const auto* n = std::any_cast<double>(v)) {
             std::ostringstream s;
             s << *n;
@@ -140,7 +148,7 @@ TEST_F(KxxlimpTest, ADiscountTableThatFailsClosesThePositionTable) {
     fullRevision();
     std::filesystem::remove(nachlTable());
     std::filesystem::create_directories(nachlTable() + "/blocked");
-    for (int i = 0; i < 3; ++i) tamo::gui::test::queueAnswer(tamo::gui::IDNO);   // not again
+    for (int i = 0; i < 3; ++i) tamo::gui::test::queueAnswer(tamo::gui::IDNO);  // not again
     KxxlTestImport imp;
     imp.INIT();
     EXPECT_EQ(imp._XSIRC, -1);
@@ -161,7 +169,7 @@ TEST_F(KxxlimpTest, ValidateFieldChecksAndStoresEveryCell) {
     };
     struct Case {
         const char* name;
-        std::string previousOz;   // an OZ cell of the row before ("" none)
+        std::string previousOz;  // an OZ cell of the row before ("" none)
         std::vector<Cell> cells;
         std::vector<std::string> messages;
         std::vector<int> rowCodes;
@@ -169,41 +177,91 @@ TEST_F(KxxlimpTest, ValidateFieldChecksAndStoresEveryCell) {
     };
     const std::string pos10 = kxxlPad20("01020010");
     const std::vector<Case> cases = {
-        {"a title row keeps its other fields as text", "",
+        {"a title row keeps its other fields as text",
+         "",
          {{1, "1.2", "{T,0102}"}, {2, "", "s:"}, {3, "", "s:"}, {4, "abc", "s:abc"}, {5, "", "s:"}, {6, "x", "s:x"}},
-         {"Warnung: Kurztext            : leeres Datenfeld."}, {}, true},
-        {"a position", "", {{1, "1.2.10", "{F," + pos10 + "}"}, {4, "12,5", "n:12.5"}, {2, "Kabel", "s:Kabel"}},
-         {}, {}, false},
+         {"Warnung: Kurztext            : leeres Datenfeld."},
+         {},
+         true},
+        {"a position",
+         "",
+         {{1, "1.2.10", "{F," + pos10 + "}"}, {4, "12,5", "n:12.5"}, {2, "Kabel", "s:Kabel"}},
+         {},
+         {},
+         false},
         {"LB/UB code and sub-position are dropped", "", {{1, "1.2.10-0-001", "{F," + pos10 + "}"}}, {}, {}, false},
-        {"an invalid OZ", "", {{1, "1.x", "s:1.x"}}, {"Fehler : OZ                  : Ungültige Ordnungszahl."}, {},
+        {"an invalid OZ",
+         "",
+         {{1, "1.x", "s:1.x"}},
+         {"Fehler : OZ                  : Ungültige Ordnungszahl."},
+         {},
          false},
-        {"an empty OZ after a title row", "1.2", {{1, "", "s:"}, {3, "", "s:"}},
-         {"Fehler : OZ                  : leeres Datenfeld."}, {}, true},
-        {"an empty OZ after a position row", "1.2.20", {{1, "", "s:"}, {3, "", "s:"}},
+        {"an empty OZ after a title row",
+         "1.2",
+         {{1, "", "s:"}, {3, "", "s:"}},
+         {"Fehler : OZ                  : leeres Datenfeld."},
+         {},
+         true},
+        {"an empty OZ after a position row",
+         "1.2.20",
+         {{1, "", "s:"}, {3, "", "s:"}},
          {"Fehler : OZ                  : leeres Datenfeld.", "Warnung: Langtext            : leeres Datenfeld."},
-         {}, false},
-        {"a cable OZ found and its quantity", "",
-         {{20, "1.2.10", "{F," + pos10 + "}"}, {21, "12,5", "s:12.5"}}, {}, {20, 21}, false},
-        {"a cable OZ not found and no quantity", "",
-         {{20, "1.2.99", "{F," + kxxlPad20("01020099") + "}"}, {21, "0", "s:0"}},
-         {"Fehler : OZ Kabel            : Ordnungszahl nicht gefunden."}, {}, false},
-        {"an empty cable OZ", "", {{20, "", "s:"}, {21, "", "s:"}}, {}, {}, false},
-        {"an empty ordering-term OZ", "", {{17, "", "s:0"}},
-         {"Warnung: Ordnungsbegriff [OZ]: leeres Datenfeld."}, {}, false},
-        {"an invalid ordering-term OZ", "", {{17, "x.y", "s:x.y"}},
-         {"Fehler : Ordnungsbegriff [OZ]: Ungültige OZ Ordnungsbegriff."}, {}, false},
-        {"a valid ordering-term OZ", "", {{17, "1.2.3", "s:01002003"}}, {}, {}, false},
-        {"prices and assembly times of a position", "1.2.10",
-         {{6, "abc", "n:0"}, {13, "abc", "n:0"}, {6, "3,75", "n:3.75"}, {6, "1.234,5", "n:1234.5"},
-          {6, "1.250,00", "n:1250"}, {4, "1,250.5", "n:1250.5"}},
-         {"Warnung: EP                  : Wert = 0."}, {}, false},
-        {"a price that reads two ways is refused, never guessed", "1.2.10", {{6, "1.250", "n:0"}},
-         {"Fehler : EP                  : Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben."}, {},
+         {},
          false},
-        {"a cable quantity with grouping is stored as the number", "",
-         {{20, "1.2.10", "{F," + pos10 + "}"}, {21, "1.250,5", "s:1250.5"}}, {}, {20, 21}, false},
-        {"a quantity that reads two ways", "1.2.10", {{4, "2.500", "n:0"}},
-         {"Fehler : Menge               : Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben."}, {},
+        {"a cable OZ found and its quantity",
+         "",
+         {{20, "1.2.10", "{F," + pos10 + "}"}, {21, "12,5", "s:12.5"}},
+         {},
+         {20, 21},
+         false},
+        {"a cable OZ not found and no quantity",
+         "",
+         {{20, "1.2.99", "{F," + kxxlPad20("01020099") + "}"}, {21, "0", "s:0"}},
+         {"Fehler : OZ Kabel            : Ordnungszahl nicht gefunden."},
+         {},
+         false},
+        {"an empty cable OZ", "", {{20, "", "s:"}, {21, "", "s:"}}, {}, {}, false},
+        {"an empty ordering-term OZ",
+         "",
+         {{17, "", "s:0"}},
+         {"Warnung: Ordnungsbegriff [OZ]: leeres Datenfeld."},
+         {},
+         false},
+        {"an invalid ordering-term OZ",
+         "",
+         {{17, "x.y", "s:x.y"}},
+         {"Fehler : Ordnungsbegriff [OZ]: Ungültige OZ Ordnungsbegriff."},
+         {},
+         false},
+        {"a valid ordering-term OZ", "", {{17, "1.2.3", "s:01002003"}}, {}, {}, false},
+        {"prices and assembly times of a position",
+         "1.2.10",
+         {{6, "abc", "n:0"},
+          {13, "abc", "n:0"},
+          {6, "3,75", "n:3.75"},
+          {6, "1.234,5", "n:1234.5"},
+          {6, "1.250,00", "n:1250"},
+          {4, "1,250.5", "n:1250.5"}},
+         {"Warnung: EP                  : Wert = 0."},
+         {},
+         false},
+        {"a price that reads two ways is refused, never guessed",
+         "1.2.10",
+         {{6, "1.250", "n:0"}},
+         {"Fehler : EP                  : Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben."},
+         {},
+         false},
+        {"a cable quantity with grouping is stored as the number",
+         "",
+         {{20, "1.2.10", "{F," + pos10 + "}"}, {21, "1.250,5", "s:1250.5"}},
+         {},
+         {20, 21},
+         false},
+        {"a quantity that reads two ways",
+         "1.2.10",
+         {{4, "2.500", "n:0"}},
+         {"Fehler : Menge               : Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben."},
+         {},
          false},
         {"a line feed becomes CR LF", "1.2.10", {{3, "a\nb", "s:a\r\nb"}, {12, "M\n1", "s:M\r\n1"}}, {}, {}, false},
     };
@@ -241,17 +299,19 @@ TEST_F(KxxlimpTest, ReadingMarksTheRowsWithoutError) {
     fullRevision();
     views_test::registerViewsDialog();
     const std::string book = in("aufmass.xlsx");
-    const auto written = readback::python("import sys, openpyxl\n"
-         "wb = openpyxl.Workbook(); ws = wb.active\n"
-         "for row in [['1.2', None, None], ['1.2.10', 'Kabel', None], ['1.x', 'Rohr', None], "
-         "['1.2.20', None, None]]: ws.append(row)\n"
-         "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for row in [['1.2', None, None], ['1.2.10', 'Kabel', None], ['1.x', 'Rohr', None], "
+        "['1.2.20', None, None]]: ws.append(row)\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     KxxlTestImport imp;
     imp.INIT();
     ASSERT_EQ(imp._XSIRC, 0);
-    for (const auto& [code, column] : std::vector<std::pair<int, const char*>>{{KXXLIMP::KFIELDKURZTEXT, "B"},
-                                                                             {KXXLIMP::KFIELDERLEDIGT, "C"}}) {
+    for (const auto& [code, column] :
+         std::vector<std::pair<int, const char*>>{{KXXLIMP::KFIELDKURZTEXT, "B"}, {KXXLIMP::KFIELDERLEDIGT, "C"}}) {
         auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
         field->_XCCOL = column;
         imp.ADDFIELD(field);
@@ -282,11 +342,13 @@ TEST_F(KxxlimpTest, ReadingTellsNumberCellsFromTextCells) {
     fullRevision();
     views_test::registerViewsDialog();
     const std::string book = in("preise.xlsx");
-    const auto written = readback::python("import sys, openpyxl\n"
-         "wb = openpyxl.Workbook(); ws = wb.active\n"
-         "for row in [['1.2.10', 1.234], ['1.2.20', '1.250,00'], ['1.2.10', '1.250'], ['1.2.20', 1250]]: "
-         "ws.append(row)\n"
-         "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for row in [['1.2.10', 1.234], ['1.2.20', '1.250,00'], ['1.2.10', '1.250'], ['1.2.20', 1250]]: "
+        "ws.append(row)\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     KxxlTestImport imp;
     imp.INIT();
@@ -318,19 +380,32 @@ TEST(KxxlimpNumbers, LeadingNumberOfACellTextAsTheEditionWritesIt) {
         bool ambiguous, whole;
     };
     const std::vector<NumberCase> cases = {
-        {"12,5", ',', 12.5, false, true},        {"12.5", ',', 12.5, false, true},
-        {"1.234,5", ',', 1234.5, false, true},   {"1.250,00", ',', 1250, false, true},
-        {"1,250.00", ',', 1250, false, true},    {"1.250,00", '.', 1250, false, true},
-        {"1.234.567", ',', 1234567, false, true}, {"1,234,567.5", '.', 1234567.5, false, true},
-        {"1,250", ',', 1.25, false, true},       {"1.250", '.', 1.25, false, true},
-        {"1.250", ',', 0, true, false},          {"1,250", '.', 0, true, false},
-        {"-2.500", ',', 0, true, false},         {"1234.567", ',', 1234.567, false, true},
-        {"0.250", ',', 0.25, false, true},       {"1.25.0", ',', 0, true, false},
-        {"12.34,5", ',', 0, true, false},        {"1.2,3.4", ',', 0, true, false},
-        {" 7 Stk", ',', 7, false, false},        {"-3,25", ',', -3.25, false, true},
-        {"abc", ',', 0, false, false},           {"", ',', 0, false, false},
-        {",5", ',', 0.5, false, true},           {"1e3", ',', 1, false, false},
-        {"+2", ',', 2, false, true},             {"5.", ',', 5, false, true},
+        {"12,5", ',', 12.5, false, true},
+        {"12.5", ',', 12.5, false, true},
+        {"1.234,5", ',', 1234.5, false, true},
+        {"1.250,00", ',', 1250, false, true},
+        {"1,250.00", ',', 1250, false, true},
+        {"1.250,00", '.', 1250, false, true},
+        {"1.234.567", ',', 1234567, false, true},
+        {"1,234,567.5", '.', 1234567.5, false, true},
+        {"1,250", ',', 1.25, false, true},
+        {"1.250", '.', 1.25, false, true},
+        {"1.250", ',', 0, true, false},
+        {"1,250", '.', 0, true, false},
+        {"-2.500", ',', 0, true, false},
+        {"1234.567", ',', 1234.567, false, true},
+        {"0.250", ',', 0.25, false, true},
+        {"1.25.0", ',', 0, true, false},
+        {"12.34,5", ',', 0, true, false},
+        {"1.2,3.4", ',', 0, true, false},
+        {" 7 Stk", ',', 7, false, false},
+        {"-3,25", ',', -3.25, false, true},
+        {"abc", ',', 0, false, false},
+        {"", ',', 0, false, false},
+        {",5", ',', 0.5, false, true},
+        {"1e3", ',', 1, false, false},
+        {"+2", ',', 2, false, true},
+        {"5.", ',', 5, false, true},
     };
     for (const NumberCase& c : cases) {
         const auto n = tamo::tender::kxxlimpReadNumber(c.text, c.decimal);

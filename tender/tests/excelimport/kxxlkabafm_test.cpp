@@ -49,8 +49,7 @@ TEST(KabAfmFormulaTest, SummandsFillLinesOfThirtyEightUpToSix) {
         {"grouping blanks are removed", "10", 1234.5, true, "10+1234.50\r\n"},
         {"the third decimal is dropped", "1", 0.125, true, "1+0.12\r\n"},
         {"a full line gets a continuation line", full37, 1, true, full37 + "\r\n+1\r\n"},
-        {"an earlier line with room is filled first", "1\r\n" + full37 + "\r\n", 2, true,
-         "1+2\r\n" + full37 + "\r\n"},
+        {"an earlier line with room is filled first", "1\r\n" + full37 + "\r\n", 2, true, "1+2\r\n" + full37 + "\r\n"},
         {"six full lines take nothing", sixFull, 1, false, sixFull},
     };
     for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
@@ -132,8 +132,8 @@ std::string kabAfmRec(const char* oz, const char* menge, const char* fms, const 
 
 TEST_F(KabAfmImportTest, FirstRowFilesBoardAndLineAndAppendsTwoRecords) {
     importRows({kabAfmRow("UV 1", "L1", "1.1.10", "12,5", "1.1.20", "10")});
-    EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010010", "12.5", "12.50"),
-                                                         kabAfmRec("01010020", "10.0", "10")}));
+    EXPECT_EQ(kabAfmRecords(),
+              (std::vector<std::string>{kabAfmRec("01010010", "12.5", "12.50"), kabAfmRec("01010020", "10.0", "10")}));
     const std::vector<std::string> terms = {"'001101'|'UV 1'|''", "'00110101'|'L1'|''"};
     EXPECT_EQ(kabAfmTerms(in("KXOBSG.DBF")), terms);
     EXPECT_EQ(kabAfmTerms(in("3__KXOBS.DBF")), terms);
@@ -166,21 +166,50 @@ TEST_F(KabAfmImportTest, RowCases) {
         bool nothing = false;          // no row to take: a box says so
     };
     const std::vector<Case> cases = {
-        {"a record with a take-off sheet number is never extended", {{3, 1}}, "3",
+        {"a record with a take-off sheet number is never extended",
+         {{3, 1}},
+         "3",
          {kabAfmRow("UV 1", "L1", "1.1.10", "2")},
-         {kabAfmRec("01010010", "3.0", "3", "1"), kabAfmRec("01010010", "2.0", "2")}, {IMP::KIMPORTOK}},
-        {"a record with a take-off line is never extended", {{3, 0}}, "3", {kabAfmRow("UV 1", "L1", "1.1.10", "2")},
-         {kabAfmRec("01010010", "3.0", "3", "0"), kabAfmRec("01010010", "2.0", "2")}, {IMP::KIMPORTOK}, "A"},
-        {"0.125 adds 0.125 but the summand 0.12", {}, "",
+         {kabAfmRec("01010010", "3.0", "3", "1"), kabAfmRec("01010010", "2.0", "2")},
+         {IMP::KIMPORTOK}},
+        {"a record with a take-off line is never extended",
+         {{3, 0}},
+         "3",
+         {kabAfmRow("UV 1", "L1", "1.1.10", "2")},
+         {kabAfmRec("01010010", "3.0", "3", "0"), kabAfmRec("01010010", "2.0", "2")},
+         {IMP::KIMPORTOK},
+         "A"},
+        {"0.125 adds 0.125 but the summand 0.12",
+         {},
+         "",
          {kabAfmRow("UV 1", "L1", "1.1.10", "1"), kabAfmRow("UV 1", "L1", "1.1.10", "0.125")},
-         {kabAfmRec("01010010", "1.125", "1+0.12\\r\\n")}, {IMP::KIMPORTOK, IMP::KIMPORTOK}},
-        {"a conduit pair alone imports only the conduit", {}, "", {kabAfmRow("UV 1", "L1", "", "", "1.1.20", "4")},
-         {kabAfmRec("01010020", "4.0", "4")}, {IMP::KIMPORTOK}},
-        {"a cable OZ with quantity 0 and no conduit is incomplete", {}, "", {kabAfmRow("UV 1", "L1", "1.1.10", "0")},
-         {}, {IMP::KIMPORTNONE}, "", true},
-        {"a full cable pair with a conduit OZ without quantity is incomplete", {}, "",
-         {kabAfmRow("UV 1", "L1", "1.1.10", "3", "1.1.20", "")}, {}, {IMP::KIMPORTNONE}, "", true},
-        {"a formula of six full lines takes no seventh: a new record", {{4100, 0}}, full,
+         {kabAfmRec("01010010", "1.125", "1+0.12\\r\\n")},
+         {IMP::KIMPORTOK, IMP::KIMPORTOK}},
+        {"a conduit pair alone imports only the conduit",
+         {},
+         "",
+         {kabAfmRow("UV 1", "L1", "", "", "1.1.20", "4")},
+         {kabAfmRec("01010020", "4.0", "4")},
+         {IMP::KIMPORTOK}},
+        {"a cable OZ with quantity 0 and no conduit is incomplete",
+         {},
+         "",
+         {kabAfmRow("UV 1", "L1", "1.1.10", "0")},
+         {},
+         {IMP::KIMPORTNONE},
+         "",
+         true},
+        {"a full cable pair with a conduit OZ without quantity is incomplete",
+         {},
+         "",
+         {kabAfmRow("UV 1", "L1", "1.1.10", "3", "1.1.20", "")},
+         {},
+         {IMP::KIMPORTNONE},
+         "",
+         true},
+        {"a formula of six full lines takes no seventh: a new record",
+         {{4100, 0}},
+         full,
          {kabAfmRow("UV 1", "L1", "1.1.10", "12.5")},
          {kabAfmRec("01010010", "4100.0", fullShown.c_str(), "0"), kabAfmRec("01010010", "12.5", "12.50")},
          {IMP::KIMPORTOK}},
@@ -248,13 +277,15 @@ TEST_F(KabAfmImportTest, ImportWindowReadsAndImportsATakeOffSheet) {
     field->_XCCOL = "E";
     imp->ADDFIELD(field);
     const std::string book = in("Aufmass.xlsx");
-    const auto written = readback::python("import sys, openpyxl\n"
-                                            "wb = openpyxl.Workbook(); ws = wb.active\n"
-                                            "ws.append(['UV 1', 'L1', '1.1.10', 12.5])\n"
-                                            "ws.append(['UV 1', 'L2', '1.1.10', 0])\n"
-                                            "ws.append(['UV 2', 'L1', '1.1.20', '3,5'])\n"
-                                            "ws.append(['UV 2', 'L9', '1.1.20', 7, 'x'])\n"
-                                            "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['UV 1', 'L1', '1.1.10', 12.5])\n"
+        "ws.append(['UV 1', 'L2', '1.1.10', 0])\n"
+        "ws.append(['UV 2', 'L1', '1.1.20', '3,5'])\n"
+        "ws.append(['UV 2', 'L9', '1.1.20', 7, 'x'])\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     tamo::tender::EXCELIMPORTDIALOG d(nullptr, imp);
     gt::queueFileAnswer({book});
@@ -275,9 +306,11 @@ TEST_F(KabAfmImportTest, ImportWindowReadsAndImportsATakeOffSheet) {
     EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010010", "12.5", "12.50"),
                                                          "'01010020'|''|'000'|'10201'|3|3.5|'3.50'|None"}));
     // Rows 1 and 3 carry today's date in the done column, row 2 none.
-    const auto cells = readback::python("import sys, openpyxl\n"
-                                          "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                          "print(''.join('1' if ws.cell(r, 5).value else '0' for r in range(1, 5)))\n", {book});
+    const auto cells = readback::python(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(''.join('1' if ws.cell(r, 5).value else '0' for r in range(1, 5)))\n",
+        {book});
     EXPECT_EQ(cells.out, "1011\n");
 }
 

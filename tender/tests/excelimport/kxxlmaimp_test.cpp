@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -92,21 +92,36 @@ TEST_F(MaImportTest, QuantityRecordImportCases) {
     const std::string err = "Fehler : <Import>            : ";
     const std::vector<Case> cases = {
         {"a formula gives its value, mode 3 and the formula; a plain number mode 2 without formula",
-         {kMaImpFormula}, {row("=2*3"), row("2,5")}, true, tamo::gui::IDNO,
-         {kMaImpOld, maImpRec("", "6.00", "3.00", "=2*3"), maImpRec("", "2.50", "2.00", "")}, kMaImpTerms,
+         {kMaImpFormula},
+         {row("=2*3"), row("2,5")},
+         true,
+         tamo::gui::IDNO,
+         {kMaImpOld, maImpRec("", "6.00", "3.00", "=2*3"), maImpRec("", "2.50", "2.00", "")},
+         kMaImpTerms,
          {IMP::KIMPORTOK, IMP::KIMPORTOK}},
-        {"formula errors keep a record of 0 that still gets its ordering term", {kMaImpFormula, kMaImpText},
-         {row("2+", "Kabel"), row("2*a", "Kabel"), row("1/0", "Kabel")}, false, tamo::gui::IDNO,
+        {"formula errors keep a record of 0 that still gets its ordering term",
+         {kMaImpFormula, kMaImpText},
+         {row("2+", "Kabel"), row("2*a", "Kabel"), row("1/0", "Kabel")},
+         false,
+         tamo::gui::IDNO,
          {kMaImpOld, maImpRec("01001", "0.00", "3.00", "2+"), maImpRec("01001", "0.00", "3.00", "2*a"),
           maImpRec("01001", "0.00", "3.00", "1/0")},
          {"'00101'|'Import'", "'00101001'|'Kabel'", "'00102'|'Bereich'", "'00102001'|'Alt'"},
          {IMP::KIMPORTERROR, IMP::KIMPORTERROR, IMP::KIMPORTERROR},
          {err + "Syntaxfehler.", err + "Unerlaubte(s) Zeichen.", err + "Evaluierungsfehler."}},
         {"an empty formula imported with warnings gives no record but files its text",
-         {kMaImpFormula, kMaImpText}, {row("", "Rohr")}, true, tamo::gui::IDNO, {kMaImpOld},
-         {"'00101'|'Import'", "'00101001'|'Rohr'", "'00102'|'Bereich'", "'00102001'|'Alt'"}, {IMP::KIMPORTOK}},
-        {"Kabel, Kabel and KABEL map to one item, all three records get its OZ", {kMaImpFormula, kMaImpText},
-         {row("1", "Kabel"), row("2", "KABEL"), row("3", "Kabel")}, false, tamo::gui::IDNO,
+         {kMaImpFormula, kMaImpText},
+         {row("", "Rohr")},
+         true,
+         tamo::gui::IDNO,
+         {kMaImpOld},
+         {"'00101'|'Import'", "'00101001'|'Rohr'", "'00102'|'Bereich'", "'00102001'|'Alt'"},
+         {IMP::KIMPORTOK}},
+        {"Kabel, Kabel and KABEL map to one item, all three records get its OZ",
+         {kMaImpFormula, kMaImpText},
+         {row("1", "Kabel"), row("2", "KABEL"), row("3", "Kabel")},
+         false,
+         tamo::gui::IDNO,
          {kMaImpOld, maImpRec("01001", "1.00", "2.00", ""), maImpRec("01001", "2.00", "2.00", ""),
           maImpRec("01001", "3.00", "2.00", "")},
          {"'00101'|'Import'", "'00101001'|'KABEL'", "'00102'|'Bereich'", "'00102001'|'Alt'"},
@@ -116,24 +131,55 @@ TEST_F(MaImportTest, QuantityRecordImportCases) {
          {{{kMaImpOz, "1.1.10"}, {kMaImpFormula, "1"}, {kMaImpTermOz, "2.1"}, {kMaImpText, "Neu"}},
           {{kMaImpOz, "1.1.10"}, {kMaImpFormula, "2"}, {kMaImpTermOz, "3.4"}, {kMaImpText, "Halle"}},
           {{kMaImpOz, "1.1.10"}, {kMaImpFormula, "3"}, {kMaImpText, "Ohne"}}},
-         true, tamo::gui::IDNO,
+         true,
+         tamo::gui::IDNO,
          {kMaImpOld, maImpRec("02001", "1.00", "2.00", ""), maImpRec("03004", "2.00", "2.00", ""),
           maImpRec("0", "3.00", "2.00", "")},
          {"'00101'|'Import'", "'00102'|'Bereich'", "'00102001'|'Alt'", "'00103'|''", "'00103004'|'Halle'"},
          {IMP::KIMPORTOK, IMP::KIMPORTOK, IMP::KIMPORTOK}},
         // With no row to take, nothing is asked or changed; a box says so.
-        {"a title OZ and an unknown OZ give the not-found line and no record", {kMaImpFormula},
-         {{{kMaImpOz, "1.1"}, {kMaImpFormula, "1"}}, {{kMaImpOz, "1.1.20"}, {kMaImpFormula, "1"}}}, false, 0,
-         {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR, IMP::KIMPORTERROR},
+        {"a title OZ and an unknown OZ give the not-found line and no record",
+         {kMaImpFormula},
+         {{{kMaImpOz, "1.1"}, {kMaImpFormula, "1"}}, {{kMaImpOz, "1.1.20"}, {kMaImpFormula, "1"}}},
+         false,
+         0,
+         {kMaImpOld},
+         kMaImpTerms,
+         {IMP::KIMPORTERROR, IMP::KIMPORTERROR},
          {err + "Ordnungszahl  1. 1.   0 nicht gefunden.", err + "Ordnungszahl  1. 1.  20 nicht gefunden."}},
-        {"Yes deletes every record of the revision first", {kMaImpFormula}, {row("4")}, false, tamo::gui::IDYES,
-         {maImpRec("", "4.00", "2.00", "")}, kMaImpTerms, {IMP::KIMPORTOK}},
-        {"a warning row is left out with the check box off", {kMaImpFormula}, {row("0")}, false, 0, {kMaImpOld},
-         kMaImpTerms, {IMP::KIMPORTNONE}},
-        {"a quantity too large for the record is refused, never cut", {kMaImpFormula}, {row("=1000000*1000")},
-         true, 0, {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR}, {err + "Wert zu groß für das Feld."}},
-        {"a term text longer than its field is refused, never cut", {kMaImpFormula, kMaImpText},
-         {row("1", std::string(36, 'K').c_str())}, false, 0, {kMaImpOld}, kMaImpTerms, {IMP::KIMPORTERROR},
+        {"Yes deletes every record of the revision first",
+         {kMaImpFormula},
+         {row("4")},
+         false,
+         tamo::gui::IDYES,
+         {maImpRec("", "4.00", "2.00", "")},
+         kMaImpTerms,
+         {IMP::KIMPORTOK}},
+        {"a warning row is left out with the check box off",
+         {kMaImpFormula},
+         {row("0")},
+         false,
+         0,
+         {kMaImpOld},
+         kMaImpTerms,
+         {IMP::KIMPORTNONE}},
+        {"a quantity too large for the record is refused, never cut",
+         {kMaImpFormula},
+         {row("=1000000*1000")},
+         true,
+         0,
+         {kMaImpOld},
+         kMaImpTerms,
+         {IMP::KIMPORTERROR},
+         {err + "Wert zu groß für das Feld."}},
+        {"a term text longer than its field is refused, never cut",
+         {kMaImpFormula, kMaImpText},
+         {row("1", std::string(36, 'K').c_str())},
+         false,
+         0,
+         {kMaImpOld},
+         kMaImpTerms,
+         {IMP::KIMPORTERROR},
          {err + "Ordnungsbegriff [TEX: Der Eintrag ist zu lang für das Feld."}},
     };
     for (const Case& c : cases) {
@@ -200,12 +246,14 @@ TEST_F(MaImportTest, ImportWindowReadsAndImportsAQuantitySheet) {
         imp->ADDFIELD(field);
     }
     const std::string book = in("Massen.xlsx");
-    const auto written = readback::python("import sys, openpyxl\n"
-                                            "wb = openpyxl.Workbook(); ws = wb.active\n"
-                                            "ws.append(['1.1.10', '2,5', 'Kabel'])\n"
-                                            "ws.append(['1.1.10', 4, 'KABEL'])\n"
-                                            "ws.append(['1.1.20', 1, 'Kabel'])\n"
-                                            "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['1.1.10', '2,5', 'Kabel'])\n"
+        "ws.append(['1.1.10', 4, 'KABEL'])\n"
+        "ws.append(['1.1.20', 1, 'Kabel'])\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     tamo::tender::EXCELIMPORTDIALOG d(nullptr, imp);
     gt::queueFileAnswer({book});
@@ -222,9 +270,9 @@ TEST_F(MaImportTest, ImportWindowReadsAndImportsAQuantitySheet) {
                                                   maImpRec("01001", "4.00", "2.00", "")}));
     const auto terms = termRows();
     EXPECT_EQ(terms.size(), kMaImpTerms.size() + 1);
-    EXPECT_NE(std::find_if(terms.begin(), terms.end(),
-                           [](const std::string& t) { return t.rfind("'00101001'|", 0) == 0; }),
-              terms.end());
+    EXPECT_NE(
+        std::find_if(terms.begin(), terms.end(), [](const std::string& t) { return t.rfind("'00101001'|", 0) == 0; }),
+        terms.end());
 }
 
 }  // namespace

@@ -134,8 +134,14 @@ TEST_F(ExcelReadingTest, ReadsTheActiveSheetAndMarksTheRowsRead) {
     ASSERT_EQ(rows(), (std::vector<std::string>{"2", "5"}));
     EXPECT_EQ(lv->currentItemNo(), 1);
     const std::vector<std::pair<const char*, std::string>> cells = {
-        {"XL_A", "1.2.10"}, {"XL_B", "12.5"}, {"XL_C", tamo::dtoc(tamo::Date::fromYmd(2026, 3, 1))},
-        {"XL_D", "Zeile1\nZeile2"}, {"XL_E", "1"}, {"XL_F", "25"}, {"XL_G", ""}, {"XL_H", "#DIV/0!"}};
+        {"XL_A", "1.2.10"},
+        {"XL_B", "12.5"},
+        {"XL_C", tamo::dtoc(tamo::Date::fromYmd(2026, 3, 1))},
+        {"XL_D", "Zeile1\nZeile2"},
+        {"XL_E", "1"},
+        {"XL_F", "25"},
+        {"XL_G", ""},
+        {"XL_H", "#DIV/0!"}};
     for (const auto& [column, text] : cells) EXPECT_EQ(lv->text(1, column), text) << column;
     const auto first = lv->item(1);
     ASSERT_TRUE(first);
@@ -145,8 +151,8 @@ TEST_F(ExcelReadingTest, ReadsTheActiveSheetAndMarksTheRowsRead) {
     EXPECT_EQ(imp.postchecked, (std::vector<std::string>{"2", "5"}));
     // The dates written back, read by openpyxl; the done row keeps its mark.
     const std::string today = tamo::dtoc(tamo::Date::today());
-    EXPECT_EQ(doneCells(), (std::map<std::string, std::string>{{"G1", "Erledigt"}, {"G2", today},
-                                                              {"G4", "15.12.26"}, {"G5", today}}));
+    EXPECT_EQ(doneCells(), (std::map<std::string, std::string>{
+                               {"G1", "Erledigt"}, {"G2", today}, {"G4", "15.12.26"}, {"G5", today}}));
     // A second reading drops the rows marked.
     ASSERT_TRUE(read(book));
     EXPECT_TRUE(rows().empty());

@@ -16,10 +16,10 @@
 // FakeDbdCalls() gives the calls made so far, one line each; they are also
 // appended to the file TAMO_FAKEDBD_LOG names, else to the ".calls" file
 // beside the library when its ".script" file was read.
+#include <dlfcn.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -102,16 +102,24 @@ void fakeScript(const std::string& script) {
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "login") s.login = static_cast<std::int16_t>(std::atoi(value.c_str()));
+        if (key == "login")
+            s.login = static_cast<std::int16_t>(std::atoi(value.c_str()));
         else if (key == "sync") {
             s.sync.clear();
-            for (const auto& v : fakeSplit(value, ',')) s.sync.push_back(static_cast<std::int16_t>(std::atoi(v.c_str())));
-        } else if (key == "ktxt") s.ktxt = value;
-        else if (key == "einheit") s.einheit = value;
-        else if (key == "rtf") s.rtf = value;
-        else if (key == "kennung") s.kennung = value;
-        else if (key == "katalog") s.katalog = value;
-        else if (key == "ltxt") s.ltxt = fakeSplit(value, '|');
+            for (const auto& v : fakeSplit(value, ','))
+                s.sync.push_back(static_cast<std::int16_t>(std::atoi(v.c_str())));
+        } else if (key == "ktxt")
+            s.ktxt = value;
+        else if (key == "einheit")
+            s.einheit = value;
+        else if (key == "rtf")
+            s.rtf = value;
+        else if (key == "kennung")
+            s.kennung = value;
+        else if (key == "katalog")
+            s.katalog = value;
+        else if (key == "ltxt")
+            s.ltxt = fakeSplit(value, '|');
         else if (key == "idents") {
             bool first = true;
             for (const auto& group : fakeSplit(value, ';')) {
@@ -128,7 +136,8 @@ void fakeScript(const std::string& script) {
             }
         } else if (key == "txterg") {
             const auto colon = value.find(':');
-            if (colon != std::string::npos) s.txterg[std::atoi(value.substr(0, colon).c_str())] = fakeUnescape(value.substr(colon + 1));
+            if (colon != std::string::npos)
+                s.txterg[std::atoi(value.substr(0, colon).c_str())] = fakeUnescape(value.substr(colon + 1));
         }
     }
 }
@@ -173,7 +182,8 @@ FAKE_EXPORT std::int16_t DBDTLogout(DBDWINDOW) {
     return 0;
 }
 FAKE_EXPORT std::int16_t DBDTEnableEx(DBDWINDOW, std::uint16_t mode, std::uint16_t a, const char* t1, std::uint16_t b,
-                                      std::uint16_t c, std::uint16_t d, std::uint16_t e, std::uint16_t f, const char* t2) {
+                                      std::uint16_t c, std::uint16_t d, std::uint16_t e, std::uint16_t f,
+                                      const char* t2) {
     fakeRecord("EnableEx " + fakeNum(mode) + " " + fakeNum(a) + " [" + t1 + "] " + fakeNum(b) + " " + fakeNum(c) + " " +
                fakeNum(d) + " " + fakeNum(e) + " " + fakeNum(f) + " [" + t2 + "]");
     FakeState& s = fake();
@@ -196,7 +206,8 @@ FAKE_EXPORT std::int16_t DBDTGetKtxt(DBDWINDOW, std::uint16_t n, char* buffer) {
     fakeFill(buffer, n, fake().ktxt);
     return 0;
 }
-FAKE_EXPORT std::int16_t DBDTGetFirstIdent(DBDWINDOW, std::int16_t* tlg, std::int16_t* m, std::int16_t* i, std::int16_t* a) {
+FAKE_EXPORT std::int16_t DBDTGetFirstIdent(DBDWINDOW, std::int16_t* tlg, std::int16_t* m, std::int16_t* i,
+                                           std::int16_t* a) {
     fakeRecord("GetFirstIdent");
     FakeState& s = fake();
     s.identAt = 1;
@@ -263,7 +274,8 @@ FAKE_EXPORT std::int16_t DBDTGetTxtErg(DBDWINDOW, std::int16_t m, char* buffer) 
     fakeFill(buffer, DBDTXTERGSIZE, it == t.end() ? std::string() : it->second);
     return 0;
 }
-FAKE_EXPORT std::int16_t DBDTSetFirstIdent(DBDWINDOW, std::int16_t tlg, std::int16_t m, std::int16_t i, std::int16_t a) {
+FAKE_EXPORT std::int16_t DBDTSetFirstIdent(DBDWINDOW, std::int16_t tlg, std::int16_t m, std::int16_t i,
+                                           std::int16_t a) {
     fakeRecord("SetFirstIdent " + fakeNum(tlg) + " " + fakeNum(m) + " " + fakeNum(i) + " " + fakeNum(a));
     return 0;
 }

@@ -21,8 +21,8 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
-#include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -110,9 +110,9 @@ protected:
 TEST_F(AdminOzMaskProject, EveryRevisionTakesTheNewWidthsAndTheMaskIsStoredLast) {
     std::vector<std::string> lines;
     ASSERT_EQ(ozmChange("12PPPPPPI", &lines), 0);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Ändere Bearbeitungsstand 1 von 3 ...",
-                                               "Ändere Bearbeitungsstand 2 von 3 ...",
-                                               "Ändere Bearbeitungsstand 3 von 3 ..."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Ändere Bearbeitungsstand 1 von 3 ...", "Ändere Bearbeitungsstand 2 von 3 ...",
+                                        "Ändere Bearbeitungsstand 3 von 3 ..."}));
     std::vector<std::string> expected;
     for (int r = 1; r <= 3; ++r) {
         const std::string n = std::to_string(r) + "__";
@@ -138,12 +138,18 @@ TEST_F(AdminOzMaskProject, ARevisionThatCannotTakeTheMaskChangesNothing) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"index without room", "12PPPPPPP", {},
+        {"index without room",
+         "12PPPPPPP",
+         {},
          "Bearbeitungsstand 1: 1__KXLVPOS.DBF: OZ 1. 2.   4.A passt nicht in die neue OZ-Maske."},
-        {"number too wide", "12PPPPPPI", {"10020005"},
+        {"number too wide",
+         "12PPPPPPI",
+         {"10020005"},
          "Bearbeitungsstand 2: 2__KXLVPOS.DBF: OZ 10. 2.   5 passt nicht in die neue OZ-Maske."},
         // A blank level and a level numbered 0 both become zero digits.
-        {"two become one", "12PPPPPPI", {"  020003", "00020003"},
+        {"two become one",
+         "12PPPPPPI",
+         {"  020003", "00020003"},
          "Bearbeitungsstand 2: 2__KXLVPOS.DBF: OZ 0. 2.   3 und OZ 0. 2.   3 ergeben dieselbe neue OZ."},
     };
     for (const Case& c : cases) {
@@ -248,8 +254,9 @@ protected:
         TenderEnv::SetUp();
         // The settings file and its release variant alike.
         for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
-            testsupport::writeAll(master / name, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=4\r\n"
-                                                 "OZMask=11223344\r\nDescr=Gebaeude\r\n");
+            testsupport::writeAll(master / name,
+                                  "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=4\r\n"
+                                  "OZMask=11223344\r\nDescr=Gebaeude\r\n");
         ASSERT_TRUE(data::CHECKKXOBS(in("OXOBS.DBF")));
         dbf::Table t;
         ASSERT_TRUE(t.open(in("OXOBS.DBF"), dbf::Share::Exclusive));
@@ -323,8 +330,8 @@ TEST_F(AdminRoomImport, BlocksThatNameNoRoomAreReadAndSkipped) {
     EXPECT_EQ(items.count("0013010102014"), 0u);
     EXPECT_EQ(items.at("0013010102015"), "($S4).($S3).($N3)|[REGION]\r\n180.0\r\nL1\r\nL2\r\n[ENDREGION]\r\n");
     EXPECT_EQ(items.count("0013010102012"), 0u);  // removed by Yes
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{"<<<Nicht gefunden: XX>>>", "RP-Import: descriptor skipped: EG.014",
-                                                     "STORING: 3010102015"}));
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"<<<Nicht gefunden: XX>>>",
+                                                     "RP-Import: descriptor skipped: EG.014", "STORING: 3010102015"}));
 }
 
 TEST_F(AdminRoomImport, YesWhileTheTableIsHeldElsewhereGivesOne) {

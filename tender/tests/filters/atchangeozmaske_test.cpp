@@ -167,8 +167,8 @@ protected:
         if (!t.open(maTable(), dbf::Share::Shared)) return {"<unreadable>"};
         for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
             if (!t.goTo(r) || t.deleted()) continue;
-            out.push_back(t.getString("OZ", true) + "/" + t.getString("LB_UB", true) + "/" +
-                          t.getString("UPOS", true) + "=" + numberText(t.getNumber("MENGE")));
+            out.push_back(t.getString("OZ", true) + "/" + t.getString("LB_UB", true) + "/" + t.getString("UPOS", true) +
+                          "=" + numberText(t.getNumber("MENGE")));
         }
         return out;
     }
@@ -222,7 +222,10 @@ TEST_F(AtLvMassen, OneRecordPerOrdinaryMainPositionReplacesTheOldRecords) {
     });
     quantities({{"01020010", 7}, {"01029990", 1}});
     // The indexes of the old records exist before the run.
-    { tender::MASSEN old(maTable(), project.string(), 3); ASSERT_EQ(old._XSIRC, 0); }
+    {
+        tender::MASSEN old(maTable(), project.string(), 3);
+        ASSERT_EQ(old._XSIRC, 0);
+    }
     gt::queueAnswer(gui::IDYES);
     EXPECT_EQ(run(), 0);
     // In the order of the position index.
@@ -233,7 +236,8 @@ TEST_F(AtLvMassen, OneRecordPerOrdinaryMainPositionReplacesTheOldRecords) {
     ASSERT_TRUE(t.goTo(2));
     EXPECT_EQ(t.getNumber("NROB1"), -1);
     EXPECT_EQ(t.getNumber("NROB3"), -1);
-    EXPECT_EQ(t.getString("OB1"), tender::KXALLGEMEINTOKEN() + std::string(t.field(t.fieldPos("OB1")).length - 12, ' '));
+    EXPECT_EQ(t.getString("OB1"),
+              tender::KXALLGEMEINTOKEN() + std::string(t.field(t.fieldPos("OB1")).length - 12, ' '));
     EXPECT_EQ(t.getString("OB1", true), "<Allgemein>");
     EXPECT_EQ(t.getString("OB1").substr(0, 12), "<Allgemein> ");
     EXPECT_EQ(t.getString("OB3_1"), t.getString("OB1"));

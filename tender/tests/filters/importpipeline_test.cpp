@@ -108,8 +108,9 @@ TEST_F(ImportPipeline, EveryEndingButTheLastLeavesTheFolderAsItWas) {
             EXPECT_EQ(testsupport::folderChanges(before, after), "");
         }
         if (c.stopAt == 0)
-            EXPECT_EQ(boxTexts(), std::vector<std::string>{"Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" +
-                                                           in("f.txt") + ", Zeile 3:\r\nDie Datei ist leer."});
+            EXPECT_EQ(boxTexts(),
+                      std::vector<std::string>{"Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" +
+                                               in("f.txt") + ", Zeile 3:\r\nDie Datei ist leer."});
         else
             EXPECT_TRUE(gt::shownBoxes().empty());
         std::filesystem::remove(in("3__NEW.NTX"));
@@ -124,8 +125,9 @@ TEST_F(ImportPipeline, EveryEndingButTheLastLeavesTheFolderAsItWas) {
 // The words of a failed save: a read-only project as every importer says
 // it, a system reason with the file, else the importer's own text.
 TEST_F(ImportPipeline, AFailedSaveSaysWhy) {
-    const std::string ro = "Das Projekt ist schreibgeschützt und kann nur angesehen werden: /p\r\n"
-                           "Änderungen werden nicht gespeichert.";
+    const std::string ro =
+        "Das Projekt ist schreibgeschützt und kann nur angesehen werden: /p\r\n"
+        "Änderungen werden nicht gespeichert.";
     const struct {
         int error;
         const char* own;
@@ -137,8 +139,9 @@ TEST_F(ImportPipeline, AFailedSaveSaysWhy) {
         {EMFILE, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
          "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.\r\n/p/3__KXLVPOS.DBF: "
          "Zu viele geöffnete Dateien."},
-        {EFBIG, "", "Die Daten konnten nicht gespeichert werden:\r\n/p/3__KXLVPOS.DBF: "
-                    "Die Datei überschreitet die zulässige Dateigröße."},
+        {EFBIG, "",
+         "Die Daten konnten nicht gespeichert werden:\r\n/p/3__KXLVPOS.DBF: "
+         "Die Datei überschreitet die zulässige Dateigröße."},
         {0, "", "Die Daten konnten nicht gespeichert werden:\r\n/p/3__KXLVPOS.DBF"},
         {EINVAL, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.",
          "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden."},
@@ -157,8 +160,7 @@ TEST_F(ImportPipeline, LinesAreNumberedInOnePass) {
     EXPECT_EQ(lines[1].text, "bb");
     EXPECT_EQ(lines[3].text, "ccc");
     tf::IMPORTLINECOUNTER counter(text);
-    for (std::size_t at : {0u, 3u, 6u, 7u, 8u, 11u})
-        EXPECT_EQ(counter.lineOf(at), tf::importLineOf(text, at)) << at;
+    for (std::size_t at : {0u, 3u, 6u, 7u, 8u, 11u}) EXPECT_EQ(counter.lineOf(at), tf::importLineOf(text, at)) << at;
     EXPECT_EQ(counter.lineOf(2), 1);  // an offset before the last counts afresh
 }
 
@@ -214,7 +216,8 @@ protected:
         for (int i = 2; i <= 9; ++i) offer += "x\r\n";
         offer += "\"0001\",\"10\",\"03\",\"Drei\"\r\ny\r\n\"#VEPOS#\"\r\n";
         for (int p = 1; p <= 400; ++p) {
-            offer += "\"" + std::to_string(p * 10) + "\"\r\n\"0\"\r\nx\r\n\"0\"\r\nx\r\n\"1\"\r\n\"VEP 00000000\"\r\n"
+            offer += "\"" + std::to_string(p * 10) +
+                     "\"\r\n\"0\"\r\nx\r\n\"0\"\r\nx\r\n\"1\"\r\n\"VEP 00000000\"\r\n"
                      "\"00\"\r\n\"Kurz\"\r\n\"zwei\"\r\n";
             for (int i = 0; i < 6; ++i) offer += "x\r\n";
             offer += "\"0\"\r\n\"0\"\r\nx\r\nx\r\nx\r\nx\r\n\"0\"\r\nx\r\n\"0\"\r\n\"#TEXT#\"\r\n\"" +
@@ -231,13 +234,16 @@ TEST_F(ZeptImportMounts, AReadOnlyProjectSaysSo) {
     const auto before = testsupport::folderSnapshot(project);
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    if (!inChild([&] {
-            return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                   ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-        }, out, false))
+    if (!inChild(
+            [&] {
+                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            },
+            out, false))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
-    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden:"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden:"), std::string::npos)
+        << texts;
     EXPECT_EQ(texts.find("Die Daten konnten nicht gespeichert werden"), std::string::npos) << texts;
     EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
 }
@@ -252,11 +258,13 @@ TEST_F(ZeptImportMounts, AFullDiskGivesTheSystemsReason) {
     std::uintmax_t size = 0;
     for (const auto& e : std::filesystem::directory_iterator(project)) size += e.file_size();
     const std::string options = "size=" + std::to_string((size * 2 + 4 * 65536) / 1024) + "k";
-    if (!inChild([&] {
-            if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-            std::filesystem::copy(copy, dir);
-            return true;
-        }, out, true))
+    if (!inChild(
+            [&] {
+                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                std::filesystem::copy(copy, dir);
+                return true;
+            },
+            out, true))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;

@@ -34,15 +34,16 @@ protected:
 };
 
 TEST_F(KdxReaders, SettingsProjectTitlesAndPositions) {
-    KDXIMPORT kdx(kdxFile("[Settings]\r\nVersion=1.5\r\nPhase=83\r\nTitel=2\r\nPos=2\r\nStruktur=1122PPPPI\r\n"
-                          "EP1Descr=Lohn\r\nEP1ID=3\r\nEP2Descr=Stoff\r\nEP2ID=abc\r\nEP4Descr=Frei\r\nEP4ID=7\r\n"
-                          "[Projekt]\r\nWaehrung=eur\r\n"
-                          "[Titel1]\r\nOZ=01\r\nDescr=Rohbau\r\n"
-                          "[titel2]\r\noz=01.02\r\nDESCR=Keller\r\n"
-                          "[Pos1]\r\nOZ=01.02.0010\r\nUPos=1\r\nMenge=12.5\r\nEinheit=m\r\nMATCODE=M-1\r\n"
-                          "KurzText1=Kabel\r\nKurzText3=verloren\r\nLangText1=Zeile 1\r\nLangText2=\r\nLangText3=Zeile 3\r\n"
-                          "EP1=1.25\r\nEP2=2\r\nEP3=3\r\nEP4=4\r\nKosten=10.5\r\nKosten1=1\r\nKosten2=2\r\nKosten3=x\r\n"
-                          "Stunden=2.75\r\n"));
+    KDXIMPORT kdx(
+        kdxFile("[Settings]\r\nVersion=1.5\r\nPhase=83\r\nTitel=2\r\nPos=2\r\nStruktur=1122PPPPI\r\n"
+                "EP1Descr=Lohn\r\nEP1ID=3\r\nEP2Descr=Stoff\r\nEP2ID=abc\r\nEP4Descr=Frei\r\nEP4ID=7\r\n"
+                "[Projekt]\r\nWaehrung=eur\r\n"
+                "[Titel1]\r\nOZ=01\r\nDescr=Rohbau\r\n"
+                "[titel2]\r\noz=01.02\r\nDESCR=Keller\r\n"
+                "[Pos1]\r\nOZ=01.02.0010\r\nUPos=1\r\nMenge=12.5\r\nEinheit=m\r\nMATCODE=M-1\r\n"
+                "KurzText1=Kabel\r\nKurzText3=verloren\r\nLangText1=Zeile 1\r\nLangText2=\r\nLangText3=Zeile 3\r\n"
+                "EP1=1.25\r\nEP2=2\r\nEP3=3\r\nEP4=4\r\nKosten=10.5\r\nKosten1=1\r\nKosten2=2\r\nKosten3=x\r\n"
+                "Stunden=2.75\r\n"));
     EXPECT_EQ(kdx._XITITEL, 2);
     EXPECT_EQ(kdx._XIPOS, 2);
     EXPECT_DOUBLE_EQ(kdx._XFVERSION, 1.5);

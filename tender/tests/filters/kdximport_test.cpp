@@ -105,7 +105,8 @@ protected:
                            "\r\nPos=" + std::to_string(positions.size()) + "\r\n" + settings +
                            "[Projekt]\r\nWaehrung=" + currency + "\r\n";
         for (std::size_t i = 0; i < titles.size(); ++i) text += "[Titel" + std::to_string(i + 1) + "]\r\n" + titles[i];
-        for (std::size_t i = 0; i < positions.size(); ++i) text += "[Pos" + std::to_string(i + 1) + "]\r\n" + positions[i];
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            text += "[Pos" + std::to_string(i + 1) + "]\r\n" + positions[i];
         std::ofstream(file, std::ios::binary) << text;
     }
     static std::string kdxPos(const std::string& oz, const std::string& upos, const std::string& more = "") {
@@ -155,16 +156,17 @@ protected:
 TEST_F(KdxImport, DerivedMaskTitlesAndPositionsReplaceTheRevision) {
     kdxFile("EP1Descr=Lohn\r\nEP1ID=1\r\nEP2Descr=Stoff\r\nEP2ID=0\r\n", "EUR",
             {"OZ=01\r\nDescr=Rohbau\r\n", "OZ=01.02\r\nDescr=Keller\r\n"},
-            {kdxPos("01.02.0010", "000", "Menge=12.5\r\nEinheit=m\r\nMATCODE=M-1\r\nLangText1=Lang\r\nEP1=1.25\r\n"
-                                         "EP2=2\r\nKosten=7\r\nStunden=2.75\r\n"),
+            {kdxPos("01.02.0010", "000",
+                    "Menge=12.5\r\nEinheit=m\r\nMATCODE=M-1\r\nLangText1=Lang\r\nEP1=1.25\r\n"
+                    "EP2=2\r\nKosten=7\r\nStunden=2.75\r\n"),
              kdxPos("01.02.0010", "001", "Menge=1\r\nKosten=3\r\n"),
              kdxPos("01.02.0010", "002", "Menge=2\r\nKosten=4\r\n"),
              kdxPos("01.02.0020", "000", "Menge=5\r\nKosten=9\r\n")});
     ASSERT_EQ(zf::IMPORTKDX(0, file, true), 0);
     EXPECT_TRUE(gt::shownBoxes().empty());
     EXPECT_EQ(kdxRecords(titleTable(), {"OZ", "TITELZ1"}), (std::vector<std::string>{"0102|Keller", "01|Rohbau"}));
-    EXPECT_EQ(kdxRecords(posTable(), {"OZ", "UPOS", "MENGE", "EINHEIT", "MATCODE", "KURZTEXT", "LANGTEXT", "EP1",
-                                      "EP2", "EP", "KOSTEN", "MONTAGEH", "MONTAGEM"}),
+    EXPECT_EQ(kdxRecords(posTable(), {"OZ", "UPOS", "MENGE", "EINHEIT", "MATCODE", "KURZTEXT", "LANGTEXT", "EP1", "EP2",
+                                      "EP", "KOSTEN", "MONTAGEH", "MONTAGEM"}),
               (std::vector<std::string>{
                   "01020010|000|12.50|m|M-1|Kabel 01.02.0010\r\nNYM\r\n|Lang\r\n|1.25|2.00|3.25|7.00|2.00|45.00",
                   "01020010|001|1.00|||Kabel 01.02.0010\r\nNYM\r\n||0.00|0.00|0.00|3.00|0.00|0.00",
@@ -227,7 +229,9 @@ TEST_F(KdxImport, ALockedMaskAcceptsOnlyTheSameText) {
 TEST_F(KdxImport, UpdateModeAppendsSubPositionsAndListsTheUnmatched) {
     kdxSettings("1122PPPPI", "EUR");
     titles({"01", "0102"});
-    kdxRows({{"01020010", "000", "N", "N", 3, 50}, {"01020010", "001", "N", "N", 1, 1}, {"01020030", "000", "N", "N", 7, 8}});
+    kdxRows({{"01020010", "000", "N", "N", 3, 50},
+             {"01020010", "001", "N", "N", 1, 1},
+             {"01020030", "000", "N", "N", 7, 8}});
     choice.pos = false;
     kdxFile("Struktur=1122PPPPI\r\n", "EUR", {"OZ=05\r\nDescr=Neu\r\n"},
             {kdxPos("01.02.0010", "001", "Kosten=10\r\nEP1=2\r\n"),
@@ -235,12 +239,12 @@ TEST_F(KdxImport, UpdateModeAppendsSubPositionsAndListsTheUnmatched) {
              kdxPos("01.02.0020", "000", "Kosten=99\r\n"), kdxPos("01.02.0030", "000", "Kosten=6\r\n"),
              kdxPos("01.02.0040", "002"), kdxPos("1.2.3.4.5", "000")});
     ASSERT_EQ(zf::IMPORTKDX(0, file, false), 0);
-    EXPECT_EQ(kdxRecords(posTable(), {"OZ", "UPOS", "MENGE", "EINHEIT", "KURZTEXT", "EP1", "KOSTEN", "MONTAGEH",
-                                      "MONTAGEM"}),
-              (std::vector<std::string>{"01020010|000|3.00||alt|0.00|15.00|0.00|0.00",
-                                        "01020010|001|1.00||alt|2.00|10.00|0.00|0.00",
-                                        "01020010|002|4.00|St|Kabel 01.02.0010\r\nNYM\r\n|0.00|5.00|1.00|30.00",
-                                        "01020030|000|7.00||alt|0.00|6.00|0.00|0.00"}));
+    EXPECT_EQ(
+        kdxRecords(posTable(), {"OZ", "UPOS", "MENGE", "EINHEIT", "KURZTEXT", "EP1", "KOSTEN", "MONTAGEH", "MONTAGEM"}),
+        (std::vector<std::string>{"01020010|000|3.00||alt|0.00|15.00|0.00|0.00",
+                                  "01020010|001|1.00||alt|2.00|10.00|0.00|0.00",
+                                  "01020010|002|4.00|St|Kabel 01.02.0010\r\nNYM\r\n|0.00|5.00|1.00|30.00",
+                                  "01020030|000|7.00||alt|0.00|6.00|0.00|0.00"}));
     // A sub-position whose main position is missing, and a number that does
     // not fit the mask, are listed too.
     EXPECT_EQ(unmatched, (std::vector<std::string>{"01.02.0020,000\tKabel 01.02.0020 NYM ",
@@ -261,7 +265,8 @@ TEST_F(KdxImport, PricesAndCostsInTheBaseCurrency) {
                           Case{"EUR", "EUR", 10, 100}, Case{"DEM", "DEM", 10, 100}}) {
         gt::reset();
         gt::onDialog("KDXOPTIONSDIALOG", [](gui::Dialog& d) {
-            for (const char* box : {"CBPOS", "CBPREISE", "CBKOSTEN", "CBZEITEN"}) d.get<gui::CheckBox>(box).setChecked(true);
+            for (const char* box : {"CBPOS", "CBPREISE", "CBKOSTEN", "CBZEITEN"})
+                d.get<gui::CheckBox>(box).setChecked(true);
             d.press("PBOK");
         });
         kdxSettings("1122PPPPI", c.base);
@@ -272,8 +277,7 @@ TEST_F(KdxImport, PricesAndCostsInTheBaseCurrency) {
         }
         kdxFile("Struktur=1122PPPPI\r\n", c.file, {}, {kdxPos("01.02.0010", "000", "EP1=10\r\nKosten=100\r\n")});
         ASSERT_EQ(zf::IMPORTKDX(0, file, false), 0) << c.base << c.file;
-        EXPECT_EQ(kdxRecords(posTable(), {"EP1", "EP", "KOSTEN"}),
-                  std::vector<std::string>{[&c] {
+        EXPECT_EQ(kdxRecords(posTable(), {"EP1", "EP", "KOSTEN"}), std::vector<std::string>{[&c] {
                       char buf[64];
                       std::snprintf(buf, sizeof buf, "%.2f|%.2f|%.2f", c.ep1, c.ep1, c.kosten);
                       return std::string(buf);
@@ -286,8 +290,12 @@ TEST_F(KdxImport, PricesAndCostsInTheBaseCurrency) {
 // without total.
 TEST_F(KdxImport, TakeOverSkipsPositionsWithoutAQuantityOfTheirOwn) {
     kdxSettings("1122PPPPI", "EUR");
-    kdxRows({{"01020010", "000", "N", "N", 1}, {"01020020", "000", "H", "N", 2}, {"01020030", "000", "V", "N", 3},
-             {"01020040", "000", "A", "N", 4}, {"01020050", "000", "N", "E", 5}, {"01020010", "001", "N", "N", 6}});
+    kdxRows({{"01020010", "000", "N", "N", 1},
+             {"01020020", "000", "H", "N", 2},
+             {"01020030", "000", "V", "N", 3},
+             {"01020040", "000", "A", "N", 4},
+             {"01020050", "000", "N", "E", 5},
+             {"01020010", "001", "N", "N", 6}});
     choice = {false, false, false, false};
     kdxFile("Struktur=1122PPPPI\r\n", "EUR", {}, {});
     ASSERT_EQ(zf::IMPORTKDX(0, file, true), 0);
@@ -370,7 +378,8 @@ TEST_F(KdxImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
         // A number given twice (as in a file read twice over), refused as the GAEB import refuses it.
         {"a number twice", replaced("01.0030", "01.0010"), "Positionsnummer doppelt vergeben:"},
         // The settings-file class reads 511 characters of a value: a longer one is never cut.
-        {"overlong line", replaced("Menge=2", "KurzText1=" + std::string(5000, 'k')), "Ein Wert ist länger als 511 Zeichen: KurzText1"},
+        {"overlong line", replaced("Menge=2", "KurzText1=" + std::string(5000, 'k')),
+         "Ein Wert ist länger als 511 Zeichen: KurzText1"},
         {"the file twice", whole + whole, "Abschnitt doppelt vorhanden: [Settings]"},
         {"4 MB", whole + "[Rest]\r\n" + std::string(4 << 20, 'x'), "ihre letzte Zeile bricht ab"},
     };

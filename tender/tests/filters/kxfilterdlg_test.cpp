@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
-#include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/filters/kxfilters.h"
 #include "tender/filters/morvenexport.h"
@@ -65,10 +65,8 @@ protected:
         const std::string dir = app::appObject()->CPROF();
         stdfs::create_directories(dir);
         dbf::Table t;
-        ASSERT_TRUE(t.create((stdfs::path(dir) / "KXFILTER.DBF").string(), {{"FTYPE", 'N', 3, 0},
-                                                                             {"FDESCR", 'C', 60, 0},
-                                                                             {"FID", 'N', 4, 0},
-                                                                             {"FEXT", 'C', 5, 0}}));
+        ASSERT_TRUE(t.create((stdfs::path(dir) / "KXFILTER.DBF").string(),
+                             {{"FTYPE", 'N', 3, 0}, {"FDESCR", 'C', 60, 0}, {"FID", 'N', 4, 0}, {"FEXT", 'C', 5, 0}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putNumber("FTYPE", r.FTYPE));
@@ -111,14 +109,26 @@ TEST_F(KxFilterDialogTest, ControlsPerMode) {
         std::vector<std::string> visible;
     };
     const std::vector<Case> cases{
-        {1, "Leistungsverzeichnis importieren", {"MORVEN-Import", "Doppelte Massen entfernen", "ONORM-Import"},
-         {"RBPOSALL", "RBPOSAUFM", "CBOFFEN"}, {"CBNT", "SLENT", "CBMASSEN"}},
-        {4, "Massen exportieren", {"ONORM-Export", "GAEB-Export"}, {"CBNT", "SLENT", "CBMASSEN"},
+        {1,
+         "Leistungsverzeichnis importieren",
+         {"MORVEN-Import", "Doppelte Massen entfernen", "ONORM-Import"},
+         {"RBPOSALL", "RBPOSAUFM", "CBOFFEN"},
+         {"CBNT", "SLENT", "CBMASSEN"}},
+        {4,
+         "Massen exportieren",
+         {"ONORM-Export", "GAEB-Export"},
+         {"CBNT", "SLENT", "CBMASSEN"},
          {"RBPOSALL", "RBPOSAUFM", "CBOFFEN"}},
-        {12, "Tools", {"Massen aus Positionen", "Zeitmessung"},
-         {"CBNT", "SLENT", "CBMASSEN", "RBPOSALL", "RBPOSAUFM", "CBOFFEN"}, {}},
-        {2, "Leistungsverzeichnis exportieren", {"MORVEN-Export"},
-         {"CBNT", "SLENT", "CBMASSEN", "RBPOSALL", "RBPOSAUFM"}, {"CBOFFEN"}},
+        {12,
+         "Tools",
+         {"Massen aus Positionen", "Zeitmessung"},
+         {"CBNT", "SLENT", "CBMASSEN", "RBPOSALL", "RBPOSAUFM", "CBOFFEN"},
+         {}},
+        {2,
+         "Leistungsverzeichnis exportieren",
+         {"MORVEN-Export"},
+         {"CBNT", "SLENT", "CBMASSEN", "RBPOSALL", "RBPOSAUFM"},
+         {"CBOFFEN"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -36,7 +36,10 @@ TEST_F(KxFilterLogViewer, ShowsTheFileConvertedAndScrolledToItsEnd) {
     };
     std::string lines;
     for (int i = 1; i <= 60; ++i) lines += "Zeile: " + std::to_string(i) + "     Fehler   :  Pos == 0\r\n";
-    for (const Case& c : {Case{true, lines + "Gr\x94\xE1" "e\r\n"}, Case{false, lines + "Gr\xF6\xDF" "e\r\n"}}) {
+    for (const Case& c : {Case{true, lines + "Gr\x94\xE1"
+                                             "e\r\n"},
+                          Case{false, lines + "Gr\xF6\xDF"
+                                              "e\r\n"}}) {
         SCOPED_TRACE(c.oem);
         testsupport::writeAll(in("KALK.ERR"), c.bytes);
         tender::filters::KXFILTERLOGFILEDIALOG dlg(nullptr, in("KALK.ERR"), c.oem);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
@@ -47,10 +47,8 @@ protected:
         const std::string dir = app::appObject()->CPROF();
         stdfs::create_directories(dir);
         dbf::Table t;
-        ASSERT_TRUE(t.create((stdfs::path(dir) / "KXFILTER.DBF").string(), {{"FTYPE", 'N', 3, 0},
-                                                                             {"FDESCR", 'C', 60, 0},
-                                                                             {"FID", 'N', 4, 0},
-                                                                             {"FEXT", 'C', 5, 0}}));
+        ASSERT_TRUE(t.create((stdfs::path(dir) / "KXFILTER.DBF").string(),
+                             {{"FTYPE", 'N', 3, 0}, {"FDESCR", 'C', 60, 0}, {"FID", 'N', 4, 0}, {"FEXT", 'C', 5, 0}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putNumber("FTYPE", r.FTYPE));
@@ -69,11 +67,12 @@ protected:
         });
     }
     void fakeLogViewer() {
-        app::registerLaterDialog("KXFILTERLOGFILEDIALOG", [this](app::WindowHandle owner, const std::vector<Value>& args) {
-            viewerArgs.push_back(args);
-            viewerOwners.push_back(owner);
-            return app::DialogOutcome{0, {}};
-        });
+        app::registerLaterDialog("KXFILTERLOGFILEDIALOG",
+                                 [this](app::WindowHandle owner, const std::vector<Value>& args) {
+                                     viewerArgs.push_back(args);
+                                     viewerOwners.push_back(owner);
+                                     return app::DialogOutcome{0, {}};
+                                 });
     }
     std::vector<FILTERCALL> calls;
     std::vector<std::vector<Value>> viewerArgs;
@@ -84,7 +83,9 @@ private:
 };
 
 TEST_F(KxFilterTable, RowsOfATypeInTableOrderTrimmed) {
-    filterTable({{1, "Import MORVEN  ", 2, " DAT "}, {12, "Massen neu", 9, ""}, {1, "ONORM", 14, "ONR"},
+    filterTable({{1, "Import MORVEN  ", 2, " DAT "},
+                 {12, "Massen neu", 9, ""},
+                 {1, "ONORM", 14, "ONR"},
                  {4, "Export", 15, "ONR"}});
     const KXFILTERS f;
     ASSERT_EQ(f._XSIRC, 0);

@@ -161,19 +161,20 @@ TEST_F(LbeImport, HeadingsTextsAndPricesOfADosFile) {
     gt::queueAnswer(gui::IDYES);  // overwrite
     gt::queueAnswer(gui::IDYES);  // to EUR
     ASSERT_EQ(run(true), 0);
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Datei mit Obergruppen ?",
-                                                    "Bestehendes LV wird überschrieben.\r\nFortfahren ?",
-                                                    "Währungs-Umwandlung in EUR vornehmen ?"}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Datei mit Obergruppen ?", "Bestehendes LV wird überschrieben.\r\nFortfahren ?",
+                                        "Währungs-Umwandlung in EUR vornehmen ?"}));
     EXPECT_EQ(errors, (std::vector<std::string>{"Lese ÖNORM-Daten ... "}));
 
     EXPECT_EQ(lbeImpRecords(titleTable(), {"OZ", "TITELZ1", "TITELZ2"}),
               (std::vector<std::string>{"01|Installationen|", "0102|Schalter|"}));
-    EXPECT_EQ(lbeImpRecords(posTable(), {"OZ", "LB_UB", "UPOS", "KURZTEXT", "MENGE", "EINHEIT", "LANGTEXT", "EP",
-                                         "EP1", "EP2", "EP3"}),
-              (std::vector<std::string>{
-                  "0102011||000|Schalter ...... Größe ______|12.50|St|wieder\r\n|0.00|0.00|0.00|0.00",
-                  "0102021||000|Dose neu|5.00|m2|Text A\r\nText B\r\n|72.67|7.27|14.53|0.00"}));
-    EXPECT_EQ(lbeImpRecords(posTable(), {"DSPSTRING"})[1], tender::BUILDDSPSTRING("Dose neu", "Text A\r\nText B\r\n", 80));
+    EXPECT_EQ(
+        lbeImpRecords(posTable(),
+                      {"OZ", "LB_UB", "UPOS", "KURZTEXT", "MENGE", "EINHEIT", "LANGTEXT", "EP", "EP1", "EP2", "EP3"}),
+        (std::vector<std::string>{"0102011||000|Schalter ...... Größe ______|12.50|St|wieder\r\n|0.00|0.00|0.00|0.00",
+                                  "0102021||000|Dose neu|5.00|m2|Text A\r\nText B\r\n|72.67|7.27|14.53|0.00"}));
+    EXPECT_EQ(lbeImpRecords(posTable(), {"DSPSTRING"})[1],
+              tender::BUILDDSPSTRING("Dose neu", "Text A\r\nText B\r\n", 80));
     EXPECT_EQ(lbeImpRecords(maTable(), {"OZ", "UPOS", "NROB1", "NROB3", "OB1", "OBOZ1", "MENGE", "INPUTMODE"}),
               (std::vector<std::string>{"0102011|000|-1.00|-1.00|<Allgemein>|0|12.50|2.00",
                                         "0102021|000|-1.00|-1.00|<Allgemein>|0|5.00|2.00"}));
@@ -263,7 +264,8 @@ protected:
     }
     std::vector<std::string> snapshot() const {
         std::vector<std::string> out;
-        for (const std::string& t : {posTable(), in("3__KXLVPOS.DBT"), titleTable(), maTable(), in(tender::GETKXSET())}) {
+        for (const std::string& t :
+             {posTable(), in("3__KXLVPOS.DBT"), titleTable(), maTable(), in(tender::GETKXSET())}) {
             const auto bytes = fs::readFile(t);
             out.push_back(bytes ? *bytes : "<none>");
         }
@@ -347,9 +349,9 @@ TEST_F(LbeImportUnchanged, ValueTooLargeForItsFieldIsRefusedBeforeAnyTableChange
 // table of the last import).
 TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
     std::string whole;
-    for (const std::string& l : {lbeImpTenderer("3"), lbeImpLine("02", "F", "Neu"),
-                                 lbeImpLine("0201001", "N", "Eins", "100", "St"),
-                                 lbeImpLine("0201002", "N", "Zwei", "200", "St"), lbeImpPrice("0201002", 0, 0, 0, 500)})
+    for (const std::string& l :
+         {lbeImpTenderer("3"), lbeImpLine("02", "F", "Neu"), lbeImpLine("0201001", "N", "Eins", "100", "St"),
+          lbeImpLine("0201002", "N", "Zwei", "200", "St"), lbeImpPrice("0201002", 0, 0, 0, 500)})
         whole += l + "\r\n";
     ASSERT_NE((whole.size() / 2) % 107, 0u) << "half must fall inside a line";
     struct Case {
@@ -357,11 +359,16 @@ TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) 
         bool wholeRefusal = true;  // the box of the whole-file check
     };
     std::vector<Case> cases;
-    const std::string reasons[] = {"Die Datei ist leer.", "Die Datei ist leer.", "Zeile 3:\r\nDie Datei ist unvollständig",
-                                   "Zeile 4:\r\nDie Datei ist unvollständig", "Steuerzeichen", "NUL-Zeichen",
+    const std::string reasons[] = {"Die Datei ist leer.",
+                                   "Die Datei ist leer.",
+                                   "Zeile 3:\r\nDie Datei ist unvollständig",
+                                   "Zeile 4:\r\nDie Datei ist unvollständig",
+                                   "Steuerzeichen",
+                                   "NUL-Zeichen",
                                    "Zeile 4:\r\nDie Datei enthält NUL-Zeichen"};
     std::size_t n = 0;
-    for (const auto& v : testsupport::hostileVariants(whole, 3 * 107 + 40)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    for (const auto& v : testsupport::hostileVariants(whole, 3 * 107 + 40))
+        cases.push_back({v.name, v.bytes, reasons[n++]});
     std::string printable = testsupport::randomBytes(8000, false);
     for (std::size_t i = 0; i < printable.size(); ++i) {
         printable[i] = static_cast<char>(' ' + static_cast<unsigned char>(printable[i]) % 95);
@@ -374,21 +381,26 @@ TEST_F(LbeImportUnchanged, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) 
     };
     std::string badPrice = lbeImpPrice("0201001", 0, 0, 0, 500);
     badPrice.replace(60, 3, "x9y");
-    cases.insert(cases.end(), {
-        {"printable garbage", printable, "Zeile 1:\r\nDer Satz hat keine gültige Satzart in Spalte 13:"},
-        {"only a tenderer", linesOf({lbeImpTenderer("3")}), "keine Überschrift und keine Position"},
-        {"record without kind", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), "  0201"}),
-         "Zeile 2:\r\nDer Satz hat keine gültige Satzart"},
-        {"garbage quantity", linesOf({lbeImpLine("0201001", "N", "Eins", "1e308", "St")}), "Ungültige Menge: 1e308"},
-        {"garbage price", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), badPrice}),
-         "Zeile 2:\r\nUngültige Zahl im Preissatz:"},
-        {"overlong heading", linesOf({lbeImpLine("02", "F", std::string(43, 'T')), lbeImpLine("0201001", "N", "P", "1", "St")}),
-         "Wert zu groß für das Feld TITELZ1", false},
-        {"huge price", linesOf({lbeImpLine("0201001", "N", "P", "1", "St"), lbeImpPrice("0201001", 0, 0, 0, 999999999999)}),
-         "Wert zu groß für das Feld EP", false},
-        {"overlong line", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St") + std::string(5000, 'x')}),
-         "Zeile 1:\r\nDer Satz ist länger als 105 Zeichen:"},
-    });
+    cases.insert(
+        cases.end(),
+        {
+            {"printable garbage", printable, "Zeile 1:\r\nDer Satz hat keine gültige Satzart in Spalte 13:"},
+            {"only a tenderer", linesOf({lbeImpTenderer("3")}), "keine Überschrift und keine Position"},
+            {"record without kind", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), "  0201"}),
+             "Zeile 2:\r\nDer Satz hat keine gültige Satzart"},
+            {"garbage quantity", linesOf({lbeImpLine("0201001", "N", "Eins", "1e308", "St")}),
+             "Ungültige Menge: 1e308"},
+            {"garbage price", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St"), badPrice}),
+             "Zeile 2:\r\nUngültige Zahl im Preissatz:"},
+            {"overlong heading",
+             linesOf({lbeImpLine("02", "F", std::string(43, 'T')), lbeImpLine("0201001", "N", "P", "1", "St")}),
+             "Wert zu groß für das Feld TITELZ1", false},
+            {"huge price",
+             linesOf({lbeImpLine("0201001", "N", "P", "1", "St"), lbeImpPrice("0201001", 0, 0, 0, 999999999999)}),
+             "Wert zu groß für das Feld EP", false},
+            {"overlong line", linesOf({lbeImpLine("0201001", "N", "Eins", "100", "St") + std::string(5000, 'x')}),
+             "Zeile 1:\r\nDer Satz ist länger als 105 Zeichen:"},
+        });
     // The temporary table of an earlier import stays as it was.
     std::ofstream(in("LBEIMP.TMP"), std::ios::binary) << "earlier";
     for (const Case& c : cases) {

@@ -56,7 +56,13 @@ std::string zvHead(const std::string& code, const std::string& shortText, const 
 }
 
 std::string zvText(const std::string& first, char col85 = '0', const std::string& second = "", char col41 = ' ') {
-    return ZvLine().at(1, "T").at(41, std::string(1, col41)).at(45, first).at(85, std::string(1, col85)).at(89, second).str();
+    return ZvLine()
+        .at(1, "T")
+        .at(41, std::string(1, col41))
+        .at(45, first)
+        .at(85, std::string(1, col85))
+        .at(89, second)
+        .str();
 }
 
 class ZvehFilters : public tender_test::RevisionEnv {
@@ -82,7 +88,8 @@ protected:
     // The article table: {code, FELD, KURZTEXT} per record.
     void articles(const std::vector<std::vector<std::string>>& rows) {
         dbf::Table t;
-        ASSERT_TRUE(t.create(masterFile("ZVEH2.DBF"), {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}}));
+        ASSERT_TRUE(
+            t.create(masterFile("ZVEH2.DBF"), {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("CODE", r[0]));
@@ -133,14 +140,13 @@ TEST_F(ZvehFilters, ImportWritesArticlesAndAppendsOnlyMissingGroups) {
     articles({{"99.99.99", "Palt", "alt"}});
     zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {{"12", "34 Vorhanden", "", "12.34.01", "12.34.99"}});
     const std::string file = writeFile("ZVEH.TXT", {zvHead("12.34.01", "Schalter", "0001550", "00001234"),
-                                                    zvText("Schalter liefern", '1', "und montieren"),
-                                                    "X irgendwas", zvHead("12.35.07", "Dose")});
+                                                    zvText("Schalter liefern", '1', "und montieren"), "X irgendwas",
+                                                    zvHead("12.35.07", "Dose")});
     gt::queueAnswer(gui::IDYES);
     EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 0);
     EXPECT_EQ(records(masterFile("ZVEH2.DBF"), {"CODE", "FELD", "KURZTEXT"}),
-              (std::vector<std::string>{"12.34.01|P12.34.01 000155000001234|Schalter",
-                                        "12.34.01|TSchalter liefern|", "12.34.01|Tund montieren|",
-                                        "12.35.07|P12.35.07 000000000000000|Dose"}));
+              (std::vector<std::string>{"12.34.01|P12.34.01 000155000001234|Schalter", "12.34.01|TSchalter liefern|",
+                                        "12.34.01|Tund montieren|", "12.35.07|P12.35.07 000000000000000|Dose"}));
     EXPECT_EQ(records(masterFile("MSP_ZVEH.DBF"), {"BLOCK_SERI", "BEZEICHNG", "ZU_SERIE", "VON_CODE", "BIS_CODE"}),
               (std::vector<std::string>{"12|34 Vorhanden||12.34.01|12.34.99", "allg|12 Neue Gruppe|12||",
                                         "12|35 Neue Untergruppe||12.35.07|12.35.07"}));
@@ -154,21 +160,20 @@ TEST_F(ZvehFilters, ImportWritesArticlesAndAppendsOnlyMissingGroups) {
 TEST_F(ZvehFilters, ImportShortTextsDroppedArticlesAndSecondTexts) {
     articles({});
     zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
-    const std::string file = writeFile(
-        "ZVEH.TXT", {zvHead("01.01.01", ""), zvText("Erster Text", '0'), zvText("Zweiter", '0'),
-                     // no short text, first text line empty with "1" in column 41: dropped
-                     zvHead("01.01.02", ""), zvText("", '1', "Rest", '1'), zvText("Nachher", '0'),
-                     zvHead("01.01.03", "Kurz"), zvText("Eins", 'x', "Zwei"),
-                     // the columns count characters of the DOS file
-                     zvHead("01.01.04", "Gerät"), zvText("Für Räume", '1', "Größe")});
+    const std::string file = writeFile("ZVEH.TXT",
+                                       {zvHead("01.01.01", ""), zvText("Erster Text", '0'), zvText("Zweiter", '0'),
+                                        // no short text, first text line empty with "1" in column 41: dropped
+                                        zvHead("01.01.02", ""), zvText("", '1', "Rest", '1'), zvText("Nachher", '0'),
+                                        zvHead("01.01.03", "Kurz"), zvText("Eins", 'x', "Zwei"),
+                                        // the columns count characters of the DOS file
+                                        zvHead("01.01.04", "Gerät"), zvText("Für Räume", '1', "Größe")});
     gt::queueAnswer(gui::IDYES);
     EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 0);
     EXPECT_EQ(records(masterFile("ZVEH2.DBF"), {"CODE", "FELD", "KURZTEXT"}),
-              (std::vector<std::string>{"01.01.01|P01.01.01 000000000000000|Erster Text", "01.01.01|TErster Text|",
-                                        "01.01.01|TZweiter|", "01.01.02|TNachher|",
-                                        "01.01.03|P01.01.03 000000000000000|Kurz", "01.01.03|TEins|",
-                                        "01.01.03|TZwei|", "01.01.04|P01.01.04 000000000000000|Gerät",
-                                        "01.01.04|TFür Räume|", "01.01.04|TGröße|"}));
+              (std::vector<std::string>{
+                  "01.01.01|P01.01.01 000000000000000|Erster Text", "01.01.01|TErster Text|", "01.01.01|TZweiter|",
+                  "01.01.02|TNachher|", "01.01.03|P01.01.03 000000000000000|Kurz", "01.01.03|TEins|", "01.01.03|TZwei|",
+                  "01.01.04|P01.01.04 000000000000000|Gerät", "01.01.04|TFür Räume|", "01.01.04|TGröße|"}));
 }
 
 TEST_F(ZvehFilters, ImportDeclinedOrWithoutFileChangesNoRecord) {
@@ -216,9 +221,9 @@ TEST_F(ZvehFilters, HostileFilesAreRefusedWholeAndTheCatalogueStaysAsItWas) {
     zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
     const stdfs::path master = stdfs::path(masterFile("ZVEH2.DBF")).parent_path();
     std::string whole;
-    for (const std::string& l : {zvHead("12.34.01", "Schalter", "0001550", "00001234"),
-                                 zvText("Schalter liefern", '1', "und montieren"), zvHead("12.34.02", "Dose"),
-                                 zvText("Dose setzen", '0'), zvHead("12.35.07", "Taster")})
+    for (const std::string& l :
+         {zvHead("12.34.01", "Schalter", "0001550", "00001234"), zvText("Schalter liefern", '1', "und montieren"),
+          zvHead("12.34.02", "Dose"), zvText("Dose setzen", '0'), zvHead("12.35.07", "Taster")})
         whole += l + "\r\n";
     std::string fourMb;
     while (fourMb.size() < (4u << 20)) fourMb += whole;
@@ -229,10 +234,10 @@ TEST_F(ZvehFilters, HostileFilesAreRefusedWholeAndTheCatalogueStaysAsItWas) {
     for (const auto& v : testsupport::hostileVariants(whole, whole.find("Dose setzen") + 2)) {
         const bool nul = v.name.find("NUL") != std::string::npos;
         cases.push_back({v.name, v.bytes,
-                         v.name == "empty" ? "Die Datei ist leer."
-                         : nul             ? "NUL"
+                         v.name == "empty"          ? "Die Datei ist leer."
+                         : nul                      ? "NUL"
                          : v.name == "random bytes" ? "Steuerzeichen"
-                                           : "unvollständig"});
+                                                    : "unvollständig"});
     }
     cases.push_back({"overlong line", zvHead("12.34.01", "Schalter") + std::string(5000, 'K') + "\r\n",
                      "Zeile 1:\r\nDie Zeile ist länger als 250 Zeichen."});
@@ -336,9 +341,9 @@ protected:
         ASSERT_TRUE(app::OPENDBSHARED(masterFile("ZVEH2.DBF"), {{masterFile("ZVEH2.NTX"), "CODE"}}, false, db));
         app::CLOSEDB(db.get());
         zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {{"12", "34 Gruppe", "", "12.34.01", "12.34.99"},
-                                                                 {"allg", "12 Serie", "12", "", ""},
-                                                                 {"allg", "12 doppelt", "12", "", ""},
-                                                                 {"allg", "1 Kurz", "1", "", ""}});
+                                                                {"allg", "12 Serie", "12", "", ""},
+                                                                {"allg", "12 doppelt", "12", "", ""},
+                                                                {"allg", "1 Kurz", "1", "", ""}});
     }
     void oldRevision() {
         titles({"99"});
@@ -423,15 +428,16 @@ TEST_F(ZvehFilters, PositionFileGivesPositionsWithParentTitles) {
     titles({"99"});
     positions({{"99  0010 "}});
     quantities({{"99  0010 ", 3}});
-    const std::string file = writeFile(
-        "POS.TXT", {"Tvor der ersten Position", ZvLine().at(1, "P").at(2, "01.02.10").at(31, "St").at(36, "12.34.05").str(),
-                    "TZeile A  ", "TZeile B", "X anderes",
-                    ZvLine().at(1, "P").at(2, "03.04.20").at(31, "m").at(36, "12.34.06").str()});
+    const std::string file = writeFile("POS.TXT",
+                                       {"Tvor der ersten Position",
+                                        ZvLine().at(1, "P").at(2, "01.02.10").at(31, "St").at(36, "12.34.05").str(),
+                                        "TZeile A  ", "TZeile B", "X anderes",
+                                        ZvLine().at(1, "P").at(2, "03.04.20").at(31, "m").at(36, "12.34.06").str()});
     gt::queueAnswer(gui::IDYES);
     EXPECT_EQ(tender::filters::KXZVEHLV(0, file), 0);
-    EXPECT_EQ(records(posTable(), {"OZ", "MATCODE", "EINHEIT", "LANGTEXT", "POSART1", "POSART2", "POSTYP"}),
-              (std::vector<std::string>{"01020010|12.34.05|St|Zeile A\r\nZeile B\r\n|N|N|N",
-                                        "03040020|12.34.06|m||N|N|N"}));
+    EXPECT_EQ(
+        records(posTable(), {"OZ", "MATCODE", "EINHEIT", "LANGTEXT", "POSART1", "POSART2", "POSTYP"}),
+        (std::vector<std::string>{"01020010|12.34.05|St|Zeile A\r\nZeile B\r\n|N|N|N", "03040020|12.34.06|m||N|N|N"}));
     EXPECT_EQ(titlesNow(), (std::vector<std::string>{"01||", "0102||", "03||", "0304||"}));
     // The quantity records stay; the settings lose their shares and take EUR.
     EXPECT_EQ(records(maTable(), {"OZ"}).size(), 1u);
@@ -463,11 +469,11 @@ TEST_F(ZvehFilters, PositionFileThatCannotBeOpenedLeavesRevisionAndSettings) {
 // The material catalogue into the revision
 
 TEST_F(ZvehFilters, MaterialsGetRunningNumbersPerGroupAndMarkedCodes) {
-    zveh_test::writeGroupTable(profFile("OXMATGR.DBF"), {{"allg", "Kabel", "01", "", ""},
-                                                          {"01", "Mantelleitungen", "", "0101", "0101"}});
+    zveh_test::writeGroupTable(profFile("OXMATGR.DBF"),
+                               {{"allg", "Kabel", "01", "", ""}, {"01", "Mantelleitungen", "", "0101", "0101"}});
     zveh_test::writeMaterialTable(profFile("OXMAT.DBF"), {{"0101K2", "m", "Kabel", "3x1,5", "Lang B"},
-                                                           {"0101K1", "m", "Kabel", "", "Lang A"},
-                                                           {"0102R1", "St", "Rinne", "60", ""}});
+                                                          {"0101K1", "m", "Kabel", "", "Lang A"},
+                                                          {"0102R1", "St", "Rinne", "60", ""}});
     quantities({{"99  0010 ", 3}});
     gt::queueAnswer(gui::IDYES);
     EXPECT_EQ(tender::filters::OXMAT2LV(0), 0);

@@ -29,7 +29,9 @@ MORVENPOSITION morvenPosition() {
     p.OZ = "0101001 ";
     p.UPOS = "002";
     p.MATCODE = "123456X_ABC";
-    p.KURZTEXT = "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F" "e 3x1,5";
+    p.KURZTEXT =
+        "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F"
+        "e 3x1,5";
     p.EINHEIT = "m";
     p.KG = "KG1";
     p.KOSTEN = 10;
@@ -46,9 +48,11 @@ TEST(MorvenNumbers, FieldsFormatAndReadBack) {
         int width, decimals;
         std::optional<std::string> text;
     };
-    const Case cases[] = {{1.5, 8, 2, "00000150"},  {3, 5, 0, "00003"},      {0, 8, 2, "        "},
-                          {-1.5, 8, 2, "-0000150"}, {0.004, 8, 2, "        "}, {999999.99, 8, 2, "99999999"},
-                          {1000000, 8, 2, std::nullopt}, {-100000, 8, 2, std::nullopt}, {99999.995, 7, 2, std::nullopt}};
+    const Case cases[] = {{1.5, 8, 2, "00000150"},        {3, 5, 0, "00003"},
+                          {0, 8, 2, "        "},          {-1.5, 8, 2, "-0000150"},
+                          {0.004, 8, 2, "        "},      {999999.99, 8, 2, "99999999"},
+                          {1000000, 8, 2, std::nullopt},  {-100000, 8, 2, std::nullopt},
+                          {99999.995, 7, 2, std::nullopt}};
     for (const Case& c : cases) {
         const auto text = MORVENEXPORTREC::FORMATFLOAT(c.value, c.width, c.decimals);
         EXPECT_EQ(text, c.text) << c.value;
@@ -107,11 +111,18 @@ TEST(MorvenRecords, PositionRecordsWriteAndParse) {
     MORVENEXPORTREC r20;
     r20.INIT("20");
     r20.SA20(p);
-    EXPECT_EQ(r20.text(),
-              morvenLine("20", {{4, "0101001002"}, {33, "ABC"}, {53, "Kabel NYM"}, {83, "Gr\x94\xE1" "e 3x1,5"}, {143, "U"}}));
+    EXPECT_EQ(r20.text(), morvenLine("20", {{4, "0101001002"},
+                                            {33, "ABC"},
+                                            {53, "Kabel NYM"},
+                                            {83,
+                                             "Gr\x94\xE1"
+                                             "e 3x1,5"},
+                                            {143, "U"}}));
     const MORVENIMPORT in20(r20.text());
     EXPECT_EQ(in20._XCOZ, "0101001002");
-    EXPECT_EQ(in20._XCKURZTEXT, "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F" "e 3x1,5");
+    EXPECT_EQ(in20._XCKURZTEXT,
+              "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F"
+              "e 3x1,5");
     EXPECT_EQ(in20._XCCODENR, "ABC");
 
     MORVENPOSITION plain = p;
@@ -205,8 +216,8 @@ TEST(MorvenRecords, UnitCodesMapInOrder) {
 
 TEST(MorvenRecords, MasksMapOntoTheStandardMasks) {
     const std::pair<const char*, const char*> cases[] = {
-        {"11PPPP", "11PPPPI"},      {"1PPPI", "11PPPPI"},     {"111PPPP", "111PPPP"},
-        {"1122PPPPI", "1122PPPPI"}, {"12PPP", "1122PPPPI"},   {"1122PPPPPI", "1122PPPPPI"},
+        {"11PPPP", "11PPPPI"},       {"1PPPI", "11PPPPI"},       {"111PPPP", "111PPPP"},
+        {"1122PPPPI", "1122PPPPI"},  {"12PPP", "1122PPPPI"},     {"1122PPPPPI", "1122PPPPPI"},
         {"12233PPPPI", "12233PPPP"}, {"11223PPPP", "11223PPPP"}, {"PPPP", "PPPP"}};
     for (const auto& [mask, standard] : cases) {
         const OZMASKE m(mask);
@@ -237,8 +248,8 @@ TEST(MorvenLog, SystemFileWithPositionZeroStops) {
         EXPECT_FALSE(log.CHECKLINE(MORVENIMPORT(morvenLine("20", {{4, "0101  00000"}, {53, "Text"}}))));
         EXPECT_TRUE(log.DESTROY());
     }
-    const std::string expected = "Kalkumax\r\nMORVEN-Import\r\nFile:    " + file + "\r\nDatum:   " +
-                                 dtoc(Date::today()) +
+    const std::string expected = "Kalkumax\r\nMORVEN-Import\r\nFile:    " + file +
+                                 "\r\nDatum:   " + dtoc(Date::today()) +
                                  "\r\nZeit:    <clock>\r\n\r\n\r\n"
                                  "Zeile:       3 Fehler   : Position = 0\r\n\r\n\r\nWarnungen: 0\r\nFehler: 1\r\n";
     EXPECT_EQ(morvenWithoutClock(morvenReadAll(dir.file("CALC.ERR"))), expected);

@@ -114,8 +114,8 @@ TEST_F(MorvenExportRevision, QuantityRecordsAndTheSkipRules) {
     EXPECT_EQ(summary(file), (MxV{"01", "02", "10", "30 01", "30 0101", "20 01010010", "21 01010010 5.5", "30 0102",
                                   "20 01020010", "21 01020010 2", "99"}));
     ASSERT_EQ(EXPORTORXGTEMORVEN(0, file, true, false, false), 0);
-    EXPECT_EQ(summary(file), (MxV{"01", "02", "10", "30 01", "30 0101", "20 01010010", "21 01010010 5.5",
-                                  "20 01010020", "21 01010020 0", "30 0102", "99"}));
+    EXPECT_EQ(summary(file), (MxV{"01", "02", "10", "30 01", "30 0101", "20 01010010", "21 01010010 5.5", "20 01010020",
+                                  "21 01010020 0", "30 0102", "99"}));
 }
 
 TEST_F(MorvenExportRevision, FailuresAreNeverReportedAsSuccess) {

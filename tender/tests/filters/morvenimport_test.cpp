@@ -10,13 +10,14 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
@@ -28,13 +29,12 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "classification/ozmaske.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
-#include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -181,8 +181,10 @@ using MviV = std::vector<std::string>;
 TEST_F(MorvenImportRevision, AnOwnExportComesBackIntoAnEmptyRevision) {
     settings("1122PPPP");
     titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
-    sources({{"01010010", "000", "N", 2.5, "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F" "e 3x1,5", "Zeile 1\r\n\r\nZeile 3", "m",
-              "12345678901234567890", "AB", 4.2, 7.8, 10, 3, 12.5},
+    sources({{"01010010", "000", "N", 2.5,
+              "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F"
+              "e 3x1,5",
+              "Zeile 1\r\n\r\nZeile 3", "m", "12345678901234567890", "AB", 4.2, 7.8, 10, 3, 12.5},
              {"01010010", "002", "N", 1, "Dose", "", "St", "", "", 1, 2, 0, 0, 0},
              {"01010020", "000", "N", 7, "Draht", "Text", "kg", "", "", 0, 0, 0, 0, 0}});
     const MviV before = positionsNow();
@@ -230,7 +232,9 @@ TEST_F(MorvenImportRevision, BlankTitleLevelsAndProjectTextsComeBackAsTheyWere) 
         ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
     }
     titleRows({{"02", "Steckdosen"}});
-    sources({{"02  0010 ", "000", "N", 3, "Dose"}, {"02  0010 ", "002", "N", 1, "Rahmen"}, {"02  0020A", "000", "N", 2, "Schalter"}});
+    sources({{"02  0010 ", "000", "N", 3, "Dose"},
+             {"02  0010 ", "002", "N", 1, "Rahmen"},
+             {"02  0020A", "000", "N", 2, "Schalter"}});
     const MviV before = positionsNow();
     const std::string name = in("CALC.DAT");
     ASSERT_EQ(EXPORTORXGTEMORVEN(0, name, false, false, true), 0);
@@ -363,13 +367,15 @@ TEST_F(MorvenImportRevision, NoToTheOverwriteQuestionChangesNothing) {
 TEST_F(MorvenImportRevision, KindFourInSupplementsAndInAFullImport) {
     settings("1122PPPP");
     titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
-    sources({{"01010010", "000", "N", 5, "Kabel"}, {"01010020", "000", "H", 1, "Hinweis"},
+    sources({{"01010010", "000", "N", 5, "Kabel"},
+             {"01010020", "000", "H", 1, "Hinweis"},
              {"01010030", "000", "A", 1, "Alternative"}});
-    const std::string name = file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPUUU"}}),
-                                   mviFileLine("20", {{4, "01010010"}, {53, "Kabel neu"}}),
-                                   mviFileLine("21", {{4, "01010010"}, {18, "4"}, {20, "00000200"}, {33, "ST"}, {95, "00001000"}}),
-                                   mviFileLine("20", {{4, "01010040"}, {53, "Dose"}}),
-                                   mviFileLine("21", {{4, "01010040"}, {20, "00000300"}, {33, "ST"}})});
+    const std::string name = file(
+        {mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPUUU"}}),
+         mviFileLine("20", {{4, "01010010"}, {53, "Kabel neu"}}),
+         mviFileLine("21", {{4, "01010010"}, {18, "4"}, {20, "00000200"}, {33, "ST"}, {95, "00001000"}}),
+         mviFileLine("20", {{4, "01010040"}, {53, "Dose"}}),
+         mviFileLine("21", {{4, "01010040"}, {20, "00000300"}, {33, "ST"}})});
     migt::queueAnswer(gui::IDOK);
     ASSERT_EQ(run(name, true, true), 2);
     const MviV after = positionsNow();
@@ -412,7 +418,9 @@ TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {
     const MviV before = positionsNow();
     migt::queueAnswer(gui::IDOK);
     migt::queueAnswer(gui::IDOK);
-    EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}}), mviFileLine("30", {{4, "01"}})})), 1);
+    EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}}),
+                        mviFileLine("30", {{4, "01"}})})),
+              1);
     ASSERT_EQ(migt::shownBoxes().size(), 2u);
     EXPECT_EQ(migt::shownBoxes()[1].text,
               "Ungültige OZ-Maske: 12PPP,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI.");
@@ -524,10 +532,11 @@ TEST_F(MorvenImportRevision, ARecoveryKeepsTheSettingsAnotherWorkstationWroteAft
 // project folder byte for byte as it was, the revision's indexes included.
 TEST_F(MorvenImportRevision, ARefusedFileLeavesTheProjectFolderUnchanged) {
     sources({{"01010010", "000", "N", 2.5, "Kabel"}});
-    for (const char* name : {"KXLVPOS.NTX", "KXLVPOS2.NTX", "KXLVTITEL.NTX", "KXMA.NTX", "KXMA2.NTX", "KXMA3.NTX",
-                             "KXLVUPOS.NTX"})
+    for (const char* name :
+         {"KXLVPOS.NTX", "KXLVPOS2.NTX", "KXLVTITEL.NTX", "KXMA.NTX", "KXMA2.NTX", "KXMA3.NTX", "KXLVUPOS.NTX"})
         testsupport::writeAll(in(KXDBNAME(3, name)), std::string("index ") + name);
-    const std::string other = file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}}), mviFileLine("30", {{4, "01"}})});
+    const std::string other = file(
+        {mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}}), mviFileLine("30", {{4, "01"}})});
     struct Case {
         const char* name;
         std::string file;
@@ -556,7 +565,8 @@ TEST_F(MorvenImportRevision, ARefusedFileLeavesTheProjectFolderUnchanged) {
 TEST_F(MorvenImportRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
     settings("1122PPPP");
     titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
-    sources({{"01010010", "000", "N", 2.5, "Kabel", "Lang"}, {"01010020", "000", "N", 1, "Dose"},
+    sources({{"01010010", "000", "N", 2.5, "Kabel", "Lang"},
+             {"01010020", "000", "N", 1, "Dose"},
              {"01010030", "000", "N", 7, "Draht"}});
     const std::filesystem::path outside = project.parent_path() / "outside";
     std::filesystem::create_directories(outside);
@@ -570,12 +580,16 @@ TEST_F(MorvenImportRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas
         std::string name, bytes, reason;
     };
     std::vector<Case> cases;
-    const std::string reasons[] = {"Die Datei ist leer.", "Zeile 1:\r\nDie Datei ist unvollständig",
+    const std::string reasons[] = {"Die Datei ist leer.",
+                                   "Zeile 1:\r\nDie Datei ist unvollständig",
                                    "Die Datei ist unvollständig: ihre letzte Zeile bricht ab.",
-                                   "Zeile 5:\r\nDie Datei ist unvollständig", "Steuerzeichen", "NUL-Zeichen",
+                                   "Zeile 5:\r\nDie Datei ist unvollständig",
+                                   "Steuerzeichen",
+                                   "NUL-Zeichen",
                                    "Zeile 5:\r\nDie Datei enthält NUL-Zeichen"};
     std::size_t n = 0;
-    for (const auto& v : testsupport::hostileVariants(whole, 4 * line + 60)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    for (const auto& v : testsupport::hostileVariants(whole, 4 * line + 60))
+        cases.push_back({v.name, v.bytes, reasons[n++]});
     // The first record 21, its quantity (columns 20-27) made garbage.
     std::string garbage = whole;
     const std::size_t at21 = garbage.find("\r\n$21") + 2;
@@ -587,21 +601,24 @@ TEST_F(MorvenImportRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas
         if (i % 147 == 145) printable.replace(i, 2, "\r\n"), ++i;
     }
     printable += "\r\n";
-    cases.insert(cases.end(), {
-        {"cut at a line end", whole.substr(0, whole.size() - 2 * line), "der Schlusssatz 99 fehlt."},
-        {"garbage quantity", garbage, "Ungültige Zahl: 1e308xyz"},
-        {"printable garbage", printable, "Zeile 1:\r\nUnbekannte Satzart:"},
-        {"headers only", whole.substr(0, 3 * line), "keine Überschrift und keine Position"},
-        {"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
-        {"4 MB", [&whole] {
-             std::string big;
-             while (big.size() < (4u << 20)) big += whole;
-             return big;
-         }(),
-         "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
-        {"overlong line", whole.substr(0, 4 * line) + std::string(5000, 'A') + "\r\n" + whole.substr(4 * line),
-         "Zeile 5:\r\nDie Zeile ist länger als 150 Zeichen."},
-    });
+    cases.insert(
+        cases.end(),
+        {
+            {"cut at a line end", whole.substr(0, whole.size() - 2 * line), "der Schlusssatz 99 fehlt."},
+            {"garbage quantity", garbage, "Ungültige Zahl: 1e308xyz"},
+            {"printable garbage", printable, "Zeile 1:\r\nUnbekannte Satzart:"},
+            {"headers only", whole.substr(0, 3 * line), "keine Überschrift und keine Position"},
+            {"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+            {"4 MB",
+             [&whole] {
+                 std::string big;
+                 while (big.size() < (4u << 20)) big += whole;
+                 return big;
+             }(),
+             "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+            {"overlong line", whole.substr(0, 4 * line) + std::string(5000, 'A') + "\r\n" + whole.substr(4 * line),
+             "Zeile 5:\r\nDie Zeile ist länger als 150 Zeichen."},
+        });
     const auto before = testsupport::folderSnapshot(project);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

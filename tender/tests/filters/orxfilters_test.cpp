@@ -14,11 +14,11 @@
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
-#include "platform/codepage/codepage.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -98,20 +98,26 @@ TEST_F(OrxFilterSupport, LogMatchesTheGoldenLogByteForByte) {
         log.LOG("Info", "Größe");
         EXPECT_TRUE(log.DESTROY());
     }
-    const std::string golden = "Kalkumax\r\n"
-                               "ORX/GTE-Import\r\n"
-                               "File:    " + file + "\r\n"
-                               "Datum:   " + dtoc(Date::today()) + "\r\n"
-                               "Zeit:    <clock>\r\n"
-                               "\r\n"
-                               "\r\n"
-                               "Zeile:      12     Fehler   :  Pos == 0\r\n"
-                               "Zeile: 1234567     Warnung  :  Einheit fehlt\r\n"
-                               "Zeile: 1234567     Info        Gr\xF6\xDF" "e\r\n"
-                               "\r\n"
-                               "\r\n"
-                               "Warnungen: 1\r\n"
-                               "Fehler: 1\r\n";
+    const std::string golden =
+        "Kalkumax\r\n"
+        "ORX/GTE-Import\r\n"
+        "File:    " +
+        file +
+        "\r\n"
+        "Datum:   " +
+        dtoc(Date::today()) +
+        "\r\n"
+        "Zeit:    <clock>\r\n"
+        "\r\n"
+        "\r\n"
+        "Zeile:      12     Fehler   :  Pos == 0\r\n"
+        "Zeile: 1234567     Warnung  :  Einheit fehlt\r\n"
+        "Zeile: 1234567     Info        Gr\xF6\xDF"
+        "e\r\n"
+        "\r\n"
+        "\r\n"
+        "Warnungen: 1\r\n"
+        "Fehler: 1\r\n";
     EXPECT_EQ(logWithoutClock(in("DATEN.ERR")), golden);
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
@@ -139,17 +145,26 @@ TEST_F(OrxFilterSupport, ChecklineAsTable) {
     };
     const std::vector<Case> cases{
         {{" 01.02 ", "10", 1, "St"}, "11.22.PPPP", true, true, {}},
-        {{"01-02", "10", 1, "St"}, "11.22.PPPP", true, false,
+        {{"01-02", "10", 1, "St"},
+         "11.22.PPPP",
+         true,
+         false,
          {"Fehler   :  Ungültiger LV-Titel (unerlaubtes Zeichen '-')."}},
         {{"0 1. 02", "10", 1, "St"}, "11.22.PPPP", true, true, {}},
-        {{"01.Ä2", "10", 1, "St"}, "11.22.PPPP", true, false,
+        {{"01.Ä2", "10", 1, "St"},
+         "11.22.PPPP",
+         true,
+         false,
          {"Fehler   :  Ungültiger LV-Titel (unerlaubtes Zeichen 'Ä')."}},
         {{"", "10", 1, "St"}, "PPPPI", true, true, {}},
         {{"", "10", 1, "St"}, "11.PPPP", true, false, {"Fehler   :  Ungültiger LV-Titel (leer)."}},
         {{"01", "0", 1, "St"}, "11.PPPP", true, false, {"Fehler   :  Pos == 0"}},
         {{"01", "abc", 1, "St"}, "11.PPPP", true, false, {"Fehler   :  Pos == 0"}},
         {{"01", "7", 1, ""}, "11.PPPP", true, true, {"Warnung  :  Einheit fehlt"}},
-        {{"", "0", 1, ""}, "11.PPPP", true, false,
+        {{"", "0", 1, ""},
+         "11.PPPP",
+         true,
+         false,
          {"Fehler   :  Ungültiger LV-Titel (leer).", "Fehler   :  Pos == 0", "Warnung  :  Einheit fehlt"}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -176,9 +191,8 @@ TEST_F(OrxFilterSupport, ChecklineAsTable) {
 }
 
 TEST_F(OrxFilterSupport, ChecklineReadsANumericPositionWhenItIsNoText) {
-    ASSERT_TRUE(input.create(in("NUM.DBF"), {{"ABSCHNITT", 'C', 20, 0},
-                                             {"POSITION", 'N', 6, 0},
-                                             {"EINHEIT", 'C', 5, 0}}));
+    ASSERT_TRUE(
+        input.create(in("NUM.DBF"), {{"ABSCHNITT", 'C', 20, 0}, {"POSITION", 'N', 6, 0}, {"EINHEIT", 'C', 5, 0}}));
     ASSERT_TRUE(input.appendBlank());
     EXPECT_TRUE(input.putString("ABSCHNITT", "01"));
     EXPECT_TRUE(input.putString("EINHEIT", "m"));

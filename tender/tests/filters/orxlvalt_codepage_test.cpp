@@ -45,9 +45,15 @@ protected:
         {
             dbf::Table t;
             EXPECT_TRUE(t.create(path,
-                                 {{"POSITION", 'C', 12, 0}, {"ABSCHNITT", 'C', 10, 0}, {"NTR", 'N', 3, 0},
-                                  {"AUFNR", 'N', 8, 0}, {"EINHEIT", 'C', 4, 0}, {"MENGE", 'N', 10, 3},
-                                  {"BEZEICHN", 'C', 20, 0}, {"D", 'C', 2, 0}, {"PREIS_EINH", 'N', 10, 2}},
+                                 {{"POSITION", 'C', 12, 0},
+                                  {"ABSCHNITT", 'C', 10, 0},
+                                  {"NTR", 'N', 3, 0},
+                                  {"AUFNR", 'N', 8, 0},
+                                  {"EINHEIT", 'C', 4, 0},
+                                  {"MENGE", 'N', 10, 3},
+                                  {"BEZEICHN", 'C', 20, 0},
+                                  {"D", 'C', 2, 0},
+                                  {"PREIS_EINH", 'N', 10, 2}},
                                  dbf::Share::Exclusive, page));
             for (const Line& l : lines) {
                 EXPECT_TRUE(t.appendBlank());
@@ -81,7 +87,8 @@ protected:
         std::ifstream f(in("LVALT.ERR"), std::ios::binary);
         std::string line;
         while (std::getline(f, line))
-            if (line.rfind("Zeichensatz:", 0) == 0) return cp::toUtf8(line.substr(0, line.find('\r')), cp::CodePage::CP1252);
+            if (line.rfind("Zeichensatz:", 0) == 0)
+                return cp::toUtf8(line.substr(0, line.find('\r')), cp::CodePage::CP1252);
         return {};
     }
 };
@@ -107,7 +114,8 @@ TEST_F(OldBoqCodePage, AWindowsTableWithoutMarkComesOverWithEveryUmlautRight) {
     EXPECT_EQ(rows[0].display.rfind("Schütz Größe", 0), 0u) << rows[0].display;
     EXPECT_EQ(rows[1].unit, "m³");
     EXPECT_EQ(rows[1].shortText, padded("Kabelführung"));
-    EXPECT_EQ(pageLine(), "Zeichensatz: ANSI (Windows-1252), die Tabelle nennt keinen; ihre Umlaute sind ANSI-Zeichen.");
+    EXPECT_EQ(pageLine(),
+              "Zeichensatz: ANSI (Windows-1252), die Tabelle nennt keinen; ihre Umlaute sind ANSI-Zeichen.");
 }
 
 TEST_F(OldBoqCodePage, AnOemTableWithoutMarkComesOverAsBefore) {
@@ -120,8 +128,9 @@ TEST_F(OldBoqCodePage, AnOemTableWithoutMarkComesOverAsBefore) {
     EXPECT_EQ(rows[1].shortText, padded("Kabelführung"));
     // "³" is 0xFC in the OEM set, the byte of "ü" in the Windows set: the
     // bytes are not plain and the table is read as OEM, rightly here.
-    EXPECT_EQ(pageLine(), "Zeichensatz: OEM (850), die Tabelle nennt keinen; ihre Umlaute sind teils ANSI-, teils "
-                          "OEM-Zeichen (unklar).");
+    EXPECT_EQ(pageLine(),
+              "Zeichensatz: OEM (850), die Tabelle nennt keinen; ihre Umlaute sind teils ANSI-, teils "
+              "OEM-Zeichen (unklar).");
     // Without it the bytes are plainly OEM.
     std::vector<Line> plain = kUmlautLines;
     plain[3].unit = "m";

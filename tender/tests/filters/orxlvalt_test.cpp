@@ -82,8 +82,10 @@ protected:
                                     {"PREIS_EINH", 'N', 10, 2}}));
         for (const OldBoqRow& r : rows) {
             EXPECT_TRUE(t.appendBlank());
-            if (numeric) EXPECT_TRUE(t.putNumber("POSITION", num::val(r.position)));
-            else EXPECT_TRUE(t.putString("POSITION", r.position));
+            if (numeric)
+                EXPECT_TRUE(t.putNumber("POSITION", num::val(r.position)));
+            else
+                EXPECT_TRUE(t.putString("POSITION", r.position));
             EXPECT_TRUE(t.putString("ABSCHNITT", r.section));
             EXPECT_TRUE(t.putNumber("NTR", r.ntr));
             EXPECT_TRUE(t.putNumber("AUFNR", r.aufnr));
@@ -101,11 +103,11 @@ protected:
         if (!t.open(posTable(), dbf::Share::Shared)) return out;
         for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
             if (!t.deleted())
-                out.push_back(t.getString("OZ", true) + " " + t.getString("PSTATUS", true) +
-                              t.getString("PSTATDESCR", true) + " " + t.getString("EINHEIT", true) + " " +
-                              num::shortestText(t.getNumber("MENGE")) + " ep=" + num::shortestText(t.getNumber("EP")) +
-                              "/" + num::shortestText(t.getNumber("EP1")) + "/" + num::shortestText(t.getNumber("EP2")) +
-                              " [" + common::rtrimSpaces(t.getMemo("KURZTEXT")) + "]");
+                out.push_back(
+                    t.getString("OZ", true) + " " + t.getString("PSTATUS", true) + t.getString("PSTATDESCR", true) +
+                    " " + t.getString("EINHEIT", true) + " " + num::shortestText(t.getNumber("MENGE")) +
+                    " ep=" + num::shortestText(t.getNumber("EP")) + "/" + num::shortestText(t.getNumber("EP1")) + "/" +
+                    num::shortestText(t.getNumber("EP2")) + " [" + common::rtrimSpaces(t.getMemo("KURZTEXT")) + "]");
         return out;
     }
     std::vector<std::string> titlesNow() {
@@ -113,7 +115,8 @@ protected:
         dbf::Table t;
         if (!t.open(titleTable(), dbf::Share::Shared)) return out;
         for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
-            if (!t.deleted()) out.push_back(common::rtrimSpaces(t.getString("OZ", true) + " " + t.getString("TITELZ1", true)));
+            if (!t.deleted())
+                out.push_back(common::rtrimSpaces(t.getString("OZ", true) + " " + t.getString("TITELZ1", true)));
         return out;
     }
 };
@@ -162,8 +165,11 @@ TEST_F(OldBoqProject, PositionAndIndexOfTextAndNumbers) {
         const char* mask;
     };
     const std::vector<Case> cases{
-        {"text with index", false, {{"1.1", "12,3", 0, 1, "St", 1, "A"}, {"1.1", "12,0", 0, 1, "St", 1, "B"}},
-         {"010100123", "01010012"}, "1122PPPPI"},
+        {"text with index",
+         false,
+         {{"1.1", "12,3", 0, 1, "St", 1, "A"}, {"1.1", "12,0", 0, 1, "St", 1, "B"}},
+         {"010100123", "01010012"},
+         "1122PPPPI"},
         {"number", true, {{"1.1", "12", 0, 1, "St", 1, "A"}}, {"01010012"}, "1122PPPPI"},
     };
     for (const Case& c : cases) {
@@ -251,12 +257,21 @@ TEST_F(OldBoqProject, ARefusalLeavesTheProjectFolderUnchanged) {
         {"missing file", in("NONE.DBF"), {}, {gui::IDNO, gui::IDOK}, "Kann Austauschdatei "},
         {"no POSITION field", noPosition, {}, {gui::IDOK}, "Ungültiges DBF-Format"},
         // Nine position digits make a mask the program does not define.
-        {"undefined mask", "", {{"123456789.1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDOK},
+        {"undefined mask",
+         "",
+         {{"123456789.1", "10", 2, 4711, "St", 3, "Zeile 1"}},
+         {gui::IDOK},
          "Ungültige OZ-Maske: "},
-        {"no to the question", "", {{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDNO},
+        {"no to the question",
+         "",
+         {{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}},
+         {gui::IDNO},
          "Vorhandene LV-Datenbank"},
         // The project's titles fix its mask; one title level asks for another.
-        {"fixed mask differs", "", {{"1", "10", 2, 4711, "St", 3, "Zeile 1"}}, {gui::IDOK},
+        {"fixed mask differs",
+         "",
+         {{"1", "10", 2, 4711, "St", 3, "Zeile 1"}},
+         {gui::IDOK},
          "Ungültige OZ-Maske: 11PPPPI,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI."},
     };
     for (const Case& c : cases) {
@@ -279,7 +294,8 @@ namespace {
 // A table read twice over holds every position twice: refused as the GAEB
 // import refuses a number given twice, the project folder as it was.
 TEST_F(OldBoqProject, ATableTwiceOverIsRefused) {
-    const std::string inProject = table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}, {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"},
+    const std::string inProject = table({{"1.1", "10", 0, 4711, "St", 3, "Zeile 1"},
+                                         {"1.1", "20", 0, 4711, "m", 5, "Zeile 2"},
                                          {"1.1", "10", 0, 4711, "St", 3, "Zeile 1"}});
     testsupport::TempFolder outside{"lvaltin"};
     const std::string file = (outside.path() / "LVALT.DBF").string();

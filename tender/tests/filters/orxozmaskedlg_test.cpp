@@ -30,7 +30,8 @@ protected:
         const std::string dir = app::appObject()->CPROF();
         stdfs::create_directories(dir);
         dbf::Table t;
-        ASSERT_TRUE(t.create((stdfs::path(dir) / "KXOZM.DBF").string(), {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}));
+        ASSERT_TRUE(
+            t.create((stdfs::path(dir) / "KXOZM.DBF").string(), {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}));
         for (const auto& [d, m] : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("DESCR", d));

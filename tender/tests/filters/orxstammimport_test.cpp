@@ -30,9 +30,7 @@ namespace {
 
 class OrxMasterData : public tender_test::RevisionEnv {
 protected:
-    std::string prof(const std::string& name) const {
-        return (std::filesystem::path(setup->CPROF()) / name).string();
-    }
+    std::string prof(const std::string& name) const { return (std::filesystem::path(setup->CPROF()) / name).string(); }
     std::string structureFile(const std::vector<std::string>& lines) {
         std::string bytes;
         for (const std::string& l : lines) bytes += l + "\r\n";
@@ -54,10 +52,10 @@ protected:
     void groups(const std::vector<std::string>& vonCodes) {
         dbf::Table t;
         ASSERT_TRUE(t.create(prof("OXMATGR.DBF"), {{"BLOCK_SERI", 'C', 4, 0},
-                                                    {"BEZEICHNG", 'C', 40, 0},
-                                                    {"ZU_SERIE", 'C', 4, 0},
-                                                    {"VON_CODE", 'C', 20, 0},
-                                                    {"BIS_CODE", 'C', 8, 0}}));
+                                                   {"BEZEICHNG", 'C', 40, 0},
+                                                   {"ZU_SERIE", 'C', 4, 0},
+                                                   {"VON_CODE", 'C', 20, 0},
+                                                   {"BIS_CODE", 'C', 8, 0}}));
         for (const std::string& c : vonCodes) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("VON_CODE", c));
@@ -96,16 +94,12 @@ using SmV = std::vector<std::string>;
 
 TEST_F(OrxMasterData, StructureBlocksFollowTheGroupLetters) {
     zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {{"allg", "Eigene Gruppe", "09", "", ""}});
-    const std::string file = structureFile({"Gruppe;x;Code;Name;Text", "I;;AB;12;", "# Kommentar", "", ";;CD;;Dose",
-                                            "K;;EF;;Kabel", "I;;GH;;Schalter"});
+    const std::string file = structureFile(
+        {"Gruppe;x;Code;Name;Text", "I;;AB;12;", "# Kommentar", "", ";;CD;;Dose", "K;;EF;;Kabel", "I;;GH;;Schalter"});
     std::vector<std::string> shown;
     EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, file, [&](const std::string& t) { shown.push_back(t); }), 0);
-    const SmV expected{"allg|09||Eigene Gruppe",
-                       "allg|01||ORX-Stammdaten Gruppe I, Teil 1",
-                       "01||0101I_AB|AB-12",
-                       "01||0102I_CD|Dose",
-                       "allg|03||ORX-Stammdaten Gruppe I, Teil 1",
-                       "03||0301I_GH|Schalter"};
+    const SmV expected{"allg|09||Eigene Gruppe", "allg|01||ORX-Stammdaten Gruppe I, Teil 1", "01||0101I_AB|AB-12",
+                       "01||0102I_CD|Dose",      "allg|03||ORX-Stammdaten Gruppe I, Teil 1", "03||0301I_GH|Schalter"};
     EXPECT_EQ(groupRows(), expected);
     EXPECT_EQ(shown, SmV{"Lese Stammdatenstruktur ..."});
     EXPECT_TRUE(fs::fileExists(prof("OXMATGR.NTX")));
@@ -149,12 +143,12 @@ TEST_F(OrxMasterData, ACodeTooLongForItsFieldIsLeftOut) {
 TEST_F(OrxMasterData, ArticlesGetTheCodesOfTheirGroups) {
     groups({"0105I_ABC", "0201I_"});
     zveh_test::writeMaterialTable(prof("OXMAT.DBF"), {{"0105I_ABC123", "St", "alt", "alt", "alt"}});
-    const std::string table =
-        articles({{"ABC123", "Zeile 1", "", ""}, {"ABC9", "a", "b", "c"}, {"ZZZ1", "z", "", "c"}});
+    const std::string table = articles(
+        {{"ABC123", "Zeile 1", "", ""}, {"ABC9", "a", "b", "c"}, {"ZZZ1", "z", "", "c"}});
     std::vector<std::string> shown;
     EXPECT_EQ(IMPORTORXGTESTAMMDATA(0, table, [&](const std::string& t) { shown.push_back(t); }), 2);
-    EXPECT_EQ(materials(), (SmV{"0105I_ABC123|Zeile 1||Zeile 1", "0105I_ABC9|a|b c|a\r\nb\r\nc",
-                                "0201I_ZZZ1|z| c|z\r\nc"}));
+    EXPECT_EQ(materials(),
+              (SmV{"0105I_ABC123|Zeile 1||Zeile 1", "0105I_ABC9|a|b c|a\r\nb\r\nc", "0201I_ZZZ1|z| c|z\r\nc"}));
     EXPECT_EQ(shown, (SmV{"Übernehme Position 1/3", "Übernehme Position 2/3", "Übernehme Position 3/3"}));
     EXPECT_TRUE(fs::fileExists(prof("OXMAT.NTX")));
 
@@ -162,8 +156,7 @@ TEST_F(OrxMasterData, ArticlesGetTheCodesOfTheirGroups) {
     groups({"0105I_ABC"});
     EXPECT_EQ(IMPORTORXGTESTAMMDATA(0, table, {}), 2);
     EXPECT_EQ(materials().size(), 3u);
-    const std::string log =
-        cp::toUtf8(fs::readFile(in("ARTIKEL.ERR")).value_or(""), cp::CodePage::CP1252);
+    const std::string log = cp::toUtf8(fs::readFile(in("ARTIKEL.ERR")).value_or(""), cp::CodePage::CP1252);
     EXPECT_NE(log.find("Zeile:       3     Fehler   :  Gruppe undefiniert: ZZZ1 z"), std::string::npos) << log;
     EXPECT_NE(log.find("Fehler: 1"), std::string::npos) << log;
 }

@@ -40,10 +40,10 @@ TEST(OrxSectionSplit, SectionsGiveTheirCleanedTextAndLevels) {
         std::string section, cleaned, l1, l2, l3;
     };
     const std::vector<Case> cases{
-        {"1..2", "1.2", "1", "2", ""},          {".1.2", "1.2", "1", "2", ""},
-        {"A 1.2", "1.2", "1", "2", ""},         {" 2.10 ", "2.10", "2", "10", ""},
-        {"1.2.3", "1.2.3", "1", "2", "3"},      {"1....2", "1..2", "1", "2", ""},
-        {"1.2.3.4", "1.2.3.4", "x", "y", "z"},  {"", "", "", "", ""},
+        {"1..2", "1.2", "1", "2", ""},         {".1.2", "1.2", "1", "2", ""},
+        {"A 1.2", "1.2", "1", "2", ""},        {" 2.10 ", "2.10", "2", "10", ""},
+        {"1.2.3", "1.2.3", "1", "2", "3"},     {"1....2", "1..2", "1", "2", ""},
+        {"1.2.3.4", "1.2.3.4", "x", "y", "z"}, {"", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -99,15 +99,21 @@ protected:
         const std::string path = in(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         dbf::Table t;
-        const dbf::Structure s{{"POS", numericPos ? 'N' : 'C', 10, 0}, {"ABSCHNITT", 'C', 20, 0},
-                               {"AUFM", 'N', 6, 0},   {"NTR", 'N', 4, 0},
-                               {"BLATT_Z", 'C', 6, 0}, {"MENGE", 'N', 10, 3},
-                               {"BEMERK", 'C', 40, 0}, {"RECHENF", 'M', 10, 0}};
+        const dbf::Structure s{{"POS", numericPos ? 'N' : 'C', 10, 0},
+                               {"ABSCHNITT", 'C', 20, 0},
+                               {"AUFM", 'N', 6, 0},
+                               {"NTR", 'N', 4, 0},
+                               {"BLATT_Z", 'C', 6, 0},
+                               {"MENGE", 'N', 10, 3},
+                               {"BEMERK", 'C', 40, 0},
+                               {"RECHENF", 'M', 10, 0}};
         EXPECT_TRUE(t.create(path, s));
         for (const TukaRow& r : rows) {
             EXPECT_TRUE(t.appendBlank());
-            if (numericPos) EXPECT_TRUE(t.putNumber("POS", num::val(r.pos)));
-            else EXPECT_TRUE(t.putString("POS", r.pos));
+            if (numericPos)
+                EXPECT_TRUE(t.putNumber("POS", num::val(r.pos)));
+            else
+                EXPECT_TRUE(t.putString("POS", r.pos));
             EXPECT_TRUE(t.putString("ABSCHNITT", r.section));
             EXPECT_TRUE(t.putNumber("AUFM", r.takeOff));
             EXPECT_TRUE(t.putNumber("NTR", r.supplement));
@@ -129,8 +135,8 @@ protected:
                           " m=" + num::shortestText(t.getNumber("MENGE")) +
                           " i=" + num::shortestText(t.getNumber("INPUTMODE")) +
                           " b=" + num::shortestText(t.getNumber("AUFM_BLATT")) + t.getString("AUFM_ZEILE", true) +
-                          t.getString("AUFM_INDEX", true) + " n=" + num::shortestText(t.getNumber("AUFM_NR")) +
-                          " [" + t.getMemo("FMS") + "] " + t.getMemo("NOTES"));
+                          t.getString("AUFM_INDEX", true) + " n=" + num::shortestText(t.getNumber("AUFM_NR")) + " [" +
+                          t.getMemo("FMS") + "] " + t.getMemo("NOTES"));
         }
         return out;
     }
@@ -149,9 +155,8 @@ protected:
         if (!t.open(in("KXREVS.DBF"), dbf::Share::Shared)) return out;
         for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
             if (!t.deleted())
-                out.push_back(num::shortestText(t.getNumber("REVID")) + " " +
-                              num::shortestText(t.getNumber("GTYPE")) + " " + t.getString("DESCR", true) + " " +
-                              num::shortestText(t.getNumber("AUFM_NR")) + " " +
+                out.push_back(num::shortestText(t.getNumber("REVID")) + " " + num::shortestText(t.getNumber("GTYPE")) +
+                              " " + t.getString("DESCR", true) + " " + num::shortestText(t.getNumber("AUFM_NR")) + " " +
                               num::shortestText(t.getNumber("UST")));
         return out;
     }
@@ -188,8 +193,7 @@ TEST_F(TukaImportProject, TakeOffsGoIntoTheCurrentAndNewTakeOffRevisions) {
     const std::string log = logOf(input);
     EXPECT_NE(log.find("Zeile:       4     Fehler   :  Menge == 0"), std::string::npos) << log;
     EXPECT_NE(log.find("Zeile:       5     Fehler   :  OZ nicht in LV vorhanden."), std::string::npos) << log;
-    EXPECT_NE(log.find("Zeile:       6     Fehler   :  LV-Titel darf keine Pos enthalten."), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("Zeile:       6     Fehler   :  LV-Titel darf keine Pos enthalten."), std::string::npos) << log;
     EXPECT_NE(log.find("Fehler: 3"), std::string::npos) << log;
 }
 
@@ -233,8 +237,7 @@ TEST_F(TukaImportProject, AnInputInADottedFolderKeepsItsIndexBesideIt) {
 // A take-off number wider than the revision list takes refuses the table
 // before a revision is listed or written.
 TEST_F(TukaImportProject, ATakeOffNumberTheListCannotTakeRefusesTheTable) {
-    const std::string input =
-        tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 12345, 0, "0001A", 4}});
+    const std::string input = tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 12345, 0, "0001A", 4}});
     const auto before = testsupport::folderSnapshot(project);
     tkgt::queueAnswer(gui::IDOK);
     ASSERT_EQ(IMPORTORXGTETUKA(0, input), 1);
@@ -283,8 +286,9 @@ protected:
         if (!t.open(in(std::to_string(revision) + "__KXMA.DBF"), dbf::Share::Shared)) return out;
         // Packed: no record is left marked deleted.
         for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
-            out.push_back(std::string(t.deleted() ? "deleted " : "") + num::shortestText(t.getNumber("AUFM_BLATT")) + t.getString("AUFM_ZEILE", true) + " " +
-                          t.getString("OZ", true) + " " + num::shortestText(t.getNumber("MENGE")));
+            out.push_back(std::string(t.deleted() ? "deleted " : "") + num::shortestText(t.getNumber("AUFM_BLATT")) +
+                          t.getString("AUFM_ZEILE", true) + " " + t.getString("OZ", true) + " " +
+                          num::shortestText(t.getNumber("MENGE")));
         return out;
     }
 };
@@ -323,9 +327,14 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
     const auto wide = [&](const std::string& name, double takeOff, double menge) {
         const std::string path = (outside.path() / name).string();
         dbf::Table t;
-        EXPECT_TRUE(t.create(path, {{"POS", 'C', 10, 0}, {"ABSCHNITT", 'C', 20, 0}, {"AUFM", 'N', 12, 0},
-                                    {"NTR", 'N', 4, 0}, {"BLATT_Z", 'C', 6, 0}, {"MENGE", 'N', 20, 3},
-                                    {"BEMERK", 'C', 40, 0}, {"RECHENF", 'M', 10, 0}}));
+        EXPECT_TRUE(t.create(path, {{"POS", 'C', 10, 0},
+                                    {"ABSCHNITT", 'C', 20, 0},
+                                    {"AUFM", 'N', 12, 0},
+                                    {"NTR", 'N', 4, 0},
+                                    {"BLATT_Z", 'C', 6, 0},
+                                    {"MENGE", 'N', 20, 3},
+                                    {"BEMERK", 'C', 40, 0},
+                                    {"RECHENF", 'M', 10, 0}}));
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("POS", "20"));
         EXPECT_TRUE(t.putString("ABSCHNITT", "1.1"));
@@ -353,7 +362,8 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
         {"huge quantity", wide("HUGE.DBF", 1, 1e12), 1, "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: MENGE"},
         {"take-off 2000000000", wide("COUNT.DBF", 2000000000, 3), 1,
          "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: AUFM: 2000000000"},
-        {"negative take-off", wide("NEG.DBF", -5, 3), 1, "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: AUFM: -5"},
+        {"negative take-off", wide("NEG.DBF", -5, 3), 1,
+         "Zeile 1:\r\nZahl außerhalb des zulässigen Bereichs: AUFM: -5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,8 +378,7 @@ TEST_F(TukaImportProject, HostileTablesAreRefusedWholeOrTakenWhole) {
             ASSERT_FALSE(tkgt::shownBoxes().empty());
             EXPECT_NE(tkgt::shownBoxes()[0].text.find(c.box), std::string::npos) << tkgt::shownBoxes()[0].text;
         }
-        if (result != 2)
-            EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        if (result != 2) EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
     }
     tkgt::reset();
 }
@@ -389,9 +398,11 @@ TEST_F(TukaImportProject, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
             tkgt::setFailureHandler([](const std::string&) {});
             return IMPORTORXGTETUKA(0, (dir / "TUKA.DBF").string()) == 2;
         },
-        30, 223, {}, [](std::map<std::string, std::string>& state) {
+        30, 223, {},
+        [](std::map<std::string, std::string>& state) {
             // The list notes when each entry was made or changed.
-            for (const char* f : {"CRDATE", "CRTIME", "LADATE", "LATIME"}) testsupport::blankDbfField(state["KXREVS.DBF"], f);
+            for (const char* f : {"CRDATE", "CRTIME", "LADATE", "LATIME"})
+                testsupport::blankDbfField(state["KXREVS.DBF"], f);
         });
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
@@ -425,20 +436,29 @@ TEST_F(TukaImportProject, ALineFaultyInItselfRefusesTheTableWhole) {
         {"a sign in the position", {.pos = "-12"}, 1, "Ungültige Zahl: POS: -12"},
         {"letters in the index", {.pos = "12,x"}, 1, "Ungültige Zahl: POS: 12,x"},
         {"a position of ten digits", {.pos = "1234567890"}, 1, "Zahl außerhalb des zulässigen Bereichs: POS"},
-        {"a negative numeric position", {.pos = "-20", .numericPos = true}, 1,
+        {"a negative numeric position",
+         {.pos = "-20", .numericPos = true},
+         1,
          "Zahl außerhalb des zulässigen Bereichs: POS: -20"},
-        {"letters in a stored number", {.menge = 777, .storedQuantity = "7x7.000"}, 1,
+        {"letters in a stored number",
+         {.menge = 777, .storedQuantity = "7x7.000"},
+         1,
          "Ungültige Zahl: MENGE: 7x7.000"},
-        {"an overflow mark in a stored number", {.menge = 777, .storedQuantity = "*******"}, 1,
+        {"an overflow mark in a stored number",
+         {.menge = 777, .storedQuantity = "*******"},
+         1,
          "Ungültige Zahl: MENGE: ***"},
-        {"a quantity wider than its record", {.menge = 1234567}, 1,
-         "Zahl außerhalb des zulässigen Bereichs: MENGE"},
+        {"a quantity wider than its record", {.menge = 1234567}, 1, "Zahl außerhalb des zulässigen Bereichs: MENGE"},
         {"a negative take-off number", {.takeOff = -1}, 1, "Zahl außerhalb des zulässigen Bereichs: AUFM: -1"},
-        {"a take-off number of five digits", {.takeOff = 10000}, 1,
+        {"a take-off number of five digits",
+         {.takeOff = 10000},
+         1,
          "Zahl außerhalb des zulässigen Bereichs: AUFM: 10000"},
         {"a negative supplement number", {.supplement = -3}, 1, "Zahl außerhalb des zulässigen Bereichs: NTR: -3"},
         {"letters in the sheet number", {.sheetLine = "00A2B"}, 1, "Ungültige Zahl: BLATT_Z: 00A2B"},
-        {"a sheet and line longer than six", {.sheetLine = "0002AB77"}, 1,
+        {"a sheet and line longer than six",
+         {.sheetLine = "0002AB77"},
+         1,
          "Der Wert ist zu lang für das Feld: BLATT_Z: 0002AB77"},
         // Sound lines: a deduction, the largest numbers the records take.
         {"a negative quantity", {.menge = -2.5}, 2, ""},
@@ -454,14 +474,20 @@ TEST_F(TukaImportProject, ALineFaultyInItselfRefusesTheTableWhole) {
         std::filesystem::remove(path);
         {
             dbf::Table t;
-            ASSERT_TRUE(t.create(path, {{"POS", c.line.numericPos ? 'N' : 'C', 12, 0}, {"ABSCHNITT", 'C', 20, 0},
-                                        {"AUFM", 'N', 12, 0}, {"NTR", 'N', 8, 0}, {"BLATT_Z", 'C', 12, 0},
-                                        {"MENGE", 'N', 20, 3}, {"BEMERK", 'C', 40, 0}}));
+            ASSERT_TRUE(t.create(path, {{"POS", c.line.numericPos ? 'N' : 'C', 12, 0},
+                                        {"ABSCHNITT", 'C', 20, 0},
+                                        {"AUFM", 'N', 12, 0},
+                                        {"NTR", 'N', 8, 0},
+                                        {"BLATT_Z", 'C', 12, 0},
+                                        {"MENGE", 'N', 20, 3},
+                                        {"BEMERK", 'C', 40, 0}}));
             const auto add = [&](const std::string& pos, double takeOff, double supplement, const std::string& sheet,
                                  double menge) {
                 ASSERT_TRUE(t.appendBlank());
-                if (c.line.numericPos) EXPECT_TRUE(t.putNumber("POS", num::val(pos)));
-                else EXPECT_TRUE(t.putString("POS", pos));
+                if (c.line.numericPos)
+                    EXPECT_TRUE(t.putNumber("POS", num::val(pos)));
+                else
+                    EXPECT_TRUE(t.putString("POS", pos));
                 EXPECT_TRUE(t.putString("ABSCHNITT", "1.1"));
                 EXPECT_TRUE(t.putNumber("AUFM", takeOff));
                 EXPECT_TRUE(t.putNumber("NTR", supplement));

@@ -57,8 +57,9 @@ protected:
         titles({"01", "0101", "0102"});
         const std::filesystem::path prof = setup->CPROF();
         std::filesystem::create_directories(prof);
-        testsupport::writeAll(prof / "OYOS.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
-                                                 "OZMask=112233\r\nDescr=Bauteile\r\n");
+        testsupport::writeAll(prof / "OYOS.INI",
+                              "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
+                              "OZMask=112233\r\nDescr=Bauteile\r\n");
         ASSERT_TRUE(CHECKKXOBS(in("3__KXOBS.DBF")));
         dbf::Table t;
         ASSERT_TRUE(t.open(in("3__KXOBS.DBF"), dbf::Share::Exclusive));
@@ -103,8 +104,7 @@ protected:
     // without a term.
     void pdaStandard() {
         pdaPositions({{"01010010", "Schalter, \"weiss\" Unterputz lang"}, {"01020020", "Dose"}});
-        pdaRecords({{"0102", "01020020", 7}, {"0101", "01010010", 12}, {"", "01010010", 3},
-                    {"0101", "01020020", 1.5}});
+        pdaRecords({{"0102", "01020020", 7}, {"0101", "01010010", 12}, {"", "01010010", 3}, {"0101", "01020020", 1.5}});
     }
     // Live quantity records as "OBOZ1|OZ|MENGE|FMS|INPUTMODE" in table order.
     std::vector<std::string> pdaRecordRows() {
@@ -210,24 +210,30 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         std::size_t positions;
     };
     const std::vector<Case> cases = {
-        {"exported layout", "Schalter,5,12.00,1.1.10\r\n",
-         {"0102|01020020|7.000||", "0101|01010010|5.000|5|3", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
-        {"quantity and OZ", "2*3,1.2.20\r\n",
-         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|6.000|2*3|3"}, 2},
-        {"new position of an existing title", "Schalter neu,3,1.2.40\r\n",
+        {"exported layout",
+         "Schalter,5,12.00,1.1.10\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|5.000|5|3", "|01010010|3.000||", "0101|01020020|1.500||"},
+         2},
+        {"quantity and OZ",
+         "2*3,1.2.20\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|6.000|2*3|3"},
+         2},
+        {"new position of an existing title",
+         "Schalter neu,3,1.2.40\r\n",
          {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|1.500||",
           "0101|01020040|3.000|3|3"},
          3},
         {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2},
-        {"zero deletes", "0,1.1.10\r\n",
-         {"0102|01020020|7.000||", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
+        {"zero deletes", "0,1.1.10\r\n", {"0102|01020020|7.000||", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
         {"zero without record", "Neu,0,1.2.40\r\n", kPdaStandardRecords, 2},
         {"empty actual", "Dose,,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
         {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
         {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2},
         {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2},
-        {"a quote ends the group", "\"Dose\",4,1.2.20\r\n5,1.1.10\r\n",
-         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|4.000|4|3"}, 2},
+        {"a quote ends the group",
+         "\"Dose\",4,1.2.20\r\n5,1.1.10\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|4.000|4|3"},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +253,8 @@ TEST_F(PdaPalmRevision, ImportLineCases) {
         EXPECT_EQ(pdaRecordRows(), c.records);
         EXPECT_EQ(pdaPositionRows().size(), c.positions);
         EXPECT_EQ(pdagt::shownBoxes().size(), nothing ? 1u : 0u);
-        if (nothing) EXPECT_EQ(pdagt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
+        if (nothing)
+            EXPECT_EQ(pdagt::shownBoxes()[0].text.rfind("Die Datei wurde gelesen, es wurde keine Position", 0), 0u);
     }
     EXPECT_EQ(pdaPositionRows().back(), "01020020|000|A||Dose");
 }
@@ -296,37 +303,45 @@ TEST_F(PdaPalmRevision, ImportTakesTheOzOfTheExportedLayoutFromItsLastWord) {
 // before any table is opened: the project folder stays byte for byte.
 TEST_F(PdaPalmRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
     pdaStandard();
-    const std::string whole = "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.1.10\r\nDose,4,1.50,1.2.20\r\n"
-                              "---\r\nErdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20\r\n---\r\n";
+    const std::string whole =
+        "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.1.10\r\nDose,4,1.50,1.2.20\r\n"
+        "---\r\nErdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20\r\n---\r\n";
     const std::string group = "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n";
     struct Case {
         std::string name, bytes, reason;
     };
     std::vector<Case> cases;
-    const std::string reasons[] = {"Die Datei ist leer.", "Zeile 1:\r\nDie Datei ist unvollständig",
+    const std::string reasons[] = {"Die Datei ist leer.",
+                                   "Zeile 1:\r\nDie Datei ist unvollständig",
                                    "Zeile 4:\r\nDie Datei ist unvollständig",
-                                   "Zeile 3:\r\nDie Datei ist unvollständig", "Steuerzeichen", "NUL-Zeichen",
+                                   "Zeile 3:\r\nDie Datei ist unvollständig",
+                                   "Steuerzeichen",
+                                   "NUL-Zeichen",
                                    "Zeile 3:\r\nDie Datei enthält NUL-Zeichen"};
     ASSERT_NE(whole[whole.size() / 2 - 1], '\n') << "half must fall inside a line";
     std::size_t n = 0;
-    for (const auto& v : testsupport::hostileVariants(whole, group.size() + 10)) cases.push_back({v.name, v.bytes, reasons[n++]});
-    cases.insert(cases.end(), {
-        {"garbage text", "Hallo Welt\r\nnoch eine Zeile\r\n", "keine Gruppe"},
-        {"blank lines only", "\r\n\r\n", "Die Datei ist leer."},
-        {"nan", group + "Schalter,nan,12.00,1.1.10\r\n", "Zeile 3:\r\nZahl außerhalb des zulässigen Bereichs: nan"},
-        {"1e308", group + "1e308,1.1.10\r\n", "Zeile 3:\r\nZahl außerhalb des zulässigen Bereichs: 1e308"},
-        {"2000000000", group + "2000000000,1.1.10\r\n", "Zahl außerhalb des zulässigen Bereichs: 2000000000"},
-        {"a formula beyond the range", group + "99999*99999*99999,1.1.10\r\n", "Zahl außerhalb"},
-        {"unclosed quote", group + "\"Dose,4,1.2.20\r\n", "Zeile 3:\r\nEin Anführungszeichen"},
-        {"a bare CR", group + "5,1.1.10\r5,1.2.20\r\n", "Steuerzeichen"},
-        // The import takes 80 characters of a line: the OZ at the end would be lost.
-        {"a group line with 5000 characters more", group + "Schalter,-1,12.00,1.1.10" + std::string(5000, 'x') + "\r\n",
-         "Zeile 3:\r\nDie Zeile ist länger als 80 Zeichen."},
-        {"a group line of 81 characters", group + std::string(72, 'S') + ",5,1.1.10\r\n",
-         "Zeile 3:\r\nDie Zeile ist länger als 80 Zeichen."},
-        {"a header of 81 characters", "KURZTEXT,IST,SOLL,OZ," + std::string(60, '1') + "\r\n5,1.1.10\r\n",
-         "Zeile 1:\r\nDie Zeile ist länger als 80 Zeichen."},
-    });
+    for (const auto& v : testsupport::hostileVariants(whole, group.size() + 10))
+        cases.push_back({v.name, v.bytes, reasons[n++]});
+    cases.insert(
+        cases.end(),
+        {
+            {"garbage text", "Hallo Welt\r\nnoch eine Zeile\r\n", "keine Gruppe"},
+            {"blank lines only", "\r\n\r\n", "Die Datei ist leer."},
+            {"nan", group + "Schalter,nan,12.00,1.1.10\r\n", "Zeile 3:\r\nZahl außerhalb des zulässigen Bereichs: nan"},
+            {"1e308", group + "1e308,1.1.10\r\n", "Zeile 3:\r\nZahl außerhalb des zulässigen Bereichs: 1e308"},
+            {"2000000000", group + "2000000000,1.1.10\r\n", "Zahl außerhalb des zulässigen Bereichs: 2000000000"},
+            {"a formula beyond the range", group + "99999*99999*99999,1.1.10\r\n", "Zahl außerhalb"},
+            {"unclosed quote", group + "\"Dose,4,1.2.20\r\n", "Zeile 3:\r\nEin Anführungszeichen"},
+            {"a bare CR", group + "5,1.1.10\r5,1.2.20\r\n", "Steuerzeichen"},
+            // The import takes 80 characters of a line: the OZ at the end would be lost.
+            {"a group line with 5000 characters more",
+             group + "Schalter,-1,12.00,1.1.10" + std::string(5000, 'x') + "\r\n",
+             "Zeile 3:\r\nDie Zeile ist länger als 80 Zeichen."},
+            {"a group line of 81 characters", group + std::string(72, 'S') + ",5,1.1.10\r\n",
+             "Zeile 3:\r\nDie Zeile ist länger als 80 Zeichen."},
+            {"a header of 81 characters", "KURZTEXT,IST,SOLL,OZ," + std::string(60, '1') + "\r\n5,1.1.10\r\n",
+             "Zeile 1:\r\nDie Zeile ist länger als 80 Zeichen."},
+        });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = in("PALM.CSV");
@@ -356,8 +371,10 @@ TEST_F(PdaPalmRevision, HostileFilesAreRefusedWholeAndTheFolderStaysAsItWas) {
 TEST_F(PdaPalmRevision, AFileThatTakesNothingSaysSo) {
     pdaStandard();
     const std::string file = in("PALM.CSV");
-    testsupport::writeAll(file, std::string(5000, 'K') + "\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n0,1.2.40\r\n"
-                                "Neu,0,1.2.50\r\nDose,,1.50,1.2.20\r\n---\r\n" + std::string(200, 'E') + "\r\n");
+    testsupport::writeAll(file, std::string(5000, 'K') +
+                                    "\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n0,1.2.40\r\n"
+                                    "Neu,0,1.2.50\r\nDose,,1.50,1.2.20\r\n---\r\n" +
+                                    std::string(200, 'E') + "\r\n");
     pdagt::queueAnswer(gui::IDOK);
     EXPECT_EQ(IMPORTPDAPALM(0, file), 1);
     ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
@@ -378,8 +395,9 @@ TEST_F(PdaPalmRevision, KilledAtAnyMomentTheProjectIsWhollyOldOrWhollyNew) {
     pdaStandard();
     testsupport::TempFolder input;
     const std::string file = (input.path() / "PALM.CSV").string();
-    testsupport::writeAll(file, "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.1.10\r\nDose,4,1.50,1.2.20\r\n"
-                                "---\r\nErdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20\r\n---\r\n");
+    testsupport::writeAll(file,
+                          "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.1.10\r\nDose,4,1.50,1.2.20\r\n"
+                          "---\r\nErdgeschoss\r\nKURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20\r\n---\r\n");
     testsupport::TempFolder work;
     const auto counts = testsupport::killLoop(
         work.path(), [this](const std::filesystem::path& dir) { std::filesystem::copy(project, dir); },

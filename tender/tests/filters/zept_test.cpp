@@ -33,8 +33,8 @@ struct ZeptBlock {
 
 std::string zeptBlockText(const ZeptBlock& b) {
     const std::vector<std::string> lines = {
-        b.pos,  b.kind, "x", b.flag,  "x", b.quantity, b.ref1, b.ref2, b.kurz1, b.kurz2, "x", "x", "x",
-        "x",    "x",    "x", b.costs, b.hours, "x",   "x",    "x",    "x",     b.material, "x", b.wage};
+        b.pos, b.kind, "x", b.flag,  "x",     b.quantity, b.ref1, b.ref2, b.kurz1, b.kurz2,    "x", "x",   "x",
+        "x",   "x",    "x", b.costs, b.hours, "x",        "x",    "x",    "x",     b.material, "x", b.wage};
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
     for (const auto& l : b.tail) text += l + "\r\n";
@@ -93,7 +93,7 @@ TEST(ZeptPosReader, KindCodesAndUse) {
         const char *kind, *flag, *id;
         bool use, sub;
     } cases[] = {{"M", "1", "MA", true, false}, {"B", "3", "BE", false, false}, {"B", "1", "BA", true, false},
-                 {"0", "2", "0", true, true},   {"X", "0", "X", false, false}, {"0", "3", "0E", false, false}};
+                 {"0", "2", "0", true, true},   {"X", "0", "X", false, false},  {"0", "3", "0E", false, false}};
     for (const Case& c : cases) {
         ZeptBlock b;
         b.kind = std::string("\"") + c.kind + "\"";

@@ -50,7 +50,9 @@ protected:
         zeptTemplate("ZEPTBLE.EXP", "BLE", 7);
         file = in("offer.zep");
     }
-    std::string profFile(const std::string& name) const { return (std::filesystem::path(setup->CPROF()) / name).string(); }
+    std::string profFile(const std::string& name) const {
+        return (std::filesystem::path(setup->CPROF()) / name).string();
+    }
     void zeptTemplate(const std::string& name, const std::string& tag, int count) {
         std::string text;
         for (int i = 1; i <= count; ++i) text += tag + " " + std::to_string(i) + "   \r\n";
@@ -109,13 +111,18 @@ TEST_F(ZeptExport, TitlesWithPositionsPositionBlocksAndLongTexts) {
     // The display text is taken as its field holds it, filled with blanks.
     auto pad20 = [](const std::string& t) { return t + std::string(20 - t.size(), ' '); };
     auto block = [&expected, &pad20](const std::string& oz, const std::string& offered, const std::string& d1,
-                             const std::string& d2, const std::vector<std::string>& text, const std::string& menge) {
+                                     const std::string& d2, const std::vector<std::string>& text,
+                                     const std::string& menge) {
         expected.push_back("\"" + oz + std::string(20 - oz.size(), ' ') + "\"");
         for (int i = 2; i <= 11; ++i) {
-            if (i == 6) expected.push_back(offered);
-            else if (i == 9) expected.push_back("\"" + pad20(d1) + "\"");
-            else if (i == 10) expected.push_back("\"" + pad20(d2) + "\"");
-            else expected.push_back("BLA " + std::to_string(i));
+            if (i == 6)
+                expected.push_back(offered);
+            else if (i == 9)
+                expected.push_back("\"" + pad20(d1) + "\"");
+            else if (i == 10)
+                expected.push_back("\"" + pad20(d2) + "\"");
+            else
+                expected.push_back("BLA " + std::to_string(i));
         }
         expected.insert(expected.end(), text.begin(), text.end());
         for (int i = 1; i <= 7; ++i) expected.push_back(i == 6 ? menge : "BLE " + std::to_string(i));

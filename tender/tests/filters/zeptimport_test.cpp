@@ -40,11 +40,33 @@ struct ZeptImpBlock {
 };
 
 std::string zeptImpBlock(const ZeptImpBlock& b) {
-    const std::vector<std::string> lines = {
-        "\"" + b.pos + "\"", "\"" + b.kind + "\"", "x", "\"" + b.flag + "\"", "x", "\"" + b.menge + "\"",
-        "\"VEP 00000000\"", "\"00\"", "\"" + b.kurz + "\"", "\"zwei\"", "x", "x", "x", "x", "x", "x",
-        "\"" + b.costs + "\"", "\"" + b.hours + "\"", "x", "x", "x", "x", "\"" + b.material + "\"", "x",
-        "\"" + b.wage + "\"", "\"#TEXT#\"", "\"" + b.text + "\""};
+    const std::vector<std::string> lines = {"\"" + b.pos + "\"",
+                                            "\"" + b.kind + "\"",
+                                            "x",
+                                            "\"" + b.flag + "\"",
+                                            "x",
+                                            "\"" + b.menge + "\"",
+                                            "\"VEP 00000000\"",
+                                            "\"00\"",
+                                            "\"" + b.kurz + "\"",
+                                            "\"zwei\"",
+                                            "x",
+                                            "x",
+                                            "x",
+                                            "x",
+                                            "x",
+                                            "x",
+                                            "\"" + b.costs + "\"",
+                                            "\"" + b.hours + "\"",
+                                            "x",
+                                            "x",
+                                            "x",
+                                            "x",
+                                            "\"" + b.material + "\"",
+                                            "x",
+                                            "\"" + b.wage + "\"",
+                                            "\"#TEXT#\"",
+                                            "\"" + b.text + "\""};
     std::string out;
     for (const auto& l : lines) out += l + "\r\n";
     return out;
@@ -125,13 +147,12 @@ protected:
 };
 
 TEST_F(ZeptImport, ZeptStructureSubPositionsPriceBlocksAndTakeOver) {
-    zeptImpFile("vorher\r\n" +
-                zeptImpTitle("03", "Titel drei",
-                             {{"10", "0", "0", "5", "Kabel"},
-                              {"10", "0", "2", "2", "Unter eins"},
-                              {"10", "0", "2", "3", "Unter zwei"},
-                              {"10", "B", "3", "0", "Preis", "12.5", "2.75", "3.5", "4.25"},
-                              {"20", "M", "0", "7", "Dose", "0", "0", "0", "0", ""}}));
+    zeptImpFile("vorher\r\n" + zeptImpTitle("03", "Titel drei",
+                                            {{"10", "0", "0", "5", "Kabel"},
+                                             {"10", "0", "2", "2", "Unter eins"},
+                                             {"10", "0", "2", "3", "Unter zwei"},
+                                             {"10", "B", "3", "0", "Preis", "12.5", "2.75", "3.5", "4.25"},
+                                             {"20", "M", "0", "7", "Dose", "0", "0", "0", "0", ""}}));
     ASSERT_EQ(zf::IMPORTVTZEPT(0, file, true), 0);
     EXPECT_TRUE(gt::shownBoxes().empty());
     EXPECT_EQ(zeptImpRecords(titleTable(), {"OZ", "TITELZ1"}), std::vector<std::string>{"03|Titel drei"});
@@ -164,8 +185,8 @@ TEST_F(ZeptImport, TypedMaskInvalidNumbersAndALeadingSubPosition) {
                               {"01.01.0002", "0", "2", "1", "U2"}}));
     for (int i = 0; i < 2; ++i) gt::queueAnswer(gui::IDOK);
     ASSERT_EQ(zf::IMPORTVTZEPT(0, file, false), 0);
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Ungültige Positions-Nummer: 01.01.0001",
-                                                    "Ungültige Positions-Nummer: XX"}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Ungültige Positions-Nummer: 01.01.0001", "Ungültige Positions-Nummer: XX"}));
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ", "UPOS"}),
               (std::vector<std::string>{"01010003|000", "01010003|001", "01010003|001"}));
     EXPECT_EQ(zeptImpRecords(titleTable(), {"OZ", "TITELZ1"}), (std::vector<std::string>{"01|", "0101|Eins"}));
@@ -182,8 +203,9 @@ TEST_F(ZeptImport, ATitleRecordWithoutFourValuesStopsAndKeepsTheRevision) {
     gt::queueAnswer(gui::IDOK);
     EXPECT_EQ(zf::IMPORTVTZEPT(0, file, false), 1);
     ASSERT_FALSE(boxTexts().empty());
-    EXPECT_NE(boxTexts().back().find("offer.zep, Zeile 10:\r\nFehler in Import-Datei, evtl. wurde Titel nicht kalkuliert."),
-              std::string::npos)
+    EXPECT_NE(
+        boxTexts().back().find("offer.zep, Zeile 10:\r\nFehler in Import-Datei, evtl. wurde Titel nicht kalkuliert."),
+        std::string::npos)
         << boxTexts().back();
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ"}), std::vector<std::string>{"01020010"});
 }
@@ -290,8 +312,10 @@ TEST_F(ZeptImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWas) {
         {"quantity 1e308", huge, "Zeile 18:\r\nDie Zeile ist länger als 150 Zeichen."},
         {"quantity 1e140", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1" + std::string(140, '0')}}),
          "Zeile 13:\r\nZahl außerhalb"},
-        {"hours 5.3e25", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1", "K", "0", "53" + std::string(24, '0')}}), "Zahl außerhalb"},
-        {"overlong title number", zeptImpTitle("0123456789012345678901", "Lang", {{"10"}}), "Wert zu groß für das Feld", false},
+        {"hours 5.3e25", zeptImpTitle("03", "Drei", {{"10", "0", "0", "1", "K", "0", "53" + std::string(24, '0')}}),
+         "Zahl außerhalb"},
+        {"overlong title number", zeptImpTitle("0123456789012345678901", "Lang", {{"10"}}), "Wert zu groß für das Feld",
+         false},
         {"no block closed", "[Titeldatei:x\r\n", "Der Titelblock ist unvollständig"},
         // Every position of a file read twice over comes twice: refused as
         // the GAEB import refuses a number given twice.
@@ -378,7 +402,10 @@ protected:
 
 TEST_F(ZeptReimport, SubPositionsReplacedPricesUpdatedAndMissingListed) {
     titles({"01"});
-    positions({{"010010", "000", "N", "", 4}, {"010010", "001"}, {"010010", "002"}, {"010010", "003"},
+    positions({{"010010", "000", "N", "", 4},
+               {"010010", "001"},
+               {"010010", "002"},
+               {"010010", "003"},
                {"010020", "000", "N", "", 6}});
     zeptImpFile(zeptImpTitle("01", "Eins",
                              {{"01.0010", "B", "1", "4", "Haupt"},

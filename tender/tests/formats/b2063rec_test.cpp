@@ -47,10 +47,8 @@ TEST_P(B2063RecordQuantity, SanWritesHundredthsWithoutPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(B2063Quantities, B2063RecordQuantity,
-                         ::testing::Values(B2063QuantityCase{12.5, "       1250"},
-                                           B2063QuantityCase{-3, "       -300"},
-                                           B2063QuantityCase{0, "        000"},
-                                           B2063QuantityCase{5, "        500"}));
+                         ::testing::Values(B2063QuantityCase{12.5, "       1250"}, B2063QuantityCase{-3, "       -300"},
+                                           B2063QuantityCase{0, "        000"}, B2063QuantityCase{5, "        500"}));
 
 TEST(B2063Record, SanOpenStatusPutsOffenIntoTheShortText) {
     std::string text;

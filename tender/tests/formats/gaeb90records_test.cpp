@@ -58,10 +58,10 @@ TEST(Gaeb90Records, NumberFormats) {
         std::string text, expected;
     };
     const Case cases[] = {
-        {KXGAEBFORMATMENGE(12.05), "00000012050"}, {KXGAEBFORMATMENGE(0.5), "00000000500"},
+        {KXGAEBFORMATMENGE(12.05), "00000012050"},  {KXGAEBFORMATMENGE(0.5), "00000000500"},
         {KXGAEBFORMATMENGE(-12.05), "00000012050"}, {KXGAEBFORMATPREIS(123.45, 10), "0000012345"},
-        {KXGAEBFORMATPREIS(19, 4), "1900"},          {KXGAEBFORMATFLOAT(0.95, 7, 6), "0950000"},
-        {KXGAEBFORMATPREIS(0, 12), "000000000000"},   {KXGAEBFORMATPREIS(0.005, 10), "0000000001"},
+        {KXGAEBFORMATPREIS(19, 4), "1900"},         {KXGAEBFORMATFLOAT(0.95, 7, 6), "0950000"},
+        {KXGAEBFORMATPREIS(0, 12), "000000000000"}, {KXGAEBFORMATPREIS(0.005, 10), "0000000001"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 
@@ -223,8 +223,8 @@ TEST(Gaeb90Records, TitleEndAndExchangeEnd) {
 
 TEST(Gaeb90Records, PositionRecordsAndReaders) {
     long counter = 1;
-    const std::string pos = KXGAEBSA21(counter, "010100010", "N", "N", "L", "001.2", KXGAEBFORMATMENGE(-3), "m",
-                                       "X", " ", "1", "", "Nac", true);
+    const std::string pos = KXGAEBSA21(counter, "010100010", "N", "N", "L", "001.2", KXGAEBFORMATMENGE(-3), "m", "X",
+                                       " ", "1", "", "Nac", true);
     EXPECT_EQ(gaebCols(pos, 15, 18), "0012");
     EXPECT_EQ(gaebCols(pos, 23, 34), "-00000003000");
     EXPECT_EQ(gaebCols(pos, 39, 44), "NacX  ");  // no reference: no catalogue flag
@@ -234,8 +234,8 @@ TEST(Gaeb90Records, PositionRecordsAndReaders) {
     EXPECT_EQ(status, "Nac");
     EXPECT_EQ(unit, "m   ");
 
-    const std::string withRef = KXGAEBSA21(counter, "010100010", "N", "N", " ", "", KXGAEBFORMATMENGE(1), "St",
-                                           " ", " ", "1", "12ABC", "");
+    const std::string withRef = KXGAEBSA21(counter, "010100010", "N", "N", " ", "", KXGAEBFORMATMENGE(1), "St", " ",
+                                           " ", "1", "12ABC", "");
     ASSERT_TRUE(GETKXGAEBSA21(withRef, oz, p1, p2, typ, zz, sign, qty, unit, flag, ref, status));
     EXPECT_EQ(flag, "1");
     EXPECT_EQ(ref, "12ABC" + gaebBlanks(12));

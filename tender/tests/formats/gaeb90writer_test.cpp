@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "common/numtext.h"
-#include "data/dbstruct.h"
 #include "common/strings.h"
+#include "data/dbstruct.h"
 #include "platform/fs/fs.h"
 #include "tender/formats/gaeb90records.h"
 #include "tender/model/lvnachl.h"
@@ -150,22 +150,46 @@ protected:
         rows({
             {.oz = "V1000010", .longText = "Vorbemerkung A\r\nZweite Zeile\r\nDritte Zeile"},
             {.oz = "V1000020", .longText = "Vorbemerkung B\r\nZweite Zeile"},
-            {.oz = "01010010", .ep = 10, .unit = "m2", .shortText = "Mauerwerk KS 24 cm",
-             .longText = "Kalksandstein-Mauerwerk\r\nDicke 24 cm", .jj = "12", .matcode = "ABC", .knrkt = "A1",
-             .ep1 = 6, .ep2 = 4, .hours = 0, .minutes = 20, .zz = "001.5"},
+            {.oz = "01010010",
+             .ep = 10,
+             .unit = "m2",
+             .shortText = "Mauerwerk KS 24 cm",
+             .longText = "Kalksandstein-Mauerwerk\r\nDicke 24 cm",
+             .jj = "12",
+             .matcode = "ABC",
+             .knrkt = "A1",
+             .ep1 = 6,
+             .ep2 = 4,
+             .hours = 0,
+             .minutes = 20,
+             .zz = "001.5"},
             {.oz = "01010010", .lbub = "LB 00", .menge = 4, .ep = 1, .unit = "m2", .shortText = "Leitbeschreibung"},
             {.oz = "01010010", .lbub = "UB 01", .menge = 1.5, .unit = "m2", .shortText = "Unterbeschreibung"},
             {.oz = "01010010", .upos = "001", .menge = 1, .ep = 99, .shortText = "Unterposition"},
             {.oz = "01010020", .posart1 = "H", .longText = "Hinweis zum Mauerwerk"},
-            {.oz = "01020010", .status = "N", .statusDescr = "Nachtrag 1", .ep = 5.5, .unit = "m3",
+            {.oz = "01020010",
+             .status = "N",
+             .statusDescr = "Nachtrag 1",
+             .ep = 5.5,
+             .unit = "m3",
              .shortText = "Beton C25/30"},
             {.oz = "01020020", .status = "N", .ep = 10, .unit = "m3", .shortText = "Beton C30/37"},
-            {.oz = "02  0010", .ep = 20, .unit = "St", .shortText = "Türzarge", .ep1 = 15, .ep2 = 5, .hours = 1,
+            {.oz = "02  0010",
+             .ep = 20,
+             .unit = "St",
+             .shortText = "Türzarge",
+             .ep1 = 15,
+             .ep2 = 5,
+             .hours = 1,
              .minutes = 30},
             {.oz = "V2000010", .longText = "Schlussbemerkung"},
         });
-        measured({{"01010010", "", 2}, {"01010010", "", 3}, {"01010010", "", 5}, {"01020010", "", 3},
-                  {"01020020", "", 3}, {"02  0010", "", 2}});
+        measured({{"01010010", "", 2},
+                  {"01010010", "", 3},
+                  {"01010010", "", 5},
+                  {"01020010", "", 3},
+                  {"01020020", "", 3},
+                  {"02  0010", "", 2}});
         titleRows({{"01", "Rohbau"}, {"0101", "Mauerwerk"}, {"0102", "Beton"}, {"02", "Ausbau"}});
         LVTITEL titles(titleTable(), mask);
         LVNACHL n(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), mask, titles);
@@ -430,8 +454,8 @@ TEST_F(GaebExportRevision, UnitPricesConvertedFromDem) {
     std::string oz;
     double ep = 0, total = 0, factor = 0;
     ASSERT_TRUE(GETKXGAEBSA23(ofType(lines, "23")[0], oz, ep, total, factor));
-    EXPECT_DOUBLE_EQ(ep, 10);      // 19.56 DEM
-    EXPECT_DOUBLE_EQ(total, 20);   // 39.12 DEM
+    EXPECT_DOUBLE_EQ(ep, 10);     // 19.56 DEM
+    EXPECT_DOUBLE_EQ(total, 20);  // 39.12 DEM
     long h = 0, m = 0;
     double a = 0, b = 0, c = 0, d = 0;
     ASSERT_TRUE(GETKXGAEBSA30(ofType(lines, "30")[0], h, m, a, b, c, d));
@@ -541,8 +565,14 @@ TEST_F(GaebExportRevision, WithoutClausesTheFileStartsWithRecord00) {
 // six value records after every exported position.
 TEST_F(GaebExportRevision, ExtendedFileOrderAndValues) {
     rows({{.oz = "V1000010", .longText = "Vorbemerkung"},
-          {.oz = "01010010", .ep = 10, .shortText = "Haupt", .matcode = "A123456789", .hours = 1, .minutes = 30,
-           .kosten = 1234.5, .kosten3 = 0.01},
+          {.oz = "01010010",
+           .ep = 10,
+           .shortText = "Haupt",
+           .matcode = "A123456789",
+           .hours = 1,
+           .minutes = 30,
+           .kosten = 1234.5,
+           .kosten3 = 0.01},
           {.oz = "01010010", .upos = "001", .ep = 2, .shortText = "Unter 1"},
           {.oz = "01010010", .upos = "002", .ep = 3, .shortText = "Unter 2", .minutes = 21},
           {.oz = "01010020", .ep = 4, .shortText = "Schlicht"},
@@ -556,9 +586,9 @@ TEST_F(GaebExportRevision, ExtendedFileOrderAndValues) {
     const auto lines = records(run.bytes);
     const std::string sixValues = "72 72 72 72 72 72";
     // Record 70 stands first, before the opening clause block.
-    EXPECT_EQ(types(lines), "70 T0 T1 T9 00 01 02 03 04 06 08 11 12 11 12 71 21 25 " + sixValues +
-                                " 71 21 25 " + sixValues + " 71 21 25 " + sixValues + " 21 25 " + sixValues +
-                                " 71 20 26 71 21 25 " + sixValues + " 20 26 31 31 99");
+    EXPECT_EQ(types(lines), "70 T0 T1 T9 00 01 02 03 04 06 08 11 12 11 12 71 21 25 " + sixValues + " 71 21 25 " +
+                                sixValues + " 71 21 25 " + sixValues + " 21 25 " + sixValues + " 71 20 26 71 21 25 " +
+                                sixValues + " 20 26 31 31 99");
     // One counter for every record.
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(74), common::LEAD0(i + 1, 6));
     std::vector<std::string> subs;
@@ -602,8 +632,8 @@ TEST_F(GaebExportRevision, ExtendedFilePhase84AndOpenOnly) {
                                  in.allPositions = true;
                                  in.components = false;
                              }).bytes);
-    EXPECT_EQ(types(l84), "70 00 01 02 03 04 06 08 71 23" + six + " 71 23" + six + " 71 23" + six + " 23" + six +
-                              " 32 32 99");
+    EXPECT_EQ(types(l84),
+              "70 00 01 02 03 04 06 08 71 23" + six + " 71 23" + six + " 71 23" + six + " 23" + six + " 32 32 99");
     const auto open = records(exportRun("81", [](GAEBOUTINPUT& in) {
                                   in.allPositions = true;
                                   in.openOnly = true;

@@ -43,9 +43,10 @@ TEST(KxxGaebRecords, AmountsWrittenAndReadBack) {
         const char* digits;
         double read;
     };
-    const std::vector<Case> cases = {
-        {1, 0, "0000000000", 0}, {2, 1234.5, "0000123450", 1234.50}, {3, 0.01, "0000000001", 0.01},
-        {4, 99999999.99, "9999999999", 99999999.99}};
+    const std::vector<Case> cases = {{1, 0, "0000000000", 0},
+                                     {2, 1234.5, "0000123450", 1234.50},
+                                     {3, 0.01, "0000000001", 0.01},
+                                     {4, 99999999.99, "9999999999", 99999999.99}};
     for (const Case& c : cases) {
         long counter = 1;
         const std::string line = KXKXXGAEBSA72(counter, c.kind, "ignored", c.amount);
@@ -90,9 +91,9 @@ TEST(KxxGaebRecords, AssemblyTimeWrittenAndReadBack) {
         long readHours, readMinutes;
     };
     const std::vector<Case> cases = {
-        {0, 0, "0000000000", 0, 0},   {1, 30, "0000015000", 1, 30},  {0, 21, "0000003500", 0, 21},
-        {0, 42, "0000007000", 0, 42}, {0, 51, "0000008500", 0, 51},  {0, 57, "0000009500", 0, 57},
-        {2, 59, "0000029833", 2, 59}, {0, 75, "0000012500", 1, 15},  {3, 120, "0000050000", 5, 0}};
+        {0, 0, "0000000000", 0, 0},   {1, 30, "0000015000", 1, 30}, {0, 21, "0000003500", 0, 21},
+        {0, 42, "0000007000", 0, 42}, {0, 51, "0000008500", 0, 51}, {0, 57, "0000009500", 0, 57},
+        {2, 59, "0000029833", 2, 59}, {0, 75, "0000012500", 1, 15}, {3, 120, "0000050000", 5, 0}};
     for (const Case& c : cases) {
         long counter = 1;
         const std::string text = kxxGaebTimeText(c.hours, c.minutes);

@@ -47,7 +47,8 @@ TEST(LbeRecord, KeywordRecordFields) {
 
 TEST(LbeRecord, PriceRecordKeepsTheQuantity) {
     LBEREC rec;
-    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(5, "0101001").at(13, "N").at(20, "Text").at(63, "000001234").at(72, "50").str()));
+    ASSERT_TRUE(rec.READFROMSTRING(
+        LbeRecLine().at(5, "0101001").at(13, "N").at(20, "Text").at(63, "000001234").at(72, "50").str()));
     EXPECT_DOUBLE_EQ(rec._XFMENGE, 1234.5);
     ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine()
                                        .at(5, "0101001")
@@ -79,7 +80,8 @@ TEST(LbeRecord, TendererRecordOnlySetsKindAndScheme) {
 
 TEST(LbeRecord, TendererRecordKeepsPricesTextAndUnitOfTheRecordsBefore) {
     LBEREC rec;
-    ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(5, "0101001").at(13, "S").at(20, "000000001000").at(56, "000000002000").str()));
+    ASSERT_TRUE(rec.READFROMSTRING(
+        LbeRecLine().at(5, "0101001").at(13, "S").at(20, "000000001000").at(56, "000000002000").str()));
     ASSERT_TRUE(rec.READFROMSTRING(LbeRecLine().at(13, "0").at(79, "2").str()));
     EXPECT_DOUBLE_EQ(rec._XFEP1, 10);
     EXPECT_DOUBLE_EQ(rec._XFEP, 20);
@@ -156,13 +158,11 @@ TEST_P(LbeRecordPlaceholder, Replaced) {
     EXPECT_EQ(rec._XCTEXT, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(LbeRecordPlaceholders, LbeRecordPlaceholder,
-                         ::testing::Values(LbeRecPlaceholderCase{"Länge &..2 m", "Länge ...... m"},
-                                           LbeRecPlaceholderCase{"Typ &..1", "Typ ______"},
-                                           LbeRecPlaceholderCase{"Ende &x", "Ende ______"},
-                                           LbeRecPlaceholderCase{"&..2 und &..3", "...... und ______"},
-                                           LbeRecPlaceholderCase{"&ää2", "......"},
-                                           LbeRecPlaceholderCase{"a&xyz", "a______"},
-                                           LbeRecPlaceholderCase{"&xy2", "......"},
-                                           LbeRecPlaceholderCase{"&", "______"},
-                                           LbeRecPlaceholderCase{"ohne", "ohne"}));
+INSTANTIATE_TEST_SUITE_P(
+    LbeRecordPlaceholders, LbeRecordPlaceholder,
+    ::testing::Values(LbeRecPlaceholderCase{"Länge &..2 m", "Länge ...... m"},
+                      LbeRecPlaceholderCase{"Typ &..1", "Typ ______"}, LbeRecPlaceholderCase{"Ende &x", "Ende ______"},
+                      LbeRecPlaceholderCase{"&..2 und &..3", "...... und ______"},
+                      LbeRecPlaceholderCase{"&ää2", "......"}, LbeRecPlaceholderCase{"a&xyz", "a______"},
+                      LbeRecPlaceholderCase{"&xy2", "......"}, LbeRecPlaceholderCase{"&", "______"},
+                      LbeRecPlaceholderCase{"ohne", "ohne"}));

@@ -317,8 +317,7 @@ TEST_F(Gaeb84ImportEnv, ACancelledConversionReadsNoOlderWorkingCopy) {
     auto d = openWith("<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n");
     d->PBOK();
     EXPECT_FALSE(d->isEnded());
-    EXPECT_EQ(viewer, std::vector<std::string>{
-                          (stdfs::path(d->workingCopy()).parent_path() / "GAEBIN.LOG").string()});
+    EXPECT_EQ(viewer, std::vector<std::string>{(stdfs::path(d->workingCopy()).parent_path() / "GAEBIN.LOG").string()});
     EXPECT_FALSE(stdfs::exists(in("GAEBIN.LOG")));
     EXPECT_EQ(currencyAsked, 0);
     EXPECT_TRUE(gt::shownBoxes().empty());
@@ -416,7 +415,6 @@ TEST_F(Gaeb84ImportEnv, Screenshot) {
     EXPECT_TRUE(d.savePng((dir / "KXGAEB84InWIN.png").string()));
 }
 
-
 // Hostile offers through OK: each refused whole with its message (or by the
 // conversion, which shows its report), the dialog open and the project
 // folder byte for byte as it was; the whole offer is then taken, its
@@ -434,7 +432,8 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
     // report ("report"); the check refuses what the conversion passes.
     const std::string reasons[] = {"report", "report", "report", "report", "report", "report", "report"};
     std::size_t n = 0;
-    for (const auto& v : testsupport::hostileVariants(whole, 3 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    for (const auto& v : testsupport::hostileVariants(whole, 3 * 82 + 30))
+        cases.push_back({v.name, v.bytes, reasons[n++]});
     // One price record and the end record with these amounts.
     const auto priced = [this](double unit, double total) {
         long k = 1;
@@ -449,18 +448,19 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
     while (fourMb.size() < (4u << 20)) fourMb += whole;
     long c = 20;
     const std::string twice = body + KXGAEBSA22(c, gaebOz("01010010", mask), 3, 6) + "\r\n" + whole.substr(body.size());
-    cases.insert(cases.end(), {
-        {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
-        {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
-        {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
-        {"overlong line", body + std::string(5000, '2') + "\r\n" + whole.substr(body.size()), "report"},
-        {"a position priced twice", twice,
-         "Zeile 9:\r\nPositionsnummer doppelt vergeben: " + mask.OZINTERN2EXTERN("01010010")},
-        {"a huge unit price", priced(99999999.99, 20), "Zeile 3:\r\nWert zu groß für das Feld EP_2: 99999999.99",
-         true},
-        {"a total of 2000000000", priced(10, 2000000000),
-         "Zeile 3:\r\nWert zu groß für das Feld GB_2: 2000000000.00", true},
-    });
+    cases.insert(cases.end(),
+                 {
+                     {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+                     {"the file twice", whole + whole, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+                     {"4 MB", fourMb, "Zeile 10:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+                     {"overlong line", body + std::string(5000, '2') + "\r\n" + whole.substr(body.size()), "report"},
+                     {"a position priced twice", twice,
+                      "Zeile 9:\r\nPositionsnummer doppelt vergeben: " + mask.OZINTERN2EXTERN("01010010")},
+                     {"a huge unit price", priced(99999999.99, 20),
+                      "Zeile 3:\r\nWert zu groß für das Feld EP_2: 99999999.99", true},
+                     {"a total of 2000000000", priced(10, 2000000000),
+                      "Zeile 3:\r\nWert zu groß für das Feld GB_2: 2000000000.00", true},
+                 });
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         gt::reset();
@@ -475,8 +475,8 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
         EXPECT_EQ(d->outcome(), filters::IMPORTOUTCOME::Refused);
         if (k.reason == "report") {
             EXPECT_TRUE(gt::shownBoxes().empty());
-            EXPECT_EQ(viewer, std::vector<std::string>{
-                                  (stdfs::path(d->workingCopy()).parent_path() / "GAEBIN.LOG").string()});
+            EXPECT_EQ(viewer,
+                      std::vector<std::string>{(stdfs::path(d->workingCopy()).parent_path() / "GAEBIN.LOG").string()});
         } else {
             ASSERT_EQ(gt::shownBoxes().size(), 1u);
             EXPECT_EQ(boxTexts()[0].rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + file, 0), 0u)
@@ -521,10 +521,9 @@ TEST_F(Gaeb84ImportEnv, HostileOffersThroughOkLeaveTheFolderAsItWas) {
 TEST_F(Gaeb84ImportEnv, AnOfferThatPricesNoPositionOfTheBillTakesNothing) {
     long c = 1;
     std::string file;
-    for (const std::string& l :
-         {KXGAEBSA00(c, "84", "L", "1122PPPPI", "90"), KXGAEBSA08(c, "EUR", "EUR"),
-          KXGAEBSA22(c, gaebOz("01019990", mask), 1, 1), KXGAEBSA32(c, "0101", 1, 0.9, 0),
-          KXGAEBSA99(c, 19, 1, 0, 3, 0.9, 0)})
+    for (const std::string& l : {KXGAEBSA00(c, "84", "L", "1122PPPPI", "90"), KXGAEBSA08(c, "EUR", "EUR"),
+                                 KXGAEBSA22(c, gaebOz("01019990", mask), 1, 1), KXGAEBSA32(c, "0101", 1, 0.9, 0),
+                                 KXGAEBSA99(c, 19, 1, 0, 3, 0.9, 0)})
         file += l + "\r\n";
     auto d = openWith(file);
     const auto before = testsupport::folderSnapshot(project);
@@ -619,10 +618,12 @@ TEST_F(Gaeb84ImportMounts, AReadOnlyProjectSaysSo) {
     const auto before = testsupport::folderSnapshot(project);
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    if (!inChild([&] {
-            return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                   ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-        }, out))
+    if (!inChild(
+            [&] {
+                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            },
+            out))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
@@ -640,11 +641,13 @@ TEST_F(Gaeb84ImportMounts, AFullDiskGivesTheSystemsReason) {
     std::uintmax_t size = 0;
     for (const auto& e : stdfs::directory_iterator(project)) size += (e.file_size() + 4095) / 4096 * 4096;
     const std::string options = "size=" + std::to_string((size + 2 * 4096) / 1024) + "k";
-    if (!inChild([&] {
-            if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-            stdfs::copy(copy, dir);
-            return true;
-        }, out))
+    if (!inChild(
+            [&] {
+                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                stdfs::copy(copy, dir);
+                return true;
+            },
+            out))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;

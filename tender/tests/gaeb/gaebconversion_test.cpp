@@ -55,9 +55,9 @@ struct GaebFakeNode : automation::Dispatch {
 
 // What the fake component is given to answer, and what it was asked.
 struct GaebFakeScript {
-    std::vector<int> levels;                    // the digits of each level of the ordinal number
-    std::vector<GaebFakeEntry> readEntries;     // the error list after "gRead"
-    std::vector<GaebFakeEntry> writeEntries;    // the error list after "gWrite"
+    std::vector<int> levels;                  // the digits of each level of the ordinal number
+    std::vector<GaebFakeEntry> readEntries;   // the error list after "gRead"
+    std::vector<GaebFakeEntry> writeEntries;  // the error list after "gWrite"
     std::vector<std::string> calls;
 };
 
@@ -113,8 +113,7 @@ const std::string kGaebStructureLine =
 class GaebConversionEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        automation::registerObjectClass(kGaebComponent,
-                                        [this] { return std::make_shared<GaebFakeComponent>(script); });
+        automation::registerObjectClass(kGaebComponent, [this] { return std::make_shared<GaebFakeComponent>(script); });
     }
     void TearDown() override { automation::registerObjectClass(kGaebComponent, nullptr); }
     GaebFakeScript script;
@@ -137,8 +136,8 @@ TEST_F(GaebConversionEnv, ImportStructureBeyondGaeb90StopsAfterTheFirstPhase) {
             EXPECT_EQ(gaeb._XCERRORS, gaebSection("Import Phase I", kGaebStructureLine, 0, 0, true));
             EXPECT_EQ(script.calls, (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(/p/IN.X83)"}));
         } else {
-            EXPECT_EQ(gaeb._XCERRORS, gaebSection("Import Phase I", "", 0, 0, false) +
-                                          gaebSection("Import Phase II", "", 0, 0, false));
+            EXPECT_EQ(gaeb._XCERRORS,
+                      gaebSection("Import Phase I", "", 0, 0, false) + gaebSection("Import Phase II", "", 0, 0, false));
             // The writing phase's option as the component has always been given it.
             EXPECT_EQ(script.calls, (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(/p/IN.X83)",
                                                               "gSetOptions(enbleGaeb90)", "gWrite(/p/GAEBIN.DAT)"}));
@@ -151,10 +150,10 @@ TEST_F(GaebConversionEnv, WarningsAloneLetBothPhasesFinish) {
     script.writeEntries = {{3, "Langtext gekürzt", 7}};
     OYGAEB gaeb;
     EXPECT_TRUE(gaeb.CONVERT2K90TO90("in.x83", "GAEBIN.DAT"));
-    EXPECT_EQ(gaeb._XCERRORS,
-              gaebSection("Import Phase I", "Warnung:    Kurztext fehlt (12)\r\nWarnung:    Einheit leer\r\n", 0, 2,
-                          false) +
-                  gaebSection("Import Phase II", "Warnung:    Langtext gekürzt (7)\r\n", 0, 1, false));
+    EXPECT_EQ(
+        gaeb._XCERRORS,
+        gaebSection("Import Phase I", "Warnung:    Kurztext fehlt (12)\r\nWarnung:    Einheit leer\r\n", 0, 2, false) +
+            gaebSection("Import Phase II", "Warnung:    Langtext gekürzt (7)\r\n", 0, 1, false));
     EXPECT_EQ(gaeb._XIWARNINGS, 3);
     EXPECT_EQ(gaeb._XIERRORS, 0);
     EXPECT_FALSE(gaeb._XLCANCELED);
@@ -192,8 +191,8 @@ TEST_F(GaebConversionEnv, ExportChoosesTheWritingOptionAndSkipsTheStructureCheck
                   (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(/p/GAEBOUT.DAT)",
                                             gaeb2000 ? "gSetOptions(disableGaeb90)" : "gSetOptions(enbleGaeb90)",
                                             "gWrite(/u/ziel.d83)"}));
-        EXPECT_EQ(gaeb._XCERRORS, gaebSection("Export Phase I", "", 0, 0, false) +
-                                      gaebSection("Export Phase II", "", 0, 0, false));
+        EXPECT_EQ(gaeb._XCERRORS,
+                  gaebSection("Export Phase I", "", 0, 0, false) + gaebSection("Export Phase II", "", 0, 0, false));
     }
 }
 
@@ -243,9 +242,9 @@ TEST_F(GaebConvertStepEnv, ImportGoesThroughTheComponentAndReplacesTheReport) {
     script.readEntries = {{2, "Einheit leer", 5}};
     // A GAEB 90 file is converted as well, never copied.
     EXPECT_TRUE(convertGaebImport(0, folder.path().string(), "/u/angebot.D83"));
-    EXPECT_EQ(script.calls, (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(/u/angebot.D83)",
-                                                      "gSetOptions(enbleGaeb90)",
-                                                      "gWrite(" + folder.file("GAEBIN.DAT") + ")"}));
+    EXPECT_EQ(script.calls,
+              (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(/u/angebot.D83)",
+                                        "gSetOptions(enbleGaeb90)", "gWrite(" + folder.file("GAEBIN.DAT") + ")"}));
     // Warnings alone are logged, not shown.
     EXPECT_EQ(read("GAEBIN.LOG"), gaebSection("Import Phase I", "Warnung:    Einheit leer (5)\r\n", 0, 1, false) +
                                       gaebSection("Import Phase II", "", 0, 0, false));
@@ -266,12 +265,12 @@ TEST_F(GaebConvertStepEnv, ExportPassesTheChosenFormatAndReportsIntoItsOwnLog) {
     for (const bool gaeb2000 : {false, true}) {
         script = {};
         EXPECT_TRUE(convertGaebExport(0, folder.path().string(), "/u/angebot.D83", gaeb2000));
-        EXPECT_EQ(script.calls, (std::vector<std::string>{
-                                    "gSetOptions(enableGaeb90)", "gRead(" + folder.file("GAEBOUT.DAT") + ")",
-                                    gaeb2000 ? "gSetOptions(disableGaeb90)" : "gSetOptions(enbleGaeb90)",
-                                    "gWrite(/u/angebot.D83)"}));
-        EXPECT_EQ(read("GAEBOUT.LOG"), gaebSection("Export Phase I", "", 0, 0, false) +
-                                           gaebSection("Export Phase II", "", 0, 0, false));
+        EXPECT_EQ(script.calls,
+                  (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(" + folder.file("GAEBOUT.DAT") + ")",
+                                            gaeb2000 ? "gSetOptions(disableGaeb90)" : "gSetOptions(enbleGaeb90)",
+                                            "gWrite(/u/angebot.D83)"}));
+        EXPECT_EQ(read("GAEBOUT.LOG"),
+                  gaebSection("Export Phase I", "", 0, 0, false) + gaebSection("Export Phase II", "", 0, 0, false));
     }
     script.writeEntries = {{1, "Ziel nicht schreibbar", 0}};
     EXPECT_FALSE(convertGaebExport(0, folder.path().string(), "/u/angebot.D83", false));
@@ -336,8 +335,7 @@ TEST_F(GaebOwnComponentEnv, WhatOurComponentCannotDoCancelsWithItsEntry) {
         std::string logHolds;
     } cases[] = {
         {"GAEB 2000 asked", exportFile("11PPPP"), false, true, "Fehler:     GAEB 2000 wird nicht unterstützt."},
-        {"no GAEB 90 file", "<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n", true, false,
-         "Fehler:     Keine GAEB 90-Datei: "},
+        {"no GAEB 90 file", "<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n", true, false, "Fehler:     Keine GAEB 90-Datei: "},
         {"five levels", exportFile("11223344P"), true, false,
          "Diese LV-Struktur ist fehlerhaft oder wird z.Z. nicht unterstützt."},
     };

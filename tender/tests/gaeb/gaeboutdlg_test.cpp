@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,9 +112,8 @@ TEST_F(GaebOutDialogEnv, APhaseClickRewritesTheExtensionAndTheComponentsBoxFollo
         std::string name;
         bool componentsEnabled;
     } steps[] = {
-        {"RBDA84", "/x/angebot.D84", true},  {"RBDA82", "/x/angebot.D82", false},
-        {"RBDA86", "/x/angebot.D86", true},  {"RBDA83", "/x/angebot.D83", false},
-        {"RBGAEB2K", "/x/angebot.D83", false},  // the format leaves the name
+        {"RBDA84", "/x/angebot.D84", true},  {"RBDA82", "/x/angebot.D82", false},   {"RBDA86", "/x/angebot.D86", true},
+        {"RBDA83", "/x/angebot.D83", false}, {"RBGAEB2K", "/x/angebot.D83", false},  // the format leaves the name
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.press);
@@ -245,7 +244,8 @@ TEST_F(GaebOutDialogEnv, EveryOkAsksAgainWhenTheFileExists) {
     EXPECT_TRUE(d->isEnded());
     std::vector<std::string> questions;
     for (const auto& box : gt::shownBoxes()) questions.push_back(box.text);
-    EXPECT_EQ(questions, (std::vector<std::string>(2, "Datei " + in("GAEB.D81") + " existiert bereits. Überschreiben ?")));
+    EXPECT_EQ(questions,
+              (std::vector<std::string>(2, "Datei " + in("GAEB.D81") + " existiert bereits. Überschreiben ?")));
     EXPECT_NE(fs::readFile(in("GAEB.D81")), std::optional<std::string>("alt"));
 }
 

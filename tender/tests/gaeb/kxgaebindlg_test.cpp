@@ -12,22 +12,23 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/ui/laterdialog.h"
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"
+#include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -38,7 +39,6 @@
 #include "tender/filterlinks.h"
 #include "tender/formats/gaeb90records.h"
 #include "tender/gaeb/gaeboutdlg.h"
-#include "data/dbstruct.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -47,9 +47,9 @@
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
-#include "testsupport/testsupport.h"
 #include "testsupport/killtest.h"
 #include "testsupport/sharedkill.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -162,9 +162,8 @@ protected:
     // is false: a file cut short).
     std::unique_ptr<KXGAEBINDIALOG> openWith(const std::string& content, bool ansi = true, bool whole = true) {
         const bool ended = content.rfind("99", 0) == 0 || content.find("\n99") != std::string::npos;
-        EXPECT_TRUE(fs::writeFileAtomic(in("lv.D81"), whole && !ended ? content + gaebInFileOf({gaebInRecord("99", {})})
-                                                                       : content,
-                                        false));
+        EXPECT_TRUE(fs::writeFileAtomic(
+            in("lv.D81"), whole && !ended ? content + gaebInFileOf({gaebInRecord("99", {})}) : content, false));
         auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
         d->get<gui::Edit>("SLEFILE").setText(" " + in("lv.D81") + " ");
         if (ansi) d->get<gui::Button>("RBAnsi").press();
@@ -354,11 +353,11 @@ TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
     const std::string v1 = common::rtrimSpaces(mask.BUILDOZ("V1", 0, ""));
     const std::string v2 = common::rtrimSpaces(mask.BUILDOZ("V2", 0, ""));
     const std::string t0101 = common::rtrimSpaces(mask.BUILDOZ("0101", 0, ""));
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{
-                             v1 + "|     |500|V", v1 + "|     |501|V", v2 + "|     |500|V",
-                             t0101 + "|     |500|H", "01010010|     |000|N", "01010010|     |500|H",
-                             "01010010|     |501|H", "01010020|LB 00|000|N", "01010020|UB 01|000|",
-                             "01010030|     |000|N", "01010050|     |000|N", "02010010|     |000|N"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{v1 + "|     |500|V", v1 + "|     |501|V", v2 + "|     |500|V",
+                                        t0101 + "|     |500|H", "01010010|     |000|N", "01010010|     |500|H",
+                                        "01010010|     |501|H", "01010020|LB 00|000|N", "01010020|UB 01|000|",
+                                        "01010030|     |000|N", "01010050|     |000|N", "02010010|     |000|N"}));
     const std::vector<GaebInRow> r = rows();
     ASSERT_EQ(r.size(), 12u);
     EXPECT_EQ(r[0].langtext, gaebInTextLine("Vorbemerkung eins", 72) + gaebInTextLine("zweite Zeile", 72));
@@ -408,14 +407,14 @@ TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
     EXPECT_EQ(r[11].kurztext, "Innenputz\r\n");
 
     // Title 0102 came without text lines; 0101 keeps two of its three.
-    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Rohbau|", "0101|Mauerwerk|Zeile zwei", "02|Ausbau|",
-                                                    "0201|Innen|"}));
+    EXPECT_EQ(titleList(),
+              (std::vector<std::string>{"01|Rohbau|", "0101|Mauerwerk|Zeile zwei", "02|Ausbau|", "0201|Innen|"}));
     // The earlier discount is gone; factor 0.95 on the position, the title
     // amount of -9.78 DEM, -3 % on the whole bill, 2 % on title 0201 from
     // the last line; record 32 of title 01 (titles below it) and the factors
     // 1 and 0 add none.
-    EXPECT_EQ(discounts(), (std::vector<std::string>{"01010020|01010020|-500|0", "0101||0|-500", "0201||200|0",
-                                                     "0||-300|0"}));
+    EXPECT_EQ(discounts(),
+              (std::vector<std::string>{"01010020|01010020|-500|0", "0101||0|-500", "0201||200|0", "0||-300|0"}));
     EXPECT_TRUE(quantityKeys().empty());
     const KXPROJEKTANGABEN s = storedSettings();
     EXPECT_EQ(s._XCPROJEKTBEZ, description);
@@ -604,8 +603,7 @@ TEST_F(GaebImportEnv, DuplicateKeysAreRefusedBeforeTheQuestion) {
         std::string oz;
     } cases[] = {
         {"position", {gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}})}, "01.01.0010"},
-        {"sub-description",
-         {gaebInRecord("24", {{3, "01"}}), gaebInRecord("24", {{3, "1 "}})}, "01.01.0010"},
+        {"sub-description", {gaebInRecord("24", {{3, "01"}}), gaebInRecord("24", {{3, "1 "}})}, "01.01.0010"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -630,8 +628,8 @@ TEST_F(GaebImportEnv, DuplicateKeysAreRefusedBeforeTheQuestion) {
     gt::queueAnswer(gui::IDYES);
     d->PBOK();
     EXPECT_TRUE(d->isEnded());
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010010|LB 00|000|N",
-                                                   "01010010|UB 01|000|"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010010|LB 00|000|N", "01010010|UB 01|000|"}));
 }
 
 // The export's fixture revision as written in DA 81, read into an empty revision.
@@ -648,11 +646,10 @@ TEST_F(GaebImportEnv, RoundTripOfTheExportFixture) {
     const std::string v2 = common::rtrimSpaces(mask.BUILDOZ("V2", 0, ""));
     // The hint text follows the sub-description of 01.01.0010 and is numbered
     // under it; the sub-position 001 was not exported.
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{v1 + "|     |500|V", v1 + "|     |501|V",
-                                                   "01010010|     |000|N", "01010010|LB 00|000|N",
-                                                   "01010010|UB 01|000|", "01010010|UB 01|500|H",
-                                                   "01020010|     |000|N", "01020020|     |000|N",
-                                                   "02000010|     |000|N", v2 + "|     |500|V"}));
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{
+                             v1 + "|     |500|V", v1 + "|     |501|V", "01010010|     |000|N", "01010010|LB 00|000|N",
+                             "01010010|UB 01|000|", "01010010|UB 01|500|H", "01020010|     |000|N",
+                             "01020020|     |000|N", "02000010|     |000|N", v2 + "|     |500|V"}));
     const std::vector<GaebInRow> r = rows();
     ASSERT_EQ(r.size(), 10u);
     // Quantities (the measured sums), units, texts with their keys.
@@ -709,10 +706,9 @@ TEST_F(GaebImportEnv, CostImportTakesThePricesAsCosts) {
     EXPECT_DOUBLE_EQ(costs.at("01010010|     "), 12.34);
     EXPECT_DOUBLE_EQ(costs.at("01010010|UB 01"), 5.5);
     EXPECT_DOUBLE_EQ(costs.at("01010020|     "), 19.56);
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Position: " + mask.OZINTERN2EXTERN("01010020") +
-                                                        ", UB 02nicht gefunden.",
-                                                    "Position: " + mask.OZINTERN2EXTERN("01019990") +
-                                                        ", UB 02nicht gefunden."}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Position: " + mask.OZINTERN2EXTERN("01010020") + ", UB 02nicht gefunden.",
+                                        "Position: " + mask.OZINTERN2EXTERN("01019990") + ", UB 02nicht gefunden."}));
     for (const auto& b : gt::shownBoxes()) EXPECT_NE(b.caption.find("Warnung"), std::string::npos);
 }
 
@@ -836,8 +832,8 @@ TEST_F(GaebImportEnv, Screenshot) {
 // first at a line end lacks its end record and is refused whole, before the
 // settings or the working copy are written; the whole file is taken.
 TEST_F(GaebImportEnv, AFileCutAtALineEndIsRefusedWhole) {
-    std::vector<std::string> records = {openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
-                                        gaebInRecord("11", {{3, "01"}}),  gaebInRecord("12", {{3, "Rohbau"}}),
+    std::vector<std::string> records = {openingRecord("1122PPPPI"),        gaebInRecord("08", {{3, "EUR"}}),
+                                        gaebInRecord("11", {{3, "01"}}),   gaebInRecord("12", {{3, "Rohbau"}}),
                                         gaebInRecord("11", {{3, "0101"}}), gaebInRecord("12", {{3, "Mauerwerk"}})};
     for (const char* oz : {"01010010 ", "01010020 ", "01010030 "}) {
         records.push_back(gaebInRecord("21", {{3, oz}, {12, "NN"}, {24, "00000002000"}, {35, "m2"}}));
@@ -861,8 +857,8 @@ TEST_F(GaebImportEnv, AFileCutAtALineEndIsRefusedWhole) {
     gt::queueAnswer(gui::IDYES);
     d->PBOK();
     EXPECT_TRUE(d->isEnded());
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
-                                                   "01010030|     |000|N"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N", "01010030|     |000|N"}));
     EXPECT_EQ(quantityKeys(), std::vector<std::string>{});
 }
 
@@ -884,7 +880,8 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     // report ("report"); the check refuses what the conversion passes.
     const std::string reasons[] = {"report", "report", "report", "report", "report", "report", "report"};
     std::size_t n = 0;
-    for (const auto& v : testsupport::hostileVariants(whole, 5 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    for (const auto& v : testsupport::hostileVariants(whole, 5 * 82 + 30))
+        cases.push_back({v.name, v.bytes, reasons[n++]});
     std::string fourMb;
     while (fourMb.size() < (4u << 20)) fourMb += whole;
     cases.insert(cases.end(),
@@ -897,8 +894,8 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
                      {"a position twice", body + gaebInFileOf({records[5], gaebInRecord("99", {})}),
                       "Positionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
                      // A file without a single row would empty the bill.
-                     {"no position", gaebInFileOf({records.begin(), records.begin() + 5}) +
-                                         gaebInFileOf({gaebInRecord("99", {})}),
+                     {"no position",
+                      gaebInFileOf({records.begin(), records.begin() + 5}) + gaebInFileOf({gaebInRecord("99", {})}),
                       "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + in("lv.D81")},
                  });
     for (const Case& c : cases) {
@@ -914,7 +911,9 @@ TEST_F(GaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
         // The conversion refuses some itself and shows its report.
         if (c.reason == "report") {
             EXPECT_TRUE(gt::shownBoxes().empty());
-            EXPECT_EQ(viewer, std::vector<std::string>{fs::join(stdfs::path(d->workingCopy()).parent_path().string(), "GAEBIN.LOG").string()});
+            EXPECT_EQ(viewer,
+                      std::vector<std::string>{
+                          fs::join(stdfs::path(d->workingCopy()).parent_path().string(), "GAEBIN.LOG").string()});
         } else {
             ASSERT_EQ(gt::shownBoxes().size(), 1u);
             EXPECT_NE(boxTexts()[0].find(c.reason), std::string::npos) << boxTexts()[0];
@@ -1081,9 +1080,9 @@ TEST_F(KxxGaebImportEnv, FilesWithoutTheMarkerAreRefused) {
         const char* name;
         std::string content;
     } cases[] = {{"record 00 first", smallFile()},
-                 {"clause block first", gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}}),
-                                                      gaebInRecord("T9", {})}) +
-                                            smallFile()},
+                 {"clause block first",
+                  gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}}), gaebInRecord("T9", {})}) +
+                      smallFile()},
                  {"empty file", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1110,8 +1109,8 @@ TEST_F(KxxGaebImportEnv, FilesWithoutTheMarkerAreRefused) {
 // copy, settings, report included); the whole file is then taken.
 TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     std::vector<std::string> records = {gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"),
-                                        gaebInRecord("08", {{3, "EUR"}}),          gaebInRecord("11", {{3, "01"}}),
-                                        gaebInRecord("12", {{3, "Rohbau"}}),        gaebInRecord("11", {{3, "0101"}}),
+                                        gaebInRecord("08", {{3, "EUR"}}),         gaebInRecord("11", {{3, "01"}}),
+                                        gaebInRecord("12", {{3, "Rohbau"}}),      gaebInRecord("11", {{3, "0101"}}),
                                         gaebInRecord("12", {{3, "Mauerwerk"}})};
     for (const char* oz : {"01010010 ", "01010020 ", "01010030 "}) {
         records.push_back(gaebInRecord("21", {{3, oz}, {12, "NN"}}));
@@ -1128,32 +1127,36 @@ TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     const std::string cut = "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.";
     const std::string reasons[] = {"report", "report", cut, "report", "report", "report", "report"};
     std::size_t n = 0;
-    for (const auto& v : testsupport::hostileVariants(whole, 8 * 82 + 30)) cases.push_back({v.name, v.bytes, reasons[n++]});
+    for (const auto& v : testsupport::hostileVariants(whole, 8 * 82 + 30))
+        cases.push_back({v.name, v.bytes, reasons[n++]});
     std::string fourMb;
     while (fourMb.size() < (4u << 20)) fourMb += whole;
     std::string control = whole;
     control[9 * 82 + 20] = '\x07';
-    cases.insert(cases.end(), {
-        {"cut after the first position", gaebInFileOf({records.begin(), records.begin() + 9}), cut},
-        {"cut at a line end before the end record", body, cut},
-        {"the file twice", whole + whole,
-         "Zeile " + std::to_string(lines + 1) + ":\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
-        {"4 MB", fourMb, "Zeile " + std::to_string(lines + 1) + ":\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
-        {"overlong line", body + std::string(5000, '2') + "\r\n" + end, "report"},
-        {"a control character", control, "Zeile 10:\r\nDie Datei enthält Steuerzeichen"},
-        {"costs wider than their field",
-         gaebInFileOf({records.begin(), records.begin() + 8}) + gaebInFileOf({kxxInValue(1, "9999999999")}) + end,
-         "Wert zu groß für das Feld KOSTEN: 99999999.99"},
-        {"unknown record type", body + "ZZ" + std::string(78, ' ') + "\r\n" + end, "report"},
-        {"text block not closed", whole + gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}})}),
-         "Der Textblock ist nicht mit T9 abgeschlossen."},
-        {"a sub-position twice",
-         gaebInFileOf({records.begin(), records.begin() + 7}) +
-             gaebInFileOf({kxxInSub("001"), records[7], kxxInSub("001"), records[7]}) + end,
-         "Fehler in Import-Datei:\r\nPositionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
-        {"no position", gaebInFileOf({records.begin(), records.begin() + 7}) + end,
-         "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + in("lv.D81")},
-    });
+    cases.insert(
+        cases.end(),
+        {
+            {"cut after the first position", gaebInFileOf({records.begin(), records.begin() + 9}), cut},
+            {"cut at a line end before the end record", body, cut},
+            {"the file twice", whole + whole,
+             "Zeile " + std::to_string(lines + 1) + ":\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+            {"4 MB", fourMb,
+             "Zeile " + std::to_string(lines + 1) + ":\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+            {"overlong line", body + std::string(5000, '2') + "\r\n" + end, "report"},
+            {"a control character", control, "Zeile 10:\r\nDie Datei enthält Steuerzeichen"},
+            {"costs wider than their field",
+             gaebInFileOf({records.begin(), records.begin() + 8}) + gaebInFileOf({kxxInValue(1, "9999999999")}) + end,
+             "Wert zu groß für das Feld KOSTEN: 99999999.99"},
+            {"unknown record type", body + "ZZ" + std::string(78, ' ') + "\r\n" + end, "report"},
+            {"text block not closed", whole + gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}})}),
+             "Der Textblock ist nicht mit T9 abgeschlossen."},
+            {"a sub-position twice",
+             gaebInFileOf({records.begin(), records.begin() + 7}) +
+                 gaebInFileOf({kxxInSub("001"), records[7], kxxInSub("001"), records[7]}) + end,
+             "Fehler in Import-Datei:\r\nPositionsnummer " + mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."},
+            {"no position", gaebInFileOf({records.begin(), records.begin() + 7}) + end,
+             "Die Datei wurde gelesen, es wurde keine Position übernommen.\r\n" + in("lv.D81")},
+        });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gt::reset();
@@ -1166,8 +1169,9 @@ TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
         EXPECT_FALSE(d->isEnded());
         if (c.reason == "report") {
             EXPECT_TRUE(gt::shownBoxes().empty()) << boxTexts()[0];
-            EXPECT_EQ(viewer, std::vector<std::string>{
-                                  fs::join(stdfs::path(d->workingCopy()).parent_path().string(), "GAEBIN.LOG").string()});
+            EXPECT_EQ(viewer,
+                      std::vector<std::string>{
+                          fs::join(stdfs::path(d->workingCopy()).parent_path().string(), "GAEBIN.LOG").string()});
         } else {
             ASSERT_EQ(gt::shownBoxes().size(), 1u);
             EXPECT_NE(boxTexts()[0].find(c.reason), std::string::npos) << boxTexts()[0];
@@ -1192,8 +1196,8 @@ TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
     gt::reset();
     answerCurrency();
     ASSERT_TRUE(readExtended(whole));
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
-                                                   "01010030|     |000|N"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N", "01010030|     |000|N"}));
     EXPECT_TRUE(stdfs::exists(in("GAEBIN.DAT")));
     EXPECT_TRUE(stdfs::exists(in("GAEBIN.LOG")));
 }
@@ -1201,11 +1205,11 @@ TEST_F(KxxGaebImportEnv, HostileFilesThroughOkLeaveTheFolderAsItWas) {
 // Killed at any moment, the extended import through OK leaves the revision
 // and the settings wholly as they were or wholly imported.
 TEST_F(KxxGaebImportEnv, KilledAtAnyMomentTheRevisionIsWhollyOldOrWhollyNew) {
-    const std::string file = gaebInFileOf({
-        gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
-        gaebInRecord("11", {{3, "01"}}), gaebInRecord("11", {{3, "0101"}}), kxxInSub("000"),
-        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(1, "0000001000"), kxxInSub("001"),
-        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(6, "0000015000"), gaebInRecord("99", {})});
+    const std::string file = gaebInFileOf(
+        {gaebInRecord("70", {{3, "0001KXXGAEB"}}), openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
+         gaebInRecord("11", {{3, "01"}}), gaebInRecord("11", {{3, "0101"}}), kxxInSub("000"),
+         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(1, "0000001000"), kxxInSub("001"),
+         gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}), kxxInValue(6, "0000015000"), gaebInRecord("99", {})});
     // No to the question leaves the folder byte for byte as it was.
     {
         auto d = openWith(file);
@@ -1284,11 +1288,10 @@ TEST_F(KxxGaebImportEnv, SubPositionsValuesAndCatalogueReferences) {
     });
     ASSERT_TRUE(readExtended(file));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{question()});
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
-                                                   "01010020|     |500|H", "01010020|UB 01|000|",
-                                                   "01010020|     |001|N", "01010020|     |002|N",
-                                                   "01010030|     |000|N", "01010040|     |000|N",
-                                                   "02  0010|     |000|N"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N", "01010020|     |500|H",
+                                        "01010020|UB 01|000|", "01010020|     |001|N", "01010020|     |002|N",
+                                        "01010030|     |000|N", "01010040|     |000|N", "02  0010|     |000|N"}));
     const std::vector<GaebInRow> r = rows();
     ASSERT_EQ(r.size(), 9u);
     // DEM file into a EUR base: 19.56 DEM are 10.00, 39.12 DEM 20.00.
@@ -1390,8 +1393,8 @@ TEST_F(KxxGaebImportEnv, RoundTripRestoresSubPositionsAndValues) {
     ASSERT_TRUE(d->GETKXXGAEBDATA());
     d->CLEANUP();
     EXPECT_TRUE(boxTexts().empty());
-    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010010|     |001|N",
-                                                   "01010010|     |002|N"}));
+    EXPECT_EQ(rowKeys(),
+              (std::vector<std::string>{"01010010|     |000|N", "01010010|     |001|N", "01010010|     |002|N"}));
     const std::vector<GaebInRow> r = rows();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].matcode, "A123456789");
@@ -1461,10 +1464,12 @@ TEST_F(KxxGaebImportMounts, AReadOnlyProjectSaysSo) {
     const auto before = testsupport::folderSnapshot(project);
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    if (!inChild([&] {
-            return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                   ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-        }, out))
+    if (!inChild(
+            [&] {
+                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            },
+            out))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
@@ -1482,11 +1487,13 @@ TEST_F(KxxGaebImportMounts, AFullDiskGivesTheSystemsReason) {
     std::uintmax_t size = 0;
     for (const auto& e : stdfs::directory_iterator(project)) size += (e.file_size() + 4095) / 4096 * 4096;
     const std::string options = "size=" + std::to_string((size + 2 * 4096) / 1024) + "k";
-    if (!inChild([&] {
-            if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
-            stdfs::copy(copy, dir);
-            return true;
-        }, out))
+    if (!inChild(
+            [&] {
+                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                stdfs::copy(copy, dir);
+                return true;
+            },
+            out))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;

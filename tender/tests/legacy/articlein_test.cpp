@@ -119,18 +119,21 @@ TEST(LegacyArticleIn, QuentaFields) {
     EXPECT_EQ(std::vector<std::string>({number, shortText, longText, unit}),
               (std::vector<std::string>{"1", "a\r\nb", "", "St"}));
     // Without "A0" the line is not an article.
-    EXPECT_FALSE(PROCESSINREC(quentaField("K0", "4711") + quentaField("A1", "Kabel"), number, shortText, longText, unit));
+    EXPECT_FALSE(
+        PROCESSINREC(quentaField("K0", "4711") + quentaField("A1", "Kabel"), number, shortText, longText, unit));
     // Length 6 carries no data.
     ASSERT_TRUE(PROCESSINREC(quentaField("K0", "9") + quentaField("A1", "") + quentaField("A0", "m"), number, shortText,
                              longText, unit));
     EXPECT_EQ(shortText, "");
     // A length below 6, or length characters below code 32, end the fields:
     // what was read counts, the rest is not read.
-    for (const std::string& stop : {std::string("% A0  m"), std::string("\x1f A0  m"), std::string(" \x1f" "A0  m")}) {
+    for (const std::string& stop : {std::string("% A0  m"), std::string("\x1f A0  m"),
+                                    std::string(" \x1f"
+                                                "A0  m")}) {
         SCOPED_TRACE(stop);
         EXPECT_FALSE(PROCESSINREC(quentaField("K0", "9") + stop, number, shortText, longText, unit));
-        ASSERT_TRUE(PROCESSINREC(quentaField("K0", "8") + quentaField("A0", "Stk") + stop, number, shortText, longText,
-                                 unit));
+        ASSERT_TRUE(
+            PROCESSINREC(quentaField("K0", "8") + quentaField("A0", "Stk") + stop, number, shortText, longText, unit));
         EXPECT_EQ(number + unit, "8Stk");
     }
 }
@@ -140,7 +143,9 @@ TEST_F(ArticleImportEnv, EveryFormatFillsTheDatabase) {
         return quentaField("K0", "Q" + std::to_string(i)) + quentaField("A1", "Kurz") + quentaField("A0", "St");
     };
     const std::vector<ArticleCase> cases = {
-        {"quenta texts", IMPORTIN, "a.txt",
+        {"quenta texts",
+         IMPORTIN,
+         "a.txt",
          crlfLines({"Kopf",
                     quentaField("K0", "100") + quentaField("A1", "Erste") + quentaField("AT", "L1") +
                         quentaField("AT", "L2") + quentaField("A0", "m"),
@@ -148,34 +153,45 @@ TEST_F(ArticleImportEnv, EveryFormatFillsTheDatabase) {
          {"'01'|'Artikelstamm Quenta-Software'", "'0101'|'Datensätze 1 - 100'"},
          {"'0101'|'100'|'Erste'|'L1\\r\\nL2'|'m'"},
          1},
-        {"quenta 250", IMPORTIN, "b.txt", "Kopf\r\n" + many(quenta, 250),
+        {"quenta 250",
+         IMPORTIN,
+         "b.txt",
+         "Kopf\r\n" + many(quenta, 250),
          {"'01'|'Artikelstamm Quenta-Software'", "'0101'|'Datensätze 1 - 100'", "'0102'|'Datensätze 101 - 200'",
           "'0103'|'Datensätze 201 - 300'"},
          {"'0101'|'Q1'|'Kurz'|-|'St'"},
          250},
-        {"kelvor 250", IMPORTKELVOR, "k.csv",
+        {"kelvor 250",
+         IMPORTKELVOR,
+         "k.csv",
          "mn,me,b1,b2\r\n" + many([](int i) { return "\"K" + std::to_string(i) + "\",St,Eins,"; }, 250),
          {"'01'|'Artikelstamm KELVOR GmbH'", "'0101'|'Datensätze 1 - 100'", "'0102'|'Datensätze 101 - 200'",
           "'0103'|'Datensätze 201 - 300'"},
          {"'0101'|'K1'|'Eins'|'Eins'|'St'"},
          250},
-        {"kelvor columns in other order, short line", IMPORTKELVOR, "k2.csv",
+        {"kelvor columns in other order, short line",
+         IMPORTKELVOR,
+         "k2.csv",
          "b2,\"mn\",b1,me\r\nZwei,K1,Eins,m\r\n\r\nZwei,K2\r\n",
          {"'01'|'Artikelstamm KELVOR GmbH'", "'0101'|'Datensätze 1 - 100'"},
          {"'0101'|'K1'|'Eins\\r\\nZwei'|'Eins\\r\\nZwei'|'m'", "'0101'|'K2'|'\\r\\nZwei'|'\\r\\nZwei'|''"},
          2},
-        {"velsk", IMPORTVT, "v.txt",
+        {"velsk",
+         IMPORTVT,
+         "v.txt",
          "Kopf\r\n" +
-             crlfLines({"1234.5001\tx\t\"Kurz\"\tzwei\tx\tx\tx\tx\tx\t12.50\tx\tx\tx\tx\tx\tx\tx\tx\tL1\\f\tL2",
-                        "", "1234.5999\tx\tK2", "1234.6000\tx\tK3"}),
+             crlfLines({"1234.5001\tx\t\"Kurz\"\tzwei\tx\tx\tx\tx\tx\t12.50\tx\tx\tx\tx\tx\tx\tx\tx\tL1\\f\tL2", "",
+                        "1234.5999\tx\tK2", "1234.6000\tx\tK3"}),
          {"'01'|'Stammdaten VELSK-Telecom'", "'0101'|'EPOS-Nr. 1234.5000 - 1234.5999'",
           "'0102'|'EPOS-Nr. 1234.6000 - 1234.6999'"},
          {"'0101'|'1234.5001'|'Kurz\\r\\nzwei'|'L1\\r\\nL2'|'Stk'", "'0101'|'1234.5999'|'K2'|-|'Stk'",
           "'0102'|'1234.6000'|'K3'|-|'Stk'"},
          3},
-        {"orx", IMPORTORX, "o.csv",
-         crlfLines({"Nr;Text;Klasse;ME", " O1 ;Eins; B ;St", "O2;Zwei;A;m", "", "zu;kurz;A", "O3;Drei;B;St",
-                    "O4;Vier;C;kg"}),
+        {"orx",
+         IMPORTORX,
+         "o.csv",
+         crlfLines(
+             {"Nr;Text;Klasse;ME", " O1 ;Eins; B ;St", "O2;Zwei;A;m", "", "zu;kurz;A", "O3;Drei;B;St", "O4;Vier;C;kg"}),
          {"'01'|'Artikelstamm ORX'", "'0101'|'Klass.: A'", "'0102'|'Klass.: B'", "'0103'|'Klass.: C'"},
          {"'0102'|'O1'|'Eins'|'Eins'|'St'", "'0101'|'O2'|'Zwei'|'Zwei'|'m'", "'0102'|'O3'|'Drei'|'Drei'|'St'",
           "'0103'|'O4'|'Vier'|'Vier'|'kg'"},
@@ -272,9 +288,9 @@ protected:
 TEST_F(WendrikImportEnv, GroupsOfTwoHundredAndTextBlocks) {
     gt::queueAnswer(gui::IDYES);
     ASSERT_TRUE(IMPORTWENDRIK(0, catalogue(root / "in", "lt.kat", 401), false));
-    EXPECT_EQ(groups(), (std::vector<std::string>{"'01'|'Leistungstexte Wendrik'", "'0101'|'Leistungstexte 1 - 200'",
-                                                  "'0102'|'Leistungstexte 201 - 400'",
-                                                  "'0103'|'Leistungstexte 401 - 600'"}));
+    EXPECT_EQ(groups(),
+              (std::vector<std::string>{"'01'|'Leistungstexte Wendrik'", "'0101'|'Leistungstexte 1 - 200'",
+                                        "'0102'|'Leistungstexte 201 - 400'", "'0103'|'Leistungstexte 401 - 600'"}));
     const auto got = items("GROZ,MATCODE,KURZTEXT,LANGTEXT");
     ASSERT_EQ(got.size(), 401u);
     EXPECT_EQ(got[0], "'0101'|'L1'|'Leistung 1'|'Leistung 1\\r\\nText 1\\r\\n'");
@@ -305,8 +321,9 @@ TEST_F(WendrikImportEnv, PathChecks) {
     stdfs::create_directories(unreadable);
     testsupport::writeAll(root / "in" / "dir.KTX", "x\r\n");
     EXPECT_FALSE(IMPORTWENDRIK(0, unreadable, false));
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Keine *.KAT-Datei gewählt.", "Zugehörige *.KTX-Datei nicht gefunden.",
-                                                    "Kann Austauschdatei " + unreadable + " nicht öffnen."}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Keine *.KAT-Datei gewählt.", "Zugehörige *.KTX-Datei nicht gefunden.",
+                                        "Kann Austauschdatei " + unreadable + " nicht öffnen."}));
     EXPECT_EQ(items("MATCODE").size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "app/values/appvalues.h"
 #include "data/dbstruct.h"
 #include "platform/gui/controls.h"
@@ -16,7 +17,6 @@
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/tests/tender_testenv.h"
-#include "app/tests/workbook_readback.h"
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -37,11 +37,13 @@ protected:
     std::string lvIni() const { return in("LV.INI"); }
     // Code, title lines and description as dbfread reads them in cp850.
     std::vector<std::string> rows(const char* name) {
-        const auto r = readback::python("import sys, dbfread\n"
-             "t = dbfread.DBF(sys.argv[1], encoding='cp850')\n"
-             "for rec in t:\n"
-             "  print(repr([rec['KGR'], rec['TITELZ1'], rec['TITELZ2'], rec['DESCR']]))\n"
-             "print('codepage', t.encoding)\n", {kgTable(name)});
+        const auto r = readback::python(
+            "import sys, dbfread\n"
+            "t = dbfread.DBF(sys.argv[1], encoding='cp850')\n"
+            "for rec in t:\n"
+            "  print(repr([rec['KGR'], rec['TITELZ1'], rec['TITELZ2'], rec['DESCR']]))\n"
+            "print('codepage', t.encoding)\n",
+            {kgTable(name)});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }

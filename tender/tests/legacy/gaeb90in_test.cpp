@@ -88,7 +88,8 @@ TEST(LegacyGaebReaders, ColumnsOfEveryRecord) {
 
     ASSERT_TRUE(GETGAEBSA24(GaebInLine("24").at(3, "07 00000003000St  ").at(23, "1").at(24, "ZVEH 0101001    Y").str(),
                             a, x, b, c, d));
-    EXPECT_EQ(std::vector<std::string>({a, b, c, d}), (std::vector<std::string>{"07", "St  ", "1", "ZVEH 0101001    Y"}));
+    EXPECT_EQ(std::vector<std::string>({a, b, c, d}),
+              (std::vector<std::string>{"07", "St  ", "1", "ZVEH 0101001    Y"}));
     EXPECT_DOUBLE_EQ(x, 3);
 
     const std::string text70 = "Kabel " + std::string(63, 'k') + "e";
@@ -161,16 +162,11 @@ TEST(LegacyGaebMasks, PositionNumbersSplitByEveryMask) {
         const char* oz;
         const char* parts;  // oz1|oz2|oz3|oz4
     } cases[] = {
-        {"1122PPPPI", "010200105", " 1| 2|  10|5"},
-        {"1122PPPPI", "0102 010B", " 1| 2|  10|B"},
-        {"11PPPPI", "0210     ", " 0| 2|  10| "},
-        {"11PPPPI", "0210", " 0| 2|  10| "},
-        {"PPPPI", "0020A    ", "  |  |  20|A"},
-        {"12PP", "1205     ", "1|2|   5| "},
-        {"12PPP", "12050    ", "1|2|  50| "},
-        {"1122PPP00", "010200500", " 1| 2|  5|  "},
-        {"1122PPPP0", "010200500", " 1| 2|  50| "},
-        {"11PPP0000", "02050    ", "  | 2|  50| "},
+        {"1122PPPPI", "010200105", " 1| 2|  10|5"}, {"1122PPPPI", "0102 010B", " 1| 2|  10|B"},
+        {"11PPPPI", "0210     ", " 0| 2|  10| "},   {"11PPPPI", "0210", " 0| 2|  10| "},
+        {"PPPPI", "0020A    ", "  |  |  20|A"},     {"12PP", "1205     ", "1|2|   5| "},
+        {"12PPP", "12050    ", "1|2|  50| "},       {"1122PPP00", "010200500", " 1| 2|  5|  "},
+        {"1122PPPP0", "010200500", " 1| 2|  50| "}, {"11PPP0000", "02050    ", "  | 2|  50| "},
         {"11PPPP0", "020050   ", "  | 2|  50| "},
     };
     for (const Case& c : cases) {
@@ -232,7 +228,8 @@ protected:
     std::string file(const std::vector<std::string>& lines, cp::CodePage page = cp::CodePage::CP1252,
                      const std::string& tail = "\r\n") {
         std::string bytes;
-        for (std::size_t i = 0; i < lines.size(); ++i) bytes += cp::fromUtf8(lines[i], page) + (i + 1 < lines.size() ? "\r\n" : tail);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            bytes += cp::fromUtf8(lines[i], page) + (i + 1 < lines.size() ? "\r\n" : tail);
         const std::string path = (project / "IN.D81").string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
@@ -294,14 +291,26 @@ TEST_F(LegacyGaebFile, RefusedWithTheirMessages) {
         std::string text;
         std::string caption;
     } cases[] = {
-        {"no opening record", {GaebInLine("01").str(), GaebInLine("99").str()}, "81",
-         "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler"},
-        {"phase 81 read as 84", {opening("81"), GaebInLine("99").str()}, "84",
-         "Fehler: Erwartete Dateikennung für Austauschphase: 84\r\nTatsächliche Kennung: 81", "davuVEZ Fehler"},
-        {"mask with an unused place", {opening("81", "1122PPPP0"), GaebInLine("99").str()}, "81",
-         "Fehler: Nicht unterstützte OZ-Maske 1122PPPP", "Fehler"},
-        {"unknown mask", {opening("81", "111PPPP00"), GaebInLine("99").str()}, "81",
-         "Fehler: Nicht unterstützte OZ-Maske 111PPPP", "Fehler"},
+        {"no opening record",
+         {GaebInLine("01").str(), GaebInLine("99").str()},
+         "81",
+         "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.",
+         "Fehler"},
+        {"phase 81 read as 84",
+         {opening("81"), GaebInLine("99").str()},
+         "84",
+         "Fehler: Erwartete Dateikennung für Austauschphase: 84\r\nTatsächliche Kennung: 81",
+         "davuVEZ Fehler"},
+        {"mask with an unused place",
+         {opening("81", "1122PPPP0"), GaebInLine("99").str()},
+         "81",
+         "Fehler: Nicht unterstützte OZ-Maske 1122PPPP",
+         "Fehler"},
+        {"unknown mask",
+         {opening("81", "111PPPP00"), GaebInLine("99").str()},
+         "81",
+         "Fehler: Nicht unterstützte OZ-Maske 111PPPP",
+         "Fehler"},
     };
     for (const Case& c : cases) {
         gt::reset();

@@ -2,8 +2,8 @@
 // of phases 81, 82, 83 and 86 read against tables read back by an outside
 // reader (dbfread), the offer of phase 84 with its bid totals, and files
 // that are refused without touching the bill.
-#include "tender/legacy/gaeb90in.h"
 #include "tender/legacy/gaebin.h"
+#include "tender/legacy/gaeb90in.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/laterdialog.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/laterdialog.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
@@ -56,8 +56,9 @@ std::string gaebOpening(const std::string& phase, const std::string& mask, const
 }
 // A position: ordinal number, kinds (POSART1, POSART2, type), quantity in
 // thousandths, unit, text-source marker and key.
-std::string gaebPosition(const std::string& oz, const std::string& kinds = "NN ", const std::string& quantity = "00000002000",
-                         const std::string& unit = "St", const std::string& marker = " ", const std::string& key = "") {
+std::string gaebPosition(const std::string& oz, const std::string& kinds = "NN ",
+                         const std::string& quantity = "00000002000", const std::string& unit = "St",
+                         const std::string& marker = " ", const std::string& key = "") {
     return GaebBillLine("21").at(3, oz).at(12, kinds).at(24, quantity).at(35, unit).at(44, marker).at(45, key);
 }
 GaebBillLine gaebPrice(const std::string& kind, const std::string& unitPrice10, const std::string& total12) {
@@ -116,35 +117,35 @@ const std::vector<std::string> kBillKey = {"OZ1", "OZ2", "OZ3", "OZ4", "LB_UB", 
 
 TEST_F(LegacyGaebBillImport, CompleteBillOfPhase81) {
     const std::string shortText = "Leuchte Fabrikat &... montieren";
-    ASSERT_TRUE(importBill(
-        81,
-        {
-            GaebBillLine("T0"),
-            GaebBillLine("T1").at(3, "  Vertrag Zeile 1   "),
-            GaebBillLine("T1").at(3, "Vertrag Zeile 2"),
-            GaebBillLine("T1").at(3, "Vertrag Zeile 3"),
-            GaebBillLine("T9"),
-            gaebOpening("81", "11PPPPI00"),
-            GaebBillLine("01").at(3, "Elektroinstallation"),
-            GaebBillLine("02").at(3, "Neubau Schule"),
-            GaebBillLine("11").at(3, "00"),  // both levels 0: no title
-            GaebBillLine("11").at(3, "01"),
-            GaebBillLine("12").at(3, "Beleuchtung"),
-            GaebBillLine("12").at(3, "Innen"),
-            GaebBillLine("12").at(3, "dritte Zeile"),
-            gaebPosition("010010 ", "NN ", "00000002000", "St", "1", "0101.02.003"),
-            GaebBillLine("25").at(3, shortText).at(73, "01"),
-            GaebBillLine("26").at(3, "02").at(6, "  Langtext eins  "),
-            GaebBillLine("26").at(3, "02").at(6, "Farbe 'weiss'"),
-            GaebBillLine("24").at(3, "01").at(6, "00000001500").at(17, "m").at(23, "1").at(24, "0012345"),
-            GaebBillLine("20").at(5, " "),
-            GaebBillLine("11").at(3, "00"),  // leaves the counters: the next note follows on
-            GaebBillLine("20").at(5, " "),
-            gaebPosition("010020A", "NNL", "00000001000", "m", "1", "99E4711"),
-            GaebBillLine("25").at(3, std::string(60, 'x') + " langes Wort").at(73, "01"),
-            GaebBillLine("99"),
-        },
-        true));
+    ASSERT_TRUE(
+        importBill(81,
+                   {
+                       GaebBillLine("T0"),
+                       GaebBillLine("T1").at(3, "  Vertrag Zeile 1   "),
+                       GaebBillLine("T1").at(3, "Vertrag Zeile 2"),
+                       GaebBillLine("T1").at(3, "Vertrag Zeile 3"),
+                       GaebBillLine("T9"),
+                       gaebOpening("81", "11PPPPI00"),
+                       GaebBillLine("01").at(3, "Elektroinstallation"),
+                       GaebBillLine("02").at(3, "Neubau Schule"),
+                       GaebBillLine("11").at(3, "00"),  // both levels 0: no title
+                       GaebBillLine("11").at(3, "01"),
+                       GaebBillLine("12").at(3, "Beleuchtung"),
+                       GaebBillLine("12").at(3, "Innen"),
+                       GaebBillLine("12").at(3, "dritte Zeile"),
+                       gaebPosition("010010 ", "NN ", "00000002000", "St", "1", "0101.02.003"),
+                       GaebBillLine("25").at(3, shortText).at(73, "01"),
+                       GaebBillLine("26").at(3, "02").at(6, "  Langtext eins  "),
+                       GaebBillLine("26").at(3, "02").at(6, "Farbe 'weiss'"),
+                       GaebBillLine("24").at(3, "01").at(6, "00000001500").at(17, "m").at(23, "1").at(24, "0012345"),
+                       GaebBillLine("20").at(5, " "),
+                       GaebBillLine("11").at(3, "00"),  // leaves the counters: the next note follows on
+                       GaebBillLine("20").at(5, " "),
+                       gaebPosition("010020A", "NNL", "00000001000", "m", "1", "99E4711"),
+                       GaebBillLine("25").at(3, std::string(60, 'x') + " langes Wort").at(73, "01"),
+                       GaebBillLine("99"),
+                   },
+                   true));
     EXPECT_EQ(rows("LV.DBF", kBillKey), (std::vector<std::string>{
                                             " 0| 0|   0|1||H|FREITEXT",
                                             " 0| 1|  10|||N|ZVEH",
@@ -235,11 +236,11 @@ TEST_F(LegacyGaebBillImport, EstimatePricesOfPhase82) {
                                    GaebBillLine("99"),
                                }));
     EXPECT_EQ(rows("LV.DBF", {"OZ3", "K_EP", "K_GP", "EP", "GP"}), (std::vector<std::string>{
-                                                                      "  10|10.5|||",
-                                                                      "  20|3.33|9.99||",
-                                                                      "  30|1.0|1234.0||",
-                                                                      "  40|1.0|||",
-                                                                  }));
+                                                                       "  10|10.5|||",
+                                                                       "  20|3.33|9.99||",
+                                                                       "  30|1.0|1234.0||",
+                                                                       "  40|1.0|||",
+                                                                   }));
 }
 
 TEST_F(LegacyGaebBillImport, AwardedPricesOfPhase86InTheFirstAndFourthField) {
@@ -278,8 +279,9 @@ TEST_F(LegacyGaebBillImport, NoToEitherQuestionLeavesAllThreeTables) {
                   "Die LV-Datenbank ist nicht leer.\r\nSoll der Inhalt der LV-Datenbank jetzt gelöscht werden ?");
         EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
         if (answers.size() == 2) {
-            EXPECT_EQ(gt::shownBoxes()[1].text, "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt der "
-                                                "LV-Gruppendatenbank jetzt gelöscht werden ?");
+            EXPECT_EQ(gt::shownBoxes()[1].text,
+                      "Die LV-Gruppendatenbank ist nicht leer.\r\nSoll der Inhalt der "
+                      "LV-Gruppendatenbank jetzt gelöscht werden ?");
         }
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(stdfs::exists(in(names[i])) ? fileBytes(in(names[i])) : std::string(), before[i]) << names[i];
@@ -300,7 +302,11 @@ TEST_F(LegacyGaebBillImport, RefusedFilesLeaveTheBillAsItWas) {
         {"no opening record", 81, {gaebPosition("020010 "), GaebBillLine("99")}, {gui::IDOK}, false},
         {"phase 84 file as 81", 81, {gaebOpening("84", "11PPPPI00"), GaebBillLine("99")}, {gui::IDOK}, false},
         {"unknown mask", 81, {gaebOpening("81", "111PPPP00"), GaebBillLine("99")}, {gui::IDOK}, false},
-        {"kinds cancelled", 81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 "), GaebBillLine("99")}, {}, true},
+        {"kinds cancelled",
+         81,
+         {gaebOpening("81", "11PPPPI00"), GaebBillLine("27"), gaebPosition("020010 "), GaebBillLine("99")},
+         {},
+         true},
         {"identifier 13", 13, {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ")}, {gui::IDOK}, false},
     };
     for (const Case& c : cases) {
@@ -355,10 +361,10 @@ TEST_F(LegacyGaebBillImport, TitlesThatCannotBeWrittenLeaveThePositionsAsTheyWer
                                 GaebBillLine("12").at(3, "Alt"), gaebPosition("010010 "), GaebBillLine("99")}));
     {
         dbf::Table narrow;
-        ASSERT_TRUE(narrow.create(in("LVGR.DBF"),
-                                  {{"STUFE1", 'N', 2, 0}, {"STUFE2", 'N', 2, 0}, {"TITELZ1", 'C', 5, 0},
-                                   {"TITELZ2", 'C', 5, 0}},
-                                  dbf::Share::Exclusive, dbf::CodePage::CP1252));
+        ASSERT_TRUE(narrow.create(
+            in("LVGR.DBF"),
+            {{"STUFE1", 'N', 2, 0}, {"STUFE2", 'N', 2, 0}, {"TITELZ1", 'C', 5, 0}, {"TITELZ2", 'C', 5, 0}},
+            dbf::Share::Exclusive, dbf::CodePage::CP1252));
         ASSERT_TRUE(narrow.appendBlank() && narrow.putString("TITELZ1", "Alt") && narrow.commit());
         narrow.close();
     }
@@ -380,9 +386,11 @@ TEST_F(LegacyGaebBillImport, TitlesThatCannotBeWrittenLeaveThePositionsAsTheyWer
 // Killed at any moment, the import leaves positions, titles and header
 // wholly as they were or wholly imported.
 TEST_F(LegacyGaebBillImport, KilledAtAnyMomentTheBillIsWhollyOldOrWhollyNew) {
-    ASSERT_TRUE(importBill(81, {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Alt"),
-                                GaebBillLine("11").at(3, "01"), GaebBillLine("12").at(3, "Alt"),
-                                gaebPosition("010010 "), GaebBillLine("99")}, true));
+    ASSERT_TRUE(
+        importBill(81,
+                   {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Alt"), GaebBillLine("11").at(3, "01"),
+                    GaebBillLine("12").at(3, "Alt"), gaebPosition("010010 "), GaebBillLine("99")},
+                   true));
     std::vector<std::string> lines = {gaebOpening("81", "11PPPPI00"), GaebBillLine("01").at(3, "Neu"),
                                       GaebBillLine("11").at(3, "02"), GaebBillLine("12").at(3, "Neu")};
     for (int n = 1; n <= 40; ++n) {
@@ -417,11 +425,11 @@ TEST_F(LegacyGaebBillImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWa
         return bytes;
     };
     const std::vector<std::string> wholeLines = {
-        gaebOpening("81", "11PPPPI00"), GaebBillLine("11").at(3, "02"), GaebBillLine("12").at(3, "Beleuchtung"),
-        gaebPosition("020010 "),        GaebBillLine("25").at(3, "Leuchte eins"),
-        gaebPosition("020020 "),        GaebBillLine("25").at(3, "Leuchte zwei"),
-        gaebPosition("020030 "),        GaebBillLine("25").at(3, "Leuchte drei"),
-        GaebBillLine("99")};
+        gaebOpening("81", "11PPPPI00"),           GaebBillLine("11").at(3, "02"),
+        GaebBillLine("12").at(3, "Beleuchtung"),  gaebPosition("020010 "),
+        GaebBillLine("25").at(3, "Leuchte eins"), gaebPosition("020020 "),
+        GaebBillLine("25").at(3, "Leuchte zwei"), gaebPosition("020030 "),
+        GaebBillLine("25").at(3, "Leuchte drei"), GaebBillLine("99")};
     const std::string whole = join(wholeLines);
     std::string fourMb;
     while (fourMb.size() < (4u << 20)) fourMb += whole;
@@ -432,29 +440,37 @@ TEST_F(LegacyGaebBillImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWa
     std::vector<Case> cases;
     for (const auto& v : testsupport::hostileVariants(whole, whole.find("Leuchte zwei") + 3)) {
         const bool nul = v.name.find("NUL") != std::string::npos;
-        cases.push_back({v.name, v.bytes,
-                         v.name == "empty"  ? "Die Datei ist leer."
-                         : nul              ? "NUL"
+        cases.push_back({v.name,
+                         v.bytes,
+                         v.name == "empty"          ? "Die Datei ist leer."
+                         : nul                      ? "NUL"
                          : v.name == "random bytes" ? "Steuerzeichen"
-                                            : "unvollständig",
+                                                    : "unvollständig",
                          {}});
     }
     // Cut at a line end after the first position: only the end record tells.
-    cases.push_back({"cut at a line end", whole.substr(0, whole.find(gaebPosition("020020 "))),
-                     "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.", {}});
-    cases.push_back({"overlong line", join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ") + std::string(5000, 'K'),
-                                            GaebBillLine("99")}),
-                     "Zeile 2:\r\nDie Zeile ist länger als 80 Zeichen.", {}});
+    cases.push_back({"cut at a line end",
+                     whole.substr(0, whole.find(gaebPosition("020020 "))),
+                     "Die Datei ist unvollständig: der Schlusssatz 99 fehlt.",
+                     {}});
+    cases.push_back(
+        {"overlong line",
+         join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ") + std::string(5000, 'K'), GaebBillLine("99")}),
+         "Zeile 2:\r\nDie Zeile ist länger als 80 Zeichen.",
+         {}});
     cases.push_back({"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz.", {}});
     cases.push_back({"4 MB", fourMb, "Nach dem Schlusssatz 99 folgt ein weiterer Satz.", {}});
-    cases.push_back({"an ordinal number twice",
-                     join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 "), gaebPosition("020010 "),
-                           GaebBillLine("99")}),
-                     "Zeile 3:\r\nPositionsnummer doppelt vergeben: 0.2.10", {}});
+    cases.push_back(
+        {"an ordinal number twice",
+         join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 "), gaebPosition("020010 "), GaebBillLine("99")}),
+         "Zeile 3:\r\nPositionsnummer doppelt vergeben: 0.2.10",
+         {}});
     // The largest total of the record does not fit the bill's field: said after the questions.
-    cases.push_back({"huge total", join({gaebOpening("82", "11PPPPI00"), gaebPosition("020010 "),
-                                         gaebPrice("22", "9999999999", "999999999999"), GaebBillLine("99")}),
-                     "Ein Wert ist zu lang für sein Feld: OZ 0.2.10", {gui::IDYES, gui::IDYES}});
+    cases.push_back({"huge total",
+                     join({gaebOpening("82", "11PPPPI00"), gaebPosition("020010 "),
+                           gaebPrice("22", "9999999999", "999999999999"), GaebBillLine("99")}),
+                     "Ein Wert ist zu lang für sein Feld: OZ 0.2.10",
+                     {gui::IDYES, gui::IDYES}});
     const stdfs::path path = project / "HOSTILE.D81";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,8 +500,8 @@ TEST_F(LegacyGaebBillImport, HostileFilesAreRefusedWholeAndTheProjectStaysAsItWa
               (std::vector<std::string>{" 2|  10|Leuchte eins/", " 2|  20|Leuchte zwei/", " 2|  30|Leuchte drei/"}));
     EXPECT_EQ(testsupport::leftoverFiles(project, {}), "");
     // The largest quantity the record holds fits the bill: taken whole.
-    std::ofstream(path, std::ios::binary) << join({gaebOpening("81", "11PPPPI00"),
-                                                   gaebPosition("020010 ", "NN ", "99999999999"), GaebBillLine("99")});
+    std::ofstream(path, std::ios::binary)
+        << join({gaebOpening("81", "11PPPPI00"), gaebPosition("020010 ", "NN ", "99999999999"), GaebBillLine("99")});
     gt::reset();
     gt::queueAnswer(gui::IDYES);
     gt::queueAnswer(gui::IDYES);
@@ -539,7 +555,8 @@ TEST_F(LegacyGaebOfferImport, PricesSharesAndTotalsOfOneBidder) {
 TEST_F(LegacyGaebOfferImport, BillFileGivenAsOfferIsRefused) {
     const std::string before = fileBytes(in("LV.DBF"));
     gt::queueAnswer(gui::IDOK);
-    EXPECT_FALSE(offer({gaebOpening("81", "12PP00000"), gaebPrice("23", "0000001000", "000000002000").at(3, "1201     ")}));
+    EXPECT_FALSE(
+        offer({gaebOpening("81", "12PP00000"), gaebPrice("23", "0000001000", "000000002000").at(3, "1201     ")}));
     EXPECT_EQ(fileBytes(in("LV.DBF")), before);
     EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR"}), std::vector<std::string>{});
 }

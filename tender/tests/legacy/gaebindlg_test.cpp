@@ -149,8 +149,10 @@ TEST_F(GaebInDialogEnv, EndCodes) {
         int code;  // -1: the dialog stays open
     };
     const std::vector<Case> cases = {
-        {"Ende", 81, true, false, 0},          {"import succeeds", 81, true, true, 0},
-        {"import fails", 300, false, true, 2}, {"ZVEH import fails, stays open", 100, false, true, -1},
+        {"Ende", 81, true, false, 0},
+        {"import succeeds", 81, true, true, 0},
+        {"import fails", 300, false, true, 2},
+        {"ZVEH import fails, stays open", 100, false, true, -1},
         {"ZVEH import succeeds, stays open", 100, true, true, -1},
     };
     for (const Case& c : cases) {

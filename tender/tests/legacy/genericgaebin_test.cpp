@@ -47,7 +47,9 @@ protected:
     std::vector<std::string> items(const std::vector<std::string>& fields) {
         return tender_test::dbfreadRows(master / "DI.DBF", fields);
     }
-    std::vector<std::string> groups() { return tender_test::dbfreadRows(master / "DIGR.DBF", {"GROZ", "TITELZ1", "TITELZ2"}); }
+    std::vector<std::string> groups() {
+        return tender_test::dbfreadRows(master / "DIGR.DBF", {"GROZ", "TITELZ1", "TITELZ2"});
+    }
     void addItem(const std::string& code) {
         app::OXDBSERVERPTR t;
         ASSERT_TRUE(app::OOPEN_DBF((master / "DI.DBF").string(), "", false, t, true));
@@ -65,7 +67,7 @@ TEST(LegacyGenericGaebMasks, MasksTheImportKnows) {
     struct Case {
         const char* mask;
         bool known;
-    } cases[] = {{"11PPP", true},  {"1122PPPP", true}, {"", true},        {"  ", true},      {"12PP", true},
+    } cases[] = {{"11PPP", true},     {"1122PPPP", true},  {"", true},         {"  ", true},     {"12PP", true},
                  {"111233PPP", true}, {"1122PPPPI", true}, {"111PPPP", false}, {"PPPPI", false}, {"11PPPPIX", false}};
     for (const Case& c : cases) EXPECT_EQ(GENERICGAEBSUPPORTEDOZMASKE(c.mask), c.known) << c.mask;
     EXPECT_EQ(GENERICGAEBOZMASKEN().size(), 9u);
@@ -101,8 +103,8 @@ TEST_F(LegacyGenericGaebImport, GroupsAndItemsOfTheFile) {
     // Text lines kept whole: 70 and 55 characters, each with CR LF.
     const auto texts = items({"KURZTEXT", "LANGTEXT"});
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], kurz1 + std::string(70 - kurz1.size(), ' ') + "/" + kurz2 + std::string(70 - kurz2.size(), ' ') +
-                            "/| Lang eins" + std::string(45, ' ') + "/");
+    EXPECT_EQ(texts[0], kurz1 + std::string(70 - kurz1.size(), ' ') + "/" + kurz2 +
+                            std::string(70 - kurz2.size(), ' ') + "/| Lang eins" + std::string(45, ' ') + "/");
     EXPECT_EQ(texts[1], "|");
     EXPECT_TRUE(gt::shownBoxes().size() == 1u && gt::shownBoxes()[0].caption.find("Anfage") != std::string::npos);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Der Inhalt der Importdatenbank wird gelöscht.\r\nFortfahren ?");
@@ -112,7 +114,9 @@ TEST_F(LegacyGenericGaebImport, GroupsAndItemsOfTheFile) {
 TEST_F(LegacyGenericGaebImport, MaskFieldsAccepted) {
     for (const char* mask : {"11PPP0000", "1122PPPP0", "         ", "000000000"}) {
         gt::reset();
-        EXPECT_TRUE(import({opening(mask), tender_test::columnLine("21", {{3, "0110"}}), tender_test::columnLine("99")})) << mask;
+        EXPECT_TRUE(
+            import({opening(mask), tender_test::columnLine("21", {{3, "0110"}}), tender_test::columnLine("99")}))
+            << mask;
         EXPECT_EQ(items({"MATCODE"}), (std::vector<std::string>{"0110"})) << mask;
     }
 }
@@ -129,9 +133,11 @@ TEST_F(LegacyGenericGaebImport, RefusedFileLeavesTheDatabaseEmpty) {
         std::vector<std::string> lines;
         const char* message;
     } cases[] = {
-        {"no opening record", {tender_test::columnLine("21", {{3, "0110"}})},
+        {"no opening record",
+         {tender_test::columnLine("21", {{3, "0110"}})},
          "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt."},
-        {"unknown mask", {opening("111PPPP00"), tender_test::columnLine("21", {{3, "0110"}})},
+        {"unknown mask",
+         {opening("111PPPP00"), tender_test::columnLine("21", {{3, "0110"}})},
          "Fehler: Nicht unterstützte OZ-Maske 111PPPP"},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,8 @@
 // input checks, and the import into the material catalogue of the profile
 // folder with its completion pass (also over a second file). The catalogue
 // is read back with dbfread.
-#include "app/tests/workbook_readback.h"
 #include "tender/legacy/lbein.h"
+#include "app/tests/workbook_readback.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +98,7 @@ protected:
     }
     std::map<std::string, LbeInRecord> materials() const {
         std::map<std::string, LbeInRecord> out;
-        for (auto& r : lbeInStored(file("OXMAT.DBF"), "MATCODE,KURZTEXT1,KURZTEXT2,EINHEIT,LANGTEXT,LP,ORIG"))
-        {
+        for (auto& r : lbeInStored(file("OXMAT.DBF"), "MATCODE,KURZTEXT1,KURZTEXT2,EINHEIT,LANGTEXT,LP,ORIG")) {
             // A blank logical reads as false.
             for (const char* mark : {"LP", "ORIG"})
                 if (r[mark].empty()) r[mark] = "F";
@@ -192,25 +191,17 @@ TEST_F(LbeInDialog, FileChoiceFillsTheFieldAndCancelKeepsIt) {
 TEST_F(LbeInDialog, ImportWritesHeadingsMaterialsAndTheCompletionPass) {
     const std::string path = lbeFile(
         "neubau.onr",
-        {lbeInLine("", "0", "Elektroplanung Muster"),
-         lbeInLine("01", "F", "Elektroinstallation"),
-         lbeInLine("01_____", "G", "Vorbemerkung Zeile 1"),
-         lbeInLine("01_____", "G", "Vorbemerkung Zeile 2"),
-         lbeInLine("0101", "H", "Leitungen und Schalter"),
-         lbeInLine("0101___", "I", "Bemerkung der Untergruppe"),
+        {lbeInLine("", "0", "Elektroplanung Muster"), lbeInLine("01", "F", "Elektroinstallation"),
+         lbeInLine("01_____", "G", "Vorbemerkung Zeile 1"), lbeInLine("01_____", "G", "Vorbemerkung Zeile 2"),
+         lbeInLine("0101", "H", "Leitungen und Schalter"), lbeInLine("0101___", "I", "Bemerkung der Untergruppe"),
          lbeInLine("0101001", "N", "Mantelleitung NYM-J 3x1,5 mm² alte Fassung", "m"),
          lbeInLine("0101001", "N", "Mantelleitung NYM-J 5x2,5 mm² in Rohr, lose", "lm"),
-         lbeInLine("0101001", "O", "in Rohr verlegen."),
-         lbeInLine("0101002", "N", "Schalter für Feuchträume", "St"),
-         lbeInLine("0101002", "L", "Grundtext."),
-         lbeInLine("0101002", "O", "Aufputz, grau."),
-         lbeInLine("0101002", "S", "        1000        2500"),
-         lbeInLine("0101001", "O", "wieder da."),
-         lbeInLine("0101003", "N", "Dose", "St"),
-         lbeInLine("0101004", "N", ""),
+         lbeInLine("0101001", "O", "in Rohr verlegen."), lbeInLine("0101002", "N", "Schalter für Feuchträume", "St"),
+         lbeInLine("0101002", "L", "Grundtext."), lbeInLine("0101002", "O", "Aufputz, grau."),
+         lbeInLine("0101002", "S", "        1000        2500"), lbeInLine("0101001", "O", "wieder da."),
+         lbeInLine("0101003", "N", "Dose", "St"), lbeInLine("0101004", "N", ""),
          lbeInLine("0101005", "L", "Nur ein Grundtext ohne Stichwort, recht"),
-         lbeInLine("0101005", "L", "zweite Zeile"),
-         lbeInLine("03_____", "G", "Bemerkung ohne Gruppe")});
+         lbeInLine("0101005", "L", "zweite Zeile"), lbeInLine("03_____", "G", "Bemerkung ohne Gruppe")});
     LBEINDIALOG d(nullptr);
     import(d, path);
     EXPECT_EQ(error(d), "");
@@ -253,9 +244,9 @@ TEST_F(LbeInDialog, ImportWritesHeadingsMaterialsAndTheCompletionPass) {
 
 TEST_F(LbeInDialog, ASecondImportLeavesOneHeadingLineInTheRemarksItDoesNotRewrite) {
     LBEINDIALOG d(nullptr);
-    import(d, lbeFile("eins.onr", {lbeInLine("01", "F", "Elektroinstallation"),
-                                   lbeInLine("01_____", "G", "Vorbemerkung"),
-                                   lbeInLine("03_____", "G", "Bemerkung ohne Gruppe")}));
+    import(d,
+           lbeFile("eins.onr", {lbeInLine("01", "F", "Elektroinstallation"), lbeInLine("01_____", "G", "Vorbemerkung"),
+                                lbeInLine("03_____", "G", "Bemerkung ohne Gruppe")}));
     import(d, lbeFile("zwei.onr", {lbeInLine("02", "F", "Beleuchtung"), lbeInLine("0201001", "N", "Leuchte", "St")}));
     auto m = materials();
     EXPECT_EQ(m["01_____"].at("LANGTEXT"), " Elektroinstallation\\r\\nVorbemerkung");

@@ -85,9 +85,11 @@ TEST_F(LegacyTextBookDlgEnv, EditorWithoutOwnBooksOffersOnlyNewAndClose) {
     EXPECT_EQ(dlg.get<gui::Edit>("THESINGLELINEEDIT1").text(), kLbRuler);
     EXPECT_EQ(dlg.get<gui::Edit>("THESINGLELINEEDIT2").text(), kLbHeader);
     EXPECT_EQ(dlg.get<gui::Edit>("THEMULTILINEEDIT1").maxLength(), 64000);
-    for (const char* name : {"PB2", "PB3", "PB5", "PB6", "THECOMBOBOX1"}) EXPECT_FALSE(dlg.control(name)->isEnabled()) << name;
+    for (const char* name : {"PB2", "PB3", "PB5", "PB6", "THECOMBOBOX1"})
+        EXPECT_FALSE(dlg.control(name)->isEnabled()) << name;
     for (const char* name : {"PB1", "PB8"}) EXPECT_TRUE(dlg.control(name)->isEnabled()) << name;
-    for (const char* name : {"THEGROUPBOX2", "PB4", "PB5", "PB6", "PB7"}) EXPECT_FALSE(dlg.control(name)->isVisible()) << name;
+    for (const char* name : {"THEGROUPBOX2", "PB4", "PB5", "PB6", "PB7"})
+        EXPECT_FALSE(dlg.control(name)->isVisible()) << name;
     EXPECT_EQ(errorLine(dlg), "");
     EXPECT_FALSE(dlg.LOADLB(false));
 }
@@ -363,8 +365,9 @@ TEST_F(LegacyTextBookDlgEnv, ImportChecksPreviewsAndConverts) {
     gt::queueAnswer(gui::IDNO);
     dlg.press("PUSHBUTTON3");
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
-    EXPECT_EQ(gt::shownBoxes()[0].text, "Die StLB-Datenbank für den Leistungsbereich 063 existiert bereits.\r\n"
-                                        "Wollen Sie die Datenbank wirklich überschreiben ?");
+    EXPECT_EQ(gt::shownBoxes()[0].text,
+              "Die StLB-Datenbank für den Leistungsbereich 063 existiert bereits.\r\n"
+              "Wollen Sie die Datenbank wirklich überschreiben ?");
     EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
     EXPECT_EQ(testsupport::readAll(mfile("LB063.DBF")), before);
 

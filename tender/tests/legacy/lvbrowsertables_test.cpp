@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
+#include <chrono>
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/legacy/lvtables.h"
 #include "tender/tests/stlbcontents_fixture.h"
 #include "tender/tests/tender_testenv.h"
 #include "tender/tests/zveh_testenv.h"
 #include "tender/textsources/stlb.h"
-#include "platform/gui/messagebox.h"
-#include "platform/gui/testdriver.h"
-#include <chrono>
 
 using namespace tamo;
 using namespace tamo::tender::legacy;
@@ -51,7 +51,8 @@ protected:
     }
     void writePositions() { ASSERT_TRUE(createLegacyTable(project.string(), lvTable())); }
     void writeContents() {
-        app::OXDBSERVERPTR t = stlb_test::stlbContents(master, {{"905", 0, 0, 0, 0, 0, "Leistungsbereich 905", "", ""}});
+        app::OXDBSERVERPTR t = stlb_test::stlbContents(master,
+                                                       {{"905", 0, 0, 0, 0, 0, "Leistungsbereich 905", "", ""}});
         t->close();
         stdfs::remove(inMaster("STLB_INH.NTX"));
     }
@@ -200,9 +201,8 @@ TEST_F(LvBrowserTablesEnv, CleanupClosesEveryTableAndEndsFlaggedWindows) {
     EXPECT_EQ(t.ZVEHDBF(), nullptr);
     EXPECT_EQ(t.OXMATDBF(), nullptr);
     // Closed for real: every table opens exclusively again.
-    for (const std::string& f : {inMaster("AVACALC.DBF"), in("LV.DBF"), inMaster("STLB_INH.DBF"),
-                                 inMaster("LB905.DBF"), inMaster("MSP_ZVEH.DBF"), inMaster("ZVEH2.DBF"),
-                                 inProf("OXMAT.DBF")}) {
+    for (const std::string& f : {inMaster("AVACALC.DBF"), in("LV.DBF"), inMaster("STLB_INH.DBF"), inMaster("LB905.DBF"),
+                                 inMaster("MSP_ZVEH.DBF"), inMaster("ZVEH2.DBF"), inProf("OXMAT.DBF")}) {
         dbf::Table x;
         EXPECT_TRUE(x.open(f, dbf::Share::Exclusive)) << f;
     }
@@ -212,8 +212,8 @@ TEST_F(LvBrowserTablesEnv, WindowPositionNeedsAllFourKeys) {
     ASSERT_TRUE(SAVEAPPWINWINDOWPOS(12, {140, 75}, {10, -3}));
     const stdfs::path ini = inMaster("DAVUVEZ.INI");
     EXPECT_EQ(profile::section(ini, "LVBROWSER_PLUGINS"),
-              (std::vector<std::pair<std::string, std::string>>{{"X12", "140"}, {"Y12", "75"}, {"XO12", "10"},
-                                                                {"YO12", "-3"}}));
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"X12", "140"}, {"Y12", "75"}, {"XO12", "10"}, {"YO12", "-3"}}));
     const auto p = RESTOREAPPWINWINDOWPOS(12);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->x, 140);
@@ -228,8 +228,8 @@ TEST_F(LvBrowserTablesEnv, WindowPositionNeedsAllFourKeys) {
 
 // ---- the browser dialog on the table set
 
-#include "tender/legacy/lvbrowser.h"
 #include "platform/gui/controls.h"
+#include "tender/legacy/lvbrowser.h"
 
 namespace {
 
@@ -343,8 +343,10 @@ TEST_F(LvBrowserDialogEnv, StandAloneSteppingPassesNotesAndEmptyTitles) {
         {false, "1/1", "Hinweistext|"},
     };
     for (const auto& s : steps) {
-        if (s.forward) d.SKIP();
-        else d.SKIPBACK();
+        if (s.forward)
+            d.SKIP();
+        else
+            d.SKIPBACK();
         EXPECT_EQ(at(d), s.at) << s.at;
         EXPECT_EQ(shown(d), s.shown) << s.at;
     }
@@ -392,7 +394,8 @@ TEST_F(LvBrowserDialogEnv, TitlesAndStructureComeFromTheTitleTable) {
         stdfs::remove(in("LVGR.DBF"));
         if (c.table) writeTitles(c.rows);
         // The retry prompt for a missing title table is declined.
-        else gui::test::queueAnswer(gui::IDNO);
+        else
+            gui::test::queueAnswer(gui::IDNO);
         const std::size_t boxesBefore = gui::test::shownBoxes().size();
         LVBROWSERDIALOG d(nullptr, {}, 12);
         const auto& titles = d.get<gui::ListBox>("THELISTBOX1");
@@ -465,8 +468,8 @@ TEST_F(LvBrowserDialogEnv, TableNotOpenableDisablesListsAndLongText) {
     writeTitles(kLvBrowserThreeTitles);
     gui::test::queueAnswer(gui::IDNO);
     LVBROWSERDIALOG d(nullptr, {}, 12);
-    for (const char* name : {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3", "THELISTBOX1", "THELISTBOX2",
-                             "THEMULTILINEEDIT1"})
+    for (const char* name :
+         {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3", "THELISTBOX1", "THELISTBOX2", "THEMULTILINEEDIT1"})
         EXPECT_FALSE(d.control(name)->isEnabled()) << name;
     EXPECT_TRUE(d.control("THESINGLELINEEDIT1")->isEnabled());
     // The other tables are open all the same.

@@ -66,9 +66,11 @@ protected:
     }
     // "s1/s2 z1|z2" per record as dbfread reads it.
     std::vector<std::string> tableRows(const char* file = "LVGR.DBF") {
-        const auto r = readback::python("import sys, dbfread\n"
-             "for rec in dbfread.DBF(sys.argv[1]):\n"
-             "  print('%s/%s %s|%s' % (rec['STUFE1'], rec['STUFE2'], rec['TITELZ1'], rec['TITELZ2']))\n", {in(file)});
+        const auto r = readback::python(
+            "import sys, dbfread\n"
+            "for rec in dbfread.DBF(sys.argv[1]):\n"
+            "  print('%s/%s %s|%s' % (rec['STUFE1'], rec['STUFE2'], rec['TITELZ1'], rec['TITELZ2']))\n",
+            {in(file)});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }
@@ -149,7 +151,8 @@ TEST(LvTitelRoutines, TwoLevelCheck) {
         {{{1, 0, "A", ""}, {1, 1, "", ""}, {2, 1, "", ""}}, false},
         {{{1, 1, "A", ""}}, false},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(CHECK2STUFIG(titlesOf(cases[i].rows)), cases[i].ok) << i;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(CHECK2STUFIG(titlesOf(cases[i].rows)), cases[i].ok) << i;
 }
 
 TEST_F(LvTitelEditorTest, TitlesReadInRecordOrderAndMissingTableGivesNone) {
@@ -172,7 +175,8 @@ TEST_F(LvTitelEditorTest, OneLevelTableOpensOnOneLevelInChangeMode) {
     LVTITELDIALOG dlg(nullptr, true);
     EXPECT_TRUE(checked(dlg, "THERADIOBUTTON3"));
     EXPECT_TRUE(checked(dlg, "THERADIOBUTTON2"));
-    EXPECT_EQ(items(dlg), (std::vector<std::string>{"  \t 1\tKabel\t", "  \t 2\tLeuchten\tinnen", "  \t 3\tSchalter\t"}));
+    EXPECT_EQ(items(dlg),
+              (std::vector<std::string>{"  \t 1\tKabel\t", "  \t 2\tLeuchten\tinnen", "  \t 3\tSchalter\t"}));
     EXPECT_EQ(dlg.get<gui::ListBox>("THELISTBOX1").currentItemNo(), 1);
     EXPECT_EQ(edit(dlg, 1), "");
     EXPECT_EQ(edit(dlg, 2), "1");
@@ -271,7 +275,8 @@ TEST_F(LvTitelEditorTest, ConvertingBetweenOneAndTwoLevels) {
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Wollen Sie die Gliederung wirklich\r\nvon 1stufig auf 2stufig ändern ?");
     EXPECT_EQ(gt::shownBoxes()[0].flags, gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2);
-    EXPECT_EQ(items(dlg), (std::vector<std::string>{" 1\t 0\tKabel\t", " 2\t 0\tLeuchten\tinnen", " 3\t 0\tSchalter\t"}));
+    EXPECT_EQ(items(dlg),
+              (std::vector<std::string>{" 1\t 0\tKabel\t", " 2\t 0\tLeuchten\tinnen", " 3\t 0\tSchalter\t"}));
     EXPECT_EQ(dlg.get<gui::ListBox>("THELISTBOX1").currentItemNo(), 2);
     EXPECT_EQ(edit(dlg, 1), "2");
     EXPECT_EQ(edit(dlg, 2), "0");
@@ -285,7 +290,8 @@ TEST_F(LvTitelEditorTest, ConvertingBetweenOneAndTwoLevels) {
     gt::queueAnswer(gui::IDYES);
     dlg.press("THERADIOBUTTON3");
     EXPECT_EQ(gt::shownBoxes().back().text, "Wollen Sie die Gliederung wirklich\r\nvon 2stufig auf 1stufig ändern ?");
-    EXPECT_EQ(items(dlg), (std::vector<std::string>{"  \t 1\tKabel\t", "  \t 2\tLeuchten\tinnen", "  \t 3\tSchalter\t"}));
+    EXPECT_EQ(items(dlg),
+              (std::vector<std::string>{"  \t 1\tKabel\t", "  \t 2\tLeuchten\tinnen", "  \t 3\tSchalter\t"}));
     EXPECT_EQ(edit(dlg, 1), "");
     EXPECT_EQ(edit(dlg, 2), "3");
     EXPECT_FALSE(enabled(dlg, "THESINGLELINEEDIT1"));
@@ -342,7 +348,8 @@ TEST_F(LvTitelEditorTest, ChangingTitleLinesKeepsPlaceAndLevels) {
     type(dlg, 2, "9");
     leave(dlg, 2);
     EXPECT_EQ(errorLine(dlg), "");
-    EXPECT_EQ(items(dlg), (std::vector<std::string>{"  \t 1\tKabel\t", "  \t 3\tSchalter\t", "  \t 9\tLeuchten neu\taußen"}));
+    EXPECT_EQ(items(dlg),
+              (std::vector<std::string>{"  \t 1\tKabel\t", "  \t 3\tSchalter\t", "  \t 9\tLeuchten neu\taußen"}));
     EXPECT_EQ(dlg.get<gui::ListBox>("THELISTBOX1").currentItemNo(), 3);
     // Leaving level 1 saves nothing.
     type(dlg, 3, "ungespeichert");
@@ -494,7 +501,8 @@ TEST_F(LvTitelEditorTest, MoreThanNinetyNineTitlesStayTwoLevels) {
 }
 
 TEST_F(LvTitelEditorTest, Screenshot) {
-    writeTitles({{1, 0, "Starkstromanlagen", ""}, {1, 1, "Niederspannungsinstallationsanlagen", "Kabel und Leitungen"},
+    writeTitles({{1, 0, "Starkstromanlagen", ""},
+                 {1, 1, "Niederspannungsinstallationsanlagen", "Kabel und Leitungen"},
                  {2, 0, "Fernmelde- und informationstechnische", "Anlagen, sonstiges"}});
     LVTITELDIALOG dlg(nullptr, true);
     select(dlg, 2);

@@ -2,8 +2,8 @@
 // as its creator opens it (tables of the profile folder or of the import
 // database, driven through the GUI test driver), with the entry dialog and
 // the import-database group picker. Tables are read back with dbfread.
-#include "app/tests/workbook_readback.h"
 #include "tender/legacy/oxmatgredit.h"
+#include "app/tests/workbook_readback.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 #include <QDialog>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -35,10 +35,11 @@ namespace {
 
 // The rows of a table as dbfread reads them: the fields' values joined by "|".
 std::vector<std::string> mgStored(const std::string& table, const std::string& fields) {
-    return readback::pythonLines("import dbfread,sys\n"
-                                 "for r in dbfread.DBF(sys.argv[1]):\n"
-                                 "  print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))",
-                                 {table, fields}, false);
+    return readback::pythonLines(
+        "import dbfread,sys\n"
+        "for r in dbfread.DBF(sys.argv[1]):\n"
+        "  print('|'.join(str(r[f]).strip() for f in sys.argv[2].split(',')))",
+        {table, fields}, false);
 }
 
 std::string mgPng(const std::string& name) {
@@ -132,7 +133,9 @@ protected:
         e.LISTBOXSELECT("LBH1");
         if (h2 > 0) e.get<gui::ListBox>("LBH2").setCurrentItemNo(h2);
     }
-    std::vector<std::string> groupRows() const { return mgStored(groupsFile(), "BLOCK_SERI,ZU_SERIE,VON_CODE,BEZEICHNG"); }
+    std::vector<std::string> groupRows() const {
+        return mgStored(groupsFile(), "BLOCK_SERI,ZU_SERIE,VON_CODE,BEZEICHNG");
+    }
     std::vector<std::string> textCodes() const { return mgStored(textsFile(), "MATCODE"); }
     std::vector<std::string> digrRows() const { return mgStored(digrFile(), "GROZ,TITELZ1"); }
     std::vector<std::string> diRows() const { return mgStored(diFile(), "MATCODE,GROZ"); }
@@ -376,8 +379,7 @@ TEST_F(MatGroupEditor, RenumberingALevel2GroupMovesOnlyItsTexts) {
         e.PBH2EDIT();
         EXPECT_EQ(e.H2(), "07");
     });
-    EXPECT_EQ(groupRows(),
-              (Strings{"allg|02||Gruppe 02", "02||0201|Untergruppe 0201", "02||0207|Sieben"}));
+    EXPECT_EQ(groupRows(), (Strings{"allg|02||Gruppe 02", "02||0201|Untergruppe 0201", "02||0207|Sieben"}));
     EXPECT_EQ(textCodes(), (Strings{"02010001", "02070001", "02070002"}));
 }
 
@@ -390,8 +392,7 @@ TEST_F(MatGroupEditor, ADescriptionEditChangesOneRecordAndMovesNothing) {
         enter("02", "Auch neu");
         e.PBH1EDIT();
     });
-    EXPECT_EQ(groupRows(),
-              (Strings{"allg|02||Auch neu", "02||0201|Untergruppe 0201", "02||0203|Neu benannt"}));
+    EXPECT_EQ(groupRows(), (Strings{"allg|02||Auch neu", "02||0201|Untergruppe 0201", "02||0203|Neu benannt"}));
     EXPECT_EQ(textCodes(), (Strings{"02010001", "02030001"}));
 }
 

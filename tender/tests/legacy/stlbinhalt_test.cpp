@@ -2,8 +2,8 @@
 // master-data directory: the root entry of a book without entries, new,
 // changed and deleted entries read back by dbfread, the checks of the edit
 // dialog, no book at all, and the contiguity check of a T1 selection.
-#include "app/tests/workbook_readback.h"
 #include "tender/legacy/stlbinhalt.h"
+#include "app/tests/workbook_readback.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
-#include "tender/textsources/stlb.h"
 #include "tender/tests/stlbcontents_fixture.h"
 #include "tender/tests/tender_testenv.h"
+#include "tender/textsources/stlb.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -32,8 +32,8 @@ namespace {
 
 // T1 codes 101 to 104 with their texts; 000 and 999 frame the list.
 const std::vector<std::pair<std::string, std::string>> kInhaltBookT1 = {
-    {"000", "Vorbemerkung"}, {"101", "Kabel"},      {"102", "Leitungen"}, {"103", "Schalter"},
-    {"104", "Dosen"},        {"999", "Schlussblatt"}};
+    {"000", "Vorbemerkung"}, {"101", "Kabel"}, {"102", "Leitungen"},
+    {"103", "Schalter"},     {"104", "Dosen"}, {"999", "Schlussblatt"}};
 
 class StlbInhaltEnv : public tender_test::TenderEnv {
 protected:
@@ -133,8 +133,8 @@ TEST(StlbInhaltOrder, ContiguousSelections) {
     const struct {
         std::vector<int> items;
         bool ok;
-    } cases[] = {{{}, true},        {{4}, true},           {{2, 3, 4}, true}, {{1, 3}, false},
-                 {{1, 2, 4}, false}, {{3, 3}, false},      {{5, 4}, false}};
+    } cases[] = {{{}, true},         {{4}, true},     {{2, 3, 4}, true}, {{1, 3}, false},
+                 {{1, 2, 4}, false}, {{3, 3}, false}, {{5, 4}, false}};
     for (const auto& c : cases) EXPECT_EQ(CHECKMULTISELECTEDORDER(c.items), c.ok) << ::testing::PrintToString(c.items);
 }
 
@@ -190,8 +190,7 @@ TEST_F(StlbInhaltEnv, RootEntryAllowsOnlyTheHeading) {
         EXPECT_EQ(e._XSIRC, 0);
     });
     d.press("PUSHBUTTON3");
-    EXPECT_EQ(inhaltItems(d.get<gui::ListBox>("THELISTBOX1")),
-              (std::vector<std::string>{"\tElektroinstallation"}));
+    EXPECT_EQ(inhaltItems(d.get<gui::ListBox>("THELISTBOX1")), (std::vector<std::string>{"\tElektroinstallation"}));
     d.press("PUSHBUTTON1");
     d.CLEANUP();
     EXPECT_EQ(contentsRows(), (std::vector<std::string>{"905|0|0|0|0|0|Elektroinstallation|101|104"}));
@@ -294,7 +293,8 @@ TEST_F(StlbInhaltEnv, ListedPointTextRefusedForANewEntryHeadingChangeAccepted) {
 
 TEST_F(StlbInhaltEnv, EntryOutsideTheBooksT1CodesIsNotListed) {
     writeBook("905");
-    writeContents({inhaltRoot(), {"905", 1, 0, 0, 0, 0, "Fremd", "555", "556"},
+    writeContents({inhaltRoot(),
+                   {"905", 1, 0, 0, 0, 0, "Fremd", "555", "556"},
                    {"905", 2, 0, 0, 0, 0, "Schalter", "103", "104"}});
     STLBINHALTDIALOG d(nullptr);
     EXPECT_EQ(inhaltItems(d.get<gui::ListBox>("THELISTBOX1")),
@@ -303,8 +303,10 @@ TEST_F(StlbInhaltEnv, EntryOutsideTheBooksT1CodesIsNotListed) {
 
 TEST_F(StlbInhaltEnv, DeletingItemThreeSelectsItemTwoAndItemOneKeepsDeleteDisabled) {
     writeBook("905");
-    writeContents({inhaltRoot(), {"905", 1, 0, 0, 0, 0, "Kabel", "101", "101"},
-                   {"905", 2, 0, 0, 0, 0, "Leitungen", "102", "102"}, {"905", 3, 0, 0, 0, 0, "Dosen", "104", "104"}});
+    writeContents({inhaltRoot(),
+                   {"905", 1, 0, 0, 0, 0, "Kabel", "101", "101"},
+                   {"905", 2, 0, 0, 0, 0, "Leitungen", "102", "102"},
+                   {"905", 3, 0, 0, 0, 0, "Dosen", "104", "104"}});
     STLBINHALTDIALOG d(nullptr);
     auto& list = d.get<gui::ListBox>("THELISTBOX1");
     list.setCurrentItemNo(3);

@@ -44,12 +44,14 @@ protected:
     // CODE|FELD per record in physical order, as dbfread reads them; records
     // marked deleted follow with "deleted ".
     std::vector<std::string> catalogue() {
-        const auto r = readback::python("import sys, dbfread\n"
-                                          "t = dbfread.DBF(sys.argv[1])\n"
-                                          "for rec in t:\n"
-                                          "  print(rec['CODE'] + '|' + rec['FELD'])\n"
-                                          "for rec in t.deleted:\n"
-                                          "  print('deleted ' + rec['CODE'] + '|' + rec['FELD'])\n", {(master / "ZVEH2.DBF").string()});
+        const auto r = readback::python(
+            "import sys, dbfread\n"
+            "t = dbfread.DBF(sys.argv[1])\n"
+            "for rec in t:\n"
+            "  print(rec['CODE'] + '|' + rec['FELD'])\n"
+            "for rec in t.deleted:\n"
+            "  print('deleted ' + rec['CODE'] + '|' + rec['FELD'])\n",
+            {(master / "ZVEH2.DBF").string()});
         EXPECT_EQ(r.status, 0) << r.out;
         return readback::lines(r.out, "");
     }
@@ -60,9 +62,7 @@ protected:
         dlg.PUSHBUTTON3();
         return dlg.errorLine()->isVisible() ? dlg.errorLine()->caption() : std::string();
     }
-    bool workFilesLeft() {
-        return stdfs::exists(project / "ZVIMP.ASC") || stdfs::exists(project / "ZVPRV.TMP");
-    }
+    bool workFilesLeft() { return stdfs::exists(project / "ZVIMP.ASC") || stdfs::exists(project / "ZVPRV.TMP"); }
 };
 
 TEST_F(ZvehImportEnv, TableCreatedOemWithIndexAndShortText) {
@@ -95,22 +95,34 @@ TEST_F(ZvehImportEnv, ImportCases) {
     };
     const std::vector<std::string> base = {"VKopf", "P11111111 0001250", "TErster Text", "P22222222", "TZweiter"};
     const std::vector<Case> cases = {
-        {"first import", {}, base,
+        {"first import",
+         {},
+         base,
          {"11111111|P11111111 0001250", "11111111|TErster Text", "22222222|P22222222", "22222222|TZweiter"}},
-        {"second import of the same file keeps one copy", {"base"}, base,
+        {"second import of the same file keeps one copy",
+         {"base"},
+         base,
          {"11111111|P11111111 0001250", "11111111|TErster Text", "22222222|P22222222", "22222222|TZweiter"}},
-        {"only V lines change nothing", {"base"}, {"VKopf", "v zwei"},
+        {"only V lines change nothing",
+         {"base"},
+         {"VKopf", "v zwei"},
          {"11111111|P11111111 0001250", "11111111|TErster Text", "22222222|P22222222", "22222222|TZweiter"}},
-        {"lines of other kinds change nothing", {"base"}, {"X1", "", "  P33333333", "9"},
+        {"lines of other kinds change nothing",
+         {"base"},
+         {"X1", "", "  P33333333", "9"},
          {"11111111|P11111111 0001250", "11111111|TErster Text", "22222222|P22222222", "22222222|TZweiter"}},
-        {"a code twice keeps its last occurrence", {}, {"P33333333 eins", "Ta", "P33333333 zwei", "Tb"},
+        {"a code twice keeps its last occurrence",
+         {},
+         {"P33333333 eins", "Ta", "P33333333 zwei", "Tb"},
          {"33333333|P33333333 zwei", "33333333|Tb"}},
-        {"replacing one code keeps the others", {"base"}, {"P22222222 neu", "TNeu"},
+        {"replacing one code keeps the others",
+         {"base"},
+         {"P22222222 neu", "TNeu"},
          {"11111111|P11111111 0001250", "11111111|TErster Text", "22222222|P22222222 neu", "22222222|TNeu"}},
-        {"cut at 45, texts before the first position, lower case", {}, {"vKopf", "TVorweg", longLine, "tklein",
-                                                                          "p44444444", "tvier"},
-         {"|TVorweg", "11111111|" + longLine.substr(0, 45), "11111111|tklein", "44444444|p44444444",
-          "44444444|tvier"}},
+        {"cut at 45, texts before the first position, lower case",
+         {},
+         {"vKopf", "TVorweg", longLine, "tklein", "p44444444", "tvier"},
+         {"|TVorweg", "11111111|" + longLine.substr(0, 45), "11111111|tklein", "44444444|p44444444", "44444444|tvier"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +132,8 @@ TEST_F(ZvehImportEnv, ImportCases) {
             (void)b;
             ASSERT_EQ(import(zvehFile("base.txt", base)), "");
         }
-        const std::uintmax_t sizeBefore = stdfs::exists(master / "ZVEH2.DBF") ? stdfs::file_size(master / "ZVEH2.DBF") : 0;
+        const std::uintmax_t sizeBefore = stdfs::exists(master / "ZVEH2.DBF") ? stdfs::file_size(master / "ZVEH2.DBF")
+                                                                              : 0;
         ASSERT_EQ(import(zvehFile("z.txt", c.file)), "");
         EXPECT_EQ(catalogue(), c.expected);
         if (std::string(c.name).find("change nothing") != std::string::npos) {

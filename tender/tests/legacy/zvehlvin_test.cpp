@@ -49,7 +49,8 @@ protected:
         return tender_test::dbfreadRows(profile / "OXMATGR.DBF", {"BLOCK_SERI", "ZU_SERIE", "VON_CODE", "BEZEICHNG"});
     }
     std::vector<std::string> materials() {
-        return tender_test::dbfreadRows(profile / "OXMAT.DBF", {"MATCODE", "EINHEIT", "KURZTEXT1", "KURZTEXT2", "LANGTEXT"});
+        return tender_test::dbfreadRows(profile / "OXMAT.DBF",
+                                        {"MATCODE", "EINHEIT", "KURZTEXT1", "KURZTEXT2", "LANGTEXT"});
     }
     static std::vector<std::string> group(const std::string& g, const std::string& name) {
         return {tender_test::columnLine("11", {{3, g}}), tender_test::columnLine("12", {{3, name}})};
@@ -109,15 +110,16 @@ TEST_F(LegacyZvehTextImport, ReadingAgainAsksOncePerMainGroup) {
     lines[2] = tender_test::columnLine("12", {{3, "Neu"}});
     EXPECT_FALSE(import(lines));
     EXPECT_EQ(gt::shownBoxes().size(), 2u);
-    EXPECT_EQ(groups(), (std::vector<std::string>{"allg|03||03 Gruppe 03", "03||0301|", "allg|01||01 Neu",
-                                                  "01||0101|"}));
+    EXPECT_EQ(groups(),
+              (std::vector<std::string>{"allg|03||03 Gruppe 03", "03||0301|", "allg|01||01 Neu", "01||0101|"}));
     EXPECT_EQ(materials().size(), 2u);
 }
 
 TEST_F(LegacyZvehTextImport, TextsBeforeTheFirstRowArePassedOver) {
     zveh_test::writeGroupTable((profile / "OXMATGR.DBF").string(), {{"allg", "09 Alt", "09", "", ""}});
     zveh_test::writeMaterialTable((profile / "OXMAT.DBF").string(), {{"09010001", "St", "alt", "", ""}});
-    ASSERT_TRUE(import({kZvehOpening, tender_test::columnLine("12", {{3, "Fremd"}}), tender_test::columnLine("25", {{3, "Fremd"}}),
+    ASSERT_TRUE(import({kZvehOpening, tender_test::columnLine("12", {{3, "Fremd"}}),
+                        tender_test::columnLine("25", {{3, "Fremd"}}),
                         tender_test::columnLine("26", {{3, "01"}, {6, "Fremd"}}), tender_test::columnLine("99")}));
     EXPECT_EQ(groups(), (std::vector<std::string>{"allg|09||09 Alt"}));
     EXPECT_EQ(materials(), (std::vector<std::string>{"09010001|St|alt||"}));
@@ -125,7 +127,8 @@ TEST_F(LegacyZvehTextImport, TextsBeforeTheFirstRowArePassedOver) {
 
 TEST_F(LegacyZvehTextImport, ShortTextTooLongForItsFieldIsRefusedNotCut) {
     gt::queueAnswer(gui::IDOK);
-    EXPECT_FALSE(import({kZvehOpening, tender_test::columnLine("11", {{3, "01"}}), tender_test::columnLine("21", {{3, "010000100"}}),
+    EXPECT_FALSE(import({kZvehOpening, tender_test::columnLine("11", {{3, "01"}}),
+                         tender_test::columnLine("21", {{3, "010000100"}}),
                          tender_test::columnLine("25", {{3, std::string(36, 'k')}}), tender_test::columnLine("99")}));
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Die Materialtabellen konnten nicht vollständig geschrieben werden.");
@@ -139,10 +142,10 @@ TEST_F(LegacyZvehTextImport, ShortTextTooLongForItsFieldIsRefusedNotCut) {
 TEST_F(LegacyZvehTextImport, TheProjectFolderStaysAsItWas) {
     testsupport::TempFolder outside{"zvehlv"};
     std::string whole;
-    for (const std::string& l : {kZvehOpening, tender_test::columnLine("11", {{3, "01"}}),
-                                 tender_test::columnLine("12", {{3, "Leitungen"}}),
-                                 tender_test::columnLine("21", {{3, "010000100"}, {35, "m"}}),
-                                 tender_test::columnLine("25", {{3, "Kabel"}}), tender_test::columnLine("99")})
+    for (const std::string& l :
+         {kZvehOpening, tender_test::columnLine("11", {{3, "01"}}), tender_test::columnLine("12", {{3, "Leitungen"}}),
+          tender_test::columnLine("21", {{3, "010000100"}, {35, "m"}}), tender_test::columnLine("25", {{3, "Kabel"}}),
+          tender_test::columnLine("99")})
         whole += l + "\r\n";
     testsupport::writeAll(project / "KXSET.DBF", "settings of the project");
     const std::string path = (outside.path() / "ZVEH.D81").string();

@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "app/values/appvalues.h"
-#include "tender/curindlg.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testdriver.h"
+#include "tender/curindlg.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
-#include "platform/gui/application.h"
-#include "platform/gui/testdriver.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -57,8 +57,8 @@ TEST_F(CurrencyDialog, IncomingTextPreselects) {
         const char* incoming;
         const char* expected;  // "" = nothing selected
     } cases[] = {
-        {"Euro", "EUR"}, {"eur", "EUR"}, {"dm", "DEM"},   {" DEM ", "DEM"}, {"Dem", "DEM"},
-        {"DM/EUR", "EUR"}, {"", ""},     {"USD", ""},     {"  ", ""},
+        {"Euro", "EUR"},   {"eur", "EUR"}, {"dm", "DEM"}, {" DEM ", "DEM"}, {"Dem", "DEM"},
+        {"DM/EUR", "EUR"}, {"", ""},       {"USD", ""},   {"  ", ""},
     };
     for (const auto& c : cases) {
         CURINDIALOG dlg(nullptr, false, &pa, c.incoming);

@@ -102,19 +102,20 @@ TEST_F(Locks, AMissingListAnswersFalse) {
 TEST_F(Locks, LastLogin) {
     // A missing key stops the read there: what came before is taken, the rest stays.
     struct Case {
-        const char* keys;   // of KXPath (P), KXGroup (G), KXRev (R), those written
+        const char* keys;  // of KXPath (P), KXGroup (G), KXRev (R), those written
         bool read;
         std::string path, group;
         std::int16_t rev;
     };
     const std::string p = project.string();
     const Case cases[] = {
-        {"", false, "-", "-", -1},    {"P", false, p, "-", -1},      {"PR", false, p, "-", -1},
+        {"", false, "-", "-", -1},        {"P", false, p, "-", -1},    {"PR", false, p, "-", -1},
         {"PG", false, p, "Angebote", -1}, {"GR", false, "-", "-", -1}, {"PGR", true, p, "Angebote", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        for (const char* key : {"KXPath", "KXGroup", "KXRev"}) EXPECT_TRUE(tamo::profile::deleteKey(mainIni(), "Login", key));
+        for (const char* key : {"KXPath", "KXGroup", "KXRev"})
+            EXPECT_TRUE(tamo::profile::deleteKey(mainIni(), "Login", key));
         const std::string keys = c.keys;
         if (keys.find('P') != std::string::npos) setIni("Login", "KXPath", p);
         if (keys.find('G') != std::string::npos) setIni("Login", "KXGroup", "Angebote");

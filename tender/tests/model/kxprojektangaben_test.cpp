@@ -5,11 +5,11 @@
 
 #include "app/ui/laterdialog.h"
 
-#include "platform/gui/controls.h"
-#include "tender/kxsetdlg.h"
-#include "data/dbstruct.h"
 #include "app/tables/oopendbf.h"
+#include "data/dbstruct.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "tender/kxsetdlg.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -61,7 +61,9 @@ TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
         SCOPED_TRACE(c.file + std::string(c.kxIni ? c.kxIni : "-"));
         setup->_XLUK = c.uk;
         stdfs::remove(ini / "KX.INI");
-        if (c.kxIni) { EXPECT_TRUE(profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni)); }
+        if (c.kxIni) {
+            EXPECT_TRUE(profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni));
+        }
         profile::clearCache();
         EXPECT_EQ(GETKXSET(), c.file);
         stdfs::remove(table());
@@ -125,7 +127,7 @@ TEST_F(Settings, AddressLinesAndStoredWidths) {
     KXPROJEKTANGABEN pa(table());
     pa._XCADRESSEAUFTRAGGEBER = "Stadt Musterhausen\r\n  Bauamt  \r\nRathausplatz 1";
     pa._XCADRESSEAUFTRAGNEHMER = std::string(30, 'a') + " " + std::string(29, 'b');  // 60 characters
-    pa._XCBEZEPAN1 = "Lohnanteil1234567890";                                      // 20 characters
+    pa._XCBEZEPAN1 = "Lohnanteil1234567890";                                         // 20 characters
     pa._XLEPAN1 = true;
     ASSERT_TRUE(pa.SAVE2DB(table()));
     const KXPROJEKTANGABEN back(table());
@@ -165,9 +167,17 @@ TEST_F(Settings, ProjectOnlySaveLeavesTheBillOfQuantitiesSettings) {
     changed._XCNL = "Berlin";
     changed._XLPRINTTELEFAX = false;
     ASSERT_TRUE(changed.SAVE2DB(table(), true));
-    for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
-             {"OZMASKE", "1122PPPPI"}, {"STEPSIZE", "5"}, {"EPAN1", "T"}, {"BEZEPAN1", "Lohn"}, {"CURBASE", "DEM"},
-             {"UST", "19.00"}, {"AFMTYPE", "1"}, {"AFMKUM", "T"}, {"NL", "Berlin"}, {"NP9", "T"}, {"NP8", "F"}})
+    for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{{"OZMASKE", "1122PPPPI"},
+                                                                                       {"STEPSIZE", "5"},
+                                                                                       {"EPAN1", "T"},
+                                                                                       {"BEZEPAN1", "Lohn"},
+                                                                                       {"CURBASE", "DEM"},
+                                                                                       {"UST", "19.00"},
+                                                                                       {"AFMTYPE", "1"},
+                                                                                       {"AFMKUM", "T"},
+                                                                                       {"NL", "Berlin"},
+                                                                                       {"NP9", "T"},
+                                                                                       {"NP8", "F"}})
         EXPECT_EQ(stored(field), value) << field;
 }
 
@@ -187,7 +197,7 @@ TEST_F(Settings, ANumberTooLargeIsRefusedAndNothingWritten) {
 TEST_F(Settings, TheProjectFileIsWrittenEvenWhenTheRecordIsHeld) {
     CHECK_KXSET(table());
     { const KXPROJEKTANGABEN first(table()); }  // creates the record
-    dbf::Table held;            // locked only in the child
+    dbf::Table held;                            // locked only in the child
     testsupport::HoldingChild holder(
         [&] { return (held.open(table(), dbf::Share::Shared) && held.goTo(1) && held.rlock()) ? 'L' : 'x'; });
     ASSERT_EQ(holder.answer(), 'L');
@@ -284,4 +294,3 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
     EXPECT_NE(KXGETPA(nullptr, table()), nullptr);
     EXPECT_EQ(gt::shownBoxes().size(), before + 2);
 }
-

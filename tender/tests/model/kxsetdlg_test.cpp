@@ -56,8 +56,8 @@ protected:
     // The control of the page that holds the focus within the dialog's window.
     static std::string focused(KXSETDIALOG& dlg) {
         QWidget* f = dlg.window()->focusWidget();
-        for (auto* page : {static_cast<app::_OXBASEDIALOG*>(dlg.lvPage()),
-                           static_cast<app::_OXBASEDIALOG*>(dlg.projectPage())})
+        for (auto* page :
+             {static_cast<app::_OXBASEDIALOG*>(dlg.lvPage()), static_cast<app::_OXBASEDIALOG*>(dlg.projectPage())})
             if (page)
                 for (const auto& c : page->controls())
                     if (c->widget() == f) return c->name();
@@ -255,8 +255,8 @@ TEST_F(SettingsDialog, MaskButtonsTakeTheChosenMask) {
         dbf::Table t;
         const std::string dir = setup->CPROF();
         stdfs::create_directories(dir);
-        ASSERT_TRUE(t.create((stdfs::path(dir) / "KXOZM.DBF").string(),
-                             {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}));
+        ASSERT_TRUE(
+            t.create((stdfs::path(dir) / "KXOZM.DBF").string(), {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}));
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("DESCR", "Kurz"));
         EXPECT_TRUE(t.putString("OZMASKE", "11PPPI"));

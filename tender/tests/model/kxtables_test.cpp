@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "data/dbstruct.h"
 #include "app/tables/oopendbf.h"
+#include "data/dbstruct.h"
 #include "platform/gui/messagebox.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -150,7 +150,7 @@ TEST_F(RevisionTableFiles, ProjectCheckCreatesAndUpgradesTheRevisionList) {
     got = readStructures({in("KXREVS.DBF")});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], layoutText("GTYPE N2, DESCR C40, REVID N4, RNR C30, DRDAT D, LOCKEDBY C20, STDMT N4.2, MMT N6.2")
-                          .substr(0, got[0].find(" |")) +
+                              .substr(0, got[0].find(" |")) +
                           got[0].substr(got[0].find(" |")));
     app::OXDBSERVERPTR db;
     ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", true, db));

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/errorhandler.h"
 #include "app/tests/workbook_readback.h"
+#include "app/ui/errorhandler.h"
 #include "common/date.h"
 #include "common/tenderlink.h"
 #include "platform/office/xlsx.h"

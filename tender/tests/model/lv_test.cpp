@@ -7,12 +7,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/numtext.h"
 #include "app/tables/oopendbf.h"
+#include "classification/ozmaske.h"
+#include "common/numtext.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
@@ -20,7 +21,6 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
-#include "classification/ozmaske.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -65,7 +65,9 @@ protected:
             EXPECT_TRUE(t.putString("POSART2", r.posart2));
             EXPECT_TRUE(t.putString("PSTATUS", r.pstatus));
             EXPECT_TRUE(t.putNumber("KOSTEN", r.kosten));
-            if (r.deleted) { EXPECT_TRUE(t.deleteRecord()); }
+            if (r.deleted) {
+                EXPECT_TRUE(t.deleteRecord());
+            }
         }
         ASSERT_TRUE(t.createIndex(index(), LV::keyExpression()));
         t.close();
@@ -180,9 +182,9 @@ TEST_F(Positions, SeekAndTheChecksOfSubLines) {
         bool valid;
         const char* message;
     } cases[] = {
-        {false, "05", "", "000", true, nullptr},  {false, "05", "", "", true, nullptr},
-        {false, "02", "", "001", true, nullptr},  {false, "05", "", "001", false, noMain},
-        {true, "05", "", "000", true, nullptr},   {true, "01", "LB 00", "000", false, leadThere},
+        {false, "05", "", "000", true, nullptr},     {false, "05", "", "", true, nullptr},
+        {false, "02", "", "001", true, nullptr},     {false, "05", "", "001", false, noMain},
+        {true, "05", "", "000", true, nullptr},      {true, "01", "LB 00", "000", false, leadThere},
         {true, "01", "LB 00", "002", true, nullptr}, {true, "02", "LB 00", "000", true, nullptr},
         {true, "02", "UB 03", "000", false, noLead}, {true, "01", "UB 03", "000", true, nullptr},
     };
@@ -267,8 +269,8 @@ TEST(PositionFunctions, DisplayText) {
         {"Kabel", "Langtext", "Kabel"},
         {"Kabel NYM-J\r\nverlegen, befestigt", "", "Kabel NYM-J  verlegen, befestigt"},
         {"\r\nzweite Zeile", "Der Langtext", "Der Langtext"},
-        {"Leitung\r\neins zwei drei vier fuenf sechs sieben acht neun zehn elf zwoelf dreizehn vierzehn",
-         "", "Leitung  eins zwei drei vier fuenf sechs  sieben acht neun zehn elf zwoelf"},
+        {"Leitung\r\neins zwei drei vier fuenf sechs sieben acht neun zehn elf zwoelf dreizehn vierzehn", "",
+         "Leitung  eins zwei drei vier fuenf sechs  sieben acht neun zehn elf zwoelf"},
     };
     for (const auto& c : cases) {
         const std::string got = BUILDDSPSTRING(c.kurz, c.lang, 80);
@@ -286,7 +288,7 @@ TEST(Prices, RoundingAndConversion) {
         const char *base, *cur;
         double amount, result;
     } cases[] = {
-        {"EUR", "EUR", 30.0, 30.0}, {"DEM", "EUR", 30.0, 15.34}, {"DEM", "EUR", 29.99, 15.33},
+        {"EUR", "EUR", 30.0, 30.0}, {"DEM", "EUR", 30.0, 15.34},    {"DEM", "EUR", 29.99, 15.33},
         {"EUR", "DEM", 1.0, 1.96},  {"DEM", "DEM", 12.345, 12.345},
     };
     for (const auto& c : cases) {
@@ -305,7 +307,9 @@ TEST_F(Positions, OwnTotalsInTheBillingCurrency) {
         const char *base, *cur;
         double ep, menge, gb;
     } cases[] = {
-        {"EUR", "EUR", 10.0, 3, 30.0}, {"DEM", "EUR", 10.0, 3, 15.33}, {"EUR", "DEM", 1.0, 1, 1.96},
+        {"EUR", "EUR", 10.0, 3, 30.0},
+        {"DEM", "EUR", 10.0, 3, 15.33},
+        {"EUR", "DEM", 1.0, 1, 1.96},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.base) + c.cur);
@@ -424,8 +428,8 @@ TEST_F(Positions, QuantityTextDropsTrailingZerosWithTheProgramsSeparator) {
         double quantity;
         const char* text;
     } cases[] = {
-        {"3", '.', 3, "3"},         {"3", '.', 2.25, "2.25"}, {"3", '.', 12.5, "12.5"},
-        {"3", ',', 12.5, "12,5"},   {"3", ',', 100, "100"},   {"0", '.', 100, "100"},
+        {"3", '.', 3, "3"},       {"3", '.', 2.25, "2.25"}, {"3", '.', 12.5, "12.5"},
+        {"3", ',', 12.5, "12,5"}, {"3", ',', 100, "100"},   {"0", '.', 100, "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -494,8 +498,9 @@ protected:
         app::OXDBSERVER& q = *m.ODB();
         for (std::uint32_t r = 1; r <= q.lastRec(); ++r) {
             q.goTo(r);
-            out.push_back(q.deleted() ? "-" : q.getString("OZ", true) + "|" + q.getString("LB_UB", true) + "|" +
-                                                  q.getString("UPOS", true));
+            out.push_back(q.deleted() ? "-"
+                                      : q.getString("OZ", true) + "|" + q.getString("LB_UB", true) + "|" +
+                                            q.getString("UPOS", true));
         }
         return out;
     }
@@ -555,8 +560,8 @@ TEST_F(PositionsWithQuantities, NewKeysForTheRecords) {
     ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
     EXPECT_FALSE(lv->CHANGEMASSENOZ(std::string("31")));
     // A run 11 -> 20 and 20 -> 30: each position keeps its own records.
-    lv->beginRekeyRun({std::string("11") + std::string(18, ' ') + "UB 01002",
-                       std::string("20") + std::string(18, ' ') + "     000"});
+    lv->beginRekeyRun(
+        {std::string("11") + std::string(18, ' ') + "UB 01002", std::string("20") + std::string(18, ' ') + "     000"});
     EXPECT_TRUE(lv->rekeyInRun(std::string("11") + std::string(18, ' ') + "UB 01002", "20", "UB 01", "002"));
     EXPECT_TRUE(lv->rekeyInRun(std::string("20") + std::string(18, ' ') + "     000", "30", "", "000"));
     EXPECT_EQ(keys(*m), (std::vector<std::string>{"20|UB 01|002", "30||000", "30||000", "99||000"}));
@@ -579,17 +584,21 @@ TEST_F(PositionsWithQuantities, NewKeysForTheRecords) {
 
 TEST_F(Positions, ListIcons) {
     write({
-        {"01", "", "000", "N", "N", "A", 0, false},       {"01", "", "001", "N", "N", "A", 0, false},
-        {"01", "UB 01", "000", "N", "N", "A", 0, false},  {"01", "UB 01", "002", "N", "N", "A", 0, false},
-        {"02", "", "000", "N", "N", "N", 0, false},       {"02", "", "003", "N", "N", "N", 0, false},
-        {"03", "", "000", "N", "N", "O", 0, false},       {"01", "LB 00", "000", "N", "N", "A", 0, false},
+        {"01", "", "000", "N", "N", "A", 0, false},
+        {"01", "", "001", "N", "N", "A", 0, false},
+        {"01", "UB 01", "000", "N", "N", "A", 0, false},
+        {"01", "UB 01", "002", "N", "N", "A", 0, false},
+        {"02", "", "000", "N", "N", "N", 0, false},
+        {"02", "", "003", "N", "N", "N", 0, false},
+        {"03", "", "000", "N", "N", "O", 0, false},
+        {"01", "LB 00", "000", "N", "N", "A", 0, false},
     });
     auto lv = open(false);
     const struct {
         const char *oz, *code, *upos;
         int icon;
-    } own[] = {{"01", "", "000", 1}, {"01", "", "001", 2},      {"01", "UB 01", "000", 3}, {"01", "UB 01", "002", 4},
-               {"02", "", "000", 5}, {"02", "", "003", 5},      {"03", "", "000", 6},      {"01", "LB 00", "000", 1}};
+    } own[] = {{"01", "", "000", 1}, {"01", "", "001", 2}, {"01", "UB 01", "000", 3}, {"01", "UB 01", "002", 4},
+               {"02", "", "000", 5}, {"02", "", "003", 5}, {"03", "", "000", 6},      {"01", "LB 00", "000", 1}};
     for (const auto& c : own) {
         ASSERT_TRUE(lv->SEEKPOS(c.oz, c.code, c.upos));
         EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), c.icon) << c.oz << c.code << c.upos;
@@ -606,8 +615,8 @@ TEST_F(Positions, ListIcons) {
         const char* code;
         int icon;
     } bidder[] = {
-        {3, 6, false, "", 1},        {0, 0, false, "", 7},        {3, 0, false, "", 7},
-        {3, 5.99, false, "", 7},     {0, 0, true, "", 1},         {3, 0, false, "UB 01", 3},
+        {3, 6, false, "", 1},    {0, 0, false, "", 7}, {3, 0, false, "", 7},
+        {3, 5.99, false, "", 7}, {0, 0, true, "", 1},  {3, 0, false, "UB 01", 3},
     };
     for (const auto& c : bidder) {
         ASSERT_TRUE(lv->SEEKPOS("01", c.code, "000"));
@@ -638,7 +647,8 @@ struct PositionList {
         res.kind = gui::Kind::ListView;
         res.name = "LVPOS";
         list = std::make_unique<gui::ListView>(nullptr, res, &widget);
-        for (const char* c : {"LV_IMAGE", "LV_POSART", "LV_OZ", "LV_INDEX", "LV_LBUB", "LV_UPOS", "LV_MENGE", "LV_EP", "LV_KURZTEXT"})
+        for (const char* c :
+             {"LV_IMAGE", "LV_POSART", "LV_OZ", "LV_INDEX", "LV_LBUB", "LV_UPOS", "LV_MENGE", "LV_EP", "LV_KURZTEXT"})
             list->addColumn({c, c});
     }
     std::string text(int no, const char* column) const { return list->text(no, column); }
@@ -654,7 +664,7 @@ struct PositionList {
 };
 
 const std::vector<Row> kTitled = {
-    {"01010001", "", "000", "N", "N", "A", 0, false},     {"01010001", "", "001", "N", "N", "A", 0, false},
+    {"01010001", "", "000", "N", "N", "A", 0, false},      {"01010001", "", "001", "N", "N", "A", 0, false},
     {"01010001", "UB 01", "000", "N", "N", "A", 0, false}, {"01010002", "", "000", "H", "N", "A", 0, false},
     {"01020001", "", "000", "N", "E", "A", 0, false},
 };

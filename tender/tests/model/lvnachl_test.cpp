@@ -154,7 +154,7 @@ TEST_F(Discounts, RangeLinesAndPrintItems) {
 
 TEST_F(Discounts, ChecksBeforeSaving) {
     auto n = open();
-    n->ADDNACHL(nullptr, P20, P30, false, 0, -10);  // record 1
+    n->ADDNACHL(nullptr, P20, P30, false, 0, -10);   // record 1
     n->ADDNACHL(nullptr, "0101", "", false, 0, -3);  // record 2
     n->_XIBIETER = 7;
     n->ADDNACHL(nullptr, P10, P40, false, 0, -1);  // another bidder's range: record 3

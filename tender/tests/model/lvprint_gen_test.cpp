@@ -1,9 +1,9 @@
 // The page model of a revision: position blocks, the page-break rule, the
 // walk over clauses and titles, sums and the summary, golden dumps.
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,16 +41,39 @@ protected:
                    {"02", "Elektro", ""}});
         rows({{.oz = "V1000010", .posart1 = "V", .lang = "Vorbemerkung A\r\nZweite Zeile"},
               {.oz = "V1000020", .posart1 = "V", .lang = "Vorbemerkung B"},
-              {.oz = "01  0010", .menge = 2, .ep = 50, .kurz = "Baustelle einrichten",
+              {.oz = "01  0010",
+               .menge = 2,
+               .ep = 50,
+               .kurz = "Baustelle einrichten",
                .lang = "Baustelle einrichten\r\nund räumen"},
-              {.oz = "01010010", .menge = 12.5, .ep = 10, .kurz = "Aushub\r\nBoden", .lang = "Boden ausheben\r\nKlasse 3-5",
-               .matcode = "012345678", .jj = "96", .knrkt = "100", .knrlt = "001\r\n002", .einheit = "m3"},
+              {.oz = "01010010",
+               .menge = 12.5,
+               .ep = 10,
+               .kurz = "Aushub\r\nBoden",
+               .lang = "Boden ausheben\r\nKlasse 3-5",
+               .matcode = "012345678",
+               .jj = "96",
+               .knrkt = "100",
+               .knrlt = "001\r\n002",
+               .einheit = "m3"},
               {.oz = "01010020", .posart1 = "G", .menge = 3, .ep = 20, .kurz = "Grundposition", .zz = "00010"},
               {.oz = "01010030", .posart1 = "A", .menge = 3, .ep = 25, .kurz = "Wahlposition", .zz = "00011"},
-              {.oz = "01010040", .posart2 = "M", .menge = 1, .ep = 40, .kurz = "Bedarf mit GB", .pstatus = "N",
+              {.oz = "01010040",
+               .posart2 = "M",
+               .menge = 1,
+               .ep = 40,
+               .kurz = "Bedarf mit GB",
+               .pstatus = "N",
                .pstatdescr = "NT 1"},
-              {.oz = "01010050", .menge = 4, .ep = 15, .kurz = "Eigener Text", .lang = "Eigener Text\r\nzweite Zeile",
-               .matcode = "912345678", .jj = "01", .knrlt = "A1\r\nA2", .einheit = "m"},
+              {.oz = "01010050",
+               .menge = 4,
+               .ep = 15,
+               .kurz = "Eigener Text",
+               .lang = "Eigener Text\r\nzweite Zeile",
+               .matcode = "912345678",
+               .jj = "01",
+               .knrlt = "A1\r\nA2",
+               .einheit = "m"},
               {.oz = "01020010", .lbub = "LB", .menge = 10, .lang = "Mauerwerk"},
               {.oz = "01020010", .lbub = "UB 01", .menge = 4, .ep = 30, .lang = "Wand 24 cm"},
               {.oz = "01020010", .lbub = "UB 02", .menge = 6, .ep = 35, .lang = "Wand 36 cm"},
@@ -202,10 +225,14 @@ protected:
         for (const auto& line : block._XALINES) {
             if (!out.empty()) out += " ";
             if (line->_XLPAGEBREAK) out += "^";
-            if (line->_XCID == LVP::KSPACER) out += "_";
-            else if (line->_XCID == LVP::KPOSDATA_SEP1) out += "s1";
-            else if (line->_XCID == LVP::KPOSDATA_SEP2) out += "s2";
-            else out += line->GETDATA(LVP::KLANGTEXT);
+            if (line->_XCID == LVP::KSPACER)
+                out += "_";
+            else if (line->_XCID == LVP::KPOSDATA_SEP1)
+                out += "s1";
+            else if (line->_XCID == LVP::KPOSDATA_SEP2)
+                out += "s2";
+            else
+                out += line->GETDATA(LVP::KLANGTEXT);
         }
         return out;
     }
@@ -336,9 +363,9 @@ TEST_F(LvPrintPos, DataAtEndJoinsTheFirstTextLineUnlessItHasAKey) {
         j._XLOPTIONPOSDATAATEND = true;
     };
     const LvpLines lines = block("01  0010", "", atEnd);
-    EXPECT_EQ(lines, (LvpLines{" POSDATA OZ= 1. 0.  10 LANGTEXT=Baustelle einrichten",
-                               " POSDATA_LANGTEXT LANGTEXT=und räumen", " SPACER",
-                               " POSDATA MENGE1=2 EINHEIT=St EP=.......... GB=.............."}));
+    EXPECT_EQ(lines,
+              (LvpLines{" POSDATA OZ= 1. 0.  10 LANGTEXT=Baustelle einrichten", " POSDATA_LANGTEXT LANGTEXT=und räumen",
+                        " SPACER", " POSDATA MENGE1=2 EINHEIT=St EP=.......... GB=.............."}));
     // The joined text takes the font of the text lines.
     EXPECT_EQ(last._XALINES[0]->SEEKITEM(LVP::KLANGTEXT)->_XIFONT,
               job_->_XOLINEPOSDATALANGTEXT.SEEKITEM(LVP::KLANGTEXT)->_XIFONT);
@@ -359,10 +386,10 @@ TEST_F(LvPrintPos, ShortAndLongTextWithAnEmptyLineBetween) {
         lvpNoCodes(j);
         j._XSIOPTIONLANG = LVP::KKURZLANG;
     });
-    EXPECT_EQ(lines, (LvpLines{" POSDATA OZ= 1. 0.  10 MENGE1=2 EINHEIT=St EP=.......... GB=..............", " SPACER",
-                               " POSDATA_LANGTEXT LANGTEXT=Baustelle einrichten", " POSDATA_LANGTEXT",
-                               " POSDATA_LANGTEXT LANGTEXT=Baustelle einrichten",
-                               " POSDATA_LANGTEXT LANGTEXT=und räumen"}));
+    EXPECT_EQ(lines,
+              (LvpLines{" POSDATA OZ= 1. 0.  10 MENGE1=2 EINHEIT=St EP=.......... GB=..............", " SPACER",
+                        " POSDATA_LANGTEXT LANGTEXT=Baustelle einrichten", " POSDATA_LANGTEXT",
+                        " POSDATA_LANGTEXT LANGTEXT=Baustelle einrichten", " POSDATA_LANGTEXT LANGTEXT=und räumen"}));
 }
 
 TEST_F(LvPrintPos, SubDescriptions) {
@@ -467,8 +494,8 @@ TEST_F(LvPrintGen, WithoutTitleLevelsOnlyPositionsAndClauses) {
           {.oz = "V2000010", .posart1 = "V", .lang = "Schlussbemerkung"}});
     open(&flat);
     const std::string d = generate(lvpNoSummary);
-    EXPECT_EQ(lvpGrep(d, "=="), (std::vector<std::string>{"== HEADER_VR 1 p1 Vorbemerkungen",
-                                                          "== HEADER_VR 2 p2 Schlussbemerkungen"}));
+    EXPECT_EQ(lvpGrep(d, "=="),
+              (std::vector<std::string>{"== HEADER_VR 1 p1 Vorbemerkungen", "== HEADER_VR 2 p2 Schlussbemerkungen"}));
     EXPECT_TRUE(lvpGrep(d, "TITEL_HEADER").empty());
     EXPECT_TRUE(lvpGrep(d, "SUM_").empty());
     EXPECT_EQ(lvpGrep(d, " POSDATA OZ=").size(), 2u);
@@ -479,7 +506,9 @@ TEST_F(LvPrintGen, WithoutTitleLevelsOnlyPositionsAndClauses) {
 
 TEST_F(LvPrintGen, TitleRange) {
     titleRows({{"01", "Eins", ""}, {"02", "Zwei", ""}, {"0201", "Zwei-Eins", ""}, {"0202", "Zwei-Zwei", ""}});
-    rows({{.oz = "01  0010", .menge = 1}, {.oz = "02  0010", .menge = 1}, {.oz = "02010010", .menge = 1},
+    rows({{.oz = "01  0010", .menge = 1},
+          {.oz = "02  0010", .menge = 1},
+          {.oz = "02010010", .menge = 1},
           {.oz = "02020010", .menge = 1}});
     open();
     const std::string to = generate([](LVP& j) {
@@ -495,9 +524,9 @@ TEST_F(LvPrintGen, TitleRange) {
         j._XLOPTIONFROMOZ = true;
         j._XCOPTIONFROMOZ = "02";
     });
-    EXPECT_EQ(lvpGrep(from, "TITEL_HEADER"),
-              (std::vector<std::string>{" TITEL_HEADER OZ= 2 LANGTEXT=Zwei", " TITEL_HEADER OZ= 2. 1 LANGTEXT=Zwei-Eins",
-                                        " TITEL_HEADER OZ= 2. 2 LANGTEXT=Zwei-Zwei"}));
+    EXPECT_EQ(lvpGrep(from, "TITEL_HEADER"), (std::vector<std::string>{" TITEL_HEADER OZ= 2 LANGTEXT=Zwei",
+                                                                       " TITEL_HEADER OZ= 2. 1 LANGTEXT=Zwei-Eins",
+                                                                       " TITEL_HEADER OZ= 2. 2 LANGTEXT=Zwei-Zwei"}));
     EXPECT_EQ(lvpGrep(from, " POSDATA OZ=").size(), 3u);
 }
 
@@ -532,7 +561,8 @@ TEST_F(LvPrintGen, SubPositionsPrintOnlyAsNotes) {
 
 TEST_F(LvPrintGen, QuantityRecordsDropPositionsThatSumToNothing) {
     titleRows({{"01", "Eins", ""}});
-    rows({{.oz = "01  0010", .menge = 7, .ep = 10, .lang = "Null"}, {.oz = "01  0020", .menge = 7, .ep = 10, .lang = "Voll"}});
+    rows({{.oz = "01  0010", .menge = 7, .ep = 10, .lang = "Null"},
+          {.oz = "01  0020", .menge = 7, .ep = 10, .lang = "Voll"}});
     quantities({{"01  0010", 2}, {"01  0010", -2}, {"01  0020", 3}, {"01  0020", 1.5}});
     open();
     MASSEN records(maTable(), project.string(), 3);
@@ -578,9 +608,10 @@ TEST_F(LvPrintGen, SumsOfTheFixtureRevision) {
     EXPECT_EQ(job_->_XOTITELSUMMEN.SEEKSUMME("0102"), 0);
     EXPECT_EQ(lvpGrep(d, "LANGTEXT=Mauerarbeiten GB=0.00").size(), 2u);
     // The range discount gives one line per position, in order.
-    EXPECT_EQ(lvpGrep(d, "Positions-Nachlaß"),
-              (std::vector<std::string>{" SUM_ZUS OZ= 1. 1.  10 LANGTEXT=Positions-Nachlaß 10.00% auf 125.00 EUR GB=-12.50",
-                                        " SUM_ZUS OZ= 1. 1.  20 LANGTEXT=Positions-Nachlaß 10.00% auf 60.00 EUR GB=-6.00"}));
+    EXPECT_EQ(
+        lvpGrep(d, "Positions-Nachlaß"),
+        (std::vector<std::string>{" SUM_ZUS OZ= 1. 1.  10 LANGTEXT=Positions-Nachlaß 10.00% auf 125.00 EUR GB=-12.50",
+                                  " SUM_ZUS OZ= 1. 1.  20 LANGTEXT=Positions-Nachlaß 10.00% auf 60.00 EUR GB=-6.00"}));
     // Without prices the sums show the layout's text, the discounts their amounts.
     const std::string plain = generate([](LVP& j) { j._XLOPTIONNACHL = true; });
     EXPECT_EQ(lvpGrep(plain, "Summe ohne Umsatzsteuer GB=..............").size(), 2u);
@@ -616,8 +647,8 @@ TEST_F(LvPrintGen, OneTitleLevelSummaryDiscountsAndTax) {
     const std::string summary = d.substr(d.find("== HEADER_SUM"));
     EXPECT_TRUE(lvpGrep(summary, "TITEL_HEADER").empty());
     EXPECT_TRUE(lvpGrep(summary, "^").empty());
-    EXPECT_EQ(lvpGrep(summary, "SUM_ZUS OZ="),
-              (std::vector<std::string>{" SUM_ZUS OZ= 1 LANGTEXT=Eins GB=600.00", " SUM_ZUS OZ= 2 LANGTEXT=Zwei GB=400.00"}));
+    EXPECT_EQ(lvpGrep(summary, "SUM_ZUS OZ="), (std::vector<std::string>{" SUM_ZUS OZ= 1 LANGTEXT=Eins GB=600.00",
+                                                                         " SUM_ZUS OZ= 2 LANGTEXT=Zwei GB=400.00"}));
     // Discounts on and none to print: the total twice.
     EXPECT_EQ(lvpGrep(summary, "Summe ohne Umsatzsteuer GB=1000.00").size(), 2u);
     EXPECT_EQ(lvpGrep(summary, "zzgl. 19.00 % Umsatzsteuer GB=190.00").size(), 1u);

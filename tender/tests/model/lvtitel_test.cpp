@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
-#include "app/tables/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -40,8 +40,10 @@ protected:
             const bool deleted = oz.front() == '-';
             EXPECT_TRUE(t.putString("OZ", deleted ? oz.substr(1) : oz));
             EXPECT_TRUE(t.putString("TITELZ1", line));
-            
-            if (deleted) { EXPECT_TRUE(t.deleteRecord()); }
+
+            if (deleted) {
+                EXPECT_TRUE(t.deleteRecord());
+            }
         }
     }
     // OZ and line 1 of every live record, in record order.
@@ -329,9 +331,14 @@ TEST_F(Titles, TitlesAddedInOrderAsAFullSortPutsThem) {
     write({{"02", "b"}, {"01", "a"}});
     LVTITEL t(table(), mask);
     ASSERT_EQ(t._XSIRC, 0);
-    const std::vector<TITEL> batch = {{"0201", "x", ""},   {"01", "again", ""}, {"0102", "y", ""},
-                                      {"01\xE4", "z", ""}, {"01 ", "pad", ""},   {"0101", "w", ""},
-                                      {std::string(24, '9'), "long", ""}, {std::string(20, '9'), "twenty", ""}};
+    const std::vector<TITEL> batch = {{"0201", "x", ""},
+                                      {"01", "again", ""},
+                                      {"0102", "y", ""},
+                                      {"01\xE4", "z", ""},
+                                      {"01 ", "pad", ""},
+                                      {"0101", "w", ""},
+                                      {std::string(24, '9'), "long", ""},
+                                      {std::string(20, '9'), "twenty", ""}};
     std::vector<TITEL> expected = t.ATITEL();
     expected.insert(expected.end(), batch.begin(), batch.end());
     t.ADDTITELS(batch);
@@ -369,11 +376,11 @@ TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
     for (int i = 0; i < 200; ++i) {
         const std::string n = std::to_string((i * 37) % 101);
         switch (i % 5) {
-            case 0: batch.push_back({"0102030" + n, "alike " + std::to_string(i), ""}); break;
-            case 1: batch.push_back({"01", "equal " + std::to_string(i), ""}); break;
-            case 2: batch.push_back({"01\xE4" + n, "high", ""}); break;
-            case 3: batch.push_back({std::string(21, '9') + n, "long", ""}); break;
-            default: batch.push_back({n, "short", ""}); break;
+        case 0: batch.push_back({"0102030" + n, "alike " + std::to_string(i), ""}); break;
+        case 1: batch.push_back({"01", "equal " + std::to_string(i), ""}); break;
+        case 2: batch.push_back({"01\xE4" + n, "high", ""}); break;
+        case 3: batch.push_back({std::string(21, '9') + n, "long", ""}); break;
+        default: batch.push_back({n, "short", ""}); break;
         }
     }
     std::vector<TITEL> expected = t.ATITEL();

@@ -58,7 +58,7 @@ TEST_F(TitleOperations, Queries) {
     lv->ODB()->goTo(2);
     EXPECT_FALSE(lv->TITELHASLPOS("02"));  // notes only
     EXPECT_EQ(lv->ODB()->recNo(), 2u);
-    EXPECT_TRUE(lv->TITELHASLPOS("03"));   // a contract clause counts
+    EXPECT_TRUE(lv->TITELHASLPOS("03"));  // a contract clause counts
     EXPECT_EQ(lv->ODB()->recNo(), 2u);
     EXPECT_EQ(lv->TITEL2ARRAY("0102").size(), 1u);
     EXPECT_EQ(lv->TITEL2ARRAY("NONE").size(), 3u);
@@ -161,12 +161,12 @@ TEST_F(TitleOperations, LimitsAndShiftChecks) {
     positions({{"01  0010 "}, {"01  0020 "}, {"01  0030 "}, {"01  0040 "}, {"01  9990 "}});
     auto lv = openLv();
     ASSERT_TRUE(lv->TITEL2LV("01", *list));
-    EXPECT_FALSE(lv->OZSINCREASABLE(*list, {1, 2, 3}, 10));   // 30 + 10 reaches 40
+    EXPECT_FALSE(lv->OZSINCREASABLE(*list, {1, 2, 3}, 10));  // 30 + 10 reaches 40
     EXPECT_TRUE(lv->OZSINCREASABLE(*list, {2, 3}, 5));
-    EXPECT_FALSE(lv->OZSINCREASABLE(*list, {5}, 10));         // beyond 9999
+    EXPECT_FALSE(lv->OZSINCREASABLE(*list, {5}, 10));  // beyond 9999
     EXPECT_FALSE(lv->OZSINCREASABLE(*list, {1}, -10));
     EXPECT_TRUE(lv->OZSINCREASABLE(*list, {1}, -10, 0));
-    EXPECT_FALSE(lv->OZSINCREASABLE(*list, {2, 3}, -10));     // 20 - 10 reaches 10
+    EXPECT_FALSE(lv->OZSINCREASABLE(*list, {2, 3}, -10));  // 20 - 10 reaches 10
     EXPECT_TRUE(lv->OZSINCREASABLE(*list, {2, 3}, -5));
 
     // Pasting behind 30: 5 and 6 become 40 and 41; a leading note attaches to 30.

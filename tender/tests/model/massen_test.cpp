@@ -2,8 +2,8 @@
 // name), missing index files, and a table held elsewhere.
 #include "tender/model/massen.h"
 
-#include "common/numtext.h"
 #include "app/tables/oopendbf.h"
+#include "common/numtext.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
@@ -261,8 +261,11 @@ TEST_F(Accumulation, ASplitGroupsHeadsTakeTheHandlesOfTheWholeRestOfTheKey) {
     for (int i = 1; i <= 30; ++i) blocks.push_back(std::to_string(i) + ";");
     std::vector<KumRow> rows;
     for (int i = 1; i <= 30; ++i)
-        rows.push_back({"1", "01", i < 25 ? 12345.5 : i == 25 ? 2 : 1, i == 25 ? "C25" : "",
-                        blocks[static_cast<std::size_t>(i - 1)].c_str(), i});
+        rows.push_back({"1", "01",
+                        i < 25    ? 12345.5
+                        : i == 25 ? 2
+                                  : 1,
+                        i == 25 ? "C25" : "", blocks[static_cast<std::size_t>(i - 1)].c_str(), i});
     fill(rows);
     const auto left = run();
     ASSERT_EQ(left.size(), 2u);

@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-#include "app/values/oysetup.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
@@ -103,8 +103,7 @@ void ozmClick(gui::ListBox& lb, int no) {
     const QPointF global = port->mapToGlobal(QPointF(at));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(port, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(port, &release);
 }
 
@@ -203,7 +202,7 @@ TEST_F(OzMaskDialogs, HelpDerivesTheMaskFromTheLargestOz) {
         const char* oz;
         const char* mask;  // "" = invalid
     } cases[] = {{"99.99.9999.A", "1122PPPPI"}, {"9.99.999", "1122PPPPI"}, {"1.2.12", "1122PPPPI"},
-                 {" 1.2.12 ", "1122PPPPI"},     {"1.2.A.3", ""},              {"", ""}};
+                 {" 1.2.12 ", "1122PPPPI"},     {"1.2.A.3", ""},           {"", ""}};
     for (const Case& c : cases) {
         OZMASKEHELPDIALOG dlg(nullptr);
         EXPECT_FALSE(dlg.control("PBOK")->isEnabled());

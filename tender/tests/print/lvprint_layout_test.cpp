@@ -144,12 +144,12 @@ TEST_F(LvPrintLayout, FirstPrintDefaultsAndTheirKeys) {
 
     tamo::app::OYDEFAULTS& store = *setup->_XODEFAULTS;
     for (const char* key :
-         {"LVP_OPTION_LANG", "LVP_OPTION_PREISE", "LVP_OPTION_NACHL", "LVP_OPTION_PRINTSTLB", "LVP_OPTION_PRINTSTLBUSER",
-          "LVP_OPTION_PRINTZVEH", "LVP_OPTION_PRINTOXMAT", "LVP_OPTION_PRINTDBD", "LVP_OPTION_PRINTFREECODE",
-          "LVP_OPTION_POSDATAATEND", "LVP_OPTION_USEFROMOZ", "LVP_OPTION_FROMOZ", "LVP_OPTION_USETOOZ",
-          "LVP_OPTION_TOOZ", "LVP_OPTION_STARTPAGE", "LVP_OPTION_TITLE", "LVP_OPTION_PRINTVR1", "LVP_OPTION_PRINTVR2",
-          "LVP_OPTION_PRINTSUM", "LVP_OPTION_UST", "LVP_OPTION_COVERFILE", "LVP_OPTION_DOTFILE", "LVP_OPTION_OYWFILE",
-          "LVP_OPTION_OUTFILE"})
+         {"LVP_OPTION_LANG",          "LVP_OPTION_PREISE",       "LVP_OPTION_NACHL",      "LVP_OPTION_PRINTSTLB",
+          "LVP_OPTION_PRINTSTLBUSER", "LVP_OPTION_PRINTZVEH",    "LVP_OPTION_PRINTOXMAT", "LVP_OPTION_PRINTDBD",
+          "LVP_OPTION_PRINTFREECODE", "LVP_OPTION_POSDATAATEND", "LVP_OPTION_USEFROMOZ",  "LVP_OPTION_FROMOZ",
+          "LVP_OPTION_USETOOZ",       "LVP_OPTION_TOOZ",         "LVP_OPTION_STARTPAGE",  "LVP_OPTION_TITLE",
+          "LVP_OPTION_PRINTVR1",      "LVP_OPTION_PRINTVR2",     "LVP_OPTION_PRINTSUM",   "LVP_OPTION_UST",
+          "LVP_OPTION_COVERFILE",     "LVP_OPTION_DOTFILE",      "LVP_OPTION_OYWFILE",    "LVP_OPTION_OUTFILE"})
         EXPECT_GT(store.SEEKDEFAULT(key), 0) << key;
     EXPECT_EQ(store.GETDEFAULT("LVP_OPTION_PRINTSTLB", tamo::Value(0.0)).numberOr(-1), 1);
     EXPECT_EQ(store.GETDEFAULT("LVP_OPTION_LANG", tamo::Value(0.0)).numberOr(-1), 1);
@@ -192,13 +192,20 @@ TEST_F(LvPrintLayout, EachSwitchKeepsItsOwnValue) {
         bool LVP::*option;
     };
     const Switch switches[] = {
-        {"PREISE", &LVP::_XLOPTIONPREISE},           {"NACHL", &LVP::_XLOPTIONNACHL},
-        {"PRINTSTLB", &LVP::_XLOPTIONPRINTSTLB},     {"PRINTSTLBUSER", &LVP::_XLOPTIONPRINTSTLBUSER},
-        {"PRINTZVEH", &LVP::_XLOPTIONPRINTZVEH},     {"PRINTOXMAT", &LVP::_XLOPTIONPRINTOXMAT},
-        {"PRINTDBD", &LVP::_XLOPTIONPRINTDBD},       {"PRINTFREECODE", &LVP::_XLOPTIONPRINTFREECODE},
-        {"POSDATAATEND", &LVP::_XLOPTIONPOSDATAATEND}, {"USEFROMOZ", &LVP::_XLOPTIONFROMOZ},
-        {"USETOOZ", &LVP::_XLOPTIONTOOZ},            {"PRINTVR1", &LVP::_XLOPTIONPRINTVR1},
-        {"PRINTVR2", &LVP::_XLOPTIONPRINTVR2},       {"PRINTSUM", &LVP::_XLOPTIONPRINTSUM},
+        {"PREISE", &LVP::_XLOPTIONPREISE},
+        {"NACHL", &LVP::_XLOPTIONNACHL},
+        {"PRINTSTLB", &LVP::_XLOPTIONPRINTSTLB},
+        {"PRINTSTLBUSER", &LVP::_XLOPTIONPRINTSTLBUSER},
+        {"PRINTZVEH", &LVP::_XLOPTIONPRINTZVEH},
+        {"PRINTOXMAT", &LVP::_XLOPTIONPRINTOXMAT},
+        {"PRINTDBD", &LVP::_XLOPTIONPRINTDBD},
+        {"PRINTFREECODE", &LVP::_XLOPTIONPRINTFREECODE},
+        {"POSDATAATEND", &LVP::_XLOPTIONPOSDATAATEND},
+        {"USEFROMOZ", &LVP::_XLOPTIONFROMOZ},
+        {"USETOOZ", &LVP::_XLOPTIONTOOZ},
+        {"PRINTVR1", &LVP::_XLOPTIONPRINTVR1},
+        {"PRINTVR2", &LVP::_XLOPTIONPRINTVR2},
+        {"PRINTSUM", &LVP::_XLOPTIONPRINTSUM},
         {"UST", &LVP::_XLOPTIONUST},
     };
     for (const Switch& on : switches) {
@@ -214,9 +221,9 @@ TEST_F(LvPrintLayout, EachSwitchKeepsItsOwnValue) {
             LVP j(&owner, pa, *titel, *lv, *nachl);
             j.LOADOPTIONS();
             for (const Switch& s : switches) EXPECT_EQ(j.*s.option, s.option == on.option ? value : !value) << s.name;
-            EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT(std::string("LVP_OPTION_") + on.name, tamo::Value(-1.0))
-                          .numberOr(-1),
-                      value ? 1 : 0);
+            EXPECT_EQ(
+                setup->_XODEFAULTS->GETDEFAULT(std::string("LVP_OPTION_") + on.name, tamo::Value(-1.0)).numberOr(-1),
+                value ? 1 : 0);
         }
     }
 }

@@ -2,8 +2,8 @@
 // opened in LibreOffice Writer.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,8 +76,7 @@ protected:
         open();
         tamo::app::setWorkbookOpener([this](const std::string& path) { opened.push_back(path); });
         templ = in("lvword.dotx");
-        ASSERT_TRUE(tamo::office::wordTemplate({"KXXT\tKXXS\tKXXD", "KXXAG\tKXXAN", "KXXPB\tKXXPN\tKXXC",
-                                                "KXXC \tend"})
+        ASSERT_TRUE(tamo::office::wordTemplate({"KXXT\tKXXS\tKXXD", "KXXAG\tKXXAN", "KXXPB\tKXXPN\tKXXC", "KXXC \tend"})
                         .save(templ));
         pa._XCADRESSEAUFTRAGGEBER = "Stadt Musterhausen\r\nBauamt\r\nMarkt 1";
         pa._XCADRESSEAUFTRAGNEHMER = "Elektro Huber";
@@ -131,8 +130,8 @@ protected:
         j._XAOBJECTS.emplace_back(block({line("POSDATA_LANGTEXT", {{"LANGTEXT", 1, 1, "Erste Zeile"}}),
                                          line("POSDATA_LANGTEXT", {{"LANGTEXT", 1, 1, "Zweite Zeile"}}),
                                          line("POSDATA", {{"OZ", 0, 1, "01.0010"}, {"EP", 2, 2, "12,50"}})}));
-        j._XAOBJECTS.emplace_back(block({line("POSDATA_SEP2", {{"NIL", 0, 1, "----"}}),
-                                         line("POSDATA_SEP2", {{"NIL", 0, 1, "===="}}, true)}));
+        j._XAOBJECTS.emplace_back(block(
+            {line("POSDATA_SEP2", {{"NIL", 0, 1, "----"}}), line("POSDATA_SEP2", {{"NIL", 0, 1, "===="}}, true)}));
         j._XAOBJECTS.emplace_back(OYWPHEADER("HEADER_TITEL", 2, "Titel 02 Ausbau", 2));
         j._XAOBJECTS.emplace_back(block({line("POSDATA", {{"OZ", 3, 1, "02.0010"}})}));
         j._XAOBJECTS.emplace_back(OYWPHEADER("HEADER_SUM", 3, "Zusammenstellung", 3));
@@ -172,8 +171,9 @@ TEST_F(LvPrintWordTest, SectionsHeadersParagraphsAndBreaks) {
     model(*j);
     ASSERT_TRUE(j->PRINT());
     const std::string out = readBack(in("LV.docx"));
-    const std::string header = "header=Ausschreibung\t%s\t18.12.2026|Stadt Musterhausen\tElektro Huber|"
-                               "Schule\tP-77\t[EUR]|KXXC \tend";
+    const std::string header =
+        "header=Ausschreibung\t%s\t18.12.2026|Stadt Musterhausen\tElektro Huber|"
+        "Schule\tP-77\t[EUR]|KXXC \tend";
     auto headerOf = [&header](const std::string& section) {
         std::string h = header;
         h.replace(h.find("%s"), 2, section);
@@ -186,9 +186,8 @@ TEST_F(LvPrintWordTest, SectionsHeadersParagraphsAndBreaks) {
     // 1 cm = 567 twips; the joined long text keeps the first line's tab stop.
     EXPECT_EQ(lvpWordLines(out, "p "),
               (std::vector<std::string>{"p 1 567:left :: <T>Erste Zeile/<T>Zweite Zeile",
-                                        "p 1 5669:right :: 01.0010<T>_12,50_",
-                                        "p 1  :: ----<PB>", "p 1  :: ====", "p 2 2835:left :: <T>02.0010",
-                                        "p 3  :: Summe"}));
+                                        "p 1 5669:right :: 01.0010<T>_12,50_", "p 1  :: ----<PB>",
+                                        "p 1  :: ====", "p 2 2835:left :: <T>02.0010", "p 3  :: Summe"}));
     EXPECT_EQ(opened, std::vector<std::string>{in("LV.docx")});
     EXPECT_EQ(owner.messages.front(), ">> Word >> Seite: 1/3");
     EXPECT_NE(std::find(owner.messages.begin(), owner.messages.end(), ">> Word >> Seite: 2/3"), owner.messages.end());

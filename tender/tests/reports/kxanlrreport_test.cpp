@@ -14,26 +14,26 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
-#include "app/values/oysetup.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
+#include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/dbf/dbf.h"
-#include "platform/office/xlsx.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/office/xlsx.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/model/titelsumme.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
+#include "tender/model/titelsumme.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/revisionlinks.h"
 #include "tender/tests/tender_testenv.h"
@@ -230,8 +230,8 @@ protected:
         owner->massen = std::make_shared<MASSEN>(in("3__KXMA.DBF"), project.string(), 3);
         ASSERT_EQ(owner->massen->_XSIRC, 0);
         owner->titel = std::make_shared<LVTITEL>(in("3__KXLVTITEL.DBF"), *owner->mask);
-        owner->nachl =
-            std::make_shared<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), *owner->mask, *owner->titel);
+        owner->nachl = std::make_shared<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), *owner->mask,
+                                                 *owner->titel);
         ASSERT_EQ(owner->nachl->_XSIRC, 0);
     }
 
@@ -302,8 +302,11 @@ TEST_F(AnlrReport, PositionWithoutRecordsGivesOneRowAtQuantityZeroWithItsTotal) 
 
 TEST_F(AnlrReport, TakeOffGatheringSumsPerKeyAndPassesComments) {
     positions({{P1, "000", "LB 00", 4, 12.5}, {P2, "000", "LB 00", 1, 3}, {P3}});
-    records({{P1, 2, "000", "LB 00", 2}, {P1, 3.5, "000", "LB 00", 0}, {P1, 7, "000", "LB 00", 7, 9},
-             {P2, 4, "000", "LB 00", 0, 9}, {P3, 1}});
+    records({{P1, 2, "000", "LB 00", 2},
+             {P1, 3.5, "000", "LB 00", 0},
+             {P1, 7, "000", "LB 00", 7, 9},
+             {P2, 4, "000", "LB 00", 0, 9},
+             {P3, 1}});
     open();
     standOn(P1);
     auto rows = writer().REPANLRGETPOS(q(), p());
@@ -347,8 +350,7 @@ TEST(AnlrRollUp, SubPositionsAndSubDescriptionsRollUpRounded) {
         r.EP = {ep, ep, 0, 0, 0};
         return r;
     };
-    std::vector<KXPOSROW> rows = {row("LB 00", "000", 1, 99), row("LB 00", "001", 3, 1.115),
-                                  row("LB 00", "002", 1, 5)};
+    std::vector<KXPOSROW> rows = {row("LB 00", "000", 1, 99), row("LB 00", "001", 3, 1.115), row("LB 00", "002", 1, 5)};
     ROLLUPPOSROWS(rows);
     EXPECT_DOUBLE_EQ(rows[0].EP[0], 8.35);
     EXPECT_DOUBLE_EQ(rows[0].EP[1], 8.35);
@@ -483,8 +485,8 @@ TEST_F(AnlrTwoLevels, BillOfQuantitiesListsTitlesPositionsAndSums) {
     EXPECT_FALSE(s1.bold("L8"));
     EXPECT_EQ(s1.at("B16"), "Hinweis");
     // Totals: the gathered ones, the sub-position no row of its own.
-    EXPECT_EQ(s1.column("L"), (Col{{8, "20"}, {9, "5"}, {11, "25"}, {15, "99"}, {16, "0"}, {18, "99"},
-                                   {22, "100"}, {24, "100"}}));
+    EXPECT_EQ(s1.column("L"),
+              (Col{{8, "20"}, {9, "5"}, {11, "25"}, {15, "99"}, {16, "0"}, {18, "99"}, {22, "100"}, {24, "100"}}));
     EXPECT_EQ(s1.at("G4"), "EP [EUR]");
     EXPECT_EQ(s1.at("F8"), "m");
     EXPECT_EQ(s1.at("E8"), "100");
@@ -496,7 +498,8 @@ TEST_F(AnlrTwoLevels, BillOfQuantitiesListsTitlesPositionsAndSums) {
     EXPECT_EQ(s1.breaks, "");
 
     const AnlrSheet& s2 = all[1];
-    EXPECT_EQ(s2.column("A"), (Col{{5, ext("01")}, {6, ext("0101")}, {7, ext("0102")}, {10, ext("01")}, {11, ext("02")}}));
+    EXPECT_EQ(s2.column("A"),
+              (Col{{5, ext("01")}, {6, ext("0101")}, {7, ext("0102")}, {10, ext("01")}, {11, ext("02")}}));
     EXPECT_EQ(s2.column("B"), (Col{{5, "Titel 01"},
                                    {6, "Titel 0101"},
                                    {7, "Titel 0102"},
@@ -506,8 +509,9 @@ TEST_F(AnlrTwoLevels, BillOfQuantitiesListsTitlesPositionsAndSums) {
                                    {12, "Summe ohne Umsatzsteuer"},
                                    {13, "zzgl. 19.00 % Umsatzsteuer"},
                                    {14, "Summe einschl. Umsatzsteuer"}}));
-    EXPECT_EQ(s2.column("C"), (Col{{6, "25"}, {7, "99"}, {8, "124"}, {10, "124"}, {11, "100"}, {12, "224"},
-                                   {13, "42.56"}, {14, "266.56"}}));
+    EXPECT_EQ(
+        s2.column("C"),
+        (Col{{6, "25"}, {7, "99"}, {8, "124"}, {10, "124"}, {11, "100"}, {12, "224"}, {13, "42.56"}, {14, "266.56"}}));
     EXPECT_TRUE(s2.bold("B8"));
     EXPECT_TRUE(s2.bold("C12"));
     EXPECT_FALSE(s2.bold("C13"));
@@ -561,8 +565,9 @@ TEST_F(AnlrTwoLevels, SumsOnlyLeavesTheListingSheetAsTheTemplate) {
     EXPECT_EQ(all[0].cells.size(), 1u);
     EXPECT_EQ(all[0].at("G4"), "EP");
     EXPECT_NE(all[0].header.find("$T$"), std::string::npos) << all[0].header;
-    EXPECT_EQ(all[1].column("C"), (Col{{6, "25"}, {7, "99"}, {8, "124"}, {10, "124"}, {11, "100"}, {12, "224"},
-                                       {13, "42.56"}, {14, "266.56"}}));
+    EXPECT_EQ(
+        all[1].column("C"),
+        (Col{{6, "25"}, {7, "99"}, {8, "124"}, {10, "124"}, {11, "100"}, {12, "224"}, {13, "42.56"}, {14, "266.56"}}));
     EXPECT_EQ(all[1].at("X1"), "KX_SKIPS");
 }
 
@@ -711,7 +716,8 @@ TEST_F(AnlrReport, BidderModeOmittedPositionAndStatedSums) {
     EXPECT_EQ(all[0].at("G7"), "7");
     EXPECT_EQ(all[0].at("L7"), "14");
     EXPECT_EQ(all[0].at("G8"), "entfällt");
-    for (const char* col : {"H", "I", "J", "K", "L", "M", "N", "O", "P"}) EXPECT_EQ(all[0].at(col + std::string("8")), "") << col;
+    for (const char* col : {"H", "I", "J", "K", "L", "M", "N", "O", "P"})
+        EXPECT_EQ(all[0].at(col + std::string("8")), "") << col;
     // The title sum and the net are the bidder's; the net row's collected
     // sums at the bill's quantities (2 x 7 and 1 x 5) less the title sums.
     EXPECT_EQ(all[0].at("L10"), "50");
@@ -748,21 +754,35 @@ TEST_F(AnlrSummary, DiscountsSubtotalsVatAndGross) {
         Col b, c;
     } cases[] = {
         {"none applying", "", false, 0, 0, false,
-         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Summe ohne Umsatzsteuer"},
-             {8, "zzgl. 19.00 % Umsatzsteuer"}, {9, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "Titel 01"},
+             {6, "Summe ohne Umsatzsteuer"},
+             {7, "Summe ohne Umsatzsteuer"},
+             {8, "zzgl. 19.00 % Umsatzsteuer"},
+             {9, "Summe einschl. Umsatzsteuer"}},
          Col{{5, "1000"}, {6, "1000"}, {7, "1000"}, {8, "190"}, {9, "1190"}}},
         {"whole bill", "0", true, -50, 0, false,
-         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Summe ohne Umsatzsteuer"},
-             {8, "Gesamt-Nachlaß "}, {9, "Summe ohne Umsatzsteuer"}, {10, "zzgl. 19.00 % Umsatzsteuer"},
+         Col{{5, "Titel 01"},
+             {6, "Summe ohne Umsatzsteuer"},
+             {7, "Summe ohne Umsatzsteuer"},
+             {8, "Gesamt-Nachlaß "},
+             {9, "Summe ohne Umsatzsteuer"},
+             {10, "zzgl. 19.00 % Umsatzsteuer"},
              {11, "Summe einschl. Umsatzsteuer"}},
          Col{{5, "1000"}, {6, "1000"}, {7, "1000"}, {8, "-50"}, {9, "950"}, {10, "180.5"}, {11, "1130.5"}}},
         {"title percent", "01", false, 0, -3, false,
-         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Titel-Nachlaß 3.00% auf 1000.00 EUR"},
-             {8, "Summe ohne Umsatzsteuer"}, {9, "zzgl. 19.00 % Umsatzsteuer"}, {10, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "Titel 01"},
+             {6, "Summe ohne Umsatzsteuer"},
+             {7, "Titel-Nachlaß 3.00% auf 1000.00 EUR"},
+             {8, "Summe ohne Umsatzsteuer"},
+             {9, "zzgl. 19.00 % Umsatzsteuer"},
+             {10, "Summe einschl. Umsatzsteuer"}},
          Col{{5, "1000"}, {6, "1000"}, {7, "-30"}, {8, "970"}, {9, "184.3"}, {10, "1154.3"}}},
         {"fixed title amount left unmarked", "01", true, -20, 0, true,
-         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Summe ohne Umsatzsteuer"},
-             {8, "zzgl. 19.00 % Umsatzsteuer"}, {9, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "Titel 01"},
+             {6, "Summe ohne Umsatzsteuer"},
+             {7, "Summe ohne Umsatzsteuer"},
+             {8, "zzgl. 19.00 % Umsatzsteuer"},
+             {9, "Summe einschl. Umsatzsteuer"}},
          Col{{5, "1000"}, {6, "1000"}, {7, "1000"}, {8, "190"}, {9, "1190"}}},
     };
     for (const auto& c : cases) {
@@ -907,15 +927,15 @@ protected:
 }  // namespace
 
 TEST(KxPreis, RoundingAndConversionCases) {
-    const struct {
-        double in, out;
-    } rounding[] = {{2.675, 2.68}, {0.125, 0.13}, {1.005, 1.01}, {-2.675, -2.67}};
+    const struct { double in, out; } rounding[] = {{2.675, 2.68}, {0.125, 0.13}, {1.005, 1.01}, {-2.675, -2.67}};
     for (const auto& c : rounding) EXPECT_DOUBLE_EQ(KXROUNDPREIS(c.in), c.out) << c.in;
     const struct {
         const char* base;
         const char* cur;
         double in, out;
-    } euro[] = {{"DEM", "EUR", 100, 51.13}, {"EUR", "DEM", 100, 195.58}, {"EUR", "EUR", 1.005, 1.005},
+    } euro[] = {{"DEM", "EUR", 100, 51.13},
+                {"EUR", "DEM", 100, 195.58},
+                {"EUR", "EUR", 1.005, 1.005},
                 {"GBP", "EUR", 10, 19.56}};
     for (const auto& c : euro) {
         KXPROJEKTANGABEN pa;
@@ -947,10 +967,11 @@ TEST_F(AnlrFlat, DiscountLinesOneRowPerPairBelowTheRowGiven) {
         std::string fields;
         Col b, l;
     } cases[] = {
-        {"both columns", kAnlrColumns, Col{{41, "Nachlaß 3.00%"}, {43, "Nachlaß 10.00%"}, {50, "Zwischensumme Pos. 10-20"}},
+        {"both columns", kAnlrColumns,
+         Col{{41, "Nachlaß 3.00%"}, {43, "Nachlaß 10.00%"}, {50, "Zwischensumme Pos. 10-20"}},
          Col{{41, "-30"}, {42, "970"}, {43, "-97"}, {44, "873"}, {50, "100"}}},
-        {"without field 21", "1=A,2=B", Col{{41, "Nachlaß 3.00%"}, {43, "Nachlaß 10.00%"}, {50, "Zwischensumme Pos. 10-20"}},
-         Col{}},
+        {"without field 21", "1=A,2=B",
+         Col{{41, "Nachlaß 3.00%"}, {43, "Nachlaß 10.00%"}, {50, "Zwischensumme Pos. 10-20"}}, Col{}},
         {"without field 2", "1=A,21=L", Col{}, Col{{41, "-30"}, {42, "970"}, {43, "-97"}, {44, "873"}, {50, "100"}}},
     };
     for (const auto& c : cases) {
@@ -994,7 +1015,10 @@ TEST_F(AnlrFlat, WithoutDiscountsNothingIsWritten) {
 
 TEST_F(AnlrFlat, TakeOffListingRowsTotalsMetalAndVat) {
     AnlrPos metal{Q3, "000", "LB 00", 100, 2};
-    positions({{Q1, "000", "LB 00", 5, 10}, {Q1, "001", "LB 00", 1, 4}, {Q2, "000", "LB 00", 1, 7}, metal,
+    positions({{Q1, "000", "LB 00", 5, 10},
+               {Q1, "001", "LB 00", 1, 4},
+               {Q2, "000", "LB 00", 1, 7},
+               metal,
                {"0040 ", "000", "LB 00", 1, 0.05}});
     {
         dbf::Table t;
@@ -1009,8 +1033,8 @@ TEST_F(AnlrFlat, TakeOffListingRowsTotalsMetalAndVat) {
     options._XCTITLE = "Abrechnung";
     ASSERT_TRUE(writer().REPANLR0());
     auto s1 = sheets()[0];
-    EXPECT_EQ(s1.column("A"), (Col{{6, flatNumber(Q1)}, {7, flatNumber(Q1, "001")}, {8, flatNumber(Q3)},
-                                   {9, flatNumber("0040 ")}}));
+    EXPECT_EQ(s1.column("A"),
+              (Col{{6, flatNumber(Q1)}, {7, flatNumber(Q1, "001")}, {8, flatNumber(Q3)}, {9, flatNumber("0040 ")}}));
     EXPECT_EQ(s1.column("C"), (Col{{6, "2"}, {7, "3"}, {8, "0"}, {9, "0.3"}}));
     // The main row takes its sub-position's price (3 x 4); only the first row
     // of a position has a total.
@@ -1080,8 +1104,16 @@ TEST_F(AnlrFlat, BillListsEveryPositionWithRangeAndTotalDiscounts) {
                                    {13, "Nachlaß "},
                                    {15, "+ 19.00 % Umsatzsteuer"},
                                    {16, "einschl. Umsatzsteuer"}}));
-    EXPECT_EQ(s1.column("L"), (Col{{6, "1000"}, {7, "0"}, {8, "1000"}, {9, "-100"}, {10, "900"}, {12, "900"},
-                                   {13, "-50"}, {14, "850"}, {15, "161.5"}, {16, "1011.5"}}));
+    EXPECT_EQ(s1.column("L"), (Col{{6, "1000"},
+                                   {7, "0"},
+                                   {8, "1000"},
+                                   {9, "-100"},
+                                   {10, "900"},
+                                   {12, "900"},
+                                   {13, "-50"},
+                                   {14, "850"},
+                                   {15, "161.5"},
+                                   {16, "1011.5"}}));
 }
 
 TEST_F(AnlrFlat, DialogRunsTheFlatListingWhenTheMaskHasNoTitleLevel) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/tables/oopendbf.h"
 #include "app/oxxl.h"
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
+#include "app/values/appvalues.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -270,18 +270,13 @@ TEST_F(AufmReports, SheetReportWithSumsClosesEverySheetAndAddsTheGrandTotal) {
     EXPECT_EQ(column(all, "L"), (Col{{5, "1"}, {6, "1"}, {9, "2"}, {10, "2"}, {13, "10"}}));
     // The sub-description has its unit price and no total; the record
     // without position neither.
-    EXPECT_EQ(column(all, "Q"), (Col{{5, "30"},
-                                     {6, "15"},
-                                     {7, "45"},
-                                     {9, "10"},
-                                     {10, "0"},
-                                     {11, "10"},
-                                     {13, "0"},
-                                     {14, "0"},
-                                     {16, "55"}}));
+    EXPECT_EQ(
+        column(all, "Q"),
+        (Col{{5, "30"}, {6, "15"}, {7, "45"}, {9, "10"}, {10, "0"}, {11, "10"}, {13, "0"}, {14, "0"}, {16, "55"}}));
     EXPECT_EQ(column(all, "P"), (Col{{5, "10"}, {6, "2"}, {9, "10"}, {10, "0"}, {13, "4"}}));
-    EXPECT_EQ(column(all, "C"), (Col{{5, "91"}, {6, "91"}, {7, "*"}, {9, "91"}, {10, "91"}, {11, "*"}, {13, "91"},
-                                     {14, "*"}, {16, "*"}}));
+    EXPECT_EQ(
+        column(all, "C"),
+        (Col{{5, "91"}, {6, "91"}, {7, "*"}, {9, "91"}, {10, "91"}, {11, "*"}, {13, "91"}, {14, "*"}, {16, "*"}}));
     EXPECT_TRUE(all.at("B16").bold);
     EXPECT_TRUE(all.at("Q7").bold);
     EXPECT_FALSE(all.at("Q5").bold);
@@ -410,14 +405,14 @@ TEST_F(AufmReports, PositionReportSumsEachPosition) {
     const auto all = cells();
     // Number and text on the position's first row only, its sum directly
     // below, one empty row after it.
-    EXPECT_EQ(column(all, "A"), (Col{{5, number("01010010")},
-                                     {9, number("01010020") + "<N>"},
-                                     {12, number("01010020", "UB 01")}}));
+    EXPECT_EQ(column(all, "A"),
+              (Col{{5, number("01010010")}, {9, number("01010020") + "<N>"}, {12, number("01010020", "UB 01")}}));
     EXPECT_EQ(column(all, "D"), (Col{{7, "Summe"}, {9, "2,5*3"}, {10, "Summe"}, {13, "Summe"}, {16, "Summe"}}));
-    EXPECT_EQ(column(all, "C"), (Col{{5, "91"}, {6, "91"}, {7, "*"}, {9, "91"}, {10, "*"}, {12, "91"}, {13, "*"},
-                                     {15, "91"}, {16, "*"}}));
-    EXPECT_EQ(column(all, "E"), (Col{{5, "1"}, {6, "3"}, {7, "4"}, {9, "7.5"}, {10, "7.5"}, {12, "5"}, {13, "5"},
-                                     {15, "4"}, {16, "4"}}));
+    EXPECT_EQ(
+        column(all, "C"),
+        (Col{{5, "91"}, {6, "91"}, {7, "*"}, {9, "91"}, {10, "*"}, {12, "91"}, {13, "*"}, {15, "91"}, {16, "*"}}));
+    EXPECT_EQ(column(all, "E"),
+              (Col{{5, "1"}, {6, "3"}, {7, "4"}, {9, "7.5"}, {10, "7.5"}, {12, "5"}, {13, "5"}, {15, "4"}, {16, "4"}}));
     EXPECT_TRUE(all.at("E7").bold);
     EXPECT_FALSE(all.at("C7").bold);
 }
@@ -476,29 +471,61 @@ TEST_F(AufmReports, TakeOffSummaries) {
     open();
     const AufmZCase cases[] = {
         {"detailed from 2",
-         7, true, 2, 1, false,
-         {{5, "Summe bisher"}, {6, "2"}, {7, "Summe 2"}, {8, "3"}, {9, "Summe 3"}, {10, "*"}, {12, "Summe bisher"},
+         7,
+         true,
+         2,
+         1,
+         false,
+         {{5, "Summe bisher"},
+          {6, "2"},
+          {7, "Summe 2"},
+          {8, "3"},
+          {9, "Summe 3"},
+          {10, "*"},
+          {12, "Summe bisher"},
           {13, "*"}},
          {{5, "10"}, {6, "10"}, {7, "10"}, {8, "10"}, {9, "10"}, {10, "30"}, {12, "0"}, {13, "0"}},
          {{10, "50"}, {13, "0"}}},
         {"detailed from 1",
-         7, true, 1, 1, false,
+         7,
+         true,
+         1,
+         1,
+         false,
          {{6, "1"}, {7, "Summe 1"}, {8, "2"}, {9, "Summe 2"}, {10, "3"}, {11, "Summe 3"}, {12, "*"}, {15, "*"}},
          {{6, "10"}, {7, "10"}, {8, "10"}, {9, "10"}, {10, "10"}, {11, "10"}, {12, "30"}, {15, "0"}},
          {{12, "50"}, {15, "0"}}},
         {"detailed from 4",
-         7, true, 4, 1, false,
+         7,
+         true,
+         4,
+         1,
+         false,
          {{5, "Summe bisher"}, {6, "*"}, {8, "Summe bisher"}, {9, "*"}},
          {{5, "30"}, {6, "30"}, {8, "0"}, {9, "0"}},
          {{6, "50"}, {9, "0"}}},
         {"sums from 2",
-         4, false, 2, 1, false,
+         4,
+         false,
+         2,
+         1,
+         false,
          {{5, "Summe bisher"}, {6, "2"}, {7, "3"}, {8, "*"}, {10, "Summe bisher"}, {11, "*"}},
          {{5, "10"}, {6, "10"}, {7, "10"}, {8, "30"}, {10, "0"}, {11, "0"}},
          {{8, "50"}, {11, "0"}}},
         {"every position",
-         4, false, 2, 1, true,
-         {{5, "Summe bisher"}, {6, "2"}, {7, "3"}, {8, "*"}, {10, "Summe bisher"}, {11, "*"}, {13, "Summe bisher"},
+         4,
+         false,
+         2,
+         1,
+         true,
+         {{5, "Summe bisher"},
+          {6, "2"},
+          {7, "3"},
+          {8, "*"},
+          {10, "Summe bisher"},
+          {11, "*"},
+          {13, "Summe bisher"},
           {14, "*"}},
          {{5, "10"}, {6, "10"}, {7, "10"}, {8, "30"}, {10, "0"}, {11, "0"}, {13, "0"}, {14, "0"}},
          {{8, "50"}, {11, "-"}, {14, "0"}}},
@@ -593,8 +620,8 @@ TEST_F(AufmReports, AutoformatAlwaysForSheetsOnlyByDefinitionForPositionsAndTerm
         int id;
         bool definition;
         bool fitted;
-    } cases[] = {{1, false, true}, {16, false, true}, {2, false, false}, {2, true, true}, {3, false, false},
-                 {12, false, false}, {12, true, true}};
+    } cases[] = {{1, false, true},  {16, false, true},  {2, false, false}, {2, true, true},
+                 {3, false, false}, {12, false, false}, {12, true, true}};
     for (const auto& c : cases) {
         report._XIRID = c.id;
         report._XLAUTOFORM = c.definition;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
-#include "app/values/cadhost.h"
-#include "app/ui/laterdialog.h"
 #include "app/tables/oopendbf.h"
 #include "app/text/translator.h"
+#include "app/ui/laterdialog.h"
+#include "app/values/appvalues.h"
+#include "app/values/cadhost.h"
 #include "classification/ozmaske.h"
 #include "common/date.h"
 #include "common/tenderlink.h"
@@ -81,15 +81,15 @@ class KxReportDefs : public tender_test::TenderEnv {
 protected:
     std::string table() const { return in("KXREPS.DBF"); }
     void sixRecords() {
-        writeKxReportTable(table(), {
-                                        {9, 2, "Leistungsverzeichnis", "1,2", "2=B,16=F,21= H,2=C,x=D", "-1", 1,
-                                         "B5, C5,D5 "},
-                                        {4, 1, "Zusammenstellung", "1,2"},
-                                        {6, 2, "Kostenermittlung", ",2,,", "", "", 0},
-                                        {1, 2, "Aufmaßblätter", ""},
-                                        {20, 2, "Zeit", "2"},
-                                        {15, 1, "Soll/Ist", "2"},
-                                    });
+        writeKxReportTable(table(),
+                           {
+                               {9, 2, "Leistungsverzeichnis", "1,2", "2=B,16=F,21= H,2=C,x=D", "-1", 1, "B5, C5,D5 "},
+                               {4, 1, "Zusammenstellung", "1,2"},
+                               {6, 2, "Kostenermittlung", ",2,,", "", "", 0},
+                               {1, 2, "Aufmaßblätter", ""},
+                               {20, 2, "Zeit", "2"},
+                               {15, 1, "Soll/Ist", "2"},
+                           });
     }
 };
 
@@ -163,8 +163,8 @@ TEST_F(KxReportDefs, WorkbookNamesCarryTheRevisionNumber) {
     const struct {
         int id;
         const char* name;
-    } cases[] = {{9, "12__LV.xls"}, {1, "12__Aufmass_bl.xls"}, {6, "12__AnlageR.xls"}, {21, "12__AP"},
-                 {17, ""},          {0, ""}};
+    } cases[] = {
+        {9, "12__LV.xls"}, {1, "12__Aufmass_bl.xls"}, {6, "12__AnlageR.xls"}, {21, "12__AP"}, {17, ""}, {0, ""}};
     for (const auto& c : cases) {
         KXREPORT r;
         r._XIRID = c.id;
@@ -177,10 +177,14 @@ TEST_F(KxReportDefs, ExtraPagesByReportId) {
         int id;
         const char* name;
         const char* caption;
-    } cases[] = {{4, "AUFMZ", "Aufmaß-Zusammenstellung"}, {5, "AUFMZ", "Aufmaß-Zusammenstellung"},
-                 {7, "AUFMZ", "Aufmaß-Zusammenstellung"}, {8, "AUFMZ", "Aufmaß-Zusammenstellung"},
-                 {6, "ANLR", "Kostenermittlung"},         {15, "LVAUFM", "Soll/Ist"},
-                 {1, nullptr, nullptr},                   {9, nullptr, nullptr}};
+    } cases[] = {{4, "AUFMZ", "Aufmaß-Zusammenstellung"},
+                 {5, "AUFMZ", "Aufmaß-Zusammenstellung"},
+                 {7, "AUFMZ", "Aufmaß-Zusammenstellung"},
+                 {8, "AUFMZ", "Aufmaß-Zusammenstellung"},
+                 {6, "ANLR", "Kostenermittlung"},
+                 {15, "LVAUFM", "Soll/Ist"},
+                 {1, nullptr, nullptr},
+                 {9, nullptr, nullptr}};
     for (const auto& c : cases) {
         KXREPORT r;
         r._XIRID = c.id;
@@ -495,11 +499,21 @@ TEST_F(KxReportDlg, DispatchByReportId) {
     d->get<gui::ComboBox>("CBTITLE").setCaption("Titel");
     const std::optional<bool> no;
     const std::vector<KxRepWriterCall> expected = {
-        {"BL", 1, {no}},          {"OZ", 2, {}},   {"OB", 3, {}},   {"Z", 4, {false}},
-        {"Z", 5, {false}},        {"ANLR", 6, {no, no, no}},        {"Z", 7, {true}},
-        {"Z", 8, {true}},         {"ANLR", 9, {true, no, no}},      {"ANLR", 10, {true, true, no}},
-        {"ANLR", 11, {true, true, no}},                             {"OZ", 12, {}},
-        {"SOLL", 13, {}},         {"ANLR", 14, {true, no, true}},   {"ANLR", 15, {no, no, no}},
+        {"BL", 1, {no}},
+        {"OZ", 2, {}},
+        {"OB", 3, {}},
+        {"Z", 4, {false}},
+        {"Z", 5, {false}},
+        {"ANLR", 6, {no, no, no}},
+        {"Z", 7, {true}},
+        {"Z", 8, {true}},
+        {"ANLR", 9, {true, no, no}},
+        {"ANLR", 10, {true, true, no}},
+        {"ANLR", 11, {true, true, no}},
+        {"OZ", 12, {}},
+        {"SOLL", 13, {}},
+        {"ANLR", 14, {true, no, true}},
+        {"ANLR", 15, {no, no, no}},
         {"BL", 16, {true}},
     };
     writeRule({2});
@@ -548,8 +562,8 @@ TEST_F(KxReportDlg, TextOperations) {
     EXPECT_EQ(d->REPGETTEXT(pos), "Kurz");
     d->_XLLANGTEXT = true;
     EXPECT_EQ(d->REPGETTEXT(pos), "Langer Text");
-    for (const auto& [status, mark] : std::vector<std::pair<std::string, std::string>>{
-             {"N", "<N>"}, {"", ""}, {" ", ""}, {"N ", ""}, {"A", ""}})
+    for (const auto& [status, mark] :
+         std::vector<std::pair<std::string, std::string>>{{"N", "<N>"}, {"", ""}, {" ", ""}, {"N ", ""}, {"A", ""}})
         EXPECT_EQ(KXREPORTDIALOG::NACHTRAGPRINT({"", "", status}), mark) << status;
 }
 

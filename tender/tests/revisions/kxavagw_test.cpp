@@ -10,8 +10,8 @@
 
 #include "app/ui/laterdialog.h"
 #include "app/ui/oxlv.h"
-#include "app/values/oydefaults.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/oydefaults.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -360,21 +360,23 @@ protected:
     }
     // A picker that hands back these records of the table.
     void fakePicker(PickerCall& call, const std::vector<std::uint32_t>& recs) {
-        app::registerLaterDialog("KXLVPICKMULTIDIALOG", [this, &call, recs](app::WindowHandle, const std::vector<Value>& a) {
-            ++call.calls;
-            call.args = a;
-            call.browserLv = browserObjects().OLV.get() == lv_.get() ? "editor" : "other";
-            app::DialogOutcome out;
-            out.status = 0;
-            Value::Array records;
-            for (std::uint32_t r : recs) {
-                Value::Array pairs;
-                for (const auto& [v, n] : picked(*lv_, r)) pairs.emplace_back(Value::Array{v, Value(n)});
-                records.emplace_back(std::move(pairs));
-            }
-            out.results["_XACLIPBOARD"] = Value(std::move(records));
-            return out;
-        });
+        app::registerLaterDialog("KXLVPICKMULTIDIALOG",
+                                 [this, &call, recs](app::WindowHandle, const std::vector<Value>& a) {
+                                     ++call.calls;
+                                     call.args = a;
+                                     call.browserLv = browserObjects().OLV.get() == lv_.get() ? "editor" : "other";
+                                     app::DialogOutcome out;
+                                     out.status = 0;
+                                     Value::Array records;
+                                     for (std::uint32_t r : recs) {
+                                         Value::Array pairs;
+                                         for (const auto& [v, n] : picked(*lv_, r))
+                                             pairs.emplace_back(Value::Array{v, Value(n)});
+                                         records.emplace_back(std::move(pairs));
+                                     }
+                                     out.results["_XACLIPBOARD"] = Value(std::move(records));
+                                     return out;
+                                 });
     }
     static GroupNames filterOf(const PickerCall& c) {
         GroupNames out;
@@ -417,8 +419,12 @@ TEST_F(Manager, WithoutGroupsOnlyNewOkAndCancel) {
 }
 
 TEST_F(Manager, RemovingSelectsTheItemBeforeTheFirstRemoved) {
-    rows({{10, "G", "001.0"}, {20, "G", "001.0"}, {30, "G", "001.0"},
-          {40, "G", "001.0"}, {50, "G", "001.0"}, {60, "G", "001.0"}});
+    rows({{10, "G", "001.0"},
+          {20, "G", "001.0"},
+          {30, "G", "001.0"},
+          {40, "G", "001.0"},
+          {50, "G", "001.0"},
+          {60, "G", "001.0"}});
     auto& d = open("001.0");
     selectItems(d, {3, 5});
     d.PBREMOVE();
@@ -483,9 +489,8 @@ TEST_F(Manager, PickerFilterAndPreset) {
 TEST_F(Manager, ACancelledPickerChangesNothing) {
     rows({{10, "G", "001.0"}, {20}});
     auto& d = open("001.0", 1);
-    app::registerLaterDialog("KXLVPICKMULTIDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
-        return app::DialogOutcome{};
-    });
+    app::registerLaterDialog("KXLVPICKMULTIDIALOG",
+                             [](app::WindowHandle, const std::vector<Value>&) { return app::DialogOutcome{}; });
     d.PBADD();
     EXPECT_EQ(listed(d), (GroupRecs{1}));
     EXPECT_EQ(d._XCPRESETOZ, mask.OZINTERN2EXTERN(groupOz(10)));
@@ -561,7 +566,9 @@ protected:
         ASSERT_TRUE(setup->_XODEFAULTS->SETDEFAULT("KXAVAGW_ZZ1", Value(zz1)));
         ASSERT_TRUE(setup->_XODEFAULTS->SETDEFAULT("KXAVAGW_ZZ2", Value(zz2)));
     }
-    long stored(const char* tag) { return static_cast<long>(setup->_XODEFAULTS->GETDEFAULT(tag, Value(-1)).numberOr(-1)); }
+    long stored(const char* tag) {
+        return static_cast<long>(setup->_XODEFAULTS->GETDEFAULT(tag, Value(-1)).numberOr(-1));
+    }
     static std::string text(KXAVAGWEDITDIALOG& e, const char* n) { return e.control(n)->caption(); }
     static bool pressed(KXAVAGWEDITDIALOG& e, const char* n) { return e.get<gui::Button>(n).isChecked(); }
 };

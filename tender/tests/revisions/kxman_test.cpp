@@ -10,9 +10,9 @@
 #include <any>
 #include <filesystem>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/oytreeview.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"

@@ -12,15 +12,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
 #include "app/ui/oxlv.h"
+#include "app/values/appvalues.h"
 #include "app/values/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -32,9 +32,9 @@
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxpreis.h"
-#include "tender/model/massen.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/massen.h"
 #include "tender/revisions/kxmergedlg.h"
 #include "tender/revisions/pncopyrev.h"
 #include "tender/tests/tender_testenv.h"
@@ -232,7 +232,8 @@ TEST_F(RevManager, OpeningFreesThisWorkstationsMarks) {
 // ---------------------------------------------------------------- first page and revision
 
 TEST_F(RevManager, RequestedRevisionOpensItsGroupsPageInBothModes) {
-    groups({{1, "Ausschreibung", 1, "AUS"}, {2, "Aufmaß", 2, "AUFM"}, {3, "Aufmaß 2", 2, "AUFM2"}, {4, "Frei", 5, "FR"}});
+    groups(
+        {{1, "Ausschreibung", 1, "AUS"}, {2, "Aufmaß", 2, "AUFM"}, {3, "Aufmaß 2", 2, "AUFM2"}, {4, "Frei", 5, "FR"}});
     revision(1, "A");
     revision(2, "B");
     revision(2, "C");
@@ -429,11 +430,16 @@ TEST_F(RevManager, PropertiesChecksTakeOffNumberAndVat) {
         const char* vat;
         std::string message;
     } cases[] = {
-        {"0", "19", takeOffMessage},   {"10000", "19", takeOffMessage},
+        {"0", "19", takeOffMessage},
+        {"10000", "19", takeOffMessage},
         {"5", "19", "Diese Aufmaß-Nr. existiert bereits."},
         {"7", "19", ""},  // its own number
-        {"8", "0", ""},   {"8", "0.0", ""},  {"8", "999.99", ""},
-        {"8", "1000", vatMessage},     {"8", "-1", vatMessage}, {"8", "", vatMessage},
+        {"8", "0", ""},
+        {"8", "0.0", ""},
+        {"8", "999.99", ""},
+        {"8", "1000", vatMessage},
+        {"8", "-1", vatMessage},
+        {"8", "", vatMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.takeOff << " / " << c.vat);
@@ -627,7 +633,11 @@ TEST_F(RevManager, BaseSelectionReturnsTheRevisionAndLeavesTheCurrentOne) {
 // ---------------------------------------------------------------- merge support
 
 TEST_F(RevManager, CopyGroupsPerTargetType) {
-    groups({{1, "G1", 1, "T1"}, {2, "G2", 2, "T2"}, {3, "G3", 3, "T3"}, {4, "G4", 4, "T4"}, {5, "G5", 5, "T5"},
+    groups({{1, "G1", 1, "T1"},
+            {2, "G2", 2, "T2"},
+            {3, "G3", 3, "T3"},
+            {4, "G4", 4, "T4"},
+            {5, "G5", 5, "T5"},
             {6, "G6", 6, "T6"}});
     KXMANDIALOG& d = open();
     struct Case {
@@ -945,8 +955,8 @@ TEST_F(RevMerge, TheNewRevisionIsTheFirstUpperOnePlusTheMerges) {
         const std::vector<MergeSource> lower{{1, other.string(), 0, "Fremd"}};
         const KXREVENTRY entry = d.OREVS().GETREV(d.OREVS().GETREVINDEX(number));
         ASSERT_EQ(entry.size(), static_cast<std::size_t>(kRevEntrySize));
-        EXPECT_EQ(entry[revisions::kRevRule - 1].textOr(), (plus ? revisions::KXREVS::buildRule(upper, lower)
-                                                      : revisions::KXREVS::buildRule(lower, upper)));
+        EXPECT_EQ(entry[revisions::kRevRule - 1].textOr(),
+                  (plus ? revisions::KXREVS::buildRule(upper, lower) : revisions::KXREVS::buildRule(lower, upper)));
     }
     // The sources keep their records, the other project's list is not packed.
     EXPECT_EQ(rows(project, 1, "KXMA.DBF"), (std::vector<std::string>{"01.001 5.00", "01.002 2.00"}));
@@ -1056,7 +1066,8 @@ TEST_F(RevMerge, KilledAtAnyMomentTheProjectHasNoneOrAllOfTheNewRevision) {
             });
             return d.OREVS().GETREVINDEX(3) == 3 && gt::shownBoxes().empty();
         },
-        30, 223, {}, [](std::map<std::string, std::string>& state) {
+        30, 223, {},
+        [](std::map<std::string, std::string>& state) {
             // The time of creation is the run's own.
             testsupport::blankDbfField(state["KXREVS.DBF"], "CRTIME");
         });
@@ -1167,7 +1178,8 @@ TEST_F(RevMerge, ARecoveryKeepsWhatAnotherWorkstationWroteAfterTheKill) {
         if (!list.open((dir / "KXREVS.DBF").string(), dbf::Share::Shared)) return std::string("cannot open");
         std::map<int, std::vector<std::string>> live;
         for (list.goTop(); !list.eof(); list.skip(1))
-            if (!list.deleted()) live[static_cast<int>(list.getNumber("REVID"))].push_back(list.getString("DESCR", true));
+            if (!list.deleted())
+                live[static_cast<int>(list.getNumber("REVID"))].push_back(list.getString("DESCR", true));
         std::string wrong;
         if (live[1] != std::vector<std::string>{"B " + std::to_string(round)}) wrong += "B's change lost; ";
         if (live.count(2)) wrong += "B's delete undone; ";

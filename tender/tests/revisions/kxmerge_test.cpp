@@ -16,12 +16,12 @@
 #include "classification/oyob.h"
 #include "classification/oyobsdb.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "platform/dbf/dbf.h"
-#include "platform/profile/profile.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
-#include "classification/ozmaske.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/tests/tender_testenv.h"
@@ -36,9 +36,9 @@ using tamo::tender::revisions::MERGEAUFM;
 using tamo::tender::revisions::MERGEFILENAME;
 using tamo::tender::revisions::MERGELVPOS;
 using tamo::tender::revisions::MERGELVTITEL;
-using tamo::tender::revisions::MERGEOS;
 using tamo::tender::revisions::MERGEMASSEN;
 using tamo::tender::revisions::MERGEOBS;
+using tamo::tender::revisions::MERGEOS;
 using tamo::tender::revisions::MergeSource;
 using tamo::tender::revisions::mergeSources;
 using tamo::tender::revisions::SignedMergeSource;
@@ -111,7 +111,10 @@ protected:
     void quantities(const std::filesystem::path& d, int rev, const std::vector<MergeMaRow>& rows) {
         const std::string t = file(d, rev, "KXMA.DBF");
         ASSERT_TRUE(CHECKKXMA(t));
-        { MASSEN upgrade(t, d.string(), rev); ASSERT_EQ(upgrade._XSIRC, 0); }
+        {
+            MASSEN upgrade(t, d.string(), rev);
+            ASSERT_EQ(upgrade._XSIRC, 0);
+        }
         for (const char* n : {"KXMABL", "KXMAPBL", "KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMAOB1"})
             std::filesystem::remove(file(d, rev, std::string(n) + ".NTX"));
         dbf::Table tab;
@@ -243,7 +246,8 @@ TEST_F(MergeTables, TheSameRevisionAboveAndBelowJoinedCancelsItsRecords) {
     EXPECT_EQ(got[2].oz, "01.003");
     EXPECT_EQ(got[2].menge, -4);
     EXPECT_EQ(got[2].oboz1, "");
-    for (const char* n : {"KXMAOB1", "KXMAOZ"}) EXPECT_FALSE(std::filesystem::exists(file(project, 5, std::string(n) + ".NTX")));
+    for (const char* n : {"KXMAOB1", "KXMAOZ"})
+        EXPECT_FALSE(std::filesystem::exists(file(project, 5, std::string(n) + ".NTX")));
 }
 
 TEST_F(MergeTables, KeptRecordsCarryBothSigns) {
@@ -356,7 +360,8 @@ TEST_F(MergeTables, AHeldSourceGivesFalseAndKeepsTheRecordsSoFar) {
 }
 
 TEST_F(MergeTables, TitlesAreUnitedKeepingTheTargetsAndThenTheFirstSourcesLines) {
-    auto titles = [&](const std::filesystem::path& d, int rev, const std::vector<std::pair<std::string, std::string>>& rows) {
+    auto titles = [&](const std::filesystem::path& d, int rev,
+                      const std::vector<std::pair<std::string, std::string>>& rows) {
         const std::string t = file(d, rev, "KXLVTITEL.DBF");
         ASSERT_TRUE(CHECKKXLVTITEL(t));
         dbf::Table tab;
@@ -372,8 +377,8 @@ TEST_F(MergeTables, TitlesAreUnitedKeepingTheTargetsAndThenTheFirstSourcesLines)
     titles(project, 1, {{"02", "Zwei zweite"}, {"0201", "Unter"}});
     OZMASKE mask{std::string_view("1122PPPPI")};
     gt::queueAnswer(gui::IDNO);  // revision 9 has no title table: it adds nothing
-    ASSERT_TRUE(MERGELVTITEL(dir(), 5, {source(4, project), source(2, other), source(9, other)},
-                             {source(1, project)}, mask));
+    ASSERT_TRUE(
+        MERGELVTITEL(dir(), 5, {source(4, project), source(2, other), source(9, other)}, {source(1, project)}, mask));
     const LVTITEL merged(file(project, 5, "KXLVTITEL.DBF"), mask);
     std::vector<std::string> got;
     for (const TITEL& t : merged.ATITEL()) got.push_back(t.OZ + " " + t.Z1);
@@ -458,11 +463,20 @@ TEST_F(MergeTables, OlderSheetTablesUniteHeadingsEntriesAndSheets) {
             EXPECT_TRUE(tab.putString("OB3", r.ob3));
         }
     };
-    table(project, 5, {{false, 1, 0, "Raum", ""}, {false, 1, 1, "Raum", "Flur"}, {false, 3, 0, "Leer", ""},
-                       {true, 0, 3, "", ""}, {true, 0, 1, "", ""}});
-    table(other, 2, {{false, 1, 0, "Bauteil", ""}, {false, 1, 1, "", "Decke"}, {false, 2, 0, "Raum", ""},
-                     {false, 2, 1, "Raum", "Bad"}, {false, 2, 2, "Raum", "Flur"}, {true, 0, 2, "", ""},
-                     {true, 0, 3, "", ""}});
+    table(project, 5,
+          {{false, 1, 0, "Raum", ""},
+           {false, 1, 1, "Raum", "Flur"},
+           {false, 3, 0, "Leer", ""},
+           {true, 0, 3, "", ""},
+           {true, 0, 1, "", ""}});
+    table(other, 2,
+          {{false, 1, 0, "Bauteil", ""},
+           {false, 1, 1, "", "Decke"},
+           {false, 2, 0, "Raum", ""},
+           {false, 2, 1, "Raum", "Bad"},
+           {false, 2, 2, "Raum", "Flur"},
+           {true, 0, 2, "", ""},
+           {true, 0, 3, "", ""}});
     tamo::tender::revisions::MergeObRenumbering renumbering;
     renumbering.headings.push_back({7, 7});
     // No sources: nothing changes.

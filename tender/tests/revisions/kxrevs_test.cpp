@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/values/appvalues.h"
 #include "app/tables/oopendbf.h"
+#include "app/values/appvalues.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -123,8 +123,10 @@ TEST_F(DbdLibrary, WithoutALibraryNothingIsBoundAndChoosingSaysSo) {
     for (const Case& c : cases) {
         std::filesystem::remove(ini / "ITSCLASS.INI");
         profile::clearCache();
-        if (c.dll32 == "<nokey>") EXPECT_TRUE(profile::writeString(ini / "ITSCLASS.INI", "SYSTEM", "OTHER", "x"));
-        else if (c.dll32 != "<none>") dll32(c.dll32);
+        if (c.dll32 == "<nokey>")
+            EXPECT_TRUE(profile::writeString(ini / "ITSCLASS.INI", "SYSTEM", "OTHER", "x"));
+        else if (c.dll32 != "<none>")
+            dll32(c.dll32);
         fake->script(c.script);
         fake->clear();
         gt::reset();
@@ -197,12 +199,26 @@ TEST_F(DbdLibrary, NewPosWaitsForTheLibraryAndReadsThePositionBack) {
     EXPECT_EQ(pos.GETTEXTERGBYINDEX(1)._XCTEXT, "Zusatz A");
     EXPECT_EQ(pos.GETTEXTERGBYINDEX(2)._XSIMERKMAL, -7);
     EXPECT_EQ(pos.GETTEXTERGBYINDEX(2)._XCTEXT, "Zusatz B");
-    EXPECT_EQ(fake->calls(), (std::vector<std::string>{
-                                 "EnableEx 0 0 [] 0 65535 65535 65535 65535 []", "Sync 0", "Sync 0", "Sync 1",
-                                 "GetLenKtxt", "GetKtxt 9", "GetFirstIdent", "GetNextIdent", "GetNextIdent",
-                                 "GetNextIdent", "GetEinheit", "GetLenRTFLtxt", "GetRTFLtxt 9", "GetFirstLtxt",
-                                 "GetNextLtxt", "GetNextLtxt", "GetKennung", "GetKatalogName", "GetTxtErg -3",
-                                 "GetTxtErg -7"}));
+    EXPECT_EQ(fake->calls(), (std::vector<std::string>{"EnableEx 0 0 [] 0 65535 65535 65535 65535 []",
+                                                       "Sync 0",
+                                                       "Sync 0",
+                                                       "Sync 1",
+                                                       "GetLenKtxt",
+                                                       "GetKtxt 9",
+                                                       "GetFirstIdent",
+                                                       "GetNextIdent",
+                                                       "GetNextIdent",
+                                                       "GetNextIdent",
+                                                       "GetEinheit",
+                                                       "GetLenRTFLtxt",
+                                                       "GetRTFLtxt 9",
+                                                       "GetFirstLtxt",
+                                                       "GetNextLtxt",
+                                                       "GetNextLtxt",
+                                                       "GetKennung",
+                                                       "GetKatalogName",
+                                                       "GetTxtErg -3",
+                                                       "GetTxtErg -7"}));
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
@@ -294,8 +310,8 @@ TEST_F(DbdLibrary, Pos2DbdSendsInOrderAndNothingWithoutIdentifier) {
     (void)pos.ADDTEXTERG({-1, "Text"});
     EXPECT_TRUE(dbd->POS2DBD());
     // No long-text line: no long-text call at all. Texts go out in cp1252.
-    EXPECT_EQ(fake->calls(), (std::vector<std::string>{"SetKat K\xe4t", "SetFirstIdent 4 -1 2 3",
-                                                       "SetNextIdent 5 6 7", "SetTxtErg -1 Text"}));
+    EXPECT_EQ(fake->calls(), (std::vector<std::string>{"SetKat K\xe4t", "SetFirstIdent 4 -1 2 3", "SetNextIdent 5 6 7",
+                                                       "SetTxtErg -1 Text"}));
     fake->clear();
     pos._XALANGTEXT = {"eins", "zwei", "drei"};
     EXPECT_TRUE(dbd->POS2DBD());

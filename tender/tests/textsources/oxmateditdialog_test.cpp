@@ -15,9 +15,9 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "app/tables/oopendbf.h"
 #include "app/tests/workbook_readback.h"
 #include "app/ui/laterdialog.h"
-#include "app/tables/oopendbf.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
@@ -144,8 +144,10 @@ TEST_F(OxmatEditor, NewEntryCopiesTheShownOneAndChecksTheCode) {
     struct Case {
         const char* code;
         const char* message;
-    } cases[] = {{"", "Ungültiger Materialcode."}, {"   ", "Ungültiger Materialcode."},
-                 {"K1", "Materialcode existiert bereits."}, {" 4711 ", "Materialcode existiert bereits."}};
+    } cases[] = {{"", "Ungültiger Materialcode."},
+                 {"   ", "Ungültiger Materialcode."},
+                 {"K1", "Materialcode existiert bereits."},
+                 {" 4711 ", "Materialcode existiert bereits."}};
     const std::size_t before = oxmatRecords();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -210,8 +212,7 @@ TEST_F(OxmatEditor, DeletingSelectsTheNeighbour) {
 
 TEST_F(OxmatEditor, LongTextIsStoredAsWrappedLinesWithoutTabs) {
     OXMATEDITDIALOG d(nullptr, groups, db.get(), 1, 1, "K1");
-    const std::string words =
-        "Kabelkasten aus verzinktem Stahlblech mit Deckel und Schrauben, fertig montiert";
+    const std::string words = "Kabelkasten aus verzinktem Stahlblech mit Deckel und Schrauben, fertig montiert";
     oxmatSet(d, "THEMULTILINEEDIT1", "a\tb\n" + words);
     // Leaving the long text saves the entry and moves on to the list.
     d.EDITFOCUSCHANGE("THEMULTILINEEDIT1", true);
@@ -266,8 +267,10 @@ TEST_F(OxmatEditor, OpenedFromTheCatalogueDialog) {
             e.get<gui::CheckBox>("THERADIOBUTTON2").press();
             e.control("THESINGLELINEEDIT1")->setCaption(code);
             e.press("PUSHBUTTON3");
-            if (close) e.press("PUSHBUTTON2");
-            else e.pressEscape();
+            if (close)
+                e.press("PUSHBUTTON2");
+            else
+                e.pressEscape();
         });
         ZVEHDIALOG z(nullptr, noZveh, nullptr, "E0201.S1", groups, db.get());
         z.press("PUSHBUTTON3");

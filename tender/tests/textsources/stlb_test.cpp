@@ -50,35 +50,35 @@ StlbRow stlbMore(const std::string& text, const std::string& kt, const std::stri
 // (400) followed by a group row (500), a left piece at the end of the book.
 std::vector<StlbRow> stlbFixtureRows() {
     return {
-        stlbT1("", "Elektroarbeiten", "", "  96"),                     // 1
-        stlbT1("300", "Kabel verlegen", "Kabel"),                       // 2
-        stlbMore("in Rohren", "verlegt"),                               // 3
-        stlbPart(2, "45", "Typ NYM", "NYM"),                            // 4
-        stlbPart(2, "46", "Typ NYY", "NYY"),                            // 5
-        stlbPart(3, "01", "Querschnitt 1,5", "1,5 mm2", "m"),           // 6
-        stlbMore("Fabrikat: &$&", "", "011"),                           // 7
-        stlbPart(3, "02", "Querschnitt 2,5", "2,5 mm2", "St"),          // 8
-        stlbMore("Ende", ""),                                           // 9
-        stlbMore("", ""),                                               // 10
-        stlbT1("1", "Leuchte", "Leuchte"),                              // 11
-        stlbT1(" 2", "Decke", "Decke"),                                 // 12
-        stlbT1("  3", "LED", "LED"),                                    // 13
-        stlbPart(2, "11", "Aufbau", "Aufbau", "St"),                    // 14
-        stlbT1("78", "Schalter", "Schalter"),                           // 15
-        stlbT1("  9", "Serie", "Serie"),                                // 16
-        stlbPart(2, "5", "weiss", "weiss"),                             // 17
-        stlbPart(2, " 6", "matt", "matt"),                              // 18
-        stlbPart(3, "22", "UP", "UP", "Stck"),                          // 19
-        stlbT1("400", "Dose", "Dose", "St"),                            // 20
-        stlbMore("unter Putz", ""),                                     // 21
-        stlbMore("zweifach", ""),                                       // 22
-        stlbMore("grau", ""),                                           // 23
-        stlbPart(2, "01", "Aufputz", "Aufputz"),                        // 24
-        stlbT1("500", "Abzweig", "Abzweig"),                            // 25
-        stlbPart(2, "02", "Klemmen", "Klemmen"),                        // 26
-        stlbT1("8", "Rest", "Rest"),                                    // 27
-        stlbT1("9", "Schluss", "Schluss"),                              // 28
-        stlbT1("12", "Zwoelf", "Zwoelf"),                               // 29
+        stlbT1("", "Elektroarbeiten", "", "  96"),              // 1
+        stlbT1("300", "Kabel verlegen", "Kabel"),               // 2
+        stlbMore("in Rohren", "verlegt"),                       // 3
+        stlbPart(2, "45", "Typ NYM", "NYM"),                    // 4
+        stlbPart(2, "46", "Typ NYY", "NYY"),                    // 5
+        stlbPart(3, "01", "Querschnitt 1,5", "1,5 mm2", "m"),   // 6
+        stlbMore("Fabrikat: &$&", "", "011"),                   // 7
+        stlbPart(3, "02", "Querschnitt 2,5", "2,5 mm2", "St"),  // 8
+        stlbMore("Ende", ""),                                   // 9
+        stlbMore("", ""),                                       // 10
+        stlbT1("1", "Leuchte", "Leuchte"),                      // 11
+        stlbT1(" 2", "Decke", "Decke"),                         // 12
+        stlbT1("  3", "LED", "LED"),                            // 13
+        stlbPart(2, "11", "Aufbau", "Aufbau", "St"),            // 14
+        stlbT1("78", "Schalter", "Schalter"),                   // 15
+        stlbT1("  9", "Serie", "Serie"),                        // 16
+        stlbPart(2, "5", "weiss", "weiss"),                     // 17
+        stlbPart(2, " 6", "matt", "matt"),                      // 18
+        stlbPart(3, "22", "UP", "UP", "Stck"),                  // 19
+        stlbT1("400", "Dose", "Dose", "St"),                    // 20
+        stlbMore("unter Putz", ""),                             // 21
+        stlbMore("zweifach", ""),                               // 22
+        stlbMore("grau", ""),                                   // 23
+        stlbPart(2, "01", "Aufputz", "Aufputz"),                // 24
+        stlbT1("500", "Abzweig", "Abzweig"),                    // 25
+        stlbPart(2, "02", "Klemmen", "Klemmen"),                // 26
+        stlbT1("8", "Rest", "Rest"),                            // 27
+        stlbT1("9", "Schluss", "Schluss"),                      // 28
+        stlbT1("12", "Zwoelf", "Zwoelf"),                       // 29
     };
 }
 
@@ -102,8 +102,7 @@ protected:
             ASSERT_TRUE(t.appendBlank());
             ASSERT_TRUE(t.putString("T1", r.t1) && t.putString("T2", r.t2) && t.putString("T3", r.t3) &&
                         t.putString("T4", r.t4) && t.putString("T5", r.t5) && t.putString("AE", r.ae) &&
-                        t.putString("TEXT", r.text) && t.putString("KNR", r.knr) &&
-                        t.putString("KURZTEXT", r.kt));
+                        t.putString("TEXT", r.text) && t.putString("KNR", r.knr) && t.putString("KURZTEXT", r.kt));
             ASSERT_TRUE(t.commit());
         }
         if (withIndex) {
@@ -162,8 +161,7 @@ TEST_F(StlbBooks, OpenLbsLeavesOutABookWithoutIndexAfterTheRetryPromptsNo) {
 }
 
 TEST_F(StlbBooks, RowPointersChainTheT1PiecesForwardAndBackward) {
-    writeBook("053", {stlbT1("1", "a", ""), stlbT1(" 2", "b", ""), stlbT1(" 3", "c", ""), stlbT1("2", "d", "")},
-              false);
+    writeBook("053", {stlbT1("1", "a", ""), stlbT1(" 2", "b", ""), stlbT1(" 3", "c", ""), stlbT1("2", "d", "")}, false);
     app::OXDBSERVER t;
     ASSERT_TRUE(t.open(file("LB053.DBF"), dbf::Share::Exclusive));
     ASSERT_TRUE(LBDOSPOINTERS(t));
@@ -336,10 +334,9 @@ TEST(StlbLevels, LevelOfTheFilledCharacters) {
         const char* code;
         int level;
     } cases[] = {
-        {"123        ", 6}, {"1          ", 1}, {"12         ", 2}, {" 2         ", 3},
-        {"  3        ", 4}, {" 23        ", 5}, {"1 3        ", 0}, {"   45      ", 9},
-        {"   4       ", 7}, {"    5      ", 8}, {"12345678901", 6}, {"           ", 0},
-        {"     01    ", 12}, {"         0 ", 16}, {"          1", 17},
+        {"123        ", 6}, {"1          ", 1}, {"12         ", 2},  {" 2         ", 3},  {"  3        ", 4},
+        {" 23        ", 5}, {"1 3        ", 0}, {"   45      ", 9},  {"   4       ", 7},  {"    5      ", 8},
+        {"12345678901", 6}, {"           ", 0}, {"     01    ", 12}, {"         0 ", 16}, {"          1", 17},
     };
     for (const auto& c : cases) EXPECT_EQ(GETTLEVEL(c.code), c.level) << "'" << c.code << "'";
     EXPECT_EQ(GETTCODE(5, "123        "), "23");
@@ -355,11 +352,16 @@ TEST(StlbLevels, NextPreviousAndSiblingLevels) {
         int level;
         V next, prev, same;
     } cases[] = {
-        {1, {3, 5}, {}, {1, 2, 3, 4, 5, 6}},  {2, {4}, {}, {1, 2, 3, 4, 5, 6}},
-        {4, {7, 9}, {2, 3}, {1, 2, 3, 4, 5, 6}}, {7, {8}, {6, 4, 5}, {7, 8, 9}},
-        {8, {10, 12}, {7}, {7, 8, 9}},         {12, {13, 15}, {9, 8}, {10, 11, 12}},
-        {17, {}, {16}, {16, 17, 18}},          {18, {}, {15, 14}, {16, 17, 18}},
-        {0, {}, {}, {}},                       {19, {}, {}, {}},
+        {1, {3, 5}, {}, {1, 2, 3, 4, 5, 6}},
+        {2, {4}, {}, {1, 2, 3, 4, 5, 6}},
+        {4, {7, 9}, {2, 3}, {1, 2, 3, 4, 5, 6}},
+        {7, {8}, {6, 4, 5}, {7, 8, 9}},
+        {8, {10, 12}, {7}, {7, 8, 9}},
+        {12, {13, 15}, {9, 8}, {10, 11, 12}},
+        {17, {}, {16}, {16, 17, 18}},
+        {18, {}, {15, 14}, {16, 17, 18}},
+        {0, {}, {}, {}},
+        {19, {}, {}, {}},
     };
     for (const auto& c : cases) {
         V next, prev, same;
@@ -430,15 +432,23 @@ TEST_F(StlbBooks, PositionDataFollowsTheCodeThroughTheBlock) {
         // Three T1 pieces: left, middle, right.
         {"053123", {"Leuchte", "Decke", "LED"}, {"Leuchte", "Decke", "LED"}, "St  "},
         // The short text of 02 ends in two blank lines; they go with their keys.
-        {"0533004502", {"Kabel verlegen", "in Rohren", "Typ NYM", "Querschnitt 2,5", "Ende"},
-         {"Kabel", "verlegt", "NYM", "2,5 mm2"}, "St  "},
-        {"0533004601", {"Kabel verlegen", "in Rohren", "Typ NYY", "Querschnitt 1,5", "Fabrikat: &$&"},
-         {"Kabel", "verlegt", "NYY", "1,5 mm2"}, "m   "},
+        {"0533004502",
+         {"Kabel verlegen", "in Rohren", "Typ NYM", "Querschnitt 2,5", "Ende"},
+         {"Kabel", "verlegt", "NYM", "2,5 mm2"},
+         "St  "},
+        {"0533004601",
+         {"Kabel verlegen", "in Rohren", "Typ NYY", "Querschnitt 1,5", "Fabrikat: &$&"},
+         {"Kabel", "verlegt", "NYY", "1,5 mm2"},
+         "m   "},
         // Longer than what matches: the chain stops at 02 and takes its unit.
-        {"0533004502XY", {"Kabel verlegen", "in Rohren", "Typ NYM", "Querschnitt 2,5", "Ende"},
-         {"Kabel", "verlegt", "NYM", "2,5 mm2"}, "St  "},
+        {"0533004502XY",
+         {"Kabel verlegen", "in Rohren", "Typ NYM", "Querschnitt 2,5", "Ende"},
+         {"Kabel", "verlegt", "NYM", "2,5 mm2"},
+         "St  "},
         // Left-two and right, T2 left and right, T3.
-        {"0537895622", {"Schalter", "Serie", "weiss", "matt", "UP"}, {"Schalter", "Serie", "weiss", "matt", "UP"},
+        {"0537895622",
+         {"Schalter", "Serie", "weiss", "matt", "UP"},
+         {"Schalter", "Serie", "weiss", "matt", "UP"},
          "Stck"},
     };
     for (const auto& c : cases) {
@@ -583,8 +593,7 @@ TEST_F(StlbBooks, SupplementMemoKeepsKeysKindsPrefixesAndLinesCutAt60) {
     ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
     ASSERT_TRUE(t.appendBlank());
     const std::string longLine(70, 'x');
-    const TEXTSUPPLEMENTS list{{"", "11", "LT", "Fabrikat:", {"Muster", longLine}},
-                               {"", "021", "KT", "", {}}};
+    const TEXTSUPPLEMENTS list{{"", "11", "LT", "Fabrikat:", {"Muster", longLine}}, {"", "021", "KT", "", {}}};
     ASSERT_TRUE(TE2DBF(t, list, "TE"));
     ASSERT_TRUE(t.commit());
     const TEXTSUPPLEMENTS back = DBF2TE(t.getMemo("TE"));

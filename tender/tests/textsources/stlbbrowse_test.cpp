@@ -240,14 +240,12 @@ TEST(StlbBrowseTest, LeftRecordWithoutRightFollowUpEndsTheChain) {
 
 TEST(StlbBrowseTest, LongTextListAndShortText) {
     TBLOCK b = stlbBrowseBlockWhole();
-    b[1] = stlbBrowsePart(2, 9, "10", {7, 8}, {"Querschnitt", "  ", "&$&"}, {"   ", "   ", "001"},
-                          {"Kurz", " ", ""});
+    b[1] = stlbBrowsePart(2, 9, "10", {7, 8}, {"Querschnitt", "  ", "&$&"}, {"   ", "   ", "001"}, {"Kurz", " ", ""});
     StlbBrowseFake f = stlbBrowseOn(b, "101");
     ASSERT_TRUE(f.TAKET1(1));
-    EXPECT_EQ(f.ltList, (STLBLTLINES{{"     \tKabel verlegen", 6},
-                                     {"     \tQuerschnitt", 9},
-                                     {"(001)\t&$&", 9},
-                                     {"     \tText 01", 12}}));
+    EXPECT_EQ(f.ltList,
+              (STLBLTLINES{
+                  {"     \tKabel verlegen", 6}, {"     \tQuerschnitt", 9}, {"(001)\t&$&", 9}, {"     \tText 01", 12}}));
     EXPECT_EQ(f.GETKURZTEXT(), "Kabel\r\nKurz\r\n");
     ASSERT_EQ(f._XATE.size(), 1u);
     EXPECT_EQ(f._XATE[0].key, "001");

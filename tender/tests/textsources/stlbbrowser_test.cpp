@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/laterdialog.h"
 #include "app/tables/oopendbf.h"
+#include "app/ui/laterdialog.h"
 #include "app/values/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -43,20 +43,17 @@ struct StlbBrowserRow {
 // "11", which sorts first in the T1 index.
 std::vector<StlbBrowserRow> stlbBrowserRows(bool withPieces) {
     std::vector<StlbBrowserRow> rows = {
-        {"101", "", "", "Kabel verlegen", "Kabel", ""},
-        {"", "10", "", "Typ NYM", "NYM", ""},
-        {"", "20", "", "Typ NYY", "NYY", ""},
-        {"", "", "", "Fabrikat: &$&", "", "011"},
-        {"102", "", "", "Leitung", "Leitung", ""},
-        {"", "30", "", "Typ H07", "H07", ""},
+        {"101", "", "", "Kabel verlegen", "Kabel", ""}, {"", "10", "", "Typ NYM", "NYM", ""},
+        {"", "20", "", "Typ NYY", "NYY", ""},           {"", "", "", "Fabrikat: &$&", "", "011"},
+        {"102", "", "", "Leitung", "Leitung", ""},      {"", "30", "", "Typ H07", "H07", ""},
     };
     if (!withPieces) return rows;
     rows.insert(rows.end(), {
-        {"1", "", "", "Leuchte", "Leuchte", ""},
-        {" 2", "", "", "Decke", "Decke", ""},
-        {"  3", "", "", "LED", "LED", ""},
-        {"", "11", "", "Aufbau", "Aufbau", ""},
-    });
+                                {"1", "", "", "Leuchte", "Leuchte", ""},
+                                {" 2", "", "", "Decke", "Decke", ""},
+                                {"  3", "", "", "LED", "LED", ""},
+                                {"", "11", "", "Aufbau", "Aufbau", ""},
+                            });
     return rows;
 }
 

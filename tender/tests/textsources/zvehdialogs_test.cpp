@@ -28,7 +28,6 @@ namespace gt = tamo::gui::test;
 
 namespace {
 
-
 // ---- catalogue dialog
 
 class ZvehCatalogueDialog : public tender_test::TenderEnv {
@@ -49,20 +48,33 @@ protected:
                 EXPECT_TRUE(t.putString("FELD", feld));
                 EXPECT_TRUE(t.putString("KURZTEXT", kurz));
             };
-            rec("01.01001", "P01.01001 0001250000123" "45", "Mantelleitung 3x1,5");
+            rec("01.01001",
+                "P01.01001 0001250000123"
+                "45",
+                "Mantelleitung 3x1,5");
             rec("01.01001", "Tverlegt auf Putz", "");
             rec("01.01001", "Xnicht gezeigt", "");
             rec("01.01001", "Tmit Schellen", "");
-            rec("01.01002", "P01.01002 0000300000010" "00", "Mantelleitung 5x1,5");
-            rec("01.02001", "P01.02001 0001000000020" "00", "Erdkabel NYY");
-            rec("02.01001", "P02.01001 0000500000005" "00", "Wippschalter");
+            rec("01.01002",
+                "P01.01002 0000300000010"
+                "00",
+                "Mantelleitung 5x1,5");
+            rec("01.02001",
+                "P01.02001 0001000000020"
+                "00",
+                "Erdkabel NYY");
+            rec("02.01001",
+                "P02.01001 0000500000005"
+                "00",
+                "Wippschalter");
         }
         ASSERT_TRUE(app::OPENDBSHARED(zveh, {{(master / "ZVEH2.NTX").string(), "CODE"}}, false, zvehDb));
         const std::string mat = (master / "OXMAT.DBF").string();
-        zveh_test::writeMaterialTable(mat, {{"01024711", "m", "Mantel", "leitung", "Lang und breit"},
-                                            {"0102K1", "St", "Kasten", "", ""}});
+        zveh_test::writeMaterialTable(
+            mat, {{"01024711", "m", "Mantel", "leitung", "Lang und breit"}, {"0102K1", "St", "Kasten", "", ""}});
         ASSERT_TRUE(app::OPENDBSHARED(mat, {{(master / "OXMAT.NTX").string(), "MATCODE"}}, false, matDb));
-        zvehGroups = {{"Leitungen und Kabel", "01  ",
+        zvehGroups = {{"Leitungen und Kabel",
+                       "01  ",
                        {{"Mantelleitung", "01.01001", "01.01999"},
                         {"Erdkabel", "01.02001", "01.02999"},
                         {"Leer", "01.03001", "01.03999"}}},
@@ -195,8 +207,10 @@ TEST_F(ZvehCatalogueDialog, CancelRemembersTheSearchText) {
         SCOPED_TRACE(how);
         gt::onDialog("ZVEHDIALOG", [&](gui::Dialog& d) {
             d.control("SLESEEK")->setCaption(how);
-            if (std::string(how) == "escape") d.pressEscape();
-            else d.press(how);
+            if (std::string(how) == "escape")
+                d.pressEscape();
+            else
+                d.press(how);
         });
         ZVEHDIALOG d(nullptr, zvehGroups, zvehDb.get(), "", matGroups, matDb.get());
         d.SHOW();
@@ -324,11 +338,16 @@ TEST_F(ZvehOptionDialog, CheckInputBounds) {
         const char* error;  // "" = accepted
         const char* focus;
     } cases[] = {
-        {"0", "1", "1", wage, "SLEBASEVAL"},        {"10000", "1", "1", wage, "SLEBASEVAL"},
-        {"", "1", "1", wage, "SLEBASEVAL"},         {"abc", "1", "1", wage, "SLEBASEVAL"},
-        {"0.01", "1", "1", "", ""},                 {"9999.99", "99.99", "0.01", "", ""},
-        {"30", "100", "1", factor, "SLEFACTMAT"},   {"30", "0", "1", factor, "SLEFACTMAT"},
-        {"30", "1", "100", factor, "SLEFACTTIME"},  {"30", "1", "", factor, "SLEFACTTIME"},
+        {"0", "1", "1", wage, "SLEBASEVAL"},
+        {"10000", "1", "1", wage, "SLEBASEVAL"},
+        {"", "1", "1", wage, "SLEBASEVAL"},
+        {"abc", "1", "1", wage, "SLEBASEVAL"},
+        {"0.01", "1", "1", "", ""},
+        {"9999.99", "99.99", "0.01", "", ""},
+        {"30", "100", "1", factor, "SLEFACTMAT"},
+        {"30", "0", "1", factor, "SLEFACTMAT"},
+        {"30", "1", "100", factor, "SLEFACTTIME"},
+        {"30", "1", "", factor, "SLEFACTTIME"},
         {"0", "100", "100", wage, "SLEBASEVAL"},
     };
     for (const Case& c : cases) {

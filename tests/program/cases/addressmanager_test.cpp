@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -17,8 +17,8 @@
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -48,8 +48,8 @@ std::map<std::string, std::string> adrmDefaults(const std::string& demo) {
     const int n = profile::getInt(file, "General", "HowMany", 0);
     for (int i = 1; i <= n; ++i) {
         const std::string k = std::to_string(i);
-        out[profile::getString(file, "Defaults", "DEFKEY" + k, "")] =
-            profile::getString(file, "Defaults", "DEFVAL" + k, "");
+        out[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k,
+                                                                                         "");
     }
     return out;
 }

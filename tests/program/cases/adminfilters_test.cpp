@@ -18,8 +18,8 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tender/model/massen.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -53,7 +53,9 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Raumpolygone einlesen\"\n"
-                "  set SLEFILE \"" + file + "\"\n"
+                "  set SLEFILE \"" +
+                file +
+                "\"\n"
                 "  press PBOK\n"
                 "box 6 Raumdaten\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -70,10 +72,10 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
         if (t.goTo(r) && !t.deleted() && t.getString("OZ", true).rfind("001301", 0) == 0)
             rooms[t.getString("OZ", true)] = t.getMemo("DATA");
     // Under the demo's three levels the storey has no level-4 part.
-    EXPECT_EQ(rooms, (std::map<std::string, std::string>{
-                         {"00130101012", "[REGION]\r\n180.0\r\n0,0,0\r\n4000,0,0\r\n4000,3000,0\r\n[ENDREGION]\r\n"},
-                         {"00130101013",
-                          "[REGION]\r\n180.0\r\n0,3000,0\r\n4000,3000,0\r\n4000,6000,0\r\n[ENDREGION]\r\n"}}))
+    EXPECT_EQ(rooms,
+              (std::map<std::string, std::string>{
+                  {"00130101012", "[REGION]\r\n180.0\r\n0,0,0\r\n4000,0,0\r\n4000,3000,0\r\n[ENDREGION]\r\n"},
+                  {"00130101013", "[REGION]\r\n180.0\r\n0,3000,0\r\n4000,3000,0\r\n4000,6000,0\r\n[ENDREGION]\r\n"}}))
         << dump(p);
 }
 
@@ -91,8 +93,7 @@ bool adminHandheldRecords(const std::string& metadata, const std::string& demo) 
     {
         classification::OYOBS tree(demo + "/1__KXOBS.DBF", system);
         if (!(tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00101", "Flur"), true) &&
-              tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00102", "Küche"), true) &&
-              tree.SAVE2DB()))
+              tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00102", "Küche"), true) && tree.SAVE2DB()))
             return false;
     }
     {
@@ -137,11 +138,15 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
-                "  set SLEFILE \"" + file + "\"\n"
+                "  set SLEFILE \"" +
+                file +
+                "\"\n"
                 "  press PBOK\n"
                 "  next\n"
                 "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
-                "  set SLEFILE \"" + file + "\"\n"
+                "  set SLEFILE \"" +
+                file +
+                "\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);

@@ -41,9 +41,8 @@ TEST(ProgramAmtechExport, ButtonOpensTheCircuitChooserFirst) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     cablecase::ccWithoutDemoCables(demo);
-    ASSERT_TRUE(cablecase::ccItemRows(demo + "/CMSTRUCT.DBF",
-                                      {{"01001", "DB 1"}, {"0100101", "Lights 1RYB"}, {"0100102", "Sockets 2R"}},
-                                      true));
+    ASSERT_TRUE(cablecase::ccItemRows(
+        demo + "/CMSTRUCT.DBF", {{"01001", "DB 1"}, {"0100101", "Lights 1RYB"}, {"0100102", "Sockets 2R"}}, true));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
@@ -146,23 +145,23 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                                        {"0100103", "Feeder DB-UF 4RYB"},
                                        {"0100201", "Lighting UF L1 3L2"}}));
     // The first light and the sub-board with a connected load of their own.
-    ASSERT_TRUE(amtechSymbolProps(
-        p.layout(), "in-0001",
-        {{"1C0", {{OXI::KPROPUVID, "1"}, {OXI::KPROPUVWAYS, "12"}, {OXI::KPROPUVPHASE, "TP"}}},
-         {"1A0", {{OXI::KPROPCONVAL, "460"}}},
-         {"1C2",
-          {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
-           {OXI::KPROPCMUV, "DB-EG2"},
-           {OXI::KPROPUVID, "3"},
-           {OXI::KPROPUVWAYS, "6"},
-           {OXI::KPROPUVPHASE, "TP"},
-           {OXI::KPROPCONVAL, "6928"}}}}));
+    ASSERT_TRUE(
+        amtechSymbolProps(p.layout(), "in-0001",
+                          {{"1C0", {{OXI::KPROPUVID, "1"}, {OXI::KPROPUVWAYS, "12"}, {OXI::KPROPUVPHASE, "TP"}}},
+                           {"1A0", {{OXI::KPROPCONVAL, "460"}}},
+                           {"1C2",
+                            {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
+                             {OXI::KPROPCMUV, "DB-EG2"},
+                             {OXI::KPROPUVID, "3"},
+                             {OXI::KPROPUVWAYS, "6"},
+                             {OXI::KPROPUVPHASE, "TP"},
+                             {OXI::KPROPCONVAL, "6928"}}}}));
     ASSERT_TRUE(amtechSymbolProps(p.layout(), "in-0002",
-                                 {{"3C0",
-                                   {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
-                                    {OXI::KPROPUVID, "2"},
-                                    {OXI::KPROPUVWAYS, "8"},
-                                    {OXI::KPROPUVPHASE, "SP"}}}}));
+                                  {{"3C0",
+                                    {{OXI::KPROPUVTYPE, std::to_string(OXI::KUVTYPEUV)},
+                                     {OXI::KPROPUVID, "2"},
+                                     {OXI::KPROPUVWAYS, "8"},
+                                     {OXI::KPROPUVPHASE, "SP"}}}}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 01\n"
@@ -171,7 +170,9 @@ TEST(ProgramAmtechExport, MarkedCircuitsOfTheDemoBoardAreWrittenAndTheEndIsRepor
                 "dialog SELECTCIRCUITSDIALOG\n"
                 "  press PBOBMARKALL\n"
                 "  press PBOK\n"
-                "file " + target + "\n"
+                "file " +
+                target +
+                "\n"
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);

@@ -37,7 +37,8 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(bomDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("box 6 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 6 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +
+                demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"

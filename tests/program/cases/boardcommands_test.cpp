@@ -34,9 +34,11 @@ void addPowerCabling(const Program& p, const std::string& demo) {
     const auto at = text.find("HowMany=2");
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, 9, "HowMany=3");
-    text += "\r\n[OSYSTEM3]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=111222\r\n"
-            "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
-    for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"}) std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
+    text +=
+        "\r\n[OSYSTEM3]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=111222\r\n"
+        "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
+    for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"})
+        std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
     dbf::Table t;
     cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
@@ -87,14 +89,14 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     const auto shown = classes(p);
     for (const char* c : {"UVMANDIALOG", "UVMANCFGDIALOG", "UVMANBACKDIALOG"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), c), shown.end()) << c << dump(p);
-    for (const auto& b : p.shown("box"))
-        EXPECT_EQ(b.at(2).find("nicht freigeschaltet"), std::string::npos) << dump(p);
+    for (const auto& b : p.shown("box")) EXPECT_EQ(b.at(2).find("nicht freigeschaltet"), std::string::npos) << dump(p);
 
     // Copy and paste: one circuit more in the list.
     const auto lists = controlsShown(p, "LVDATA");
     ASSERT_EQ(lists.size(), 2u) << dump(p);
     EXPECT_EQ(std::count(lists[1].begin(), lists[1].end(), '|'), std::count(lists[0].begin(), lists[0].end(), '|') + 1)
-        << lists[0] << "\n" << lists[1];
+        << lists[0] << "\n"
+        << lists[1];
     // The pasted copy of circuit 4 is current; "Strkr +" makes it 5.
     EXPECT_EQ(controlsShown(p, "SLESTRKRNR"), std::vector<std::string>{"5"}) << dump(p);
 
@@ -113,11 +115,13 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     ASSERT_EQ(rows.size(), 2u) << dump(p);
     // The demo's lighting and socket circuits (2, 3) keep the numbers of their
     // last transfer; none of their lines is in this system yet.
-    EXPECT_EQ(rows[0], ";1;0;;1;;automatisch hinzufügen|;2;2;;2;;automatisch hinzufügen|"
-                       ";3;3;;3;;automatisch hinzufügen|;4;0;;4;;automatisch hinzufügen|"
-                       ";5;0;;5;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
-    EXPECT_EQ(rows[1], ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|"
-                       ";4;4;x;4;x;keine Aktion|;5;5;x;5;x;keine Aktion|;9;9;x;9;x;keine Aktion");
+    EXPECT_EQ(rows[0],
+              ";1;0;;1;;automatisch hinzufügen|;2;2;;2;;automatisch hinzufügen|"
+              ";3;3;;3;;automatisch hinzufügen|;4;0;;4;;automatisch hinzufügen|"
+              ";5;0;;5;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
+    EXPECT_EQ(rows[1],
+              ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|"
+              ";4;4;x;4;x;keine Aktion|;5;5;x;5;x;keine Aktion|;9;9;x;9;x;keine Aktion");
     EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF"),
               (std::vector<std::string>{"001001", "001001001", "001001002", "001001003", "001001004", "001001005",
                                         "001001009"}));
@@ -153,7 +157,8 @@ TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplore
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMPICKDIALOG"), 1) << dump(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     // Nothing changed: the demo boards as before.
-    EXPECT_EQ(controlsShown(p, "TVSTRUCT"), std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss"}) << dump(p);
+    EXPECT_EQ(controlsShown(p, "TVSTRUCT"), std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss"})
+        << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -76,7 +76,6 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
-
 
 // A 5 % discount on the whole bill, entered on the discount page of the
 // editor that the main window's command opens, is there at the next opening.

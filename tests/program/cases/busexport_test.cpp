@@ -17,7 +17,7 @@ TEST(ProgramBusExport, TheDatabaseServerBuildHidesTheExport) {
     Program p("busexport", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::vector<std::string> buttons = {"PBETS2", "PBERREIB", "PBEPLAN", "PBVERT1P",
+    const std::vector<std::string> buttons = {"PBETS2",   "PBERREIB", "PBEPLAN", "PBVERT1P",
                                               "PBVERT3P", "PBPLOT",   "PBDIAG"};
     std::string script = std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
                          "dialog OXMDIALOG\n"

@@ -20,8 +20,7 @@ namespace tamo::harness::cablecase {
 inline bool ccItemRows(const std::string& file, const std::vector<std::pair<std::string, std::string>>& items,
                        bool create) {
     dbf::Table t;
-    if (create ? !t.create(file, {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})
-               : !t.open(file, dbf::Share::Exclusive))
+    if (create ? !t.create(file, {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}) : !t.open(file, dbf::Share::Exclusive))
         return false;
     for (const auto& [oz, descr] : items) {
         EXPECT_TRUE(t.appendBlank());

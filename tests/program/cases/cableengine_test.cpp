@@ -42,8 +42,7 @@ void writeCables(const std::string& project, const std::vector<CableRow>& rows) 
         }
     }
     // Rows written beside the engine: its next open builds the indexes anew.
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
-        stdfs::remove(project + "/" + ix);
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(project + "/" + ix);
 }
 
 std::vector<CableRow> readCables(const std::string& project) {
@@ -51,7 +50,8 @@ std::vector<CableRow> readCables(const std::string& project) {
     dbf::Table t;
     if (!t.open(project + "/CMDATA.DBF", dbf::Share::Shared)) return out;
     for (t.goTop(); !t.eof(); t.skip())
-        out.push_back({t.getString("DWG", true), t.getString("HFROM", true), t.getString("HTO", true), t.getMemo("TR")});
+        out.push_back(
+            {t.getString("DWG", true), t.getString("HFROM", true), t.getString("HTO", true), t.getMemo("TR")});
     return out;
 }
 
@@ -74,11 +74,11 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
 
     // The CAD side rebuilds the drawing's database with its settings, a route and two symbols.
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISettings"}, {1000, "1"}, {1003, "1"}},
-                      {{1, "oxITr"}, {2, "A1"}, {13, "A1"}},
-                      {{1, "oxISym"}, {2, "1A0"}, {13, "1A0"}, {3, "00201010001"}},
-                      {{1, "oxISym"}, {2, "1A1"}, {13, "1A1"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISettings"}, {1000, "1"}, {1003, "1"}},
+                                                   {{1, "oxITr"}, {2, "A1"}, {13, "A1"}},
+                                                   {{1, "oxISym"}, {2, "1A0"}, {13, "1A0"}, {3, "00201010001"}},
+                                                   {{1, "oxISym"}, {2, "1A1"}, {13, "1A1"}, {3, "00201010001"}}}));
     p.allowFile("OXIDB.IPC");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
     ASSERT_TRUE(p.service(718)) << dump(p);
@@ -92,18 +92,19 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
 
     // Route copies and handle changes reach the cables of the drawing.
-    writeCables(demo, {{"IN-0001", "A1", "1A0", "A1\r\nB2\r\n"},
-                       {"IN-0001", "1A0", "1A1", ""},
-                       {"IN-0002", "A1", "1A0", "A1\r\n"}});
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "N5"}, {13, "A1"}, {500, "03"}},
-                                                           {{1, "oxITr"}, {2, "A9"}, {13, "A1"}, {500, "01"}, {501, "A1"}}}));
+    writeCables(
+        demo,
+        {{"IN-0001", "A1", "1A0", "A1\r\nB2\r\n"}, {"IN-0001", "1A0", "1A1", ""}, {"IN-0002", "A1", "1A0", "A1\r\n"}});
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "N5"}, {13, "A1"}, {500, "03"}},
+                                                   {{1, "oxITr"}, {2, "A9"}, {13, "A1"}, {500, "01"}, {501, "A1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
     ASSERT_TRUE(p.service(715)) << dump(p);
     auto c = readCables(demo);
     ASSERT_EQ(c.size(), 3u) << dump(p);
     EXPECT_EQ(c[0].tr, "A1\r\nN5\r\nB2\r\n");
     EXPECT_EQ(c[0].hfrom, "A9");
-    EXPECT_EQ(c[2].tr, "A1\r\n");   // another drawing's cable stays
+    EXPECT_EQ(c[2].tr, "A1\r\n");  // another drawing's cable stays
     EXPECT_EQ(c[2].hfrom, "A1");
 
     // A swapped symbol: the cables at the old one now end at its replacement.

@@ -109,9 +109,9 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
     EXPECT_EQ(shown["PBDIST"], "Place board") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    EXPECT_EQ(xchStoredCables(demo), (std::vector<std::string>{"IN-0001/010/0101/0001 >A1F ?/?",
-                                                                "IN-0001/010/0102/0001 >A2F ?/?",
-                                                                "IN-0001/010/0103/0001 >A1F ?/?"}))
+    EXPECT_EQ(xchStoredCables(demo),
+              (std::vector<std::string>{"IN-0001/010/0101/0001 >A1F ?/?", "IN-0001/010/0102/0001 >A2F ?/?",
+                                        "IN-0001/010/0103/0001 >A1F ?/?"}))
         << dump(p);
 }
 

@@ -39,18 +39,22 @@ void writeLinkCables(const std::string& project) {
             ASSERT_TRUE(t.commit());
         }
     }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
-        stdfs::remove(project + "/" + ix);
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(project + "/" + ix);
 }
 
 // A link table of the older width (12/12) with a link of NYM-J to the
 // base revision's first position.
 void writeOldLinkTable(const std::string& project) {
     dbf::Table t;
-    ASSERT_TRUE(t.create(project + "/KABLINK.DBF",
-                         {{"KABEL_ART", 'C', 12, 0}, {"KABEL_DIM", 'C', 12, 0}, {"VA", 'C', 3, 0},
-                          {"OZ1", 'C', 20, 0}, {"LB_UB1", 'C', 5, 0}, {"UPOS1", 'C', 3, 0},
-                          {"OZ2", 'C', 20, 0}, {"LB_UB2", 'C', 5, 0}, {"UPOS2", 'C', 3, 0}}));
+    ASSERT_TRUE(t.create(project + "/KABLINK.DBF", {{"KABEL_ART", 'C', 12, 0},
+                                                    {"KABEL_DIM", 'C', 12, 0},
+                                                    {"VA", 'C', 3, 0},
+                                                    {"OZ1", 'C', 20, 0},
+                                                    {"LB_UB1", 'C', 5, 0},
+                                                    {"UPOS1", 'C', 3, 0},
+                                                    {"OZ2", 'C', 20, 0},
+                                                    {"LB_UB2", 'C', 5, 0},
+                                                    {"UPOS2", 'C', 3, 0}}));
     ASSERT_TRUE(t.appendBlank());
     EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
     EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));

@@ -51,14 +51,15 @@ std::map<std::string, std::string> cmmDefaults(const std::string& demo) {
     const int n = profile::getInt(file, "General", "HowMany", 0);
     for (int i = 1; i <= n; ++i) {
         const std::string k = std::to_string(i);
-        out[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k, "");
+        out[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k,
+                                                                                         "");
     }
     return out;
 }
 
 struct CmmEdition {
     const char* edition;
-    const char* csv;   // the exchange button's caption
+    const char* csv;  // the exchange button's caption
 };
 
 class ProgramCableManager : public ::testing::TestWithParam<CmmEdition> {};
@@ -223,7 +224,8 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     ASSERT_TRUE(shown.count("LVSYSTEMPROPS")) << dump(p);
     // The demo's US edition: the engine's limits, feet and inches (so named), no consumers
     // at these cables' ends (image column first, empty).
-    EXPECT_EQ(unescape(shown["LVSYSTEMPROPS"].at(3)), ";Consumers:;0;64|;Length [ft:in]:;0:0;|;Load :;0.00;") << dump(p);
+    EXPECT_EQ(unescape(shown["LVSYSTEMPROPS"].at(3)), ";Consumers:;0;64|;Length [ft:in]:;0:0;|;Load :;0.00;")
+        << dump(p);
     ASSERT_TRUE(shown.count("PBADR")) << dump(p);
     EXPECT_EQ(shown["PBADR"].size(), 4u) << dump(p);
 

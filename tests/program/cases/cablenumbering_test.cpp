@@ -105,8 +105,7 @@ TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingI
     ASSERT_TRUE(p.laidOut()) << p.problem();
     cnumRun(p, "");
     const auto shown = cnumShown(p);
-    EXPECT_EQ(shown.count("OXCMDIALOG.PBSYSTEMSORT") ? shown.at("OXCMDIALOG.PBSYSTEMSORT") : "", "1,2,3...")
-        << dump(p);
+    EXPECT_EQ(shown.count("OXCMDIALOG.PBSYSTEMSORT") ? shown.at("OXCMDIALOG.PBSYSTEMSORT") : "", "1,2,3...") << dump(p);
     // The line's cables here, renumbered in their chain order.
     ASSERT_TRUE(shown.count("OXCMDIALOG.LVC")) << dump(p);
     const std::string& list = shown.at("OXCMDIALOG.LVC");
@@ -118,7 +117,7 @@ TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingI
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     const std::string demo = p.layout().projects() + "/Demo";
     EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{"IN-0001/0101/0001: 0001", "IN-0001/0101/0002: 0002",
-                                                           "IN-0002/0101/0001: 0003", "IN-0002/0102/0001: 0001"}))
+                                                          "IN-0002/0101/0001: 0003", "IN-0002/0102/0001: 0001"}))
         << dump(p);
 }
 
@@ -134,8 +133,7 @@ TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
             "  press PBOK\n");
     const auto shown = cnumShown(p);
     // The proposal: the defaults.
-    EXPECT_EQ(shown.count("CMCABLEAUTONAMEDIALOG.SLEMACRO") ? shown.at("CMCABLEAUTONAMEDIALOG.SLEMACRO") : "",
-              "F($N4)")
+    EXPECT_EQ(shown.count("CMCABLEAUTONAMEDIALOG.SLEMACRO") ? shown.at("CMCABLEAUTONAMEDIALOG.SLEMACRO") : "", "F($N4)")
         << dump(p);
     EXPECT_EQ(shown.count("CMCABLEAUTONAMEDIALOG.SLESTART") ? shown.at("CMCABLEAUTONAMEDIALOG.SLESTART") : "", "1")
         << dump(p);
@@ -187,15 +185,15 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
                 rows += (rows.empty() ? "" : "|") + row.substr(0, row.find(';'));
             shown.push_back(c.at(2) + "=" + rows);
         }
-    EXPECT_EQ(shown, (std::vector<std::string>{"LVC=>Linie 2-006", "SLECNAME=Linie 2-006",
-                                               "LVC=>Linie 1-007|>Linie 1-003"}))
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"LVC=>Linie 2-006", "SLECNAME=Linie 2-006", "LVC=>Linie 1-007|>Linie 1-003"}))
         << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{
-                                    "IN-0001/0101/0001: 0007 Linie 1-007", "IN-0001/0101/0002: 0003 Linie 1-003",
-                                    "IN-0001/0102/0001: 0006 X1", "IN-0002/0101/0001: 0004 Linie 1-004",
-                                    "IN-0002/0102/0001: 0005 Linie 2-005"}))
+    EXPECT_EQ(cnumStored(demo),
+              (std::vector<std::string>{"IN-0001/0101/0001: 0007 Linie 1-007", "IN-0001/0101/0002: 0003 Linie 1-003",
+                                        "IN-0001/0102/0001: 0006 X1", "IN-0002/0101/0001: 0004 Linie 1-004",
+                                        "IN-0002/0102/0001: 0005 Linie 2-005"}))
         << dump(p);
 }
 
@@ -246,10 +244,9 @@ TEST(ProgramCableNumbering, CutAndTheUnlockButtonsReachTheCableTable) {
     for (const auto& r : ccRawRows(demo + "/CMDATA.DBF"))
         if (r.at("LINENR") == "0102" && r.at("DWG") == "IN-0001") ends.push_back(r.at("HFROM") + "-" + r.at("HTO"));
     EXPECT_EQ(ends, std::vector<std::string>{"2A2-2A3"});
-    EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{"IN-0001/0101/0001: 0007 Linie 1-007",
-                                                           "IN-0001/0102/0001: 0006",
-                                                           "IN-0002/0101/0001: 0004 Linie 1-004",
-                                                           "IN-0002/0102/0001: 0005"}))
+    EXPECT_EQ(cnumStored(demo),
+              (std::vector<std::string>{"IN-0001/0101/0001: 0007 Linie 1-007", "IN-0001/0102/0001: 0006",
+                                        "IN-0002/0101/0001: 0004 Linie 1-004", "IN-0002/0102/0001: 0005"}))
         << dump(p);
 }
 

@@ -11,9 +11,9 @@
 
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/cases/runlistcases.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -47,7 +47,8 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
 
     // The options dialog came first, with the demo's system and distributor.
     const auto dialogs = p.shown("dialog");
-    const auto options = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& d) { return d.at(1) == "OXMKABZLDIALOG"; });
+    const auto options = std::find_if(dialogs.begin(), dialogs.end(),
+                                      [](const auto& d) { return d.at(1) == "OXMKABZLDIALOG"; });
     ASSERT_NE(options, dialogs.end()) << dump(p);
     bool systemShown = false, distShown = false;
     for (const auto& c : p.shown("control")) {
@@ -78,7 +79,8 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     // A cable without raceways: its one row carries its whole length; the
     // type is padded to 50 characters before the dimension.
     const std::string kabel = "J-Y(St)Y" + std::string(42, ' ') + " 2x2x0,8";
-    EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|Linie 1-001|" + kabel + "|IN-0001|KUM"}) << dump(p);
+    EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|Linie 1-001|" + kabel + "|IN-0001|KUM"})
+        << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
@@ -139,7 +141,8 @@ TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
     // A drawing the CAD side has not set up: no settings record.
     ASSERT_TRUE(emptyDemoDrawing(p.layout()));
     runListStructure(demo);
-    p.setScript(std::string("box 1 reorganisiert\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 1 reorganisiert\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +
+                demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
                 "  press PBOK\n"

@@ -116,14 +116,16 @@ TEST(ProgramCableSettings, MasterDataMenuItemOfTheRudurazEdition) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     const auto items = cad.menu();
-    const auto item = std::find_if(items.begin(), items.end(), [](const auto& m) { return m.text == "&Kabel-Stammdaten"; });
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [](const auto& m) { return m.text == "&Kabel-Stammdaten"; });
     ASSERT_NE(item, items.end()) << dump(p);
     EXPECT_TRUE(item->enabled);
     ASSERT_TRUE(cad.command("KABELSTAMMEVENT")) << dump(p);
     const auto shown = shownControls(p);
     EXPECT_EQ(shown.count("TABSETTINGS") ? shown.at("TABSETTINGS") : "", "TABKABEL") << dump(p);
     const auto dialogs = p.shown("dialog");
-    const auto it = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& d) { return d.at(1) == "KMSETTINGSDIALOG"; });
+    const auto it = std::find_if(dialogs.begin(), dialogs.end(),
+                                 [](const auto& d) { return d.at(1) == "KMSETTINGSDIALOG"; });
     ASSERT_NE(it, dialogs.end()) << dump(p);
     EXPECT_EQ(it->size() > 2 ? it->at(2) : "", "Kabel-Stammdaten") << dump(p);
     p.keepPictures();

@@ -28,8 +28,8 @@ using namespace cablecase;
 // the ground floor: raceway 02, named.
 std::vector<objects::OXIOBJECT> ctrTransitions() {
     std::vector<objects::OXIOBJECT> out;
-    for (const auto& [handle, riser, name] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"3T2", "010102", "Steigepunkt Nord"}}) {
+    for (const auto& [handle, riser, name] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"3T2", "010102", "Steigepunkt Nord"}}) {
         objects::OXIOBJECT o;
         o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
         o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
@@ -92,7 +92,8 @@ std::vector<std::string> ctrShown(Program& p) {
     std::vector<std::string> out;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3)
-            out.push_back(c.at(1) + "." + c.at(2) + "=" + unescape(c.at(3)) + (c.size() > 4 ? " (" + c.at(4) + ")" : ""));
+            out.push_back(c.at(1) + "." + c.at(2) + "=" + unescape(c.at(3)) +
+                          (c.size() > 4 ? " (" + c.at(4) + ")" : ""));
     return out;
 }
 
@@ -107,7 +108,8 @@ void ctrOpen(Program& p, const std::string& button) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
-                "  press " + button + "\n");
+                "  press " +
+                button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(ctrCables(demo));
@@ -193,9 +195,9 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     // Line 0101 leaves at 1T0 for raceway 01 upstairs; the continuation of
     // line 0102 starts at 1T0, coming from that raceway of the other drawing.
-    EXPECT_EQ(ctrRows(demo), (std::vector<std::string>{"IN-0001/0101/1A1///010101/020101",
-                                                       "IN-0002/0102////020101/010101",
-                                                       "IN-0001/0102/1T0/020101/010101//"}));
+    EXPECT_EQ(ctrRows(demo),
+              (std::vector<std::string>{"IN-0001/0101/1A1///010101/020101", "IN-0002/0102////020101/010101",
+                                        "IN-0001/0102/1T0/020101/010101//"}));
 }
 
 // The written symbols of the object exchange file: handle -> line (21) "/" address (22).
@@ -249,12 +251,13 @@ TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     // the cable's device gets both, the transition at its other end and the
     // symbols no cable reaches get them emptied.
     EXPECT_EQ(ctrLabels(), (std::map<std::string, std::string>{{"1A0", "/"},
-                                                           {"1A1", "Linie 1/.01"},
-                                                           {"1A2", "/"},
-                                                           {"1A3", "/"}, {"1C0", "/"},
-                                                           {"1C2", "/"},
-                                                           {"1T0", "/"},
-                                                           {"3T2", "/"}}))
+                                                               {"1A1", "Linie 1/.01"},
+                                                               {"1A2", "/"},
+                                                               {"1A3", "/"},
+                                                               {"1C0", "/"},
+                                                               {"1C2", "/"},
+                                                               {"1T0", "/"},
+                                                               {"3T2", "/"}}))
         << dump(p);
     // The first press, with the filter on, only showed the message.
     const auto boxes = p.shown("box");

@@ -34,32 +34,34 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    p.setScript("dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
-                "  set SLEFILE \"" + demo + "/ZVEHKAT.TXT\"\n"
-                "  press PBOK\n"
-                "box 6 ZVEH-Datenbank\n");
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
+        "  set SLEFILE \"" +
+        demo +
+        "/ZVEHKAT.TXT\"\n"
+        "  press PBOK\n"
+        "box 6 ZVEH-Datenbank\n");
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
-    p.setScript("dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"LV aus dem ZVEH-Katalog erzeugen\"\n"
-                "  press PBOK\n"
-                "box 6 Bearbeitungsstand\n");
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"LV aus dem ZVEH-Katalog erzeugen\"\n"
+        "  press PBOK\n"
+        "box 6 Bearbeitungsstand\n");
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     EXPECT_EQ(tableRecords(p.layout().data() + "/METADATA/ZVEH2.DBF", {"CODE", "KURZTEXT"}),
               (std::vector<std::string>{"21.01.01|Wechselschalter", "21.01.01|", "21.01.01|", "21.01.02|Serienschalter",
-                                        "21.01.02|", "21.01.02|", "21.02.01|Steckdose", "21.02.01|",
-                                        "21.02.01|"}));
+                                        "21.01.02|", "21.01.02|", "21.02.01|Steckdose", "21.02.01|", "21.02.01|"}));
     EXPECT_EQ(tableRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "KURZTEXT", "LANGTEXT"}),
-              (std::vector<std::string>{
-                  "21010001|21.01.01|Wechselschalter|Wechselschalter UP 10 A 250 V\r\n"
-                  "liefern und in Schalterdose montieren.\r\n",
-                  "21010002|21.01.02|Serienschalter|Serienschalter UP 10 A 250 V liefern\r\n"
-                  "und in Schalterdose montieren.\r\n",
-                  "21020001|21.02.01|Steckdose|Schutzkontakt-Steckdose UP 16 A für\r\n"
-                  "Feuchträume liefern und montieren.\r\n"}));
+              (std::vector<std::string>{"21010001|21.01.01|Wechselschalter|Wechselschalter UP 10 A 250 V\r\n"
+                                        "liefern und in Schalterdose montieren.\r\n",
+                                        "21010002|21.01.02|Serienschalter|Serienschalter UP 10 A 250 V liefern\r\n"
+                                        "und in Schalterdose montieren.\r\n",
+                                        "21020001|21.02.01|Steckdose|Schutzkontakt-Steckdose UP 16 A für\r\n"
+                                        "Feuchträume liefern und montieren.\r\n"}));
     const auto titles = tableRecords(demo + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"});
     for (const char* title : {"21|Neue Gruppe", "2101|Neue Untergruppe", "2102|Neue Untergruppe"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
@@ -106,8 +108,7 @@ TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
     const std::string tag =
         "[KATALOG]\r\nLB012\r\n[ENDKATALOG]\r\n[IDENTS]\r\n5\r\n-3\r\n1\r\n2\r\n7\r\n0\r\n4\r\n[ENDIDENTS]\r\n"
         "[TEXTERG]\r\n-3\r\nZusatz\r\n[ENDTEXTERG]\r\n";
-    EXPECT_NE(std::find(rows.begin(), rows.end(),
-                        "01  0020|STLB-BAU 012 345|m2|Mauerwerk der Innenwand|" + tag),
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "01  0020|STLB-BAU 012 345|m2|Mauerwerk der Innenwand|" + tag),
               rows.end())
         << dump(p);
 }

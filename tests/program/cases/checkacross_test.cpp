@@ -55,28 +55,30 @@ bool book(const std::string& path, const Cells& first, const Cells& second = {},
 }
 
 // The demo's figures as a good set of documents shows them.
-const Cells kRunList = {{"A3", "Board"}, {"B3", "Line"}, {"C3", "Cable no."}, {"D3", "Cable"}, {"M3", "Length"},
-                        {"A5", "UV-EG"}, {"B5", "Lighting GF"}, {"C5", "Lighting GF-001"}, {"D5", "NYM-J 3x1,5"},
-                        {"M5", "18.55"}, {"C6", "Lighting GF-002"}, {"D6", "NYM-J 3x1,5"}, {"M6", "33.73"}};
+const Cells kRunList = {{"A3", "Board"},       {"B3", "Line"},  {"C3", "Cable no."},       {"D3", "Cable"},
+                        {"M3", "Length"},      {"A5", "UV-EG"}, {"B5", "Lighting GF"},     {"C5", "Lighting GF-001"},
+                        {"D5", "NYM-J 3x1,5"}, {"M5", "18.55"}, {"C6", "Lighting GF-002"}, {"D6", "NYM-J 3x1,5"},
+                        {"M6", "33.73"}};
 const Cells kCableTypes = {{"A3", "Cable"}, {"B3", "Length"}, {"A5", "NYM-J 3x1,5"}, {"B5", "52.28"}};
-const Cells kBom = {{"A3", "Description"}, {"E3", "Quantity"}, {"A5", "Ceiling light"}, {"E5", "2"},
-                    {"A7", "NYM-J 3x1,5"}, {"E7", "52.28"}};
-const Cells kDevices = {{"A3", "Board"}, {"B3", "Line"}, {"F3", "Location"}, {"G3", "Symbol"}, {"H3", "Load"},
-                        {"A5", "UV-EG"}, {"B5", "Lighting GF"}, {"F5", "Office 1"}, {"G5", "Ceiling light"},
-                        {"H5", "58"}, {"F6", "Office 2"}, {"G6", "Ceiling light"}, {"H6", "58"}};
-const Cells kCircuits = {{"A3", "Board"}, {"B3", "Line"}, {"C3", "Symbol"}, {"D3", "Quantity"}, {"E3", "Load"},
-                         {"H3", "Length"}, {"I3", "Cable"}, {"J3", "Cable length"}, {"A5", "UV-EG"},
-                         {"B5", "Lighting GF"}, {"C5", "Ceiling light"}, {"D5", "2"}, {"E5", "116"},
-                         {"E6", "116"}, {"H6", "52.28"}, {"I6", "NYM-J 3x1,5"}, {"J6", "18.55"}};
-const Cells kRooms = {{"A3", "Room"}, {"B3", "Room name"}, {"C3", "Device"}, {"D3", "Line"}, {"F3", "Load"},
-                      {"A5", "Office 1"}, {"B5", "Office"}, {"C5", "Ceiling light"}, {"D5", "Lighting GF"},
-                      {"F5", "58"}, {"A6", "Office 2"}, {"B6", "Office"}, {"C6", "Ceiling light"},
-                      {"D6", "Lighting GF"}, {"F6", "58"}};
+const Cells kBom = {{"A3", "Description"}, {"E3", "Quantity"},    {"A5", "Ceiling light"},
+                    {"E5", "2"},           {"A7", "NYM-J 3x1,5"}, {"E7", "52.28"}};
+const Cells kDevices = {
+    {"A3", "Board"},    {"B3", "Line"},          {"F3", "Location"}, {"G3", "Symbol"},        {"H3", "Load"},
+    {"A5", "UV-EG"},    {"B5", "Lighting GF"},   {"F5", "Office 1"}, {"G5", "Ceiling light"}, {"H5", "58"},
+    {"F6", "Office 2"}, {"G6", "Ceiling light"}, {"H6", "58"}};
+const Cells kCircuits = {{"A3", "Board"}, {"B3", "Line"},        {"C3", "Symbol"},        {"D3", "Quantity"},
+                         {"E3", "Load"},  {"H3", "Length"},      {"I3", "Cable"},         {"J3", "Cable length"},
+                         {"A5", "UV-EG"}, {"B5", "Lighting GF"}, {"C5", "Ceiling light"}, {"D5", "2"},
+                         {"E5", "116"},   {"E6", "116"},         {"H6", "52.28"},         {"I6", "NYM-J 3x1,5"},
+                         {"J6", "18.55"}};
+const Cells kRooms = {{"A3", "Room"},          {"B3", "Room name"},   {"C3", "Device"},   {"D3", "Line"},
+                      {"F3", "Load"},          {"A5", "Office 1"},    {"B5", "Office"},   {"C5", "Ceiling light"},
+                      {"D5", "Lighting GF"},   {"F5", "58"},          {"A6", "Office 2"}, {"B6", "Office"},
+                      {"C6", "Ceiling light"}, {"D6", "Lighting GF"}, {"F6", "58"}};
 // The building table beside the documents: the two offices with their short name.
 bool building(const std::string& path) {
     dbf::Table t;
-    if (!t.create(path, {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 35, 0}, {"SHORTCUT", 'C', 35, 0}},
-                  dbf::Share::Exclusive))
+    if (!t.create(path, {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 35, 0}, {"SHORTCUT", 'C', 35, 0}}, dbf::Share::Exclusive))
         return false;
     for (const auto& [oz, descr] : {std::pair{"001010202", "Office 1"}, std::pair{"001010203", "Office 2"}})
         if (!(t.appendBlank() && t.putString("OZ", oz) && t.putString("DESCR", descr) &&
@@ -84,8 +86,9 @@ bool building(const std::string& path) {
             return false;
     return true;
 }
-const std::string kScreen = "line\tLighting GF\ninfo\t;Consumers:;2;|;Length [m]:;52.28;|;Load :;116.00;\n"
-                            "cables\tLighting GF-001;NYM-J;3x1,5;Surface;18.55;X|Lighting GF-002;NYM-J;3x1,5;Surface;33.73;X\n";
+const std::string kScreen =
+    "line\tLighting GF\ninfo\t;Consumers:;2;|;Length [m]:;52.28;|;Load :;116.00;\n"
+    "cables\tLighting GF-001;NYM-J;3x1,5;Surface;18.55;X|Lighting GF-002;NYM-J;3x1,5;Surface;33.73;X\n";
 
 Cells with(Cells cells, const std::string& at, const std::string& value) {
     for (auto& c : cells)
@@ -116,7 +119,8 @@ enum class ReadBack { AcrossOnly, Whole };
 std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
     testsupport::TempFolder dir("acrosscheck");
     if (!book(dir.file("Run.xlsx"), d.runList, d.cableTypes, "Cable types") || !book(dir.file("Bom.xlsx"), d.bom) ||
-        !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) || !building(dir.file("OXOBS.DBF")))
+        !book(dir.file("Devices.xlsx"), d.devices, d.circuits, "Circuits") || !book(dir.file("Rooms.xlsx"), d.rooms) ||
+        !building(dir.file("OXOBS.DBF")))
         return "cannot write the workbooks";
     testsupport::writeAll(dir.file("screen.txt"), d.screen);
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
@@ -126,9 +130,9 @@ std::string findings(const Documents& d, ReadBack run = ReadBack::AcrossOnly) {
                           "Cable run list\t" + dir.file("Run.xlsx") + "\nBill of materials\t" + dir.file("Bom.xlsx") +
                               "\nDevice list\t" + dir.file("Devices.xlsx") + "\nRoom book\t" + dir.file("Rooms.xlsx") +
                               "\nCable manager\t" + dir.file("screen.txt") + "\n");
-    const auto [status, out] =
-        run == ReadBack::Whole ? runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")})
-                               : runPython({dir.file("across.py"), "UK", dir.file("manifest.txt")});
+    const auto [status, out] = run == ReadBack::Whole
+                                   ? runPython({dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")})
+                                   : runPython({dir.file("across.py"), "UK", dir.file("manifest.txt")});
     if (status != 0) return "the read-back did not run: " + out;
     // Only what the checks across documents find.
     std::string across;
@@ -153,31 +157,67 @@ TEST(ProgramDemoTourReadBack, ReadBackCatchesWhatAUserWouldMeetAcrossDocuments) 
         const char* finding;
     } cases[] = {
         {"a cable type's total differs between the bill of materials and the cable run list",
-         [] { Documents d; d.bom = with(kBom, "E7", "52.3"); return d; }(),
+         [] {
+             Documents d;
+             d.bom = with(kBom, "E7", "52.3");
+             return d;
+         }(),
          "problem\tBom.xlsx\tholds 52.30 m of NYM-J 3x1,5, the cable run list Run.xlsx 52.28"},
         {"a cable's length differs between the cable manager and the cable run list",
-         [] { Documents d; d.screen.replace(d.screen.find("18.55"), 5, "18.54"); return d; }(),
+         [] {
+             Documents d;
+             d.screen.replace(d.screen.find("18.55"), 5, "18.54");
+             return d;
+         }(),
          "the cable manager shows the cable 'Lighting GF-001' 18.54 long, the cable run list 18.55"},
         {"a line's first cable differs between the device list and the cable run list",
-         [] { Documents d; d.circuits = with(kCircuits, "J6", "18.54"); return d; }(),
+         [] {
+             Documents d;
+             d.circuits = with(kCircuits, "J6", "18.54");
+             return d;
+         }(),
          "gives the first cable of the line 'Lighting GF' 18.54, the cable run list Run.xlsx 18.55"},
         {"a line's length differs between the device list and the cable run list",
-         [] { Documents d; d.circuits = with(kCircuits, "H6", "52.27"); return d; }(),
+         [] {
+             Documents d;
+             d.circuits = with(kCircuits, "H6", "52.27");
+             return d;
+         }(),
          "gives the line 'Lighting GF' 52.27 of cable, the cable run list Run.xlsx 52.28"},
         {"a light's line differs between the room book and the device list",
-         [] { Documents d; d.rooms = with(kRooms, "D6", ""); return d; }(),
+         [] {
+             Documents d;
+             d.rooms = with(kRooms, "D6", "");
+             return d;
+         }(),
          "problem\tRooms.xlsx\tshows 1 'Ceiling light' in 'Office 2' on the line(s) '', the device list"},
         {"a light's room differs between the room book and the device list",
-         [] { Documents d; d.rooms = with(kRooms, "A6", "Office 1"); return d; }(),
+         [] {
+             Documents d;
+             d.rooms = with(kRooms, "A6", "Office 1");
+             return d;
+         }(),
          "problem\tRooms.xlsx\tshows 0 'Ceiling light' in 'Office 2'"},
         {"the room book leaves a room's name empty where the building names it",
-         [] { Documents d; d.rooms = with(kRooms, "B6", ""); return d; }(),
+         [] {
+             Documents d;
+             d.rooms = with(kRooms, "B6", "");
+             return d;
+         }(),
          "problem\tRooms.xlsx\tshows the room 'Office 2' with the room name '', the building table 'Office'"},
         {"the cable manager counts other consumers than the device list lists",
-         [] { Documents d; d.screen.replace(d.screen.find(";2;"), 3, ";0;"); return d; }(),
+         [] {
+             Documents d;
+             d.screen.replace(d.screen.find(";2;"), 3, ";0;");
+             return d;
+         }(),
          "the cable manager shows the line 'Lighting GF' with consumers 0 (Consumers:), the device list 2"},
         {"the cable manager's line load differs from the device list's",
-         [] { Documents d; d.screen.replace(d.screen.find("116.00"), 6, "174.00"); return d; }(),
+         [] {
+             Documents d;
+             d.screen.replace(d.screen.find("116.00"), 6, "174.00");
+             return d;
+         }(),
          "with load 174.00 (Load :), the device list 116"},
     };
     for (const auto& c : cases) {

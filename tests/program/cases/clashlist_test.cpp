@@ -91,7 +91,8 @@ TEST(ProgramClashList, NextRunStartsInTheReportFolderKept) {
     const std::string reports = p.layout().temp() + "/reports";
     std::filesystem::create_directories(reports);
     std::ofstream(reports + "/CLASHES.TXT", std::ios::binary) << kClashListReport;
-    p.setScript(std::string(kChooseDemo) + "file " + reports + "/CLASHES.TXT\n"
+    p.setScript(std::string(kChooseDemo) + "file " + reports +
+                "/CLASHES.TXT\n"
                 "dialog OXCLASHDIALOG\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();

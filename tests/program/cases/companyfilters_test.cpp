@@ -9,8 +9,8 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "testsupport/foldersnapshot.h"
 #include "tests/program/harness.h"
+#include "testsupport/foldersnapshot.h"
 
 namespace tamo::harness {
 namespace {
@@ -46,13 +46,13 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Tools", "Leistungsverzeichnis importieren"})) << dump(p);
     const auto lists = companyFilterControl(p, "LBFILTERS");
     ASSERT_EQ(lists.size(), 2u) << dump(p);
-    EXPECT_EQ(unescape(lists[0].at(3)), "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
-                                        "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
-                                        "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
-                                        "Lesezeit von ZVEH2.DBF messen")
+    EXPECT_EQ(unescape(lists[0].at(3)),
+              "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
+              "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
+              "Katalogpositionen aktualisieren|Raumpolygone einlesen|"
+              "Lesezeit von ZVEH2.DBF messen")
         << dump(p);
-    EXPECT_NE(unescape(lists[1].at(3)).find("Massen aus den LV-Positionen neu erzeugen"), std::string::npos)
-        << dump(p);
+    EXPECT_NE(unescape(lists[1].at(3)).find("Massen aus den LV-Positionen neu erzeugen"), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
@@ -121,12 +121,12 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
     ASSERT_TRUE(t.open(demo + "/1__KXMA.DBF"));
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         if (!t.goTo(r) || t.deleted()) continue;
-        records.push_back(t.getString("OZ", true) + "=" + std::to_string(static_cast<int>(t.getNumber("MENGE"))) +
-                          " " + t.getString("OB1", true));
+        records.push_back(t.getString("OZ", true) + "=" + std::to_string(static_cast<int>(t.getNumber("MENGE"))) + " " +
+                          t.getString("OB1", true));
     }
-    EXPECT_EQ(records, (std::vector<std::string>{"01  0010=12 <Allgemein>", "01  0020=4 <Allgemein>",
-                                                 "02  0010=36 <Allgemein>", "02  0020=18 <Allgemein>",
-                                                 "02  0030=420 <Allgemein>"}))
+    EXPECT_EQ(records,
+              (std::vector<std::string>{"01  0010=12 <Allgemein>", "01  0020=4 <Allgemein>", "02  0010=36 <Allgemein>",
+                                        "02  0020=18 <Allgemein>", "02  0030=420 <Allgemein>"}))
         << dump(p);
 }
 
@@ -140,7 +140,9 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
-                "  set SLEFILE \"" + out + "\"\n"
+                "  set SLEFILE \"" +
+                out +
+                "\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -191,11 +193,15 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
-                "  set SLEFILE \"" + out + "\"\n"
+                "  set SLEFILE \"" +
+                out +
+                "\"\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n"
-                "  set SLEFILE \"" + out + "\"\n"
+                "  set SLEFILE \"" +
+                out +
+                "\"\n"
                 "  press PBOK\n"
                 "box 1 Importiere MORVEN\n"
                 "box 6 Fortfahren\n"
@@ -208,7 +214,8 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
         for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
             if (!t.goTo(r) || t.deleted()) continue;
             std::string row = t.getString("OZ", true) + "/" + t.getString("UPOS", true) + " " +
-                              t.getString("EINHEIT", true) + " " + t.getMemo("KURZTEXT") + " | " + t.getMemo("LANGTEXT");
+                              t.getString("EINHEIT", true) + " " + t.getMemo("KURZTEXT") + " | " +
+                              t.getMemo("LANGTEXT");
             for (const char* f : {"MENGE", "EP1", "EP2", "MONTAGEH", "MONTAGEM", "KOSTEN"})
                 row += " " + std::to_string(t.getNumber(f));
             rows.push_back(row);
@@ -282,7 +289,9 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"TUKA-Aufmaß einlesen\"\n"
-                "  set SLEFILE \"" + input + "\"\n"
+                "  set SLEFILE \"" +
+                input +
+                "\"\n"
                 "  press PBOK\n"
                 "dialog KXFILTERLOGFILEDIALOG\n"
                 "  escape\n");
@@ -301,7 +310,8 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
         ASSERT_TRUE(t.open(demo + "/1__KXMA.DBF"));
         for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
             if (t.goTo(r) && !t.deleted())
-                records.push_back(t.getString("OZ", true) + "=" + std::to_string(static_cast<int>(t.getNumber("MENGE"))));
+                records.push_back(t.getString("OZ", true) + "=" +
+                                  std::to_string(static_cast<int>(t.getNumber("MENGE"))));
     }
     EXPECT_EQ(records, (std::vector<std::string>{"01  0010=3", "01  0020=2"})) << dump(p);
     std::vector<std::string> revisions;
@@ -374,15 +384,21 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
-                "  set SLEFILE \"" + structure + "\"\n"
+                "  set SLEFILE \"" +
+                structure +
+                "\"\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"ORX-Stammdaten einlesen\"\n"
-                "  set SLEFILE \"" + articles + "\"\n"
+                "  set SLEFILE \"" +
+                articles +
+                "\"\n"
                 "  press PBOK\n"
                 "next\n"
                 "  set LBFILTERS \"Altes LV einlesen\"\n"
-                "  set SLEFILE \"" + oldBoq + "\"\n"
+                "  set SLEFILE \"" +
+                oldBoq +
+                "\"\n"
                 "  press PBOK\n"
                 "box 6 Fortfahren\n"
                 "dialog KXFILTERLOGFILEDIALOG\n"
@@ -427,7 +443,9 @@ TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
-                "  set SLEFILE \"" + out + "\"\n"
+                "  set SLEFILE \"" +
+                out +
+                "\"\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -452,7 +470,9 @@ TEST(ProgramCompanyFilters, HostileHandheldFileIsRefusedAndTheProjectStaysAsItWa
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
-                "  set SLEFILE \"" + in + "\"\n"
+                "  set SLEFILE \"" +
+                in +
+                "\"\n"
                 "  press PBOK\n"
                 "box 1 nicht eingelesen\n");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -44,11 +44,11 @@ TEST(Completeness, Service723ChecksTheSelectionAndHandsTheIncompleteObjectOver) 
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
-                      {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}, {82, "=A1+B1"}},
-                      {{1, "oxITr"}, {2, "T1"}},
-                      {{1, "oxISym"}, {2, "H3"}, {3, "00209990001"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
+                                                   {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}, {82, "=A1+B1"}},
+                                                   {{1, "oxITr"}, {2, "T1"}},
+                                                   {{1, "oxISym"}, {2, "H3"}, {3, "00209990001"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(723)) << dump(p);
 
@@ -91,8 +91,8 @@ TEST(Completeness, Service723VisJobAndCallbackKeepTheDialogUsable) {
                 "  press PBVIS\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
-                                                           {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(723)) << dump(p);
     auto a = p.cad().readAnswer();
@@ -128,10 +128,11 @@ TEST(Completeness, Service719ShowsTheActiveObjectAndAnswersCancel) {
     Program p("oxprops");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowFile("OXIDB.IPC");
-    p.setScript("dialog OXPROPSDIALOG\n"
-                "  show LVPROPSDWG\n"
-                "  show LVPROPSDB\n"
-                "  press PBCLOSE\n");
+    p.setScript(
+        "dialog OXPROPSDIALOG\n"
+        "  show LVPROPSDWG\n"
+        "  show LVPROPSDB\n"
+        "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));

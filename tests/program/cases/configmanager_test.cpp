@@ -60,9 +60,7 @@ TEST(ProgramConfigManager, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFil
     ASSERT_EQ(lists.size(), 3u) << dump(p);
     // Opened: nothing checked yet; the demo's ordering systems are global.
     EXPECT_EQ(configManagerRow(lists[0], "Ausschreibung"), "Ausschreibung;KXREB.INI;;Global;-") << lists[0];
-    EXPECT_EQ(configManagerRow(lists[0], "Ordnungssysteme"),
-              "Ordnungssysteme;OYOS.INI;;Global;-")
-        << lists[0];
+    EXPECT_EQ(configManagerRow(lists[0], "Ordnungssysteme"), "Ordnungssysteme;OYOS.INI;;Global;-") << lists[0];
     // The demo project is of release 4.3: the cable manager's release file.
     EXPECT_EQ(configManagerRow(lists[0], "Kabel-Manager"), "Kabel-Manager;OXCM.INI.R4.3;;Global;-") << lists[0];
     // Checked: the demo's entry without its subgroup is an error.

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "drawings/customer/dwgcadfiles.h"
 #include "drawings/registers/oxzl.h"
@@ -52,8 +52,8 @@ TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKe
     const auto bytes = fs::readFile(file);
     ASSERT_TRUE(bytes) << dump(p);
     const std::string& text = *bytes;
-    for (const char* key : {"IN-0001=IN-0001\r\n", "IN-0002=IN-0002\r\n", "SO-0001=SO-0001\r\n",
-                            "3P-0001=3P-0001\r\n", "IN-0003=IN-0003\r\n"})
+    for (const char* key : {"IN-0001=IN-0001\r\n", "IN-0002=IN-0002\r\n", "SO-0001=SO-0001\r\n", "3P-0001=3P-0001\r\n",
+                            "IN-0003=IN-0003\r\n"})
         EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
     EXPECT_NE(text.find("[IN-0001]\r\nZV_ZNR=1001-IN-0001\r\nZV_BEZ=Erdgeschoss Installation\r\nZV_BEARB=mk\r\n"
                         "ZV_DATUM=10.05.24\r\nZV_INDEX=B\r\nZV_STATUS=2\r\n"),

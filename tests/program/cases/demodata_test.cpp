@@ -98,7 +98,6 @@ TEST(ProgramDemoData, ProjectReorganisationWorksThroughTheConfiguredTables) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-
 // The load map's colour boxes offer the master data's colour classes after
 // the no-colour entry.
 TEST(ProgramDemoData, LoadMapOffersTheColourClasses) {

@@ -29,8 +29,7 @@ std::vector<std::string> drawingList(const std::string& project) {
     dbf::setDeletedHidden(true);
     dbf::Table t;
     if (!t.open(project + "/PLAN_LIS.DBF", dbf::Share::Shared)) return {"(cannot open)"};
-    for (t.goTop(); !t.eof(); t.skip(1))
-        out.push_back(drawings::GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true));
+    for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(drawings::GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true));
     return out;
 }
 
@@ -56,8 +55,7 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     // Each installation drawing's object database holds its settings record,
     // the symbols placed in it (lights, the boards and the shaft's drawing
     // transition) and its routes.
-    for (const auto& [drawing, symbols, routes] :
-         {std::tuple{"in-0001", 7, 2}, std::tuple{"in-0002", 4, 1}}) {
+    for (const auto& [drawing, symbols, routes] : {std::tuple{"in-0001", 7, 2}, std::tuple{"in-0002", 4, 1}}) {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/" + drawing + ".TDB", dbf::Share::Shared)) << drawing;
         std::map<std::string, int> kinds;
@@ -82,8 +80,8 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
         for (t.goTop(); !t.eof(); t.skip(1))
             cables.push_back(t.getString("DWG", true) + " " + t.getString("LINENR", true) + "/" +
                              t.getString("KNR", true) + " " + t.getString("HFROM", true) + "-" +
-                             t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4) +
-                             " " + t.getString("LINKFF", true) + "/" + t.getString("LINKFT", true) + "/" +
+                             t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4) + " " +
+                             t.getString("LINKFF", true) + "/" + t.getString("LINKFT", true) + "/" +
                              t.getString("LINKTF", true) + "/" + t.getString("LINKTT", true));
         // The feeder of UV-OG leaves the ground floor at the riser's raceway
         // and goes on upstairs from the same riser.

@@ -99,10 +99,11 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
             ASSERT_FALSE(d.picture.empty()) << s.title << ": " << d.name;
             EXPECT_GT(stdfs::file_size(d.picture), 1000u) << d.picture;
         }
-    std::set<std::string> expected{"DWGXMANDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG", "OXCMDIALOG",
-                                   "OXCMCABLEPROPSDIALOG", "OXMDIALOG", "OXMKABZLDIALOG", "OSYSTEMPICKSYSTEMDIALOG",
-                                   "OXMRBDIALOG", "OXREPORTSDIALOG", "DWGLISTDIALOG", "LVDIALOG",
-                                   "KXREPORTDIALOG", "VOLTAGEDIALOG"};
+    std::set<std::string> expected{
+        "DWGXMANDIALOG",        "OXSLPICKDIALOG",  "OXPROPDIALOG",   "OXCMDIALOG",
+        "OXCMCABLEPROPSDIALOG", "OXMDIALOG",       "OXMKABZLDIALOG", "OSYSTEMPICKSYSTEMDIALOG",
+        "OXMRBDIALOG",          "OXREPORTSDIALOG", "DWGLISTDIALOG",  "LVDIALOG",
+        "KXREPORTDIALOG",       "VOLTAGEDIALOG"};
     // The take-off (German edition) ends in the GAEB export dialog; the
     // German edition prints the bill through Word, the US one has panel schedules.
     if (edition == "DE") expected.insert({"KXGAEBOUTDIALOG", "LVPDIALOG"});
@@ -142,7 +143,8 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
             const auto [status, out] = runTool({std::string(TAMO_BINARY_DIR) + "/tools/dbfdump/dbfdump", o.path});
             ASSERT_EQ(status, 0) << o.path << "\n" << out;
             EXPECT_NE(out.find("record_count " + std::to_string(o.rows) + "\n"), std::string::npos)
-                << o.path << " as the tour printed it: " << o.rows << " rows\n" << out;
+                << o.path << " as the tour printed it: " << o.rows << " rows\n"
+                << out;
             text = out;
         } else {
             text = testsupport::readAll(o.path);
@@ -202,13 +204,13 @@ TEST(ProgramDemoTourReadBack, CatchesSmallCurrentsAndSymbolPicturesLeftAsPaths) 
         ASSERT_TRUE(wb.setCell("B", 2, "/home/user/SYMLIBS/002/DL1_40.BMP"));
         ASSERT_TRUE(wb.save(dir.file("Symbols.xlsx")));
     }
-    testsupport::writeAll(dir.file("manifest.txt"), "Phase loading [A]\t" + dir.file("Phase.xlsx") +
-                                                        "\nBill of materials with symbols\t" + dir.file("Symbols.xlsx") +
-                                                        "\nDevice list\t" + dir.file("Devices.xlsx") + "\n");
+    testsupport::writeAll(dir.file("manifest.txt"),
+                          "Phase loading [A]\t" + dir.file("Phase.xlsx") + "\nBill of materials with symbols\t" +
+                              dir.file("Symbols.xlsx") + "\nDevice list\t" + dir.file("Devices.xlsx") + "\n");
     testsupport::writeAll(dir.file("check.py"), tour::kCheckDocumentsScript);
     testsupport::writeAll(dir.file("checkacross.py"), tour::kCheckAcrossScript);
-    const auto [status, out] =
-        runTool({"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
+    const auto [status, out] = runTool(
+        {"/usr/bin/python3", dir.file("check.py"), "UK", dir.file("out"), dir.file("manifest.txt")});
     ASSERT_EQ(status, 0) << out;
     for (const char* finding : {"problem\tPhase.xlsx\t1 numbers stored as text, e.g. Sheet1!E5 '6.1e-05'",
                                 "problem\tPhase.xlsx\t1 currents below 10 mA, e.g. Sheet1!E6 0.000394",

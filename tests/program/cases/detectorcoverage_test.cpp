@@ -27,8 +27,8 @@ std::vector<std::pair<std::string, std::string>> dcSidesOf(const std::vector<cad
 }
 
 bool dcTwoDetectors() {
-    return cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
-                                                      {{1, "oxISym"}, {2, "H2"}, {3, "00201010001"}}});
+    return cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "H2"}, {3, "00201010001"}}});
 }
 
 TEST(ProgramDetectorCoverage, UsEditionWritesDIntoTheDetectors) {

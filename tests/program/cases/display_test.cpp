@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "testsupport/runprogram.h"
 #include "tests/program/harness.h"
+#include "testsupport/runprogram.h"
 
 namespace tamo::harness {
 namespace {
@@ -63,8 +63,7 @@ private:
 // The top-level windows of the display with their titles (xwininfo).
 std::string windowTree(const std::string& display, const std::string& cwd) {
     const auto r = testsupport::runProgram("/usr/bin/xwininfo", {"-root", "-tree"},
-                                           {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}},
-                                           cwd, 20);
+                                           {{"DISPLAY", display}, {"PATH", "/usr/bin:/bin"}}, cwd, 20);
     return r.out;
 }
 
@@ -77,7 +76,7 @@ TEST(ProgramAtDisplay, CommandFromCadsimOpensTheBillOfQuantitiesEditorForTheUser
     ASSERT_TRUE(p.start(false)) << p.problem();
     const auto& l = p.layout();
     const std::map<std::string, std::string> env = {
-        {"PATH", "/usr/bin:/bin"}, {"HOME", l.home()},     {"TEMP", l.temp()},
+        {"PATH", "/usr/bin:/bin"}, {"HOME", l.home()},    {"TEMP", l.temp()},
         {"LANG", "C.UTF-8"},       {"DISPLAY", x.name()}, {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
     };
     const std::string cadsim = std::string(TAMO_BINARY_DIR) + "/tools/cadsim/cadsim";
@@ -85,7 +84,8 @@ TEST(ProgramAtDisplay, CommandFromCadsimOpensTheBillOfQuantitiesEditorForTheUser
     // (each cadsim a window of its own beside the harness's CAD window)
     // editor's command from a shell as the how-to says.
     const std::string demo = l.projects() + "/Demo";
-    auto r = testsupport::runProgram(cadsim, {"service", "769", "--window", "4712", "--project", demo}, env, l.home(), 60);
+    auto r = testsupport::runProgram(cadsim, {"service", "769", "--window", "4712", "--project", demo}, env, l.home(),
+                                     60);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     r = testsupport::runProgram(cadsim, {"command", "OXLVEVENT", "--window", "4713"}, env, l.home(), 60);
     EXPECT_FALSE(r.timedOut) << "cadsim waits for the dialog to close: " << r.err;

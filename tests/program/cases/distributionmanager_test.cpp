@@ -40,8 +40,7 @@ TEST(ProgramDistributionManager, SinglePoleCommandOpensTheWindowOnTheDemoBoards)
     // The last circuit of the first board: the coupling to its busbar.
     EXPECT_EQ(shownControl(p, "SLESTRKRNR"), "4") << dump(p);
     // The project check gave the project the tables of the other mode.
-    for (const char* f : {"UVDATA3P.DBF", "UVSTRUCT3P.DBF"})
-        EXPECT_TRUE(std::filesystem::exists(demo + "/" + f)) << f;
+    for (const char* f : {"UVDATA3P.DBF", "UVSTRUCT3P.DBF"}) EXPECT_TRUE(std::filesystem::exists(demo + "/" + f)) << f;
     p.keepPictures();
 
     // "Verteiler-Manager allpolig": the same window on the project's empty

@@ -32,15 +32,14 @@ TEST(ProgramDrawingExport, LayersToADxfFileWithTheJobFile) {
         "dialog EXPORTDWGGETLAYERDIALOG\n  set LBOTHERLAYERS Decke\n  press PBOK\n"
         "  next\n  set LBOTHERLAYERS Wand\n  press PBOK\n"
         "dialog EXPORTDWGEDITLAYERDIALOG\n  set SLELAYER \" WAND-NEU \"\n  press PBOK\n"
-        "file " + target + "\n");
+        "file " +
+        target + "\n");
     p.allowFile("OXLAYER.DAT");
     p.allowFile("OXLAYER.CAD");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
 
-    {
-        std::ofstream(p.layout().temp() + "/OXLAYER.DAT", std::ios::binary) << "Wand\r\nDecke\r\n0\r\nMoebel\r\n";
-    }
+    { std::ofstream(p.layout().temp() + "/OXLAYER.DAT", std::ios::binary) << "Wand\r\nDecke\r\n0\r\nMoebel\r\n"; }
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"A01"}));
     ASSERT_TRUE(p.service(504)) << dump(p);
     const auto answer = p.cad().readAnswer();
@@ -94,9 +93,9 @@ TEST(ProgramDrawingExport, SavedMappingLoadedIntoAnotherDrawing) {
     EXPECT_EQ(shown[0].at(2), "LBNOTFOUND");
     EXPECT_EQ(shown[0].at(3), "Decke") << dump(p);
     EXPECT_EQ(shown[1].at(3), "") << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"EXPORTDWGDIALOG", "EXPORTDWGGETLAYERDIALOG",
-                                                    "EXPORTDWGSAVECFGDIALOG", "EXPORTDWGDIALOG",
-                                                    "EXPORTDWGLOADCFGDIALOG", "EXPORTDWGNOTFOUNDDIALOG"}))
+    EXPECT_EQ(classes(p),
+              (std::vector<std::string>{"EXPORTDWGDIALOG", "EXPORTDWGGETLAYERDIALOG", "EXPORTDWGSAVECFGDIALOG",
+                                        "EXPORTDWGDIALOG", "EXPORTDWGLOADCFGDIALOG", "EXPORTDWGNOTFOUNDDIALOG"}))
         << dump(p);
     EXPECT_FALSE(std::filesystem::exists(p.layout().temp() + "/OXLAYER.CAD"));
     p.keepPictures();

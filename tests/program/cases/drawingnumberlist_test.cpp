@@ -137,9 +137,9 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);
     const auto out = readback::openpyxl(book);
     ASSERT_EQ(out.status, 0) << out.out;
-    for (const char* cell : {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell A5|s|1001-IN-0002|",
-                             "cell A6|s|1001-SO-0001|", "cell B4|s|Erdgeschoss Installation|", "cell C4|s|B|",
-                             "cell E4|s|mk|"})
+    for (const char* cell :
+         {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell A5|s|1001-IN-0002|", "cell A6|s|1001-SO-0001|",
+          "cell B4|s|Erdgeschoss Installation|", "cell C4|s|B|", "cell E4|s|mk|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
     EXPECT_EQ(out.out.find("cell A7|"), std::string::npos) << out.out;
     // The user was told where the workbook is.
@@ -150,14 +150,15 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
     EXPECT_EQ(currentProject(p), demo);
 
     // A drawing of another project: opening it makes that project current.
-    p.setScript("box 6 Query\n"
-                "box 6 Einrichten\n"
-                "dialog DWGLISTDIALOG\n"
-                "  set TVPROJECT \"1002 Lagerhalle\"\n"
-                "  show LVDWG\n"
-                "  open LVDWG 1002-IN-0001\n"
-                "  show ERRMSG\n"
-                "  press PBCLOSE\n");
+    p.setScript(
+        "box 6 Query\n"
+        "box 6 Einrichten\n"
+        "dialog DWGLISTDIALOG\n"
+        "  set TVPROJECT \"1002 Lagerhalle\"\n"
+        "  show LVDWG\n"
+        "  open LVDWG 1002-IN-0001\n"
+        "  show ERRMSG\n"
+        "  press PBCLOSE\n");
     ASSERT_TRUE(p.cad().command("ZVEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(shownControl(p, "DWGLISTDIALOG", "ERRMSG"), "") << dump(p);
@@ -170,10 +171,11 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
 TEST(ProgramDrawingNumberList, CustomerEditionListsItsRegisterWithBuildingAndGroup) {
     Program p("drawingnumberlistzuv", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript("dialog DWGLISTDIALOG\n"
-                "  show TVPROJECT\n"
-                "  show LVDWG\n"
-                "  press PBCLOSE\n");
+    p.setScript(
+        "dialog DWGLISTDIALOG\n"
+        "  show TVPROJECT\n"
+        "  show LVDWG\n"
+        "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("DWGLISTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

@@ -90,14 +90,26 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVATTS") list = unescape(c.at(3));
     // The description comes from the current library's tag tree.
-    EXPECT_EQ(list, ";LEUCHTE;2.50;(aus);|;OX_3DPOS;1000.00;(aus);3D-Position Symbol|;RAUM;1.00;(ein);|;TYP;2.50;(ein);Ausführungsart") << dump(p);
+    EXPECT_EQ(
+        list,
+        ";LEUCHTE;2.50;(aus);|;OX_3DPOS;1000.00;(aus);3D-Position Symbol|;RAUM;1.00;(ein);|;TYP;2.50;(ein);Ausführungsart")
+        << dump(p);
     EXPECT_EQ(testsupport::readAll(p.layout().temp() + "/OXATTRIB.CAD"),
               "1\r\n1\r\n1\r\n"
-              "LEUCHTE\r\n" + tagCasePad("0") + "\r\n2.50\r\n2\r\n"
-              "RAUM\r\n" + tagCasePad("9") + "\r\n2.50\r\n1\r\n"
-              "OX_3DPOS\r\n" + tagCasePad("0") + "\r\n1000.00\r\n2\r\n"
-              "TYP\r\n" + tagCasePad("0") + "\r\n2.50\r\n2\r\n"
-              "LEUCHTE\r\n" + tagCasePad("4") + "\r\n2.50\r\n2\r\n")
+              "LEUCHTE\r\n" +
+                  tagCasePad("0") +
+                  "\r\n2.50\r\n2\r\n"
+                  "RAUM\r\n" +
+                  tagCasePad("9") +
+                  "\r\n2.50\r\n1\r\n"
+                  "OX_3DPOS\r\n" +
+                  tagCasePad("0") +
+                  "\r\n1000.00\r\n2\r\n"
+                  "TYP\r\n" +
+                  tagCasePad("0") +
+                  "\r\n2.50\r\n2\r\n"
+                  "LEUCHTE\r\n" +
+                  tagCasePad("4") + "\r\n2.50\r\n2\r\n")
         << dump(p);
 
     // 759: the letter comes back.
@@ -108,7 +120,8 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     EXPECT_EQ(a.parameters, std::vector<std::string>{"R"}) << dump(p);
 
     // 821: the selected symbols go back with user tag 3 where their group carries it.
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1F"}, {3, "00201010001"}, {5085, "alt"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1F"}, {3, "00201010001"}, {5085, "alt"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(821)) << dump(p);
     a = cad.readAnswer();

@@ -42,13 +42,14 @@ const char* kAnswers =
 
 std::string script(bool english) {
     if (!english) return std::string("dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBCONFIG\n") + kAnswers;
-    return std::string("box 7 database\n"
-                       "dialog CADPNDIALOG\n"
-                       "  set ODCTVDIR Demo\n"
-                       "  show OCCPBCONFIG\n"
-                       "  set ODCTVDIR Leer\n"
-                       "  press OCCPBOK\n"
-                       "  set ODCTVDIR Demo\n") +
+    return std::string(
+               "box 7 database\n"
+               "dialog CADPNDIALOG\n"
+               "  set ODCTVDIR Demo\n"
+               "  show OCCPBCONFIG\n"
+               "  set ODCTVDIR Leer\n"
+               "  press OCCPBOK\n"
+               "  set ODCTVDIR Demo\n") +
            kAnswers;
 }
 
@@ -114,7 +115,8 @@ TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
             EXPECT_EQ(text.find("<<untranslated>>"), std::string::npos) << name << ": " << text;
             EXPECT_EQ(text.find("Arbeitsstation"), std::string::npos) << name << ": " << text;
         }
-        for (const auto& [cls, caption] : r.captions) EXPECT_EQ(caption.find("<<untranslated>>"), std::string::npos) << cls;
+        for (const auto& [cls, caption] : r.captions)
+            EXPECT_EQ(caption.find("<<untranslated>>"), std::string::npos) << cls;
         // The navigator offers no project version.
         bool versionHidden = false;
         for (const auto& c : p.shown("control"))

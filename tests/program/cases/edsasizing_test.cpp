@@ -12,19 +12,20 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 // The file as python's configparser reads it: "section.key=value" lines.
 std::vector<std::string> edsaPxiRead(const std::string& file) {
-    return readback::pythonLines("import configparser,sys\n"
-                                 "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
-                                 "c.read(sys.argv[1],encoding='cp1252')\n"
-                                 "[print(s+'.'+k+'='+v) for s in c.sections() for k,v in c[s].items()]",
-                                 {file});
+    return readback::pythonLines(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(strict=True,interpolation=None)\nc.optionxform=str\n"
+        "c.read(sys.argv[1],encoding='cp1252')\n"
+        "[print(s+'.'+k+'='+v) for s in c.sections() for k,v in c[s].items()]",
+        {file});
 }
 
 TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProgramIsReported) {
@@ -58,16 +59,15 @@ TEST(ProgramEdsaSizing, TheChooserWritesTheDemoBoardsFileAndTheMissingSizingProg
     std::string all;
     for (const auto& l : file) all += l + "\n";
     ASSERT_GT(file.size(), 8u) << all;
-    EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + 8),
-              (std::vector<std::string>{"General.Version=3.0", "General.IssuedBy=CAD", "General.Metric=0",
-                                        "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=DB-GF",
-                                        "DISTRIBUTION.Voltage=110.00", "DISTRIBUTION.Rating=10.00",
-                                        "DISTRIBUTION.Circuits=3"}))
+    EXPECT_EQ(
+        std::vector<std::string>(file.begin(), file.begin() + 8),
+        (std::vector<std::string>{"General.Version=3.0", "General.IssuedBy=CAD", "General.Metric=0",
+                                  "DISTRIBUTION.ID=01001", "DISTRIBUTION.Descr=DB-GF", "DISTRIBUTION.Voltage=110.00",
+                                  "DISTRIBUTION.Rating=10.00", "DISTRIBUTION.Circuits=3"}))
         << all;
     for (const char* line : {"Circuit_1.ID=0100101", "Circuit_1.Cable_1_From=IN-0001_1C0",
                              "Circuit_1.Cable_1_To=IN-0001_1A0", "Circuit_1.Object_IN-0001_1C0_Distribution=1",
-                             "Circuit_2.ID=0100102", "Circuit_2.Cable_1_Type=5x10",
-                             "Circuit_2.Cable_1_To=IN-0001_1C2",
+                             "Circuit_2.ID=0100102", "Circuit_2.Cable_1_Type=5x10", "Circuit_2.Cable_1_To=IN-0001_1C2",
                              // The feeder: its first cable ends at the shaft's transition; the
                              // circuit's length is 1.64 ft to the shaft, its riser of the ground
                              // floor's 9.84 ft and 1.64 ft on upstairs.

@@ -22,11 +22,13 @@ TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string book = p.layout().home() + "/Leistungen.xlsx";
-    const auto written = readback::python("import sys, openpyxl\n"
-         "wb = openpyxl.Workbook(); ws = wb.active\n"
-         "for row in [['3', 'Außenanlagen', None, None], ['3.1.10', 'Mastleuchte', 6, 'St'], "
-         "['3.1.20', 'Erdkabel', 120.5, 'm'], ['3.1.30', None, 2, 'St']]: ws.append(row)\n"
-         "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for row in [['3', 'Außenanlagen', None, None], ['3.1.10', 'Mastleuchte', 6, 'St'], "
+        "['3.1.20', 'Erdkabel', 120.5, 'm'], ['3.1.30', None, 2, 'St']]: ws.append(row)\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     p.allowFile("IMPLOG.DAT");
     p.setScript(std::string(kChooseDemo) +
@@ -57,7 +59,9 @@ TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
                 "  set LBFIELDS Einheit\n"
                 "  set SLECOL D\n"
                 "  press PBOK\n"
-                "file " + book + "\n"
+                "file " +
+                book +
+                "\n"
                 "dialog CURINDIALOG\n"
                 "  set CBCURIN EUR\n"
                 "  press PBOK\n"
@@ -95,11 +99,13 @@ TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
 
     // The positions in the base revision's table: the demo's five and the
     // two rows without warnings; the warning row stays out.
-    const auto rows = readback::python("import sys, dbfread\n"
-         "for r in dbfread.DBF(sys.argv[1]):\n"
-         "  print('pos', r['OZ'], r['KURZTEXT'], r['MENGE'], r['EINHEIT'], sep='|')\n"
-         "for r in dbfread.DBF(sys.argv[2]):\n"
-         "  print('title', r['OZ'], r['TITELZ1'], sep='|')\n", {demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF"});
+    const auto rows = readback::python(
+        "import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1]):\n"
+        "  print('pos', r['OZ'], r['KURZTEXT'], r['MENGE'], r['EINHEIT'], sep='|')\n"
+        "for r in dbfread.DBF(sys.argv[2]):\n"
+        "  print('title', r['OZ'], r['TITELZ1'], sep='|')\n",
+        {demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF"});
     ASSERT_EQ(rows.status, 0) << rows.out;
     const auto positions = readback::lines(rows.out, "pos|");
     EXPECT_EQ(positions.size(), 7u) << rows.out;
@@ -130,21 +136,24 @@ TEST(ProgramExcelImport, AWorkbookNamingAPositionTwiceIsRefusedAndTheBillStays) 
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string book = p.layout().home() + "/Zweimal.xlsx";
-    const auto written = readback::python("import sys, openpyxl\n"
-         "wb = openpyxl.Workbook(); ws = wb.active\n"
-         "for _ in range(2):\n"
-         "  for row in [['3.1.10', 'Mastleuchte', 6], ['3.1.20', 'Erdkabel', 120.5]]: ws.append(row)\n"
-         "wb.save(sys.argv[1])\n", {book});
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for _ in range(2):\n"
+        "  for row in [['3.1.10', 'Mastleuchte', 6], ['3.1.20', 'Erdkabel', 120.5]]: ws.append(row)\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
     ASSERT_EQ(written.status, 0) << written.out;
     // The base revision's positions, titles and quantity records (opening
     // the import window brings a table's layout up to date: new fields are
     // no change of the bill).
     const auto bytes = [&] {
-        const auto r = readback::python("import sys, dbfread\n"
-             "for t, fields in zip(sys.argv[1:], [('OZ', 'KURZTEXT', 'MENGE', 'EINHEIT', 'EP'), ('OZ', 'TITELZ1'),\n"
-             "                                    ('OZ', 'MENGE')]):\n"
-             "  for rec in dbfread.DBF(t): print(t, [rec[f] for f in fields])\n",
-             {demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF", demo + "/1__KXMA.DBF"});
+        const auto r = readback::python(
+            "import sys, dbfread\n"
+            "for t, fields in zip(sys.argv[1:], [('OZ', 'KURZTEXT', 'MENGE', 'EINHEIT', 'EP'), ('OZ', 'TITELZ1'),\n"
+            "                                    ('OZ', 'MENGE')]):\n"
+            "  for rec in dbfread.DBF(t): print(t, [rec[f] for f in fields])\n",
+            {demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF", demo + "/1__KXMA.DBF"});
         EXPECT_EQ(r.status, 0) << r.out;
         return r.out;
     };
@@ -167,7 +176,9 @@ TEST(ProgramExcelImport, AWorkbookNamingAPositionTwiceIsRefusedAndTheBillStays) 
                 "  set LBFIELDS Menge\n"
                 "  set SLECOL C\n"
                 "  press PBOK\n"
-                "file " + book + "\n"
+                "file " +
+                book +
+                "\n"
                 "dialog CURINDIALOG\n"
                 "  set CBCURIN EUR\n"
                 "  press PBOK\n"

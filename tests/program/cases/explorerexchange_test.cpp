@@ -46,9 +46,12 @@ TEST(ProgramExplorerExchange, ExportDeleteAndImportBringTheSubTreeBack) {
                 "  press PBIMPORT\n"
                 "  show TVOSYSTEM\n"
                 "  press PBOK\n"
-                "file " + file + "\n"
+                "file " +
+                file +
+                "\n"
                 "box 6 löschen\n"
-                "file " + file + "\n");
+                "file " +
+                file + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);

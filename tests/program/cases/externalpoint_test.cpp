@@ -58,8 +58,8 @@ TEST(ProgramExternalPoint, ReloadChoosesTheStoredPointAndOkWritesTheLink) {
     auto& cad = p.cad();
 
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISym"}, {2, "E1"}, {3, "S1"}, {493, "lueftung.ifc"}, {494, "AHU-7"}, {495, "2"},
-                       {200, "9"}}}));
+        "OXIDB.IPC",
+        {{{1, "oxISym"}, {2, "E1"}, {3, "S1"}, {493, "lueftung.ifc"}, {494, "AHU-7"}, {495, "2"}, {200, "9"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(805)) << dump(p);
     auto a = cad.readAnswer();

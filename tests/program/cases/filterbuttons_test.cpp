@@ -27,8 +27,8 @@ std::map<std::string, std::string> fbDefaults(const std::string& demo) {
     const int n = profile::getInt(file, "General", "HowMany", 0);
     for (int i = 1; i <= n; ++i) {
         const std::string k = std::to_string(i);
-        out[profile::getString(file, "Defaults", "DEFKEY" + k, "")] =
-            profile::getString(file, "Defaults", "DEFVAL" + k, "");
+        out[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k,
+                                                                                         "");
     }
     return out;
 }

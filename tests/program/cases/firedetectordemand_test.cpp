@@ -9,16 +9,16 @@
 #include <iterator>
 
 #include "app/values/appvalues.h"
-#include "objects/oxregiondata.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/firedetectorcases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
-#include "tests/program/cases/firedetectorcases.h"
 
 namespace tamo::harness {
 namespace {
@@ -32,7 +32,8 @@ bool fdcCorridorRoom(const std::string& table) {
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         t.goTo(r);
         if (t.getString("OZ", true) != "001010202") continue;
-        EXPECT_TRUE(t.putMemo("DATA", fdcOutline(2500, 8000) + "[UDA]\r\n3001|Room_Height\r\n3002|3.00\r\n[END_UDA]\r\n"));
+        EXPECT_TRUE(
+            t.putMemo("DATA", fdcOutline(2500, 8000) + "[UDA]\r\n3001|Room_Height\r\n3002|3.00\r\n[END_UDA]\r\n"));
         return t.commit();
     }
     return false;

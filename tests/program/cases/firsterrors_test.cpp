@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/fs/fs.h"
-#include "testsupport/runprogram.h"
 #include "tests/program/harness.h"
+#include "testsupport/runprogram.h"
 
 namespace tamo::harness {
 namespace {
@@ -61,7 +61,7 @@ TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistIsToldWithTheProjectUsed) 
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(787, 30000)) << dump(p);
-    EXPECT_TRUE(p.shown("box").size() <= 2) << dump(p);   // the first opening's questions
+    EXPECT_TRUE(p.shown("box").size() <= 2) << dump(p);  // the first opening's questions
     const std::size_t boxesBefore = p.shown("box").size();
 
     for (int call = 0; call < 2; ++call) {
@@ -93,10 +93,11 @@ TEST(ProgramFirstErrors, ProjectFolderThatDoesNotExistWithNoProjectOpenIsToldOnc
     Program p("nosuchproject-none");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string missing = p.layout().root + "/no/such";
-    p.setScript("box 1 Projektordner\n"
-                "box 7 Datenbank\n"
-                "dialog DWGXMANDIALOG\n"
-                "  press PBCLOSE\n");
+    p.setScript(
+        "box 1 Projektordner\n"
+        "box 7 Datenbank\n"
+        "dialog DWGXMANDIALOG\n"
+        "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{missing, "in-0001", "IN"}));
@@ -124,7 +125,8 @@ TEST(ProgramFirstErrors, DamagedTableSaysWhatToDo) {
     p.setScript(std::string(kChooseDemo) + "box 7 Datenbank\ndialog DWGXMANDIALOG\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{p.layout().projects() + "/Demo", "in-0001", "IN"}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {},
+                                     cadsim::ProjectSync{p.layout().projects() + "/Demo", "in-0001", "IN"}));
     ASSERT_TRUE(p.service(787, 30000)) << dump(p);
     bool told = false;
     for (const auto& b : p.shown("box"))
@@ -151,15 +153,17 @@ TEST(ProgramFirstErrors, ResultManagerClosedFromCadsimAnswersNothingAndCadsimSay
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     const auto& l = p.layout();
     const std::map<std::string, std::string> env = {
-        {"PATH", "/usr/bin:/bin"},   {"HOME", l.home()},
-        {"TEMP", l.temp()},          {"LANG", "C.UTF-8"},
-        {"QT_QPA_PLATFORM", "offscreen"}, {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
+        {"PATH", "/usr/bin:/bin"},
+        {"HOME", l.home()},
+        {"TEMP", l.temp()},
+        {"LANG", "C.UTF-8"},
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"DBUS_SESSION_BUS_ADDRESS", p.busAddress()},
     };
     // A window of its own beside the harness's CAD window.
-    const auto r = testsupport::runProgram(std::string(TAMO_BINARY_DIR) + "/tools/cadsim/cadsim",
-                                           {"service", "785", "--window", "4712", "--project", demo, "--drawing",
-                                            "in-0001"},
-                                           env, l.root, 60);
+    const auto r = testsupport::runProgram(
+        std::string(TAMO_BINARY_DIR) + "/tools/cadsim/cadsim",
+        {"service", "785", "--window", "4712", "--project", demo, "--drawing", "in-0001"}, env, l.root, 60);
     EXPECT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "STATUS=(none): service 785 answers nothing through OXIPC.DAT; the CAD window stayed enabled\n")

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "testsupport/testsupport.h"
 #include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -24,18 +24,21 @@ std::string stepsRouteGraph() {
                              {"2,0,0", "3,0,0"}, {"3,0,0", "4,0,0"}, {"4,0,0", "4,1,0"}};
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i + 1);
-        g += "[EDGE_" + n + "]\r\nINDEX=" + n + "\r\nTYPE=200\r\nMODEL=1\r\nFROM=" + ends[i][0] + "\r\nTO=" +
-             ends[i][1] + "\r\nOFFSET1=" + (i == 0 ? "300" : "150") + "\r\nOFFSET2=" + (i == 0 ? "0" : "150") +
-             "\r\nHANDLE=" + n + "F\r\n";
+        g += "[EDGE_" + n + "]\r\nINDEX=" + n + "\r\nTYPE=200\r\nMODEL=1\r\nFROM=" + ends[i][0] +
+             "\r\nTO=" + ends[i][1] + "\r\nOFFSET1=" + (i == 0 ? "300" : "150") +
+             "\r\nOFFSET2=" + (i == 0 ? "0" : "150") + "\r\nHANDLE=" + n + "F\r\n";
     }
     const char* points[] = {"0,1,0", "0,0,0", "1,0,0", "2,0,0", "3,0,0", "4,0,0", "4,1,0"};
     g += "[NODES]\r\nHowMany=7\r\n";
     for (int k = 0; k < 7; ++k) {
         const std::string n = std::to_string(k + 1);
         g += "[NODE_" + n + "]\r\nCoordinate=" + points[k] + "\r\n";
-        if (k == 0) g += "HowMany=1\r\nEDGE_1=1\r\n";
-        else if (k == 6) g += "HowMany=1\r\nEDGE_1=6\r\n";
-        else g += "HowMany=2\r\nEDGE_1=" + std::to_string(k) + "\r\nEDGE_2=" + std::to_string(k + 1) + "\r\n";
+        if (k == 0)
+            g += "HowMany=1\r\nEDGE_1=1\r\n";
+        else if (k == 6)
+            g += "HowMany=1\r\nEDGE_1=6\r\n";
+        else
+            g += "HowMany=2\r\nEDGE_1=" + std::to_string(k) + "\r\nEDGE_2=" + std::to_string(k + 1) + "\r\n";
     }
     return g;
 }

@@ -9,9 +9,9 @@
 
 #include "raceways/tests/lshapegraph.h"
 #include "raceways/tests/resultcompare.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -29,8 +29,8 @@ TEST(ProgramFittingResult, Service781WritesTheResultFile) {
     // On the demo's 300 wide raceway: a bend (offset 0.25) and straights of 3.
     testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
     testsupport::writeAll(temp / "CSSGEN.DB", "earlier result");
-    const std::string golden =
-        testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures/demo_lshape_cssgen.db");
+    const std::string golden = testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) /
+                                                    "raceways/tests/fixtures/demo_lshape_cssgen.db");
 
     p.setScript(kRacewayChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();

@@ -13,9 +13,9 @@
 
 #include "platform/dbf/dbf.h"
 #include "raceways/oxtrdbgen.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {

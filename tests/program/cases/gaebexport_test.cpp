@@ -36,7 +36,9 @@ TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
                 "dialog KXGAEBOUTDIALOG\n"
                 "  check RBDA83 1\n"
                 "  check RBPOSALL 1\n"
-                "  set SLEFILE " + target + "\n"
+                "  set SLEFILE " +
+                target +
+                "\n"
                 "  show CBSA30\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();

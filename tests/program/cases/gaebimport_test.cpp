@@ -55,7 +55,9 @@ TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
     ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportFile(), false));
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXGAEBINDIALOG\n"
-                "  set SLEFILE " + source + "\n"
+                "  set SLEFILE " +
+                source +
+                "\n"
                 "  press PBOK\n"
                 "dialog CURINDIALOG\n"
                 "  press PBOK\n"
@@ -124,7 +126,9 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
     ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportExtendedFile(), false));
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXGAEBINDIALOG\n"
-                "  set SLEFILE " + source + "\n"
+                "  set SLEFILE " +
+                source +
+                "\n"
                 "  press PBOK\n"
                 "dialog CURINDIALOG\n"
                 "  press PBOK\n"
@@ -141,8 +145,8 @@ TEST(ProgramGaebImport, Service801ReadsAnExtendedFileWithItsSubPositions) {
             if (!t.deleted())
                 positions.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS", true) + "|" +
                                     std::to_string(t.getNumber("MENGE")) + "|" + std::to_string(t.getNumber("KOSTEN")));
-        EXPECT_EQ(positions, (std::vector<std::string>{"09010010|000|5.000000|12.500000",
-                                                       "09010010|001|2.000000|0.000000"}));
+        EXPECT_EQ(positions,
+                  (std::vector<std::string>{"09010010|000|5.000000|12.500000", "09010010|001|2.000000|0.000000"}));
     }
     EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -87,7 +87,8 @@ TEST(ProgramGroupManager, NewGroupTakesTwoPickedPositions) {
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         if (!t.goTo(r) || t.deleted()) continue;
         const std::string text = t.getMemo("KURZTEXT");
-        const bool picked = text.rfind("Einbauleuchte LED 1x20W", 0) == 0 || text.rfind("Notleuchte mit Piktogramm", 0) == 0;
+        const bool picked = text.rfind("Einbauleuchte LED 1x20W", 0) == 0 ||
+                            text.rfind("Notleuchte mit Piktogramm", 0) == 0;
         if (picked) {
             ++members;
             EXPECT_EQ(t.getString("ZZ", true), "001.0") << text;

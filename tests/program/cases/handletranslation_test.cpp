@@ -54,7 +54,8 @@ TEST(HandleTranslation, Service333DuplicatesTheCableOfTheCopiedLights) {
     // The demo's nine cables and the one copy.
     EXPECT_EQ(cables.size(), 10u) << dump(p);
     std::vector<std::string> boards;
-    for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF")) boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
+    for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF"))
+        boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
     EXPECT_NE(std::find(boards.begin(), boards.end(), "01003 <Kopie> UV-EG"), boards.end()) << dump(p);
     EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG L1"), boards.end()) << dump(p);
 

@@ -29,7 +29,8 @@ std::string hangerCaseValue(const cadsim::ObjectProperties& o, int tag) {
 TEST(ProgramHangers, Service780EquipsBothRoutes) {
     Program p("hangers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
+    ASSERT_TRUE(
+        saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -94,7 +95,8 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
 TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     Program p("symhangers");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
+    ASSERT_TRUE(
+        saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -124,7 +126,8 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
     ASSERT_EQ(shown["LBHANGER1"].size(), 4u) << dump(p);
-    EXPECT_EQ(unescape(shown["LBHANGER1"][3]), "<ohne>|Gewindestange M8|Seilabhängung|Gewindestange M10|Kettenabhängung")
+    EXPECT_EQ(unescape(shown["LBHANGER1"][3]),
+              "<ohne>|Gewindestange M8|Seilabhängung|Gewindestange M10|Kettenabhängung")
         << dump(p);
     // An empty slot keeps its distances disabled.
     EXPECT_EQ(shown["SLEOFFSETX2"].back(), "disabled") << dump(p);
@@ -147,7 +150,8 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
 TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     Program p("lineup");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
+    ASSERT_TRUE(
+        saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXICAD.IPC");
     p.allowFile("OXIPC.SEQ");
@@ -172,7 +176,8 @@ TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     ASSERT_TRUE(p.service(779)) << dump(p);
     const auto a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    EXPECT_EQ(a.parameters, (std::vector<std::string>{"0.3", "0.000", "1.000", "0.050", "1", "1", "0", "1"})) << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"0.3", "0.000", "1.000", "0.050", "1", "1", "0", "1"}))
+        << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERREFLINEUPDIALOG", "OXHANGERCSSDIALOG"}))
         << dump(p);
     std::map<std::string, std::vector<std::string>> shown;

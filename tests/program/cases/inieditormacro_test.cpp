@@ -60,8 +60,8 @@ TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "CONFIGMANDIALOG", "INIEDITORDIALOG",
-                                                    "INIEDITORDIALOG"}))
+    EXPECT_EQ(classes(p),
+              (std::vector<std::string>{"CADPNDIALOG", "CONFIGMANDIALOG", "INIEDITORDIALOG", "INIEDITORDIALOG"}))
         << dump(p);
     const auto values = iniEditorShown(p, "SLEKEYVALUE");
     ASSERT_EQ(values.size(), 2u) << dump(p);
@@ -84,24 +84,25 @@ TEST(ProgramIniEditor, EditKeepsAValueOnOkAndCancelRestoresTheFile) {
 TEST(ProgramMacroAssistant, TheNewItemDialogInsertsTheBuiltExpression) {
     Program p("macroassistant");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript("dialog CADPNDIALOG\n"
-                "  set ODCTVDIR Demo\n"
-                "  press OCCPBOK\n"
-                "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
-                "dialog OSYSTEMDIALOG\n"
-                "  press PBNEW\n"
-                "  press PBOK\n"
-                "dialog OBNEWDIALOG\n"
-                "  show SLEMACRO\n"
-                "  press PBINSERTMACRO\n"
-                "  show SLEMACRO\n"
-                "  escape\n"
-                "dialog OYMACRODIALOG\n"
-                "  show LVMACRO\n"
-                "  set LVMACRO ($Nn)\n"
-                "  show FTPAR1\n"
-                "  set SLEPAR1 2\n"
-                "  press PBOK\n");
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+        "dialog OSYSTEMDIALOG\n"
+        "  press PBNEW\n"
+        "  press PBOK\n"
+        "dialog OBNEWDIALOG\n"
+        "  show SLEMACRO\n"
+        "  press PBINSERTMACRO\n"
+        "  show SLEMACRO\n"
+        "  escape\n"
+        "dialog OYMACRODIALOG\n"
+        "  show LVMACRO\n"
+        "  set LVMACRO ($Nn)\n"
+        "  show FTPAR1\n"
+        "  set SLEPAR1 2\n"
+        "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("OB3EVENT")) << dump(p);

@@ -38,11 +38,11 @@ TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
     // A riser structure of floors, shafts and raceways (the release's copy is the one read).
     for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
         std::ofstream(p.layout().data() + "/METADATA/" + name, std::ios::binary)
-        << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
-           "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
-           "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
-           "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
-           "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
+            << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
+               "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
+               "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
+               "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
+               "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
     const std::string ceiling = "Deckenmontage" + std::string(22, ' ');
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
@@ -50,7 +50,8 @@ TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
         "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBNEW\n  press PBNEW\n  press PBEDIT\n  escape\n"
         "dialog OBNEWDIALOG\n  set SLEDESCR Eins\n  press PBOK\n"
         "dialog OBEDITDIALOG\n  press PBADVANCED\n  show SLEMACRO\n  show SLESHORTCUT\n  press PBOK\n"
-        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS \"" + ceiling + "\"\n  press PBOK\n");
+        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS \"" +
+        ceiling + "\"\n  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);

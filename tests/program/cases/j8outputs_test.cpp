@@ -34,7 +34,9 @@ std::string j8RoomBookScript(const std::string& demo, const std::string& report)
            "  press PBOK\n"
            "dialog OXREPORTSDIALOG\n"
            "  show LBREPS\n"
-           "  set LBREPS \"" + report + "\"\n"
+           "  set LBREPS \"" +
+           report +
+           "\"\n"
            "  press PBOK\n"
            "dialog OXMDIALOG\n"
            "  press PBADD\n"

@@ -50,7 +50,9 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n"
-                "  set SLEFILE \"" + in + "\"\n"
+                "  set SLEFILE \"" +
+                in +
+                "\"\n"
                 "  check CBMASSEN 1\n"
                 "  press PBOK\n"
                 "dialog KDXOPTIONSDIALOG\n"
@@ -63,10 +65,13 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    p.setScript("dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ZEPT-Angebotsdatei ausgeben\"\n"
-                "  set SLEFILE \"" + out + "\"\n"
-                "  press PBOK\n");
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"ZEPT-Angebotsdatei ausgeben\"\n"
+        "  set SLEFILE \"" +
+        out +
+        "\"\n"
+        "  press PBOK\n");
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -74,8 +79,8 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
     EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}),
               (std::vector<std::string>{"01|Elektroinstallation", "0101|Leitungen"}))
         << dump(p);
-    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF",
-                                {"OZ", "UPOS", "MENGE", "EINHEIT", "EP1", "EP2", "EP", "KOSTEN", "MONTAGEH", "MONTAGEM"}),
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE", "EINHEIT", "EP1", "EP2", "EP",
+                                                              "KOSTEN", "MONTAGEH", "MONTAGEM"}),
               (std::vector<std::string>{"01010010|000|120.000|m|1.20|0.80|2.00|1.25|0|15.00",
                                         "01010010|001|120.000|m|1.00|0.00|1.00|1.00|0|6.00",
                                         "01010010|002|120.000|m|0.00|0.50|0.50|0.25|0|9.00",
@@ -122,7 +127,9 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
-                "  set SLEFILE \"" + first + "\"\n"
+                "  set SLEFILE \"" +
+                first +
+                "\"\n"
                 "  press PBOK\n"
                 "dialog ZEPTIMPORTDIALOG\n"
                 "  check RBOZMASKE 1\n"
@@ -136,13 +143,16 @@ TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
               (std::vector<std::string>{"01010010|000|25.000|7.75|12.50", "01010010|001|25.000|0.00|0.00",
                                         "01010020|000|4.000|0.00|0.00"}))
         << dump(p);
-    p.setScript("dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
-                "  set SLEFILE \"" + second + "\"\n"
-                "  press PBOK\n"
-                "dialog GAEB84INNOGOODDIALOG\n"
-                "  show LBNOGOOD\n"
-                "  press PUSHBUTTON1\n");
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
+        "  set SLEFILE \"" +
+        second +
+        "\"\n"
+        "  press PBOK\n"
+        "dialog GAEB84INNOGOODDIALOG\n"
+        "  show LBNOGOOD\n"
+        "  press PUSHBUTTON1\n");
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     for (const auto& b : p.shown("box")) EXPECT_EQ(b.at(2).find("freigeschaltet"), std::string::npos) << dump(p);
@@ -192,24 +202,28 @@ TEST(ProgramKdxZept, AnImportPastAFileSizeLimitFailsWithAMessage) {
     ASSERT_FALSE(before.empty());
     const rlimit limit{1024, 1024};
     ASSERT_EQ(::prlimit(p.pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
-    p.setScript("dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
-                "  set SLEFILE \"" + first + "\"\n"
-                "  press PBOK\n"
-                // The import failed: the dialog stays open for the user to close.
-                "  press PBCANCEL\n"
-                "dialog ZEPTIMPORTDIALOG\n"
-                "  check RBOZMASKE 1\n"
-                "  set SLEOZMASKE 1122PPPPI\n"
-                "  press PBOK\n"
-                "box 6 Fortfahren\n"
-                "box 1 gespeichert\n");
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
+        "  set SLEFILE \"" +
+        first +
+        "\"\n"
+        "  press PBOK\n"
+        // The import failed: the dialog stays open for the user to close.
+        "  press PBCANCEL\n"
+        "dialog ZEPTIMPORTDIALOG\n"
+        "  check RBOZMASKE 1\n"
+        "  set SLEOZMASKE 1122PPPPI\n"
+        "  press PBOK\n"
+        "box 6 Fortfahren\n"
+        "box 1 gespeichert\n");
     p.cad().command("LVIMPORTEVENT");
     EXPECT_TRUE(p.running()) << dump(p);
     // The write past the limit is told as a write that failed, with the file and why.
     bool told = false;
     for (const auto& b : p.shown("box"))
-        told = told || (b.size() > 2 && b[2].find("Die Datei überschreitet die zulässige Dateigröße.") != std::string::npos);
+        told = told ||
+               (b.size() > 2 && b[2].find("Die Datei überschreitet die zulässige Dateigröße.") != std::string::npos);
     EXPECT_TRUE(told) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     for (const auto& [name, bytes] : before) EXPECT_EQ(fs::readFile(demoDir + "/" + name), bytes) << name;

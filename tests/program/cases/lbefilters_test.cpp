@@ -32,26 +32,29 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     const std::string project = p.layout().projects() + "/Neubau";
     const std::string in = project + "/NEUBAU.ONR", out = project + "/LISTE.ONR";
     stdfs::copy_file(lbeFixture("neubau.onr"), in);
-    p.setScript("dialog CADPNDIALOG\n"
-                "  set ODCTVDIR Neubau\n"
-                "  press OCCPBOK\n"
-                "box 6 Query\n"
-                "box 6 Einrichten\n"
-                "dialog KXMANDIALOG\n"
-                "  press PBNEW\n"
-                "  set ODCLVGROUP \"Basis\"\n"
-                "  press PBOK\n"
-                "dialog KXMANPROPDIALOG\n"
-                "  set SLEDESCR \"Basis\"\n"
-                "  press PBOK\n"
-                "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
-                "  set SLEFILE \"" + in + "\"\n"
-                "  check CBMASSEN 1\n"
-                "  press PBOK\n"
-                "box 7 Obergruppen\n"
-                "box 6 Fortfahren\n"
-                "box 7 EUR\n");
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Neubau\n"
+        "  press OCCPBOK\n"
+        "box 6 Query\n"
+        "box 6 Einrichten\n"
+        "dialog KXMANDIALOG\n"
+        "  press PBNEW\n"
+        "  set ODCLVGROUP \"Basis\"\n"
+        "  press PBOK\n"
+        "dialog KXMANPROPDIALOG\n"
+        "  set SLEDESCR \"Basis\"\n"
+        "  press PBOK\n"
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
+        "  set SLEFILE \"" +
+        in +
+        "\"\n"
+        "  check CBMASSEN 1\n"
+        "  press PBOK\n"
+        "box 7 Obergruppen\n"
+        "box 6 Fortfahren\n"
+        "box 7 EUR\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The revision manager makes the project's first revision, still empty,
@@ -59,10 +62,13 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     ASSERT_TRUE(p.service(803)) << dump(p);
     EXPECT_FALSE(p.cad().caption().empty()) << dump(p);
     ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    p.setScript("dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ÖNORM B 2063 ausgeben\"\n"
-                "  set SLEFILE \"" + out + "\"\n"
-                "  press PBOK\n");
+    p.setScript(
+        "dialog KXFILTERDIALOG\n"
+        "  set LBFILTERS \"ÖNORM B 2063 ausgeben\"\n"
+        "  set SLEFILE \"" +
+        out +
+        "\"\n"
+        "  press PBOK\n");
     ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -70,11 +76,13 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     EXPECT_EQ(tableRecords(project + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}, true),
               (std::vector<std::string>{"01|Elektroinstallation", "0101|Leitungen und Schalter", "02|Beleuchtung"}))
         << dump(p);
-    EXPECT_EQ(tableRecords(project + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "KURZTEXT", "MENGE", "EINHEIT", "LANGTEXT", "EP"}, true),
-              (std::vector<std::string>{
-                  "0101001|000|Mantelleitung NYM-J 3x1,5 mm²|125.000|m|Leitung liefern und\r\nin Rohr verlegen.\r\n|0.00",
-                  "0101002|000|Schalter für Feuchträume|12.000|St|Aufputz, grau.\r\n|35.00",
-                  "0201001|000|Leuchte ...... W|4.000|St||0.00"}))
+    EXPECT_EQ(
+        tableRecords(project + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "KURZTEXT", "MENGE", "EINHEIT", "LANGTEXT", "EP"},
+                     true),
+        (std::vector<std::string>{
+            "0101001|000|Mantelleitung NYM-J 3x1,5 mm²|125.000|m|Leitung liefern und\r\nin Rohr verlegen.\r\n|0.00",
+            "0101002|000|Schalter für Feuchträume|12.000|St|Aufputz, grau.\r\n|35.00",
+            "0201001|000|Leuchte ...... W|4.000|St||0.00"}))
         << dump(p);
     {
         dbf::Table set;
@@ -104,7 +112,9 @@ TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
                 "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
-                "  set SLEFILE \"" + in + "\"\n"
+                "  set SLEFILE \"" +
+                in +
+                "\"\n"
                 "  press PBOK\n"
                 "  escape\n"
                 "box 7 Obergruppen\n"
@@ -119,8 +129,9 @@ TEST(ProgramLbeFilters, DemoProjectLockedToAnotherStructureKeepsItsRevision) {
     std::string info;
     for (const auto& b : p.shown("box"))
         if (b.size() > 2 && unescape(b.at(2)).find("Struktur") != std::string::npos) info = unescape(b.at(2));
-    EXPECT_EQ(info, "Einlesen von LBE-Dateien z.Z. nur in Struktur 1122PPI möglich."
-                    "Momentane Projekteinstellung: 1122PPPPI")
+    EXPECT_EQ(info,
+              "Einlesen von LBE-Dateien z.Z. nur in Struktur 1122PPI möglich."
+              "Momentane Projekteinstellung: 1122PPPPI")
         << dump(p);
     EXPECT_EQ(fs::readFile(demoDir + "/1__KXLVPOS.DBF"), before);
     EXPECT_EQ(fs::readFile(demoDir + "/1__KXLVTITEL.DBF"), titlesBefore);

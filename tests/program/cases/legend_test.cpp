@@ -28,10 +28,10 @@ TEST(Legend, Service505HandsTheRowsOverInTheOrderTheUserGaveThem) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
-                                             {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {4, "001001"}},
-                                              {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {4, "001001"}},
-                                              {{1, "oxISym"}, {2, "1A2"}, {3, "00201010002"}, {4, "001002"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {4, "001001"}},
+                                                   {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {4, "001001"}},
+                                                   {{1, "oxISym"}, {2, "1A2"}, {3, "00201010002"}, {4, "001002"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(505)) << dump(p);
 

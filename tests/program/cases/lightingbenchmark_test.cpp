@@ -62,13 +62,15 @@ TEST(ProgramLightingBenchmark, ScheduleBenchmarkFileAndComparison) {
 
     // The benchmark file, read back as an INI file: one record per room.
     ASSERT_TRUE(stdfs::exists(eab)) << dump(p);
-    const auto ini = readback::python("import configparser,sys\n"
-                                        "c=configparser.ConfigParser(interpolation=None)\n"
-                                        "c.optionxform=str\n"
-                                        "c.read(sys.argv[1],encoding='cp1252')\n"
-                                        "print('count', c['Records']['HowMany'])\n"
-                                        "for s in c.sections()[1:]:\n"
-                                        "  print(s, list(c[s].keys())[0], c[s]['ZONE_ID'])\n", {eab});
+    const auto ini = readback::python(
+        "import configparser,sys\n"
+        "c=configparser.ConfigParser(interpolation=None)\n"
+        "c.optionxform=str\n"
+        "c.read(sys.argv[1],encoding='cp1252')\n"
+        "print('count', c['Records']['HowMany'])\n"
+        "for s in c.sections()[1:]:\n"
+        "  print(s, list(c[s].keys())[0], c[s]['ZONE_ID'])\n",
+        {eab});
     ASSERT_EQ(ini.status, 0) << ini.out;
     EXPECT_NE(ini.out.find("count 3\n"), std::string::npos) << ini.out;
     EXPECT_NE(ini.out.find("Record_1 ZONE_ID 010201\n"), std::string::npos) << ini.out;

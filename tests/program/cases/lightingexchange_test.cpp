@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/profile/profile.h"
 #include "tests/program/cases/lightingcases.h"
@@ -37,7 +37,9 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
                 "dialog DIALUXDIALOG\n"
                 "  show FTFILE\n"
                 "  show PBEXPORT\n"
-                "  set SLEFILE \"" + file + "\"\n"
+                "  set SLEFILE \"" +
+                file +
+                "\"\n"
                 "  press PBEXPORT\n"
                 "  press PBIMPORT\n"
                 "box 1 Glowplan\n" +
@@ -48,12 +50,12 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     // Two luminaires of the lighting group and a socket of another group.
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
-                      {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3000,2000,2500"}},
-                      {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "500,500,300"}}}));
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0",
-                                                  "0,3000,0", "0,0,0"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
+                                             {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
+                                              {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3000,2000,2500"}},
+                                              {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "500,500,300"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL",
+                                 {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"}));
     ASSERT_TRUE(p.service(784)) << dump(p);
     const auto a = cad.readAnswer();
 
@@ -102,7 +104,9 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
                 "  show FTFILE\n"
                 "  show PBEXPORT\n"
                 "  show RBRECALC\n"
-                "  set SLEFILE \"" + file + "\"\n"
+                "  set SLEFILE \"" +
+                file +
+                "\"\n"
                 "  press PBEXPORT\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -110,8 +114,8 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
     ASSERT_TRUE(open.wait(10000)) << dump(p);
-    const std::vector<std::string> room = {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0",
-                                           "0,3000,0", "0,0,0"};
+    const std::vector<std::string> room = {"Büro 1",   "3",           "1.01",     "",     "0,0,0",
+                                           "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"};
     // Two luminaires of the lighting group and a socket of another group.
     const std::vector<cadsim::ObjectProperties> objects = {
         {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
@@ -148,13 +152,15 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
         {"Lum2", "L1"}, {"Lum2.Pos", "2.5 2 2.75"}, {"Lum2.Rot", "0.0 0.0 180"}};
     for (const auto& [key, value] : placed) ASSERT_TRUE(profile::writeString(file, "Room1", key, value));
     const std::vector<std::pair<std::string, std::string>> type = {
-        {"Manufacturer", "Demo-Licht"}, {"OrderNr", "DL-258"}, {"Name", "Anbauleuchte 2 x 58 W"},
-        {"Load", "116"},                {"Box", "0.2 1.5 0.1"}, {"Shape", "0"}};
+        {"Manufacturer", "Demo-Licht"}, {"OrderNr", "DL-258"}, {"Name", "Anbauleuchte 2 x 58 W"}, {"Load", "116"},
+        {"Box", "0.2 1.5 0.1"},         {"Shape", "0"}};
     for (const auto& [key, value] : type) ASSERT_TRUE(profile::writeString(file, "L1", key, value));
 
     p.setScript(std::string(kChooseDemo) +
                 "dialog DIALUXDIALOG\n"
-                "  set SLEFILE \"" + file + "\"\n"
+                "  set SLEFILE \"" +
+                file +
+                "\"\n"
                 "  press PBIMPORT\n"
                 "dialog DIALUXMATCHSYMDIALOG\n"
                 "  show LVDLX\n"
@@ -220,8 +226,9 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
         const char* edition;
         std::vector<std::string> captions;  // 19, 734, 784, 18
     } cases[] = {
-        {"DE", {"Beleuchtungsberechnung DIALux", "Beleuchtungsberechnung RELUX", "Beleuchtungsberechnung GPX",
-                "Beleuchtungsberechnung LiTG  [Raum: Büro 1]"}},
+        {"DE",
+         {"Beleuchtungsberechnung DIALux", "Beleuchtungsberechnung RELUX", "Beleuchtungsberechnung GPX",
+          "Beleuchtungsberechnung LiTG  [Raum: Büro 1]"}},
         {"US", {}},
         {"UK", {}},
     };
@@ -242,8 +249,8 @@ TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
         auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
         ASSERT_TRUE(open.wait(10000)) << dump(p);
         for (const int service : {19, 734, 784}) {
-            ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0",
-                                                          "4000,3000,0", "0,3000,0", "0,0,0"}));
+            ASSERT_TRUE(cad.writeRequest(
+                "CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0", "0,3000,0", "0,0,0"}));
             ASSERT_TRUE(p.service(service)) << c.edition << " " << service << dump(p);
             EXPECT_EQ(cad.readAnswer().status, "CANCEL") << c.edition << " " << service << dump(p);
         }

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <regex>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -26,12 +26,12 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using tamo::harness::Program;
-using tamo::harness::kChooseDemo;
-using tamo::harness::saveIntoDemoDrawing;
 using tamo::harness::demoDrawingSettings;
-using tamo::harness::unescape;
 using tamo::harness::dump;
+using tamo::harness::kChooseDemo;
+using tamo::harness::Program;
+using tamo::harness::saveIntoDemoDrawing;
+using tamo::harness::unescape;
 
 TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
     Program p("luxomaconverter");
@@ -67,8 +67,9 @@ bool roundTripRoomOutline(const std::string& table) {
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         t.goTo(r);
         if (t.getString("OZ", true) != "001010202") continue;
-        EXPECT_TRUE(t.putMemo("DATA", "[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n14000,13000,0\r\n10000,13000,0\r\n"
-                         "10000,10000,0\r\n[ENDREGION]\r\n"));
+        EXPECT_TRUE(t.putMemo("DATA",
+                              "[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n14000,13000,0\r\n10000,13000,0\r\n"
+                              "10000,10000,0\r\n[ENDREGION]\r\n"));
         return t.commit();
     }
     return false;
@@ -89,9 +90,9 @@ bool roundTripLuxoma(const demo::Layout& l) {
     const std::string install = l.root + "/Luxoma";
     lrfs::create_directories(install + "/Program");
     const std::string starter = install + "/Program/LuxomaMain.exe";
-    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root << "/fake.log' FAKELUXOMA_MODE=once timeout -k 2 120 '"
-                           << fake
-                           << "' \"$@\"\n: > '" << l.root << "/fake.done'\n";
+    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root
+                           << "/fake.log' FAKELUXOMA_MODE=once timeout -k 2 120 '" << fake << "' \"$@\"\n: > '"
+                           << l.root << "/fake.done'\n";
     lrfs::permissions(starter, lrfs::perms::owner_all);
     // The registry store the program and the converter read.
     const std::string store = l.home() + "/.config/tamocad/registry.txt";
@@ -110,7 +111,8 @@ std::vector<std::string> roundTripGuidSchedules(const std::string& root) {
     static const std::regex guidName(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}\.VSC)");
     std::vector<std::string> found;
     std::error_code ec;
-    for (auto it = lrfs::recursive_directory_iterator(root, ec); it != lrfs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = lrfs::recursive_directory_iterator(root, ec); it != lrfs::recursive_directory_iterator();
+         it.increment(ec)) {
         if (ec) break;
         if (it->is_regular_file(ec) && std::regex_match(it->path().filename().string(), guidName))
             found.push_back(it->path().string());
@@ -149,8 +151,8 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_TRUE(saveIntoDemoDrawing(
         p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}));
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
-    for (const char* f : {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES",
-                          "OXOBJECTSYNC.DAT"})
+    for (const char* f :
+         {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES", "OXOBJECTSYNC.DAT"})
         p.allowFile(f);
 
     // Mark the room, export, then show its outline: the CAD side gets the job
@@ -171,9 +173,9 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_TRUE(p.service(816)) << dump(p);
     auto answer = cad.readAnswer();
     EXPECT_EQ(answer.status, "JOB") << dump(p);
-    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "0", "010202", "Büro 1", "0.00",
-                                                           "10000,10000,0", "14000,10000,0", "14000,13000,0",
-                                                           "10000,13000,0", "10000,10000,0"}))
+    EXPECT_EQ(answer.parameters,
+              (std::vector<std::string>{"VISREGION", "0", "010202", "Büro 1", "0.00", "10000,10000,0", "14000,10000,0",
+                                        "14000,13000,0", "10000,13000,0", "10000,10000,0"}))
         << dump(p);
     const std::string request = testsupport::readAll(temp + "/CAD-EXPORT.LXI");
     EXPECT_NE(request.find("Version=3.2"), std::string::npos) << request;

@@ -56,8 +56,8 @@ TEST(ProgramNfpaDetectors, CoverageAreaIsWrittenIntoTheSelectedDetectors) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
-                                                           {{1, "oxISym"}, {2, "H2"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "H2"}, {3, "00201010001"}}}));
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(760)) << dump(p);

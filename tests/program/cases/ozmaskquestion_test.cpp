@@ -52,7 +52,9 @@ TEST(ProgramOzMaskQuestion, CancelledProjectDataEndTheQuestionInTheEnglishEditio
     p.setScript(std::string("dialog CADPNDIALOG\n"
                             "  set ODCTVDIR Neubau\n"
                             "  press OCCPBOK\n"
-                            "box 6 ") + kQuestion + "\n"
+                            "box 6 ") +
+                kQuestion +
+                "\n"
                 "box 1\n"
                 "dialog KXSETDIALOG\n"
                 "  press PBCANCEL\n");

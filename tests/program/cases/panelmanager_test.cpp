@@ -15,18 +15,19 @@
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 // "OZ|DESCR" of every row, as a reader that is not ours sees the table.
 std::vector<std::string> panelManagerRows(const std::string& file) {
-    return readback::pythonLines("import sys, dbfread\n"
-                                 "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
-                                 "  print((r['OZ'] or '').strip() + '|' + (r['DESCR'] or '').strip())\n",
-                                 {file});
+    return readback::pythonLines(
+        "import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
+        "  print((r['OZ'] or '').strip() + '|' + (r['DESCR'] or '').strip())\n",
+        {file});
 }
 
 // The value of one property in the answer file and in the drawing's object database, for one handle.
@@ -91,15 +92,16 @@ TEST(ProgramPanelManager, NewPanelFromTheCableManagerIsConnectedToTheBoardSymbol
     EXPECT_NE(std::find(rows.begin(), rows.end(), "02001|LP-1"), rows.end()) << dump(p);
 
     // Service 708 on the board symbol UV-EG: its board-designation tab connects it to P2.
-    p.setScript("dialog OXPROPDIALOG\n"
-                "  show PBLINK\n"
-                "  press PBLINK\n"
-                "  press PBOK\n"
-                "dialog PANELLINKDIALOG\n"
-                "  set CBSYSTEM Power\n"
-                "  show LVPANELS\n"
-                "  set LVPANELS P2\n"
-                "  press PBOK\n");
+    p.setScript(
+        "dialog OXPROPDIALOG\n"
+        "  show PBLINK\n"
+        "  press PBLINK\n"
+        "  press PBOK\n"
+        "dialog PANELLINKDIALOG\n"
+        "  set CBSYSTEM Power\n"
+        "  show LVPANELS\n"
+        "  set LVPANELS P2\n"
+        "  press PBOK\n");
     const std::vector<cadsim::ObjectProperties> board = {
         {{1, "oxISym"}, {2, "1C0"}, {3, "00204010001"}, {4, "001001"}}};
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"021"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

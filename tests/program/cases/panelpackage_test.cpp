@@ -30,7 +30,8 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 01\n"
                 "  press PBEXPORT\n"
-                "file " + package + "\n");
+                "file " +
+                package + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     auto& cad = p.cad();
@@ -70,7 +71,9 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 01\n"
                 "  press PBIMPORT\n"
-                "file " + written + "\n"
+                "file " +
+                written +
+                "\n"
                 "dialog OXPANELEXPORTDIALOG\n"
                 "  set SLEDESCR UV-Neu\n"
                 "  press PBOK\n");
@@ -79,7 +82,8 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
     a = cad.readAnswer();
     ASSERT_EQ(a.status, "JOB") << dump(p);
     EXPECT_EQ(a.parameters.front(), "PANEL_IMPORT") << dump(p);
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "7A0"}, {3, "00201010001"}, {98, "1A0"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "7A0"}, {3, "00201010001"}, {98, "1A0"}}}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  press PBCLOSE\n"
@@ -89,7 +93,8 @@ TEST(ProgramPanelPackage, ExportOfABoardAndItsImportAsANewBoard) {
     (void)cad.readAnswer();
 
     std::vector<std::string> boards;
-    for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF")) boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
+    for (const auto& r : cablecase::ccRawRows(demo + "/CMSTRUCT.DBF"))
+        boards.push_back(r.at("OZ") + " " + r.at("DESCR"));
     EXPECT_NE(std::find(boards.begin(), boards.end(), "01003 UV-Neu"), boards.end()) << dump(p);
     EXPECT_NE(std::find(boards.begin(), boards.end(), "0100301 Beleuchtung EG L1"), boards.end()) << dump(p);
     std::vector<std::string> cables;

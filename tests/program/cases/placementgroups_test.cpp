@@ -36,8 +36,7 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
                 "  press PBPICKOFFSET\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    auto done = p.cad().client().defaults("SetDefault", {std::string("SYMGROUP_GRID_SYM"),
-                                                         std::string("00201010001")});
+    auto done = p.cad().client().defaults("SetDefault", {std::string("SYMGROUP_GRID_SYM"), std::string("00201010001")});
     ASSERT_TRUE(done.wait(5000));
     ASSERT_FALSE(done.isError()) << done.errorText();
 
@@ -46,8 +45,8 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
     ASSERT_TRUE(p.service(810)) << dump(p);
     auto a = p.cad().readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    EXPECT_EQ(a.parameters, (List{"1", "1", "2.000000", "2.000000", "4.000000", "6.000000", "-1", "-1", "0",
-                                  "0.000000", "1"}))
+    EXPECT_EQ(a.parameters,
+              (List{"1", "1", "2.000000", "2.000000", "4.000000", "6.000000", "-1", "-1", "0", "0.000000", "1"}))
         << dump(p);
 
     // The CAD side brings the picked point back; the height is taken over.
@@ -77,15 +76,64 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
 
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
     // The US library names the symbol in English; its group keeps the library tree's name.
-    EXPECT_EQ(a.parameters,
-              (List{"1", "1", "3.500000", "4.250000", "4.000000", "6.000000", "-1", "-1", "0", "8.500000", "0",
-                    p.layout().data() + "/SYMLIBS/002/DL1", "1", "E-LICHT", "2", "1", "1", "00201010001", "0", "0",
-                    "", "TYP", "0", "Ceiling lights", "Ceiling light", "NONE;NONE;NONE", "", "0", "3DSYMBOL", "NONE",
-                    "", "", "", "", "Electrical", "UDAs", "Lighting/Luminaire/@DESCRIPTION", "",
-                    "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Luminaire/@IES", "",
-                    "Lighting/Luminaire/@MOUNTING", "", "/@Circuits", "", "/@Phases", "", "/@Demand_Factor", "",
-                    "/@Demand_Factor_2", "", "/@Demand_Factor_2_Threshold", "", "/@Additonal_Load", "",
-                    "/@VoltageCalc", ""}))
+    EXPECT_EQ(a.parameters, (List{"1",
+                                  "1",
+                                  "3.500000",
+                                  "4.250000",
+                                  "4.000000",
+                                  "6.000000",
+                                  "-1",
+                                  "-1",
+                                  "0",
+                                  "8.500000",
+                                  "0",
+                                  p.layout().data() + "/SYMLIBS/002/DL1",
+                                  "1",
+                                  "E-LICHT",
+                                  "2",
+                                  "1",
+                                  "1",
+                                  "00201010001",
+                                  "0",
+                                  "0",
+                                  "",
+                                  "TYP",
+                                  "0",
+                                  "Ceiling lights",
+                                  "Ceiling light",
+                                  "NONE;NONE;NONE",
+                                  "",
+                                  "0",
+                                  "3DSYMBOL",
+                                  "NONE",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "Electrical",
+                                  "UDAs",
+                                  "Lighting/Luminaire/@DESCRIPTION",
+                                  "",
+                                  "Lighting/Luminaire/@LUM_PRODUCT",
+                                  "",
+                                  "Lighting/Luminaire/@IES",
+                                  "",
+                                  "Lighting/Luminaire/@MOUNTING",
+                                  "",
+                                  "/@Circuits",
+                                  "",
+                                  "/@Phases",
+                                  "",
+                                  "/@Demand_Factor",
+                                  "",
+                                  "/@Demand_Factor_2",
+                                  "",
+                                  "/@Demand_Factor_2_Threshold",
+                                  "",
+                                  "/@Additonal_Load",
+                                  "",
+                                  "/@VoltageCalc",
+                                  ""}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -115,8 +163,7 @@ TEST(PlacementGroups, GroupsAndRadiusOpenFromTheirServices) {
     }
     List captions;
     for (const auto& d : p.shown("dialog")) captions.push_back(d.at(1) + " " + d.at(2));
-    EXPECT_EQ(captions, (List{"CADPNDIALOG Project Navigator",
-                              "OXAUFTEILDIALOG Symbols in groups / distribution types",
+    EXPECT_EQ(captions, (List{"CADPNDIALOG Project Navigator", "OXAUFTEILDIALOG Symbols in groups / distribution types",
                               "OXAUFTEILDIALOG Symbols in groups / auxiliary lines",
                               "SYMGROUPRADIUSDIALOG Symbols in groups / Radius"}))
         << dump(p);

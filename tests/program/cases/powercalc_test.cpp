@@ -129,8 +129,7 @@ TEST(ProgramPowerCalculation, RequestWrittenAndTheAnswerTakenOverAfterReview) {
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "TPIINDIALOG"), dialogs.end()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    EXPECT_EQ(pcStoredCables(demo),
-              (std::vector<std::string>{"0101/0001 NYY-J/3x2,5/1", "0101/0002 NYY-J/3x2,5/1"}))
+    EXPECT_EQ(pcStoredCables(demo), (std::vector<std::string>{"0101/0001 NYY-J/3x2,5/1", "0101/0002 NYY-J/3x2,5/1"}))
         << dump(p);
 }
 

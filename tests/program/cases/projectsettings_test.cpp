@@ -28,8 +28,7 @@ bool tenderTables(const std::string& demo, bool positions) {
         t.close();
     }
     // The demo installation may ship a base revision with positions already.
-    const bool hasRevisions = stdfs::exists(demo + "/KXREVS.DBF") && t.open(demo + "/KXREVS.DBF") &&
-                              t.lastRec() > 0;
+    const bool hasRevisions = stdfs::exists(demo + "/KXREVS.DBF") && t.open(demo + "/KXREVS.DBF") && t.lastRec() > 0;
     t.close();
     if (positions && hasRevisions) return true;
     if (!t.create(demo + "/KXREVS.DBF", tender::layouts::kxrevsCreated())) return false;

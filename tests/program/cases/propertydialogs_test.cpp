@@ -29,9 +29,9 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     // The CAD side names its current drawing with every call.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Trassen-Name", "100"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}},
-                      {{1, "oxITr"}, {2, "2B1"}, {100, "Trasse Halle"}, {102, "1"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}},
+                                                   {{1, "oxITr"}, {2, "2B1"}, {100, "Trasse Halle"}, {102, "1"}}}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(724)) << dump(p);
@@ -81,10 +81,12 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
         if (t.getString("RECID", true) != "T") continue;
         const std::string props = t.getMemo("DATA");
         const auto at = props.find("0100|");
-        stored[t.getString("SEEK1", true)] =
-            at == std::string::npos ? "<none>" : props.substr(at + 5, props.find('\r', at) - at - 5);
+        stored[t.getString("SEEK1", true)] = at == std::string::npos
+                                                 ? "<none>"
+                                                 : props.substr(at + 5, props.find('\r', at) - at - 5);
     }
-    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}})) << p.errorOutput();
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}}))
+        << p.errorOutput();
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ PropertyMap propTabStored(const std::string& tdb, int tag) {
         if (t.getString("RECID", true) != "S") continue;
         const std::string props = t.getMemo("DATA");
         const auto at = props.find(key);
-        out[t.getString("SEEK1", true)] =
-            at == std::string::npos ? "<none>" : props.substr(at + 5, props.find('\r', at) - at - 5);
+        out[t.getString("SEEK1", true)] = at == std::string::npos ? "<none>"
+                                                                  : props.substr(at + 5, props.find('\r', at) - at - 5);
     }
     return out;
 }
@@ -168,8 +168,8 @@ TEST_F(PropertyTabs, FourTabsReachedByService708) {
     EXPECT_EQ(propTabWritten(3001), (PropertyMap{{"1A0", "INT_UDASET"}, {"1A1", "INT_UDASET"}, {"1A2", "<none>"}}));
     EXPECT_EQ(propTabWritten(3002), (PropertyMap{{"1A0", ""}, {"1A1", ""}, {"1A2", "<none>"}}));
 
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG",
-                                "OXPROPDIALOG"}))
+    EXPECT_EQ(classes(p),
+              (List{"CADPNDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
@@ -212,9 +212,9 @@ TEST_F(PropertyTabs, TableHeldElsewhereIsNamedAndNotAnsweredJob) {
     EXPECT_EQ(saveBoxes, (List{"Die Daten konnten nicht gespeichert werden:\r\n" + tdb})) << dump(p);
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
     const auto pictures = p.keepPictures();
-    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
-                            [](const std::string& f) { return f.ends_with("OXPROPDIALOG.png"); }))
-        << dump(p);
+    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [](const std::string& f) {
+        return f.ends_with("OXPROPDIALOG.png");
+    })) << dump(p);
     // The two boxes (the retry question and the failed save) are pictured too.
     EXPECT_EQ(std::count_if(pictures.begin(), pictures.end(),
                             [](const std::string& f) { return f.find("MBOX-") != std::string::npos; }),

@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "testsupport/testsupport.h"
 #include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {

@@ -180,25 +180,23 @@ TEST(ProgramRacewayParts, Service798TestsTypeChangesAgainstTheCatalogueGroups) {
     struct Case {
         const char* why;
         cadsim::ObjectProperties first;
-        std::string actions;   // in the dialog, before OK
-        std::string written;   // empty: refused
+        std::string actions;  // in the dialog, before OK
+        std::string written;  // empty: refused
     };
     using Props = cadsim::ObjectProperties;
     const std::vector<Case> cases = {
         {"the same size again needs no test", Props{{102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}}, "",
          "1;0001;0.15000;0.15000"},
-        {"another width of a type its group lists",
-         Props{{102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}}, "  set CBVARIANTS \"RKS 60 x 100\"\n",
-         "1;0001;0.05000;0.05000"},
-        {"another width of a type its group leaves out",
-         Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}}, "  set CBVARIANTS \"GR 35 x 100\"\n", ""},
-        {"another type its group lists",
-         Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}},
+        {"another width of a type its group lists", Props{{102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}},
+         "  set CBVARIANTS \"RKS 60 x 100\"\n", "1;0001;0.05000;0.05000"},
+        {"another width of a type its group leaves out", Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}},
+         "  set CBVARIANTS \"GR 35 x 100\"\n", ""},
+        {"another type its group lists", Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}},
          "  set CBPRODUCTS \"Kabelrinne RKS 60\"\n", "1;0001;0.05000;0.05000"},
-        {"old type 0 takes a new system's first product and size", Props{{102, "0"}},
-         "  set CBSYSTEMS Kabelrinnen\n", "1;0001;0.05000;0.05000"},
-        {"no group for the old type", Props{{102, "5"}, {103, "0.1"}, {104, "0.1"}},
-         "  set CBSYSTEMS Kabelrinnen\n", ""},
+        {"old type 0 takes a new system's first product and size", Props{{102, "0"}}, "  set CBSYSTEMS Kabelrinnen\n",
+         "1;0001;0.05000;0.05000"},
+        {"no group for the old type", Props{{102, "5"}, {103, "0.1"}, {104, "0.1"}}, "  set CBSYSTEMS Kabelrinnen\n",
+         ""},
         {"a new product's first size", Props{{102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}},
          "  set CBPRODUCTS \"Gitterrinne GR 35\"\n", "2;0002;0.05000;0.05000"},
     };

@@ -12,9 +12,9 @@
 
 #include "raceways/tests/lshapegraph.h"
 #include "raceways/tests/resultcompare.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -50,20 +50,21 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     for (const char* f : {"CSSGEN.CAD", "CSSGEN.DB"}) p.allowFile(f);
 
     // Opening, then a joint placed at a new start point.
-    p.setScript(routerStep("  show CBSYSTEM\n"
-                           "  show CBFITTING\n"
-                           "  show SLESTATUS\n"
-                           "  show PBINSERT\n"
-                           "  set CBSYSTEM Kabelrinnen\n"
-                           "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
-                           "  set CBVARIANT \"RKS 60 x 300\"\n"
-                           "  set CBFITTING Stoßstelle\n"
-                           "  set SLEHEIGHT 2.5\n"
-                           "  press PBINSERT\n",
-                           "dialog RWINSERTOPTIONSDIALOG\n"
-                           "  press PBROT90\n"
-                           "  check RBINS 1\n"
-                           "  press PBOK\n"));
+    p.setScript(
+        routerStep("  show CBSYSTEM\n"
+                   "  show CBFITTING\n"
+                   "  show SLESTATUS\n"
+                   "  show PBINSERT\n"
+                   "  set CBSYSTEM Kabelrinnen\n"
+                   "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
+                   "  set CBVARIANT \"RKS 60 x 300\"\n"
+                   "  set CBFITTING Stoßstelle\n"
+                   "  set SLEHEIGHT 2.5\n"
+                   "  press PBINSERT\n",
+                   "dialog RWINSERTOPTIONSDIALOG\n"
+                   "  press PBROT90\n"
+                   "  check RBINS 1\n"
+                   "  press PBOK\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -89,10 +90,11 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(shown["PBINSERT"].back(), "disabled") << dump(p);
 
     // Placed: the reducer to 200 continues at the joint's end.
-    p.setScript(routerStep("  show CBMODE\n"
-                           "  set CBFITTING Reduzierstück\n"
-                           "  set CBNEWDIM \"RKS 60 x 200\"\n"
-                           "  press PBINSERT\n"));
+    p.setScript(
+        routerStep("  show CBMODE\n"
+                   "  set CBFITTING Reduzierstück\n"
+                   "  set CBNEWDIM \"RKS 60 x 200\"\n"
+                   "  press PBINSERT\n"));
     auto back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -103,10 +105,11 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(a.parameters.back(), "RED_1_300_200");
 
     // The reducer leads on at 200: a variable straight.
-    p.setScript(routerStep("  show CBVARIANT\n"
-                           "  set CBFITTING Gerade\n"
-                           "  check CBVARIABLE 1\n"
-                           "  press PBINSERT\n"));
+    p.setScript(
+        routerStep("  show CBVARIANT\n"
+                   "  set CBFITTING Gerade\n"
+                   "  check CBVARIABLE 1\n"
+                   "  press PBINSERT\n"));
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -119,8 +122,9 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     const std::string straightStart = a.parameters[2];
 
     // Drawn to its end; then back one step.
-    p.setScript(routerStep("  show SLESTATUS\n"
-                           "  press PBUNDO\n"));
+    p.setScript(
+        routerStep("  show SLESTATUS\n"
+                   "  press PBUNDO\n"));
     back = cad.answerJob({"5,5,2.5", "90"});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -128,9 +132,10 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
 
     // A 90 degree bend to the left on the northward run: built from the
     // angle its tag names, so the run turns west.
-    p.setScript(routerStep("  set CBFITTING \"Bogen 90°\"\n"
-                           "  check RBFITTINGLEFT 1\n"
-                           "  press PBINSERT\n"));
+    p.setScript(
+        routerStep("  set CBFITTING \"Bogen 90°\"\n"
+                   "  check RBFITTINGLEFT 1\n"
+                   "  press PBINSERT\n"));
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -147,9 +152,10 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
 
     // Confirmed: a joint is the current part, and control goes to the CAD
     // window. A joint is never variable: its box stays off for the user.
-    p.setScript(routerStep("  set CBFITTING Stoßstelle\n"
-                           "  show CBVARIABLE\n"
-                           "  press PBCAD\n"));
+    p.setScript(
+        routerStep("  set CBFITTING Stoßstelle\n"
+                   "  show CBVARIABLE\n"
+                   "  press PBCAD\n"));
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
@@ -171,8 +177,8 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     // 793: the route graph the CAD side wrote, as service 781 generates it.
     testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
     ASSERT_TRUE(p.service(793)) << dump(p);
-    const std::string golden =
-        testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures/demo_lshape_cssgen.db");
+    const std::string golden = testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) /
+                                                    "raceways/tests/fixtures/demo_lshape_cssgen.db");
     result_compare::expectSameResult(testsupport::readAll(temp / "CSSGEN.DB"), golden, "793");
 
     // The CAD side calls back; "Abbruch" ends the run.
@@ -197,12 +203,13 @@ TEST(ProgramRacewayRouter, Service776StoresTheChoicesForTheNextRun) {
     Program p("racewayrouter776");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(routerStep("  set CBSYSTEM Kabelrinnen\n"
-                           "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
-                           "  set CBVARIANT \"RKS 60 x 200\"\n"
-                           "  set CBFITTING T-Stück\n"
-                           "  set SLEHEIGHT 1.25\n"
-                           "  press PBCAD\n"));
+    p.setScript(
+        routerStep("  set CBSYSTEM Kabelrinnen\n"
+                   "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
+                   "  set CBVARIANT \"RKS 60 x 200\"\n"
+                   "  set CBFITTING T-Stück\n"
+                   "  set SLEHEIGHT 1.25\n"
+                   "  press PBCAD\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -216,9 +223,10 @@ TEST(ProgramRacewayRouter, Service776StoresTheChoicesForTheNextRun) {
 
     // Reopened: the stored product's fittings and the stored height; closing
     // at once stores the same fitting again, so it was the one selected.
-    p.setScript(routerStep("  show CBFITTING\n"
-                           "  show SLEHEIGHT\n"
-                           "  press PBCANCEL\n"));
+    p.setScript(
+        routerStep("  show CBFITTING\n"
+                   "  show SLEHEIGHT\n"
+                   "  press PBCANCEL\n"));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(792)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);

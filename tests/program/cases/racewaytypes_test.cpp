@@ -260,8 +260,9 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}, {440, "TEE_1"}},
-                      {{1, "oxITr"}, {2, "R2"}, {102, "2"}, {432, "0002"}, {103, "0.05"}, {104, "0.05"}, {339, "1"}}}));
+        "OXIDB.IPC",
+        {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}, {440, "TEE_1"}},
+         {{1, "oxITr"}, {2, "R2"}, {102, "2"}, {432, "0002"}, {103, "0.05"}, {104, "0.05"}, {339, "1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(739)) << dump(p);
     const auto a = cad.readAnswer();

@@ -26,10 +26,12 @@ class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const std::string& dir) : dir_(dir) {
         if (::geteuid() != 0) {
-            for (const auto& e : stdfs::recursive_directory_iterator(dir_)) modes_[e.path().string()] = e.status().permissions();
+            for (const auto& e : stdfs::recursive_directory_iterator(dir_))
+                modes_[e.path().string()] = e.status().permissions();
             modes_[dir_] = stdfs::status(dir_).permissions();
             for (const auto& [path, mode] : modes_)
-                stdfs::permissions(path, mode & ~(stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write));
+                stdfs::permissions(
+                    path, mode & ~(stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write));
             ok_ = true;
             return;
         }
@@ -66,7 +68,8 @@ void expectReadOnlyToldOnce(Program& p, const std::string& demo) {
     int told = 0;
     for (const auto& b : p.shown("box")) {
         ASSERT_GT(b.size(), 2u);
-        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) != std::string::npos)
+        if (b.at(2).find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + demo) !=
+            std::string::npos)
             ++told;
         EXPECT_EQ(b.at(2).find("gesperrt"), std::string::npos) << dump(p);
         EXPECT_EQ(b.at(2).find("Wiederholen"), std::string::npos) << dump(p);
@@ -130,14 +133,15 @@ TEST(ProgramReadOnlyProject, CableListShowsAndANewCableIsRefusedOnceWithNothingC
     ReadOnlyFolder readOnly(demo);
     if (!readOnly.ok()) GTEST_SKIP() << "cannot make " << demo << " read-only here";
     const auto before = contents(demo);
-    p.setScript("box 1 schreibgesch\n"
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 0101\n"
-                "  show LVC\n"
-                "  press PBCNEW\n"
-                "  press PBCLOSE\n"
-                "dialog OXCMCABLEPROPSDIALOG\n"
-                "  press PBOK\n");
+    p.setScript(
+        "box 1 schreibgesch\n"
+        "dialog OXCMDIALOG\n"
+        "  set TVSYSTEM 0101\n"
+        "  show LVC\n"
+        "  press PBCNEW\n"
+        "  press PBCLOSE\n"
+        "dialog OXCMCABLEPROPSDIALOG\n"
+        "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

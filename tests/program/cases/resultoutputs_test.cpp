@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/cases/runlistcases.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -79,7 +79,8 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
     EXPECT_TRUE(stdfs::exists(demo + "/oxDiag_DEMO.Log")) << dump(p);
     bool progress = false, listed = false;
     for (const auto& c : p.shown("control")) {
-        if (c.at(2) == "ERRMSG" && c.at(3).find("Schematic generation phase 1 ...") != std::string::npos) progress = true;
+        if (c.at(2) == "ERRMSG" && c.at(3).find("Schematic generation phase 1 ...") != std::string::npos)
+            progress = true;
         if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;
     }
     EXPECT_FALSE(progress) << dump(p);

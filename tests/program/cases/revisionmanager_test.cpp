@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
@@ -21,7 +21,8 @@ std::string revisionField(const std::string& demo, const std::string& descr, con
     dbf::Table t;
     if (!t.open(demo + "/KXREVS.DBF", dbf::Share::Shared)) return "<no table>";
     for (t.goTop(); !t.eof(); t.skip(1))
-        if (!t.deleted() && common::trimSpaces(t.getString("DESCR")) == descr) return common::trimSpaces(t.getString(field));
+        if (!t.deleted() && common::trimSpaces(t.getString("DESCR")) == descr)
+            return common::trimSpaces(t.getString(field));
     return "<none>";
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -72,13 +72,12 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     // The board and two lights in the entrance hall, a light in each office,
     // the sub-board and the shaft's transition in the entrance hall; the
     // lights with their cable-manager line, by name as the address update writes it.
-    EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle||IN-0001",
-                                              "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
-                                              "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
-                                              "active|010202|Büro 1|Beleuchtung EG L1|IN-0001",
-                                              "active|010203|Büro 2|Beleuchtung EG L1|IN-0001",
-                                              "active|010201|Eingangshalle||IN-0001",
-                                              "active|010201|Eingangshalle||IN-0001"}))
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{
+                  "active|010201|Eingangshalle||IN-0001", "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
+                  "active|010201|Eingangshalle|Beleuchtung EG L1|IN-0001",
+                  "active|010202|Büro 1|Beleuchtung EG L1|IN-0001", "active|010203|Büro 2|Beleuchtung EG L1|IN-0001",
+                  "active|010201|Eingangshalle||IN-0001", "active|010201|Eingangshalle||IN-0001"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -46,7 +46,9 @@ TEST(ProgramRoomImport, ExchangeFileIntoTheDemoBuilding) {
                 "  press PBBROWSE\n"
                 "  show PBBROWSE\n"
                 "  press PBOK\n"
-                "file " + brx + "\n"
+                "file " +
+                brx +
+                "\n"
                 "box 6 Raumdefinitionen\n"
                 "box 1 Gebaeudezuorndung\n");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -32,11 +32,9 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     // The store room as the demo names it in its data language.
     const std::string store = p.edition() == "DE" ? "Lager" : "Store room";
     // The trees show a room's short name after its description.
-    const std::string pickStore =
-        "  set TVOBS \"" + store + (p.edition() == "DE" ? " | Lagerraum" : " | Store") + "\"\n";
-    p.setScript(std::string(kChooseDemo) +
-                "dialog BMDIALOG\n" + pickStore +
-                "  press PBCADREGION\n");
+    const std::string pickStore = "  set TVOBS \"" + store + (p.edition() == "DE" ? " | Lagerraum" : " | Store") +
+                                  "\"\n";
+    p.setScript(std::string(kChooseDemo) + "dialog BMDIALOG\n" + pickStore + "  press PBCADREGION\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     auto& cad = p.cad();
@@ -62,8 +60,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
 
     // "OB1/OB3": the explorer on the room, whose editor is the room attribute
     // editor; OK of the explorer refills the tree, "OK" ends with "TERMINATE".
-    p.setScript(std::string(kChooseDemo) +
-                "dialog BMDIALOG\n" + pickStore +
+    p.setScript(std::string(kChooseDemo) + "dialog BMDIALOG\n" + pickStore +
                 "  press PBSTRUCT\n"
                 "  show TVOBS\n"
                 "  press PBCLOSE\n"
@@ -79,9 +76,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     EXPECT_FALSE(p.shown("control").empty()) << dump(p);
 
     // 732: the room picked answers its OZ and description.
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OB3MANPICKDIALOG\n" + pickStore +
-                "  press PBOK\n");
+    p.setScript(std::string(kChooseDemo) + "dialog OB3MANPICKDIALOG\n" + pickStore + "  press PBOK\n");
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(732)) << dump(p);
     answer = cad.readAnswer();
@@ -101,7 +96,8 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     std::vector<std::string> classes;
     for (const auto& d : dialogs)
         if (d.size() > 1) classes.push_back(d.at(1));
-    for (const char* cls : {"BMDIALOG", "OSYSTEMDIALOG", "OXBMUDADIALOG", "OB3MANPICKDIALOG", "OB3MANSAVEREGIONDIALOG", "OB3MANIMPORTDIALOG"})
+    for (const char* cls : {"BMDIALOG", "OSYSTEMDIALOG", "OXBMUDADIALOG", "OB3MANPICKDIALOG", "OB3MANSAVEREGIONDIALOG",
+                            "OB3MANIMPORTDIALOG"})
         EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

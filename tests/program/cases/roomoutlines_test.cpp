@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include "app/values/appvalues.h"
-#include "objects/oxregiondata.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
@@ -24,9 +24,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string roomsRead(const std::string& path) {
-    return cp::toUtf8(testsupport::readAll(path), cp::CodePage::CP1252);
-}
+std::string roomsRead(const std::string& path) { return cp::toUtf8(testsupport::readAll(path), cp::CodePage::CP1252); }
 
 void roomsWrite(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -76,8 +74,7 @@ bool roomsAndZoneRows(const std::string& table) {
         }
         if (!t.commit()) return false;
     }
-    const std::pair<const char*, std::string> zones[] = {{"00102", ""},
-                                                         {"0010201", roomOutline(0, 0, 20000, 20000)}};
+    const std::pair<const char*, std::string> zones[] = {{"00102", ""}, {"0010201", roomOutline(0, 0, 20000, 20000)}};
     for (const auto& [oz, data] : zones) {
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("OZ", oz));
@@ -184,9 +181,12 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
               "[ENDREGION]\r\n[ENDOBJECT]\r\n");
 
     // 729: an outline stored by code; the room keeps its attributes.
-    roomsWrite(temp + "/OXRP.RP", cp::fromUtf8(
-               "[OBJECT]\r\n010203\r\nOffice 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
-               "[ENDREGION]\r\n[ENDOBJECT]\r\n", cp::CodePage::CP1252));
+    roomsWrite(
+        temp + "/OXRP.RP",
+        cp::fromUtf8(
+            "[OBJECT]\r\n010203\r\nOffice 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
+            "[ENDREGION]\r\n[ENDOBJECT]\r\n",
+            cp::CodePage::CP1252));
     call(729, {});
     const objects::OXREGIONDATA stored(roomsItemData(table, "001010203"));
     EXPECT_EQ(stored.GETREGION(), "0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n") << stored._XCDATA;

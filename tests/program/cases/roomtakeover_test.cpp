@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "app/values/appvalues.h"
 #include "objects/docmanlinks.h"
@@ -129,8 +129,9 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),
               std::string::npos)
         << dat;
-    EXPECT_NE(dat.find("Level6_Color=200\r\nLevel6_Load=10.00\r\nDevices=1\r\nDevices_Load=10000.00\r\nDevices_Color=5\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dat.find("Level6_Color=200\r\nLevel6_Load=10.00\r\nDevices=1\r\nDevices_Load=10000.00\r\nDevices_Color=5\r\n"),
+        std::string::npos)
         << dat;
     std::vector<std::string> shownRows;
     for (const auto& c : p.shown("control"))

@@ -13,8 +13,8 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -42,8 +42,11 @@ bool routeInfoCables(const std::string& demo) {
     {
         dbf::Table t;
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
-        for (const auto& [knr, tr, type, dim] : std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
-                 {"001", "2B0", "NYM-J", "3x1,5"}, {"002", "2B1\r\n2B0", "NYY-J", "5x10"}, {"003", "2B1", "NYM-J", "5x1,5"}}) {
+        for (const auto& [knr, tr, type, dim] :
+             std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+                 {"001", "2B0", "NYM-J", "3x1,5"},
+                 {"002", "2B1\r\n2B0", "NYY-J", "5x10"},
+                 {"003", "2B1", "NYM-J", "5x1,5"}}) {
             EXPECT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("DWG", "IN-0001"));
             EXPECT_TRUE(t.putString("SYSNR", "010"));
@@ -68,14 +71,15 @@ std::map<std::string, std::string> routeInfoDefaults(const std::string& demo) {
     const int n = profile::getInt(file, "General", "HowMany", 0);
     for (int i = 1; i <= n; ++i) {
         const std::string k = std::to_string(i);
-        stored[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k, "");
+        stored[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults",
+                                                                                            "DEFVAL" + k, "");
     }
     return stored;
 }
 
 bool routeInfoSelect(const std::string& type) {
-    return cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "0.15"}, {104, "0.15"}}});
+    return cadsim::CadSim::writeObjects("OXIDB.IPC",
+                                        {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "0.15"}, {104, "0.15"}}});
 }
 
 TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
@@ -242,15 +246,22 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
-    for (const auto& [section, key, value] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"SYSTEMS", "HowMany", "2"},          {"SYSTEM2", "Descr", "Kanäle"},
-             {"SYSTEM2", "Products", "1"},         {"SYSTEM2_1", "DESCR", "Kanal BRK"},
-             {"SYSTEM2_1", "ID", "0003"},          {"SYSTEM2_1", "ClassID", "2"},
-             {"SYSTEM2_1", "Variants", "2"},       {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
-             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "60"},
-             {"SYSTEM2_1", "V1_H", "40"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
-             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "110"},
-             {"SYSTEM2_1", "V2_H", "60"}})
+    for (const auto& [section, key, value] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"SYSTEMS", "HowMany", "2"},
+                                                                        {"SYSTEM2", "Descr", "Kanäle"},
+                                                                        {"SYSTEM2", "Products", "1"},
+                                                                        {"SYSTEM2_1", "DESCR", "Kanal BRK"},
+                                                                        {"SYSTEM2_1", "ID", "0003"},
+                                                                        {"SYSTEM2_1", "ClassID", "2"},
+                                                                        {"SYSTEM2_1", "Variants", "2"},
+                                                                        {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
+                                                                        {"SYSTEM2_1", "V1_ID", "3"},
+                                                                        {"SYSTEM2_1", "V1_W", "60"},
+                                                                        {"SYSTEM2_1", "V1_H", "40"},
+                                                                        {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
+                                                                        {"SYSTEM2_1", "V2_ID", "3"},
+                                                                        {"SYSTEM2_1", "V2_W", "110"},
+                                                                        {"SYSTEM2_1", "V2_H", "60"}})
         ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
     profile::clearCache();
     ASSERT_TRUE(routeInfoStructure(demo));
@@ -268,8 +279,8 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
     // Route widths are metres, as the route section dialog writes them: 0.055 to each side is the 110 mm size.
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "0.055"}, {104, "0.055"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
+                                             {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "0.055"}, {104, "0.055"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);

@@ -95,10 +95,10 @@ TEST(ProgramRouteSections, Service514AnswersTheSectionAndItsRoute) {
     ASSERT_TRUE(p.service(514)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
     std::vector<std::string> shown;
-    for (const auto& c : p.shown("control")) shown.push_back(c.at(2) + "=" + (c.size() > 3 ? unescape(c.at(3)) : "") +
-                                                             (c.size() > 4 ? " " + c.at(4) : ""));
-    EXPECT_EQ(shown, (std::vector<std::string>{"SLEH1=0.000", "CBTYPE=<ohne>|Kabelrinne|Kabelkanal|Installationsrohr", "SLEH1=2.500 disabled",
-                                               "SLEOFFSET=0.5"}))
+    for (const auto& c : p.shown("control"))
+        shown.push_back(c.at(2) + "=" + (c.size() > 3 ? unescape(c.at(3)) : "") + (c.size() > 4 ? " " + c.at(4) : ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"SLEH1=0.000", "CBTYPE=<ohne>|Kabelrinne|Kabelkanal|Installationsrohr",
+                                               "SLEH1=2.500 disabled", "SLEOFFSET=0.5"}))
         << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
@@ -113,8 +113,8 @@ bool sectionHeights(const demo::Layout& l) {
     const std::string table = l.projects() + "/Demo/OXHEIGHT.DBF";
     dbf::Table t;
     if (!t.create(table, data::layouts::itemTable())) return false;
-    for (const auto& [oz, height] : std::vector<std::pair<std::string, std::string>>{
-             {"001001", "1.25"}, {"001002", "4.5"}, {"001003", "8.0"}}) {
+    for (const auto& [oz, height] :
+         std::vector<std::pair<std::string, std::string>>{{"001001", "1.25"}, {"001002", "4.5"}, {"001003", "8.0"}}) {
         if (!t.appendBlank()) return false;
         EXPECT_TRUE(t.putString("OZ", oz));
         EXPECT_TRUE(t.putString("DESCR", "Höhe " + height));
@@ -199,7 +199,9 @@ TEST(ProgramRouteSections, Service513EditsASection) {
     p.setScript(kSectionChooseDemo +
                 "dialog TREDITDIALOG\n"
                 "  show LVPARTS\n"
-                "  set CBVA2 \"" + ceiling + "\"\n"
+                "  set CBVA2 \"" +
+                ceiling +
+                "\"\n"
                 "  press PBDETAILS\n"
                 "  show SLED2DIFF\n"
                 "  press PBINFO\n"
@@ -223,11 +225,11 @@ TEST(ProgramRouteSections, Service513EditsASection) {
     EXPECT_EQ(sectionProp((*handed)[0], 107), "DE") << dump(p);
     std::map<std::string, std::string> shown;
     for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
-    EXPECT_EQ(shown["SLEPAR"], "0.000") << dump(p);   // H1 of the last part
-    EXPECT_EQ(shown["SLED2DIFF"], "1.610") << dump(p);   // sqrt(3^2 + 3.5^2) - 3
+    EXPECT_EQ(shown["SLEPAR"], "0.000") << dump(p);     // H1 of the last part
+    EXPECT_EQ(shown["SLED2DIFF"], "1.610") << dump(p);  // sqrt(3^2 + 3.5^2) - 3
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TREDITDIALOG", "TRPARTPROPDIALOG",
-                                                    "TREDITDIALOG", "TRPARTEDITDIALOG", "TREDITINFODIALOG"}))
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TREDITDIALOG", "TRPARTPROPDIALOG", "TREDITDIALOG",
+                                                    "TRPARTEDITDIALOG", "TREDITINFODIALOG"}))
         << dump(p);
     // The parameter picture of the slide folder.
     EXPECT_TRUE(stdfs::exists(p.layout().data() + "/AC_IN_SLD/TRINFO.SLD"));

@@ -12,9 +12,9 @@
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/cases/runlistcases.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,8 +24,8 @@ namespace {
 void rudurazRunListStructure(const std::string& project, const std::string& shortcut) {
     dbf::Table t;
     cablecase::ccWithoutDemoCables(project);
-    ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF",
-                         {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 20, 0}}));
+    ASSERT_TRUE(
+        t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 20, 0}}));
     for (const auto& [oz, descr, cut] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"01001", "Zentrale 1", ""}, {"0100101", "Linie 1", shortcut}}) {
         EXPECT_TRUE(t.appendBlank());
@@ -76,8 +76,7 @@ TEST(ProgramRudurazRunList, GroupsOfTheLineAndProductCodesOfTheDevices) {
     dbf::Table gl;
     ASSERT_TRUE(gl.open(demo + "/GL.DBF", dbf::Share::Shared)) << dump(p);
     std::vector<std::string> devices;
-    for (gl.goTop(); !gl.eof(); gl.skip())
-        devices.push_back(gl.getString("PCODE", true));
+    for (gl.goTop(); !gl.eof(); gl.skip()) devices.push_back(gl.getString("PCODE", true));
     std::sort(devices.begin(), devices.end());
     EXPECT_EQ(devices, (std::vector<std::string>{"", "RW-4711"})) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);

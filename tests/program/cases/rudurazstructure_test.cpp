@@ -55,8 +55,8 @@ TEST(ProgramRudurazStructure, NewItemsNameTheirLevelAndNeedADescription) {
             if (c.size() > 4 && c.at(4) == "disabled") line += " (disabled)";
             seen.push_back(line);
         }
-    EXPECT_EQ(seen, (std::vector<std::string>{"CBTEXT=Zentrale:", "CBSHORTCUT= (disabled)",
-                                              "SLEHOWMANY=1 (disabled)", "ERRMSG=Keine Zentrale angegeben.",
+    EXPECT_EQ(seen, (std::vector<std::string>{"CBTEXT=Zentrale:", "CBSHORTCUT= (disabled)", "SLEHOWMANY=1 (disabled)",
+                                              "ERRMSG=Keine Zentrale angegeben.",
                                               "CBTEXT=Gruppe:", "CBSHORTCUT=KKS-Basiswert:", "SLEHOWMANY=1",
                                               "ERRMSG=Keine Gruppe angegeben."}))
         << dump(p);

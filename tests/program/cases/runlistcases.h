@@ -22,8 +22,8 @@ inline void runListStructure(const std::string& project) {
     dbf::Table t;
     cablecase::ccWithoutDemoCables(project);
     ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
+    for (const auto& [oz, descr] :
+         std::vector<std::pair<std::string, std::string>>{{"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
         EXPECT_TRUE(t.appendBlank());
         EXPECT_TRUE(t.putString("OZ", oz));
         EXPECT_TRUE(t.putString("DESCR", descr));

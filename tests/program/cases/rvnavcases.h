@@ -13,8 +13,8 @@
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/massen.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness::rvnavcase {
 

@@ -64,9 +64,9 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
         std::vector<std::string> lines;
         for (t.goTop(); !t.eof(); t.skip())
             if (t.getLogical("KUM")) lines.push_back(t.getString("LINENR", true));
-        EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1",
-                                                   "Zuleitung UV-EG.1", "Zuleitung UV-OG", "Zuleitung UV-OG",
-                                                   "Zuleitung UV-OG"}))
+        EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG L1", "Beleuchtung EG L1", "Beleuchtung EG L1",
+                                                   "Beleuchtung EG L1", "Zuleitung UV-EG.1", "Zuleitung UV-OG",
+                                                   "Zuleitung UV-OG", "Zuleitung UV-OG"}))
             << dump(p);
     }
     // The analysis succeeded: no log dialog, the output dialog with the
@@ -104,9 +104,15 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
-        for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-                 {"DWG", "IN-0001"}, {"SYSNR", "010"}, {"LINENR", "0104"}, {"KNR", "0001"}, {"SORTNR", "1"},
-                 {"HFROM", "1C2"}, {"HTO", "1C0"}, {"KABEL_ART", "NYY-J"}, {"KABEL_DIM", "5x10"}})
+        for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{{"DWG", "IN-0001"},
+                                                                                           {"SYSNR", "010"},
+                                                                                           {"LINENR", "0104"},
+                                                                                           {"KNR", "0001"},
+                                                                                           {"SORTNR", "1"},
+                                                                                           {"HFROM", "1C2"},
+                                                                                           {"HTO", "1C0"},
+                                                                                           {"KABEL_ART", "NYY-J"},
+                                                                                           {"KABEL_DIM", "5x10"}})
             EXPECT_TRUE(t.putString(field, value)) << field;
         EXPECT_TRUE(t.putNumber("ANZAHL", 1));
         EXPECT_TRUE(t.putNumber("MENGE", 2));

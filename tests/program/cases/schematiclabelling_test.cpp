@@ -49,18 +49,18 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
             }
     }
     p.setScript(std::string(kChooseDemo) +
-        "dialog OXVATTEDITDIALOG\n"
-        "  set SLESTRKR 3\n"
-        "  set SLESS SV1\n"
-        "  press PBAUTO\n"
-        "  show SLESTRKR\n"
-        "  press PBOK\n"
-        "dialog OXVATTDEFDIALOG\n"
-        "  show SLEHEIGHT\n"
-        "  press PBOK\n"
-        "dialog OXVATTDEFEDITDIALOG\n"
-        "  show LBATTDEFS\n"
-        "  press PBCANCEL\n");
+                "dialog OXVATTEDITDIALOG\n"
+                "  set SLESTRKR 3\n"
+                "  set SLESS SV1\n"
+                "  press PBAUTO\n"
+                "  show SLESTRKR\n"
+                "  press PBOK\n"
+                "dialog OXVATTDEFDIALOG\n"
+                "  show SLEHEIGHT\n"
+                "  press PBOK\n"
+                "dialog OXVATTDEFEDITDIALOG\n"
+                "  show LBATTDEFS\n"
+                "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -93,18 +93,18 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
 
     // A building item for the target: "Auswahl ..." opens the item chooser on
     // the demo building at the item the value names.
-    p.setScript(std::string(
-        "dialog OXVATTEDITDIALOG\n"
-        "  press PBEDIT\n"
-        "  press PBOK\n"
-        "dialog OXVATTEDITINPUTDIALOG\n"
-        "  press PBBROWSE\n"
-        "  show SLEVAL\n"
-        "  press PBOK\n"
-        "dialog OSYSTEMPICKDIALOG\n"
-        "  show TVOSYSTEM\n"
-        "  set TVOSYSTEM 010203\n"
-        "  press PBOK\n"));
+    p.setScript(
+        std::string("dialog OXVATTEDITDIALOG\n"
+                    "  press PBEDIT\n"
+                    "  press PBOK\n"
+                    "dialog OXVATTEDITINPUTDIALOG\n"
+                    "  press PBBROWSE\n"
+                    "  show SLEVAL\n"
+                    "  press PBOK\n"
+                    "dialog OSYSTEMPICKDIALOG\n"
+                    "  show TVOSYSTEM\n"
+                    "  set TVOSYSTEM 010203\n"
+                    "  press PBOK\n"));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"LS1", "|L1|3|SV1|", "1001", "Büro 1"}));
     ASSERT_TRUE(p.service(520)) << dump(p);
     a = cad.readAnswer();

@@ -19,7 +19,8 @@ TEST(ProgramSchematicMaterial, BillOfMaterialsReadsTheSchematicMassFile) {
     Program p("schematicmaterial", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("box 7 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 7 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " +
+                demo +
                 "/3P-0001.MAS\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"

@@ -16,16 +16,16 @@ TEST(ProgramSchematicSymbols, InsertAndMasterDataForTheCadSide) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string lib3 = p.layout().data() + "/AC_Schaltbilder_3P";
     p.setScript(std::string(kChooseDemo) +
-        "dialog OXVINSDIALOG\n"
-        "  set TVDIR ABGANG\n"
-        "  set LBSYM LS3\n"
-        "  show LBSYM\n"
-        "  press PBOK\n"
-        "dialog OXVDEFDIALOG\n"
-        "  show LBSYM\n"
-        "  show SLESIZE\n"
-        "  show SLEDISTL1\n"
-        "  escape\n");
+                "dialog OXVINSDIALOG\n"
+                "  set TVDIR ABGANG\n"
+                "  set LBSYM LS3\n"
+                "  show LBSYM\n"
+                "  press PBOK\n"
+                "dialog OXVDEFDIALOG\n"
+                "  show LBSYM\n"
+                "  show SLESIZE\n"
+                "  show SLEDISTL1\n"
+                "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);

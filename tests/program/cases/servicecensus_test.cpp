@@ -29,8 +29,7 @@ struct CensusLater {
     const char* target;
     int issue;
 };
-const std::map<int, CensusLater> kCensusLater = {
-};
+const std::map<int, CensusLater> kCensusLater = {};
 
 // Dialogs that a bare request in the demo drawing does not show: what they
 // need from the CAD side or the demo, and the box they answer with instead
@@ -67,8 +66,7 @@ const std::map<int, CensusNeed> kCensusNeeds = {
 // The unknown-service box, in the edition's language: caption and text.
 bool censusUnknownBox(const std::vector<std::string>& entry, int service, const std::string& edition) {
     const bool german = edition == "DE";
-    return entry.size() > 2 && entry[0] == "box" &&
-           entry[1].ends_with(german ? " Fehler" : " Error") &&
+    return entry.size() > 2 && entry[0] == "box" && entry[1].ends_with(german ? " Fehler" : " Error") &&
            entry[2] == (german ? "Unbekannter IPC-Service: " : "Unknown IPC service: ") + std::to_string(service);
 }
 
@@ -127,8 +125,8 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
     // and block answers, the region file, the fitting result, the library
     // overview, the tag work table a cancelled tag dialog leaves, and the 3D
     // export's job.
-    for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "OXIMPORT.CAD", "OXGM.RP", "CSSGEN.DB", "doclib", "OXATTRIB.TMP",
-                          "OXIPC.SEQ"})
+    for (const char* f :
+         {"OXIDB.IPC", "OXICAD.IPC", "OXIMPORT.CAD", "OXGM.RP", "CSSGEN.DB", "doclib", "OXATTRIB.TMP", "OXIPC.SEQ"})
         p.allowFile(f);
     // Every dialog of the table is answered by Escape; boxes get their
     // cancelling answer.
@@ -170,8 +168,7 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
         const bool expectUnknown = kCensusUndefined.count(n) || kCensusLater.count(n);
         EXPECT_EQ(unknownBox, expectUnknown)
             << "service " << n << " (" << row.target << ")"
-            << (expectUnknown ? " no longer answers as unknown: take it off the census list"
-                              : " answers as unknown")
+            << (expectUnknown ? " no longer answers as unknown: take it off the census list" : " answers as unknown")
             << dump(p);
         if (unknownBox) {
             ++unknown;
@@ -188,7 +185,8 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
                 EXPECT_EQ(dialogs.front(), expected) << "service " << n << dump(p);
             } else {
                 ++needing;
-                EXPECT_TRUE(dialogs.empty()) << "service " << n << " shows its dialog: take it off the needs" << dump(p);
+                EXPECT_TRUE(dialogs.empty())
+                    << "service " << n << " shows its dialog: take it off the needs" << dump(p);
                 if (*need->second.says) {
                     ASSERT_EQ(boxes.size(), 1u) << "service " << n << dump(p);
                     // The box's words are the German edition's; the English
@@ -211,9 +209,10 @@ TEST_P(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
         }
     }
     // The census in figures.
-    std::printf("census: %d dialogs shown, %d dialogs need more than the demo gives, %d routines run, "
-                "%d services unknown (%zu undefined, %zu still to be built)\n",
-                opened, needing, routines, unknown, kCensusUndefined.size(), kCensusLater.size());
+    std::printf(
+        "census: %d dialogs shown, %d dialogs need more than the demo gives, %d routines run, "
+        "%d services unknown (%zu undefined, %zu still to be built)\n",
+        opened, needing, routines, unknown, kCensusUndefined.size(), kCensusLater.size());
     EXPECT_EQ(unknown, static_cast<int>(kCensusUndefined.size() + kCensusLater.size()));
     // Nothing the census showed, the main window's menu included, lacks its
     // term in the edition's language.

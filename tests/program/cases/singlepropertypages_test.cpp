@@ -56,7 +56,8 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
 
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Lokale Variablen", "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(
+        cad.writeRequest("CALL_INITIAL", {"Lokale Variablen", "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
     ASSERT_TRUE(p.service(724)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
@@ -69,7 +70,8 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
         "  show SLEC1\n"
         "  show SLEL1\n"
         "  press PBOK\n");
-    ASSERT_TRUE(cad.writeRequest("CALL_AGAIN", {"Lokale Variablen", "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(
+        cad.writeRequest("CALL_AGAIN", {"Lokale Variablen", "301"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
     ASSERT_TRUE(p.service(724)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
@@ -115,7 +117,7 @@ TEST(SinglePropertyPages, EveryValuePageOpensFromItsPropertyId) {
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     const std::vector<std::pair<std::string, std::string>> pages = {
-        {"53", "FTPREFIX"}, {"330", "CBZLABEL"},   {"334", "CBOZLABEL"},  {"200", "PBTYPES"},
+        {"53", "FTPREFIX"},   {"330", "CBZLABEL"},   {"334", "CBOZLABEL"}, {"200", "PBTYPES"},
         {"320", "SLEDELTAZ"}, {"401", "CBTAGSTYLE"}, {"393", "SLERADIUS"}};
     for (const auto& [id, control] : pages) {
         SCOPED_TRACE(id);

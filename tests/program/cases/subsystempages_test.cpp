@@ -30,8 +30,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
         classification::OYOBS apps(metadata + "/OXSLGR.DBF", sl.GETOSYSTEMBYINDEX(4));
         ASSERT_NE(apps._XSIRC, -1);
         if (!apps.SEEKOB("004023")) {
-            ASSERT_TRUE(apps.INSERTOB(std::make_shared<classification::OYOB>(sl.GETOSYSTEMBYINDEX(4), "004023",
-                                                                              "Zeichnungsübergang")));
+            ASSERT_TRUE(apps.INSERTOB(
+                std::make_shared<classification::OYOB>(sl.GETOSYSTEMBYINDEX(4), "004023", "Zeichnungsübergang")));
             ASSERT_TRUE(apps.SAVE2DB());
         }
         ASSERT_TRUE(data::CHECKKXOBS(demo + "/CMLINKS.DBF"));
@@ -58,8 +58,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}},
+                                                           {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     ASSERT_TRUE(p.service(708)) << dump(p);
@@ -79,8 +79,8 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
 
     // Service 724 with 95: the 3D body page writes a cuboid on both symbols.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"3D-Körper", "95"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}},
+                                                           {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.service(724)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
     const auto bodies = cadsim::CadSim::readObjects("OXICAD.IPC");

@@ -84,9 +84,10 @@ TEST(SymbolChooser, HeightPickComesBackWithTheHeight) {
     EXPECT_EQ(job.parameters, List{"PICK_HEIGHT"});
 
     // The chooser called back is answered by a script of its own.
-    p.setScript("dialog OXSLPICKDIALOG\n"
-                "  show SLEHEIGHT\n"
-                "  press PBOK\n");
+    p.setScript(
+        "dialog OXSLPICKDIALOG\n"
+        "  show SLEHEIGHT\n"
+        "  press PBOK\n");
     auto again = p.cad().answerHeightPick(702);
     ASSERT_TRUE(again.wait(10000)) << dump(p);
     const auto a = p.cad().readAnswer();

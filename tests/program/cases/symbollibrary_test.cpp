@@ -87,12 +87,15 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
     }
     std::ofstream(set + "/LIB.UPD", std::ios::binary)
         << "[LIB]\r\nDescr=Eigene\r\nInLIB=004\r\nOutLib=012\r\nDone=0\r\n";
-    p.setScript("dialog SYMUPDATEDIALOG\n"
-                "  press PBCANCEL\n"
-                "dialog SYMUPDATEDIALOG\n"
-                "  set SLEFILE " + set + "/LIB.UPD\n"
-                "  press PBOK\n"
-                "box 1 Symbol-Update\n");
+    p.setScript(
+        "dialog SYMUPDATEDIALOG\n"
+        "  press PBCANCEL\n"
+        "dialog SYMUPDATEDIALOG\n"
+        "  set SLEFILE " +
+        set +
+        "/LIB.UPD\n"
+        "  press PBOK\n"
+        "box 1 Symbol-Update\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.service(797)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
@@ -130,15 +133,19 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     }
     rows.push_back({"002001009", "NEU-LAYER", "", "", ""});
     builder.buildTrees(set + "/OXSLGR.DBF", rows);
-    std::ofstream(set + "/LIB.UPD", std::ios::binary) << "[LIB]\r\nDescr=Elektro\r\nInLIB=002\r\nOutLib=012\r\nDone=0\r\n";
+    std::ofstream(set + "/LIB.UPD", std::ios::binary)
+        << "[LIB]\r\nDescr=Elektro\r\nInLIB=002\r\nOutLib=012\r\nDone=0\r\n";
     // The resources list offers the layers marked by presence; closed as it stands.
-    p.setScript("dialog SYMUPDATEDIALOG\n"
-                "  set SLEFILE " + set + "/LIB.UPD\n"
-                "  press PBOK\n"
-                "dialog OXSLRESMERGEDIALOG\n"
-                "  show LVMERGE\n"
-                "  press PBCLOSE\n"
-                "box 1 Symbol-Update\n");
+    p.setScript(
+        "dialog SYMUPDATEDIALOG\n"
+        "  set SLEFILE " +
+        set +
+        "/LIB.UPD\n"
+        "  press PBOK\n"
+        "dialog OXSLRESMERGEDIALOG\n"
+        "  show LVMERGE\n"
+        "  press PBCLOSE\n"
+        "box 1 Symbol-Update\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.service(797)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
@@ -150,7 +157,7 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
         if (c.size() > 3 && c[1] == "OXSLRESMERGEDIALOG" && c[2] == "LVMERGE") listed = c[3];
     EXPECT_NE(listed.find(";Layer;001009;"), std::string::npos) << listed;
     EXPECT_NE(listed.find("NEU-LAYER;-"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("GEAENDERT;[") , std::string::npos) << "an existing layer names its counterpart: " << listed;
+    EXPECT_NE(listed.find("GEAENDERT;["), std::string::npos) << "an existing layer names its counterpart: " << listed;
     std::map<std::string, std::string> items;
     {
         dbf::Table t;

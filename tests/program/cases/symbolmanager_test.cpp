@@ -57,11 +57,12 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     EXPECT_EQ(storedText(table, "00201010002"), "Einbauleuchte") << "the protected library" << dump(p);
 
     // The next opening starts on the group it ended on, with its first symbol.
-    p.setScript("dialog SYMMANDIALOG\n"
-                "  show TVOBS\n"
-                "  show LVSYMS\n"
-                "  show SLEBLOCK\n"
-                "  press PBCLOSE\n");
+    p.setScript(
+        "dialog SYMMANDIALOG\n"
+        "  show TVOBS\n"
+        "  show LVSYMS\n"
+        "  show SLEBLOCK\n"
+        "  press PBCLOSE\n");
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(701)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);

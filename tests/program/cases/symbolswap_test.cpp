@@ -42,10 +42,10 @@ TEST(SymbolSwap, Service766CopiesTheSourceSymbolAndRemembersTheChoices) {
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC",
-                                             {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {3002, "eigen"}},
-                                              {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {3002, "eigen"}},
-                                              {{1, "oxISym"}, {2, "1A2"}, {3, "00201010002"}, {3001, "ROT"}}}));
+    ASSERT_TRUE(
+        cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {3002, "eigen"}},
+                                                   {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {3002, "eigen"}},
+                                                   {{1, "oxISym"}, {2, "1A2"}, {3, "00201010002"}, {3001, "ROT"}}}));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(766)) << dump(p);
     auto a = p.cad().readAnswer();

@@ -29,8 +29,7 @@ struct TakeOffReportRecord {
 bool takeOffReportRecords(const std::string& demo) {
     dbf::Table t;
     if (!t.open(demo + "/1__KXMA.DBF", dbf::Share::Exclusive)) return false;
-    const TakeOffReportRecord rows[] = {
-        {"01  0010", 1, "A", 2}, {"02  0010", 1, "B", 3}, {"01  0020", 2, "A", 1}};
+    const TakeOffReportRecord rows[] = {{"01  0010", 1, "A", 2}, {"02  0010", 1, "B", 3}, {"01  0020", 2, "A", 1}};
     for (const auto& r : rows) {
         if (!t.appendBlank() || !t.putNumber("AUFM_NR", 1) || !t.putNumber("AUFM_BLATT", r.sheet) ||
             !t.putString("AUFM_ZEILE", r.line) || !t.putString("OZ", r.oz) || !t.putString("UPOS", "000") ||
@@ -76,9 +75,9 @@ TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
     // empty row, the row of sheet 2, its sum, and the grand total two rows further.
     std::vector<std::string> texts;
     for (const auto& line : readback::lines(out.out, "cell B")) texts.push_back(takeOffReportCell(line));
-    EXPECT_EQ(texts, (std::vector<std::string>{"B3=Kurztext", "B5=Einbauleuchte LED 1x20W", "B6=Schutzkontaktsteckdose 2fach",
-                                               "B7=Summe Blatt 1", "B9=Notleuchte mit Piktogramm",
-                                               "B10=Summe Blatt 2", "B12=GesamtSumme"}))
+    EXPECT_EQ(texts, (std::vector<std::string>{"B3=Kurztext", "B5=Einbauleuchte LED 1x20W",
+                                               "B6=Schutzkontaktsteckdose 2fach", "B7=Summe Blatt 1",
+                                               "B9=Notleuchte mit Piktogramm", "B10=Summe Blatt 2", "B12=GesamtSumme"}))
         << out.out;
     // 2 x 85.50 + 3 x 14.20 = 213.60 on sheet 1, 120 on sheet 2.
     EXPECT_NE(out.out.find("cell N7|n|213.6|"), std::string::npos) << out.out;

@@ -68,9 +68,10 @@ TEST(TextPrint, LitgActualCalculationPrintedThroughTheTextSystem) {
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[1] != "LITGDIALOG") shown.push_back(c[1] + " " + c[2] + "=" + unescape(c[3]));
-    EXPECT_EQ(shown, (std::vector<std::string>{"TEXTSYSDIALOG THESINGLELINEEDIT1=xdg-open",
-                                               "TEXTSYSDIALOG CBTEXTSYS=Winword 6|Winword 7|Word 97|Wordperfect 6.x|Anderes",
-                                               "PRINTSETUPDIALOG THESINGLELINEEDIT3=63"}))
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"TEXTSYSDIALOG THESINGLELINEEDIT1=xdg-open",
+                                        "TEXTSYSDIALOG CBTEXTSYS=Winword 6|Winword 7|Word 97|Wordperfect 6.x|Anderes",
+                                        "PRINTSETUPDIALOG THESINGLELINEEDIT3=63"}))
         << dump(p);
     // Only the questions of the project's first opening.
     for (const auto& b : p.shown("box")) {

@@ -20,7 +20,7 @@ TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
     // The project works with the demo's library "Elektro".
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
     const std::string lib = p.layout().data() + "/SYMLIBS/002";
-    std::filesystem::remove(lib + "/DL1_35.BMP");   // rendered from the slide on saving
+    std::filesystem::remove(lib + "/DL1_35.BMP");  // rendered from the slide on saving
     p.setScript(std::string(kChooseDemo) +
                 "dialog TBDIALOG\n"
                 "  press PBNEW\n"
@@ -47,12 +47,17 @@ TEST(UserToolboxes, Service23CreatesAToolboxWithADemoSymbol) {
     const std::string tb = lib + "/TB.INI";
     const struct {
         const char *section, *key, *value;
-    } cases[] = {{"ToolBars", "HowMany", "1"},        {"Toolbar_1", "ID", "00200001"},
-                 {"Toolbar_1", "Descr", "Steckdosen"}, {"Toolbar_1", "DEMO_Visible", "1"},
-                 {"Toolbar_1", "Deleted", "0"},        {"Toolbar_1", "Syms", "1"},
-                 {"Toolbar_1", "Sym_1_OZ", "00201010001"}, {"Toolbar_1", "Sym_1_DESCR", "Deckenleuchte"},
+    } cases[] = {{"ToolBars", "HowMany", "1"},
+                 {"Toolbar_1", "ID", "00200001"},
+                 {"Toolbar_1", "Descr", "Steckdosen"},
+                 {"Toolbar_1", "DEMO_Visible", "1"},
+                 {"Toolbar_1", "Deleted", "0"},
+                 {"Toolbar_1", "Syms", "1"},
+                 {"Toolbar_1", "Sym_1_OZ", "00201010001"},
+                 {"Toolbar_1", "Sym_1_DESCR", "Deckenleuchte"},
                  {"Toolbar_1", "Sym_1_BMP", "002\\DL1_35.BMP"}};
-    for (const auto& c : cases) EXPECT_EQ(profile::getString(tb, c.section, c.key, "<none>"), c.value) << c.key << dump(p);
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::getString(tb, c.section, c.key, "<none>"), c.value) << c.key << dump(p);
     EXPECT_TRUE(std::filesystem::exists(lib + "/DL1_35.BMP"));
     EXPECT_TRUE(std::filesystem::exists(lib + "/DL1_40.BMP"));
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TBDIALOG", "TBEDITDIALOG", "OXSLPICKDIALOG"}))

@@ -11,8 +11,8 @@
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "testsupport/testsupport.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -21,9 +21,10 @@ namespace stdfs = std::filesystem;
 
 // The entry names of a zip archive as python's zipfile reads them.
 std::vector<std::string> tpxWizardEntries(const std::string& archive) {
-    return readback::pythonLines("import zipfile,sys\n"
-                                 "[print(n) for n in zipfile.ZipFile(sys.argv[1]).namelist()]",
-                                 {archive});
+    return readback::pythonLines(
+        "import zipfile,sys\n"
+        "[print(n) for n in zipfile.ZipFile(sys.argv[1]).namelist()]",
+        {archive});
 }
 
 // The files a package must carry that the demo installation has no use for
@@ -65,7 +66,9 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog TPXOUTDIALOG\n"
                 "  press PBNEXT\n"
-                "  set SLEEXPORT " + folder + "/DEMO\n"
+                "  set SLEEXPORT " +
+                folder +
+                "/DEMO\n"
                 "  set MLEDESCR \"Stand der Planung\"\n"
                 "  press PBNEXT\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -77,23 +80,26 @@ TEST(ProgramTpxWizards, ExportThenImportIntoASecondProject) {
     for (const char* name : {"TPXDATA.INF", "TPXDATA.TXT", "KXSET.DBF"})
         EXPECT_TRUE(tpxWizardHas(entries, name)) << name << testing::PrintToString(entries);
 
-    p.setScript("dialog CADPNDIALOG\n"
-                "  set ODCTVDIR Zweit\n"
-                "  press OCCPBOK\n"
-                "box 6 Query\n"
-                "box 6 Einrichten\n"
-                "file " + package + "\n"
-                "dialog TPXINDIALOG\n"
-                "  press PBNEXT\n"
-                "  press PBBROWSE\n"
-                "  show MLEDESCR\n"
-                "  press PBNEXT\n"
-                "box 6 Fortfahren\n"
-                "box 6 sicher\n"
-                "dialog TPXINDETAILDIALOG\n"
-                "  show PBSTANDARD\n"
-                "  press PBREDIR\n"
-                "box 1 abgeschlossen\n");
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Zweit\n"
+        "  press OCCPBOK\n"
+        "box 6 Query\n"
+        "box 6 Einrichten\n"
+        "file " +
+        package +
+        "\n"
+        "dialog TPXINDIALOG\n"
+        "  press PBNEXT\n"
+        "  press PBBROWSE\n"
+        "  show MLEDESCR\n"
+        "  press PBNEXT\n"
+        "box 6 Fortfahren\n"
+        "box 6 sicher\n"
+        "dialog TPXINDETAILDIALOG\n"
+        "  show PBSTANDARD\n"
+        "  press PBREDIR\n"
+        "box 1 abgeschlossen\n");
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     const std::size_t boxesBefore = p.shown("box").size();
     ASSERT_TRUE(p.cad().command("IMPORTEVENT")) << dump(p);

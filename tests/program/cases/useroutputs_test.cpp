@@ -26,10 +26,10 @@ namespace {
 namespace stdfs = std::filesystem;
 
 struct Output {
-    std::string button;   // of the result manager, or "command NAME" for a main-window command
-    std::string before;   // the dialogs the button asks before the output dialog
-    std::string entry;    // of the output dialog's list
-    std::string file;     // written into the project
+    std::string button;              // of the result manager, or "command NAME" for a main-window command
+    std::string before;              // the dialogs the button asks before the output dialog
+    std::string entry;               // of the output dialog's list
+    std::string file;                // written into the project
     std::vector<std::string> facts;  // lines the read-back must hold
 };
 
@@ -44,8 +44,12 @@ constexpr const char* kCableOptions = "dialog OXMKABZLDIALOG\n  press PBOK\n";
 constexpr const char* kRoomBook = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\n";
 constexpr const char* kSystem = "dialog OSYSTEMPICKSYSTEMDIALOG\n  press PBOK\n";
 // The energy analysis keeps its English name in every edition.
-constexpr const char* kEnergy = "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
-const Output kEnergyAnalysis = {"PBEA", kEnergy, "Energy Analysis", "Energy Analysis.xlsx",
+constexpr const char* kEnergy =
+    "dialog OXMRBDIALOG\n  press PBOBMARKALL\n  press PBOK\ndialog OXEAPRINTDIALOG\n  press PBOK\n";
+const Output kEnergyAnalysis = {"PBEA",
+                                kEnergy,
+                                "Energy Analysis",
+                                "Energy Analysis.xlsx",
                                 {"cell A1|s|Energy Analysis|", "cell H4|s|Lighting W/area|", "cell F5|n|116|"}};
 // The drawing-number register's list: "-> Excel" in its dialog.
 constexpr const char* kRegister = "dialog DWGLISTDIALOG\n  press PBEXCEL\n  press PBCLOSE\n";
@@ -53,24 +57,45 @@ constexpr const char* kCables = "box 6 Kabelmassen\nbox 6 cable quantities\n";
 
 Edition german() {
     return {"DE",
-            {{"PBSTKL", kCables, "Stückliste", "Stueckliste.xlsx",
+            {{"PBSTKL",
+              kCables,
+              "Stückliste",
+              "Stueckliste.xlsx",
               {"sheet Tabelle1", "cell A3|s|Bezeichnung|", "cell E3|s|Menge [Stk/m]|"}},
-             {"PBSTKL", kCables, "Stückliste mit Produkt", "Stueckliste_Produkt.xlsx",
+             {"PBSTKL",
+              kCables,
+              "Stückliste mit Produkt",
+              "Stueckliste_Produkt.xlsx",
               {"cell A1|s|Stückliste mit Produkt|", "cell G3|s|Produkt|"}},
-             {"PBKABZL", kCableOptions, "Kabelzugliste", "Kabelzugliste.xlsx",
+             {"PBKABZL",
+              kCableOptions,
+              "Kabelzugliste",
+              "Kabelzugliste.xlsx",
               {"sheet Kabeltypen", "cell M3|s|Länge [m]|"}},
-             {"PBGL", kCableOptions, "Geräteliste", "Geraeteliste.xlsx",
+             {"PBGL",
+              kCableOptions,
+              "Geräteliste",
+              "Geraeteliste.xlsx",
               {"sheet Stromkreise", "cell A5|s|UV-EG|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Raumbuch", "Raumbuch.xlsx", {"cell A1|s|Raumbuch|", "cell F3|s|Anschlusswert [W]|"}},
              {"PBLINKS", kSystem, "Steigetrassen", "Steigetrassen.xlsx", {"cell A3|s|Ebene|", "cell E3|s|Anzahl|"}},
              kEnergyAnalysis,
-             {"command ZVEVENT", kRegister, "Zeichnungsnummern", "Zeichnungsliste.xlsx",
+             {"command ZVEVENT",
+              kRegister,
+              "Zeichnungsnummern",
+              "Zeichnungsliste.xlsx",
               {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}},
              // The list with status under a name of its own: it no longer replaces the one above.
-             {"command ZVEVENT", kRegister, "Zeichnungsnummern mit Status", "Zeichnungsliste-Status.xlsx",
+             {"command ZVEVENT",
+              kRegister,
+              "Zeichnungsnummern mit Status",
+              "Zeichnungsliste-Status.xlsx",
               {"cell A3|s|Z-Nr.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell J4|s|x|"}},
              // The printed sheet filled from the data sheet, the symbols' pictures in the workbook.
-             {"PBSTKL", kCables, "Stückliste mit Symbolen", "Stueckliste_Sym.xlsx",
+             {"PBSTKL",
+              kCables,
+              "Stückliste mit Symbolen",
+              "Stueckliste_Sym.xlsx",
               {"sheet Tabelle1", "cell B3|s|Bezeichnung|", "cell B5|s|Deckenleuchte|", "cell C5|n|2|", "cell C6|n|1|",
                "sheet Daten", "cell A2|s|S|", "picture xl/drawings/drawing1.xml 0 4 "}}},
             {"<<", "!L", "Bill of materials"}};
@@ -80,28 +105,68 @@ Edition english(const std::string& code) {
     // The US demo's lengths are feet, and its headings say so.
     const std::string metre = code == "US" ? "ft" : "m";
     return {code,
-            {{"PBSTKL", kCables, "Bill of materials", "Bill of materials.xlsx",
+            {{"PBSTKL",
+              kCables,
+              "Bill of materials",
+              "Bill of materials.xlsx",
               {"cell A1|s|Bill of materials|", "cell A3|s|Description|", "cell E3|s|Quantity [pcs/" + metre + "]|"}},
-             {"PBKABZL", kCableOptions, "Cable run list", "Cable run list.xlsx",
+             {"PBKABZL",
+              kCableOptions,
+              "Cable run list",
+              "Cable run list.xlsx",
               {"sheet Cable types", "cell M3|s|Length [" + metre + "]|"}},
-             {"PBGL", kCableOptions, "Device list", "Device list.xlsx",
+             {"PBGL",
+              kCableOptions,
+              "Device list",
+              "Device list.xlsx",
               {"sheet Circuits", "cell A3|s|Board|", "cell H5|n|58|"}},
              {"PBRB", kRoomBook, "Room book", "Room book.xlsx", {"cell A1|s|Room book|", "cell F3|s|Load [W]|"}},
              {"PBLINKS", kSystem, "Riser routes", "Riser routes.xlsx", {"cell A3|s|Level|", "cell E3|s|Count|"}},
              kEnergyAnalysis,
-             {"command ZVEVENT", kRegister, "Drawing numbers", "Drawing list.xlsx",
+             {"command ZVEVENT",
+              kRegister,
+              "Drawing numbers",
+              "Drawing list.xlsx",
               {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell F4|n|2|"}},
-             {"command ZVEVENT", kRegister, "Drawing numbers with status", "Drawing list with status.xlsx",
+             {"command ZVEVENT",
+              kRegister,
+              "Drawing numbers with status",
+              "Drawing list with status.xlsx",
               {"cell A3|s|Dwg no.|", "cell A4|s|1001-IN-0001|", "cell D4|d|2024-05-10 00:00:00|", "cell J4|s|x|"}},
-             {"PBSTKL", kCables, "Bill of materials with product", "Bill of materials with product.xlsx",
+             {"PBSTKL",
+              kCables,
+              "Bill of materials with product",
+              "Bill of materials with product.xlsx",
               {"sheet Sheet1", "cell A1|s|Bill of materials with product|", "cell G3|s|Product|", "cell E5|n|2|",
                "cell E6|n|1|"}},
-             {"PBSTKL", kCables, "Bill of materials with symbols", "Bill of materials with symbols.xlsx",
+             {"PBSTKL",
+              kCables,
+              "Bill of materials with symbols",
+              "Bill of materials with symbols.xlsx",
               {"sheet Sheet1", "cell B3|s|Description|", "cell C5|n|2|", "cell C6|n|1|", "sheet Data", "cell A1|s|Tag|",
                "cell A2|s|S|", "picture xl/drawings/drawing1.xml 0 4 "}}},
-            {"<<", "!L", "Tabelle", "Stückliste", "Bezeichnung", "Menge", "Verteiler", "Linie", "Länge", "Gesamt", "Kabeltypen",
-             "Stromkreise", "Raumbuch", "Anschlusswert", "Steigetrassen", "Geräteliste", "Kabelzugliste", "Daten",
-             "Kennung", "Wert", "Produkt", "Symbolen"}};
+            {"<<",
+             "!L",
+             "Tabelle",
+             "Stückliste",
+             "Bezeichnung",
+             "Menge",
+             "Verteiler",
+             "Linie",
+             "Länge",
+             "Gesamt",
+             "Kabeltypen",
+             "Stromkreise",
+             "Raumbuch",
+             "Anschlusswert",
+             "Steigetrassen",
+             "Geräteliste",
+             "Kabelzugliste",
+             "Daten",
+             "Kennung",
+             "Wert",
+             "Produkt",
+             "Symbolen"}};
 }
 
 // The faults a read-back shows, empty when the workbook is as a user should get it.
@@ -164,7 +229,8 @@ void runEdition(const Edition& e) {
     const auto pdfs = readback::convertAllWithCalc(books, "pdf", converted);
     for (std::size_t i = 0; i < books.size(); ++i) {
         ASSERT_FALSE(pdfs[i].empty()) << books[i];
-        EXPECT_TRUE(readback::firstPagePicture(pdfs[i], (converted / stdfs::path(books[i]).stem()).string())) << pdfs[i];
+        EXPECT_TRUE(readback::firstPagePicture(pdfs[i], (converted / stdfs::path(books[i]).stem()).string()))
+            << pdfs[i];
     }
     // No file was named by the translator's stand-in.
     for (const auto& entry : stdfs::directory_iterator(demo))
@@ -221,13 +287,15 @@ void pageAndCellChecksCatchFaults() {
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
     ASSERT_EQ(::pclose(f), 0) << out;
-    for (const char* finding :
-         {"problem\tBad.xlsx\tpage 2 prints the helper mark KX_SKIPS", "problem\tBad.xlsx\tthe sheet Sheet1 prints 2 pages wide",
-          "problem\tBad.xlsx\t1 cell texts are cut by their column, e.g. Sheet1!A5 'NYM-J 3x1,5'",
-          "problem\tBad.xlsx\t1 addresses or numbers are stored as numbers and lose their leading zeros, e.g. Sheet1!B13 1001",
-          "problem\tBad.xlsx\t1 cells hold an absolute path, e.g. Sheet1!C13 '/opt/demo/data/SYMLIBS/002/DL1_40.BMP'",
-          "problem\tBad.xlsx\tpage 1 prints the absolute path /opt/demo/data/SYMLIBS/002/DL1_40.BMP",
-          "ok\tGood.xlsx\tLibreOffice prints 1 page"})
+    for (
+        const char* finding :
+        {"problem\tBad.xlsx\tpage 2 prints the helper mark KX_SKIPS",
+         "problem\tBad.xlsx\tthe sheet Sheet1 prints 2 pages wide",
+         "problem\tBad.xlsx\t1 cell texts are cut by their column, e.g. Sheet1!A5 'NYM-J 3x1,5'",
+         "problem\tBad.xlsx\t1 addresses or numbers are stored as numbers and lose their leading zeros, e.g. Sheet1!B13 1001",
+         "problem\tBad.xlsx\t1 cells hold an absolute path, e.g. Sheet1!C13 '/opt/demo/data/SYMLIBS/002/DL1_40.BMP'",
+         "problem\tBad.xlsx\tpage 1 prints the absolute path /opt/demo/data/SYMLIBS/002/DL1_40.BMP",
+         "ok\tGood.xlsx\tLibreOffice prints 1 page"})
         EXPECT_NE(out.find(finding), std::string::npos) << finding << "\n" << out;
     EXPECT_EQ(out.find("problem\tGood.xlsx"), std::string::npos) << out;
 }
@@ -236,9 +304,10 @@ void pageAndCellChecksCatchFaults() {
 TEST(ProgramUserOutputs, ReadBackCatchesWhatAUserWouldMeet) {
     const Edition e = english("US");
     const Output& o = e.outputs[0];
-    const std::string good = "sheet Sheet1\nheader Demo|Bill of materials|01.01.2027\n"
-                             "cell A1|s|Bill of materials|\ncell A3|s|Description|\ncell E3|s|Quantity [pcs/ft]|\n"
-                             "cell E5|n|141.77|\n";
+    const std::string good =
+        "sheet Sheet1\nheader Demo|Bill of materials|01.01.2027\n"
+        "cell A1|s|Bill of materials|\ncell A3|s|Description|\ncell E3|s|Quantity [pcs/ft]|\n"
+        "cell E5|n|141.77|\n";
     EXPECT_TRUE(faultsOf(good, o, e).empty());
     struct Case {
         std::string from, to;

@@ -77,9 +77,10 @@ TEST(ProgramVis3dExport, Service756WritesTheBodiesOfTheDemoSymbols) {
             if (o[1].second == job[at + 1]) object = &o;
         ASSERT_TRUE(object) << job[at + 1];
         EXPECT_EQ((*object)[2].second, "00201010001");
-        EXPECT_EQ(std::vector<std::string>(job.begin() + static_cast<long>(at) + 3, job.begin() + static_cast<long>(at) + 19),
-                  (std::vector<std::string>{(*object)[3].second, "0.600", "0.400", "0.100", "FROMSYM", "CLEARANCE", "0",
-                                            "0,0,0", "0,0,0", "0", "0,0,0", "0,0,0", "NONE", "NONE", "NONE", "NONE"}))
+        EXPECT_EQ(
+            std::vector<std::string>(job.begin() + static_cast<long>(at) + 3, job.begin() + static_cast<long>(at) + 19),
+            (std::vector<std::string>{(*object)[3].second, "0.600", "0.400", "0.100", "FROMSYM", "CLEARANCE", "0",
+                                      "0,0,0", "0,0,0", "0", "0,0,0", "0,0,0", "NONE", "NONE", "NONE", "NONE"}))
             << job[at + 1];
     }
     EXPECT_GT(lamps, 0) << dump(p);

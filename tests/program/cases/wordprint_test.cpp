@@ -100,9 +100,9 @@ TEST(ProgramWordPrint, EditorPrintsTheBillWithItsFixedDiscountToWord) {
     ASSERT_TRUE(stdfs::exists(document)) << dump(p);
     const auto read = readback::python(kWordPrintReadScript, {document});
     ASSERT_EQ(read.status, 0) << read.out;
-    for (const char* text : {"Beleuchtung", "Steckdosen und Schalter", "Einbauleuchte LED 1x20W",
-                             "Notleuchte mit Piktogramm", "Schutzkontaktsteckdose 2fach", "Serienschalter",
-                             "Mantelleitung NYM-J 3x1,5"})
+    for (const char* text :
+         {"Beleuchtung", "Steckdosen und Schalter", "Einbauleuchte LED 1x20W", "Notleuchte mit Piktogramm",
+          "Schutzkontaktsteckdose 2fach", "Serienschalter", "Mantelleitung NYM-J 3x1,5"})
         EXPECT_TRUE(wordPrintHolds(read.out, text)) << text << "\n" << read.out;
     // The title of the options in the header, the discount in the summary.
     EXPECT_TRUE(wordPrintHolds(read.out, "header Angebot")) << read.out;
@@ -147,9 +147,10 @@ TEST(ProgramWordPrint, DocumentTheDesktopCannotOpenIsToldWithItsPath) {
         ASSERT_TRUE(stdfs::exists(document)) << document << dump(p);
         const auto told = p.shown("box");
         ASSERT_FALSE(told.empty()) << dump(p);
-        EXPECT_EQ(told.back().at(2), "Das Dokument wurde geschrieben, kann aber nicht geöffnet werden (kein Programm für "
-                                     "diesen Dateityp gefunden). Die Datei liegt hier:\r\n" +
-                                         document)
+        EXPECT_EQ(told.back().at(2),
+                  "Das Dokument wurde geschrieben, kann aber nicht geöffnet werden (kein Programm für "
+                  "diesen Dateityp gefunden). Die Datei liegt hier:\r\n" +
+                      document)
             << dump(p);
         EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
         EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -16,7 +16,8 @@ TEST(ProgramWorkstationName, ServiceOpensTheDialog) {
     ASSERT_TRUE(p.service(788)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"STATIONIDEDITDIALOG"})) << dump(p);
-    for (const auto& b : p.shown("box")) EXPECT_EQ(b.at(2).find("Unbekannter IPC-Service"), std::string::npos) << dump(p);
+    for (const auto& b : p.shown("box"))
+        EXPECT_EQ(b.at(2).find("Unbekannter IPC-Service"), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

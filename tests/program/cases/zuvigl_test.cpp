@@ -38,8 +38,8 @@ bool zuvLinkIglFile(const std::string& folder, const std::string& project) {
     if (!codes.create(folder + "/KUNDECAD.DBF", {{"CADSYM", 'C', 18, 0}, {"IGLCODE", 'C', 11, 0}},
                       dbf::Share::Exclusive, dbf::CodePage::CP850))
         return false;
-    for (const auto& [symbol, code] : std::vector<std::pair<std::string, std::string>>{
-             {"SAL1", "B2"}, {"DOSE", "D1"}, {"SAL1", "A1"}}) {
+    for (const auto& [symbol, code] :
+         std::vector<std::pair<std::string, std::string>>{{"SAL1", "B2"}, {"DOSE", "D1"}, {"SAL1", "A1"}}) {
         if (!codes.appendBlank() || !codes.putString("CADSYM", symbol) || !codes.putString("IGLCODE", code) ||
             !codes.commit())
             return false;
@@ -54,14 +54,15 @@ TEST(ProgramZuvServices, IglCodeChosenAndAflListCancelledGiveTheCadSideItsAnswer
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(zuvLinkIglFile(p.layout().projects() + "/IGL", demo));
-    p.setScript("dialog ZUVIGLCODESDIALOG\n"
-                "  show SLESYM\n"
-                "  show LBCODES\n"
-                "  set LBCODES B2\n"
-                "  press PBOK\n"
-                "dialog ZUVAFLDIALOG\n"
-                "  show FTPROMPT\n"
-                "  press PBCANCEL\n");
+    p.setScript(
+        "dialog ZUVIGLCODESDIALOG\n"
+        "  show SLESYM\n"
+        "  show LBCODES\n"
+        "  set LBCODES B2\n"
+        "  press PBOK\n"
+        "dialog ZUVAFLDIALOG\n"
+        "  show FTPROMPT\n"
+        "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
 

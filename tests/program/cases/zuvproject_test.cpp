@@ -20,24 +20,27 @@ TEST(ProgramZuvProject, NewProjectOnTheRootMakesTheSchemeAndTheBatchPlotOpensOnI
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string root = p.layout().projects();
     const std::string project = root + "/4711 Neubau";
-    p.setScript("dialog CADPNDIALOG\n"
-                "  set ODCTVDIR \"" + root + " <Projekt-Stammverzeichnis>\"\n"
-                "  press OCCPBNEW\n"
-                "  show ODCTVDIR\n"
-                "  press OCCPBOK\n"
-                "dialog ZUVPROJECTDIALOG\n"
-                "  set SLEPNR 4711\n"
-                "  set SLEPDESCR Neubau\n"
-                "  set SLEGROUP A\n"
-                "  set SLEGEB 001\n"
-                "  set SLEGEBDESCR Halle\n"
-                "  press PBOK\n"
-                "box 6 Einrichten\n"
-                "file -\n"
-                "dialog ZUVBATCHPLOTDIALOG\n"
-                "  press PBADD\n"
-                "  show LBDWGS\n"
-                "  press PBCANCEL\n");
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR \"" +
+        root +
+        " <Projekt-Stammverzeichnis>\"\n"
+        "  press OCCPBNEW\n"
+        "  show ODCTVDIR\n"
+        "  press OCCPBOK\n"
+        "dialog ZUVPROJECTDIALOG\n"
+        "  set SLEPNR 4711\n"
+        "  set SLEPDESCR Neubau\n"
+        "  set SLEGROUP A\n"
+        "  set SLEGEB 001\n"
+        "  set SLEGEBDESCR Halle\n"
+        "  press PBOK\n"
+        "box 6 Einrichten\n"
+        "file -\n"
+        "dialog ZUVBATCHPLOTDIALOG\n"
+        "  press PBADD\n"
+        "  show LBDWGS\n"
+        "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
 
@@ -73,9 +76,9 @@ TEST(ProgramZuvProject, NewProjectOnTheRootMakesTheSchemeAndTheBatchPlotOpensOnI
     const auto after = classes(p);
     EXPECT_EQ(std::count(after.begin(), after.end(), "ZUVBATCHPLOTDIALOG"), 1) << dump(p);
     const auto pictures = p.keepPictures();
-    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
-                            [](const std::string& f) { return f.find("ZUVBATCHPLOTDIALOG") != std::string::npos; }))
-        << dump(p);
+    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [](const std::string& f) {
+        return f.find("ZUVBATCHPLOTDIALOG") != std::string::npos;
+    })) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

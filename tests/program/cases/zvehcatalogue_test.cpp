@@ -72,7 +72,6 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-
 TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
     Program p("zvehmaterial");
     ASSERT_TRUE(p.laidOut()) << p.problem();

@@ -88,7 +88,9 @@ TEST_F(CadsimByHand, BadObjectTextIsRefusedWithItsLine) {
         {"0001=oxISym\n0002=a\n0002=b\n", "line 3: tag 0002 is given twice in one object"},
         {"0001=oxISym\n0102=\xCE\xA9\n",
          "line 2: tag 0102: the value has a character the exchange file cannot hold (code page 1252)"},
-        {"0001=oxISym\n0102=K\xFC" "che\n", "line 2: not UTF-8 text"},
+        {"0001=oxISym\n0102=K\xFC"
+         "che\n",
+         "line 2: not UTF-8 text"},
     };
     for (const auto& c : cases) {
         ts::writeAll(tmp.path() / "sel.txt", c.text);

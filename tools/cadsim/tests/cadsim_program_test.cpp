@@ -103,36 +103,36 @@ protected:
         auto& s = ole_->services();
         // Answers what it read, with the project the program is in after the synchronisation.
         s.add(920, cadlink::ServiceRow::run([this](cadlink::TAMOCADCOM&) {
-            read_.push_back(readRequest());
-            EXPECT_TRUE(app::OXCDPUTPARAMETERS("DONE", {app::currentProjectDirectory()}));
-        }));
+                  read_.push_back(readRequest());
+                  EXPECT_TRUE(app::OXCDPUTPARAMETERS("DONE", {app::currentProjectDirectory()}));
+              }));
         s.add(921, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) {}));
         s.add(922, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) { stdfs::remove(app::exchangeFilePath()); }));
         s.add(923, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) {
-            ts::writeAll(app::exchangeFilePath(), "[PARAMETERS]\r\nPARCOUNT=0\r\n");
-        }));
+                  ts::writeAll(app::exchangeFilePath(), "[PARAMETERS]\r\nPARCOUNT=0\r\n");
+              }));
         // Answers with the very request it read: the same bytes, written anew.
         s.add(924, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) {
-            const Read r = readRequest();
-            EXPECT_TRUE(app::OXCDPUTPARAMETERS(r.status, r.parameters));
-        }));
+                  const Read r = readRequest();
+                  EXPECT_TRUE(app::OXCDPUTPARAMETERS(r.status, r.parameters));
+              }));
         // Hands the CAD side a job; the call back answers DONE unless told to stay silent.
         s.add(925, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) {
-            EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"PICK", "0"}));
-        }));
+                  EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"PICK", "0"}));
+              }));
         s.add(5555, cadlink::ServiceRow::run([this](cadlink::TAMOCADCOM&) {
-            read_.push_back(readRequest());
-            if (!silentCallback_) {
-                EXPECT_TRUE(app::OXCDPUTPARAMETERS("DONE", {}));
-            }
-        }));
+                  read_.push_back(readRequest());
+                  if (!silentCallback_) {
+                      EXPECT_TRUE(app::OXCDPUTPARAMETERS("DONE", {}));
+                  }
+              }));
         // Reads the selection as the program does and answers its types.
         s.add(926, cadlink::ServiceRow::run([](cadlink::TAMOCADCOM&) {
-            objects::OXIDATAIPC in;
-            std::vector<std::string> answer{in.GETDATA(true) ? "read" : "not read"};
-            for (const auto& o : in._XAOBJECTS) answer.push_back(o->_XCTYPE);
-            EXPECT_TRUE(app::OXCDPUTPARAMETERS("DONE", answer));
-        }));
+                  objects::OXIDATAIPC in;
+                  std::vector<std::string> answer{in.GETDATA(true) ? "read" : "not read"};
+                  for (const auto& o : in._XAOBJECTS) answer.push_back(o->_XCTYPE);
+                  EXPECT_TRUE(app::OXCDPUTPARAMETERS("DONE", answer));
+              }));
         ASSERT_TRUE(ole_->registerServer(program_));
     }
     void TearDown() override {
@@ -227,11 +227,13 @@ TEST_F(CadsimAgainstProgram, ObjectTextBecomesTheExchangeFileTheProgramReads) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printed(r), "STATUS=DONE\nPARCOUNT=3\nPAR1=read\nPAR2=oxISym\nPAR3=oxITr\n");
     const std::vector<cadsim::ObjectProperties> expected = {
-        {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {102, "Küche 1=2"}},
-        {{1, "oxITr"}, {2, "2B0"}, {432, ""}}};
+        {{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {102, "Küche 1=2"}}, {{1, "oxITr"}, {2, "2B0"}, {432, ""}}};
     EXPECT_EQ(cadsim::CadSim::readObjects("OXIDB.IPC"), expected);
     // Written in the exchange file's code page.
-    EXPECT_NE(ts::readAll(temp_ / "OXIDB.IPC").find("0102|K\xFC" "che 1=2\r\n"), std::string::npos);
+    EXPECT_NE(ts::readAll(temp_ / "OXIDB.IPC")
+                  .find("0102|K\xFC"
+                        "che 1=2\r\n"),
+              std::string::npos);
 
     // The job's objects go to their own file; the selection stays.
     ts::writeAll(tmp_.path() / "job.txt", "0001=oxISym\n0002=3C0\n");
@@ -300,8 +302,9 @@ TEST_F(CadsimAgainstProgram, JobsAreAnsweredAndTheirSilenceIsNoAnswer) {
     read_.clear();
     r = cadsim({"service", "925", "--on-job", "callback", "--job-answer", "1.5", "--job-answer", "Raum 2"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(printed(r), "STATUS=JOB\nPARCOUNT=2\nPAR1=PICK\nPAR2=0\n-- job PICK answered with 5555\n"
-                     "STATUS=DONE\nPARCOUNT=0\n");
+    EXPECT_EQ(printed(r),
+              "STATUS=JOB\nPARCOUNT=2\nPAR1=PICK\nPAR2=0\n-- job PICK answered with 5555\n"
+              "STATUS=DONE\nPARCOUNT=0\n");
     ASSERT_EQ(read_.size(), 1u);
     EXPECT_EQ(read_[0].status, "JOB");
     EXPECT_EQ(read_[0].parameters, (std::vector<std::string>{"1.5", "Raum 2"}));
@@ -315,8 +318,9 @@ TEST_F(CadsimAgainstProgram, JobsAreAnsweredAndTheirSilenceIsNoAnswer) {
     // Cancelled without a dialog open, the program answers CANCEL itself.
     r = cadsim({"service", "925", "--on-job", "cancel"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(printed(r), "STATUS=JOB\nPARCOUNT=2\nPAR1=PICK\nPAR2=0\n-- job PICK answered with 776\n"
-                     "STATUS=CANCEL\nPARCOUNT=0\n");
+    EXPECT_EQ(printed(r),
+              "STATUS=JOB\nPARCOUNT=2\nPAR1=PICK\nPAR2=0\n-- job PICK answered with 776\n"
+              "STATUS=CANCEL\nPARCOUNT=0\n");
 }
 
 TEST_F(CadsimAgainstProgram, CommandByNameGoesToTheDriver) {
@@ -333,16 +337,17 @@ TEST_F(CadsimAgainstProgram, CommandByNameGoesToTheDriver) {
 TEST_F(CadsimAgainstProgram, CommandWithoutDriverOrProgramSaysSoOnOneLine) {
     auto r = cadsim({"command", "PROJEKTWAHLEVENT"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "cadsim: what serves MVLT.OLE on this bus takes no commands by name (no tamocad driver)\n");
+    EXPECT_EQ(r.err, "cadsim: what serves MVLT.OLE on this bus takes no commands by name (no tamocad driver)\n");
     ole_->unregisterServer();
     r = cadsim({"command", "PROJEKTWAHLEVENT"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
-                     "$DBUS_SESSION_BUS_ADDRESS)\n");
+    EXPECT_EQ(r.err,
+              "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+              "$DBUS_SESSION_BUS_ADDRESS)\n");
     // Any call, not only a command, says so in the same words.
     r = cadsim({"property", "cApplicationName"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
-                     "$DBUS_SESSION_BUS_ADDRESS)\n");
+    EXPECT_EQ(r.err,
+              "cadsim: tamocad is not running on this bus (nothing serves MVLT.OLE on "
+              "$DBUS_SESSION_BUS_ADDRESS)\n");
 }

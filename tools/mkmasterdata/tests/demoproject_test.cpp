@@ -9,8 +9,8 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
-#include "testsupport/testsupport.h"
 #include "tender/legacy/lvtables.h"
+#include "testsupport/testsupport.h"
 #include "tools/mkmasterdata/builder.h"
 
 namespace {
@@ -51,7 +51,7 @@ struct SettingsCase {
     const char* table;
     const char* other;
     const char* currency;
-    const char* project;  // the project's description, in the edition's language
+    const char* project;       // the project's description, in the edition's language
     const char* dataLanguage;  // the project's stored data language ("" for none: the native one)
 };
 
@@ -172,8 +172,8 @@ TEST(DemoRegisters, EnglishEditionsNameProjectAndDrawingsInEnglish) {
         const stdfs::path master = dir.path() / "METADATA";
         stdfs::create_directories(master);
         stdfs::create_directories(dir.path() / "Demo");
-        ASSERT_TRUE(
-            tamo::masterdata::buildDemoRegisters(kDemoSource, master.string(), (dir.path() / "Demo").string(), c.edition));
+        ASSERT_TRUE(tamo::masterdata::buildDemoRegisters(kDemoSource, master.string(), (dir.path() / "Demo").string(),
+                                                         c.edition));
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open((master / "OXZL.DBF").string(), tamo::dbf::Share::Shared));
         t.goTop();
@@ -186,14 +186,12 @@ TEST(DemoRegisters, EnglishEditionsNameProjectAndDrawingsInEnglish) {
     stdfs::create_directories(src / "ENGLISH");
     stdfs::copy_file(stdfs::path(kDemoSource) / "demo" / "oxzl.tsv", src / "demo" / "oxzl.tsv");
     stdfs::copy_file(stdfs::path(kDemoSource) / "demo" / "zl.tsv", src / "demo" / "zl.tsv");
-    {
-        std::ofstream(src / "ENGLISH" / "oylang.tsv") << "Bürohaus\tOffice building\n";
-    }
+    { std::ofstream(src / "ENGLISH" / "oylang.tsv") << "Bürohaus\tOffice building\n"; }
     for (const char* edition : {"DE", "UK"}) stdfs::create_directories(dir.path() / edition);
-    EXPECT_TRUE(tamo::masterdata::buildDemoRegisters(src.string(), (dir.path() / "DE").string(), dir.path().string(),
-                                                     "DE"));
-    EXPECT_FALSE(tamo::masterdata::buildDemoRegisters(src.string(), (dir.path() / "UK").string(), dir.path().string(),
-                                                      "UK"));
+    EXPECT_TRUE(
+        tamo::masterdata::buildDemoRegisters(src.string(), (dir.path() / "DE").string(), dir.path().string(), "DE"));
+    EXPECT_FALSE(
+        tamo::masterdata::buildDemoRegisters(src.string(), (dir.path() / "UK").string(), dir.path().string(), "UK"));
 }
 
 namespace {
@@ -256,10 +254,9 @@ TEST_P(DemoProjectBill, IsInTheEditionsLanguage) {
         for (t.goTop(); !t.eof(); t.skip(1)) {
             std::string row;
             for (const auto& f : fields)
-                row += (row.empty() ? "" : "|") +
-                       (t.fieldPos(f) > 0 && t.field(t.fieldPos(f)).type == 'N'
-                            ? std::to_string(static_cast<int>(t.getNumber(f)))
-                            : t.getString(f, true));
+                row += (row.empty() ? "" : "|") + (t.fieldPos(f) > 0 && t.field(t.fieldPos(f)).type == 'N'
+                                                       ? std::to_string(static_cast<int>(t.getNumber(f)))
+                                                       : t.getString(f, true));
             out.push_back(row);
         }
         return out;
@@ -288,9 +285,19 @@ TEST_P(DemoProjectBill, IsInTheEditionsLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, DemoProjectBill,
     ::testing::Values(BillCase{"DE", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}},
-                      BillCase{"US", "Offer", "Lighting", "Recessed light LED 1x20W", "pcs", "Ground floor",
+                      BillCase{"US",
+                               "Offer",
+                               "Lighting",
+                               "Recessed light LED 1x20W",
+                               "pcs",
+                               "Ground floor",
                                {"01  0010|1|02", "01  0010|1|03"}},
-                      BillCase{"UK", "Offer", "Lighting", "Recessed light LED 1x20W", "pcs", "Ground floor",
+                      BillCase{"UK",
+                               "Offer",
+                               "Lighting",
+                               "Recessed light LED 1x20W",
+                               "pcs",
+                               "Ground floor",
                                {"01  0010|1|02", "01  0010|1|03"}},
                       // A German-language edition of its own takes the German bill.
                       BillCase{"ZUV", "Angebot", "Beleuchtung", "Einbauleuchte LED 1x20W", "St", "Erdgeschoss", {}}),

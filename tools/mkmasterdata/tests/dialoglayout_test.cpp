@@ -10,11 +10,11 @@
 // <edition>/<resource>.png for a reviewer.
 #include "tools/mkmasterdata/builder.h"
 
-#include "tools/mkmasterdata/tests/shippedterms_env.h"
 #include "app/ui/oxbasedialog.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/layoutcheck.h"
 #include "platform/gui/resource.h"
+#include "tools/mkmasterdata/tests/shippedterms_env.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,7 +34,6 @@ const stdfs::path kKnownList = kSource / "tools/mkmasterdata/tests/fixtures/dial
 
 // The GUI layer's own test dialog is no part of the program.
 const std::set<std::string> kNotProgramDialogs = {"GUITESTWIN"};
-
 
 struct Known {
     std::string resource, control, what, edition, reason;
@@ -97,7 +96,8 @@ protected:
             ++dialogs;
             if (edition == "EN") {
                 for (const auto& c : dlg.controls())
-                    if (const char* cat = tamo::app::controlTextCategory(c->kind())) c->setCaption(_T(c->caption(), cat));
+                    if (const char* cat = tamo::app::controlTextCategory(c->kind()))
+                        c->setCaption(_T(c->caption(), cat));
             }
             if (pngDir && *pngDir) {
                 EXPECT_TRUE(dlg.savePng((stdfs::path(pngDir) / edition / (res.name + ".png")).string()));
@@ -116,8 +116,8 @@ protected:
         }
         for (std::size_t k = 0; k < known.size(); ++k)
             if (known[k].applies(edition) && !used[k])
-                errors += "  dialoglayout_known.tsv:" + std::to_string(known[k].line) + ": " + known[k].resource +
-                          " " + known[k].control + " " + known[k].what + " no longer occurs\n";
+                errors += "  dialoglayout_known.tsv:" + std::to_string(known[k].line) + ": " + known[k].resource + " " +
+                          known[k].control + " " + known[k].what + " no longer occurs\n";
         std::printf("%s edition: %d dialogs, %d findings, %d not on the known list\n%s", edition.c_str(), dialogs,
                     findings, unknown, report.c_str());
         // The check must keep seeing the dialogs it is there for.

@@ -49,8 +49,8 @@ TEST_F(ShippedHangers, CatalogueWithGroupsThatFitAndStyles) {
 TEST_F(ShippedHangers, DemoProjectHasItsStandardHeights) {
     const stdfs::path project = md.parent_path() / "Demo";
     stdfs::create_directories(project);
-    ASSERT_TRUE(tamo::masterdata::buildDemoProject(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata",
-                                                   project.string()));
+    ASSERT_TRUE(
+        tamo::masterdata::buildDemoProject(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", project.string()));
     tamo::classification::OYOSYSTEMS systems((md / "OXHEIGHT.INI").string());
     ASSERT_EQ(systems.IHOWMANY(), 1);
     tamo::classification::OYOBS tree((project / "OXHEIGHT.DBF").string(), systems.GETOSYSTEMBYINDEX(1), false, true);

@@ -3,17 +3,17 @@
 #include <fstream>
 #include <map>
 
+#include "app/tables/oopendbf.h"
+#include "app/tests/lang_testenv.h"
 #include "app/text/datalang.h"
 #include "app/values/oydefaults.h"
-#include "app/tests/lang_testenv.h"
+#include "app/values/oyinifile.h"
+#include "common/tenderlink.h"
+#include "data/oxreports.h"
 #include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
-#include "data/oxreports.h"
-#include "app/values/oyinifile.h"
 #include "tender/kxreports.h"
-#include "common/tenderlink.h"
-#include "app/tables/oopendbf.h"
 #include "tender/zvehcatalogue.h"
 
 using namespace tamo::app;
@@ -54,7 +54,8 @@ TEST_F(MasterData, ShippedInterfaceTermsTranslate) {
     ASSERT_TRUE(t.OPENDB());
     ASSERT_TRUE(t.WRITECADFILE());
     t.CLOSEDB();
-    EXPECT_NE(readAll(md / "OXLANG.CAD").find("Einfuegepunkt angeben\\noder Return\r\nSpecify insertion point\\nor Return\r\n"),
+    EXPECT_NE(readAll(md / "OXLANG.CAD")
+                  .find("Einfuegepunkt angeben\\noder Return\r\nSpecify insertion point\\nor Return\r\n"),
               std::string::npos);
 }
 
@@ -127,8 +128,8 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
         EXPECT_EQ(syms.SYMS2ARRAY("0020201").size(), 3u);
     }
     auto tree = [&](int n) {
-        return std::make_shared<tamo::classification::OYOBS>((md / "OXSLGR.DBF").string(),
-                                                             systems.GETOSYSTEMBYINDEX(n), false, true);
+        return std::make_shared<tamo::classification::OYOBS>((md / "OXSLGR.DBF").string(), systems.GETOSYSTEMBYINDEX(n),
+                                                             false, true);
     };
     auto groups = tree(1), layers = tree(2), types = tree(3), apps = tree(4), tags = tree(5), system = tree(6);
     for (const auto& t : {groups, layers, types, apps, tags, system}) ASSERT_EQ(t->_XSIRC, 0);
@@ -191,7 +192,7 @@ TEST_F(MasterData, EnglishEditionsLibraryNamesItsSymbolsInEnglish) {
         EXPECT_EQ(trees.at("004021"), "Board name");
         EXPECT_EQ(trees.at("0010020101"), "Ceiling lights");
         EXPECT_EQ(trees.at("006001"), "Lighting");
-        EXPECT_EQ(trees.at("002001001"), "E-LICHT");   // a CAD layer name
+        EXPECT_EQ(trees.at("002001001"), "E-LICHT");  // a CAD layer name
         // No German name is left: each differs from the German one, but the
         // layer names and a name that reads the same in both.
         for (const auto& [oz, text] : trees)
@@ -200,7 +201,8 @@ TEST_F(MasterData, EnglishEditionsLibraryNamesItsSymbolsInEnglish) {
     }
     const auto src = root / "src";
     stdfs::copy(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", src, stdfs::copy_options::recursive);
-    std::ofstream(src / "symbols" / "oxsl.tsv", std::ios::app) << "00301010003\tStehleuchte\tPL1\t1\t1\t1\t\t\t\t\t0.058\t1\t\t0\tlamp\n";
+    std::ofstream(src / "symbols" / "oxsl.tsv", std::ios::app)
+        << "00301010003\tStehleuchte\tPL1\t1\t1\t1\t\t\t\t\t0.058\t1\t\t0\tlamp\n";
     EXPECT_TRUE(tamo::masterdata::build(src.string(), (root / "de").string(), (root / "de-sym").string(), "DE"));
     EXPECT_FALSE(tamo::masterdata::build(src.string(), (root / "uk").string(), (root / "uk-sym").string(), "UK"));
     // A type without its term is refused as well.
@@ -402,8 +404,8 @@ TEST_F(MasterData, EachEditionBuildsItsOwnTenderReportTables) {
     };
     for (const char* edition : {"US", "UK"}) {
         const auto out = root / (std::string("md-") + edition);
-        ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", out.string(), {},
-                                            edition));
+        ASSERT_TRUE(
+            tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", out.string(), {}, edition));
         for (const char* table : {"KXREPS.DBF", "RVREPS.DBF"}) {
             tamo::tender::reports::KXREPORTS de((md / table).string()), en((out / table).string());
             ASSERT_EQ(en._XSIRC, 0) << edition << " " << table;
@@ -474,10 +476,14 @@ TEST_F(MasterData, EnglishEditionNamesEveryTenderWorkbookInEnglish) {
         const char* german;
         const char* english;
     } cases[] = {
-        {1, "3__Aufmass_bl.xls", "3__TakeOffSheets.xls"},      {2, "3__TakeOff_oz.xls", "3__TakeOff_oz.xls"},
-        {4, "3__AufmassZ_i.xls", "3__TakeOffSummary_int.xls"}, {6, "3__CostCalculation.xls", "3__CostCalculation.xls"},
-        {9, "3__LV.xls", "3__BoQ.xls"},                        {10, "3__AuftragsLV.xls", "3__ContractBoQ.xls"},
-        {11, "3__Rechnung.xls", "3__Invoice.xls"},             {13, "3__Soll_Ist_gesamt.xls", "3__TargetActual_total.xls"},
+        {1, "3__Aufmass_bl.xls", "3__TakeOffSheets.xls"},
+        {2, "3__TakeOff_oz.xls", "3__TakeOff_oz.xls"},
+        {4, "3__AufmassZ_i.xls", "3__TakeOffSummary_int.xls"},
+        {6, "3__CostCalculation.xls", "3__CostCalculation.xls"},
+        {9, "3__LV.xls", "3__BoQ.xls"},
+        {10, "3__AuftragsLV.xls", "3__ContractBoQ.xls"},
+        {11, "3__Rechnung.xls", "3__Invoice.xls"},
+        {13, "3__Soll_Ist_gesamt.xls", "3__TargetActual_total.xls"},
         {16, "3__Aufmass_bl_pr.xls", "3__TakeOffSheets_priced.xls"},
     };
     for (bool english : {false, true}) {
@@ -513,8 +519,8 @@ TEST_F(MasterData, ShippedZvehCatalogueReadsThroughItsGroups) {
     EXPECT_TRUE(tamo::tender::SCANMSP_ZVEH(list, *groups));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].subgroups.size() + list[1].subgroups.size(), 3u);
-    ASSERT_TRUE(tamo::app::OPENDBSHARED((md / "ZVEH2.DBF").string(), {{(md / "ZVEH2.NTX").string(), "CODE"}}, false,
-                                        zveh));
+    ASSERT_TRUE(
+        tamo::app::OPENDBSHARED((md / "ZVEH2.DBF").string(), {{(md / "ZVEH2.NTX").string(), "CODE"}}, false, zveh));
     double minutes = 0, price = 0;
     EXPECT_TRUE(tamo::tender::GETZVEHPREISDATA("02.01001", *zveh, minutes, price));
     EXPECT_DOUBLE_EQ(minutes, 12.5);
@@ -524,8 +530,8 @@ TEST_F(MasterData, ShippedZvehCatalogueReadsThroughItsGroups) {
     EXPECT_TRUE(tamo::tender::SCANMSP_ZVEH(list, *matGroups));
     ASSERT_EQ(list.size(), 1u);
     ASSERT_EQ(list[0].subgroups.size(), 2u);
-    ASSERT_TRUE(tamo::app::OPENDBSHARED((md / "OXMAT.DBF").string(), {{(md / "OXMAT.NTX").string(), "MATCODE"}},
-                                        false, mat));
+    ASSERT_TRUE(
+        tamo::app::OPENDBSHARED((md / "OXMAT.DBF").string(), {{(md / "OXMAT.NTX").string(), "MATCODE"}}, false, mat));
     tamo::tender::POSDATA data;
     EXPECT_TRUE(tamo::tender::GETZVEHPOSDATA(nullptr, mat.get(), "E0102.4711", data));
     EXPECT_EQ(data.unit, "m");

@@ -3,14 +3,14 @@
 // fittings and straights are looked up by.
 #include "tools/mkmasterdata/builder.h"
 
+#include "app/tables/oopendbf.h"
 #include "app/tests/lang_testenv.h"
 #include "common/strings.h"
-#include "app/tables/oopendbf.h"
 #include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
 #include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwdata.h"
-#include "platform/profile/profile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -37,8 +37,12 @@ TEST_F(ShippedRacewayDevices, CatalogueFittingsAndStraightsAreFound) {
         double width;
         int connections;
     };
-    for (const Case& c : std::vector<Case>{{"BEND90_1", 100, 2}, {"BEND90_1", 300, 2}, {"RED_1", 100, 2},
-                                           {"RED_1", 200, 2}, {"INSERT_1", 300, 2}, {"JOIN_PSP_1", 200, 2}}) {
+    for (const Case& c : std::vector<Case>{{"BEND90_1", 100, 2},
+                                           {"BEND90_1", 300, 2},
+                                           {"RED_1", 100, 2},
+                                           {"RED_1", 200, 2},
+                                           {"INSERT_1", 300, 2},
+                                           {"JOIN_PSP_1", 200, 2}}) {
         auto variant = std::make_shared<RWPRODUCTVARIANT>();
         variant->_XCID = "1";
         variant->_XCPRODUCTID = "0001";
@@ -105,8 +109,8 @@ class EditionRacewayDevices : public LangEnv, public ::testing::WithParamInterfa
 TEST_P(EditionRacewayDevices, TheDemoRoutesTakeTheSameStraightsInEveryEdition) {
     const std::string edition = GetParam();
     const bool us = edition == "US";
-    ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", md.string(), {},
-                                        edition));
+    ASSERT_TRUE(
+        tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", md.string(), {}, edition));
     // The sizes in the edition's unit, read back from the table and the catalogue.
     tamo::dbf::Table t;
     ASSERT_TRUE(t.open((md / "RACEWAY.DBF").string(), tamo::dbf::Share::Shared));
@@ -132,8 +136,9 @@ TEST_P(EditionRacewayDevices, TheDemoRoutesTakeTheSameStraightsInEveryEdition) {
     const std::string a = at(0.5, 5.5), b = at(8, 5.5), c = at(19, 5.5);
     std::ofstream(exchange / "CSSGEN.CAD", std::ios::binary)
         << "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=" << a
-        << "\r\nTO=" << b << "\r\n" << off << "HANDLE=2B0\r\n[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=" << b
-        << "\r\nTO=" << c << "\r\n" << off << "HANDLE=2B1\r\n[NODES]\r\nHowMany=3\r\n[NODE_1]\r\nCoordinate=" << a
+        << "\r\nTO=" << b << "\r\n"
+        << off << "HANDLE=2B0\r\n[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=" << b << "\r\nTO=" << c << "\r\n"
+        << off << "HANDLE=2B1\r\n[NODES]\r\nHowMany=3\r\n[NODE_1]\r\nCoordinate=" << a
         << "\r\nHowMany=1\r\nEDGE_1=1\r\n[NODE_2]\r\nCoordinate=" << b
         << "\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n[NODE_3]\r\nCoordinate=" << c << "\r\nHowMany=1\r\nEDGE_1=2\r\n";
     OXTRDBGEN engine(RwEngineFolders{md.string(), project.string(), exchange.string(), {}, us});

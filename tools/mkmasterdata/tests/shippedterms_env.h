@@ -12,8 +12,8 @@ class ShippedTermsEnv : public LangEnv {
 protected:
     void SetUp() override {
         LangEnv::SetUp();
-        ASSERT_TRUE(tamo::masterdata::build((stdfs::path(TAMO_SOURCE_DIR) / "resources/masterdata").string(),
-                                            md.string()));
+        ASSERT_TRUE(
+            tamo::masterdata::build((stdfs::path(TAMO_SOURCE_DIR) / "resources/masterdata").string(), md.string()));
         translationOn();
         translator_ = std::make_unique<tamo::app::T>();
         tamo::app::setTranslator(translator_.get());

@@ -6,11 +6,11 @@
 // English editions as "<<untranslated>>".
 #include "tools/mkmasterdata/builder.h"
 
-#include "tools/mkmasterdata/tests/shippedterms_env.h"
 #include "app/ui/oxbasedialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "testsupport/testsupport.h"
+#include "tools/mkmasterdata/tests/shippedterms_env.h"
 
 #include <fstream>
 #include <map>
@@ -129,10 +129,10 @@ std::string trimmed(const std::string& s) {
 struct EntryPoint {
     const char* name;
     std::vector<std::size_t> textArgs;
-    int categoryArg;            // -1: always `category`
+    int categoryArg;  // -1: always `category`
     const char* category;
-    int untranslatedArg;        // argument that, when `true`, switches translation off; -1 none
-    bool methodOnly;            // only as obj.name( / obj->name(
+    int untranslatedArg;  // argument that, when `true`, switches translation off; -1 none
+    bool methodOnly;      // only as obj.name( / obj->name(
 };
 
 const EntryPoint kEntries[] = {
@@ -141,7 +141,7 @@ const EntryPoint kEntries[] = {
     {"translate", {0}, 1, "APP_PROMPT", -1, false},
     {"T", {0}, -1, "APP_PROMPT", -1, false},
     {"ERRMSG", {0}, -1, "DIALOG_ERROR_PROMPT", 1, false},
-    {"messageBox", {0, 1}, -1, "MBOX", -1, true},   // the settings links' MBOX
+    {"messageBox", {0, 1}, -1, "MBOX", -1, true},     // the settings links' MBOX
     {"translateIn", {0}, 1, "APP_PROMPT", -1, true},  // the settings links' _T with a category
     {"showMessage", {0, 1}, -1, "MBOX", 3, true},     // the settings links' MBOX with its switch
     {"DISPLAY", {0}, -1, "APP_PROMPT", 1, false},     // the prompt window's line
@@ -178,8 +178,8 @@ void scanSource(const stdfs::path& file, std::vector<Text>& out) {
 // The program's sources: everything but tests, tools, benchmarks and the
 // build tree.
 std::vector<stdfs::path> programSources() {
-    const std::set<std::string> skipDirs = {"build", "tests", "tools", "bench", "testsupport", "resources", "cmake",
-                                            "scripts", ".git"};
+    const std::set<std::string> skipDirs = {"build",     "tests", "tools",   "bench", "testsupport",
+                                            "resources", "cmake", "scripts", ".git"};
     std::vector<stdfs::path> files;
     for (auto it = stdfs::recursive_directory_iterator(kSource); it != stdfs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
@@ -193,7 +193,6 @@ std::vector<stdfs::path> programSources() {
     std::sort(files.begin(), files.end());
     return files;
 }
-
 
 // The GUI layer's own test dialog is no part of the program.
 const std::set<std::string> kNotProgramDialogs = {"GUITESTWIN"};
@@ -285,7 +284,7 @@ TEST(TermScan, ReadsLiteralArgumentsOnly) {
     std::vector<std::string> got;
     for (const auto& t : found) got.push_back(t.category + "|" + t.text);
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::string>{"APP_PROMPT|ja", "DIALOG_ERROR_PROMPT|Fehlt (a, b).",
-                                             "LISTVIEW_COLUMN|Größe", "MBOX|Bericht", "MBOX|Info", "MBOX|Test",
-                                             "MBOX|Zeile eins\r\nZeile zwei"}));
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"APP_PROMPT|ja", "DIALOG_ERROR_PROMPT|Fehlt (a, b).", "LISTVIEW_COLUMN|Größe",
+                                        "MBOX|Bericht", "MBOX|Info", "MBOX|Test", "MBOX|Zeile eins\r\nZeile zwei"}));
 }
