@@ -261,6 +261,8 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                        [&] { return WRITEROWS(ownerHandle, rows, clearFirst); });
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    // A unit put back leaves the handles on the files it let go.
+    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
         return true;

@@ -192,27 +192,42 @@ KXXLIMP::~KXXLIMP() = default;
 void KXXLIMP::INIT() {
     XLIMP::INIT();
     const std::string folder = app::currentProjectDirectory();
-    const int revision = common::currentRevisionNumber();
-    const auto file = [&](const char* name) { return kxxlFile(folder, KXDBNAME(revision, name)); };
     pa_ = KXGETPA(nullptr, kxxlFile(folder, GETKXSET()), true, false);
     if (!pa_) {
         _XSIRC = -1;
         return;
     }
     mask_ = std::make_shared<OZMASKE>(pa_->_XCOZMASKE);
+    if (!openTables()) _XSIRC = -1;
+}
+
+bool KXXLIMP::openTables() {
+    const std::string folder = app::currentProjectDirectory();
+    const int revision = common::currentRevisionNumber();
     // A table that cannot be opened closes those opened before it.
     RevisionTables tables(folder, revision, *mask_, *pa_);
     if (!tables.open(
-            {RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Discounts, RevisionTable::Quantities})) {
-        _XSIRC = -1;
-        return;
-    }
+            {RevisionTable::Titles, RevisionTable::Positions, RevisionTable::Discounts, RevisionTable::Quantities}))
+        return false;
     titel_ = tables.titles();
     lv_ = tables.positions();
     nachl_ = tables.discounts();
     massen_ = tables.quantities();
     const classification::OYOSYSTEMS systems;
-    obs_ = std::make_shared<classification::OYOBS>(file("KXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
+    obs_ = std::make_shared<classification::OYOBS>(kxxlFile(folder, KXDBNAME(revision, "KXOBS.DBF")),
+                                                   systems.GETOSYSTEMBYINDEX(1));
+    return true;
+}
+
+void KXXLIMP::REOPENTABLES() {
+    if (!pa_ || !mask_) return;
+    DESTROY();
+    titel_.reset();
+    lv_.reset();
+    nachl_.reset();
+    massen_.reset();
+    obs_.reset();
+    if (!openTables()) _XSIRC = -1;
 }
 
 void KXXLIMP::DESTROY() {

@@ -126,6 +126,12 @@ public:
     double VAL(const std::string& text) const;
     // Closes the position, the discount and the quantity-record table.
     void DESTROY() override;
+    // After an import whose unit was put back: the undo puts the files kept
+    // before the unit in place of those the handles wrote, so the tables are
+    // opened anew, and a next import from the same window writes into the
+    // project's files, not into files the undo let go. _XSIRC -1 when one
+    // cannot be opened.
+    void REOPENTABLES();
 
     // TRUE while the row being checked carries a title OZ.
     bool titleRow() const { return titleRow_; }
@@ -153,6 +159,10 @@ protected:
                         bool compulsory, const std::string& column = "A");
 
 private:
+    // The current revision's tables; FALSE when one cannot be opened (those
+    // opened before it are closed again).
+    bool openTables();
+
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
     std::shared_ptr<OZMASKE> mask_;
     std::shared_ptr<LVTITEL> titel_;

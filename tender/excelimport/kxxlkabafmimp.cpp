@@ -257,6 +257,8 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                        [&] { return WRITEROWS(ownerHandle, rows); });
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    // A unit put back leaves the handles on the files it let go.
+    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
     if (nothing) {
         filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
         return true;

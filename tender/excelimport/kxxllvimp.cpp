@@ -347,6 +347,8 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         return titlesSaved ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::NotSaved;
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    // A unit put back leaves the handles on the files it let go.
+    if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
     if (!emptied) return false;
     if (nothing) {
         SAYRESULT(lv, true, failed);

@@ -544,8 +544,8 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
             gt::queueAnswer(tamo::gui::IDNO);
             gt::queueAnswer(tamo::gui::IDOK);
             const auto before = tamo::testsupport::folderSnapshot(dir);
-            bool done = true;
-            std::string thrown;
+            bool done = true, again = false;
+            std::string thrown, changes, second;
             try {
                 auto imp = make(c.kind);
                 imp->INIT();
@@ -553,15 +553,25 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
                 auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
                 list(*imp, lv, c.kind, rows);
                 done = imp->IMPORTDATA(lv, false);
+                changes = tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(dir));
+                // One row more from the same window, with room on the disk
+                // again: it reaches the project's files.
+                gt::queueAnswer(tamo::gui::IDNO);
+                gt::queueAnswer(tamo::gui::IDOK);
+                excelimport_test::LvImpListOwner owner2;
+                auto& lv2 = owner2.adopt<tamo::gui::ListView>("LVITEMS");
+                list(*imp, lv2, c.kind, {rows.front()});
+                again = imp->IMPORTDATA(lv2, false);
                 imp->DESTROY();
+                second = tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(dir));
             } catch (const std::exception& e) {
                 thrown = e.what();
             }
             std::ofstream texts(out, std::ios::binary);
             for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
             texts << "thrown:" << thrown << "\n";
-            texts << "changes:" << tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(dir))
-                  << "\n";
+            texts << "changes:" << changes << "\n";
+            texts << "second:" << (again ? "taken " : "refused ") << (second.empty() ? "unchanged" : "written") << "\n";
             texts.close();
             ::_exit(done ? 1 : 0);
         }
@@ -575,6 +585,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
         EXPECT_NE(texts.find(box), std::string::npos) << texts;
         EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;
         EXPECT_NE(texts.find("thrown:\nchanges:\n"), std::string::npos) << texts;
+        EXPECT_NE(texts.find("second:taken written"), std::string::npos) << texts;
     }
 }
 

@@ -99,6 +99,11 @@ protected:
               const std::vector<LvImpRow>& rows) {
         char column = 'B';
         for (int code : fields) {
+            // A field chosen by an earlier reading of the same import stays.
+            if (imp._XOIMPFIELDS.GETFIELDBYCODE(code)) {
+                ++column;
+                continue;
+            }
             auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
             ASSERT_NE(field, nullptr) << code;
             field->_XCCOL = std::string(1, column++);
