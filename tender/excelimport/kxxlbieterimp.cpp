@@ -180,7 +180,7 @@ filters::IMPORTOUTCOME KXXLBIETERIMP::WRITEROWS(app::WindowHandle owner, const s
     LV& positions = *OLV();
     app::OXDBSERVER& db = *positions.ODB();
     const KXBIETERFIELDS& bidder = *_XOBIETERFIELDS;
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
         const int error = errno;
         return filters::IMPORTNOTSAVED(owner, folder, table, text, error);

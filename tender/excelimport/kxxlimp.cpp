@@ -191,7 +191,7 @@ KXXLIMP::~KXXLIMP() = default;
 
 void KXXLIMP::INIT() {
     XLIMP::INIT();
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     pa_ = KXGETPA(nullptr, kxxlFile(folder, GETKXSET()), true, false);
     if (!pa_) {
         _XSIRC = -1;
@@ -202,7 +202,7 @@ void KXXLIMP::INIT() {
 }
 
 bool KXXLIMP::openTables() {
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     const int revision = common::currentRevisionNumber();
     // A table that cannot be opened closes those opened before it.
     RevisionTables tables(folder, revision, *mask_, *pa_);

@@ -175,7 +175,7 @@ std::vector<KXXLKABAFMIMP::KABAFMROW> KXXLKABAFMIMP::CHECKROWS(gui::ListView& lv
 }
 
 filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows) {
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
         const int error = errno;
         return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
@@ -200,7 +200,7 @@ filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::ve
     // there takes the name (and loses its designation macro), a missing one
     // is copied to its sorted place without parents and change notices.
     const auto fileTerm = [&](const std::string& parent, const std::string& name, int level) {
-        const std::string oz = projectTree.INSERTLITERAL(parent, name, level);
+        std::string oz = projectTree.INSERTLITERAL(parent, name, level);
         if (oz.empty()) return oz;
         if (const auto item = tree.SEEKOB(oz)) {
             item->_XCDESCR = name;

@@ -160,10 +160,7 @@ std::vector<KXXLMAIMP::MAROW> KXXLMAIMP::CHECKROWS(gui::ListView& lv, bool impor
                 continue;
             }
         }
-        if (!termTextField || ozMode)
-            row.text.clear();
-        else if (maImpBlank(row.text))
-            row.text.clear();
+        if (!termTextField || ozMode || maImpBlank(row.text)) row.text.clear();
         // A refused row that leaves neither a record nor a term takes nothing.
         if (!row.takes() && row.result == KIMPORTERROR) {
             markRefused();
@@ -178,7 +175,7 @@ filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::
     app::OXDBSERVER& records = *OMASSEN()->ODB();
     classification::OYOBS& tree = *OOBS();
     const classification::OYOSYSTEMPTR system = tree._XOOSYSTEM;
-    const std::string folder = app::currentProjectDirectory();
+    const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
         const int error = errno;
         return filters::IMPORTNOTSAVED(owner, folder, table, text, error);

@@ -131,7 +131,7 @@ protected:
         return {};
     }
     std::string book(const std::string& rows) {
-        const std::string path = (std::filesystem::path(books.path()) / "hostile.xlsx").string();
+        std::string path = (std::filesystem::path(books.path()) / "hostile.xlsx").string();
         const auto r = readback::python(kHostileBook, {path, rows});
         EXPECT_EQ(r.status, 0) << r.out;
         return path;
@@ -157,7 +157,7 @@ protected:
         gt::queueFileAnswer({path});
         read = imp->GETDATA(lv);
         imported = read && imp->IMPORTDATA(lv, false);
-        const auto shown = images(lv);
+        auto shown = images(lv);
         imp->DESTROY();
         return shown;
     }
@@ -526,6 +526,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
         for (const auto& e : std::filesystem::directory_iterator(project)) size += e.file_size();
         const std::string options = "size=" + std::to_string((size * 2 + 4 * 65536) / 1024) + "k";
         std::vector<excelimport_test::LvImpRow> rows;
+        rows.reserve(4000);
         for (int i = 0; i < 4000; ++i)
             rows.push_back(c.kind == Kind::Positions
                                ? excelimport_test::LvImpRow{{KXXLIMP::KFIELDOZ, "1.1." + std::to_string(100 + i)},
