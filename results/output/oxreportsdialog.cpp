@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
@@ -117,7 +118,7 @@ void reportCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCEL
 }
 
 void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
-    reportCell(xl, report.GETCOL(field), row, value);
+    reportCell(xl, report.GETCOL(field), row, std::move(value));
 }
 
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
@@ -203,6 +204,10 @@ void OXREPORTSDIALOG::PBOK() {
     if (stay) return;
     if (report->_XIRID == 5) (void)common::LTVBALWAYSONTOP(0, window());
     ENDDIALOG(0);
+}
+
+ReportContext OXREPORTSDIALOG::writerContext() {
+    return {_XOPROJECTDATA._XCPROJEKTBEZ, window(), &attributes_, _XILASTROW};
 }
 
 // Answers FALSE when the dialog is to stay open.

@@ -163,10 +163,12 @@ protected:
 
 private:
     bool runWriter(data::OXREPORT& report);
+    // The project name, window and attribute reader the writers are given.
+    ReportContext writerContext();
     // Runs one writer with the dialog's context and keeps the row it hands back.
     template <class Write>
     bool withContext(Write&& write) {
-        ReportContext context{_XOPROJECTDATA._XCPROJEKTBEZ, window(), &attributes_, _XILASTROW};
+        ReportContext context = writerContext();
         const bool written = write(context);
         _XILASTROW = context.lastRow;
         return written;
