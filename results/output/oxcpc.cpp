@@ -26,6 +26,7 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 #include "results/resultlinks.h"
 #include "tender/kxxl.h"
 #include "tender/model/kxprojektangaben.h"
@@ -235,12 +236,16 @@ bool OXREPORTSDIALOG::REPCPC() {
     if (!dlg.SHOW()) return false;
     const std::string chosen = dlg.FILENAME().textOr();
     if (chosen.empty()) return false;
-    OXCPC cpc(common::FILENAMEWITHOUTEXTENSION(chosen));
+    return writePullingCards(chosen, window());
+}
+
+bool writePullingCards(const std::string& formatFile, QWidget* window) {
+    OXCPC cpc(common::FILENAMEWITHOUTEXTENSION(formatFile));
     if (!cpc.GEN()) return false;
     // An empty cable run list has no card to write: no workbook, and the
     // user hears why.
     if (cpc.cards().empty()) {
-        app::MBOX(app::handleOf(window()), app::_T("Keine Kabel in der Kabelzugliste."), app::_T("Info"),
+        app::MBOX(app::handleOf(window), app::_T("Keine Kabel in der Kabelzugliste."), app::_T("Info"),
                   gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
         return false;
     }

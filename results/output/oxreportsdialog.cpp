@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/oxxl.h"
 #include "app/tables/oopendbf.h"
@@ -117,7 +118,7 @@ void reportCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCEL
 }
 
 void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
-    reportCell(xl, report.GETCOL(field), row, value);
+    reportCell(xl, report.GETCOL(field), row, std::move(value));
 }
 
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
@@ -205,6 +206,10 @@ void OXREPORTSDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
+ReportContext OXREPORTSDIALOG::writerContext() {
+    return {_XOPROJECTDATA._XCPROJEKTBEZ, window(), &attributes_, _XILASTROW};
+}
+
 // Answers FALSE when the dialog is to stay open.
 bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     const WriterCall call = writerOf(report._XIRID);
@@ -281,8 +286,10 @@ bool OXREPORTSDIALOG::REPINDBS() {
     if (!dlg.SHOW()) return false;
     const std::string chosen = dlg.FILENAME().textOr();
     if (chosen.empty()) return false;
-    return schedule::OXBS(chosen).GEN();
+    return writeBoardSchedule(chosen);
 }
+
+bool writeBoardSchedule(const std::string& formatFile) { return schedule::OXBS(formatFile).GEN(); }
 
 int OXREPORTSDIALOG::energyPrintOptions(building::OXEA& balance) {
     building::OXEAPRINTDIALOG options(window(), false, balance);
@@ -295,7 +302,10 @@ void OXREPORTSDIALOG::unavailableWriter(const std::string&) { app::NOTIMPLEMENTE
 
 // ---- attribute columns
 
-classification::OYOBS* OXREPORTSDIALOG::panelTree(const std::string& systemOz) {
+ElementAttributes::ElementAttributes() = default;
+ElementAttributes::~ElementAttributes() = default;
+
+classification::OYOBS* ElementAttributes::panelTree(const std::string& systemOz) {
     const auto known = panelTrees_.find(systemOz);
     if (known != panelTrees_.end()) return known->second.get();
     if (!systems_) systems_ = std::make_shared<classification::OYOSYSTEMS>(masterFile("OXCM.INI"));
@@ -306,7 +316,7 @@ classification::OYOBS* OXREPORTSDIALOG::panelTree(const std::string& systemOz) {
     return tree.get();
 }
 
-bool OXREPORTSDIALOG::GETELMUDAS(const objects::OXIOBJECT& object, objects::UDAS& attributes) {
+void ElementAttributes::read(const objects::OXIOBJECT& object, objects::UDAS& attributes) {
     const std::string panelOz = common::trimSpaces(object.GETPROPVALUE(objects::OXI::KPROPPANELOZ));
     // Each system has its own tree: a panel OZ is sought only among the
     // items of the system it names.
@@ -316,16 +326,20 @@ bool OXREPORTSDIALOG::GETELMUDAS(const objects::OXIOBJECT& object, objects::UDAS
                 objects::OXIOBJECT panel;
                 (void)panel.READFROMOBJECTDATA(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
                 (void)attributes.READFROMOBJECT(panel, true);
-                return true;
+                return;
             }
         }
     }
     (void)attributes.READFROMOBJECT(object, false);
+}
+
+bool OXREPORTSDIALOG::GETELMUDAS(const objects::OXIOBJECT& object, objects::UDAS& attributes) {
+    attributes_.read(object, attributes);
     return true;
 }
 
-bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, long row, const objects::UDAS& attributes,
-                                       const std::vector<data::OYREPORTFIELD>& columns) {
+void writeAttributeColumns(app::OXXL& xl, long row, const objects::UDAS& attributes,
+                           const std::vector<data::OYREPORTFIELD>& columns) {
     for (const auto& column : columns) {
         const objects::UDAPTR att = attributes.SEEKATT(column._XCUDA);
         if (!att) continue;
@@ -351,12 +365,31 @@ bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, lon
         if (memo) cell.FORMATMEMO();
         reportCell(xl, column._XCCOL, row, cell);
     }
+}
+
+bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, long row, const objects::UDAS& attributes,
+                                       const std::vector<data::OYREPORTFIELD>& columns) {
+    writeAttributeColumns(xl, row, attributes, columns);
     return true;
 }
 
 // ---- bill of materials
 
 bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeBillOfMaterials(report, c); });
+}
+
+bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeSymbolBillOfMaterials(report, c); });
+}
+
+bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeBoardBillOfMaterials(report, c); });
+}
+
+bool writeBillOfMaterials(const data::OXREPORT& report, ReportContext& context) {
+    ElementAttributes own;
+    ElementAttributes& attributes = context.attributes ? *context.attributes : own;
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKL", db);
     if (!xl) return false;
@@ -376,7 +409,7 @@ bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
         if (!report.INFILTER(recordList.GETSETNAME())) continue;
         objects::OXIOBJECT element;
         (void)element.READFROMOBJECTDATA(db->getMemo("OBJ"));
-        (void)GETELMUDAS(element, elementList);
+        attributes.read(element, elementList);
         if (!report.INFILTERELM(elementList.GETSETNAME())) continue;
 
         const std::string sortNr = db->getString("SORTNR"), material = db->getString("MATERIAL"),
@@ -395,23 +428,23 @@ bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
         reportCell(*xl, typeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("TYPESHORT"))));
         reportCell(*xl, qtyCol, row, app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
         reportCell(*xl, valueCol, row, app::OXXLCELL(db->getNumber("CONVAL"), kQuantityFormat, true, true));
-        (void)OXREPPROCESSUDAS(*xl, report, row, recordList, report._XAUDAS);
-        (void)OXREPPROCESSUDAS(*xl, report, row, elementList, report._XAUDASELM);
+        writeAttributeColumns(*xl, row, recordList, report._XAUDAS);
+        writeAttributeColumns(*xl, row, elementList, report._XAUDASELM);
         groups.sortNr = sortNr;
         groups.material = material;
         ++row;
     }
     app::CLOSEDB(db.get());
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    xl->STDHEADER(context.projectName, today());
     // Rows that hold pictures keep their height: only the columns are fitted.
     if (report.autoForm()) xl->AUTOFORM(pictures);
     if (pictures) xl->ROWHEIGHT(report._XISTARTROW, row, report._XFMINROWHEIGHT);
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 
-bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
+bool writeSymbolBillOfMaterials(const data::OXREPORT& report, ReportContext& context) {
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKL", db);
     if (!xl) return false;
@@ -454,7 +487,7 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
         }
     }
     app::CLOSEDB(db.get());
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    xl->STDHEADER(context.projectName, today());
     if (report.autoForm()) xl->AUTOFORM();
 
     // The printed sheet, its pictures embedded: the data sheet's paths are
@@ -471,7 +504,7 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
         if (descr) reportCell(*xl, descrCol, r.row, app::OXXLCELL(r.text, "@", false, r.bold));
         if (quantity) reportCell(*xl, qtyCol, r.row, app::OXXLCELL(r.quantity, kQuantityFormat, true, true));
     }
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    xl->STDHEADER(context.projectName, today());
     // Rows with pictures keep their height: only the columns are fitted;
     // their text stands beside the picture's middle, not above it.
     xl->AUTOFORM(true);
@@ -484,14 +517,14 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
     // and the workbook opens on the printed sheet.
     if (office::Workbook* wb = xl->OEXCEL97()) (void)wb->hideSheet(2);
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 
 // The board table has no producer in this program; its layout for whoever
 // provides it: UV C20, PDESCR C128, PCODE C20, MOD_ID C20, AUSF C80,
 // MENGE N10.2, CONVAL N10.3, index "OXSTKLUV.IX1" on UV + PDESCR + PCODE.
-bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
+bool writeBoardBillOfMaterials(const data::OXREPORT& report, ReportContext& context) {
     app::OXDBSERVERPTR db;
     auto xl = openTableAndWorkbook(report, "OXSTKLUV", db);
     if (!xl) return false;
@@ -544,10 +577,10 @@ bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
     }
     (void)totalRow(row, boardSum);
     app::CLOSEDB(db.get());
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    xl->STDHEADER(context.projectName, today());
     if (report.autoForm()) xl->AUTOFORM();
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The output dialog: lists the configured output lists of one report group
 // and hands the chosen definition to the writer of its report id, which fills
-// the definition's Excel template from an intermediate table of the project.
+// the definition's Excel template from an intermediate table of the project
+// (results/output/reportwriters.h): the dialog asks what a writer needs and
+// calls it with its project name, window and attribute reader.
 // Its openers (the result manager and the other list dialogs) pass
 // themselves as owner through the later-dialog registry.
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/value.h"
 #include "data/oxreports.h"
 #include "results/output/customerowners.h"
+#include "results/output/reportwriters.h"
 #include "results/reportsowner.h"
 #include "tender/model/kxprojektangaben.h"
 
@@ -28,10 +30,6 @@ namespace tamo::objects {
 class OXIOBJECT;
 class UDAS;
 }  // namespace tamo::objects
-namespace tamo::classification {
-class OYOBS;
-class OYOSYSTEMS;
-}  // namespace tamo::classification
 namespace tamo::building {
 class OXEA;
 }
@@ -74,8 +72,9 @@ public:
     bool OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT& report, long row, const objects::UDAS& attributes,
                           const std::vector<data::OYREPORTFIELD>& columns);
 
-    // The writers (FALSE without output when the table or the workbook
-    // cannot be opened).
+    // The writers of reportwriters.h with the dialog's context; the row
+    // after the list lands in _XILASTROW (FALSE without output when the
+    // table or the workbook cannot be opened).
     bool REPSTKL(const data::OXREPORT& report);
     bool REPSTKL_BMP(const data::OXREPORT& report);
     bool REPSTKLUV(const data::OXREPORT& report);
@@ -164,44 +163,21 @@ protected:
 
 private:
     bool runWriter(data::OXREPORT& report);
-    enum class J8Book { Extract, ExtractE90, Request };
-    bool j8Workbook(const data::OXREPORT& report, J8Book kind);
-    bool j8Table(bool asset, bool allObjects);
-    classification::OYOBS* panelTree(const std::string& systemOz);
+    // The project name, window and attribute reader the writers are given.
+    ReportContext writerContext();
+    // Runs one writer with the dialog's context and keeps the row it hands back.
+    template <class Write>
+    bool withContext(Write&& write) {
+        ReportContext context = writerContext();
+        const bool written = write(context);
+        _XILASTROW = context.lastRow;
+        return written;
+    }
 
     OXREPORTSOWNER& owner_;
     long group_ = 0;
-    std::shared_ptr<classification::OYOSYSTEMS> systems_;
-    // One item tree per cabling system, loaded on first need (null: the
-    // system is unknown).
-    std::map<std::string, std::shared_ptr<classification::OYOBS>> panelTrees_;
+    ElementAttributes attributes_;
 };
-
-// The Excel writer of a list on the report's template and a workbook of the
-// project folder (the report's own when none is named); null, and released,
-// when it could not start.
-std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook = {});
-// The date the sheet header shows.
-std::string reportDate();
-// A cell of a list where the definition places the field: nothing when the
-// column letter code is empty (the field is not on the sheet).
-void reportCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value);
-void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value);
-
-// Report writers that run without the dialog (its writers of the same lists
-// call them): each writes its list over the project's tables into the
-// report's workbook with `projectName` in the sheet header, and sets
-// `lastRow` to the row after the list once the workbook is written. FALSE
-// when a table or the workbook cannot be opened, or the workbook not written.
-// The cable run list over "OXKL.DBF" (see REPKABAFM for sections and repeat).
-bool writeCableRunList(const data::OXREPORT& report, bool sections, bool repeat, const std::string& projectName,
-                       long& lastRow);
-// The riser routes list over "OXL.DBF" (opened exclusively for its index).
-bool writeRiserRoutes(const data::OXREPORT& report, const std::string& projectName, long& lastRow);
-// The cable drums of the cable run list; id 51 lists each drum's cables.
-bool writeCableDrums(const data::OXREPORT& report, const std::string& projectName, long& lastRow);
-// One cable of a drum in its row of the drum list.
-void writeCableDrumCable(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl, long row);
 
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();

@@ -7,6 +7,7 @@
 #include "app/values/oyinifile.h"
 #include "results/output/oxreportbenchmarkdialog.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 
 namespace tamo::results {
 
@@ -55,6 +56,12 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
     OXREPORTBENCHMARKDIALOG dlg(window(), false, report);
     dlg.SHOW();
     if (dlg.endCode() != 0) return false;
+    return withContext(
+        [&](ReportContext& c) { return writeBenchmarkComparison(report, dlg._XCFILE1, dlg._XCFILE2, c); });
+}
+
+bool writeBenchmarkComparison(const data::OXREPORT& report, const std::string& design1, const std::string& design2,
+                              ReportContext& context) {
     // The comparison has no workbook name of its own: it is written under
     // its template's name, so that it lands in the project like every list.
     std::string name = report._XCFNAME.substr(report._XCFNAME.find_last_of("/\\") + 1);
@@ -63,9 +70,9 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
                                  name.empty() || !report.XLSFILENAME().empty() ? std::string() : name + ".xlsx");
     if (!xl) return false;
     BenchmarkSheet sheet(*xl, report);
-    app::OYINIFILE file1(dlg._XCFILE1);
-    app::OYINIFILE file2(dlg._XCFILE2);
-    // The dialog has found both counts equal.
+    app::OYINIFILE file1(design1);
+    app::OYINIFILE file2(design2);
+    // The benchmark dialog has found both counts equal.
     const int count = file1.GETINTVALUE("Records", "HowMany", 0);
     long row = report._XISTARTROW;
     // The sums are kept whether or not their columns are mapped, so that the
@@ -121,10 +128,10 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
     sheet.number(kDesign2 + 186, row, sums.allowed2, true);
     sheet.number(kDesign2 + 187, row, sums.power2, true);
     if (sums.allowed1 > 0) sheet.fraction(kDesign2 + 189, row, 1 - sums.power2 / sums.allowed1, true);
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, reportDate());
+    xl->STDHEADER(context.projectName, reportDate());
     if (report.autoForm()) xl->AUTOFORM(false);
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 

@@ -2,6 +2,7 @@
 // AFL list, the drawing-number register lists and the cable list of one
 // distribution point. The first three read everything from the dialog that
 // opened the output dialog; the last reads "KL.DBF".
+#include <QDialog>
 #include <algorithm>
 #include <any>
 #include <array>
@@ -23,6 +24,7 @@
 #include "platform/gui/controls.h"
 #include "results/output/customerowners.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 
 namespace tamo::results {
 
@@ -95,12 +97,16 @@ std::string indexText(const gui::ListViewItem& item, std::size_t n) {
 // ---- ZUV take-off
 
 bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeTakeOff(report, owner_, c); });
+}
+
+bool writeTakeOff(const data::OXREPORT& report, const OXREPORTSOWNER& owner, ReportContext& context) {
     auto xl = openReportWorkbook(report);
     if (!xl) return false;
 
     xl->SWITCH(1);
     long row = report._XISTARTROW;
-    for (const auto& item : ownerItems(owner_)) {
+    for (const auto& item : ownerItems(owner)) {
         reportCell(*xl, report.GETCOL(101), row, customerText(item.text("ZL_DWG")));
         reportCell(*xl, report.GETCOL(118), row, customerText(item.text("ZL_ZNR")));
         reportCell(*xl, report.GETCOL(103), row, customerText(item.text("ZL_INDEX")));
@@ -138,12 +144,12 @@ bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
         ++row;
     }
     app::CLOSEDB(db.get());
-    _XILASTROW = row;
+    context.lastRow = row;
 
     xl->SWITCH(3);
     row = report._XISTARTROW;
     group.clear();
-    if (const ZUVMASSEN* takeOff = owner_.OMASSEN()) {
+    if (const ZUVMASSEN* takeOff = owner.OMASSEN()) {
         const ZUVMASSENERRORS& errors = takeOff->_XOERRORS;
         for (long n = 1; n <= errors.IHOWMANY(); ++n) {
             const ZUVMASSENERROR* error = errors.GETERRORBYINDEX(n);
@@ -163,8 +169,12 @@ bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
 // ---- AFL list
 
 bool OXREPORTSDIALOG::REPAFL(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeAflList(report, owner_, c); });
+}
+
+bool writeAflList(const data::OXREPORT& report, const OXREPORTSOWNER& owner, ReportContext& context) {
     // Only the AFL list dialog holds the table; another opener gets nothing.
-    app::OXDBSERVER* db = owner_.ODB();
+    app::OXDBSERVER* db = owner.ODB();
     if (!db) return false;
     auto xl = openReportWorkbook(report);
     if (!xl) return false;
@@ -190,9 +200,9 @@ bool OXREPORTSDIALOG::REPAFL(const data::OXREPORT& report) {
         reportCell(*xl, report.GETCOL(219), row, customerText(dateText(Date::stod(db->getDate("DATEXT")))));
         ++row;
     }
-    xl->ZLHEADER(std::string(), owner_.CPB(), owner_.CPN());
+    xl->ZLHEADER(std::string(), owner.CPB(), owner.CPN());
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 
@@ -226,11 +236,19 @@ void registerReferenceCells(app::OXXL& xl, const data::OXREPORT& report, long ro
 }  // namespace
 
 bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeRegisterList(report, owner_, c); });
+}
+
+bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeRegisterListOX(report, owner_, c); });
+}
+
+bool writeRegisterList(const data::OXREPORT& report, const OXREPORTSOWNER& owner, ReportContext& context) {
     auto xl = openReportWorkbook(report);
     if (!xl) return false;
-    const bool internal = owner_.LINTERN();
+    const bool internal = owner.LINTERN();
     long row = report._XISTARTROW;
-    for (const auto& item : ownerItems(owner_)) {
+    for (const auto& item : ownerItems(owner)) {
         registerCommonCells(*xl, report, row, item, internal, false);
         // Three blocks of status crosses: the status shown, then the
         // internal and the external status of the row's index entry.
@@ -246,32 +264,32 @@ bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
         ++row;
     }
     // The register OXZL has no designation: its placeholder goes empty.
-    xl->ZLHEADER(owner_.CPZL(), owner_.CPB(), owner_.CPN());
+    xl->ZLHEADER(owner.CPZL(), owner.CPB(), owner.CPN());
     // The template dates its page like the other lists; an unfilled "$D$" would show as it stands.
     (void)xl->WRITEHEADERITEM("$D$", dtoc(Date::today()));
     xl->AUTOFORM();
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 
-bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
+bool writeRegisterListOX(const data::OXREPORT& report, const OXREPORTSOWNER& owner, ReportContext& context) {
     auto xl = openReportWorkbook(report);
     if (!xl) return false;
-    const bool internal = owner_.LINTERN();
+    const bool internal = owner.LINTERN();
     long row = report._XISTARTROW;
-    for (const auto& item : ownerItems(owner_)) {
+    for (const auto& item : ownerItems(owner)) {
         registerCommonCells(*xl, report, row, item, internal, true);
         reportCell(*xl, report.GETCOL(107), row, customerStatus(item.text("ZL_STATUS")));
         reportCell(*xl, report.GETCOL(140), row, customerText(item.text("ZL_INDBY")));
         registerReferenceCells(*xl, report, row, item);
         ++row;
     }
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->STDHEADER(context.projectName, dtoc(Date::today()));
     // Numbers, titles and files are read whole: the columns take their width from the content.
     xl->AUTOFORM();
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 
@@ -283,6 +301,11 @@ bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
 // The wrapped VON lines of an incoming cable go to field 17, the NACH lines
 // of an outgoing one to field 18, each pair of cables taking at least one row.
 bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& distributionPoint) {
+    return withContext([&](ReportContext& c) { return writeDistributionPointCables(report, distributionPoint, c); });
+}
+
+bool writeDistributionPointCables(const data::OXREPORT& report, const std::string& distributionPoint,
+                                  ReportContext& context) {
     const std::string name = common::trimSpaces(distributionPoint);
     struct RvCable {
         std::string knr, text, route;
@@ -346,11 +369,11 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
         }
         ++row;
     }
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->STDHEADER(context.projectName, dtoc(Date::today()));
     xl->RVHEADER(name);
     xl->AUTOFORM();
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 

@@ -25,6 +25,7 @@
 #include "objects/oxiobject.h"
 #include "objects/symlibsettings.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 #include "results/output/voltagedialog.h"
 #include "results/resultlinks.h"
 #include "symbols/oxvgtypes.h"
@@ -292,14 +293,24 @@ bool OXREPORTSDIALOG::askVoltages(double& voltage1P, double& voltage3P, double& 
 }
 
 bool OXREPORTSDIALOG::REPGL(const data::OXREPORT& report) {
+    Voltages voltages;
+    // The voltages come before any table is opened.
+    if (deviceListInAmperes(report._XIRID) && !askVoltages(voltages.phase1, voltages.phase3, voltages.cosPhi))
+        return false;
+    return withContext([&](ReportContext& c) { return writeDeviceList(report, voltages, c); });
+}
+
+bool deviceListInAmperes(long reportId) { return reportId == 27 || reportId == 35; }
+
+bool writeDeviceList(const data::OXREPORT& report, const Voltages& asked, ReportContext& context) {
     const long id = report._XIRID;
     const bool phaseMode = id == 26 || id == 27 || id == 34 || id == 35;
-    const bool ampereMode = id == 27 || id == 35;
+    const bool ampereMode = deviceListInAmperes(id);
     const std::array<int, 3> colours = id == 34 || id == 35 ? std::array<int, 3>{53, 1, 16}
                                                             : std::array<int, 3>{3, 6, 41};
-    std::array<double, 3> voltages{};
-    // The voltages come before any table is opened.
-    if (ampereMode && !askVoltages(voltages[0], voltages[1], voltages[2])) return false;
+    // Only the output in amperes uses the voltages.
+    const std::array<double, 3> voltages = ampereMode ? std::array<double, 3>{asked.phase1, asked.phase3, asked.cosPhi}
+                                                      : std::array<double, 3>{};
 
     app::OXDBSERVERPTR gl, gls;
     if (!phaseMode && !app::OOPEN_DBF(app::projectFile("GL.DBF"), std::string(), true, gl)) return false;
@@ -316,23 +327,31 @@ bool OXREPORTSDIALOG::REPGL(const data::OXREPORT& report) {
     const std::string date = dtoc(Date::today());
     if (!phaseMode) {
         glDeviceList(*xl, report, *gl);
-        xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+        xl->STDHEADER(context.projectName, date);
         xl->AUTOFORM();
         app::CLOSEDB(gl.get());
         xl->SWITCH(2);
     }
     GlSummary summary(*xl, report, phaseMode, ampereMode, colours, voltages);
     const long last = summary.write(*gls);
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+    xl->STDHEADER(context.projectName, date);
     xl->AUTOFORM();
     app::CLOSEDB(gls.get());
     if (!phaseMode) xl->SWITCH(1);
     const bool written = xl->DESTROY();
-    _XILASTROW = last;
+    context.lastRow = last;
     return written;
 }
 
 bool OXREPORTSDIALOG::REPGLQNRW(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeQnrwDeviceList(report, c); });
+}
+
+bool OXREPORTSDIALOG::REPGLQNRWOLD(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeEarlierQnrwDeviceList(report, c); });
+}
+
+bool writeQnrwDeviceList(const data::OXREPORT& report, ReportContext& context) {
     app::OXDBSERVERPTR gl;
     auto xl = glOpen(report, gl);
     if (!xl) return false;
@@ -392,11 +411,11 @@ bool OXREPORTSDIALOG::REPGLQNRW(const data::OXREPORT& report) {
     xl->AUTOFORM();
     app::CLOSEDB(gl.get());
     const bool written = xl->DESTROY();
-    _XILASTROW = row + 1;
+    context.lastRow = row + 1;
     return written;
 }
 
-bool OXREPORTSDIALOG::REPGLQNRWOLD(const data::OXREPORT& report) {
+bool writeEarlierQnrwDeviceList(const data::OXREPORT& report, ReportContext& context) {
     app::OXDBSERVERPTR gl;
     auto xl = glOpen(report, gl);
     if (!xl) return false;
@@ -445,7 +464,7 @@ bool OXREPORTSDIALOG::REPGLQNRWOLD(const data::OXREPORT& report) {
     xl->AUTOFORM();
     app::CLOSEDB(gl.get());
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return written;
 }
 

@@ -34,6 +34,7 @@
 #include "platform/fs/fs.h"
 #include "results/output/j8roombook.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 #include "results/oxkltables.h"
 
 namespace tamo::results {
@@ -193,13 +194,11 @@ std::optional<std::vector<std::string>> j8AfcCodes(const std::string& text) {
 
 // ---- workbooks
 
-bool OXREPORTSDIALOG::REPJ8EXTRACT(const data::OXREPORT& report) {
-    return j8Workbook(report, report._XIRID == 41 ? J8Book::ExtractE90 : J8Book::Extract);
-}
+namespace {
 
-bool OXREPORTSDIALOG::REPJ8REQUEST(const data::OXREPORT& report) { return j8Workbook(report, J8Book::Request); }
+enum class J8Book { Extract, ExtractE90, Request };
 
-bool OXREPORTSDIALOG::j8Workbook(const data::OXREPORT& report, J8Book kind) {
+bool j8Workbook(const data::OXREPORT& report, J8Book kind, ReportContext& context) {
     const bool request = kind == J8Book::Request, e90 = kind == J8Book::ExtractE90;
     std::string projectNo, location;
     objects::SymbolLibrary* library = nullptr;
@@ -211,7 +210,7 @@ bool OXREPORTSDIALOG::j8Workbook(const data::OXREPORT& report, J8Book kind) {
         library = j8Library();
         drawings = j8InDrawings();
     }
-    J8ROOMBOOK book(app::handleOf(window()));
+    J8ROOMBOOK book(app::handleOf(context.window));
     if (!book.SAVE() || !book.OPEN()) return false;
     classification::OYOBS* tree = j8BuildingTree();
     auto xl = j8OpenWorkbook(report);
@@ -270,24 +269,20 @@ bool OXREPORTSDIALOG::j8Workbook(const data::OXREPORT& report, J8Book kind) {
         return true;
     });
     book.CLOSE();
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->STDHEADER(context.projectName, dtoc(Date::today()));
     if (report.autoForm()) xl->AUTOFORM();
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     const bool restored = book.RESTORE();
     return read && written && restored;
 }
 
 // ---- tables
 
-bool OXREPORTSDIALOG::REPJ8BROWSER(bool allObjects) { return j8Table(false, allObjects); }
-
-bool OXREPORTSDIALOG::J8ASSETTABLE(bool allObjects) { return j8Table(true, allObjects); }
-
-bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
+bool j8Table(bool asset, bool allObjects, const ReportContext& context) {
     drawings::OXDWGS drawings;
     if (asset) drawings = j8InDrawings();
-    const app::WindowHandle owner = app::handleOf(window());
+    const app::WindowHandle owner = app::handleOf(context.window);
     J8ROOMBOOK book(owner);
     if (!book.SAVE() || !book.OPEN()) return false;
     classification::OYOBS* tree = j8BuildingTree();
@@ -353,9 +348,43 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
     return true;
 }
 
-// ---- AFC list
+}  // namespace
+
+bool writeJ8Extract(const data::OXREPORT& report, ReportContext& context) {
+    return j8Workbook(report, report._XIRID == 41 ? J8Book::ExtractE90 : J8Book::Extract, context);
+}
+
+bool writeJ8Request(const data::OXREPORT& report, ReportContext& context) {
+    return j8Workbook(report, J8Book::Request, context);
+}
+
+bool writeJ8UnitTable(bool allObjects, const ReportContext& context) { return j8Table(false, allObjects, context); }
+
+bool writeJ8AssetTable(bool allObjects, const ReportContext& context) { return j8Table(true, allObjects, context); }
+
+bool OXREPORTSDIALOG::REPJ8EXTRACT(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeJ8Extract(report, c); });
+}
+
+bool OXREPORTSDIALOG::REPJ8REQUEST(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeJ8Request(report, c); });
+}
+
+bool OXREPORTSDIALOG::REPJ8BROWSER(bool allObjects) {
+    return withContext([&](const ReportContext& c) { return writeJ8UnitTable(allObjects, c); });
+}
+
+bool OXREPORTSDIALOG::J8ASSETTABLE(bool allObjects) {
+    return withContext([&](const ReportContext& c) { return writeJ8AssetTable(allObjects, c); });
+}
 
 bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
+    return withContext([&](ReportContext& c) { return writeJ8AfcList(report, c); });
+}
+
+// ---- AFC list
+
+bool writeJ8AfcList(const data::OXREPORT& report, ReportContext& context) {
     const std::string table = app::projectFile("OXAFC.DBF"), index = app::projectFile("OXAFC.IX1");
     (void)common::DELETE_IF_EXIST(table);
     (void)common::DELETE_IF_EXIST(index);
@@ -411,14 +440,14 @@ bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
         if (const std::string field = j8NotFitting(values, j8AfcLayout(),
                                                    {"SERVICE", "ITEM", "AFC1", "AFC2", "AFC3", "CADHANDLE"}, tooLong);
             !field.empty()) {
-            j8RefuseTooLong(app::handleOf(window()), field, tooLong);
+            j8RefuseTooLong(app::handleOf(context.window), field, tooLong);
             continue;
         }
         if (afc->seek(key)) continue;
         collected = afc->PUTDATA(values, true);
     }
     app::CLOSEDB(book.get());
-    if (!collected) (void)app::NOTSAVED(app::handleOf(window()), table);
+    if (!collected) (void)app::NOTSAVED(app::handleOf(context.window), table);
     long row = report._XISTARTROW;
     constexpr std::pair<long, const char*> kColumns[] = {{115, "SERVICE"}, {152, "ITEM"},   {153, "AFC1"},
                                                          {154, "AFC2"},    {155, "AFC3"},   {169, "AFC1LIB"},
@@ -429,10 +458,10 @@ bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
     }
     app::CLOSEDB(afc.get());
     xl->AUTOFORM();
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->STDHEADER(context.projectName, dtoc(Date::today()));
     if (report.autoForm()) xl->AUTOFORM();
     const bool written = xl->DESTROY();
-    _XILASTROW = row;
+    context.lastRow = row;
     return collected && written;
 }
 

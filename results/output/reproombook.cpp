@@ -24,6 +24,7 @@
 #include "objects/uda.h"
 #include "platform/gui/filedialog.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 #include "results/oxkltables.h"
 
 namespace tamo::results {
@@ -76,14 +77,14 @@ double roomBookDeviceLoad(const objects::OXIOBJECT& device, const objects::Symbo
 // One run of the writer.
 class RoomBookRun {
 public:
-    RoomBookRun(OXREPORTSDIALOG& dialog, data::OXREPORT& report, bool cumulate, bool byCircuit, bool energy,
-                const building::OXEA* balance, bool older)
-        : dialog_(dialog),
+    RoomBookRun(ReportContext& context, data::OXREPORT& report, const RoomBookOptions& options, bool older)
+        : context_(context),
+          attributes_(context.attributes ? *context.attributes : ownAttributes_),
           report_(report),
-          cumulate_(cumulate),
-          byCircuit_(byCircuit),
-          energy_(energy),
-          balance_(balance),
+          cumulate_(options.cumulate),
+          byCircuit_(options.byCircuit),
+          energy_(options.energy),
+          balance_(options.balance),
           older_(older),
           benchmark_(!older && report._XIRID == 52) {}
 
@@ -118,7 +119,10 @@ private:
                   double area);
     void writeTotal();
 
-    OXREPORTSDIALOG& dialog_;
+    ReportContext& context_;
+    // The context's attribute reader, else one of the run's own.
+    ElementAttributes ownAttributes_;
+    ElementAttributes& attributes_;
     data::OXREPORT& report_;
     const bool cumulate_, byCircuit_, energy_;
     const building::OXEA* balance_;
@@ -152,7 +156,7 @@ bool RoomBookRun::readListed(objects::OXIOBJECT& device, objects::UDAS& records,
     (void)attributes.READFROMOBJECTDATA(db_->getMemo("UDA"));
     (void)records.READFROMOBJECT(attributes, true);
     if (!report_.INFILTER(records.GETSETNAME())) return false;
-    (void)dialog_.GETELMUDAS(device, elements);
+    attributes_.read(device, elements);
     return report_.INFILTERELM(elements.GETSETNAME());
 }
 
@@ -221,7 +225,7 @@ std::string RoomBookRun::askBenchmarkFile() const {
     opt.overwritePrompt = true;
     opt.createPrompt = true;
     opt.defaultExt = "EAB";
-    return gui::saveFileDialog(dialog_.window(), opt);
+    return gui::saveFileDialog(context_.window, opt);
 }
 
 // The whole building tree: the room book covers the rooms of every drawing.
@@ -473,13 +477,13 @@ bool RoomBookRun::run() {
         const double area = db_->getNumber("AREA");
         if (benchmark_) readRoomAttributes(room, area);
         writeRow(shown, symbol, values, area);
-        (void)dialog_.OXREPPROCESSUDAS(*xl_, report_, row_, recordList, report_._XAUDAS);
-        (void)dialog_.OXREPPROCESSUDAS(*xl_, report_, row_, elementList, report_._XAUDASELM);
+        writeAttributeColumns(*xl_, row_, recordList, report_._XAUDAS);
+        writeAttributeColumns(*xl_, row_, elementList, report_._XAUDASELM);
         if (benchmark_) storeRoomAttributes();
         ++sums_.rows;
         ++row_;
     }
-    const app::WindowHandle owner = app::handleOf(dialog_.window());
+    const app::WindowHandle owner = app::handleOf(context_.window);
     if (roomsChanged_ && !tree_->SAVE2DB()) (void)app::NOTSAVED(owner, tree_->_XCTABLEFILE);
     if (energy_) {
         ++row_;
@@ -487,24 +491,36 @@ bool RoomBookRun::run() {
     }
     app::CLOSEDB(db_.get());
     if (!benchmarkFile.empty() && !report_.SAVE2FILE(benchmarkFile)) (void)app::NOTSAVED(owner, benchmarkFile);
-    xl_->STDHEADER(dialog_._XOPROJECTDATA._XCPROJEKTBEZ, reportDate());
+    xl_->STDHEADER(context_.projectName, reportDate());
     if (report_.autoForm()) xl_->AUTOFORM(pictures_);
     if (pictures_) xl_->ROWHEIGHT(report_._XISTARTROW, row_, report_._XFMINROWHEIGHT);
     const bool written = xl_->DESTROY();
-    dialog_._XILASTROW = row_;
+    context_.lastRow = row_;
     return written;
 }
 
 }  // namespace
 
+bool writeRoomBook(data::OXREPORT& report, const RoomBookOptions& options, ReportContext& context) {
+    return RoomBookRun(context, report, options, false).run();
+}
+
+bool writeEarlierRoomBook(data::OXREPORT& report, const RoomBookOptions& options, ReportContext& context) {
+    return RoomBookRun(context, report, options, true).run();
+}
+
 bool OXREPORTSDIALOG::REPRZ(data::OXREPORT& report, bool cumulate, bool byCircuit, bool energy,
                             const building::OXEA* balance) {
-    return RoomBookRun(*this, report, cumulate, byCircuit, energy, balance, false).run();
+    return withContext([&](ReportContext& c) {
+        return writeRoomBook(report, {cumulate, byCircuit, energy, balance}, c);
+    });
 }
 
 bool OXREPORTSDIALOG::REPRZOLD(data::OXREPORT& report, bool cumulate, bool byCircuit, bool energy,
                                const building::OXEA* balance) {
-    return RoomBookRun(*this, report, cumulate, byCircuit, energy, balance, true).run();
+    return withContext([&](ReportContext& c) {
+        return writeEarlierRoomBook(report, {cumulate, byCircuit, energy, balance}, c);
+    });
 }
 
 }  // namespace tamo::results

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/reportwriters.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
@@ -361,6 +363,30 @@ TEST_F(GlOutEnv, AmpereModeConvertsWithThePhaseCurrent) {
     for (const char* c : {"K5", "K8", "Q6", "Q9", "K11"}) EXPECT_EQ(sum.at(c).type, "n") << c;
 }
 
+// Without a dialog the voltages are handed in, not asked for; the row after
+// the list comes back in the context as the dialog keeps it.
+TEST_F(GlOutEnv, DeviceListRunsWithoutADialogAtTheVoltagesHandedIn) {
+    writeGls({{"UV1", "F1L1", "Leuchte", 2300}, {"UV1", "F2", "Motor", 4000}});
+    ReportContext context{"Projekt ohne Dialog"};
+    ASSERT_TRUE(writeDeviceList(report(27, "GLP.xlsx", phaseColumns()), {115, 400, 0.85}, context));
+    auto s = sheets(pfile("Board Schedule L_P.xlsx"));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(number(s[0], "K5"), 20.0, 0.005);
+    EXPECT_NEAR(number(s[0], "K8"), 6.79, 0.005);
+    // Outside the output in amperes the voltages handed in change nothing.
+    ReportContext watts;
+    ASSERT_TRUE(writeDeviceList(report(26, "GLP.xlsx", phaseColumns()), {115, 400, 0.85}, watts));
+    s = sheets(pfile("Board Schedule L_P.xlsx"));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(number(s[0], "K5"), 2300);
+    ASSERT_TRUE(dlg().REPGL(report(26, "GLP.xlsx", phaseColumns())));
+    EXPECT_EQ(dlg().asked, 0);
+    EXPECT_EQ(watts.lastRow, dlg()._XILASTROW);
+    EXPECT_EQ(context.lastRow, watts.lastRow);
+    EXPECT_FALSE(deviceListInAmperes(26));
+    EXPECT_TRUE(deviceListInAmperes(35));
+}
+
 TEST_F(GlOutEnv, CancelledVoltagesEndWithoutWorkbook) {
     writeGls({{"UV1", "F1L1", "Leuchte", 2300}});
     dlg().realVoltageDialog = true;
@@ -604,6 +630,7 @@ TEST_F(GlOutQnrwEnv, RunningNumberStartsAgainOnTheNextLine) {
     const auto r = rows("ACCES-Schnittstelle NRW.xlsx", 4);
     ASSERT_EQ(r.size(), 4u);
     std::vector<std::string> numbers;
+    numbers.reserve(r.size());
     for (const auto& line : r) numbers.push_back(line.substr(2, line.find('|', 2) - 2));
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "1", "1"}));
 }
@@ -633,6 +660,44 @@ TEST_F(GlOutQnrwEnv, OlderLayoutSkipsUnknownClassesAndGroupsAddresses) {
         cells({"", "", "", "", "", "1", "", "", "1", "Gruppe", "E03K12,E04K01"}),
     };
     EXPECT_EQ(rows("ACCES-Schnittstelle NRW.xlsx", 5), expected);
+}
+
+// Both QNRW lists run without a dialog: the same rows as the dialog's writers
+// and the row after the list in the context.
+TEST_F(GlOutQnrwEnv, ListsRunWithoutADialog) {
+    writeGl({{"UV1", "F1", "LSA-2F", 0, "", 0, 0, "E03K12", "12/34", "1/17", "", "", 1},
+             {"UV1", "F1", "TAST", 0, "", 0, 0, "E04K01", "5678", "1/19", "", "", 2}});
+    struct Case {
+        const char* what;
+        std::function<bool(const data::OXREPORT&, ReportContext&)> alone;
+        std::function<bool(OXREPORTSDIALOG&, const data::OXREPORT&)> byDialog;
+        std::vector<std::string> expected;
+        long lastRow;
+    } cases[] = {
+        {"QNRW",
+         writeQnrwDeviceList,
+         [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPGLQNRW(r); },
+         {cells({"03", "3", "1", "LSA", "1", "17", "E03K12"}), cells({"04", "8", "2", "TAST", "1", "19", "E04K01"})},
+         8},
+        {"earlier QNRW",
+         writeEarlierQnrwDeviceList,
+         [](OXREPORTSDIALOG& d, const data::OXREPORT& r) { return d.REPGLQNRWOLD(r); },
+         {cells({"03", "3", "", "", "", "34", "LSA", "Licht", "1", "17", "E03K12"}),
+          cells({"04", "8", "", "", "", "--", "TAST", "Kraft", "1", "19", "E04K01"}),
+          cells({"", "", "", "", "", "1", "", "", "1", "Gruppe", "E03K12,E04K01"})},
+         8},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportContext context{"Projekt ohne Dialog"};
+        ASSERT_TRUE(c.alone(qnrw(), context));
+        const auto alone = rows("ACCES-Schnittstelle NRW.xlsx", static_cast<int>(c.expected.size()));
+        EXPECT_EQ(alone, c.expected);
+        EXPECT_EQ(context.lastRow, c.lastRow);
+        ASSERT_TRUE(c.byDialog(dlg(), qnrw()));
+        EXPECT_EQ(rows("ACCES-Schnittstelle NRW.xlsx", static_cast<int>(c.expected.size())), alone);
+        EXPECT_EQ(dlg()._XILASTROW, context.lastRow);
+    }
 }
 
 }  // namespace
