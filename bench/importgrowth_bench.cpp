@@ -19,6 +19,7 @@
 #include "app/values/oyinifile.h"
 #include "app/values/oysetup.h"
 #include "bench/benchsupport.h"
+#include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "data/stationid.h"
 #include "platform/dbf/dbf.h"
@@ -42,6 +43,8 @@
 #include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "tender/filters/zeptimport.h"
+#include "tender/formats/gaeb90records.h"
+#include "tender/gaeb/gaeb84indlg.h"
 #include "tender/gaeb/gaebcheck.h"
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/kxreports.h"
@@ -579,12 +582,8 @@ void BM_LegacyGaebImport(benchmark::State& state) {
 }
 BENCHMARK(BM_LegacyGaebImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The GAEB 90 import as the menu opens it: the import dialog on the file,
-// OK, the currency confirmed; into an emptied revision.
-void BM_GaebDialogImport(benchmark::State& state) {
-    resetPeak();
-    const sfs::path project = installation();
-    gDialogFile = writeInput("lv.D81", gaeb81File(static_cast<int>(state.range(0)), true));
+// The import dialog and the viewer of its report, registered once.
+void installGaebDialog() {
     static const bool installed = [] {
         tender::installGaebImportDialog();
         app::registerLaterDialog("KXFILTERLOGFILEDIALOG",
@@ -592,6 +591,15 @@ void BM_GaebDialogImport(benchmark::State& state) {
         return true;
     }();
     (void)installed;
+}
+
+// The GAEB 90 import as the menu opens it: the import dialog on the file,
+// OK, the currency confirmed; into an emptied revision.
+void BM_GaebDialogImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    gDialogFile = writeInput("lv.D81", gaeb81File(static_cast<int>(state.range(0)), true));
+    installGaebDialog();
     for (auto _ : state) {
         state.PauseTiming();
         (void)fillRevision(project, 0, "1122PPPPI");
@@ -943,5 +951,189 @@ void BM_ExcelQuantityImport(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_ExcelQuantityImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- the GAEB 70-72 and 84 imports, the ZVEH position file
+
+// The extended exchange file: marker record 70, then a bill of phase 81
+// whose n rows are pairs of sub-positions 000 and 001 of one OZ (record 71
+// before each), each with its quantity, short text and costs (record 72).
+std::string gaebExtendedFile(int n) {
+    std::string out = gaebLine("70", {{3, "0001KXXGAEB"}}) +
+                      gaebLine("00", {{11, "81"}, {13, "L"}, {63, "1122PPPPI"}, {72, "90"}}) +
+                      gaebLine("08", {{3, "EUR"}});
+    for (int p = 0; p < n; ++p) {
+        const std::string oz = ozOf(p / 2);
+        if (p % 4000 == 0) {
+            out += gaebLine("11", {{3, oz.substr(0, 2)}}) + gaebLine("12", {{3, "Titel"}});
+            out += gaebLine("11", {{3, oz.substr(0, 4)}}) + gaebLine("12", {{3, "Untertitel"}});
+        }
+        char quantity[16];
+        std::snprintf(quantity, sizeof quantity, "%011d", (p % 97 + 1) * 1000);
+        out += gaebLine("71", {{3, "0001"}, {7, p % 2 ? "001" : "000"}});
+        out += gaebLine("21", {{3, oz + " "}, {12, "NN"}, {24, quantity}, {35, "m"}});
+        out += gaebLine("72", {{3, "0001"}, {7, "0000001500"}});
+        out += gaebLine("25", {{3, "Kabel " + std::to_string(p)}});
+    }
+    return out + gaebLine("99", {});
+}
+
+// The GAEB 70-72 import as the menu opens it: the import dialog on an
+// extended file, OK (which takes the extended reader for the marker), the
+// currency confirmed; into an emptied revision.
+void BM_GaebExtendedDialogImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    gDialogFile = writeInput("lvx.D81", gaebExtendedFile(static_cast<int>(state.range(0))));
+    installGaebDialog();
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)fillRevision(project, 0, "1122PPPPI");
+        answering({gui::IDYES});  // what is there is replaced
+        state.ResumeTiming();
+        const auto outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+        if (!answered(state, outcome && outcome->status == 0)) break;
+    }
+    countPositions(state, (project / "3__KXLVPOS.DBF").string());
+}
+BENCHMARK(BM_GaebExtendedDialogImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An offer of phase 84 that prices every position of the revision filled by
+// fillRevision (mask 1122PPPPI), with a total per title and the end record.
+std::string gaeb84Offer(int n, bool legacy) {
+    const tender::OZMASKE mask("1122PPPPI");
+    long c = 1;
+    std::string out = tender::KXGAEBSA00(c, "84", "L", "1122PPPPI", "90") + "\r\n";
+    if (!legacy) out += tender::KXGAEBSA08(c, "EUR", "EUR") + "\r\n";
+    double title = 0, all = 0;
+    for (int p = 0; p < n; ++p) {
+        const std::string oz = ozOf(p);
+        const double total = 3.5 * (p % 97 + 1);
+        out += (legacy ? tender::KXGAEBSA23(c, tender::KXGAEBFORMATOZ(oz, mask), 3.5, total, 1)
+                       : tender::KXGAEBSA22(c, tender::KXGAEBFORMATOZ(oz, mask), 3.5, total)) +
+               "\r\n";
+        title += total;
+        all += total;
+        if (p % 2000 == 1999 || p == n - 1) {
+            out += tender::KXGAEBSA32(c, oz.substr(0, 4), title, 1, 0) + "\r\n";
+            title = 0;
+        }
+    }
+    return out + tender::KXGAEBSA99(c, 19, all, 0, n, 1, 0) + "\r\n";
+}
+
+// The GAEB 84 offer of bidder 1 through its import dialog into the revision
+// of n positions; the bidder's prices are not deleted first.
+void BM_Gaeb84DialogImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = writeInput("angebot.D84", gaeb84Offer(n, false));
+    auto bidder = std::make_shared<tender::KXBIETERFIELDS>(1);
+    installGaebDialog();
+    if (file.empty() || !fillRevision(project, n, "1122PPPPI") ||
+        !bidder->CHECKLVSTRUCTURE((project / "3__KXLVPOS.DBF").string()) ||
+        !bidder->CHECKLVSTRUCTSTRUCTURE((project / "3__KXLVTITEL.DBF").string())) {
+        state.SkipWithError("cannot make the offer or the revision");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering({gui::IDNO});  // the offered prices are not deleted first
+        gui::test::onDialog("OZNOGOODDIALOG", [](gui::Dialog& d) {
+            if (gFailure.empty()) gFailure = "a position of the offer is not in the bill";
+            d.press("PUSHBUTTON1");
+        });
+        state.ResumeTiming();
+        tender::KXGAEB84INDIALOG dlg(nullptr, bidder);
+        dlg.get<gui::Edit>("SLEFILE").setText(file);
+        dlg.get<gui::Button>("RBANSI").press();
+        dlg.PBOK();
+        if (!answered(state, dlg.isEnded())) break;
+    }
+    const std::uint64_t rows = countPriced((project / "3__KXLVPOS.DBF").string(), "GB_1");
+    if (rows != static_cast<std::uint64_t>(n)) {
+        const std::string why = "not every price was written: " + std::to_string(rows);
+        state.SkipWithError(why.c_str());
+    }
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_Gaeb84DialogImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The legacy GAEB 84 offer of bidder 1 into the legacy bill of n positions
+// (imported once from a bill of phase 81, outside the timing).
+void BM_LegacyGaeb84Import(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    for (const char* f :
+         {"LV.DBF", "LV.DBT", "LV.NTX", "LVGR.DBF", "LVGR.DBT", "LVGR.NTX", "KOPF.DBF", "APSUMMEN.DBF", "APSUMMEN.NTX"})
+        sfs::remove(project / f);
+    const std::string bill = writeInput("IN.D81", gaeb81File(n, false));
+    const std::string offer = writeInput("IN.D84", gaeb84Offer(n, true));
+    answering({});
+    if (!tender::legacy::createLegacyProjectTables(project.string()) ||
+        !tender::legacy::GAEBIN(0, 81, bill, false, false, 1, tender::legacy::defaultPriceFields()) || offer.empty()) {
+        state.SkipWithError("cannot make the legacy bill");
+        return;
+    }
+    static const bool listed = [] {
+        app::registerLaterDialog("GAEB84INNOGOODDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
+            if (gFailure.empty()) gFailure = "a position of the offer is not in the bill";
+            return app::DialogOutcome{};
+        });
+        return true;
+    }();
+    (void)listed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering({});
+        state.ResumeTiming();
+        if (!answered(state, tender::legacy::GAEB84IN(0, offer, false, 1, tender::legacy::defaultPriceFields()))) break;
+    }
+    const std::uint64_t rows = countPriced((project / "LV.DBF").string(), "GP");
+    if (rows != static_cast<std::uint64_t>(n)) {
+        const std::string why = "not every price was written: " + std::to_string(rows);
+        state.SkipWithError(why.c_str());
+    }
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_LegacyGaeb84Import)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A ZVEH-coded position file of n positions (codes GG.SS.PP, 99 to a
+// sub-group), each with its unit, catalogue code and two long-text lines.
+std::string zvehPositionFile(int n) {
+    std::string out;
+    for (int p = 0; p < n; ++p) {
+        const int sub = p / 99;
+        char code[16];
+        std::snprintf(code, sizeof code, "%02d.%02d.%02d", sub / 99 + 1, sub % 99 + 1, p % 99 + 1);
+        out += zvehField(zvehField(zvehField("P", 2, code), 31, "St"), 36, "12.34.05") + "\r\n";
+        out += "TSchalter liefern\r\nTund montieren " + std::to_string(p) + "\r\n";
+    }
+    return out;
+}
+
+// The ZVEH position file into the revision, which the question empties
+// first (it holds the previous run's bill).
+void BM_ZvehPositionImport(benchmark::State& state) {
+    resetPeak();
+    const sfs::path project = installation();
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = writeInput("POS.TXT", zvehPositionFile(n));
+    if (file.empty() || !fillRevision(project, 0, "1122PPPPI")) {
+        state.SkipWithError("cannot make the file or the revision");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        answering({gui::IDYES});  // every row of the revision is deleted
+        state.ResumeTiming();
+        if (!answered(state, tender::filters::KXZVEHLV(0, file) == 0)) break;
+    }
+    countPositions(state, (project / "3__KXLVPOS.DBF").string());
+}
+BENCHMARK(BM_ZvehPositionImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

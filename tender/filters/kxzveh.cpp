@@ -356,6 +356,72 @@ ZvRow zvPosition(const std::string& oz, const std::string& matcode) {
             {"POSTYP", Value("N")}};
 }
 
+// The positions of the catalogue at the hourly rate: one per article head,
+// its text records as the long text, its material price and its minutes
+// at the rate as the two shares.
+std::vector<ZvRow> zvCatalogueRows(app::OXDBSERVER& catalogue, double rate) {
+    const auto number = [](const std::string& feld, std::size_t whole, std::size_t wholeLength) {
+        return std::atof(zvCols(feld, whole, wholeLength).c_str()) +
+               std::atof(zvCols(feld, whole + wholeLength, 2).c_str()) / 100.0;
+    };
+    std::vector<ZvRow> rows;
+    catalogue.goTop();
+    while (!catalogue.eof()) {
+        const std::string feld = catalogue.getString("FELD");
+        // Only article heads start a position; text records without a head
+        // (those of a dropped article) are passed over.
+        if (catalogue.deleted() || feld.empty() || feld[0] != 'P') {
+            catalogue.skip(1);
+            continue;
+        }
+        const std::string code = common::trimSpaces(catalogue.getString("CODE"));
+        const std::string shortText = common::rtrimSpaces(catalogue.getString("KURZTEXT"));
+        const double minutes = number(feld, 11, 5);
+        const double material = number(feld, 18, 6);
+        const double labour = KXROUNDPREIS(minutes / 60.0 * rate);
+        std::string longText;
+        for (catalogue.skip(1); !catalogue.eof() && common::trimSpaces(catalogue.getString("CODE")) == code;
+             catalogue.skip(1)) {
+            if (catalogue.deleted()) continue;
+            const std::string text = catalogue.getString("FELD");
+            if (!text.empty() && text[0] == 'P') break;
+            longText += common::rtrimSpaces(text.substr(1)) + "\r\n";
+        }
+        long hours = 0;
+        double rest = 0;
+        (void)KXMINUTES2MINH(minutes, hours, rest);
+        const std::string oz = zvCols(code, 1, 2) + zvCols(code, 4, 2) +
+                               common::LEAD0(std::atol(zvCols(code, 7, 2).c_str()), 4);
+        ZvRow row = zvPosition(oz, code);
+        row.insert(row.end(), {{"UPOS", Value("000")},
+                               {"PSTATUS", Value("A")},
+                               {"KURZTEXT", Value(shortText)},
+                               {"LANGTEXT", Value(longText)},
+                               {"EP1", Value(material)},
+                               {"EP2", Value(labour)},
+                               {"EP", Value(material + labour)},
+                               {"MONTAGEH", Value(static_cast<double>(hours))},
+                               {"MONTAGEM", Value(rest)},
+                               {"DSPSTRING", Value(shortText)}});
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The settings the catalogue's positions need: the shares material and
+// labour, no third and fourth.
+KXPROJEKTANGABEN zvWithLabourShares(const KXPROJEKTANGABEN& pa) {
+    KXPROJEKTANGABEN changed = pa;
+    changed._XLEPAN1 = true;
+    changed._XCBEZEPAN1 = "Material";
+    changed._XLEPAN2 = true;
+    changed._XCBEZEPAN2 = "Lohn";
+    changed._XLEPAN3 = changed._XLEPAN4 = false;
+    changed._XCBEZEPAN3.clear();
+    changed._XCBEZEPAN4.clear();
+    return changed;
+}
+
 }  // namespace
 
 std::int16_t KXZVEH2LV(app::WindowHandle owner) {
@@ -381,61 +447,8 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
     }
 
     const double rate = common::trimSpaces(pa->_XCCURBASE) == "EUR" ? KXEUROCUR2BASECUR(58.85, *pa, "DEM") : 58.85;
-    const auto number = [](const std::string& feld, std::size_t whole, std::size_t wholeLength) {
-        return std::atof(zvCols(feld, whole, wholeLength).c_str()) +
-               std::atof(zvCols(feld, whole + wholeLength, 2).c_str()) / 100.0;
-    };
-    std::vector<ZvRow> rows;
-    catalogue->goTop();
-    while (!catalogue->eof()) {
-        const std::string feld = catalogue->getString("FELD");
-        // Only article heads start a position; text records without a head
-        // (those of a dropped article) are passed over.
-        if (catalogue->deleted() || feld.empty() || feld[0] != 'P') {
-            catalogue->skip(1);
-            continue;
-        }
-        const std::string code = common::trimSpaces(catalogue->getString("CODE"));
-        const std::string shortText = common::rtrimSpaces(catalogue->getString("KURZTEXT"));
-        const double minutes = number(feld, 11, 5);
-        const double material = number(feld, 18, 6);
-        const double labour = KXROUNDPREIS(minutes / 60.0 * rate);
-        std::string longText;
-        for (catalogue->skip(1); !catalogue->eof() && common::trimSpaces(catalogue->getString("CODE")) == code;
-             catalogue->skip(1)) {
-            if (catalogue->deleted()) continue;
-            const std::string text = catalogue->getString("FELD");
-            if (!text.empty() && text[0] == 'P') break;
-            longText += common::rtrimSpaces(text.substr(1)) + "\r\n";
-        }
-        long hours = 0;
-        double rest = 0;
-        (void)KXMINUTES2MINH(minutes, hours, rest);
-        const std::string oz = zvCols(code, 1, 2) + zvCols(code, 4, 2) +
-                               common::LEAD0(std::atol(zvCols(code, 7, 2).c_str()), 4);
-        ZvRow row = zvPosition(oz, code);
-        row.insert(row.end(), {{"UPOS", Value("000")},
-                               {"PSTATUS", Value("A")},
-                               {"KURZTEXT", Value(shortText)},
-                               {"LANGTEXT", Value(longText)},
-                               {"EP1", Value(material)},
-                               {"EP2", Value(labour)},
-                               {"EP", Value(material + labour)},
-                               {"MONTAGEH", Value(static_cast<double>(hours))},
-                               {"MONTAGEM", Value(rest)},
-                               {"DSPSTRING", Value(shortText)}});
-        rows.push_back(std::move(row));
-    }
-
-    KXPROJEKTANGABEN changed = *pa;
-    changed._XLEPAN1 = true;
-    changed._XCBEZEPAN1 = "Material";
-    changed._XLEPAN2 = true;
-    changed._XCBEZEPAN2 = "Lohn";
-    changed._XLEPAN3 = changed._XLEPAN4 = false;
-    changed._XCBEZEPAN3.clear();
-    changed._XCBEZEPAN4.clear();
-    if (!changed.SAVE2DB(app::projectFile(GETKXSET()))) {
+    const std::vector<ZvRow> rows = zvCatalogueRows(*catalogue, rate);
+    if (!zvWithLabourShares(*pa).SAVE2DB(app::projectFile(GETKXSET()))) {
         (void)app::NOTSAVED(owner, GETKXSET());
         return 1;
     }

@@ -60,6 +60,89 @@ bool stammSeekOrAppend(app::OXDBSERVER& t, const std::string& key) {
     return t.PUTDATA({}, true);
 }
 
+// The structure file as UTF-8 text: a Windows text file; one already in
+// UTF-8 is taken as it is. None when it cannot be read.
+std::optional<std::string> stammText(const std::string& file) {
+    std::optional<std::string> bytes = fs::readFile(file);
+    if (!bytes) return std::nullopt;
+    return cp::isValidUtf8(*bytes) ? *bytes : cp::toUtf8(*bytes, cp::CodePage::CP1252);
+}
+
+// The material groups of the structure file's group I: a main group
+// ("allg") per 100 entries, numbered on over the file's groups, and a
+// subgroup per entry under it. `ok` turns false at a row not written.
+class StammGroupWriter {
+public:
+    explicit StammGroupWriter(app::OXDBSERVER& db)
+        : db_(db),
+          blockWidth_(stammWidth(db, "BLOCK_SERI")),
+          seriesWidth_(stammWidth(db, "ZU_SERIE")),
+          codeWidth_(stammWidth(db, "VON_CODE")) {}
+
+    // One line of the file (group, -, code, name, text): a new group starts
+    // a block; an entry of group I beyond 100 a further part of it.
+    void line(std::vector<std::string> f) {
+        f.resize(std::max<std::size_t>(f.size(), 5));
+        if (!f[0].empty() && f[0] != group_) {
+            group_ = f[0];
+            ++block_;
+            part_ = 1;
+            entry_ = 0;
+            if (group_ == "I") header();
+        }
+        if (group_ != "I") return;
+        if (entry_ == 100) {
+            ++part_;
+            ++block_;
+            entry_ = 0;
+            header();
+        }
+        ++entry_;
+        const std::string number = common::LEAD0(block_, 2);
+        const std::string vonCode = number + common::LEAD0(entry_, 2) + group_ + "_" + f[2];
+        if (!stammFits(db_, "VON_CODE", vonCode)) {
+            ++refused_;
+            return;
+        }
+        if (!stammSeekOrAppend(db_, stammPad(number, blockWidth_) +
+                                        std::string(static_cast<std::size_t>(seriesWidth_), ' ') +
+                                        stammPad(vonCode, codeWidth_))) {
+            ok_ = false;
+            return;
+        }
+        ok_ = db_.PUTDATA({{"BLOCK_SERI", Value(number)},
+                           {"BEZEICHNG", Value(f[4].empty() ? f[2] + "-" + f[3] : f[4])},
+                           {"VON_CODE", Value(vonCode)}},
+                          false) &&
+              ok_;
+    }
+    bool ok() const { return ok_; }
+    // The entries whose code is too long for the group table.
+    int refused() const { return refused_; }
+
+private:
+    // The main group of the current block and part.
+    void header() {
+        const std::string number = common::LEAD0(block_, 2);
+        if (!stammSeekOrAppend(db_, stammPad("allg", blockWidth_) + stammPad(number, seriesWidth_) +
+                                        std::string(static_cast<std::size_t>(codeWidth_), ' '))) {
+            ok_ = false;
+            return;
+        }
+        ok_ = db_.PUTDATA({{"BLOCK_SERI", Value(std::string("allg"))},
+                           {"BEZEICHNG", Value("ORX-Stammdaten Gruppe " + group_ + ", Teil " + std::to_string(part_))},
+                           {"ZU_SERIE", Value(number)}},
+                          false) &&
+              ok_;
+    }
+
+    app::OXDBSERVER& db_;
+    const int blockWidth_, seriesWidth_, codeWidth_;
+    int block_ = 0, part_ = 0, entry_ = 0, refused_ = 0;
+    std::string group_;
+    bool ok_ = true;
+};
+
 }  // namespace
 
 std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string& file, const OrxProgress& progress) {
@@ -70,84 +153,29 @@ std::int16_t IMPORTORXGTESTAMMSTRUCT(app::WindowHandle owner, const std::string&
         return 1;
     }
     if (progress) progress("Lese Stammdatenstruktur ...");
-    std::optional<std::string> bytes = fs::readFile(file);
-    if (!bytes) {
+    const std::optional<std::string> text = stammText(file);
+    if (!text) {
         app::CLOSEDB(db.get());
         (void)app::MBOX(owner, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
                         gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return 1;
     }
-    // A Windows text file; one already in UTF-8 is taken as it is.
-    const std::string text = cp::isValidUtf8(*bytes) ? *bytes : cp::toUtf8(*bytes, cp::CodePage::CP1252);
-    const int blockWidth = stammWidth(*db, "BLOCK_SERI");
-    const int seriesWidth = stammWidth(*db, "ZU_SERIE");
-    const int codeWidth = stammWidth(*db, "VON_CODE");
-    int block = 0, part = 0, entry = 0, refused = 0;
-    std::string group;
-    bool ok = true;
-    const auto header = [&] {
-        const std::string number = common::LEAD0(block, 2);
-        if (!stammSeekOrAppend(*db, stammPad("allg", blockWidth) + stammPad(number, seriesWidth) +
-                                        std::string(static_cast<std::size_t>(codeWidth), ' '))) {
-            ok = false;
-            return;
-        }
-        ok = db->PUTDATA({{"BLOCK_SERI", Value(std::string("allg"))},
-                          {"BEZEICHNG", Value("ORX-Stammdaten Gruppe " + group + ", Teil " + std::to_string(part))},
-                          {"ZU_SERIE", Value(number)}},
-                         false) &&
-             ok;
-    };
-    const std::vector<std::string> lines = cp::splitLines(text);
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        if (common::trimSpaces(line).empty() || line.front() == '#') continue;
-        std::vector<std::string> f = stammSplit(line);
-        f.resize(std::max<std::size_t>(f.size(), 5));
-        if (!f[0].empty() && f[0] != group) {
-            group = f[0];
-            ++block;
-            part = 1;
-            entry = 0;
-            if (group == "I") header();
-        }
-        if (group != "I") continue;
-        if (entry == 100) {
-            ++part;
-            ++block;
-            entry = 0;
-            header();
-        }
-        ++entry;
-        const std::string number = common::LEAD0(block, 2);
-        const std::string vonCode = number + common::LEAD0(entry, 2) + group + "_" + f[2];
-        if (!stammFits(*db, "VON_CODE", vonCode)) {
-            ++refused;
-            continue;
-        }
-        if (!stammSeekOrAppend(*db, stammPad(number, blockWidth) +
-                                        std::string(static_cast<std::size_t>(seriesWidth), ' ') +
-                                        stammPad(vonCode, codeWidth))) {
-            ok = false;
-            continue;
-        }
-        ok = db->PUTDATA({{"BLOCK_SERI", Value(number)},
-                          {"BEZEICHNG", Value(f[4].empty() ? f[2] + "-" + f[3] : f[4])},
-                          {"VON_CODE", Value(vonCode)}},
-                         false) &&
-             ok;
-    }
-    ok = db->commit() && ok;
+    StammGroupWriter groups(*db);
+    const std::vector<std::string> lines = cp::splitLines(*text);
+    for (std::size_t n = 1; n < lines.size(); ++n)
+        if (!common::trimSpaces(lines[n]).empty() && lines[n].front() != '#') groups.line(stammSplit(lines[n]));
+    const bool ok = db->commit() && groups.ok();
     app::CLOSEDB(db.get());
     if (!ok) {
         (void)app::MBOX(owner, "Die Materialgruppen konnten nicht vollständig gespeichert werden.", "Fehler",
                         gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return 1;
     }
-    if (refused > 0) {
-        (void)app::MBOX(
-            owner, app::_T("Einträge mit zu langem Code nicht übernommen:", "MBOX") + " " + std::to_string(refused),
-            "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    if (groups.refused() > 0) {
+        (void)app::MBOX(owner,
+                        app::_T("Einträge mit zu langem Code nicht übernommen:", "MBOX") + " " +
+                            std::to_string(groups.refused()),
+                        "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
     }
     return 0;
 }

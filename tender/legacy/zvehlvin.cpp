@@ -1,8 +1,10 @@
 #include "tender/legacy/zvehlvin.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/text/translator.h"
 #include "app/ui/progresswin.h"
@@ -43,6 +45,129 @@ bool zvehAppend(app::OXDBSERVER& table, const std::vector<std::pair<std::string,
 bool zvehUpdate(app::OXDBSERVER& table, std::uint32_t record,
                 const std::vector<std::pair<std::string, Value>>& values) {
     return record != 0 && table.goTo(record) && table.PUTFITTING(values) && table.commit();
+}
+
+// The catalogue being written: both tables and the rows appended last
+// (0: none yet), which the text records that follow complete.
+struct ZvehCatalogue {
+    app::OXDBSERVER& groups;
+    app::OXDBSERVER& materials;
+    std::uint32_t groupRow = 0, materialRow = 0;
+};
+
+enum class ZvehStep { Written, NotWritten, Refused };
+
+ZvehStep zvehStepOf(bool written) { return written ? ZvehStep::Written : ZvehStep::NotWritten; }
+
+// Record 11: a main group ("allg" and its number) or a subgroup (the main
+// group as block, the code of both levels). A main group the catalogue has
+// already is replaced after a question; No refuses the rest of the file.
+ZvehStep zvehGroup(app::WindowHandle owner, app::CALLPROGRESWIN& progress, ZvehCatalogue& c, const std::string& line) {
+    std::string groz, level1, level2;
+    (void)GETGAEBSA11(line, groz);
+    (void)SPLITGROZ(kZvehTextMask, groz, level1, level2);
+    const std::string g = twoDigits(level1);
+    bool written = true;
+    if (num::val(level2) == 0) {
+        const std::string key = zvehFieldValue(c.groups, "BLOCK_SERI", "allg") +
+                                zvehFieldValue(c.groups, "ZU_SERIE", g);
+        if (c.groups.seek(key)) {
+            progress.hide();
+            const bool replace = app::MBOX(
+                                     owner,
+                                     app::_T("Die Materialgruppe ", "MBOX") + g + app::_T(" besteht bereits.", "MBOX") +
+                                         "\r\n" + app::_T("Überschreiben ?", "MBOX"),
+                                     app::_T("Anfrage", "MBOX"),
+                                     gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2, true) == gui::IDYES;
+            if (!replace) return ZvehStep::Refused;
+            progress.show();
+            written = DELETEOXMATGROUP(c.groups, c.materials, g);
+            c.materialRow = 0;
+        }
+        written = written && zvehAppend(c.groups, {{"BLOCK_SERI", "allg"}, {"ZU_SERIE", g}});
+    } else {
+        written = zvehAppend(c.groups, {{"BLOCK_SERI", g}, {"VON_CODE", g + twoDigits(level2)}});
+    }
+    c.groupRow = c.groups.recNo();
+    return zvehStepOf(written);
+}
+
+// Record 12: the name of the group appended last, after its number.
+bool zvehGroupName(ZvehCatalogue& c, const std::string& line) {
+    std::string text;
+    (void)GETGAEBSA12(line, text);
+    if (c.groupRow == 0 || !c.groups.goTo(c.groupRow)) return true;
+    const std::string von = common::trimSpaces(c.groups.getString("VON_CODE"));
+    const std::string number = von.empty() ? common::trimSpaces(c.groups.getString("ZU_SERIE"))
+                                           : common::columnText(von, 3, 2);
+    return zvehUpdate(c.groups, c.groupRow, {{"BEZEICHNG", number + " " + common::rtrimSpaces(text)}});
+}
+
+// Record 21: a material coded group, subgroup and position, with its unit.
+bool zvehMaterial(ZvehCatalogue& c, const std::string& line) {
+    std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
+    double quantity = 0;
+    (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
+    std::string g, s, p, index;
+    (void)SPLITPOSOZ(kZvehTextMask, oz, g, s, p, index);
+    const std::string code = twoDigits(g) + twoDigits(s) + common::LEAD0(static_cast<long long>(num::val(p)), 4);
+    const bool written = zvehAppend(c.materials, {{"MATCODE", code}, {"EINHEIT", unit}});
+    c.materialRow = c.materials.recNo();
+    return written;
+}
+
+// The records 25 from `i` on: the first two lines are the short text of the
+// material appended last. `i` is left after the last of them.
+bool zvehShortText(ZvehCatalogue& c, const std::vector<std::string>& lines, std::size_t& i) {
+    std::vector<std::pair<std::string, Value>> values;
+    for (int n = 0; i < lines.size() && GETGAEBSA(lines[i]) == "25"; ++i, ++n) {
+        std::string text, key;
+        (void)GETGAEBSA25(lines[i], text, key);
+        if (n < 2) values.emplace_back(n == 0 ? "KURZTEXT1" : "KURZTEXT2", common::rtrimSpaces(text));
+    }
+    return c.materialRow == 0 || zvehUpdate(c.materials, c.materialRow, values);
+}
+
+// The records 26 from `i` on: lines added to the long text of the material
+// appended last. `i` is left after the last of them.
+bool zvehLongText(ZvehCatalogue& c, const std::vector<std::string>& lines, std::size_t& i) {
+    std::string longText;
+    for (; i < lines.size() && GETGAEBSA(lines[i]) == "26"; ++i) {
+        std::string key, text;
+        (void)GETGAEBSA26(lines[i], key, text);
+        longText += common::rtrimSpaces(text) + "\r\n";
+    }
+    if (c.materialRow == 0 || !c.materials.goTo(c.materialRow)) return true;
+    return zvehUpdate(c.materials, c.materialRow, {{"LANGTEXT", c.materials.FIELDGET("LANGTEXT").textOr() + longText}});
+}
+
+// Every record of the file into the catalogue, in file order; stops at the
+// first write that fails or at a No to replacing a group.
+ZvehStep zvehWriteCatalogue(app::WindowHandle owner, app::CALLPROGRESWIN& progress, ZvehCatalogue& c,
+                            const std::vector<std::string>& lines) {
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        (void)app::DBFLOOPINCREASE(progress, static_cast<long>(lines.size()), 0, 100);
+        const std::string kind = GETGAEBSA(lines[i]);
+        ZvehStep step = ZvehStep::Written;
+        if (kind == "25") {
+            step = zvehStepOf(zvehShortText(c, lines, i));
+        } else if (kind == "26") {
+            step = zvehStepOf(zvehLongText(c, lines, i));
+        } else {
+            const std::string& line = lines[i++];
+            if (kind == "11") {
+                step = zvehGroup(owner, progress, c, line);
+            } else if (kind == "12") {
+                step = zvehStepOf(zvehGroupName(c, line));
+                while (i < lines.size() && GETGAEBSA(lines[i]) == "12") ++i;  // only the first line names the group
+            } else if (kind == "21") {
+                step = zvehStepOf(zvehMaterial(c, line));
+            }
+        }
+        if (step != ZvehStep::Written) return step;
+    }
+    return ZvehStep::Written;
 }
 
 }  // namespace
@@ -100,99 +225,16 @@ bool ZVEHLVIN(app::WindowHandle owner, int /*identifier*/, const std::string& fi
     progress.show();
     progress.MESSAGE("");
     app::dbfLoopCounter() = 0;
-
-    const std::vector<std::string> lines = legacyWorkLines(*work);
-    const auto kindAt = [&](std::size_t i) { return i < lines.size() ? GETGAEBSA(lines[i]) : std::string(); };
-
-    // The rows appended last (0: none yet).
-    std::uint32_t groupRow = 0, materialRow = 0;
-    bool refused = false, written = true;
-    std::size_t i = 0;
-    while (i < lines.size() && written) {
-        (void)app::DBFLOOPINCREASE(progress, static_cast<long>(lines.size()), 0, 100);
-        const std::string& line = lines[i];
-        const std::string kind = GETGAEBSA(line);
-        std::size_t next = i + 1;
-        if (kind == "11") {
-            std::string groz, level1, level2;
-            (void)GETGAEBSA11(line, groz);
-            (void)SPLITGROZ(kZvehTextMask, groz, level1, level2);
-            const std::string g = twoDigits(level1);
-            if (num::val(level2) == 0) {
-                const std::string key = zvehFieldValue(*groups, "BLOCK_SERI", "allg") +
-                                        zvehFieldValue(*groups, "ZU_SERIE", g);
-                if (groups->seek(key)) {
-                    progress.hide();
-                    const bool replace =
-                        app::MBOX(owner,
-                                  app::_T("Die Materialgruppe ", "MBOX") + g + app::_T(" besteht bereits.", "MBOX") +
-                                      "\r\n" + app::_T("Überschreiben ?", "MBOX"),
-                                  app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2,
-                                  true) == gui::IDYES;
-                    if (!replace) {
-                        refused = true;
-                        break;
-                    }
-                    progress.show();
-                    written = DELETEOXMATGROUP(*groups, *materials, g);
-                    materialRow = 0;
-                }
-                written = written && zvehAppend(*groups, {{"BLOCK_SERI", "allg"}, {"ZU_SERIE", g}});
-            } else {
-                written = zvehAppend(*groups, {{"BLOCK_SERI", g}, {"VON_CODE", g + twoDigits(level2)}});
-            }
-            groupRow = groups->recNo();
-        } else if (kind == "12") {
-            std::string text;
-            (void)GETGAEBSA12(line, text);
-            while (kindAt(next) == "12") ++next;  // only the first line names the group
-            if (groupRow != 0 && groups->goTo(groupRow)) {
-                const std::string von = common::trimSpaces(groups->getString("VON_CODE"));
-                const std::string number = von.empty() ? common::trimSpaces(groups->getString("ZU_SERIE"))
-                                                       : common::columnText(von, 3, 2);
-                written = zvehUpdate(*groups, groupRow, {{"BEZEICHNG", number + " " + common::rtrimSpaces(text)}});
-            }
-        } else if (kind == "21") {
-            std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
-            double quantity = 0;
-            (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
-            std::string g, s, p, index;
-            (void)SPLITPOSOZ(kZvehTextMask, oz, g, s, p, index);
-            const std::string code = twoDigits(g) + twoDigits(s) +
-                                     common::LEAD0(static_cast<long long>(num::val(p)), 4);
-            written = zvehAppend(*materials, {{"MATCODE", code}, {"EINHEIT", unit}});
-            materialRow = materials->recNo();
-        } else if (kind == "25") {
-            std::vector<std::pair<std::string, Value>> values;
-            for (int n = 0; kindAt(i) == "25"; ++i, ++n) {
-                std::string text, key;
-                (void)GETGAEBSA25(lines[i], text, key);
-                if (n < 2) values.emplace_back(n == 0 ? "KURZTEXT1" : "KURZTEXT2", common::rtrimSpaces(text));
-            }
-            next = i;
-            if (materialRow != 0) written = zvehUpdate(*materials, materialRow, values);
-        } else if (kind == "26") {
-            std::string longText;
-            for (; kindAt(i) == "26"; ++i) {
-                std::string key, text;
-                (void)GETGAEBSA26(lines[i], key, text);
-                longText += common::rtrimSpaces(text) + "\r\n";
-            }
-            next = i;
-            if (materialRow != 0 && materials->goTo(materialRow))
-                written = zvehUpdate(*materials, materialRow,
-                                     {{"LANGTEXT", materials->FIELDGET("LANGTEXT").textOr() + longText}});
-        }
-        i = next;
-    }
+    ZvehCatalogue catalogue{*groups, *materials};
+    const ZvehStep step = zvehWriteCatalogue(owner, progress, catalogue, legacyWorkLines(*work));
     progress.hide();
     closeLegacyTables({&materials, &groups, &work});
-    if (!written) {
+    if (step == ZvehStep::NotWritten) {
         app::MBOX(owner, "Die Materialtabellen konnten nicht vollständig geschrieben werden.", "Fehler",
                   gui::MB_ICONERROR);
         return false;
     }
-    return !refused;
+    return step == ZvehStep::Written;
 }
 
 }  // namespace tamo::tender::legacy
