@@ -17,11 +17,9 @@ namespace tamo::dbf::detail {
 namespace {
 
 constexpr off_t kLockOffset = 1000000000;
-// Pages each index keeps (4 MB): the upper levels of a large tree and the
-// pages a run of changes works on. An index written by many changes holds
-// this many, not every page it has: the changed ones go to the file
-// (between two changes, the header after them) before pages leave.
-std::size_t gCacheLimit = 4096;
+// Pages per index (128 MB at most): an index of a million records of a
+// 30-byte key fits, so appends to it do not write and read pages again.
+std::size_t gCacheLimit = 131072;
 constexpr int kBusyMark = 1023;  // header byte, unused by the format
 
 // Why a header cannot be used; empty when it can.

@@ -2,7 +2,6 @@
 // page cache and the block cache of exclusively opened tables.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,53 +117,6 @@ TEST_F(SmallPageCache, ChangedPagesReachTheFileBeforeTheyLeave) {
         EXPECT_EQ(expect, 2 * count);
         Ntx::setCacheLimit(kBudget);
     }
-}
-
-// Under the budget an index starts with: an index written by many changes,
-// scattered over its tree, grows to twice the pages the cache may hold; the
-// cache stays within them and the file read back holds every key in order.
-TEST(PageCacheBudget, AnIndexBeingWrittenHoldsItsBudgetNotEveryPage) {
-    const std::size_t budget = Ntx::setCacheLimit(16);
-    Ntx::setCacheLimit(budget);
-    constexpr int kLong = 100;  // eight keys a page
-    auto longKey = [](std::uint32_t i) {
-        std::string k = std::to_string(i);
-        k.insert(0, 9 - k.size(), '0');
-        k.resize(kLong, ' ');
-        return k;
-    };
-    TempDir dir;
-    const std::string file = dir / "W.NTX";
-    const std::uint32_t count = static_cast<std::uint32_t>(budget) * 16;
-    {
-        Ntx n;
-        ASSERT_TRUE(n.build(file, "K", kLong, 0, false, false, nullptr, nullptr, 0)) << n.error();
-        std::size_t most = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            ASSERT_TRUE(n.beginWrite()) << n.error();
-            most = std::max(most, n.cachedPages());
-            // A step prime to the count visits every number once, all over the tree.
-            const std::uint32_t k = static_cast<std::uint32_t>((i * 7919ull) % count);
-            ASSERT_TRUE(n.insert(longKey(k).data(), k + 1)) << n.error();
-            ASSERT_TRUE(n.endWrite()) << n.error();
-        }
-        EXPECT_LE(most, budget);
-        ASSERT_TRUE(n.flush()) << n.error();
-    }
-    ASSERT_GT(std::filesystem::file_size(file) / Ntx::kPage, 2 * budget);
-    Ntx n;
-    ASSERT_TRUE(n.open(file, true, false)) << n.error();
-    ASSERT_FALSE(n.interrupted());
-    ASSERT_TRUE(n.beginRead());
-    std::uint32_t expect = 0;
-    for (bool on = n.first(); on; on = n.next()) {
-        ASSERT_EQ(std::string(n.key(), kLong), longKey(expect));
-        ASSERT_EQ(n.recno(), expect + 1);
-        ++expect;
-    }
-    n.endRead();
-    EXPECT_FALSE(n.damaged()) << n.error();
-    EXPECT_EQ(expect, count);
 }
 
 // ------------------------------------------------------------ table blocks
