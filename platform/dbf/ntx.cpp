@@ -767,7 +767,8 @@ bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, co
         // The slot named after the right-most child is free: take it.
         unsigned char* offs = p->b + 2;
         unsigned freeSlot = rd16(offs + 2 * (n + 1));
-        std::memmove(offs + 2 * (i + 1), offs + 2 * i, static_cast<std::size_t>(2 * (n + 1 - i)));
+        std::memmove(offs + 2 * (i + 1), offs + 2 * i,
+                     2 * (static_cast<std::size_t>(n) + 1 - static_cast<std::size_t>(i)));
         wr16(offs + 2 * i, freeSlot);
         unsigned char* s = p->b + freeSlot;
         wr32(s, left);
@@ -780,7 +781,7 @@ bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, co
     // Full page: split around the middle key, which moves up.
     std::vector<unsigned char> keys(static_cast<std::size_t>(maxKeys_ + 2) * static_cast<std::size_t>(keyLen_));
     std::vector<Ent> ents;
-    ents.reserve(static_cast<std::size_t>(maxKeys_ + 2));
+    ents.reserve(static_cast<std::size_t>(maxKeys_) + 2);
     std::uint32_t right = 0;
     decode(p, ents, right, keys.data());
     unsigned char* nk = keys.data() + static_cast<std::size_t>(maxKeys_ + 1) * static_cast<std::size_t>(keyLen_);
@@ -845,7 +846,7 @@ bool Ntx::remove(const char* key, std::uint32_t recno) {
     const int n = count(p);
     unsigned char* offs = p->b + 2;
     unsigned saved = rd16(offs + 2 * i);
-    std::memmove(offs + 2 * i, offs + 2 * (i + 1), static_cast<std::size_t>(2 * (n - i)));
+    std::memmove(offs + 2 * i, offs + 2 * (i + 1), 2 * (static_cast<std::size_t>(n) - static_cast<std::size_t>(i)));
     wr16(offs + 2 * n, saved);
     wr16(p->b, static_cast<unsigned>(n - 1));
     touch(p);
