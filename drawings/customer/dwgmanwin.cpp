@@ -36,6 +36,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -537,7 +538,7 @@ std::string DWGMANDIALOG::GETNEXTDWGID(int group) const {
     for (const DrawingEntry& e : groups_[static_cast<std::size_t>(group - 1)]) m = std::max(m, idNumber(e[0].textOr()));
     std::unordered_set<std::string> others;
     for (const DrawingEntry& e : groups_[4])
-        if (e.size() > 1) others.insert(gui::upperAscii(e[1].textOr()));
+        if (e.size() > 1) others.insert(cp::upperAscii(e[1].textOr()));
     std::string id;
     do {
         ++m;
