@@ -145,7 +145,7 @@ bool READFOREIGNDWGS(const std::string& projectDir, const std::string& drawingFo
 }
 
 std::string GETREALFILENAMECHECKSETTING(const std::string& path) {
-    const std::string given = fs::fileNameOf(path);
+    std::string given = fs::fileNameOf(path);
     if (!data::PNGETREALNAME()) return given;
     const sfs::path real = fs::resolvePath(fs::normalizeSeparators(path));
     std::error_code ec;

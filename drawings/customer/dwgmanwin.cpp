@@ -428,7 +428,7 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
         app::OYINIFILE main(s->CINIFILE());
         lso_ = main.GETINTVALUE("MVLT Settings", "DWGMAN_SHOW_SOGROUP", 0) != 0;
     }
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     if (!GETDWGS(project, customerDrawingFolder(), groups_, false)) return;
     if (!app::OOPEN_DBF((fs::Path(project) / "PLAN_LIS.DBF").string(), "", true, db_)) return;
     pa_ = std::make_shared<tender::KXPROJEKTANGABEN>((fs::Path(project) / tender::GETKXSET()).string());

@@ -604,6 +604,7 @@ TEST_F(GlOutQnrwEnv, RunningNumberStartsAgainOnTheNextLine) {
     const auto r = rows("ACCES-Schnittstelle NRW.xlsx", 4);
     ASSERT_EQ(r.size(), 4u);
     std::vector<std::string> numbers;
+    numbers.reserve(r.size());
     for (const auto& line : r) numbers.push_back(line.substr(2, line.find('|', 2) - 2));
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "1", "1"}));
 }

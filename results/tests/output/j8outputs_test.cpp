@@ -214,7 +214,7 @@ protected:
     }
 
     data::OXREPORT& report(long id, const std::vector<std::pair<long, std::string>>& cols,
-                           std::vector<std::pair<std::string, long>> props = {}) {
+                           const std::vector<std::pair<std::string, long>>& props = {}) {
         auto r = std::make_shared<data::OXREPORT>();
         r->_XIRID = id;
         r->_XIRGROUP = 28;

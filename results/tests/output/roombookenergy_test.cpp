@@ -550,7 +550,7 @@ TEST_F(RbEnergyEnv, OlderRoomBookTotalRowInEnergyMode) {
 class RbBenchmarkEnv : public RbEnergyEnv {
 protected:
     std::string design(const std::string& name, const std::string& text) {
-        const std::string path = file(name);
+        std::string path = file(name);
         testsupport::writeAll(path, text);
         return path;
     }
