@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/tablelock.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -183,7 +184,7 @@ bool ZV::SELECTDWGINLV(gui::ListView& lv, const std::string& number) {
 
 std::string ZV::treeItemName(const std::string& order, const std::string& part) {
     const std::string p = common::trimSpaces(part);
-    return common::trimSpaces(order) + (p.empty() || gui::upperAscii(p) == "XXX" ? std::string() : p);
+    return common::trimSpaces(order) + (p.empty() || cp::upperAscii(p) == "XXX" ? std::string() : p);
 }
 
 ZV& ZV::PROJECTS2TV(gui::TreeView& tv, const data::PV* entry) {
@@ -326,14 +327,14 @@ bool ZV::saveWithHistory(bool isNew, const std::string& number, const std::strin
 std::string ZV::seekStep(const std::string& searchText, bool newSearch, int order, const char* field,
                          const std::function<std::string()>& itemName) {
     if (!db_) return app::_T("Suchbegriff nicht gefunden.", "MBOX");
-    const std::string what = gui::upperAscii(searchText);
+    const std::string what = cp::upperAscii(searchText);
     if (newSearch) {
         hits_.clear();
         hitPos_ = 0;
         if (!what.empty()) {
             (void)db_->setOrder(order);
             for (db_->goTop(); !db_->eof(); db_->skip(1))
-                if (gui::upperAscii(db_->getString(field)).find(what) != std::string::npos)
+                if (cp::upperAscii(db_->getString(field)).find(what) != std::string::npos)
                     hits_.push_back(db_->recNo());
             (void)db_->setOrder(1);
         }
@@ -361,7 +362,7 @@ bool ZV::fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool inte
     std::vector<std::string> words;
     if (filterOn)
         for (const auto& w : common::GETSTRWORDSDELIMITER(filterText, ','))
-            if (!w.empty()) words.push_back(rows.upperFilter ? gui::upperAscii(w) : w);
+            if (!w.empty()) words.push_back(rows.upperFilter ? cp::upperAscii(w) : w);
 
     struct Col {
         const char* name;
@@ -405,7 +406,7 @@ bool ZV::fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool inte
         if (rows.perRow) rows.perRow();
         if (!words.empty()) {
             std::string status = common::trimSpaces(db_->getString(rows.statusField));
-            if (rows.upperFilter) status = gui::upperAscii(status);
+            if (rows.upperFilter) status = cp::upperAscii(status);
             // An empty status never passes an active filter.
             if (std::find(words.begin(), words.end(), status) == words.end()) continue;
         }

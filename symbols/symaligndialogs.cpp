@@ -10,6 +10,7 @@
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/gui/resource.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
@@ -150,7 +151,7 @@ SYMALIGN2POINTDIALOG::SYMALIGN2POINTDIALOG(QWidget* owner, bool calledByCad)
     // A missing first parameter gives the plain mode, a missing second an empty door key.
     door_ = app::OXCDSTR2LOGIC(PAR(1));
     // Keys of the defaults store ignore case: "t1" and "T1" are one door.
-    doorKey_ = gui::upperAscii(PAR(2));
+    doorKey_ = cp::upperAscii(PAR(2));
     ADDNOTRANSLATECONTROL(*control("SLEDESCR"));
     const std::string oz = defaultText("SYMALIGN_SYM", "");
     const std::string type = defaultText("SYMALIGN_TYPEOZ", "0");

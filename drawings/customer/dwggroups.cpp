@@ -14,6 +14,7 @@
 #include "data/dbstruct.h"
 #include "data/projnav.h"
 #include "drawings/drawutil.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/resource.h"
 
@@ -125,7 +126,7 @@ bool readDrawingGroups(const std::string& projectDir, const std::string& drawing
     for (const auto& f : files) {
         if (inGroups.count(fs::foldCase(f))) continue;
         const std::string real = GETREALFILENAMECHECKSETTING(
-            (fs::Path(drawingFolder) / (gui::upperAscii(f) + extension)).string());
+            (fs::Path(drawingFolder) / (cp::upperAscii(f) + extension)).string());
         out[4].push_back({Value(std::string()), Value(fs::baseNameOf(real)), Value(real)});
     }
     groups = std::move(out);
@@ -144,7 +145,7 @@ bool READFOREIGNDWGS(const std::string& projectDir, const std::string& drawingFo
 }
 
 std::string GETREALFILENAMECHECKSETTING(const std::string& path) {
-    const std::string given = fs::fileNameOf(path);
+    std::string given = fs::fileNameOf(path);
     if (!data::PNGETREALNAME()) return given;
     const sfs::path real = fs::resolvePath(fs::normalizeSeparators(path));
     std::error_code ec;

@@ -36,6 +36,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -427,7 +428,7 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
         app::OYINIFILE main(s->CINIFILE());
         lso_ = main.GETINTVALUE("MVLT Settings", "DWGMAN_SHOW_SOGROUP", 0) != 0;
     }
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     if (!GETDWGS(project, customerDrawingFolder(), groups_, false)) return;
     if (!app::OOPEN_DBF((fs::Path(project) / "PLAN_LIS.DBF").string(), "", true, db_)) return;
     pa_ = std::make_shared<tender::KXPROJEKTANGABEN>((fs::Path(project) / tender::GETKXSET()).string());
@@ -537,7 +538,7 @@ std::string DWGMANDIALOG::GETNEXTDWGID(int group) const {
     for (const DrawingEntry& e : groups_[static_cast<std::size_t>(group - 1)]) m = std::max(m, idNumber(e[0].textOr()));
     std::unordered_set<std::string> others;
     for (const DrawingEntry& e : groups_[4])
-        if (e.size() > 1) others.insert(gui::upperAscii(e[1].textOr()));
+        if (e.size() > 1) others.insert(cp::upperAscii(e[1].textOr()));
     std::string id;
     do {
         ++m;

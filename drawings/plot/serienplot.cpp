@@ -17,6 +17,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "drawings/drawutil.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -35,7 +36,7 @@ std::string projectFolder() { return app::currentProjectDirectory(); }
 
 // "WINPLOT?.FMT": exactly one character in place of the question mark.
 bool isFormatFileName(const std::string& name) {
-    const std::string upper = gui::upperAscii(name);
+    const std::string upper = cp::upperAscii(name);
     return upper.size() == 12 && upper.rfind("WINPLOT", 0) == 0 && upper.substr(8) == ".FMT";
 }
 
@@ -124,7 +125,7 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
         (void)common::DELETE_IF_EXIST(paths[i] + ".PLT");
         if (i > 0) text += "_OPEN\r\n\"" + paths[i] + "\"\r\n";
         text += "_PLOT\r\n";
-        parameters.push_back(gui::upperAscii(paths[i] + ".DWG"));
+        parameters.push_back(cp::upperAscii(paths[i] + ".DWG"));
         for (std::size_t l = 1; l < lines.size(); ++l) text += common::trimSpaces(lines[l]) + "\r\n";
     }
     text += "_FILEDIA 1\r\n";

@@ -5,6 +5,7 @@
 #include "app/values/appvalues.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
@@ -102,7 +103,7 @@ ZV& OXZL::PROJECTS2TV(gui::TreeView& tv, const data::PV*) {
     std::string first;
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
         const std::string name = itemName();
-        const std::string folded = gui::upperAscii(name);
+        const std::string folded = cp::upperAscii(name);
         if (std::find(added.begin(), added.end(), folded) != added.end()) continue;
         added.push_back(folded);
         gui::TreeViewItem item;

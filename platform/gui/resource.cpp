@@ -106,7 +106,7 @@ FontSpec parseFontValue(const std::string& v) {
     f.face = parts[0];
     f.points = parseInt(parts[1], "font size");
     for (std::size_t i = 2; i < parts.size(); ++i) {
-        const std::string style = upperAscii(parts[i]);
+        const std::string style = cp::upperAscii(parts[i]);
         if (style == "BOLD")
             f.bold = true;
         else if (style == "ITALIC")
@@ -141,12 +141,12 @@ const std::set<std::string>& plainControlFlags() {
 void parseControlFlag(ControlResource& c, const Token& t) {
     auto eq = t.text.find('=');
     if (eq == std::string::npos) {
-        std::string w = upperAscii(t.text);
+        std::string w = cp::upperAscii(t.text);
         if (!plainControlFlags().count(w)) throw LineError{"unknown flag \"" + t.text + "\""};
         c.flags.insert(w);
         return;
     }
-    std::string key = upperAscii(t.text.substr(0, eq));
+    std::string key = cp::upperAscii(t.text.substr(0, eq));
     std::string val = t.text.substr(eq + 1);
     if (key == "FONT") {
         c.font = parseFontValue(val);
@@ -191,7 +191,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
         try {
             auto tok = tokenize(line);
             if (tok.empty()) continue;
-            std::string head = upperAscii(tok[0].text);
+            std::string head = cp::upperAscii(tok[0].text);
             if (!tok[0].quoted && head == "DIALOG") {
                 if (haveDialog) throw LineError{"second DIALOG line"};
                 if (tok.size() < 7) throw LineError{"DIALOG needs name x y w h \"caption\""};
@@ -203,7 +203,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
                 if (!tok[6].quoted) throw LineError{"caption must be in double quotes"};
                 res.caption = tok[6].text;
                 for (size_t i = 7; i < tok.size(); ++i) {
-                    std::string f = upperAscii(tok[i].text);
+                    std::string f = cp::upperAscii(tok[i].text);
                     if (f != "MODELESS" && f != "CHILD") throw LineError{"unknown dialog flag \"" + tok[i].text + "\""};
                     res.flags.insert(f);
                 }
@@ -218,7 +218,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
                 res.font.points = toInt(tok[2], "font size");
                 res.font.bold = false;
                 if (tok.size() == 4) {
-                    if (upperAscii(tok[3].text) != "BOLD")
+                    if (cp::upperAscii(tok[3].text) != "BOLD")
                         throw LineError{"unknown font style \"" + tok[3].text + "\""};
                     res.font.bold = true;
                 }
@@ -229,7 +229,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
             ControlResource c;
             c.line = lineNo;
             c.id = toInt(tok[0], "control number");
-            auto k = kindTable().find(upperAscii(tok[1].text));
+            auto k = kindTable().find(cp::upperAscii(tok[1].text));
             if (k == kindTable().end()) throw LineError{"unknown control kind \"" + tok[1].text + "\""};
             c.kind = k->second;
             c.name = tok[2].text;
@@ -244,7 +244,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
             for (size_t i = 8; i < tok.size(); ++i) parseControlFlag(c, tok[i]);
             if (!ids.insert(c.id).second && c.id != -1)
                 throw LineError{"control number " + std::to_string(c.id) + " used twice"};
-            if (!names.insert(upperAscii(c.name)).second) throw LineError{"control name " + c.name + " used twice"};
+            if (!names.insert(cp::upperAscii(c.name)).second) throw LineError{"control name " + c.name + " used twice"};
             res.controls.push_back(std::move(c));
         } catch (const LineError& e) {
             throw ResourceError(fileName + ":" + std::to_string(lineNo) + ": " + e.msg);
@@ -285,7 +285,7 @@ void registerDialogResource(const DialogResource& res) {
 }
 
 QFont windowsFont(const std::string& face, int points, bool bold, bool italic) {
-    std::string f = upperAscii(face);
+    std::string f = cp::upperAscii(face);
     QFont font;
     if (f == "COURIER NEW" || f == "COURIER" || f == "FIXEDSYS" || f == "LUCIDA CONSOLE") {
         font.setFamily(QStringLiteral("DejaVu Sans Mono"));
@@ -324,8 +324,6 @@ static int mulDiv(int a, int b, int c) {
 
 int dluToPxX(int x, const BaseUnits& bu) { return mulDiv(x, bu.cx, 4); }
 int dluToPxY(int y, const BaseUnits& bu) { return mulDiv(y, bu.cy, 8); }
-
-std::string upperAscii(std::string s) { return cp::upperAscii(s); }
 
 std::vector<ResourceToken> tokenizeResourceLine(const std::string& line) {
     try {

@@ -130,6 +130,5 @@ struct ResourceToken {
 // may hold a quoted part (FONT="MS Sans Serif",8). An unterminated text
 // throws std::runtime_error.
 std::vector<ResourceToken> tokenizeResourceLine(const std::string& line);
-std::string upperAscii(std::string s);
 
 }  // namespace tamo::gui

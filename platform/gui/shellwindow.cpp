@@ -1,5 +1,6 @@
 #include "platform/gui/shellwindow.h"
 
+#include "platform/codepage/asciicase.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/layoutcheck.h"
@@ -56,7 +57,7 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
             ++lineNo;
             auto t = tokenizeResourceLine(line);
             if (t.empty()) continue;
-            std::string head = t[0].quoted ? std::string() : upperAscii(t[0].text);
+            std::string head = t[0].quoted ? std::string() : cp::upperAscii(t[0].text);
             if (block == None) {
                 if (t.size() != 2) throw std::runtime_error("expected MENU, TOOLBAR or ACCELERATORS with a name");
                 if (head == "MENU") {
@@ -99,7 +100,7 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
                 it.text = t[k++].text;
                 if (k < t.size() && t[k].quoted) it.statusText = t[k++].text;
                 for (; k < t.size(); ++k) {
-                    std::string w = upperAscii(t[k].text);
+                    std::string w = cp::upperAscii(t[k].text);
                     if (t[k].quoted) throw std::runtime_error("unexpected text \"" + t[k].text + "\"");
                     if (w == "GRAYED")
                         it.grayed = true;
@@ -162,7 +163,7 @@ template <class T>
 T findBlock(const std::string& name, std::vector<T> MenuFile::*member, const char* what) {
     for (const auto& f : allMenuFiles())
         for (const auto& b : f.*member)
-            if (upperAscii(b.name) == upperAscii(name)) return b;
+            if (cp::upperAscii(b.name) == cp::upperAscii(name)) return b;
     throw ResourceError(std::string(what) + " resource " + name + " not found");
 }
 

@@ -25,8 +25,8 @@
 #include "platform/office/xlsx.h"
 #include "results/output/customerowners.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 
 using namespace tamo;
 using namespace tamo::results;

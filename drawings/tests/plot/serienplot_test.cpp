@@ -24,6 +24,7 @@
 #include "app/values/appvalues.h"
 #include "app/values/exchangefile.h"
 #include "app/values/oysetup.h"
+#include "platform/codepage/asciicase.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -95,7 +96,7 @@ TEST_F(BatchPlotFiles, ScriptsForOneAndThreeDrawings) {
     ASSERT_TRUE(CREATE_SPLOT_SCRIPT_ACAD(0, {"Plan1"}, (pfs::path(data) / "WINPLOT1.FMT").string()));
     EXPECT_EQ(script(), "_PLOT\r\n" + answers + "_FILEDIA 1\r\n");
     EXPECT_EQ(exchange(),
-              (std::vector<std::string>{"_SPLOT", dwg("PLOTJOB.SCR"), tamo::gui::upperAscii(dwg("Plan1.DWG"))}));
+              (std::vector<std::string>{"_SPLOT", dwg("PLOTJOB.SCR"), tamo::cp::upperAscii(dwg("Plan1.DWG"))}));
 
     ASSERT_TRUE(
         CREATE_SPLOT_SCRIPT_ACAD(0, {"Plan1", "Plan2", "IN-0003"}, (pfs::path(data) / "WINPLOT1.FMT").string()));

@@ -801,7 +801,7 @@ protected:
     static std::string find(const tamo::gui::TreeView& tree, const std::string& parent, const std::string& text) {
         for (const auto& name : tree.children(parent)) {
             if (tree.text(name) == text) return name;
-            const std::string below = find(tree, name, text);
+            std::string below = find(tree, name, text);
             if (!below.empty()) return below;
         }
         return {};

@@ -34,8 +34,8 @@
 #include "results/output/reportwriters.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 
 using namespace tamo;
 using namespace tamo::results;

@@ -533,7 +533,7 @@ TEST_F(DwgManWinTest, NewDrawingsComeFromTheirPrototypes) {
 
 // The copy chooser answered with the first drawing of another project;
 // `before` runs first (to take the file away).
-static void answerDwgManCopy(const std::string& projectItem, std::function<void()> before = {}) {
+static void answerDwgManCopy(const std::string& projectItem, const std::function<void()>& before = {}) {
     gui::test::onDialog("PNCOPYDWGDIALOG", [projectItem, before](gui::Dialog& dlg) {
         auto& nav = dynamic_cast<tamo::drawings::PNCOPYDWGDIALOG&>(dlg);
         nav.ODCTVDIR.selectItem(projectItem);

@@ -24,8 +24,8 @@
 #include "results/output/oxreportsdialog.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;

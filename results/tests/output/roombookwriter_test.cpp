@@ -16,8 +16,8 @@
 #include "results/output/oxreportsdialog.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 
 using namespace tamo;
 using namespace tamo::results;

@@ -43,8 +43,8 @@
 #include "results/output/oxreportsdialog.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -550,7 +550,7 @@ TEST_F(RbEnergyEnv, OlderRoomBookTotalRowInEnergyMode) {
 class RbBenchmarkEnv : public RbEnergyEnv {
 protected:
     std::string design(const std::string& name, const std::string& text) {
-        const std::string path = file(name);
+        std::string path = file(name);
         testsupport::writeAll(path, text);
         return path;
     }

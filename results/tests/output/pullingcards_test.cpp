@@ -25,8 +25,8 @@
 #include "results/output/oxcpc.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/oxkltables.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;

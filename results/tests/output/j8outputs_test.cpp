@@ -33,8 +33,8 @@
 #include "results/output/oxreportsdialog.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
+#include "results/tests/output/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
-#include "results/tests/reportsowner_fixture.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -214,7 +214,7 @@ protected:
     }
 
     data::OXREPORT& report(long id, const std::vector<std::pair<long, std::string>>& cols,
-                           std::vector<std::pair<std::string, long>> props = {}) {
+                           const std::vector<std::pair<std::string, long>>& props = {}) {
         auto r = std::make_shared<data::OXREPORT>();
         r->_XIRID = id;
         r->_XIRGROUP = 28;

@@ -113,7 +113,7 @@ protected:
         // The evaluation in place of the result manager's: records its
         // structure tree, writes the cable from U1 to A and, as the real one
         // does, leaves another drawing's database open.
-        AUTOADRDIALOG::setCableRunListStep([this](QWidget* owner, std::shared_ptr<classification::OYOBS> tree) {
+        AUTOADRDIALOG::setCableRunListStep([this](QWidget* owner, const std::shared_ptr<classification::OYOBS>& tree) {
             evaluated.push_back(tree && tree->_XOOSYSTEM ? tree->_XOOSYSTEM->_XCOZ : "-");
             writeRunList();
             manager->CLOSEDOCS();

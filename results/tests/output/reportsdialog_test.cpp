@@ -262,7 +262,7 @@ protected:
     }
 
     std::string picture() {
-        const std::string path = pfile("sym.png");
+        std::string path = pfile("sym.png");
         QImage img(40, 40, QImage::Format_RGB32);
         img.fill(Qt::red);
         EXPECT_TRUE(img.save(QString::fromStdString(path)));
@@ -744,7 +744,7 @@ protected:
     }
     // The next file dialog answers `chosen` (empty: cancelled) and records
     // the folder and filter it was opened with.
-    void answerFile(std::string chosen) {
+    void answerFile(const std::string& chosen) {
         auto answer = [this, chosen](const char* dir, char* filter, char* result) -> std::uint16_t {
             ++dialogs;
             lastDir = dir ? dir : "";
