@@ -66,7 +66,7 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
     }
     const auto chosen = gui::openFileDialog(owner, opt);
     if (chosen.empty() || chosen.front().empty()) return false;
-    const std::string path = chosen.front();
+    const std::string& path = chosen.front();
 
     office::Workbook wb;
     if (!wb.load(path) || wb.sheetCount() == 0 || !wb.selectSheet(wb.activeSheet())) {

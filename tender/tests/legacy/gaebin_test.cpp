@@ -78,6 +78,7 @@ protected:
         ASSERT_TRUE(createLegacyProjectTables(project.string()));
         app::registerLaterDialog("GAEB84INNOGOODDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
             std::vector<std::string> texts;
+            texts.reserve(args.size());
             for (const Value& v : args) texts.push_back(v.textOr());
             listedNumbers.push_back(texts);
             return app::DialogOutcome{0, {}};
@@ -267,6 +268,7 @@ TEST_F(LegacyGaebBillImport, NoToEitherQuestionLeavesAllThreeTables) {
     addRow("KOPF.DBF", {{"SEITENKI1", "Kopf"}});
     const std::vector<std::string> names = {"LV.DBF", "LV.DBT", "LVGR.DBF", "KOPF.DBF"};
     std::vector<std::string> before;
+    before.reserve(names.size());
     for (const auto& n : names) before.push_back(stdfs::exists(in(n)) ? fileBytes(in(n)) : std::string());
     const std::vector<std::string> other = {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 "),
                                             GaebBillLine("01").at(3, "Neu"), GaebBillLine("99")};
