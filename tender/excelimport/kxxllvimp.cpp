@@ -103,6 +103,7 @@ struct KXXLLVIMP::LVIMPROW {
     std::vector<std::pair<app::FieldRef, Value>> pairs;
     bool haveShort = false, haveLong = false;
     std::string shortText, longText;
+    bool written = false;  // marked as taken once the unit has committed
 };
 
 void KXXLLVIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& reason) {
@@ -250,8 +251,7 @@ void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& f
                 continue;
             }
         }
-        row.item.image = KIMPORTOK;
-        (void)lv.setItem(row.no, row.item);
+        row.written = true;
     }
 }
 
@@ -349,6 +349,14 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
     // A unit put back leaves the handles on the files it let go.
     if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
+    // Rows show as taken only when what they wrote is kept: a failed save
+    // or a refusal marks none.
+    if (outcome == filters::IMPORTOUTCOME::Done)
+        for (LVIMPROW& row : rows)
+            if (row.written) {
+                row.item.image = KIMPORTOK;
+                (void)lv.setItem(row.no, row.item);
+            }
     if (!emptied) return false;
     if (nothing) {
         SAYRESULT(lv, true, failed);

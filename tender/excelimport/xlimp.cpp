@@ -66,7 +66,7 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
     }
     const auto chosen = gui::openFileDialog(owner, opt);
     if (chosen.empty() || chosen.front().empty()) return false;
-    const std::string path = chosen.front();
+    const std::string& path = chosen.front();
 
     office::Workbook wb;
     if (!wb.load(path) || wb.sheetCount() == 0 || !wb.selectSheet(wb.activeSheet())) {
@@ -113,11 +113,11 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
                 hasData = true;
                 if (i == _SIDONEFIELD) done = true;
             }
-            (void)VALIDATEFIELD(*field, text, item);
-            setNumberCell(false);
             // A formula saved without its value that the reader cannot
             // compute: the row is refused rather than read with an empty or
-            // zero value.
+            // zero value, and its cell is not checked as one (no "Wert = 0.").
+            if (cell.kind != office::CellValue::Kind::Uncomputed) (void)VALIDATEFIELD(*field, text, item);
+            setNumberCell(false);
             if (cell.kind == office::CellValue::Kind::Uncomputed) {
                 hasData = true;
                 std::string formula = ref;

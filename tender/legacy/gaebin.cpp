@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -468,54 +469,66 @@ private:
     app::OXDBSERVERPTR lv_, lvgr_, kopf_;
 };
 
-std::optional<std::vector<std::string>> LegacyBillImport::readLines(std::string& mask, bool& rules1990) {
+// The lines of an exchange file read and checked whole before the project
+// is touched: readable, its end record, no line wider than a record, the
+// format of the phase through a work table outside the project (which goes
+// with the import). nullopt after the refusal was said.
+std::optional<std::vector<std::string>> readCheckedExchangeFile(app::WindowHandle owner, const std::string& file,
+                                                                bool oem, const std::string& phase,
+                                                                const std::vector<std::string>& fullList,
+                                                                const std::vector<std::string>& accepted,
+                                                                std::string& mask, bool& rules1990) {
     std::optional<std::string> bytes;
     try {
-        bytes = fs::readFile(fs::resolvePath(std::string_view(file_)));
+        bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
     } catch (const std::exception&) {
         bytes.reset();
     }
     if (!bytes) {
-        filters::exchangeFileCannotOpen(owner_, file_);
+        filters::exchangeFileCannotOpen(owner, file);
         return std::nullopt;
     }
     // The end record tells a file cut short, NUL bytes and unknown kinds a
     // file of another kind.
     if (const auto fault = GAEBCHECKRECORDS(*bytes)) {
-        filters::IMPORTREFUSED(owner_, file_, *fault);
+        filters::IMPORTREFUSED(owner, file, *fault);
         return std::nullopt;
     }
     // A record is 80 characters: a longer line would be cut, so it is refused.
     for (const filters::IMPORTLINE& line : filters::importNumberedLines(*bytes)) {
         const std::size_t end = line.text.find_last_not_of(" \t");
         if (end != std::string_view::npos && end >= static_cast<std::size_t>(kGaebLineWidth)) {
-            filters::IMPORTREFUSED(owner_, file_, {line.number, "Die Zeile ist länger als 80 Zeichen.", {}});
+            filters::IMPORTREFUSED(owner, file, {line.number, "Die Zeile ist länger als 80 Zeichen.", {}});
             return std::nullopt;
         }
     }
     const LegacyWorkFolder folder;
     if (folder.path().empty()) {
-        (void)filters::IMPORTNOTSAVED(owner_, "", stdfs::temp_directory_path().string(), "", errno);
+        (void)filters::IMPORTNOTSAVED(owner, "", stdfs::temp_directory_path().string(), "", errno);
         return std::nullopt;
     }
     app::OXDBSERVERPTR work;
-    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner_), "davuVEZ");
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "davuVEZ");
     prompt.show();
     prompt.DISPLAY("Lese Austauschdatei ...");
-    if (!LOADGAEBFILE(file_, oem_, folder.path(), work)) {
+    if (!LOADGAEBFILE(file, oem, folder.path(), work)) {
         closeLegacyTables({&work});
-        filters::exchangeFileCannotOpen(owner_, file_);
+        filters::exchangeFileCannotOpen(owner, file);
         return std::nullopt;
     }
     prompt.hide();
-    const bool is82 = phase_ == 82, is86 = phase_ == 86;
-    const auto& fullList = is82 ? GAEB82SAARRAY() : is86 ? GAEB86SAARRAY() : GAEB81SAARRAY();
-    const auto& accepted = is82 ? DAVUVEZ82SAARRAY() : is86 ? DAVUVEZ86SAARRAY() : DAVUVEZ81SAARRAY();
-    const bool taken = CHECKGAEBFORMAT(owner_, *work, std::to_string(phase_), fullList, accepted, mask, rules1990);
+    const bool taken = CHECKGAEBFORMAT(owner, *work, phase, fullList, accepted, mask, rules1990);
     std::vector<std::string> lines = legacyWorkLines(*work);
     closeLegacyTables({&work});
     if (!taken) return std::nullopt;
     return lines;
+}
+
+std::optional<std::vector<std::string>> LegacyBillImport::readLines(std::string& mask, bool& rules1990) {
+    const bool is82 = phase_ == 82, is86 = phase_ == 86;
+    const auto& fullList = is82 ? GAEB82SAARRAY() : is86 ? GAEB86SAARRAY() : GAEB81SAARRAY();
+    const auto& accepted = is82 ? DAVUVEZ82SAARRAY() : is86 ? DAVUVEZ86SAARRAY() : DAVUVEZ81SAARRAY();
+    return readCheckedExchangeFile(owner_, file_, oem_, std::to_string(phase_), fullList, accepted, mask, rules1990);
 }
 
 std::optional<filters::IMPORTFAULT> LegacyBillImport::check() {
@@ -611,88 +624,197 @@ bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oe
            filters::IMPORTOUTCOME::Done;
 }
 
-bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,
-                      const std::string& file, bool oem) {
+bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& totals) {
     const LegacyTable lvLayout = lvTable();
     if (!openLegacyTable(billProjectTable(lvLayout.file), billProjectTable(lvLayout.index), lvLayout.key, lv))
         return false;
-    // The copy "GAEBIN.ASC" stays in the project folder.
-    if (!LOADGAEBFILE(file, oem, app::currentProjectDirectory(), work)) {
-        closeLegacyTables({&lv});
-        return false;
-    }
     const LegacyTable totalsLayout = apsummenTable();
     if (!app::OOPEN_DBF(billProjectTable(totalsLayout.file), billProjectTable(totalsLayout.index), false, totals) ||
         !totals) {
-        closeLegacyTables({&lv, &work});
+        closeLegacyTables({&lv});
         return false;
     }
     return true;
 }
 
-bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bidder, const PriceFields& prices) {
-    app::OXDBSERVERPTR lv, work, totals;
-    if (!GAEB84INOPENDBFS(lv, work, totals, file, oem)) return false;
-    std::string mask;
-    bool rules1990 = true;
-    if (!CHECKGAEBFORMAT(owner, *work, "84", GAEB84SAARRAY(), DAVUVEZ84SAARRAY(), mask, rules1990)) {
-        closeLegacyTables({&lv, &work, &totals});
-        return false;
-    }
-    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Konvertiere Austauschdatei GAEB 84 ..."), "");
-    progress.show();
-    progress.MESSAGE("");
-    app::dbfLoopCounter() = 0;
+namespace {
 
-    bool found = false, written = true;
-    std::vector<Value> missing;
-    const auto writeTotal = [&](const std::string& oz1, const std::string& oz2, double total) {
-        if (!totals->seek(APSUMMENKEY(bidder, oz1, oz2))) written = totals->appendBlank() && written;
-        written = totals->PUTFITTING({{"B_NR", bidder}, {"OZ1", oz1}, {"OZ2", oz2}, {"SUMME_B", total}}) &&
-                  totals->commit() && written;
-    };
-    for (const std::string& line : legacyWorkLines(*work)) {
-        (void)app::DBFLOOPINCREASE(progress, static_cast<long>(work->lastRec()), 0, 100);
+// The prices a record 23 offers for one position, with the shares of the
+// record 30 that follows it (none after a sub-description 24).
+struct OfferPrice {
+    std::string key, shown;  // the stored key parts joined; as the user reads them
+    double unitPrice = 0, total = 0;
+    std::optional<std::pair<double, double>> shares;
+};
+// A total of a group (record 32) or of the bill (99, levels "-1").
+struct OfferTotal {
+    std::string oz1, oz2;
+    double total = 0;
+};
+
+// An offer in the steps of the one import: the whole file read, checked
+// and turned into prices and totals before the project is touched; then
+// the positions looked up and everything written in the unit.
+class LegacyOfferImport {
+public:
+    LegacyOfferImport(app::WindowHandle owner, std::string file, bool oem, int bidder, const PriceFields& prices)
+        : owner_(owner), file_(std::move(file)), oem_(oem), bidder_(bidder), prices_(prices) {}
+    ~LegacyOfferImport() { close(); }
+
+    std::optional<filters::IMPORTFAULT> check();
+    filters::IMPORTOUTCOME build();
+    filters::IMPORTOUTCOME apply();
+    void close() { closeLegacyTables({&lv_, &totals_}); }
+    // Offered ordinal numbers the bill lacks, as the user reads them.
+    const std::vector<Value>& missing() const { return missing_; }
+
+private:
+    void read(const std::vector<std::string>& lines, const std::string& mask);
+
+    app::WindowHandle owner_;
+    std::string file_;
+    bool oem_;
+    int bidder_;
+    PriceFields prices_;
+    std::vector<OfferPrice> offered_;
+    std::vector<OfferTotal> totalsRead_;
+    std::optional<filters::IMPORTFAULT> duplicate_;
+    // The record of each offered price in the bill (0: not there).
+    std::vector<std::uint32_t> records_;
+    std::vector<Value> missing_;
+    app::OXDBSERVERPTR lv_, totals_;
+};
+
+void LegacyOfferImport::read(const std::vector<std::string>& lines, const std::string& mask) {
+    filters::IMPORTKEYS keys;
+    bool sharesTaken = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         const std::string kind = GETGAEBSA(line);
+        const long number = static_cast<long>(i) + 1;
         if (kind == "23") {
             std::string oz, p1, p2, p3, p4;
-            double unitPrice = 0, total = 0;
-            (void)GETGAEBSA23(line, oz, unitPrice, total);
+            OfferPrice price;
+            (void)GETGAEBSA23(line, oz, price.unitPrice, price.total);
             (void)SPLITPOSOZ(mask, oz, p1, p2, p3, p4);
             const LvKeyParts parts = storedKeyParts(p1, p2, p3, p4);
-            found = lv->seek(parts.oz1 + parts.oz2 + parts.oz3 + parts.oz4);
-            if (found) {
-                written = lv->PUTFITTING({{prices[0], unitPrice}, {prices[3], total}}) && lv->commit() && written;
-            } else {
-                // Listed as the user reads it: "1.2.10", an index after a further point.
-                missing.emplace_back(billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4}));
-            }
+            price.key = parts.oz1 + parts.oz2 + parts.oz3 + parts.oz4;
+            // Listed as the user reads it: "1.2.10", an index after a further point.
+            price.shown = billJoinedNumber({parts.oz1, parts.oz2, parts.oz3, parts.oz4});
+            // Priced twice, one price would silently win over the other.
+            if (!keys.add(price.key) && !duplicate_) duplicate_ = filters::importDuplicateOz(number, price.shown);
+            offered_.push_back(std::move(price));
+            sharesTaken = true;
         } else if (kind == "24") {
-            found = false;  // the shares of a sub-description are not kept
+            sharesTaken = false;  // the shares of a sub-description are not kept
         } else if (kind == "30") {
             double share1 = 0, share2 = 0;
             (void)GETGAEBSA30(line, share1, share2);
-            if (found) written = lv->PUTFITTING({{prices[1], share1}, {prices[2], share2}}) && lv->commit() && written;
+            if (sharesTaken) offered_.back().shares = std::pair{share1, share2};
         } else if (kind == "32") {
             std::string oz;
             double total = 0;
             (void)GETGAEBSA32(line, oz, total);
-            writeTotal(billNumberText(num::val(common::columnText(oz, 1, 2)), 2),
-                       billNumberText(num::val(common::columnText(oz, 3, 2)), 2), total);
+            totalsRead_.push_back({billNumberText(num::val(common::columnText(oz, 1, 2)), 2),
+                                   billNumberText(num::val(common::columnText(oz, 3, 2)), 2), total});
         } else if (kind == "99") {
             double total = 0;
             (void)GETGAEBSA99(line, total);
-            writeTotal("-1", "-1", total);
+            totalsRead_.push_back({"-1", "-1", total});
         }
     }
+}
+
+std::optional<filters::IMPORTFAULT> LegacyOfferImport::check() {
+    std::string mask;
+    bool rules1990 = true;
+    const auto lines = readCheckedExchangeFile(owner_, file_, oem_, "84", GAEB84SAARRAY(), DAVUVEZ84SAARRAY(), mask,
+                                               rules1990);
+    if (!lines) return filters::IMPORTFAULT{};
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner_), app::_T("Konvertiere Austauschdatei GAEB 84 ..."), "");
+    progress.show();
+    progress.MESSAGE("");
+    app::dbfLoopCounter() = 0;
+    read(*lines, mask);
     progress.PERCENT(100);
     progress.hide();
-    if (!missing.empty()) (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, missing);
-    closeLegacyTables({&lv, &work, &totals});
-    if (!written) {
-        app::MBOX(owner, "Die LV-Datenbank konnte nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
-        return false;
+    return duplicate_;
+}
+
+filters::IMPORTOUTCOME LegacyOfferImport::build() {
+    if (!GAEB84INOPENDBFS(lv_, totals_)) return filters::IMPORTOUTCOME::Refused;
+    records_.clear();
+    missing_.clear();
+    for (const OfferPrice& p : offered_) {
+        const bool found = lv_->seek(p.key);
+        records_.push_back(found ? lv_->recNo() : 0);
+        if (!found) missing_.emplace_back(p.shown);
     }
+    return filters::IMPORTOUTCOME::Done;
+}
+
+filters::IMPORTOUTCOME LegacyOfferImport::apply() {
+    errno = 0;
+    app::OXDBSERVER* failed = nullptr;
+    try {
+        for (std::size_t n = 0; n < offered_.size() && !failed; ++n) {
+            if (records_[n] == 0) continue;
+            const OfferPrice& p = offered_[n];
+            std::vector<std::pair<std::string, Value>> values = {{prices_[0], p.unitPrice}, {prices_[3], p.total}};
+            if (p.shares) {
+                values.emplace_back(prices_[1], p.shares->first);
+                values.emplace_back(prices_[2], p.shares->second);
+            }
+            if (!lv_->goTo(records_[n]) || !lv_->PUTFITTING(values) || !lv_->commit()) failed = lv_.get();
+        }
+        // A later total of the same group overwrites the earlier one.
+        for (std::size_t n = 0; n < totalsRead_.size() && !failed; ++n) {
+            const OfferTotal& t = totalsRead_[n];
+            if ((!totals_->seek(APSUMMENKEY(bidder_, t.oz1, t.oz2)) && !totals_->appendBlank()) ||
+                !totals_->PUTFITTING({{"B_NR", bidder_}, {"OZ1", t.oz1}, {"OZ2", t.oz2}, {"SUMME_B", t.total}}) ||
+                !totals_->commit())
+                failed = totals_.get();
+        }
+    } catch (const Error&) {
+        failed = lv_.get();
+    }
+    int error = errno;
+    const std::string table = (failed ? *failed : *totals_).path();
+    // Closed before the unit ends or puts the files back: what closing still
+    // writes is part of the unit.
+    errno = 0;
+    const bool lvClosed = app::CLOSEDB(lv_.get());
+    const bool closed = app::CLOSEDB(totals_.get()) && lvClosed;
+    if (error == 0) error = errno;
+    lv_.reset();
+    totals_.reset();
+    if (!failed && closed) return filters::IMPORTOUTCOME::Done;
+    return filters::IMPORTNOTSAVED(owner_, app::currentProjectDirectory(), table,
+                                   "Die LV-Datenbank konnte nicht geschrieben werden.", error);
+}
+
+// Every file the offer import may write in the project folder.
+std::vector<std::string> legacyOfferFiles() {
+    std::vector<std::string> files;
+    for (const LegacyTable& t : {lvTable(), apsummenTable()}) {
+        files.push_back(t.file);
+        files.push_back(app::memoNameFor(t.file));
+        if (!t.index.empty()) files.push_back(t.index);
+    }
+    return files;
+}
+
+}  // namespace
+
+bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bidder, const PriceFields& prices) {
+    LegacyOfferImport imp(owner, file, oem, bidder, prices);
+    filters::IMPORTSTEPS steps = filters::closingSteps(imp);
+    steps.notSavedText = "Die LV-Datenbank konnte nicht geschrieben werden.";
+    app::TableSetChange change;
+    const filters::IMPORTOUTCOME outcome = RUNIMPORT(
+        owner, file, {app::currentProjectDirectory(), legacyOfferFiles(), {}, {}}, change, steps);
+    if (outcome != filters::IMPORTOUTCOME::Done) return false;
+    if (!imp.missing().empty()) (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, imp.missing());
     return true;
 }
 

@@ -93,15 +93,17 @@ using LegacyRowCompletion = std::function<bool(app::OXDBSERVER& record)>;
 [[nodiscard]] bool GAEBIN(app::WindowHandle owner, int phase, const std::string& file, bool oem, bool takeOver,
                           int bidder, const PriceFields& prices);
 
-// Opens "LV.DBF" (index built anew), loads the file (the copy "GAEBIN.ASC"
-// stays) and opens "APSUMMEN.DBF" with its index.
-[[nodiscard]] bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& work, app::OXDBSERVERPTR& totals,
-                                    const std::string& file, bool oem);
+// Opens "LV.DBF" (index built anew) and "APSUMMEN.DBF" with its index of
+// the project folder. False (both closed) when a table could not be opened.
+[[nodiscard]] bool GAEB84INOPENDBFS(app::OXDBSERVERPTR& lv, app::OXDBSERVERPTR& totals);
 
 // An offer of one bidder: unit price and total into the first and fourth
 // price field of each position found, the unit-price shares into the second
 // and third, the totals per title and of the bill into "APSUMMEN.DBF".
-// Offered ordinal numbers the bill lacks are listed at the end.
+// Offered ordinal numbers the bill lacks are listed at the end. The offer
+// runs as a complete bill does: read and checked whole (end record, format,
+// a position priced twice) before the tables are opened, then written in
+// one unit.
 [[nodiscard]] bool GAEB84IN(app::WindowHandle owner, const std::string& file, bool oem, int bidder,
                             const PriceFields& prices);
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -485,11 +486,15 @@ TEST_F(ExcelImportWholeTest, AReadOnlyProjectSaysSo) {
             std::ofstream texts(out, std::ios::binary);
             for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
             texts.close();
-            ::_exit(done ? 1 : 0);
+            // A save that failed marks no row as taken.
+            const auto shown = images(lv);
+            const bool marked = std::find(shown.begin(), shown.end(), IMP::KIMPORTOK) != shown.end();
+            ::_exit(done ? 1 : marked ? 5 : 0);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << "rows marked as taken by a failed save";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import did not fail";
         const std::string texts = tamo::fs::readFile(out).value_or("");
         EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden:"), std::string::npos)
@@ -546,6 +551,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
             gt::queueAnswer(tamo::gui::IDOK);
             const auto before = tamo::testsupport::folderSnapshot(dir);
             bool done = true, again = false;
+            std::ptrdiff_t marked = 0;
             std::string thrown, changes, second;
             try {
                 auto imp = make(c.kind);
@@ -554,6 +560,9 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
                 auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
                 list(*imp, lv, c.kind, rows);
                 done = imp->IMPORTDATA(lv, false);
+                // A save that failed marks no row as taken.
+                const auto shown = images(lv);
+                marked = std::count(shown.begin(), shown.end(), IMP::KIMPORTOK);
                 changes = tamo::testsupport::folderChanges(before, tamo::testsupport::folderSnapshot(dir));
                 // One row more from the same window, with room on the disk
                 // again: it reaches the project's files.
@@ -572,6 +581,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
             for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
             texts << "thrown:" << thrown << "\n";
             texts << "changes:" << changes << "\n";
+            texts << "marked:" << marked << "\n";
             texts << "second:" << (again ? "taken " : "refused ") << (second.empty() ? "unchanged" : "written") << "\n";
             texts.close();
             ::_exit(done ? 1 : 0);
@@ -585,7 +595,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
         box.replace(box.find('@'), 1, dir);
         EXPECT_NE(texts.find(box), std::string::npos) << texts;
         EXPECT_NE(texts.find("Der Datenträger ist voll."), std::string::npos) << texts;
-        EXPECT_NE(texts.find("thrown:\nchanges:\n"), std::string::npos) << texts;
+        EXPECT_NE(texts.find("thrown:\nchanges:\nmarked:0\n"), std::string::npos) << texts;
         EXPECT_NE(texts.find("second:taken written"), std::string::npos) << texts;
     }
 }

@@ -276,3 +276,50 @@ TEST_F(MaImportTest, ImportWindowReadsAndImportsAQuantitySheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quantity sheet written by a script: the Mengenansatz cells hold
+// formulas without their values (openpyxl stores none).
+TEST_F(MaImportTest, AFormulaCellInTheQuantityColumnComesOverAsItsValue) {
+    maRevision();
+    KXXLMAIMP imp;
+    imp.INIT();
+    ASSERT_EQ(imp._XSIRC, 0);
+    excelimport_test::LvImpListOwner owner;
+    auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
+    auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(kMaImpFormula);
+    ASSERT_NE(field, nullptr);
+    field->_XCCOL = "B";
+    imp.ADDFIELD(field);
+    imp.SETUPDATALV(lv);
+    imp._XSISTARTROW = 1;
+    imp._XSISTOPROW = 3;
+    const std::string book = in("formelmassen.xlsx");
+    const auto written = readback::python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['1.1.10', '=2*3', 4])\n"
+        "ws.append(['1.1.10', '=C2*2', 5])\n"
+        "ws.append(['1.1.10', '=ROUND(C3,0)', 1.5])\n"
+        "wb.save(sys.argv[1])\n",
+        {book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    gt::queueFileAnswer({book});
+    ASSERT_TRUE(imp.GETDATA(lv));
+    ASSERT_EQ(lv.itemCount(), 3);
+    EXPECT_EQ(lv.itemRef(1)->stateImage, IMP::KSTATUSOK);
+    EXPECT_EQ(lv.itemRef(2)->stateImage, IMP::KSTATUSOK);
+    // One it cannot compute is named, and never read as a quantity of 0.
+    EXPECT_EQ(lv.itemRef(3)->stateImage, IMP::KSTATUSERROR);
+    const auto messages = tamo::tender::impMessages(*lv.itemRef(3));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, "Fehler : Mengenansatz        : Formel ohne Wert: B3 =ROUND(C3,0)");
+    gt::queueAnswer(tamo::gui::IDNO);
+    EXPECT_TRUE(imp.IMPORTDATA(lv, false));
+    EXPECT_EQ(maRows(), (std::vector<std::string>{kMaImpOld, maImpRec("", "6.00", "2.00", ""),
+                                                  maImpRec("", "10.00", "2.00", "")}));
+    imp.DESTROY();
+}
+
+}  // namespace

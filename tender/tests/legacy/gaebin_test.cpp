@@ -78,6 +78,7 @@ protected:
         ASSERT_TRUE(createLegacyProjectTables(project.string()));
         app::registerLaterDialog("GAEB84INNOGOODDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
             std::vector<std::string> texts;
+            texts.reserve(args.size());
             for (const Value& v : args) texts.push_back(v.textOr());
             listedNumbers.push_back(texts);
             return app::DialogOutcome{0, {}};
@@ -267,6 +268,7 @@ TEST_F(LegacyGaebBillImport, NoToEitherQuestionLeavesAllThreeTables) {
     addRow("KOPF.DBF", {{"SEITENKI1", "Kopf"}});
     const std::vector<std::string> names = {"LV.DBF", "LV.DBT", "LVGR.DBF", "KOPF.DBF"};
     std::vector<std::string> before;
+    before.reserve(names.size());
     for (const auto& n : names) before.push_back(stdfs::exists(in(n)) ? fileBytes(in(n)) : std::string());
     const std::vector<std::string> other = {gaebOpening("81", "11PPPPI00"), gaebPosition("020010 "),
                                             GaebBillLine("01").at(3, "Neu"), GaebBillLine("99")};
@@ -549,7 +551,9 @@ TEST_F(LegacyGaebOfferImport, PricesSharesAndTotalsOfOneBidder) {
     EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR", "OZ1", "OZ2", "SUMME_B"}),
               (std::vector<std::string>{"3|12| 0|40.0", "3|-1|-1|41.0"}));
     EXPECT_EQ(listedNumbers.size(), 1u);
-    EXPECT_TRUE(stdfs::exists(in(kGaebInCopy)));
+    // The file was read outside the project: neither its copy nor its work table is left there.
+    EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
+    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
 }
 
 TEST_F(LegacyGaebOfferImport, BillFileGivenAsOfferIsRefused) {
@@ -559,6 +563,82 @@ TEST_F(LegacyGaebOfferImport, BillFileGivenAsOfferIsRefused) {
         offer({gaebOpening("81", "12PP00000"), gaebPrice("23", "0000001000", "000000002000").at(3, "1201     ")}));
     EXPECT_EQ(fileBytes(in("LV.DBF")), before);
     EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR"}), std::vector<std::string>{});
+}
+
+// Hostile offers through the import's entry point: each refused whole with
+// its message before a table is opened, the project folder byte for byte as
+// it was (no copy of the file, no work table, no index built anew); the
+// whole offer is taken, and killed at any moment the prices and totals are
+// wholly old or wholly new with nothing of the import left.
+TEST_F(LegacyGaebOfferImport, HostileOffersLeaveTheFolderAsItWasAndAKillTakesAllOrNothing) {
+    const auto join = [](const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        return bytes;
+    };
+    const std::string opening = gaebOpening("84", "12PP00000");
+    const std::string price1 = gaebPrice("23", "0000001000", "000000002000").at(3, "1201     ");
+    const std::string price2 = gaebPrice("23", "0000000500", "000000001000").at(3, "1202     ");
+    const std::string shares = GaebBillLine("30").at(13, "00000004000000000600");
+    const std::string group = GaebBillLine("32").at(3, "12       ").at(13, "000000003000");
+    const std::string end = GaebBillLine("99").at(3, "000000003000");
+    const std::string whole = join({opening, price1, shares, price2, group, end});
+    std::string fourMb;
+    while (fourMb.size() < (4u << 20)) fourMb += whole;
+    struct Case {
+        std::string name, bytes, reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& v : testsupport::hostileVariants(whole, whole.find("1202") + 2)) {
+        const bool nul = v.name.find("NUL") != std::string::npos;
+        cases.push_back({v.name, v.bytes,
+                         v.name == "empty"          ? "Die Datei ist leer."
+                         : nul                      ? "NUL"
+                         : v.name == "random bytes" ? "Steuerzeichen"
+                                                    : "unvollständig"});
+    }
+    cases.insert(cases.end(), {{"cut at a line end", join({opening, price1, shares, price2}),
+                                "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+                               {"overlong line", join({opening, price1 + std::string(5000, '1'), end}),
+                                "Zeile 2:\r\nDie Zeile ist länger als 80 Zeichen."},
+                               {"the file twice", whole + whole, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+                               {"4 MB", fourMb, "Nach dem Schlusssatz 99 folgt ein weiterer Satz."},
+                               {"a position priced twice", join({opening, price1, price2, price1, end}),
+                                "Zeile 4:\r\nPositionsnummer doppelt vergeben: 1.2.1"}});
+    const stdfs::path path = project / "HOSTILE.D84";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        gt::reset();
+        gt::queueAnswer(gui::IDOK);
+        const auto before = testsupport::folderSnapshot(project);
+        EXPECT_FALSE(GAEB84IN(0, path.string(), false, 3, defaultPriceFields()));
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_NE(gt::shownBoxes().back().text.find(c.reason), std::string::npos) << gt::shownBoxes().back().text;
+    }
+    EXPECT_TRUE(listedNumbers.empty());
+
+    std::ofstream(path, std::ios::binary) << whole;
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        [](const stdfs::path& dir) {
+            gt::reset();
+            return GAEB84IN(0, (dir / "HOSTILE.D84").string(), false, 3, defaultPriceFields());
+        },
+        30, 225, {}, {}, {kGaebInCopy, kGaebInTable});
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+
+    gt::reset();
+    ASSERT_TRUE(GAEB84IN(0, path.string(), false, 3, defaultPriceFields()));
+    EXPECT_EQ(rows("LV.DBF", {"OZ3", "EP", "EP1", "EP2", "GP"}),
+              (std::vector<std::string>{"   1|10.0|4.0|6.0|20.0", "   2|5.0|||10.0"}));
+    EXPECT_EQ(rows("APSUMMEN.DBF", {"B_NR", "OZ1", "OZ2", "SUMME_B"}),
+              (std::vector<std::string>{"3|12| 0|30.0", "3|-1|-1|30.0"}));
+    EXPECT_EQ(testsupport::leftoverFiles(project, {}), "");
+    EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
+    EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
 }
 
 }  // namespace
