@@ -87,7 +87,7 @@ protected:
     // A calculation table in that subfolder of the import root.
     std::string calc(const std::string& folder, const std::vector<CalcRecord>& records) const {
         tfs::create_directories(root_ / folder);
-        const std::string path = (root_ / folder / "OXINSU.DBF").string();
+        std::string path = (root_ / folder / "OXINSU.DBF").string();
         dbf::Table t;
         EXPECT_TRUE(t.create(path, {{"ANLAGE", 'C', 20, 0},
                                     {"SATZART", 'C', 1, 0},
