@@ -51,8 +51,11 @@ protected:
         oldIni_ = app::iniDirectory();
         oldProject_ = app::currentProjectDirectory();
         oldUser_ = app::userPrefDirectory();
-        app::setIniDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         ASSERT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
                                          (dir_ / "data").string()));
         setup_->SETUP();
@@ -84,7 +87,7 @@ protected:
     // A calculation table in that subfolder of the import root.
     std::string calc(const std::string& folder, const std::vector<CalcRecord>& records) const {
         tfs::create_directories(root_ / folder);
-        const std::string path = (root_ / folder / "OXINSU.DBF").string();
+        std::string path = (root_ / folder / "OXINSU.DBF").string();
         dbf::Table t;
         EXPECT_TRUE(t.create(path, {{"ANLAGE", 'C', 20, 0},
                                     {"SATZART", 'C', 1, 0},
