@@ -25,7 +25,7 @@ protected:
     void SetUp() override { profile::clearCache(); }
 
     stdfs::path put(const std::string& name, const std::string& bytes) {
-        const stdfs::path p = dir / name;
+        stdfs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
