@@ -1,7 +1,9 @@
 // The route graph of the fitting generator: the file "CSSGEN.CAD" read into
 // rows, the edge map, and the node objects built from the rows.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/values/countedread.h"
@@ -10,6 +12,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "raceways/oxtrdbgen.h"
 
 namespace tamo::raceways {
@@ -43,6 +46,44 @@ common::OXGPOINT3D graphPoint(const std::string& text) {
     p.FROMSTRING(text);
     return p;
 }
+
+// The graph file read once: its thousands of values come from that one
+// reading, with the conversions of the settings-file class, so that a graph
+// rewritten by the CAD side meanwhile is never read half old, half new.
+class GraphFile {
+public:
+    explicit GraphFile(const std::string& file) : values_(file) {}
+
+    std::string text(std::string_view section, std::string_view key, std::string_view def = {}) const {
+        std::string value = values_.getString(section, key, app::OYINIFILE::NIL_TOKEN(), 512);
+        return value == app::OYINIFILE::NIL_TOKEN() ? std::string(def) : value;
+    }
+    int integer(std::string_view section, std::string_view key, int def) const {
+        const double v = num::val(text(section, key, std::to_string(def)));
+        if (!std::isfinite(v)) return 0;
+        if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+        if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+        return static_cast<int>(v);
+    }
+    double number(std::string_view section, std::string_view key, double def) const {
+        const double v = num::val(text(section, key, app::OYINIFILE::numberText(def)));
+        return std::isfinite(v) ? v : 0;
+    }
+    // Entries 1..stated all there: the whole count holds. Otherwise the
+    // counted read of the file gives the count and names the missing entry.
+    int counted(const std::string& file, int stated, const app::COUNTEDENTRYOF& entry) const {
+        int present = 0;
+        while (present < stated) {
+            const app::COUNTEDENTRY e = entry(present + 1);
+            if (e.key.empty() ? !values_.hasSection(e.section) : !values_.hasKey(e.section, e.key)) break;
+            ++present;
+        }
+        return present == std::max(stated, 0) ? present : app::COUNTEDENTRIES(file, stated, entry);
+    }
+
+private:
+    profile::Snapshot values_;
+};
 
 }  // namespace
 
@@ -131,28 +172,30 @@ bool OXTRDBGEN::IMPORTCADDATA() {
 
 bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
     _XAFITTINGHANDLES.clear();
-    const int stated = file.GETINTVALUE("EDGES", "HOWMANY", 0);
-    const int n = app::COUNTEDENTRIES(file.CFILE(), stated, [](int i) {
+    const GraphFile graph(file.CFILE());
+    const int stated = graph.integer("EDGES", "HOWMANY", 0);
+    const int n = graph.counted(file.CFILE(), stated, [](int i) {
         return app::COUNTEDENTRY{"EDGE_" + std::to_string(i), {}};
     });
+    _XAEDGEROWS.reserve(_XAEDGEROWS.size() + static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
         const std::string s = "EDGE_" + std::to_string(i);
         OXTREDGEROW row;
-        row.index = file.GETINTVALUE(s, "INDEX", 0);
-        row.type = file.GETINTVALUE(s, "TYPE", 0);
-        row.from = file.GETSTRINGVALUE(s, "FROM");
-        row.to = file.GETSTRINGVALUE(s, "TO");
-        row.offset1 = file.GETFLOATVALUE(s, "OFFSET1", 0) * _XIUNITFACTOR;
-        row.offset2 = file.GETFLOATVALUE(s, "OFFSET2", 0) * _XIUNITFACTOR;
-        row.handle = file.GETSTRINGVALUE(s, "HANDLE", "0");
-        row.model = file.GETINTVALUE(s, "MODEL", 0);
-        row.routingAngle = file.GETFLOATVALUE(s, "ROUTINGANGLE", 0);
-        row.device = file.GETSTRINGVALUE(s, "DEVICE");
-        row.tag = file.GETSTRINGVALUE(s, "TAG");
-        row.fittingHandle = file.GETSTRINGVALUE(s, "FITTINGHANDLE");
+        row.index = graph.integer(s, "INDEX", 0);
+        row.type = graph.integer(s, "TYPE", 0);
+        row.from = graph.text(s, "FROM");
+        row.to = graph.text(s, "TO");
+        row.offset1 = graph.number(s, "OFFSET1", 0) * _XIUNITFACTOR;
+        row.offset2 = graph.number(s, "OFFSET2", 0) * _XIUNITFACTOR;
+        row.handle = graph.text(s, "HANDLE", "0");
+        row.model = graph.integer(s, "MODEL", 0);
+        row.routingAngle = graph.number(s, "ROUTINGANGLE", 0);
+        row.device = graph.text(s, "DEVICE");
+        row.tag = graph.text(s, "TAG");
+        row.fittingHandle = graph.text(s, "FITTINGHANDLE");
         if (!row.fittingHandle.empty()) {
-            const std::string p1 = file.GETSTRINGVALUE("FITTINGS", row.fittingHandle + "_P1");
-            const std::string p2 = file.GETSTRINGVALUE("FITTINGS", row.fittingHandle + "_P2");
+            const std::string p1 = graph.text("FITTINGS", row.fittingHandle + "_P1");
+            const std::string p2 = graph.text("FITTINGS", row.fittingHandle + "_P2");
             // Full texts only: a cut point never counts as the same point.
             row.reference = (row.from == p1 && row.to == p2) || (row.from == p2 && row.to == p1);
             ADDFITTINGHANDLE(row.index, row.fittingHandle, p1, p2);
@@ -164,25 +207,29 @@ bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
 
 bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
     _XAEDGEMAP.clear();
-    const int stated = file.GETINTVALUE("NODES", "HOWMANY", 0);
-    const int m = app::COUNTEDENTRIES(file.CFILE(), stated, [](int k) {
+    const GraphFile graph(file.CFILE());
+    const int stated = graph.integer("NODES", "HOWMANY", 0);
+    const int m = graph.counted(file.CFILE(), stated, [](int k) {
         return app::COUNTEDENTRY{"NODE_" + std::to_string(k), {}};
     });
     if (m != std::max(stated, 0)) return false;
+    _XANODEROWS.reserve(_XANODEROWS.size() + static_cast<std::size_t>(m));
+    _XAEDGEMAP.reserve(_XAEDGEROWS.size());
+    std::vector<int> edges;
+    std::vector<std::string> list;
     for (int k = 1; k <= m; ++k) {
         const std::string s = "NODE_" + std::to_string(k);
-        const std::string point = file.GETSTRINGVALUE(s, "COORDINATE");
-        const int edgesStated = file.GETINTVALUE(s, "HOWMANY", 0);
-        const int count = app::COUNTEDENTRIES(file.CFILE(), edgesStated, [&s](int j) {
+        const std::string point = graph.text(s, "COORDINATE");
+        const int edgesStated = graph.integer(s, "HOWMANY", 0);
+        const int count = graph.counted(file.CFILE(), edgesStated, [&s](int j) {
             return app::COUNTEDENTRY{s, "EDGE_" + std::to_string(j)};
         });
         if (count != std::max(edgesStated, 0)) return false;
-        std::vector<int> edges;
-        for (int j = 1; j <= count; ++j)
-            edges.push_back(graphInt(file.GETSTRINGVALUE(s, "EDGE_" + std::to_string(j), "0")));
+        edges.clear();
+        for (int j = 1; j <= count; ++j) edges.push_back(graphInt(graph.text(s, "EDGE_" + std::to_string(j), "0")));
         // Two or more numbers all alike: the CAD side's loop on one run.
         if (!DIFFERENTVALUESINARRAY(edges)) continue;
-        std::vector<std::string> list;
+        list.clear();
         for (int e : edges) {
             list.push_back(std::to_string(e));
             ADDNODETOEDGEMAP(e, k);

@@ -359,18 +359,18 @@ bool modify(const Path& file, bool createIfMissing, Change change) {
 
 }  // namespace
 
-std::string getString(const Path& file, std::string_view section, std::string_view key, std::string_view def,
-                      std::size_t bufferSize) {
-    const auto p = load(file);
-    if (const Line* l = findEntry(*p, section, key)) return cutToBuffer(unquote(l->value), bufferSize);
+namespace {
+
+std::string stringIn(const Parsed& p, std::string_view section, std::string_view key, std::string_view def,
+                     std::size_t bufferSize) {
+    if (const Line* l = findEntry(p, section, key)) return cutToBuffer(unquote(l->value), bufferSize);
     std::string_view d = def;
     while (!d.empty() && (d.back() == ' ' || d.back() == '\t')) d.remove_suffix(1);
     return cutToBuffer(d, bufferSize);
 }
 
-int getInt(const Path& file, std::string_view section, std::string_view key, int def) {
-    const auto p = load(file);
-    const Line* l = findEntry(*p, section, key);
+int intIn(const Parsed& p, std::string_view section, std::string_view key, int def) {
+    const Line* l = findEntry(p, section, key);
     if (!l) return def;
     const std::string v = unquote(l->value);
     if (v.empty()) return def;
@@ -399,6 +399,36 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
     }
     const auto u = static_cast<unsigned>(n);
     return negative ? static_cast<int>(0u - u) : static_cast<int>(u);
+}
+
+}  // namespace
+
+std::string getString(const Path& file, std::string_view section, std::string_view key, std::string_view def,
+                      std::size_t bufferSize) {
+    return stringIn(*load(file), section, key, def, bufferSize);
+}
+
+int getInt(const Path& file, std::string_view section, std::string_view key, int def) {
+    return intIn(*load(file), section, key, def);
+}
+
+Snapshot::Snapshot(const Path& file) : parsed_(load(file)) {}
+
+std::string Snapshot::getString(std::string_view section, std::string_view key, std::string_view def,
+                                std::size_t bufferSize) const {
+    return stringIn(*static_cast<const Parsed*>(parsed_.get()), section, key, def, bufferSize);
+}
+
+int Snapshot::getInt(std::string_view section, std::string_view key, int def) const {
+    return intIn(*static_cast<const Parsed*>(parsed_.get()), section, key, def);
+}
+
+bool Snapshot::hasSection(std::string_view section) const {
+    return findSection(*static_cast<const Parsed*>(parsed_.get()), section) != nullptr;
+}
+
+bool Snapshot::hasKey(std::string_view section, std::string_view key) const {
+    return findEntry(*static_cast<const Parsed*>(parsed_.get()), section, key) != nullptr;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // texts are UTF-8 here. Paths may use backslashes and any letter case.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,24 @@ std::vector<std::string> sections(const Path& file);
 std::vector<std::string> keys(const Path& file, std::string_view section);
 // The whole section as (key, value) pairs, in file order, values as getString gives them.
 std::vector<std::pair<std::string, std::string>> section(const Path& file, std::string_view section);
+
+// One reading of a file, held: every value as the file was when the reading
+// was taken, with the rules of getString / getInt, whatever other processes
+// do to the file afterwards. A reader of thousands of values looks at the
+// file once, and never mixes two versions of a file rewritten meanwhile. A
+// missing or unreadable file reads as empty.
+class Snapshot {
+public:
+    explicit Snapshot(const Path& file);
+    std::string getString(std::string_view section, std::string_view key, std::string_view def,
+                          std::size_t bufferSize = 512) const;
+    int getInt(std::string_view section, std::string_view key, int def) const;
+    bool hasSection(std::string_view section) const;
+    bool hasKey(std::string_view section, std::string_view key) const;
+
+private:
+    std::shared_ptr<const void> parsed_;
+};
 
 // Drops the cache of parsed files (tests; the cache checks files on every read).
 void clearCache();

@@ -25,7 +25,7 @@ protected:
     void SetUp() override { profile::clearCache(); }
 
     stdfs::path put(const std::string& name, const std::string& bytes) {
-        const stdfs::path p = dir / name;
+        stdfs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
@@ -223,6 +223,45 @@ TEST_F(ProfileTest, WriteThatCannotSucceedLeavesNothing) {
     EXPECT_FALSE(profile::writeString(f, "A", "k", "v"));
     EXPECT_EQ(bytesOf(blocker), "not a folder");
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
+}
+
+// A held reading answers as the single reads do, and keeps the version it
+// read while another process rewrites the file (also shorter, also removed);
+// a new reading sees the new version.
+TEST_F(ProfileTest, SnapshotKeepsTheVersionItReadWhileAnotherProcessRewritesTheFile) {
+    const auto f = put("graph.ini", kSample);
+    const profile::Snapshot held(f);
+    const std::pair<const char*, const char*> keys[] = {{"General", "Name"}, {"General", "Quoted"},
+                                                        {"general", "dup"},  {"Other", "Count"},
+                                                        {"General", "Late"}, {"Missing", "Name"}};
+    for (const auto& [section, key] : keys) {
+        EXPECT_EQ(held.getString(section, key, "def "), profile::getString(f, section, key, "def ")) << key;
+        EXPECT_EQ(held.getInt(section, key, -3), profile::getInt(f, section, key, -3)) << key;
+    }
+    EXPECT_EQ(held.getString("General", "Name", "", 5), "Plan");
+    EXPECT_EQ(held.getInt("other", "hex", 0), 31);
+    EXPECT_TRUE(held.hasSection("OTHER"));
+    EXPECT_FALSE(held.hasSection("Missing"));
+    EXPECT_TRUE(held.hasKey("General", "empty"));
+    EXPECT_FALSE(held.hasKey("General", "Late"));
+
+    for (const bool removed : {false, true}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (removed) ::_exit(::unlink(f.c_str()) == 0 ? 0 : 1);
+            ::_exit(profile::writeString(f, "Other", "Count", "7") && profile::deleteSection(f, "General") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(held.getInt("Other", "Count", 0), 42);
+        EXPECT_EQ(held.getString("General", "Name", ""), "Plan 1");
+        EXPECT_EQ(profile::Snapshot(f).getInt("Other", "Count", 0), removed ? 0 : 7);
+        // The first "General" went: the second one of that name now answers.
+        EXPECT_EQ(profile::Snapshot(f).getString("General", "Late", ""), removed ? "" : "hidden");
+        EXPECT_EQ(held.getString("General", "Late", ""), "");
+    }
 }
 
 TEST_F(ProfileTest, TwoProcessesLoseNoKeys) {
