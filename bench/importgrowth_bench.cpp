@@ -420,15 +420,21 @@ std::uint64_t liveRows(const std::string& table) {
     return n;
 }
 
-// The rows of the revision's positions equal the file's, or the run fails.
-void countPositions(benchmark::State& state, const std::string& table) {
-    const std::uint64_t rows = liveRows(table);
-    if (rows != static_cast<std::uint64_t>(state.range(0))) {
-        const std::string why = "not every position was written: " + std::to_string(rows);
+// Fails the run when fewer (or more) rows than the file holds were written,
+// and states the rows per second and the peak memory.
+void expectWritten(benchmark::State& state, std::uint64_t rows, std::int64_t expected, const char* what) {
+    if (rows != static_cast<std::uint64_t>(expected)) {
+        const std::string why = std::string("not every ") + what + " was written: " + std::to_string(rows);
         state.SkipWithError(why.c_str());
     }
     tamo::bench::perElement(state, rows);
     peakMemory(state);
+}
+
+// The rows of the revision's positions equal the file's, or the run fails.
+void countPositions(benchmark::State& state, const std::string& table) {
+    const std::uint64_t rows = liveRows(table);
+    expectWritten(state, rows, state.range(0), "position");
 }
 
 std::string writeInput(const std::string& name, const std::string& bytes) {
@@ -765,12 +771,7 @@ void BM_HandheldImport(benchmark::State& state) {
         if (!answered(state, tender::filters::IMPORTPDAPALM(0, file) == 0)) break;
     }
     const std::uint64_t rows = liveRows((project / "3__KXMA.DBF").string());
-    if (rows != static_cast<std::uint64_t>(n)) {
-        const std::string why = "not every line was written: " + std::to_string(rows);
-        state.SkipWithError(why.c_str());
-    }
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
+    expectWritten(state, rows, n, "line");
 }
 BENCHMARK(BM_HandheldImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -910,12 +911,7 @@ void BM_ExcelPriceImport(benchmark::State& state) {
         if (!answered(state, ok)) break;
     }
     const std::uint64_t rows = countPriced((project / "3__KXLVPOS.DBF").string(), "EP_1");
-    if (rows != static_cast<std::uint64_t>(n)) {
-        const std::string why = "not every price was written: " + std::to_string(rows);
-        state.SkipWithError(why.c_str());
-    }
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
+    expectWritten(state, rows, n, "price");
 }
 BENCHMARK(BM_ExcelPriceImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -943,12 +939,7 @@ void BM_ExcelQuantityImport(benchmark::State& state) {
         if (!answered(state, ok)) break;
     }
     const std::uint64_t rows = liveRows((project / "3__KXMA.DBF").string());
-    if (rows != static_cast<std::uint64_t>(n)) {
-        const std::string why = "not every record was written: " + std::to_string(rows);
-        state.SkipWithError(why.c_str());
-    }
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
+    expectWritten(state, rows, n, "record");
 }
 BENCHMARK(BM_ExcelQuantityImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -1051,12 +1042,7 @@ void BM_Gaeb84DialogImport(benchmark::State& state) {
         if (!answered(state, dlg.isEnded())) break;
     }
     const std::uint64_t rows = countPriced((project / "3__KXLVPOS.DBF").string(), "GB_1");
-    if (rows != static_cast<std::uint64_t>(n)) {
-        const std::string why = "not every price was written: " + std::to_string(rows);
-        state.SkipWithError(why.c_str());
-    }
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
+    expectWritten(state, rows, n, "price");
 }
 BENCHMARK(BM_Gaeb84DialogImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -1092,12 +1078,7 @@ void BM_LegacyGaeb84Import(benchmark::State& state) {
         if (!answered(state, tender::legacy::GAEB84IN(0, offer, false, 1, tender::legacy::defaultPriceFields()))) break;
     }
     const std::uint64_t rows = countPriced((project / "LV.DBF").string(), "GP");
-    if (rows != static_cast<std::uint64_t>(n)) {
-        const std::string why = "not every price was written: " + std::to_string(rows);
-        state.SkipWithError(why.c_str());
-    }
-    tamo::bench::perElement(state, rows);
-    peakMemory(state);
+    expectWritten(state, rows, n, "price");
 }
 BENCHMARK(BM_LegacyGaeb84Import)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
