@@ -802,6 +802,47 @@ TEST_F(GaebImportEnv, KilledAtAnyMomentTheCostsAreWhollyOldOrWhollyNew) {
     EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
 }
 
+// On a project mounted read-only the cost import says so and answers no
+// success (in a child with a mount namespace of its own; skipped where none
+// can be made).
+TEST_F(GaebImportEnv, CostImportOnAReadOnlyProjectSaysSo) {
+    positions({{.oz = "01010010"}});
+    (void)openWith(smallFile());
+    const auto before = testsupport::folderSnapshot(project);
+    testsupport::TempFolder work{"costmount"};
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            ::_exit(3);
+        gt::setFailureHandler([](const std::string&) {});
+        bool saved = true;
+        try {
+            auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+            d->get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+            d->get<gui::Button>("RBAnsi").press();
+            gt::queueAnswer(gui::IDOK);
+            saved = d->CHECKFILE() && d->CONVERTFILE() && d->GETGAEBKOSTEN();
+        } catch (...) {
+        }
+        std::ofstream texts(out, std::ios::binary);
+        for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+        texts.close();
+        ::_exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed save was answered as success";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
+        << texts;
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
 TEST_F(GaebImportEnv, PreviewShowsTheWorkingCopyAndCancelEnds) {
     auto d = openWith(smallFile());
     d->PBPREVIEW();
