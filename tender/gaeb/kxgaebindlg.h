@@ -69,7 +69,11 @@ public:
     // with the marker record.
     bool GETKXXGAEBDATA();
     // The unit prices of the exchange file as costs of the existing
-    // positions; needs the tables open.
+    // positions. The file is read and checked whole first (records, the end
+    // record 99, every price fits the cost field; a refusal changes
+    // nothing), then the costs are written in one unit of the revision's
+    // tables, which are opened in it when the caller has not opened them and
+    // are closed afterwards. FALSE after the refusal or failure box.
     bool GETGAEBKOSTEN();
     void CLEANUP() override;
     // Enables and disables nothing: every control is always usable.

@@ -23,6 +23,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "common/value.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -731,22 +732,21 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
     return ok;
 }
 
-bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
-    const app::WindowHandle me = app::handleOf(window());
-    ERRMSG("Lese Austauschdatei ...");
-    if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return false;
-    const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
-    if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
-    OZMASKE& mask = *mask_;
-    LV& lv = *tables_->positions();
-    app::OXDBSERVER& db = *lv.ODB();
-    bool written = true;
+namespace {
+
+// One price record of the cost file: the position and code it is looked up
+// under, and the unit price as the file gives it.
+struct GaebInCost {
+    std::string oz, code;
+    double price = 0;
+};
+
+// The price records of the file, each under the code of the last
+// sub-description since its position.
+std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, OZMASKE& mask) {
+    std::vector<GaebInCost> costs;
     std::string code = kNoCode;
-    for (const std::string& line : gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked())) {
+    for (const std::string& line : lines) {
         const std::string type = GETKXGAEBSA(line);
         if (type == "21") {
             // A main position: its prices are not looked up under the code of
@@ -760,22 +760,106 @@ bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
             std::string oz;
             double price = 0, total = 0;
             (void)GETKXGAEBSA22(line, oz, price, total);
-            const std::string key = KXGAEBFORMATOZ(oz, mask);
-            if (lv.SEEKPOS(key, code, "000")) {
-                written = db.PUTDATA({{"KOSTEN", Value(price)}}, false) && written;
+            costs.push_back({KXGAEBFORMATOZ(oz, mask), code, price});
+        }
+    }
+    return costs;
+}
+
+// The first price wider than the cost field of the position table's
+// layout; nullopt when all fit.
+std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const dbf::Structure& structure,
+                                                     const std::vector<GaebInCost>& costs) {
+    const auto f = std::find_if(structure.begin(), structure.end(),
+                                [](const dbf::FieldDef& d) { return d.name == "KOSTEN"; });
+    if (f == structure.end()) return std::nullopt;
+    for (const GaebInCost& c : costs)
+        if (dbf::strNumber(c.price, f->length, f->decimals).find('*') != std::string::npos)
+            return filters::IMPORTFAULT{0, "Wert zu groß für das Feld",
+                                        "KOSTEN: " + dbf::strNumber(c.price, 30, f->decimals)};
+    return std::nullopt;
+}
+
+// The same of the table on disk (held by no one): read, not changed.
+std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const std::string& table, const std::vector<GaebInCost>& costs) {
+    std::vector<std::vector<std::pair<std::string, Value>>> values;
+    values.reserve(costs.size());
+    for (const GaebInCost& c : costs) values.push_back({{"KOSTEN", Value(c.price)}});
+    return filters::importRowsMisfit(table, values);
+}
+
+}  // namespace
+
+// The whole file is read and checked (records, end record, every price fits
+// the cost field) before the unit begins; the positions are looked up in it
+// and the costs written, so that a refusal or a failed write leaves the
+// revision as it was.
+bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
+    const app::WindowHandle me = app::handleOf(window());
+    ERRMSG("Lese Austauschdatei ...");
+    const int revision = common::currentRevisionNumber();
+    const std::string positionTable = fs::join(projectDir_, KXDBNAME(revision, "KXLVPOS.DBF")).string();
+    std::vector<GaebInCost> costs;
+    filters::IMPORTSTEPS steps;
+    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
+        if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return filters::IMPORTFAULT{};
+        const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
+        if (!bytes) {
+            app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
+                      gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            return filters::IMPORTFAULT{};
+        }
+        // A file cut short (at a line end too) lacks its end record.
+        if (auto fault = GAEBCHECKRECORDS(*bytes)) return fault;
+        costs = gaebInCosts(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), *mask_);
+        auto fault = tables_ ? gaebInCostMisfit(tables_->positions()->ODB()->structure(), costs)
+                             : gaebInCostMisfit(positionTable, costs);
+        // The number as it reads, without the blanks of its column.
+        if (fault)
+            if (const std::size_t colon = fault->detail.find(": "); colon != std::string::npos)
+                fault->detail = fault->detail.substr(0, colon + 2) +
+                                common::trimSpaces(fault->detail.substr(colon + 2));
+        return fault;
+    };
+    // The positions the prices belong to; those not there are named and
+    // passed over.
+    std::vector<const GaebInCost*> found;
+    steps.build = [&] {
+        // A caller that did not open the tables has them opened in the unit.
+        if (!tables_ && !openRevisionTables()) return filters::IMPORTOUTCOME::Refused;
+        LV& lv = *tables_->positions();
+        for (const GaebInCost& c : costs) {
+            if (lv.SEEKPOS(c.oz, c.code, "000")) {
+                found.push_back(&c);
             } else {
-                app::MBOX(me, "Position: " + mask.OZINTERN2DSP(key, code, "000") + "nicht gefunden.", "Warnung",
+                app::MBOX(me, "Position: " + mask_->OZINTERN2DSP(c.oz, c.code, "000") + "nicht gefunden.", "Warnung",
                           gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
             }
         }
-    }
-    written = db.commit() && written;
-    if (!written) {
-        app::MBOX(me, "Die Kosten konnten nicht vollständig gespeichert werden.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return false;
-    }
-    return true;
+        return filters::IMPORTOUTCOME::Done;
+    };
+    steps.apply = [&] {
+        LV& lv = *tables_->positions();
+        app::OXDBSERVER& db = *lv.ODB();
+        errno = 0;
+        bool written = true;
+        for (const GaebInCost* c : found)
+            written = written && lv.SEEKPOS(c->oz, c->code, "000") && db.PUTDATA({{"KOSTEN", Value(c->price)}}, false);
+        written = written && db.commit();
+        const int error = errno;
+        // Whatever closing still writes is on disk before the unit ends; the
+        // unit is undone with nothing of the revision held open.
+        closeTables();
+        if (!written)
+            return filters::IMPORTNOTSAVED(me, projectDir_, positionTable,
+                                           "Die Kosten konnten nicht vollständig gespeichert werden.", error);
+        return filters::IMPORTOUTCOME::Done;
+    };
+    steps.notSavedText = "Die Kosten konnten nicht vollständig gespeichert werden.";
+    const filters::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(revision, "")}, {}};
+    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(me, exchangeFile_, unit, change_, steps);
+    if (outcome != filters::IMPORTOUTCOME::Done) closeTables();
+    return outcome == filters::IMPORTOUTCOME::Done;
 }
 
 }  // namespace tamo::tender

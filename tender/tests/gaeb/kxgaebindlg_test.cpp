@@ -723,6 +723,126 @@ TEST_F(GaebImportEnv, CostImportWithoutWorkingCopyIsRefused) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Kann Austauschdatei " + in("lv.D81") + " nicht öffnen."});
 }
 
+// Hostile cost files: each refused whole with its reason before a single
+// cost is written, the project folder byte for byte as it was. The cost
+// import reads the exchange file itself, so the file is replaced after the
+// conversion of a whole one.
+TEST_F(GaebImportEnv, CostImportRefusesHostileFilesWhole) {
+    positions({{.oz = "01010010"}, {.oz = "01010020"}});
+    const std::vector<std::string> records{
+        openingRecord("1122PPPPI"),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+        gaebInRecord("22", {{3, "01010010 "}, {13, "0000001234"}}),
+        gaebInRecord("21", {{3, "01010020 "}, {12, "NN"}}),
+        gaebInRecord("22", {{3, "01010020 "}, {13, "0000000550"}}),
+    };
+    const std::string body = gaebInFileOf(records);
+    const std::string whole = body + gaebInFileOf({gaebInRecord("99", {})});
+    // Eight whole digits: one more than the cost field holds.
+    std::vector<std::string> wide = records;
+    wide.back() = gaebInRecord("22", {{3, "01010020 "}, {13, "9999999999"}});
+    const struct {
+        std::string name, bytes, reason;
+    } cases[] = {
+        {"cut inside a record", whole.substr(0, 4 * 82 + 30), ""},
+        {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
+        {"a value too wide", gaebInFileOf(wide) + gaebInFileOf({gaebInRecord("99", {})}),
+         "Wert zu groß für das Feld KOSTEN: 99999999.99"},
+        {"the file twice", whole + whole, "Zeile 7:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        answerCurrency();
+        auto d = openWith(whole);
+        ASSERT_TRUE(d->CHECKFILE());
+        ASSERT_TRUE(d->CONVERTFILE());
+        ASSERT_TRUE(fs::writeFileAtomic(in("lv.D81"), c.bytes, false));
+        ASSERT_TRUE(d->openRevisionTables());
+        const auto before = testsupport::folderSnapshot(project);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(d->GETGAEBKOSTEN());
+        d->CLEANUP();
+        ASSERT_EQ(boxTexts().size(), 1u);
+        EXPECT_EQ(boxTexts()[0].rfind("Die Datei wurde nicht eingelesen, nichts wurde geändert.\r\n" + in("lv.D81"), 0),
+                  0u)
+            << boxTexts()[0];
+        EXPECT_NE(boxTexts()[0].find(c.reason), std::string::npos) << boxTexts()[0];
+        EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+        for (const GaebInRow& r : rows()) EXPECT_DOUBLE_EQ(r.kosten, 0) << r.oz;
+    }
+}
+
+// Killed at any moment, the cost import leaves the costs wholly as they
+// were or wholly imported.
+TEST_F(GaebImportEnv, KilledAtAnyMomentTheCostsAreWhollyOldOrWhollyNew) {
+    std::vector<tender_test::PosRow> existing;
+    std::vector<std::string> records{openingRecord("1122PPPPI")};
+    for (int n = 1; n <= 300; ++n) {
+        const std::string oz = "0101" + common::LEAD0(n * 10, 4);
+        existing.push_back({.oz = oz});
+        records.push_back(gaebInRecord("21", {{3, oz + " "}, {12, "NN"}}));
+        records.push_back(gaebInRecord("22", {{3, oz + " "}, {13, common::LEAD0(n * 100 + 5, 10)}}));
+    }
+    positions(existing);
+    (void)openWith(gaebInFileOf(records));
+    testsupport::TempFolder work;
+    const auto counts = testsupport::killLoop(
+        work.path(), [this](const stdfs::path& dir) { stdfs::copy(project, dir); },
+        [](const stdfs::path& dir) {
+            auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+            d->get<gui::Edit>("SLEFILE").setText((dir / "lv.D81").string());
+            d->get<gui::Button>("RBAnsi").press();
+            // The tables are opened (their layout brought up to date) in the unit.
+            const bool ok = d->CHECKFILE() && d->CONVERTFILE() && d->GETGAEBKOSTEN();
+            d->CLEANUP();
+            return ok;
+        },
+        30, 234);
+    EXPECT_EQ(counts.whollyOld + counts.whollyNew, 30);
+}
+
+// On a project mounted read-only the cost import says so and answers no
+// success (in a child with a mount namespace of its own; skipped where none
+// can be made).
+TEST_F(GaebImportEnv, CostImportOnAReadOnlyProjectSaysSo) {
+    positions({{.oz = "01010010"}});
+    (void)openWith(smallFile());
+    const auto before = testsupport::folderSnapshot(project);
+    testsupport::TempFolder work{"costmount"};
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            ::_exit(3);
+        gt::setFailureHandler([](const std::string&) {});
+        bool saved = true;
+        try {
+            auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+            d->get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+            d->get<gui::Button>("RBAnsi").press();
+            gt::queueAnswer(gui::IDOK);
+            saved = d->CHECKFILE() && d->CONVERTFILE() && d->GETGAEBKOSTEN();
+        } catch (...) {
+        }
+        std::ofstream texts(out, std::ios::binary);
+        for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+        texts.close();
+        ::_exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed save was answered as success";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
+        << texts;
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
 TEST_F(GaebImportEnv, PreviewShowsTheWorkingCopyAndCancelEnds) {
     auto d = openWith(smallFile());
     d->PBPREVIEW();
