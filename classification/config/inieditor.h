@@ -25,7 +25,7 @@ namespace tamo::classification {
 // holds every value in use. Answers the dialog's result (-1: cancelled).
 using IniEditorValuePrompt = std::function<int(OXINIKEY& key, const std::vector<std::string>& used)>;
 
-class OXINIEDITOR : public OXINIHOST {
+class OXINIEDITOR final : public OXINIHOST {
 public:
     OXINIEDITOR() = default;
     explicit OXINIEDITOR(std::shared_ptr<OXCFGMANINIFILE> settings) { INIT(std::move(settings)); }
