@@ -1,6 +1,7 @@
 #include "classification/obdefmacro.h"
 
 #include "classification/macros.h"
+#include "classification/oyob.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {

@@ -497,6 +497,7 @@ void DWGXMANDIALOG::groupTreeToView(const std::string& selectOz) {
     TREEVIEWSELECTIONCHANGED();
 }
 
+QWidget* DWGXMANDIALOG::printOwnerWindow() const { return window(); }
 int DWGXMANDIALOG::ISEEKMODE() const { return seekModeOf(*this); }
 std::string DWGXMANDIALOG::CSEEK() const { return seekTextOf(*this); }
 bool DWGXMANDIALOG::LFILTER() const { return filterOnOf(*this); }

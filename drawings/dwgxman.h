@@ -78,7 +78,7 @@ public:
     DWGXMANDIALOG(QWidget* owner, bool calledByCad = false, bool basicMode = false);
     ~DWGXMANDIALOG() override;
 
-    QWidget* printOwnerWindow() const override { return window(); }
+    QWidget* printOwnerWindow() const override;
     DWGMAN* ODWGMAN() const override { return engine_.get(); }
     int ISEEKMODE() const override;
     std::string CSEEK() const override;

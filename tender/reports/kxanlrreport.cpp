@@ -20,7 +20,6 @@
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/model/titelsumme.h"
-#include "tender/reports/kxreportdialog.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender::reports {

@@ -88,6 +88,8 @@ KXMANDIALOG::KXMANDIALOG(QWidget* owner, bool calledByCad, bool baseSelectionMod
     POSTINIT();
 }
 
+QWidget* KXMANDIALOG::mergeOwnerWindow() const { return window(); }
+
 KXMANDIALOG::~KXMANDIALOG() {
     MERGECLEANUP();
     pages_.clear();

@@ -66,7 +66,7 @@ public:
     const OZMASKE* OOZMASKE() const { return mask_.get(); }
     const std::vector<std::vector<Value>>& AGROUPS() const { return groups_; }
     const std::vector<std::vector<Value>>& ACOPYGROUPS() const override { return copyGroups_; }
-    QWidget* mergeOwnerWindow() const override { return window(); }
+    QWidget* mergeOwnerWindow() const override;
     std::string& mergeOzMask() override { return _XCMERGEOZMASKE; }
     // The page of group entry `no` (1-based); null when there is none.
     KXMANTABDIALOG* page(int no) const;

@@ -9,6 +9,7 @@
 #include "common/date.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/dialog.h"
 
 namespace tamo::tender::revisions {
 
