@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
+#include "tender/kxreportowner.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"

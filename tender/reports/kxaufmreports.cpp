@@ -12,6 +12,7 @@
 #include "common/tenderlink.h"
 #include "data/stationid.h"
 #include "platform/fs/fs.h"
+#include "tender/kxreportowner.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
