@@ -116,7 +116,7 @@ void DWGXMANPRINTDIALOG::PBOK() {
 }
 
 bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     std::string description;
     const std::string settings = fs::join(project, tender::GETKXSET()).string();
     // A project without tender settings has no description to print.

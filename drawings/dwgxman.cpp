@@ -685,7 +685,7 @@ std::string DWGXMANDIALOG::copyName(const OXDWG& d) {
     std::string drive, dir, name, ext;
     common::OXSPLITPATH(d._XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
     for (int i = 1;; ++i) {
-        const std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
+        std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
         const std::string base = drive + dir + candidate;
         bool used = fs::fileExists(displayFile(base) + cadExtension());
         for (const char* x : kCompanions) used = used || fs::fileExists(base + x);

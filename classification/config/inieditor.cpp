@@ -328,7 +328,7 @@ std::string OXINIEDITOR::copyText(const OXINISECTION& group, const std::string& 
     const std::string open = translated ? app::_T("Kopie (") : std::string("Kopie (");
     const std::string close = translated ? app::_T(") von") : std::string(") von");
     for (int n = 1;; ++n) {
-        const std::string text = open + std::to_string(n) + close + " " + source;
+        std::string text = open + std::to_string(n) + close + " " + source;
         if (!group.DESCRIPTIONEXISTS(text)) return text;
     }
 }

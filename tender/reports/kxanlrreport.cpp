@@ -267,7 +267,7 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
             if (!sumsOnly) PUT(21, row, anlrAmount(run.gp));
         }
         for (int k = 0; k < 4; ++k) {
-            run.gpk[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k + 1)] * r.MENGE);
+            run.gpk[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
             if (!sumsOnly) PUT(23 + k, row, anlrAmount(run.gpk[k]));
         }
     }
@@ -518,7 +518,7 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                 }
                 double shares[4];
                 for (int k = 0; k < 4; ++k) {
-                    shares[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k + 1)] * r.MENGE);
+                    shares[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
                     PUT(23 + k, row, anlrAmount(shares[k]));
                 }
                 grand._XFGP += lastTotal;
