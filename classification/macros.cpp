@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/values/oyinifile.h"
-#include "classification/oyob.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 
@@ -110,11 +109,11 @@ OYOBDEFMACROS::OYOBDEFMACROS(app::OYINIFILE& ini, const std::string& section, in
     }
 }
 
-bool OYOBDEFMACROS::MACROS2LB(gui::ListBox& listBox, const OYOB& item) const {
+bool OYOBDEFMACROS::MACROS2LB(gui::ListBox& listBox, std::string_view itemOz) const {
     listBox.clear();
     for (std::size_t i = 0; i < _XADEFMACROS.size(); ++i) {
         const auto& def = _XADEFMACROS[i];
-        if (!def->_XCOZ.empty() && item._XCOZ.compare(0, def->_XCOZ.size(), def->_XCOZ) != 0) continue;
+        if (!def->_XCOZ.empty() && itemOz.compare(0, def->_XCOZ.size(), def->_XCOZ) != 0) continue;
         listBox.addItem(def->_XCDESCR, std::to_string(i + 1));
     }
     if (listBox.itemCount() > 0) listBox.setCurrentItemNo(1);

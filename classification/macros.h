@@ -16,8 +16,6 @@ class ListBox;
 
 namespace tamo::classification {
 
-class OYOB;
-
 // One expression as it stands in the macro text, from "($" through its ")".
 class OYOBMACROEXPRESSION {
 public:
@@ -70,9 +68,10 @@ public:
     OYOBDEFMACROS(app::OYINIFILE& ini, const std::string& section, int level);
 
     int IHOWMANY() const { return static_cast<int>(_XADEFMACROS.size()); }
-    // Fills the list box with the macros offered for the item; the value of an
-    // entry is the macro's 1-based number in the list (see defMacroOfEntryValue).
-    bool MACROS2LB(gui::ListBox& listBox, const OYOB& item) const;
+    // Fills the list box with the macros offered for the item of the full OZ
+    // itemOz; the value of an entry is the macro's 1-based number in the list
+    // (see defMacroOfEntryValue).
+    bool MACROS2LB(gui::ListBox& listBox, std::string_view itemOz) const;
     OYOBDEFMACROPTR defMacroOfEntryValue(std::string_view value) const;
 
     std::vector<OYOBDEFMACROPTR> _XADEFMACROS;

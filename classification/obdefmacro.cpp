@@ -1,6 +1,7 @@
 #include "classification/obdefmacro.h"
 
 #include "classification/macros.h"
+#include "classification/oyob.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {
@@ -9,7 +10,7 @@ OBDEFMACRODIALOG::OBDEFMACRODIALOG(QWidget* owner, const OYOBDEFMACROS& macros, 
     : _OXBASEDIALOG(owner, "OBDEFMACROWIN"), macros_(macros) {
     setClassName("OBDEFMACRODIALOG");
     auto& list = get<gui::ListBox>("LBMACROS");
-    macros_.MACROS2LB(list, item);
+    macros_.MACROS2LB(list, item._XCOZ);
     if (list.itemCount() > 0 && list.currentItemNo() == 0) list.setCurrentItemNo(1);
     control("PBOK")->setEnabled(list.itemCount() > 0);
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });

@@ -549,7 +549,7 @@ bool OSYSTEMDIALOG::PBXL() {
     const OYOBPTR item = selectedTreeItem();
     if (!item) return false;
     _XOOB = item;
-    XLPEEKDIALOG dialog(*this);
+    XLPEEKDIALOG dialog(*this, _XOOB);
     dialog.SHOW();
     if (dialog._XSIRC != 0 || dialog._XADATA.empty()) return false;
     std::size_t first = 0;

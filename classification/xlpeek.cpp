@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "app/text/translator.h"
-#include "classification/osystemdialog.h"
+#include "classification/itemexplorer.h"
 #include "classification/oxxlpeek.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -24,8 +24,8 @@ int xlStepSize(const std::string& text) {
 
 }  // namespace
 
-XLPEEKDIALOG::XLPEEKDIALOG(OSYSTEMDIALOG& owner)
-    : _OXBASEDIALOG(owner.explorerWindow(), "XLPEEKWIN"), explorer_(owner) {
+XLPEEKDIALOG::XLPEEKDIALOG(ITEMEXPLORER& explorer, const OYOBPTR& current)
+    : _OXBASEDIALOG(explorer.explorerWindow(), "XLPEEKWIN"), explorer_(explorer), current_(current) {
     setClassName("XLPEEKDIALOG");
     control("SLESTEPSIZE")->setCaption("1");
     auto& lv = get<gui::ListView>("LVDATA");
@@ -54,7 +54,7 @@ bool XLPEEKDIALOG::PBGETDATA() {
     const auto rows = xl.PEEKDATA();
     xl.DESTROY();
     OYOBS& tree = explorer_.OOBS();
-    const OYOBPTR current = explorer_._XOOB;
+    const OYOBPTR current = current_;
     auto& lv = get<gui::ListView>("LVDATA");
     lv.deleteAll();
     _XADATA.clear();

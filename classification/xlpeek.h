@@ -8,11 +8,12 @@
 
 namespace tamo::classification {
 
-class OSYSTEMDIALOG;
+class ITEMEXPLORER;
 
 class XLPEEKDIALOG : public app::_OXBASEDIALOG {
 public:
-    explicit XLPEEKDIALOG(OSYSTEMDIALOG& owner);
+    // current: the explorer's current item, read when the rows are fetched.
+    XLPEEKDIALOG(ITEMEXPLORER& explorer, const OYOBPTR& current);
 
     void MODECONTROLS();
     bool PBGETDATA();
@@ -22,7 +23,8 @@ public:
     bool _XLOVERWRITE = false;
 
 private:
-    OSYSTEMDIALOG& explorer_;
+    ITEMEXPLORER& explorer_;
+    const OYOBPTR& current_;
 };
 
 }  // namespace tamo::classification

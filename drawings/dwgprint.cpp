@@ -12,7 +12,8 @@
 #include "common/strings.h"
 #include "data/oxreports.h"
 #include "drawings/drawutil.h"
-#include "drawings/dwgxman.h"
+#include "drawings/dwgman.h"
+#include "drawings/oxdwg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
@@ -92,7 +93,8 @@ void inOutCells(RowWriter& w, const OXDWGINOUT& e, const classification::OYOBS* 
 
 DWGXMANPRINTWIN::DWGXMANPRINTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "DWGXMANPRINTWIN") {}
 
-DWGXMANPRINTDIALOG::DWGXMANPRINTDIALOG(DWGXMANDIALOG& owner) : DWGXMANPRINTWIN(owner.window()), owner_(owner) {
+DWGXMANPRINTDIALOG::DWGXMANPRINTDIALOG(DWGXMANPRINTOWNER& owner)
+    : DWGXMANPRINTWIN(owner.printOwnerWindow()), owner_(owner) {
     setClassName("DWGXMANPRINTDIALOG");
     get<gui::Button>(printDefaultOn("DWGXMAN_XLS_MARKED", 0) ? "RBMARKED" : "RBALL").setChecked(true);
     get<gui::Button>(printDefaultOn("DWGXMAN_XLS_SORTZNR", 1) ? "RBSORTZNR" : "RBSORTDWGMAN").setChecked(true);
@@ -114,7 +116,7 @@ void DWGXMANPRINTDIALOG::PBOK() {
 }
 
 bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
-    const std::string project = app::currentProjectDirectory();
+    const std::string& project = app::currentProjectDirectory();
     std::string description;
     const std::string settings = fs::join(project, tender::GETKXSET()).string();
     // A project without tender settings has no description to print.

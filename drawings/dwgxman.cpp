@@ -497,6 +497,7 @@ void DWGXMANDIALOG::groupTreeToView(const std::string& selectOz) {
     TREEVIEWSELECTIONCHANGED();
 }
 
+QWidget* DWGXMANDIALOG::printOwnerWindow() const { return window(); }
 int DWGXMANDIALOG::ISEEKMODE() const { return seekModeOf(*this); }
 std::string DWGXMANDIALOG::CSEEK() const { return seekTextOf(*this); }
 bool DWGXMANDIALOG::LFILTER() const { return filterOnOf(*this); }
@@ -684,7 +685,7 @@ std::string DWGXMANDIALOG::copyName(const OXDWG& d) {
     std::string drive, dir, name, ext;
     common::OXSPLITPATH(d._XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
     for (int i = 1;; ++i) {
-        const std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
+        std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
         const std::string base = drive + dir + candidate;
         bool used = fs::fileExists(displayFile(base) + cadExtension());
         for (const char* x : kCompanions) used = used || fs::fileExists(base + x);

@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
+#include "drawings/dwgprint.h"
 #include "drawings/oxdwgs.h"
 #include "drawings/serienplotowner.h"
 
@@ -72,16 +73,17 @@ public:
     DWGXMANWIN(QWidget* owner, bool calledByCad);
 };
 
-class DWGXMANDIALOG : public DWGXMANWIN, public SerienPlotOwner {
+class DWGXMANDIALOG : public DWGXMANWIN, public SerienPlotOwner, public DWGXMANPRINTOWNER {
 public:
     DWGXMANDIALOG(QWidget* owner, bool calledByCad = false, bool basicMode = false);
     ~DWGXMANDIALOG() override;
 
-    DWGMAN* ODWGMAN() const { return engine_.get(); }
-    int ISEEKMODE() const;
-    std::string CSEEK() const;
-    bool LFILTER() const;
-    std::string SSORTMODE() const { return sortCol_; }
+    QWidget* printOwnerWindow() const override;
+    DWGMAN* ODWGMAN() const override { return engine_.get(); }
+    int ISEEKMODE() const override;
+    std::string CSEEK() const override;
+    bool LFILTER() const override;
+    std::string SSORTMODE() const override { return sortCol_; }
     const std::vector<OXDWGPTR>& ADWGS() const override { return plotList_; }
     bool basicMode() const { return basic_; }
     const OXDWGPTR& currentDrawing() const { return current_; }
@@ -90,7 +92,7 @@ public:
     const std::vector<OXDWGPTR>& clipboard() const { return clipboard_; }
     // The report definitions of the outputs in the data-language folder,
     // read on first use and kept.
-    OXREPORTS& OREPORTS();
+    OXREPORTS& OREPORTS() override;
 
     void SETCURRENTGROUP();
     void DISPLAYDWGS(int selector = 0, bool byIndex = false);
@@ -134,7 +136,7 @@ public:
     // Revision index and in/out history (full mode).
     app::_OXBASEDIALOG* indexPage() const { return history_ ? history_->indexPage() : nullptr; }
     app::_OXBASEDIALOG* inoutPage() const { return history_ ? history_->inoutPage() : nullptr; }
-    std::unique_ptr<classification::OYOBS>& _XOPARTNER() { return partner_; }
+    std::unique_ptr<classification::OYOBS>& _XOPARTNER() override { return partner_; }
     void PBINDEXNEW() {
         if (history_) history_->PBINDEXNEW();
     }

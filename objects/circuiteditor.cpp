@@ -29,7 +29,7 @@ OXCIRCUITDIALOG::OXCIRCUITDIALOG(ITEMEXPLORER& owner, bool calledByCad, std::sha
     SETDEFAULT();
     // The level's standard macros, offered as the room editors' chooser offers them.
     if (const auto* level = system().GETLEVEL(_XSISTUFIG); level && level->_XODEFMACROS)
-        level->_XODEFMACROS->MACROS2LB(get<gui::ListBox>("LBMACROS"), *_XOOBEDIT);
+        level->_XODEFMACROS->MACROS2LB(get<gui::ListBox>("LBMACROS"), _XOOBEDIT->_XCOZ);
     control("PBUSE")->setEnabled(get<gui::ListBox>("LBMACROS").itemCount() > 0);
     on("PBUSE", gui::Event::Clicked, [this] { PBUSE(); });
     CHECKOZ();

@@ -27,6 +27,7 @@
 #include "tender/revisions/kxavagwdlg.h"
 #include "tender/revisions/kxmandlg.h"
 #include "tender/revisions/kxrevs.h"
+#include "tender/revisions/revisionlistlinks.h"
 #include "tender/textsources/dbd.h"
 #include "tender/textsources/oxmateditdialog.h"
 #include "tender/textsources/stlb.h"

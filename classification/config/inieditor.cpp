@@ -103,7 +103,7 @@ OXINIKEY* OXINIEDITOR::keyOf(const gui::TreeView& tree, const std::string& name)
 
 std::string OXINIEDITOR::nameKeyOf(const OXINISECTION& group, int index) {
     OXINIKEY probe(group._XCNAMEKEY, group._XCSECTION);
-    probe.SETKEYGROUPDATA(group, index);
+    probe.SETKEYGROUPDATA(group._XCKEYPREFIX, group._XIKEYPATTERN, index);
     return probe.CNAME();
 }
 
@@ -245,7 +245,7 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
                     group->_XCKEYPREFIX = item->_XCDESCR;
                     key->_XLNAMEASPREFIX = true;
                 }
-                key->SETKEYGROUPDATA(*group, i);
+                key->SETKEYGROUPDATA(group->_XCKEYPREFIX, group->_XIKEYPATTERN, i);
                 key->GETDATA(*this, k);
                 if (!KEYEXISTS(*key)) continue;
                 key->SETID(BUILDID());
@@ -270,7 +270,7 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
                 const std::string stem = md.GETSTRINGVALUE(v, "NAME");
                 for (int j = 1; j <= count; ++j) {
                     auto key = std::make_unique<OXINIKEY>(stem + inieditorIndex(j), section);
-                    key->SETKEYGROUPDATA(*group, i);
+                    key->SETKEYGROUPDATA(group->_XCKEYPREFIX, group->_XIKEYPATTERN, i);
                     key->GETDATA(*this, v);
                     if (!KEYEXISTS(*key)) continue;
                     key->SETID(BUILDID());
@@ -328,7 +328,7 @@ std::string OXINIEDITOR::copyText(const OXINISECTION& group, const std::string& 
     const std::string open = translated ? app::_T("Kopie (") : std::string("Kopie (");
     const std::string close = translated ? app::_T(") von") : std::string(") von");
     for (int n = 1;; ++n) {
-        const std::string text = open + std::to_string(n) + close + " " + source;
+        std::string text = open + std::to_string(n) + close + " " + source;
         if (!group.DESCRIPTIONEXISTS(text)) return text;
     }
 }

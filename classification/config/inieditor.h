@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classification/config/cfgmaninifile.h"
+#include "classification/config/inihost.h"
 #include "classification/config/inisection.h"
 
 namespace tamo::gui {
@@ -24,7 +25,7 @@ namespace tamo::classification {
 // holds every value in use. Answers the dialog's result (-1: cancelled).
 using IniEditorValuePrompt = std::function<int(OXINIKEY& key, const std::vector<std::string>& used)>;
 
-class OXINIEDITOR {
+class OXINIEDITOR final : public OXINIHOST {
 public:
     OXINIEDITOR() = default;
     explicit OXINIEDITOR(std::shared_ptr<OXCFGMANINIFILE> settings) { INIT(std::move(settings)); }
@@ -33,10 +34,12 @@ public:
     // missing metadata file leaves _XSIRC -1 with a message and an empty tree.
     void INIT(std::shared_ptr<OXCFGMANINIFILE> settings);
 
-    int BUILDID() { return ++idCounter_; }
+    int BUILDID() override { return ++idCounter_; }
     // Whether the key is in the settings file; a missing key with a default
     // gets the default written and counts as present.
-    bool KEYEXISTS(const OXINIKEY& key);
+    bool KEYEXISTS(const OXINIKEY& key) override;
+    OXCFGMANINIFILE* settingsFile() const override { return _XOINIFILE.get(); }
+    const std::shared_ptr<OXCFGMANINIFILE>& metadataFile() const override { return _XOMETADATA; }
 
     // Loading: every section and section group, the keys of one section or
     // section group item, the key groups of a section or item.

@@ -8,8 +8,7 @@
 #include "app/text/translator.h"
 #include "app/values/inputcheck.h"
 #include "classification/config/cfgmaninifile.h"
-#include "classification/config/inieditor.h"
-#include "classification/config/inisection.h"
+#include "classification/config/inihost.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
@@ -67,20 +66,20 @@ void OXINIKEY::GETMETADATA(std::string_view metadataSection, std::shared_ptr<OXC
     cDefault_ = md.GETSTRINGVALUE(metadataSection, "DEFAULT");
 }
 
-void OXINIKEY::SETKEYGROUPDATA(const OXINISECTION& group, int index) {
+void OXINIKEY::SETKEYGROUPDATA(std::string_view groupKeyPrefix, int groupKeyPattern, int index) {
     iGroupIndex_ = index;
-    SETPREFIX(group._XCKEYPREFIX);
-    _XIKEYPATTERN = group._XIKEYPATTERN;
+    SETPREFIX(groupKeyPrefix);
+    _XIKEYPATTERN = groupKeyPattern;
 }
 
-void OXINIKEY::GETDATA(OXINIEDITOR& editor, std::string_view metadataSection) {
-    GETMETADATA(metadataSection, editor._XOMETADATA);
+void OXINIKEY::GETDATA(OXINIHOST& editor, std::string_view metadataSection) {
+    GETMETADATA(metadataSection, editor.metadataFile());
     if (!editor.KEYEXISTS(*this)) return;
     iId_ = editor.BUILDID();
-    if (editor._XOINIFILE) cValue_ = editor._XOINIFILE->GETSTRINGVALUE(cSection_, cKeyName_);
+    if (auto* settings = editor.settingsFile()) cValue_ = settings->GETSTRINGVALUE(cSection_, cKeyName_);
 }
 
-bool OXINIKEY::CLONE(const OXINIKEY& source, OXINIEDITOR& editor) {
+bool OXINIKEY::CLONE(const OXINIKEY& source, OXINIHOST& editor) {
     _XLNAMEASPREFIX = source._XLNAMEASPREFIX;
     _XIKEYPATTERN = source._XIKEYPATTERN;
     cDescr_ = source.cDescr_;

@@ -16,8 +16,7 @@ class Edit;
 namespace tamo::classification {
 
 class OXCFGMANINIFILE;
-class OXINIEDITOR;
-class OXINISECTION;
+class OXINIHOST;
 
 class OXINIKEY {
 public:
@@ -36,12 +35,12 @@ public:
     void GETMETADATA(std::string_view metadataSection, std::shared_ptr<OXCFGMANINIFILE> metadata);
 
     // Item `index` of a key group: its number, the group's key prefix and pattern.
-    void SETKEYGROUPDATA(const OXINISECTION& group, int index);
+    void SETKEYGROUPDATA(std::string_view groupKeyPrefix, int groupKeyPattern, int index);
     // The description from the editor's metadata file; a key present in the
     // settings file (or supplied from its default) gets an ID and its value.
-    void GETDATA(OXINIEDITOR& editor, std::string_view metadataSection);
+    void GETDATA(OXINIHOST& editor, std::string_view metadataSection);
     // A copy of the source's description and value under a new ID.
-    bool CLONE(const OXINIKEY& source, OXINIEDITOR& editor);
+    bool CLONE(const OXINIKEY& source, OXINIHOST& editor);
 
     // Checks an input against the description. Without a value the control's
     // trimmed text is checked, and nothing at all while the control is hidden.

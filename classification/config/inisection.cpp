@@ -5,7 +5,7 @@
 
 #include "app/values/countedread.h"
 #include "classification/config/cfgmaninifile.h"
-#include "classification/config/inieditor.h"
+#include "classification/config/inihost.h"
 #include "common/strings.h"
 #include "platform/profile/profile.h"
 
@@ -25,9 +25,9 @@ std::string OXINISECTION::CNAME() const {
     return common::trimSpaces(cNameBase_);
 }
 
-bool OXINISECTION::GETMETADATA(OXINIEDITOR& editor) {
-    if (!editor._XOMETADATA) return true;
-    auto& md = *editor._XOMETADATA;
+bool OXINISECTION::GETMETADATA(OXINIHOST& editor) {
+    if (!editor.metadataFile()) return true;
+    auto& md = *editor.metadataFile();
     _XCDESCR = md.GETSTRINGVALUE(cMdName_, "Descr");
     _XCNAMEKEY = md.GETSTRINGVALUE(cMdName_, "NameKey");
     _XCNUMBERSECTION = md.GETSTRINGVALUE(cMdName_, "NumberSection");
@@ -76,7 +76,7 @@ int OXINISECTION::GETANZKEYGROUPITEMS(app::OYINIFILE& settings, std::string_view
     // No count entry: the items run as long as their first key exists.
     for (int i = 1;; ++i) {
         OXINIKEY probe(firstKeyName, _XCNUMBERSECTION);
-        probe.SETKEYGROUPDATA(*this, i);
+        probe.SETKEYGROUPDATA(_XCKEYPREFIX, _XIKEYPATTERN, i);
         (void)settings.GETDATA(_XCSECTION, probe.CNAME());
         if (settings._XLNOSUCHENTRY) return i - 1;
     }
@@ -108,7 +108,7 @@ bool OXINISECTION::DELETENODE(int i) {
     return true;
 }
 
-bool OXINISECTION::CLONE(const OXINISECTION& source, OXINIEDITOR& editor) {
+bool OXINISECTION::CLONE(const OXINISECTION& source, OXINIHOST& editor) {
     _XCDESCR = source._XCDESCR;
     _XCPREFIX = source._XCPREFIX;
     _XCKEYPREFIX = source._XCKEYPREFIX;

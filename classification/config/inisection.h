@@ -12,7 +12,7 @@
 
 namespace tamo::classification {
 
-class OXINIEDITOR;
+class OXINIHOST;
 
 class OXINISECTION {
 public:
@@ -32,7 +32,7 @@ public:
     std::string CNAME() const;
 
     // The section group description from the editor's metadata file.
-    bool GETMETADATA(OXINIEDITOR& editor);
+    bool GETMETADATA(OXINIHOST& editor);
     // An item takes its section group's description.
     void COPYMETADATA(const OXINISECTION& group);
     // A key group's key prefix under its owner.
@@ -57,7 +57,7 @@ public:
     bool DELETENODE(int i);
 
     // A deep copy with new IDs throughout.
-    bool CLONE(const OXINISECTION& source, OXINIEDITOR& editor);
+    bool CLONE(const OXINISECTION& source, OXINIHOST& editor);
 
     void SETTYPE(int type) { iType_ = type; }
     void SETGROUPINDEX(int index) { iGroupIndex_ = index; }

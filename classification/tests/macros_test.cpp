@@ -184,7 +184,7 @@ TEST_F(DefMacroTest, ListOffersTheMacrosForTheItem) {
     const auto& macros = *system_->GETLEVEL(2)->_XODEFMACROS;
     auto& lb = listBox();
     lb.addItem("alt");
-    ASSERT_TRUE(macros.MACROS2LB(lb, *tree_->SEEKOB("0203")));
+    ASSERT_TRUE(macros.MACROS2LB(lb, tree_->SEEKOB("0203")->_XCOZ));
     ASSERT_EQ(lb.itemCount(), 2);
     EXPECT_EQ(lb.itemText(1), "Etage und Nummer");
     EXPECT_EQ(lb.itemText(2), "Obergeschoss");
@@ -192,7 +192,7 @@ TEST_F(DefMacroTest, ListOffersTheMacrosForTheItem) {
     EXPECT_EQ(macros.defMacroOfEntryValue(lb.itemValue(2))->_XCMACRO, "OG ($N2)");
 
     OYOB other(system_, "0010301");
-    ASSERT_TRUE(macros.MACROS2LB(lb, other));
+    ASSERT_TRUE(macros.MACROS2LB(lb, other._XCOZ));
     ASSERT_EQ(lb.itemCount(), 2);
     EXPECT_EQ(lb.itemText(2), "Untergeschoss");
     EXPECT_EQ(macros.defMacroOfEntryValue(lb.itemValue(2))->_XCMACRO, "UG ($N2)");

@@ -440,7 +440,7 @@ protected:
         tamo::gui::setClipboardTextForTest(clip);
         cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB(current));
         ex._XOOB = tree_->SEEKOB(current);
-        cl::XLPEEKDIALOG d(ex);
+        cl::XLPEEKDIALOG d(ex, ex._XOOB);
         EXPECT_FALSE(d.control("PBIMPORT")->isEnabled());
         d.control("SLESTEPSIZE")->setCaption(step);
         static_cast<tamo::gui::Button*>(d.control("CBOVERWRITE"))->setChecked(overwrite);
@@ -494,7 +494,7 @@ TEST_F(XlPeekTest, Screenshot) {
     tamo::gui::setClipboardTextForTest("Verteiler Nord\nVerteiler Süd\n");
     cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0102"));
     ex._XOOB = tree_->SEEKOB("0102");
-    cl::XLPEEKDIALOG d(ex);
+    cl::XLPEEKDIALOG d(ex, ex._XOOB);
     d.PBGETDATA();
     d.TRANSLATE();
     d.savePng(pngPath("XLPEEKDIALOG.png"));

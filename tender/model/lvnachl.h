@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tender/model/titelrenumber.h"
+
 namespace tamo::app {
 class OXDBSERVER;
 }
@@ -54,7 +56,7 @@ public:
 // A printed or listed line: text and amount.
 using NACHLLINE = std::pair<std::string, double>;
 
-class LVNACHL {
+class LVNACHL final : public TITELRENUMBERTARGET {
 public:
     LVNACHL(const std::string& table, const std::string& index, OZMASKE& mask, LVTITEL& titles);
     ~LVNACHL();
@@ -84,7 +86,8 @@ public:
 
     bool DELETETITEL(const std::string& oz);
     bool RENAMETITEL(const std::string& oldOz, const std::string& newOz);
-    bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz);
+    bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) override;
+    void beginTitleRenumbering() override { _XARECSDONE.clear(); }
     bool COPYDATA(app::OXDBSERVER& target, std::int32_t bidder);
 
     // FALSE when an entry to delete could not be deleted.

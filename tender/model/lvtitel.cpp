@@ -13,9 +13,9 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
-#include "tender/model/lvnachl.h"
 #include "tender/model/lvsort.h"
 #include "tender/model/massen.h"
+#include "tender/model/titelrenumber.h"
 
 namespace tamo::tender {
 
@@ -276,13 +276,13 @@ bool LVTITEL::SAVE2DB() {
 // a level that overflows stops the run with nothing changed. In a real run
 // the quantity records of every position that moves are noted under their
 // old keys first: one title's new number may be another's old one.
-bool LVTITEL::REORDER(LVSORT& sort, LV* positions, LVNACHL* discounts) {
+bool LVTITEL::REORDER(LVSORT& sort, LV* positions, TITELRENUMBERTARGET* discounts) {
     if (!sort._XLLEVEL1 && !sort._XLLEVEL2 && !sort._XLLEVEL3 && !sort._XLLEVEL4) return true;
     SORTTITEL();
     sort._XSILEVEL1VAL = 0;
     const bool real = positions || discounts;
     if (positions) positions->_XARECSDONE.clear();
-    if (discounts) discounts->_XARECSDONE.clear();
+    if (discounts) discounts->beginTitleRenumbering();
 
     std::vector<std::string> renumbered(titles_.size());
     for (std::size_t i = 0; i < titles_.size(); ++i) {

@@ -22,7 +22,7 @@ namespace tamo::tender {
 class OZMASKE;
 class LVSORT;
 class LV;
-class LVNACHL;
+class TITELRENUMBERTARGET;
 
 // One title: internal OZ and its two lines, right-trimmed.
 struct TITEL {
@@ -79,7 +79,7 @@ public:
     // Renumbers the titles. Without position table and discounts a dry run
     // that only checks the limits; with them the positions and discounts of
     // each renumbered title follow it and the list is saved.
-    bool REORDER(LVSORT& sort, LV* positions = nullptr, LVNACHL* discounts = nullptr);
+    bool REORDER(LVSORT& sort, LV* positions = nullptr, TITELRENUMBERTARGET* discounts = nullptr);
 
     bool TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withBillNode = false,
                   bool withContractClauses = false);

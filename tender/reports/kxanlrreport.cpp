@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
+#include "tender/kxreportowner.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
@@ -20,7 +21,6 @@
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/model/titelsumme.h"
-#include "tender/reports/kxreportdialog.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender::reports {
@@ -267,7 +267,7 @@ void KXANLRREPORT::positionRow(Run& run, const KXPOSROW& r, int n, bool carries,
             if (!sumsOnly) PUT(21, row, anlrAmount(run.gp));
         }
         for (int k = 0; k < 4; ++k) {
-            run.gpk[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k + 1)] * r.MENGE);
+            run.gpk[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
             if (!sumsOnly) PUT(23 + k, row, anlrAmount(run.gpk[k]));
         }
     }
@@ -518,7 +518,7 @@ bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
                 }
                 double shares[4];
                 for (int k = 0; k < 4; ++k) {
-                    shares[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k + 1)] * r.MENGE);
+                    shares[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k) + 1] * r.MENGE);
                     PUT(23 + k, row, anlrAmount(shares[k]));
                 }
                 grand._XFGP += lastTotal;

@@ -12,12 +12,12 @@
 #include "common/tenderlink.h"
 #include "data/stationid.h"
 #include "platform/fs/fs.h"
+#include "tender/kxreportowner.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
-#include "tender/reports/kxreportdialog.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender::reports {
@@ -74,6 +74,10 @@ app::OXXLCELL memo(const std::string& text, bool right = false, bool bold = fals
 }
 
 }  // namespace
+
+std::string reportSupplementMark(const KXREPORTPOSTEXT& position) {
+    return position.status == "N" ? "<N>" : std::string();
+}
 
 std::string reportPositionText(const KXREPORTPOSTEXT& position, bool longText) {
     return common::trimSpaces(longText ? position.langtext : position.kurztext);
@@ -175,7 +179,7 @@ std::string KXREPORTWRITER::positionNumber() const {
                             positions_->getString("POSART1"), positions_->getString("POSART2")};
     const auto mask = owner_.OOZMASKE();
     const std::string number = mask ? mask->OZINTERN2PRINT(key) : common::trimSpaces(key.OZ);
-    return number + " " + KXREPORTDIALOG::NACHTRAGPRINT({"", "", positions_->getString("PSTATUS", true)});
+    return number + " " + reportSupplementMark({"", "", positions_->getString("PSTATUS", true)});
 }
 
 std::string KXREPORTWRITER::positionText() const {

@@ -27,7 +27,11 @@ class LV;
 namespace tamo::tender::reports {
 
 class KXREPORTOWNER;
-struct KXREPORTPOSTEXT;
+
+// A position as the text operations read it.
+struct KXREPORTPOSTEXT {
+    std::string langtext, kurztext, status;
+};
 
 // What the report dialog's pages set for a writer.
 struct KXREPORTOPTIONS {
@@ -52,6 +56,8 @@ struct KXREPORTOPTIONS {
 // The text of a position as the reports print it: the long or the short
 // text, trimmed.
 std::string reportPositionText(const KXREPORTPOSTEXT& position, bool longText);
+// The mark a supplement position ("N") prints with; empty for any other.
+std::string reportSupplementMark(const KXREPORTPOSTEXT& position);
 
 // The frame every writer of the tendering reports shares: the template from
 // the profile folder copied to the target in the project folder, the

@@ -83,6 +83,8 @@ KXREPORTDIALOG::KXREPORTDIALOG(std::shared_ptr<KXREPORTOWNER> owner, int reportG
 }
 
 // The pages go before the window that hosts them.
+QWidget* KXREPORTDIALOG::pageOwnerWindow() const { return window(); }
+
 KXREPORTDIALOG::~KXREPORTDIALOG() {
     _XATABS.clear();
     _XOSTDOPTIONS.reset();
@@ -266,9 +268,7 @@ void KXREPORTDIALOG::REPSOLLIST(const KXREPORT& report) {
     (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPSOLLIST();
 }
 
-std::string KXREPORTDIALOG::NACHTRAGPRINT(const KXREPORTPOSTEXT& position) {
-    return position.status == "N" ? "<N>" : std::string();
-}
+std::string KXREPORTDIALOG::NACHTRAGPRINT(const KXREPORTPOSTEXT& position) { return reportSupplementMark(position); }
 
 void installReportDialog() {
     app::registerLaterDialog("KXREPORTDIALOG", [](app::WindowHandle, const std::vector<Value>& args) {

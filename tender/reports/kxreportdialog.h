@@ -14,6 +14,7 @@
 #include "tender/kxreportowner.h"
 #include "tender/kxreports.h"
 #include "tender/reports/kxaufmreports.h"
+#include "tender/reports/kxreportpage.h"
 
 namespace tamo::classification {
 class OYOBS;
@@ -39,29 +40,12 @@ namespace tamo::tender::reports {
 // to a title choice.
 void addReportTitles(gui::ComboBox& titles);
 
-// One option page as the dialog drives it.
-class KXREPORTPAGE {
-public:
-    virtual ~KXREPORTPAGE() = default;
-    virtual void MODETAB() {}
-    // Takes the page's inputs into the dialog; FALSE after the page showed why not.
-    virtual bool GETTABDATA() = 0;
-    // The page cannot be used as it is (only asked of the extra pages).
-    virtual bool ANYTHINGWRONG() const { return false; }
-    virtual app::_OXBASEDIALOG& page() = 0;
-};
-
 class KXREPORTWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXREPORTWIN(QWidget* owner);
 };
 
-// A position as the text operations read it.
-struct KXREPORTPOSTEXT {
-    std::string langtext, kurztext, status;
-};
-
-class KXREPORTDIALOG : public KXREPORTWIN {
+class KXREPORTDIALOG : public KXREPORTWIN, public KXREPORTPAGEOWNER {
 public:
     KXREPORTDIALOG(std::shared_ptr<KXREPORTOWNER> owner, int reportGroup,
                    const std::optional<std::string>& title = std::nullopt);
@@ -74,26 +58,16 @@ public:
     void PBOK();
     void PBOPTIONS();
 
-    KXREPORTOWNER& OWNER() const { return *owner_; }
-    KXREPORTPTR OREPORT() const;
-    int IREPGROUP() const { return _XIREPGROUP; }
+    QWidget* pageOwnerWindow() const override;
+    KXREPORTOWNER& OWNER() const override { return *owner_; }
+    KXREPORTPTR OREPORT() const override;
+    int IREPGROUP() const override { return _XIREPGROUP; }
     std::string REPGETTEXT(const KXREPORTPOSTEXT& position) const;
     static std::string NACHTRAGPRINT(const KXREPORTPOSTEXT& position);
 
     std::vector<KXREPORTTAB> _XATABS;
     std::shared_ptr<KXREPORTPAGE> _XOSTDOPTIONS;
     std::int32_t _XIREPGROUP = 0;
-    std::string _XCUSER;
-    std::string _XCDATE;
-    bool _XLMARKED = false;
-    bool _XLLANGTEXT = false;
-    bool _XLUST = false;
-    bool _XLNACHL = false;
-    bool _XLLVALL = false;
-    std::int32_t _XIAUFMVON = 0;
-    std::int32_t _XIAUFMBIS = 0;
-    std::int32_t _XIAUFMMIN = 0;
-    bool _XLSUMONLY = false;
     std::vector<long> _XADMNACHL;
     std::string _XCTITLE;
     bool _XLBIETERMODE = false;

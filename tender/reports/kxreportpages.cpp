@@ -10,6 +10,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
+#include "tender/kxreportowner.h"
 #include "tender/revisions/kxrevs.h"
 
 namespace tamo::tender::reports {
@@ -19,11 +20,11 @@ namespace {
 using revisions::RevChanges;
 
 // The owner's revision list, when it is the full one (with its changes).
-revisions::KXREVS* revisionList(KXREPORTDIALOG& dlg) {
+revisions::KXREVS* revisionList(KXREPORTPAGEOWNER& dlg) {
     return dynamic_cast<revisions::KXREVS*>(dlg.OWNER().OREVS().get());
 }
 
-int currentPosition(KXREPORTDIALOG& dlg) {
+int currentPosition(KXREPORTPAGEOWNER& dlg) {
     const auto revs = dlg.OWNER().OREVS();
     return revs ? revs->GETREVINDEX(common::currentRevisionNumber()) : 0;
 }
@@ -31,7 +32,7 @@ int currentPosition(KXREPORTDIALOG& dlg) {
 // Writes description, take-off number, index and VAT back as the list holds
 // them, with whatever else is given. A revision no longer in the list is
 // passed over: the report runs all the same.
-bool writeBack(KXREPORTDIALOG& dlg, int position, const RevChanges& more) {
+bool writeBack(KXREPORTPAGEOWNER& dlg, int position, const RevChanges& more) {
     revisions::KXREVS* revs = revisionList(dlg);
     if (!revs || position <= 0) return false;
     const KXREVENTRY e = revs->GETREV(position);
@@ -50,8 +51,8 @@ KXREPORTSTDOPTIONSWIN::KXREPORTSTDOPTIONSWIN(QWidget* owner) : _OXBASEDIALOG(own
 KXREPORTAUFMZOPTIONSWIN::KXREPORTAUFMZOPTIONSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXREPORTAUFMZOPTIONSWIN") {}
 KXREPORTANLROPTIONSWIN::KXREPORTANLROPTIONSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXREPORTANLROPTIONSWIN") {}
 
-KXREPORTSTDOPTIONSDIALOG::KXREPORTSTDOPTIONSDIALOG(KXREPORTDIALOG& owner)
-    : KXREPORTSTDOPTIONSWIN(owner.window()), owner_(owner) {
+KXREPORTSTDOPTIONSDIALOG::KXREPORTSTDOPTIONSDIALOG(KXREPORTPAGEOWNER& owner)
+    : KXREPORTSTDOPTIONSWIN(owner.pageOwnerWindow()), owner_(owner) {
     setClassName("KXREPORTSTDOPTIONSDIALOG");
     get<gui::Edit>("SLEUSER").setCaption(app::applicationTag());
     position_ = currentPosition(owner_);
@@ -108,8 +109,8 @@ bool KXREPORTSTDOPTIONSDIALOG::GETTABDATA() {
     return true;
 }
 
-KXREPORTAUFMZOPTIONSDIALOG::KXREPORTAUFMZOPTIONSDIALOG(KXREPORTDIALOG& owner)
-    : KXREPORTAUFMZOPTIONSWIN(owner.window()), owner_(owner) {
+KXREPORTAUFMZOPTIONSDIALOG::KXREPORTAUFMZOPTIONSDIALOG(KXREPORTPAGEOWNER& owner)
+    : KXREPORTAUFMZOPTIONSWIN(owner.pageOwnerWindow()), owner_(owner) {
     setClassName("KXREPORTAUFMZOPTIONSDIALOG");
     auto& list = get<gui::ListBox>("LBAUFM");
     if (revisions::KXREVS* revs = revisionList(owner_))
@@ -129,8 +130,8 @@ bool KXREPORTAUFMZOPTIONSDIALOG::GETTABDATA() {
     return true;
 }
 
-KXREPORTANLROPTIONSDIALOG::KXREPORTANLROPTIONSDIALOG(KXREPORTDIALOG& owner)
-    : KXREPORTANLROPTIONSWIN(owner.window()), owner_(owner) {
+KXREPORTANLROPTIONSDIALOG::KXREPORTANLROPTIONSDIALOG(KXREPORTPAGEOWNER& owner)
+    : KXREPORTANLROPTIONSWIN(owner.pageOwnerWindow()), owner_(owner) {
     setClassName("KXREPORTANLROPTIONSDIALOG");
     // The resource gives the box its bold font; the blue is set here.
     control("CBSUMONLY")->setColours(0x0000FF);

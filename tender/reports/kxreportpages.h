@@ -3,7 +3,7 @@
 // take-off summary page and the listing page. Each takes its defaults from
 // the current revision's record and hands its inputs to the dialog.
 #include "app/ui/oxbasedialog.h"
-#include "tender/reports/kxreportdialog.h"
+#include "tender/reports/kxreportpage.h"
 
 namespace tamo::tender::reports {
 
@@ -22,37 +22,37 @@ public:
 
 class KXREPORTSTDOPTIONSDIALOG : public KXREPORTSTDOPTIONSWIN, public KXREPORTPAGE {
 public:
-    explicit KXREPORTSTDOPTIONSDIALOG(KXREPORTDIALOG& owner);
+    explicit KXREPORTSTDOPTIONSDIALOG(KXREPORTPAGEOWNER& owner);
     void MODETAB() override;
     bool CHECKINPUT();
     bool GETTABDATA() override;
     app::_OXBASEDIALOG& page() override { return *this; }
 
 private:
-    KXREPORTDIALOG& owner_;
+    KXREPORTPAGEOWNER& owner_;
     int position_ = 0;  // of the current revision in the revision list; 0: not there
 };
 
 class KXREPORTAUFMZOPTIONSDIALOG : public KXREPORTAUFMZOPTIONSWIN, public KXREPORTPAGE {
 public:
-    explicit KXREPORTAUFMZOPTIONSDIALOG(KXREPORTDIALOG& owner);
+    explicit KXREPORTAUFMZOPTIONSDIALOG(KXREPORTPAGEOWNER& owner);
     bool ANYTHINGWRONG() const override;
     bool GETTABDATA() override;
     app::_OXBASEDIALOG& page() override { return *this; }
 
 private:
-    KXREPORTDIALOG& owner_;
+    KXREPORTPAGEOWNER& owner_;
 };
 
 class KXREPORTANLROPTIONSDIALOG : public KXREPORTANLROPTIONSWIN, public KXREPORTPAGE {
 public:
-    explicit KXREPORTANLROPTIONSDIALOG(KXREPORTDIALOG& owner);
+    explicit KXREPORTANLROPTIONSDIALOG(KXREPORTPAGEOWNER& owner);
     bool CHECKINPUT();
     bool GETTABDATA() override;
     app::_OXBASEDIALOG& page() override { return *this; }
 
 private:
-    KXREPORTDIALOG& owner_;
+    KXREPORTPAGEOWNER& owner_;
     int position_ = 0;
 };
 

@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "app/ui/oxbasedialog.h"
-#include "app/ui/oxlv.h"
 #include "common/value.h"
+#include "tender/revisions/kxmangroups.h"
 
 class QWidget;
 
 namespace tamo::tender::revisions {
 
 class KXREVS;
-
-// Elements of a group entry (1-based): ID, description, group type, token,
-// page (empty when loaded).
-enum GroupElement { kGroupId = 1, kGroupDescr, kGroupType, kGroupToken, kGroupPage };
-
-// Reads the profile folder's "KXMAN.DBF" (shared, with the retry prompt of a
-// missing table) into one entry per record, sorted by ID (equal IDs in table
-// order); FALSE, groups untouched, when it cannot be opened.
-bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups);
 
 // What a dialog hosting group pages offers them.
 class KXMANPAGEOWNER {
@@ -37,29 +28,13 @@ public:
 
 class KXMANTABDIALOG;
 
-// The list of a group page; sorts by the page's clicked column.
-class KXMANLV : public app::OXLV {
-public:
-    using app::OXLV::OXLV;
-    // -1 when item 1 comes first, 1 when item 2 does, 0 when equal.
-    int SORTREVS(const gui::ListViewItem& item1, const gui::ListViewItem& item2) const;
-    // Puts "*" before the caption of the named column and takes it from every other.
-    void SETSORTMARKER(const std::string& columnName);
-    void SORTITEMS();
-    void ENABLESORT() { sortEnabled_ = true; }
-    bool sortEnabled() const { return sortEnabled_; }
-
-private:
-    bool sortEnabled_ = false;
-};
-
 class KXMANTABWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXMANTABWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXMANTabWIN", false) {}
 };
 
 // Also the owner of its list's key releases, which reach DISPATCHLVS as clicks do.
-class KXMANTABDIALOG : public KXMANTABWIN, public app::ListKeysOwner {
+class KXMANTABDIALOG : public KXMANTABWIN, public app::ListKeysOwner, public KXMANSORTSOURCE {
 public:
     // Reasons of REINIT.
     enum Reason { kInitial = 1, kNewRevision = 2, kDeleted = 3, kChanged = 4 };
@@ -75,7 +50,7 @@ public:
     void LISTVIEWCOLUMNCLICK(int columnNo);
 
     KXMANLV& ODCLVGROUP() { return *list_; }
-    const std::string& _XSCLICKEDSORTCOLUMN() const { return clickedColumn_; }
+    const std::string& _XSCLICKEDSORTCOLUMN() const override { return clickedColumn_; }
 
 private:
     KXMANPAGEOWNER& owner_;

@@ -88,6 +88,8 @@ KXMANDIALOG::KXMANDIALOG(QWidget* owner, bool calledByCad, bool baseSelectionMod
     POSTINIT();
 }
 
+QWidget* KXMANDIALOG::mergeOwnerWindow() const { return window(); }
+
 KXMANDIALOG::~KXMANDIALOG() {
     MERGECLEANUP();
     pages_.clear();
@@ -367,7 +369,7 @@ void KXMANDIALOG::PBMERGE() {
     // comes as one unit: a merge that fails or is cut off leaves the project
     // as it was. Other workstations keep the revision list open and write
     // it meanwhile, so the unit undoes only the list's records it wrote.
-    const std::string projectDir = app::currentProjectDirectory();
+    const std::string& projectDir = app::currentProjectDirectory();
     const std::string listFile = projectFile("KXREVS.DBF");
     app::TableSetChange change;
     if (!revs_->ODB() || !change.begin(projectDir, {}, {}, {revs_->ODB()})) {

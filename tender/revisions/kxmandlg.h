@@ -11,6 +11,7 @@
 #include "app/ui/oxbasedialog.h"
 #include "common/value.h"
 #include "tender/revisions/kxman.h"
+#include "tender/revisions/kxmergedlg.h"
 #include "tender/revisions/kxrevs.h"
 
 namespace tamo::app {
@@ -28,7 +29,7 @@ public:
     KXMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "KXManWIN", calledByCad) {}
 };
 
-class KXMANDIALOG : public KXMANWIN, public KXMANPAGEOWNER {
+class KXMANDIALOG : public KXMANWIN, public KXMANPAGEOWNER, public KXMANMERGEOWNER {
 public:
     // _XSIRC -1 (the window is never shown) when the groups, the project
     // settings, their OZ mask or the revision list cannot be loaded.
@@ -54,7 +55,7 @@ public:
     // conversion failed.
     bool UPDATEDATA(const MergeSource& source);
     bool UPDATEDATA(const std::vector<MergeSource>& sources);
-    void GETCOPYGROUPS();
+    void GETCOPYGROUPS() override;
     // Builds a new revision of the current page's group from the revisions
     // the merge dialog gathers; MERGECLEANUP closes its progress window.
     void PBMERGE();
@@ -64,7 +65,9 @@ public:
     KXPROJEKTANGABEN& OPA() { return *pa_; }
     const OZMASKE* OOZMASKE() const { return mask_.get(); }
     const std::vector<std::vector<Value>>& AGROUPS() const { return groups_; }
-    const std::vector<std::vector<Value>>& ACOPYGROUPS() const { return copyGroups_; }
+    const std::vector<std::vector<Value>>& ACOPYGROUPS() const override { return copyGroups_; }
+    QWidget* mergeOwnerWindow() const override;
+    std::string& mergeOzMask() override { return _XCMERGEOZMASKE; }
     // The page of group entry `no` (1-based); null when there is none.
     KXMANTABDIALOG* page(int no) const;
     int currentGroupType() const;

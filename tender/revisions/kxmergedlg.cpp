@@ -10,7 +10,6 @@
 #include "app/values/oysetup.h"
 #include "common/strings.h"
 #include "tender/model/kxprojektangaben.h"
-#include "tender/revisions/kxmandlg.h"
 #include "tender/revisions/kxmerge.h"
 #include "tender/revisions/pncopyrev.h"
 
@@ -23,7 +22,8 @@ constexpr gui::Colour kMergeSignColour = 0x0000C0;
 
 }  // namespace kxmergedlg_impl
 
-KXMANMERGEDIALOG::KXMANMERGEDIALOG(KXMANDIALOG& owner, int groupType) : KXMANMERGEWIN(owner.window()), owner_(owner) {
+KXMANMERGEDIALOG::KXMANMERGEDIALOG(KXMANMERGEOWNER& owner, int groupType)
+    : KXMANMERGEWIN(owner.mergeOwnerWindow()), owner_(owner) {
     setClassName("KXMANMERGEDIALOG");
     SIGROUPTYPE = static_cast<std::int16_t>(groupType);
     setErrorLine(control("ERRMSG"));
@@ -99,14 +99,14 @@ void KXMANMERGEDIALOG::pickInto(gui::ListView& list) {
     CopyRevOpener opener;
     opener.ACOPYGROUPS = owner_.ACOPYGROUPS();
     opener.LCOPYSINGLESELECTION = singleSelection_;
-    opener._XCMERGEOZMASKE = owner_._XCMERGEOZMASKE;
+    opener._XCMERGEOZMASKE = owner_.mergeOzMask();
     const app::OYSETUP* setup = app::appObject();
     const std::string root = (setup ? setup->CVARIVO() : std::string()) + "/";
     PNCOPYREVDIALOG nav(window(), opener, root, app::currentProjectDirectory() + "/", 3, {"KXREVS.DBF"});
     if (nav._XSIRC == -1) return;
     nav.SHOW();
     if (nav._XSIRC != 0) return;
-    owner_._XCMERGEOZMASKE = opener._XCMERGEOZMASKE;
+    owner_.mergeOzMask() = opener._XCMERGEOZMASKE;
     for (const gui::ListViewItem& item : nav.chosenItems()) list.addItem(item);
     MODECONTROLS();
 }

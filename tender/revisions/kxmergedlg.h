@@ -8,12 +8,26 @@
 #include <vector>
 
 #include "app/ui/oxbasedialog.h"
+#include "common/value.h"
 #include "platform/gui/controls.h"
 #include "tender/revisions/kxrevs.h"
 
 namespace tamo::tender::revisions {
 
-class KXMANDIALOG;
+// What the merge dialog asks of the revision manager that opens it: its
+// window, revisions, the groups its current page may take from and the OZ
+// mask the chosen revisions must have (empty: any; the chooser sets it).
+class KXMANMERGEOWNER {
+public:
+    virtual QWidget* mergeOwnerWindow() const = 0;
+    virtual KXREVS& OREVS() = 0;
+    virtual void GETCOPYGROUPS() = 0;
+    virtual const std::vector<std::vector<Value>>& ACOPYGROUPS() const = 0;
+    virtual std::string& mergeOzMask() = 0;
+
+protected:
+    ~KXMANMERGEOWNER() = default;
+};
 
 class KXMANMERGEWIN : public app::_OXBASEDIALOG {
 public:
@@ -24,7 +38,7 @@ class KXMANMERGEDIALOG : public KXMANMERGEWIN {
 public:
     // `groupType` is that of the manager's current page; 2 asks for a
     // take-off number.
-    KXMANMERGEDIALOG(KXMANDIALOG& owner, int groupType);
+    KXMANMERGEDIALOG(KXMANMERGEOWNER& owner, int groupType);
 
     void POSTINIT();
     void MODEPLUSMINUS(bool plus);
@@ -40,7 +54,7 @@ public:
 
     // What the chooser reads of its opener.
     bool LCOPYSINGLESELECTION() const { return singleSelection_; }
-    KXMANDIALOG& manager() const { return owner_; }
+    KXMANMERGEOWNER& manager() const { return owner_; }
 
     std::int16_t SIGROUPTYPE = 0;
     bool _XLPLUSMINUS = true;
@@ -59,7 +73,7 @@ private:
     void removeSelected(gui::ListView& list);
     static std::vector<MergeSource> sourcesOf(const gui::ListView& list);
 
-    KXMANDIALOG& owner_;
+    KXMANMERGEOWNER& owner_;
     bool singleSelection_ = false;
 };
 

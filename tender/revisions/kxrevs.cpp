@@ -25,8 +25,7 @@
 #include "tender/model/kxlock.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
-#include "tender/revisions/kxman.h"
-#include "tender/revisions/pncopyrev.h"
+#include "tender/revisions/kxmangroups.h"
 
 namespace tamo::tender::revisions {
 
@@ -630,37 +629,6 @@ void KXREVS::REVS2TV(gui::TreeView& tree, bool newEntries, int select) {
         tree.ensureVisible(chosen);
         tree.selectItem(chosen);
     }
-}
-
-// ---------------------------------------------------------------- links
-
-namespace kxrevs_impl {
-
-// The revision list, the groups and the chooser for the tendering model; the
-// search goes on to the editor's engine.
-class RevisionListLinks : public RevisionLinks {
-public:
-    std::unique_ptr<tender::KXREVS> makeRevs(QWidget* owner, const std::string& revsFile,
-                                             const std::string& projectDir) override {
-        return std::make_unique<revisions::KXREVS>(owner, revsFile, projectDir);
-    }
-    bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups) override { return revisions::KXMANGETGROUPS(groups); }
-    int PNCOPYREVDIALOG(QWidget* owner, const std::string& root, const std::string& startDir, int mode,
-                        const std::vector<std::string>& files, std::string& chosenDir,
-                        std::vector<int>& chosenRevisions) override {
-        return runRevisionChooser(owner, root, startDir, mode, files, chosenDir, chosenRevisions);
-    }
-    bool LVSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
-                std::uint32_t& record) override {
-        return seekEngineLinks().LVSEEK(table, combo, text, byOz, record);
-    }
-};
-
-}  // namespace kxrevs_impl
-
-void installRevisionList() {
-    static kxrevs_impl::RevisionListLinks links;
-    setRevisionLinks(&links);
 }
 
 }  // namespace tamo::tender::revisions

@@ -145,8 +145,4 @@ private:
     std::unique_ptr<app::OXDBSERVER> db_;
 };
 
-// Installs the revision list and the revision groups as the tendering
-// model's revision links; the editor's search stays in place.
-void installRevisionList();
-
 }  // namespace tamo::tender::revisions
