@@ -543,8 +543,11 @@ TEST_F(Generator, ProgramWideEngineThroughService781AndTheExitRoutine) {
     testsupport::writeAll(data / "METADATA" / "CSSGEN.INI", "[SETTINGS]\r\n");
     testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
     const std::string oldIni = app::iniDirectory(), oldProject = app::currentProjectDirectory();
-    app::setIniDirectory(folder_->path().string());
     app::OYSETUP setup("MVLT.INI", "LOCAL");
+    // The setup object points the settings at the program's folder, which
+    // every test process shares: this run keeps its own.
+    app::setIniDirectory(folder_->path().string());
+    ASSERT_EQ(setup.CINIFILE(), (folder_->path() / "MVLT.INI").string());
     setup.CLICENSE("US");
     setup.SETUP();
     app::setAppObject(&setup);

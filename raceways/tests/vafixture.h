@@ -37,8 +37,11 @@ protected:
         project_ = folder_->path() / "PROJECT";
         stdfs::create_directories(project_);
         oldIni_ = tamo::app::iniDirectory();
-        tamo::app::setIniDirectory(folder_->path().string());
         setup_ = std::make_unique<tamo::app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        tamo::app::setIniDirectory(folder_->path().string());
+        ASSERT_EQ(setup_->CINIFILE(), (folder_->path() / "MVLT.INI").string());
         setup_->_XLUS = false;
         setup_->_XLUK = false;
         tamo::app::setAppObject(setup_.get());
