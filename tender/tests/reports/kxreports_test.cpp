@@ -416,6 +416,10 @@ TEST_F(KxReportDlg, PagesTakeTheEditionsLanguage) {
         void dialogClosed(app::_OXBASEDIALOG*) override {}
         automation::Bus bus_;
     } host("MVLT.INI", "NET");
+    // The host points the settings at the program's folder, which every test
+    // process shares: this run keeps its own.
+    app::setIniDirectory(ini.string());
+    ASSERT_EQ(host.CINIFILE(), mainIni().string());
     host.SETUP();
     host._XLTRANSLATE = true;
     app::setAppObject(&host);
