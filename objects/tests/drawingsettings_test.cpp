@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(fs::writeFileAtomic(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_DB),
                                         cp::fromUtf8(o.IPCBLOCK(), cp::CodePage::CP1252)));
     }
-    void sendNormalSettings(std::vector<std::pair<int, std::string>> extra = {}) const {
+    void sendNormalSettings(const std::vector<std::pair<int, std::string>>& extra = {}) const {
         std::vector<std::pair<int, std::string>> props = {
             {1000, "100"}, {1001, "2"},   {1002, "0.25"}, {1003, "0.1"}, {1004, "01"}, {1005, "1"},    {1007, "0.01"},
             {1020, "2.8"}, {1035, "0.5"}, {1036, "1"},    {1037, "0"},   {1038, "2"},  {1039, "12.5"}, {1031, "G1"},

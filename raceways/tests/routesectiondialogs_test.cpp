@@ -194,7 +194,7 @@ protected:
     }
     static bool enabled(gui::Dialog& d, const std::string& name) { return d.control(name)->isEnabled(); }
     static std::string png(gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
+        std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());
         EXPECT_TRUE(d.savePng(file));
         return file;

@@ -94,7 +94,7 @@ protected:
         return buf;
     }
     static std::string png(tamo::gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
+        std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());
         EXPECT_TRUE(d.savePng(file));
         return file;

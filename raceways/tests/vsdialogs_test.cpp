@@ -75,7 +75,7 @@ protected:
     }
     std::string cssgen() { return testsupport::readAll(project_ / "CSSGEN.INI"); }
     static std::string png(gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
+        std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());
         EXPECT_TRUE(d.savePng(file));
         return file;

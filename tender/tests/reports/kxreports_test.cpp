@@ -312,7 +312,7 @@ protected:
         return n;
     }
     std::unique_ptr<KxRepRecordingDialog> open(const std::vector<KxRepRow>& rows, int group = 2,
-                                               std::optional<std::string> title = std::nullopt) {
+                                               const std::optional<std::string>& title = std::nullopt) {
         owner = makeOwner(rows);
         return std::make_unique<KxRepRecordingDialog>(owner, group, title);
     }
@@ -332,6 +332,7 @@ protected:
     static app::_OXBASEDIALOG& standard(KXREPORTDIALOG& d) { return d._XOSTDOPTIONS->page(); }
     void writeRule(const std::vector<int>& takeOffs) {
         std::vector<revisions::MergeSource> added;
+        added.reserve(takeOffs.size());
         for (int t : takeOffs) added.push_back({t, project.string(), t, "Aufmaß " + std::to_string(t)});
         auto revs = std::dynamic_pointer_cast<revisions::KXREVS>(owner->revs);
         ASSERT_TRUE(revs->WRITERULE(revs->GETREVINDEX(3), added, {}));
