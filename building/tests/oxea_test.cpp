@@ -56,9 +56,12 @@ protected:
         DocManTest::SetUp();
         oldIni_ = app::iniDirectory();
         oldPrefs_ = app::userPrefDirectory();
-        app::setIniDirectory(dir_.string());
         app::setUserPrefDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         setup_->SETUP();
         app::setAppObject(setup_.get());
         writeMasterIni("OXI.INI", kOxeaSystems);

@@ -48,8 +48,11 @@ protected:
         for (const char* d : {"temp", "data/METADATA", "proj"}) sfs::create_directories(dir_ / d);
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         oldIni_ = app::iniDirectory();
-        app::setIniDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         EXPECT_TRUE(profile::writeString(app::OYSETUP::startupFile(), setup_->directorySection(), "DATA",
                                          (dir_ / "data").string()));
         setup_->SETUP();

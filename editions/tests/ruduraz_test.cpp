@@ -42,13 +42,16 @@ protected:
         if (t) oldTemp_ = t;
         setenv("TEMP", folder_.path().c_str(), 1);
         oldIni_ = app::iniDirectory();
-        app::setIniDirectory(folder_.path().string());
         data_ = folder_.path() / "data";
         rfs::create_directories(data_ / "METADATA");
         testsupport::writeAll(folder_.path() / "MVLT_STARTUP.INI",
                               "[DE_DIRECTORY_LOCAL]\r\nDATA=" + data_.string() + "\r\n");
         profile::clearCache();
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(folder_.path().string());
+        ASSERT_EQ(setup_->CINIFILE(), (folder_.path() / "MVLT.INI").string());
         setup_->CLICENSE("DE");
         setup_->SETUP();
         app::setAppObject(setup_.get());

@@ -71,8 +71,11 @@ protected:
         DocManTest::SetUp();
         builder_.SetUp();
         oldIni_ = app::iniDirectory();
-        app::setIniDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         setup_->SETUP();
         setup_->_XLUS = false;
         setup_->_XLUK = false;

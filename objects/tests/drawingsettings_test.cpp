@@ -38,9 +38,12 @@ protected:
         DocManTest::SetUp();
         oldIni_ = app::iniDirectory();
         oldPrefs_ = app::userPrefDirectory();
-        app::setIniDirectory(dir_.string());
         app::setUserPrefDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         setup_->SETUP();
         app::setAppObject(setup_.get());
         sfs::create_directories(dir_ / "user");
@@ -91,7 +94,7 @@ protected:
         ASSERT_TRUE(fs::writeFileAtomic(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_DB),
                                         cp::fromUtf8(o.IPCBLOCK(), cp::CodePage::CP1252)));
     }
-    void sendNormalSettings(std::vector<std::pair<int, std::string>> extra = {}) const {
+    void sendNormalSettings(const std::vector<std::pair<int, std::string>>& extra = {}) const {
         std::vector<std::pair<int, std::string>> props = {
             {1000, "100"}, {1001, "2"},   {1002, "0.25"}, {1003, "0.1"}, {1004, "01"}, {1005, "1"},    {1007, "0.01"},
             {1020, "2.8"}, {1035, "0.5"}, {1036, "1"},    {1037, "0"},   {1038, "2"},  {1039, "12.5"}, {1031, "G1"},

@@ -40,8 +40,11 @@ protected:
         tamo::testsupport::writeAll(temp_ / "MVLT_STARTUP.INI",
                                     "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
         oldIni_ = tamo::app::iniDirectory();
-        tamo::app::setIniDirectory(folder_->path().string());
         setup_ = std::make_unique<tamo::app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        tamo::app::setIniDirectory(folder_->path().string());
+        ASSERT_EQ(setup_->CINIFILE(), (folder_->path() / "MVLT.INI").string());
         setup_->CLICENSE("US");
         setup_->SETUP();
         setup_->_XLUS = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include "app/tables/oopendbf.h"
 #include "app/values/countedread.h"
@@ -542,9 +543,13 @@ TEST_F(Generator, ProgramWideEngineThroughService781AndTheExitRoutine) {
     testsupport::writeAll(data / "METADATA" / "RACEWAY.INI", "[Settings]\r\nLocalCache=0\r\n");
     testsupport::writeAll(data / "METADATA" / "CSSGEN.INI", "[SETTINGS]\r\n");
     testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
-    const std::string oldIni = app::iniDirectory(), oldProject = app::currentProjectDirectory();
-    app::setIniDirectory(folder_->path().string());
+    // Copies: both are set anew below and put back at the end.
+    std::string oldIni = app::iniDirectory(), oldProject = app::currentProjectDirectory();
     app::OYSETUP setup("MVLT.INI", "LOCAL");
+    // The setup object points the settings at the program's folder, which
+    // every test process shares: this run keeps its own.
+    app::setIniDirectory(folder_->path().string());
+    ASSERT_EQ(setup.CINIFILE(), (folder_->path() / "MVLT.INI").string());
     setup.CLICENSE("US");
     setup.SETUP();
     app::setAppObject(&setup);
@@ -570,7 +575,7 @@ TEST_F(Generator, ProgramWideEngineThroughService781AndTheExitRoutine) {
 
     cadlink::setCadProjectData(nullptr);
     app::setCurrentProjectDirectory(oldProject);
-    app::setIniDirectory(oldIni);
+    app::setIniDirectory(std::move(oldIni));
     app::setAppObject(nullptr);
 }
 

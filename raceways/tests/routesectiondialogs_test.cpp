@@ -86,8 +86,11 @@ protected:
         oldIni_ = app::iniDirectory();
         oldPrefs_ = app::userPrefDirectory();
         oldProject_ = app::currentProjectDirectory();
-        app::setIniDirectory(folder_->path().string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(folder_->path().string());
+        ASSERT_EQ(setup_->CINIFILE(), (folder_->path() / "MVLT.INI").string());
         setup_->CLICENSE("US");
         setup_->SETUP();
         setup_->_XLUS = false;
@@ -191,7 +194,7 @@ protected:
     }
     static bool enabled(gui::Dialog& d, const std::string& name) { return d.control(name)->isEnabled(); }
     static std::string png(gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
+        std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());
         EXPECT_TRUE(d.savePng(file));
         return file;

@@ -1,5 +1,7 @@
 #include "raceways/rwprompt.h"
 
+#include <utility>
+
 #include "app/values/oysetup.h"
 #include "common/rwpromptlink.h"
 #include "raceways/rwdata.h"
@@ -99,9 +101,13 @@ TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
     testsupport::writeAll(data / "METADATA" / "RACEWAY.INI",
                           testsupport::readAll(stdfs::path(fixtureFolder()) / "RACEWAY.INI"));
     testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
-    const std::string oldIni = app::iniDirectory(), oldPrefs = app::userPrefDirectory();
-    app::setIniDirectory(folder_->path().string());
+    // Copies: both are set anew below and put back at the end.
+    std::string oldIni = app::iniDirectory(), oldPrefs = app::userPrefDirectory();
     app::OYSETUP setup("MVLT.INI", "LOCAL");
+    // The setup object points the settings at the program's folder, which
+    // every test process shares: this run keeps its own.
+    app::setIniDirectory(folder_->path().string());
+    ASSERT_EQ(setup.CINIFILE(), (folder_->path() / "MVLT.INI").string());
     setup.CLICENSE("US");
     setup.SETUP();
     app::setAppObject(&setup);
@@ -128,7 +134,7 @@ TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
 
     common::setRwPromptMaker(nullptr);
     app::setAppObject(nullptr);
-    app::setIniDirectory(oldIni);
+    app::setIniDirectory(std::move(oldIni));
     app::setUserPrefDirectory(oldPrefs);
 }
 

@@ -37,8 +37,11 @@ protected:
         project_ = folder_->path() / "PROJECT";
         stdfs::create_directories(project_);
         oldIni_ = tamo::app::iniDirectory();
-        tamo::app::setIniDirectory(folder_->path().string());
         setup_ = std::make_unique<tamo::app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        tamo::app::setIniDirectory(folder_->path().string());
+        ASSERT_EQ(setup_->CINIFILE(), (folder_->path() / "MVLT.INI").string());
         setup_->_XLUS = false;
         setup_->_XLUK = false;
         tamo::app::setAppObject(setup_.get());
@@ -91,7 +94,7 @@ protected:
         return buf;
     }
     static std::string png(tamo::gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
+        std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
         stdfs::create_directories(stdfs::path(file).parent_path());
         EXPECT_TRUE(d.savePng(file));
         return file;

@@ -43,8 +43,11 @@ protected:
         testsupport::writeAll(temp / "MVLT_STARTUP.INI",
                               "[DE_DIRECTORY_LOCAL]\r\nDATA=" + (folder_->path() / "data").string() + "\r\n");
         oldIni_ = app::iniDirectory();
-        app::setIniDirectory(folder_->path().string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(folder_->path().string());
+        ASSERT_EQ(setup_->CINIFILE(), (folder_->path() / "MVLT.INI").string());
         setup_->CLICENSE("DE");
         setup_->SETUP();
         app::setAppObject(setup_.get());

@@ -16,7 +16,11 @@ class ProgramByHand : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(stdfs::exists(kProgram)) << kProgram;
-        for (auto d : {"temp", "run"}) stdfs::create_directories(tmp.path() / d);
+        for (auto d : {"temp", "run", "prog"}) stdfs::create_directories(tmp.path() / d);
+        // The program keeps its settings file in its own folder: a copy of its
+        // own, so that runs side by side share none.
+        program = tmp.path() / "prog" / "tamocad";
+        stdfs::copy_file(kProgram, program);
         stdfs::permissions(tmp.path() / "run", stdfs::perms::owner_all);
         // No display, no QT_QPA_PLATFORM, no session bus: a bare terminal.
         env = {{"PATH", "/usr/bin:/bin"},
@@ -25,11 +29,12 @@ protected:
                {"XDG_RUNTIME_DIR", (tmp.path() / "run").string()}};
     }
     ts::ProgramResult run(const std::vector<std::string>& args = {}) {
-        return ts::runProgram(kProgram, args, env, tmp.path());
+        return ts::runProgram(program.string(), args, env, tmp.path());
     }
 
     ts::TempFolder tmp{"tamo-bycli"};
     std::map<std::string, std::string> env;
+    stdfs::path program;
 };
 
 }  // namespace

@@ -217,9 +217,12 @@ protected:
         write((dir_ / "MVLT_STARTUP.INI").string(),
               "[DE_DIRECTORY_LOCAL]\r\nDATA=" + (dir_ / "data").string() + "\r\n");
         oldIni_ = tamo::app::iniDirectory();
-        tamo::app::setIniDirectory((dir_ / "ini").string());
         write((dir_ / "ini" / "MVLT.INI").string(), "");
         setup_ = std::make_unique<tamo::app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        tamo::app::setIniDirectory((dir_ / "ini").string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "ini" / "MVLT.INI").string());
         setup_->CLICENSE("DE");
         setup_->SETUP();
         tamo::app::setAppObject(setup_.get());

@@ -75,7 +75,6 @@ protected:
         tamo::setDateFormat("DD.MM.YY");
         tamo::dbf::setDeletedHidden(true);
         app::setZuvEditionSwitch(false);
-        app::setIniDirectory(dir_.string());
         useSettings((dir_ / "data").string());
         proj_ = dir_ / "Projekt";
         app::setCurrentProjectDirectory(proj_.string());
@@ -98,6 +97,10 @@ protected:
     void useSettings(const std::string& data) {
         app::setAppObject(nullptr);
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         EXPECT_TRUE(tamo::profile::writeString(app::OYSETUP::startupFile(), setup_->directorySection(), "DATA", data));
         EXPECT_TRUE(tamo::profile::writeString(app::OYSETUP::startupFile(), setup_->directorySection(), "BIN",
                                                (dir_ / "bin").string()));

@@ -41,8 +41,11 @@ protected:
         dir_ = folder_->path();
         pfs::create_directories(dir_ / "temp");
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        app::setIniDirectory(dir_.string());
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        // The setup object points the settings at the program's folder, which
+        // every test process shares: this run keeps its own.
+        app::setIniDirectory(dir_.string());
+        ASSERT_EQ(setup_->CINIFILE(), (dir_ / "MVLT.INI").string());
         setup_->SETUP();
         app::setAppObject(setup_.get());
         app::setCurrentProjectDirectory(dir_.string());

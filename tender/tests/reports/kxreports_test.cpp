@@ -312,7 +312,7 @@ protected:
         return n;
     }
     std::unique_ptr<KxRepRecordingDialog> open(const std::vector<KxRepRow>& rows, int group = 2,
-                                               std::optional<std::string> title = std::nullopt) {
+                                               const std::optional<std::string>& title = std::nullopt) {
         owner = makeOwner(rows);
         return std::make_unique<KxRepRecordingDialog>(owner, group, title);
     }
@@ -332,6 +332,7 @@ protected:
     static app::_OXBASEDIALOG& standard(KXREPORTDIALOG& d) { return d._XOSTDOPTIONS->page(); }
     void writeRule(const std::vector<int>& takeOffs) {
         std::vector<revisions::MergeSource> added;
+        added.reserve(takeOffs.size());
         for (int t : takeOffs) added.push_back({t, project.string(), t, "Aufmaß " + std::to_string(t)});
         auto revs = std::dynamic_pointer_cast<revisions::KXREVS>(owner->revs);
         ASSERT_TRUE(revs->WRITERULE(revs->GETREVINDEX(3), added, {}));
@@ -416,6 +417,10 @@ TEST_F(KxReportDlg, PagesTakeTheEditionsLanguage) {
         void dialogClosed(app::_OXBASEDIALOG*) override {}
         automation::Bus bus_;
     } host("MVLT.INI", "NET");
+    // The host points the settings at the program's folder, which every test
+    // process shares: this run keeps its own.
+    app::setIniDirectory(ini.string());
+    ASSERT_EQ(host.CINIFILE(), mainIni().string());
     host.SETUP();
     host._XLTRANSLATE = true;
     app::setAppObject(&host);
