@@ -61,7 +61,7 @@ struct OzmConversion {
     std::string position(const std::string& oz) const {
         if (OZMASKE::ISVROZ(oz)) return preliminary(oz);
         const std::string dotted = from.OZINTERN2EXTERN(oz);
-        const std::string out = common::rtrimSpaces(to.OZEXTERN2INTERN(dotted, true));
+        std::string out = common::rtrimSpaces(to.OZEXTERN2INTERN(dotted, true));
         // Read back under the new widths the numbers must be the same.
         if (out.empty() || ozmPlainParts(to.OZINTERN2EXTERN(out)) != ozmPlainParts(dotted)) return {};
         return out;
@@ -84,7 +84,7 @@ struct OzmConversion {
         const std::string head = oz.substr(0, 2);
         const std::string digits = oz.size() > 2 ? oz.substr(2, fromWidth) : std::string();
         const std::string index = oz.size() > 2 + fromWidth ? common::trimSpaces(oz.substr(2 + fromWidth)) : "";
-        const std::string out = common::rtrimSpaces(to.BUILDOZ(head, num::val(digits), index));
+        std::string out = common::rtrimSpaces(to.BUILDOZ(head, num::val(digits), index));
         const std::string backDigits = out.size() > 2 ? out.substr(2, toWidth) : std::string();
         const std::string backIndex = out.size() > 2 + toWidth ? common::trimSpaces(out.substr(2 + toWidth)) : "";
         if (ozmPlainParts(backDigits) != ozmPlainParts(digits) || backIndex != index) return {};
@@ -283,7 +283,7 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
 }
 
 std::int16_t ATCHANGEOZMASKE(app::WindowHandle owner) {
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     const KXPROJEKTANGABEN pa(fs::join(dir, GETKXSET()).string());
     if (pa._XSIRC != 0) return 1;
     if (common::trimSpaces(pa._XCOZMASKE).empty()) {

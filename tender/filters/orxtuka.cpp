@@ -457,7 +457,7 @@ bool tukaRemoveRepeats(app::WindowHandle owner, const std::string& dir, int revi
 
 bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
     QWidget* ownerWidget = app::ownWidgetOf(owner);
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     auto revs = revisionLinks().makeRevs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
     if (!revs || revs->_XSIRC != 0) return true;
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
