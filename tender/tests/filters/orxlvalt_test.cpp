@@ -156,6 +156,24 @@ TEST_F(OldBoqProject, RunsOfRowsBecomePositionsUnderTheDerivedMask) {
     EXPECT_EQ(p._XCCURCUR, "DEM");
 }
 
+// A run that cannot become a position is logged and left out with every row
+// of it; the runs around it are taken.
+TEST_F(OldBoqProject, RunsThatCannotBePositionsAreLoggedAndLeftOutWhole) {
+    const std::string input = table({
+        {"1.1", "10", 0, 0, "St", 1, "Erste", "**", 5},
+        {"1", "20", 0, 0, "St", 1, "Oben", "**", 1},
+        {"1", "20", 0, 0, "", 0, "Oben 2", "**", 4},
+        {"1.1", "0", 0, 0, "St", 1, "Null", "**", 2},
+        {"1.1", "0", 0, 0, "", 0, "Null 2", "**", 6},
+        {"1.1", "30", 0, 0, "m", 2, "Letzte", "**", 3},
+    });
+    ASSERT_EQ(IMPORTORXGTELVALT(0, input), 2);
+    EXPECT_EQ(positionsNow(), (LaV{"01010010 A St 1 ep=5/0/0 [Erste]", "01010030 A m 2 ep=3/0/0 [Letzte]"}));
+    const std::string log = fs::readFile(fs::withExtension(input, "ERR")).value_or("");
+    EXPECT_NE(log.find("LV-Titel darf keine Pos enthalten."), std::string::npos) << log;
+    EXPECT_NE(log.find("Pos == 0"), std::string::npos) << log;
+}
+
 TEST_F(OldBoqProject, PositionAndIndexOfTextAndNumbers) {
     struct Case {
         const char* name;
