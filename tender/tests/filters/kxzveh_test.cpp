@@ -120,7 +120,7 @@ protected:
     std::string writeFile(const std::string& name, const std::vector<std::string>& lines) {
         std::string bytes;
         for (const auto& l : lines) bytes += l + "\r\n";  // already in the DOS character set
-        const std::string path = (root / name).string();
+        std::string path = (root / name).string();
         testsupport::writeAll(path, bytes);
         return path;
     }

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
     }
     std::string table(const std::vector<OldBoqRow>& rows, bool numeric = false) {
-        const std::string path = in("LVALT.DBF");
+        std::string path = in("LVALT.DBF");
         dbf::Table t;
         EXPECT_TRUE(t.create(path, {{"POSITION", numeric ? 'N' : 'C', 12, numeric ? 5 : 0},
                                     {"ABSCHNITT", 'C', 10, 0},
