@@ -20,6 +20,7 @@
 #include "app/values/oysetup.h"
 #include "bench/benchsupport.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/stationid.h"
 #include "platform/dbf/dbf.h"
@@ -109,11 +110,14 @@ std::string installation() {
     return project;
 }
 
-std::string zeptBlock(int pos) {
-    const std::string lines[] = {"\"" + std::to_string(10 * (pos % 200 + 1)) + "\"",
-                                 "\"0\"",
+// A position block: its number, its kind and its flag ("0"/"0" a main
+// position of the ZEPT structure, "B"/"1" the main block of an update,
+// "0"/"2" a sub-position).
+std::string zeptBlock(int pos, const std::string& number, const char* kind = "0", const char* flag = "0") {
+    const std::string lines[] = {"\"" + number + "\"",
+                                 "\"" + std::string(kind) + "\"",
                                  "x",
-                                 "\"0\"",
+                                 "\"" + std::string(flag) + "\"",
                                  "x",
                                  "\"" + std::to_string(pos % 97 + 1) + "\"",
                                  "\"VEP 00000000\"",
@@ -142,8 +146,12 @@ std::string zeptBlock(int pos) {
     return out;
 }
 
-// n positions in titles of 200 (numbers 10 to 2000 in each).
-std::string zeptFile(int n) {
+int zeptNumber(int pos) { return 10 * (pos % 200 + 1); }
+
+// n positions in titles of 200 (numbers 10 to 2000 in each); `blocks`
+// gives the blocks of a position from its index and its title's number.
+template <class Blocks>
+std::string zeptOffer(int n, Blocks blocks) {
     std::string out = "\"0001K01\",\"Angebot\"\r\n\"[EOFAngebot]\"\r\n";
     for (int t = 0; t * 200 < n; ++t) {
         out += "[Titeldatei:0001K01.ANG\r\n";
@@ -151,10 +159,25 @@ std::string zeptFile(int n) {
         char title[16];
         std::snprintf(title, sizeof title, "%02d", t + 1);
         out += "\"0001\",\"10\",\"" + std::string(title) + "\",\"Titel\"\r\ny\r\n\"#VEPOS#\"\r\n";
-        for (int p = t * 200; p < n && p < (t + 1) * 200; ++p) out += zeptBlock(p);
+        for (int p = t * 200; p < n && p < (t + 1) * 200; ++p) out += blocks(p, std::string(title));
         out += "[TitelEnde]\r\n";
     }
     return out + "[INI]\r\n";
+}
+
+std::string zeptFile(int n) {
+    return zeptOffer(n, [](int p, const std::string&) { return zeptBlock(p, std::to_string(zeptNumber(p))); });
+}
+
+// The same offer as an update: each position's main block under its OZ in
+// the project's mask, with one sub-position.
+std::string zeptUpdateFile(int n, const tender::OZMASKE& mask) {
+    return zeptOffer(n, [&mask](int p, const std::string& title) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", zeptNumber(p));
+        return zeptBlock(p, common::trimSpaces(mask.OZINTERN2EXTERN(title + number)), "B", "1") +
+               zeptBlock(p, "1", "0", "2");
+    });
 }
 
 std::string gaebRecord(const std::string& type, const std::string& body) {
@@ -227,6 +250,43 @@ void BM_ZeptImport(benchmark::State& state) {
     peakMemory(state);
 }
 BENCHMARK(BM_ZeptImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The update of the open revision from a changed offer through its entry
+// point, quantities taken over: every position of the bill found, its
+// sub-position replaced by the file's.
+void BM_ZeptReimport(benchmark::State& state) {
+    resetPeak();
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    const std::string file = (sfs::path(project) / "offer.zep").string();
+    const std::string positions = (sfs::path(project) / "3__KXLVPOS.DBF").string();
+    const auto held = [&positions] {
+        dbf::Table t;
+        return t.open(positions, dbf::Share::Shared) ? static_cast<std::uint64_t>(t.lastRec()) : 0u;
+    };
+    if (!fs::writeFileAtomic(file, zeptFile(n), false)) {
+        state.SkipWithError("cannot write the offer");
+        return;
+    }
+    if (held() > 0) gui::test::queueAnswer(gui::IDYES);
+    if (tender::filters::IMPORTVTZEPT(0, file, true) != 0) {
+        state.SkipWithError("the offer was not imported");
+        return;
+    }
+    const tender::KXPROJEKTANGABEN pa((sfs::path(project) / tender::GETKXSET()).string());
+    const tender::OZMASKE mask(common::trimSpaces(pa._XCOZMASKE));
+    if (!fs::writeFileAtomic(file, zeptUpdateFile(n, mask), false)) {
+        state.SkipWithError("cannot write the update");
+        return;
+    }
+    for (auto _ : state)
+        if (tender::filters::REIMPORTVTZEPT(0, file, true)) state.SkipWithError("the update failed");
+    const std::uint64_t rows = held();
+    if (rows != 2 * static_cast<std::uint64_t>(n)) state.SkipWithError("not every sub-position was written");
+    tamo::bench::perElement(state, rows);
+    peakMemory(state);
+}
+BENCHMARK(BM_ZeptReimport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A revision of n positions under titles of 2000 (mask 1122PPPP) with
 // their titles, written straight into the tables.

@@ -2,6 +2,7 @@
 #include "exchange/tpi2cv.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
@@ -51,14 +52,107 @@ void tpi2cvMessage(const std::string& text) {
     app::MBOX(app::OYPARENTWINDOW(), text, "Fehler", gui::MB_TASKMODAL | gui::MB_ICONINFORMATION);
 }
 
-Tpi2cvNode* tpi2cvNode(std::vector<Tpi2cvNode>& nodes, long number) {
-    const auto it = std::find_if(nodes.begin(), nodes.end(),
-                                 [number](const Tpi2cvNode& n) { return n.number == number; });
-    return it == nodes.end() ? nullptr : &*it;
-}
-
 std::string tpi2cvText(app::OXDBSERVER& t, const char* field) { return common::trimSpaces(t.FIELDGET(field).textOr()); }
 long tpi2cvNumber(app::OXDBSERVER& t, const char* field) { return static_cast<long>(t.FIELDGET(field).numberOr(0)); }
+
+// One calculation as its table holds it: its name, nodes and branches.
+struct Tpi2cvCalculation {
+    std::string name;
+    std::vector<Tpi2cvNode> nodes;
+    std::unordered_map<long, std::size_t> first;  // the first node of each number
+    std::vector<Tpi2cvBranch> branches;
+
+    Tpi2cvNode* node(long number) {
+        const auto it = first.find(number);
+        return it == first.end() ? nullptr : &nodes[it->second];
+    }
+};
+
+// First pass: one calculation per table, its nodes. Each step answers ""
+// or the message that leaves the calculation out.
+std::string tpi2cvReadNodes(app::OXDBSERVER& t, const std::string& table, Tpi2cvCalculation& calc) {
+    bool first = true;
+    for (bool at = t.goTop(); at && !t.eof(); at = t.skip()) {
+        const std::string anlage = tpi2cvText(t, "ANLAGE");
+        if (first) calc.name = anlage;
+        first = false;
+        if (anlage != calc.name) return "Mehrere Berechnungen: " + table;
+        if (tpi2cvText(t, "SATZART") != "S") continue;
+        const long number = tpi2cvNumber(t, "KNOT_SITZ");
+        calc.first.emplace(number, calc.nodes.size());
+        calc.nodes.push_back({number, tpi2cvText(t, "IDENT"), 0, {}, 0});
+    }
+    return {};
+}
+
+// Second pass: the branches inside the node sections.
+std::string tpi2cvReadBranches(app::OXDBSERVER& t, Tpi2cvCalculation& calc) {
+    bool section = false;
+    for (bool at = t.goTop(); at && !t.eof(); at = t.skip()) {
+        const std::string kind = tpi2cvText(t, "SATZART");
+        if (kind == "A")
+            section = false;
+        else if (kind == "S")
+            section = true;
+        else if (kind == "Z" && section) {
+            const Tpi2cvBranch b{tpi2cvNumber(t, "KNOT_VON"), tpi2cvNumber(t, "KNOT_BIS"), t.recNo()};
+            for (const long node : {b.from, b.to})
+                if (!calc.node(node)) return "Ungültiger Knoten: " + std::to_string(node);
+            ++calc.node(b.from)->leaving;
+            calc.branches.push_back(b);
+        }
+    }
+    return {};
+}
+
+// Every OZ first: a calculation whose numbers do not fit the mask (or the
+// link field) is left out before anything of it is stored.
+std::string tpi2cvItems(const classification::OYOSYSTEM& system, const std::string& k, const std::string& subfolder,
+                        Tpi2cvCalculation& calc, std::vector<Tpi2cvItem>& items) {
+    std::string badOz;
+    const auto add = [&](const std::string& external, Tpi2cvItem item) {
+        item.intern = system._XOOZMASK->TITELOZEXTERN2INTERN(external);
+        if (item.intern.empty() || (item.line && item.intern.size() > kTpi2cvLinkWidth)) {
+            if (badOz.empty()) badOz = external;
+            return;
+        }
+        items.push_back(std::move(item));
+    };
+    add(k, {{}, calc.name, subfolder, false, 0});
+    int m = 0;
+    for (auto& node : calc.nodes)
+        if (node.leaving > 0) {
+            node.oz = k + "." + std::to_string(++m);
+            add(node.oz, {{}, node.ident, {}, false, 0});
+        }
+    for (const auto& b : calc.branches) {
+        Tpi2cvNode* from = calc.node(b.from);
+        const std::string oz = from->oz + "." + std::to_string(++from->numbered);
+        add(oz, {{}, calc.node(b.to)->ident, {}, true, b.record});
+    }
+    return badOz.empty() ? std::string() : "Ungültige Ordnungszahl: " + badOz;
+}
+
+// Writes each line OZ back to its branch and inserts the items; FALSE (the
+// table closed, the reason shown) when a link cannot be written.
+bool tpi2cvApply(app::OXDBSERVER& t, const std::string& table, classification::OYOBS& tree,
+                 const std::vector<Tpi2cvItem>& items) {
+    const auto& system = tree._XOOSYSTEM;
+    for (const auto& item : items) {
+        if (item.line) {
+            if (!t.goTo(item.record) || !t.PUTFITTING({{"CADLINK", Value(item.intern)}}) || !t.commit()) {
+                t.close();
+                (void)app::NOTSAVED(app::OYPARENTWINDOW(), table);
+                return false;
+            }
+        }
+        auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + item.intern, item.descr,
+                                                         item.shortcut);
+        (void)ob->SETLINETAG(item.line);  // always TRUE
+        (void)tree.INSERTOB(ob);          // an item already there stays as it is
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -108,91 +202,17 @@ bool TPI2CV::IMPORTFILE(const std::string& table, const std::string& subfolder) 
     if (data::CHECKDBFSTRUCTURE(table, {{"CADLINK", 'C', kTpi2cvLinkWidth, 0}}) == -1) return false;
     app::OXDBSERVERPTR t;
     if (!app::OOPEN_DBF(table, "", false, t) || !t) return false;
-
-    // First pass: one calculation per table, the nodes.
-    std::vector<Tpi2cvNode> nodes;
-    std::string name;
-    bool first = true;
-    for (bool at = t->goTop(); at && !t->eof(); at = t->skip()) {
-        const std::string anlage = tpi2cvText(*t, "ANLAGE");
-        if (first) name = anlage;
-        first = false;
-        if (anlage != name) {
-            t->close();
-            tpi2cvMessage("Mehrere Berechnungen: " + table);
-            return false;
-        }
-        if (tpi2cvText(*t, "SATZART") == "S")
-            nodes.push_back({tpi2cvNumber(*t, "KNOT_SITZ"), tpi2cvText(*t, "IDENT"), 0, {}, 0});
-    }
-
-    // Second pass: the branches inside the node sections.
-    std::vector<Tpi2cvBranch> branches;
-    bool section = false;
-    for (bool at = t->goTop(); at && !t->eof(); at = t->skip()) {
-        const std::string kind = tpi2cvText(*t, "SATZART");
-        if (kind == "A")
-            section = false;
-        else if (kind == "S")
-            section = true;
-        else if (kind == "Z" && section) {
-            const Tpi2cvBranch b{tpi2cvNumber(*t, "KNOT_VON"), tpi2cvNumber(*t, "KNOT_BIS"), t->recNo()};
-            for (const long node : {b.from, b.to})
-                if (!tpi2cvNode(nodes, node)) {
-                    t->close();
-                    tpi2cvMessage("Ungültiger Knoten: " + std::to_string(node));
-                    return false;
-                }
-            ++tpi2cvNode(nodes, b.from)->leaving;
-            branches.push_back(b);
-        }
-    }
-
-    // Every OZ first: a calculation whose numbers do not fit the mask (or the
-    // link field) is left out before anything of it is stored.
-    const auto& system = tree_->_XOOSYSTEM;
+    Tpi2cvCalculation calc;
     std::vector<Tpi2cvItem> items;
-    std::string badOz;
-    const auto add = [&](const std::string& external, Tpi2cvItem item) {
-        item.intern = system->_XOOZMASK->TITELOZEXTERN2INTERN(external);
-        if (item.intern.empty() || (item.line && item.intern.size() > kTpi2cvLinkWidth)) {
-            if (badOz.empty()) badOz = external;
-            return;
-        }
-        items.push_back(std::move(item));
-    };
-    const std::string k = std::to_string(counter_);
-    add(k, {{}, name, subfolder, false, 0});
-    int m = 0;
-    for (auto& node : nodes)
-        if (node.leaving > 0) {
-            node.oz = k + "." + std::to_string(++m);
-            add(node.oz, {{}, node.ident, {}, false, 0});
-        }
-    for (const auto& b : branches) {
-        Tpi2cvNode* from = tpi2cvNode(nodes, b.from);
-        const std::string oz = from->oz + "." + std::to_string(++from->numbered);
-        add(oz, {{}, tpi2cvNode(nodes, b.to)->ident, {}, true, b.record});
-    }
-    if (!badOz.empty()) {
+    std::string fault = tpi2cvReadNodes(*t, table, calc);
+    if (fault.empty()) fault = tpi2cvReadBranches(*t, calc);
+    if (fault.empty()) fault = tpi2cvItems(*tree_->_XOOSYSTEM, std::to_string(counter_), subfolder, calc, items);
+    if (!fault.empty()) {
         t->close();
-        tpi2cvMessage("Ungültige Ordnungszahl: " + badOz);
+        tpi2cvMessage(fault);
         return false;
     }
-
-    for (const auto& item : items) {
-        if (item.line) {
-            if (!t->goTo(item.record) || !t->PUTFITTING({{"CADLINK", Value(item.intern)}}) || !t->commit()) {
-                t->close();
-                (void)app::NOTSAVED(app::OYPARENTWINDOW(), table);
-                return false;
-            }
-        }
-        auto ob = std::make_shared<classification::OYOB>(system, system->_XCOZ + item.intern, item.descr,
-                                                         item.shortcut);
-        (void)ob->SETLINETAG(item.line);  // always TRUE
-        (void)tree_->INSERTOB(ob);        // an item already there stays as it is
-    }
+    if (!tpi2cvApply(*t, table, *tree_, items)) return false;
     ++counter_;
     t->close();
     return true;

@@ -235,6 +235,15 @@ public:
 
 private:
     void progress(const std::string& text) const;
+    // The steps of CHECKDATA: each group's tables checked against the master
+    // data in use (FALSE when a table could not be opened), then the summary.
+    bool checkBoards();
+    bool checkLibrary();
+    bool checkEib();
+    bool checkCable();
+    void buildSummary();
+    void countTask(const std::shared_ptr<TPXTASK>& task);
+    void installLibrary(const std::string& folder);
     void reportError(const std::string& label, const std::string& name);
     // Lists a path once.
     void listFile(const std::string& path);

@@ -78,6 +78,23 @@ struct TpxComparedField {
 
 bool tpxIsMemo(const dbf::Structure& s, int pos) { return pos > 0 && s[static_cast<std::size_t>(pos - 1)].type == 'M'; }
 
+std::vector<TpxComparedField> tpxComparedFields(app::OXDBSERVER& package, app::OXDBSERVER& target,
+                                                const std::vector<std::string>& fields) {
+    const dbf::Structure ownFields = package.structure();
+    const dbf::Structure theirFields = target.structure();
+    std::vector<TpxComparedField> compared;
+    compared.reserve(fields.size());
+    for (const std::string& name : fields) {
+        TpxComparedField f;
+        f.package = package.fieldPos(name);
+        f.target = target.fieldPos(name);
+        f.packageMemo = tpxIsMemo(ownFields, f.package);
+        f.targetMemo = tpxIsMemo(theirFields, f.target);
+        compared.push_back(f);
+    }
+    return compared;
+}
+
 // A field's value exactly as stored (padded to its width); a memo's text.
 std::string tpxStoredValue(app::OXDBSERVER& t, int pos, bool memo) {
     if (pos == 0) return {};
@@ -160,49 +177,55 @@ bool TPX::ADDTASK(std::shared_ptr<TPXTASK> task) {
 bool TPX::CHECKDATA() {
     _XATODO.clear();
     packageArchive_ = std::make_unique<common::OYZIP>(&zipOwner_, packagePath_);
-    if (_XLV) {
-        progress("Prüfe Subsystem: 'Verteiler' ...");
-        boardArchive_ = openNested("V.DTA");
-        for (const char* name : {"OXATTS.DBF", "OXVDATA.DBF"}) (void)boardArchive_->UNZIPFILE(name, workFolder_);
-        const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETV_DB);
-        if (!CHECKDB(db, "OXATTS.DBF", "OXATTS.TX1", "str(ATTCODE,4)", tpxKeyOf("OXATTS.DBF"), {"ATTDESCR"},
-                     kTpxGroupBoards, "Attribute", true, "ATTDESCR"))
-            return false;
-        if (!CHECKDB(db, "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", tpxKeyOf("OXVDATA.DBF"), {"TEXT1", "TEXT2"},
-                     kTpxGroupBoards, "Symbole", false, "FNAME"))
-            return false;
-    }
-    if (_XLILIB) {
-        progress("Prüfe Subsystem: 'Symbol-Bibliothek' ...");
-        libraryArchive_ = openNested("ILIB.DTA");
-        for (const char* name : {"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT"})
-            (void)libraryArchive_->UNZIPFILE(name, workFolder_);
-        const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB);
-        if (!CHECKOSYSTEM(db, "OXSL.INI", 1, "OXSLGR", kTpxGroupLibrary, "Struktur")) return false;
-        for (const char* name : {"OXSL.DBF", "OXSL.DBT"}) (void)libraryArchive_->UNZIPFILE(name, workFolder_);
-        if (!CHECKDB(db, "OXSL.DBF", "OXSL.IX1", "OZ", tpxKeyOf("OXSL.DBF"),
-                     {"DESCR", "DWG", "INSMODE", "VX", "VY", "CONVAL"}, kTpxGroupLibrary, "Symbole", false, "DESCR"))
-            return false;
-    }
-    if (_XLEIB) {
-        progress("Prüfe Subsystem: 'EIB' ...");
-        const auto eib = openNested("EIB.DTA");
-        for (const char* name : {"OXETS2.DBF", "OXETS2.DBT"}) (void)eib->UNZIPFILE(name, workFolder_);
-        if (!CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_EIB), "OXETS2.DBF", "OXETS2IX1.NTX", "OZ",
-                     tpxKeyOf("OXETS2.DBF"), {"DESCR", "SHORTCUT", "DATA"}, kTpxGroupEib, "Produktdaten", false,
-                     "DESCR"))
-            return false;
-    }
-    if (_XLCABLE) {
-        progress("Prüfe Subsystem: 'Kabel' ...");
-        (void)openNested("CABLE.DTA")->UNZIPFILE("CABLE.DBF", workFolder_);
-        if (!CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_CABLE), "CABLE.DBF", "CABLE.CIX", "KABEL_ART + KABEL_DIM",
-                     tpxKeyOf("CABLE.DBF"), {"MM", "KG", "KWHJEM"}, kTpxGroupCable, "Stammdaten", true))
-            return false;
-    }
+    if (_XLV && !checkBoards()) return false;
+    if (_XLILIB && !checkLibrary()) return false;
+    if (_XLEIB && !checkEib()) return false;
+    if (_XLCABLE && !checkCable()) return false;
+    buildSummary();
+    return true;
+}
 
-    // The summary: the rows of the groups carried, always in this order,
-    // whatever order the findings arose in.
+bool TPX::checkBoards() {
+    progress("Prüfe Subsystem: 'Verteiler' ...");
+    boardArchive_ = openNested("V.DTA");
+    for (const char* name : {"OXATTS.DBF", "OXVDATA.DBF"}) (void)boardArchive_->UNZIPFILE(name, workFolder_);
+    const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETV_DB);
+    return CHECKDB(db, "OXATTS.DBF", "OXATTS.TX1", "str(ATTCODE,4)", tpxKeyOf("OXATTS.DBF"), {"ATTDESCR"},
+                   kTpxGroupBoards, "Attribute", true, "ATTDESCR") &&
+           CHECKDB(db, "OXVDATA.DBF", "OXVDATA.NTX", "LIB + FNAME", tpxKeyOf("OXVDATA.DBF"), {"TEXT1", "TEXT2"},
+                   kTpxGroupBoards, "Symbole", false, "FNAME");
+}
+
+bool TPX::checkLibrary() {
+    progress("Prüfe Subsystem: 'Symbol-Bibliothek' ...");
+    libraryArchive_ = openNested("ILIB.DTA");
+    for (const char* name : {"OXSL.INI", "OXSLGR.DBF", "OXSLGR.DBT"})
+        (void)libraryArchive_->UNZIPFILE(name, workFolder_);
+    const std::string db = tpxFolder(&app::OYDEFAULTS::TPXGETILIB_DB);
+    if (!CHECKOSYSTEM(db, "OXSL.INI", 1, "OXSLGR", kTpxGroupLibrary, "Struktur")) return false;
+    for (const char* name : {"OXSL.DBF", "OXSL.DBT"}) (void)libraryArchive_->UNZIPFILE(name, workFolder_);
+    return CHECKDB(db, "OXSL.DBF", "OXSL.IX1", "OZ", tpxKeyOf("OXSL.DBF"),
+                   {"DESCR", "DWG", "INSMODE", "VX", "VY", "CONVAL"}, kTpxGroupLibrary, "Symbole", false, "DESCR");
+}
+
+bool TPX::checkEib() {
+    progress("Prüfe Subsystem: 'EIB' ...");
+    const auto eib = openNested("EIB.DTA");
+    for (const char* name : {"OXETS2.DBF", "OXETS2.DBT"}) (void)eib->UNZIPFILE(name, workFolder_);
+    return CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_EIB), "OXETS2.DBF", "OXETS2IX1.NTX", "OZ", tpxKeyOf("OXETS2.DBF"),
+                   {"DESCR", "SHORTCUT", "DATA"}, kTpxGroupEib, "Produktdaten", false, "DESCR");
+}
+
+bool TPX::checkCable() {
+    progress("Prüfe Subsystem: 'Kabel' ...");
+    (void)openNested("CABLE.DTA")->UNZIPFILE("CABLE.DBF", workFolder_);
+    return CHECKDB(tpxFolder(&app::OYDEFAULTS::TPXGET_CABLE), "CABLE.DBF", "CABLE.CIX", "KABEL_ART + KABEL_DIM",
+                   tpxKeyOf("CABLE.DBF"), {"MM", "KG", "KWHJEM"}, kTpxGroupCable, "Stammdaten", true);
+}
+
+// The summary: the rows of the groups carried, always in this order,
+// whatever order the findings arose in.
+void TPX::buildSummary() {
     _XARESULT.clear();
     const auto addRow = [this](const char* group, const char* cls) {
         auto head = std::make_shared<TPXTASK>();
@@ -220,21 +243,24 @@ bool TPX::CHECKDATA() {
     }
     if (_XLEIB) addRow(kTpxGroupEib, "Produktdaten");
     if (_XLCABLE) addRow(kTpxGroupCable, "Stammdaten");
-    for (const auto& task : _XATODO) {
-        auto row = std::find_if(_XARESULT.begin(), _XARESULT.end(), [&](const TpxSummaryRow& r) {
-            return r.head->_XCSUBSYS == task->_XCSUBSYS && r.head->_XCCLASS == task->_XCCLASS;
-        });
-        if (row == _XARESULT.end()) row = _XARESULT.insert(_XARESULT.end(), {task});
-        if (task->_XSISTATUS == TPXTASK::KSTATUSAPPEND) {
-            ++row->added;
-            row->head->_XAADDRECS.push_back(task->_XIREC);
-        } else if (task->_XSISTATUS == TPXTASK::KSTATUSCOLLISION) {
-            ++row->changed;
-        } else {
-            ++row->incompatible;
-        }
+    for (const auto& task : _XATODO) countTask(task);
+}
+
+// Counts one finding in its group's row (a row of its own when its group is
+// not one the package carries).
+void TPX::countTask(const std::shared_ptr<TPXTASK>& task) {
+    auto row = std::find_if(_XARESULT.begin(), _XARESULT.end(), [&](const TpxSummaryRow& r) {
+        return r.head->_XCSUBSYS == task->_XCSUBSYS && r.head->_XCCLASS == task->_XCCLASS;
+    });
+    if (row == _XARESULT.end()) row = _XARESULT.insert(_XARESULT.end(), {task});
+    if (task->_XSISTATUS == TPXTASK::KSTATUSAPPEND) {
+        ++row->added;
+        row->head->_XAADDRECS.push_back(task->_XIREC);
+    } else if (task->_XSISTATUS == TPXTASK::KSTATUSCOLLISION) {
+        ++row->changed;
+    } else {
+        ++row->incompatible;
     }
-    return true;
 }
 
 bool TPX::CHECKOSYSTEM(const std::string& targetFolder, const std::string& iniName, int number,
@@ -275,17 +301,7 @@ bool TPX::CHECKDB(const std::string& targetFolder, const std::string& table, con
         app::CLOSEDB(package.get());
         return false;
     }
-    const dbf::Structure ownFields = package->structure();
-    const dbf::Structure theirFields = target->structure();
-    std::vector<TpxComparedField> compared;
-    for (const std::string& name : fields) {
-        TpxComparedField f;
-        f.package = package->fieldPos(name);
-        f.target = target->fieldPos(name);
-        f.packageMemo = tpxIsMemo(ownFields, f.package);
-        f.targetMemo = tpxIsMemo(theirFields, f.target);
-        compared.push_back(f);
-    }
+    const std::vector<TpxComparedField> compared = tpxComparedFields(*package, *target, fields);
     const auto addTask = [&](std::int16_t status, std::string message) {
         auto task = std::make_shared<TPXTASK>();
         task->_XSISTATUS = status;
@@ -565,6 +581,27 @@ bool TPX::INSTALLSOFT2STANDARD() {
     return true;
 }
 
+// The package's symbol library unpacked into the library folder of the
+// import folder "CAD_ILIB/<number>"; a fault is counted in the error text.
+void TPX::installLibrary(const std::string& folder) {
+    const std::string libraries = tpxJoin(folder, "CAD_ILIB");
+    const std::string library = tpxJoin(libraries, libraryNumber_);
+    if (!app::isPlainPackageName(libraryNumber_) || !tpxStaysBelow(libraries, library)) {
+        reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
+    } else if (!zip::createFoldersBelow(folder, library)) {
+        reportImportError(app::_T(kTpxBadFolder) + " " + library);
+    } else if (libraryArchive_) {
+        const std::vector<std::string> names = libraryArchive_->UNZIP(library);
+        if (libraryArchive_->TOOLARGE())
+            reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " ILIB.DTA");
+        else
+            for (const std::string& name : names)
+                if (!fs::fileExists(tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)))))
+                    reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
+        for (const char* name : kTpxLibraryTables) tpxRemove(tpxJoin(library, name));
+    }
+}
+
 bool TPX::INSTALLSOFT2REDIR() {
     const app::OYSETUP* setup = app::appObject();
     const std::string packageRoot = tpxJoin(setup ? setup->CDATA() : std::string(), "TPX");
@@ -581,24 +618,7 @@ bool TPX::INSTALLSOFT2REDIR() {
         return true;
     }
     progress("Importiere Subsystem 'Symbol-Bibliothek' ...");
-    if (_XLILIB) {
-        const std::string libraries = tpxJoin(folder, "CAD_ILIB");
-        const std::string library = tpxJoin(libraries, libraryNumber_);
-        if (!app::isPlainPackageName(libraryNumber_) || !tpxStaysBelow(libraries, library)) {
-            reportImportError(app::_T(kTpxBadLibrary) + " " + libraryNumber_);
-        } else if (!zip::createFoldersBelow(folder, library)) {
-            reportImportError(app::_T(kTpxBadFolder) + " " + library);
-        } else if (libraryArchive_) {
-            const std::vector<std::string> names = libraryArchive_->UNZIP(library);
-            if (libraryArchive_->TOOLARGE())
-                reportImportError(app::_T(zip::kUnpackTooLarge, "MBOX") + " ILIB.DTA");
-            else
-                for (const std::string& name : names)
-                    if (!fs::fileExists(tpxJoin(library, fs::fileNameOf(fs::normalizeSeparators(name)))))
-                        reportImportError(app::_T(kTpxUnzipFailed) + " " + name);
-            for (const char* name : kTpxLibraryTables) tpxRemove(tpxJoin(library, name));
-        }
-    }
+    if (_XLILIB) installLibrary(folder);
     const std::string db = tpxJoin(folder, "DB");
     (void)common::OXDIRMAKE(db);
     std::vector<const char*> tables;

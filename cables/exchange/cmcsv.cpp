@@ -73,6 +73,64 @@ void csvRowTexts(gui::ListViewItem& item, const OYCSVREC& rec) {
     for (const auto& [column, tag] : columns) item.texts[column] = rec.GETVALUE(tag);
 }
 
+// The project defaults that turn a load into a current.
+struct CsvSupply {
+    double voltage1P, voltage3P, cosPhi;
+
+    // Single-phase I = P / U; three-phase I = P / (sqrt(3) x U x cos phi).
+    double amperes(const app::UKPHASE& phase, double watts) const {
+        return phase.IS1P() ? watts / voltage1P : watts / (std::sqrt(3.0) * voltage3P * cosPhi);
+    }
+};
+
+// The record of a board item of the project: its name and OZ.
+CMCSVBOARDPTR csvBoard(const classification::OYOB& item) {
+    auto board = std::make_shared<CMCSVBOARD>();
+    board->_XOREC = std::make_shared<OYCSVREC>();
+    board->_XOREC->_XCRECID = CMCSV::kBoardKind;
+    board->_XOREC->SETVALUE(CMCSV::KTAGBOARDNAME, item._XCDESCR);
+    board->_XOREC->SETVALUE(CMCSV::KTAGOZ, item._XCOZ);
+    return board;
+}
+
+// The load of the objects at the ends of the cables, each object once.
+double csvLoad(CMEXCHANGEWALK& walk, const std::vector<OXCMCABLEPTR>& cables) {
+    double watts = 0.0;
+    std::unordered_set<std::string> seen;
+    for (const auto& c : cables)
+        for (const bool from : {true, false}) {
+            const auto& end = from ? c->_XOSYMBOLFROM : c->_XOSYMBOLTO;
+            if (end && seen.insert(CMEXCHANGEWALK::objectName(*c, from)).second) watts += walk.load(*end);
+        }
+    return watts;
+}
+
+// The circuit record of a line under its board: way and phase and, when the
+// line has cables, the first one's type, size and length, the whole length
+// and the current. False when the line has no start cable.
+bool csvCircuit(CMEXCHANGEWALK& walk, const CsvSupply& supply, const classification::OYOB& item, CMCSVBOARD& board) {
+    app::UKPHASE phase;
+    phase.INITDATA(item._XCDESCR);
+    auto rec = std::make_shared<OYCSVREC>();
+    rec->SETVALUE(CMCSV::KTAGOZ, item._XCOZ);
+    rec->SETVALUE(CMCSV::KTAGWAY, phase._XCWAY);
+    rec->SETVALUE(CMCSV::KTAGPHASE, phase._XCPHASE);
+    board._XACIRCUITRECS.push_back(rec);
+    bool noChain = false;
+    const auto cables = walk.lineCables(item, noChain);
+    if (noChain) return false;
+    if (cables.empty()) return true;
+    double length = 0.0;
+    for (const auto& c : cables) length += c->_XFLENGTH;
+    const double amperes = supply.amperes(phase, csvLoad(walk, cables));
+    rec->SETVALUE(CMCSV::KTAGCABLETYPE, common::trimSpaces(cables.front()->_XCKABELART));
+    rec->SETVALUE(CMCSV::KTAGCABLEDIM, common::trimSpaces(cables.front()->_XCKABELDIM));
+    rec->SETVALUE(CMCSV::KTAGLENGTH1, csvNumber(cables.front()->_XFLENGTH));
+    rec->SETVALUE(CMCSV::KTAGLENGTH, csvNumber(length));
+    rec->SETVALUE(CMCSV::KTAGLOAD, csvNumber(amperes));
+    return true;
+}
+
 }  // namespace
 
 OYCSVRECPTR CMCSVBOARD::GETCIRCUITREC(const std::string& way, const std::string& phase) const {
@@ -129,12 +187,12 @@ CMCSVBOARDPTR CMCSV::csvBoardOf(const std::string& value) const { return csvBoar
 CMCSVBOARDPTR CMCSV::cadBoardOf(const std::string& value) const { return csvBoardAt(_XACADBOARDS, value); }
 
 bool CMCSV::INITCADBOARDS(QWidget* owner, const std::vector<std::string>& leaveOut) {
-    const double voltage1P = app::OXVAL(building::util::defaultText("1PVoltage", "230"));
-    const double voltage3P = app::OXVAL(building::util::defaultText("3PVoltage", "400"));
-    const double cosPhi = app::OXVAL(building::util::defaultText("3PCosPhi", "0.85"));
+    const CsvSupply supply{app::OXVAL(building::util::defaultText("1PVoltage", "230")),
+                           app::OXVAL(building::util::defaultText("3PVoltage", "400")),
+                           app::OXVAL(building::util::defaultText("3PCosPhi", "0.85"))};
     _XACADBOARDS.clear();
     // Each value divides a load: one that is not above 0 would give no current.
-    if (voltage1P <= 0 || voltage3P <= 0 || cosPhi <= 0) {
+    if (supply.voltage1P <= 0 || supply.voltage3P <= 0 || supply.cosPhi <= 0) {
         app::MBOX(app::handleOf(owner),
                   "Ungültige Spannung oder Leistungsfaktor in den Projektvorgaben (1PVoltage, 3PVoltage, 3PCosPhi).",
                   "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
@@ -155,45 +213,12 @@ bool CMCSV::INITCADBOARDS(QWidget* owner, const std::vector<std::string>& leaveO
         const auto item = obs->GETOBBYINDEX(i);
         if (!item || skipped.count(item->_XCOZ)) continue;
         if (mask->THISTITELSTUFIG(item->_XCOZ) == 1) {
-            auto next = std::make_shared<CMCSVBOARD>();
-            next->_XOREC = std::make_shared<OYCSVREC>();
-            next->_XOREC->_XCRECID = kBoardKind;
-            next->_XOREC->SETVALUE(KTAGBOARDNAME, item->_XCDESCR);
-            next->_XOREC->SETVALUE(KTAGOZ, item->_XCOZ);
-            board = next.get();
-            _XACADBOARDS.push_back(std::move(next));
-            continue;
+            _XACADBOARDS.push_back(csvBoard(*item));
+            board = _XACADBOARDS.back().get();
+        } else if (classification::OBISLINE(item.get()) && board) {
+            // A line without a start cable ends the building; what was built stays.
+            if (!csvCircuit(walk, supply, *item, *board)) return false;
         }
-        if (!classification::OBISLINE(item.get()) || !board) continue;
-        app::UKPHASE phase;
-        phase.INITDATA(item->_XCDESCR);
-        auto rec = std::make_shared<OYCSVREC>();
-        rec->SETVALUE(KTAGOZ, item->_XCOZ);
-        rec->SETVALUE(KTAGWAY, phase._XCWAY);
-        rec->SETVALUE(KTAGPHASE, phase._XCPHASE);
-        board->_XACIRCUITRECS.push_back(rec);
-
-        bool noChain = false;
-        const auto cables = walk.lineCables(*item, noChain);
-        // A line without a start cable ends the building; what was built stays.
-        if (noChain) return false;
-        if (cables.empty()) continue;
-        double length = 0.0;
-        for (const auto& c : cables) length += c->_XFLENGTH;
-        double watts = 0.0;
-        std::unordered_set<std::string> seen;
-        for (const auto& c : cables)
-            for (const bool from : {true, false}) {
-                const auto& end = from ? c->_XOSYMBOLFROM : c->_XOSYMBOLTO;
-                if (end && seen.insert(CMEXCHANGEWALK::objectName(*c, from)).second) watts += walk.load(*end);
-            }
-        // Single-phase I = P / U; three-phase I = P / (sqrt(3) x U x cos phi).
-        const double amperes = phase.IS1P() ? watts / voltage1P : watts / (std::sqrt(3.0) * voltage3P * cosPhi);
-        rec->SETVALUE(KTAGCABLETYPE, common::trimSpaces(cables.front()->_XCKABELART));
-        rec->SETVALUE(KTAGCABLEDIM, common::trimSpaces(cables.front()->_XCKABELDIM));
-        rec->SETVALUE(KTAGLENGTH1, csvNumber(cables.front()->_XFLENGTH));
-        rec->SETVALUE(KTAGLENGTH, csvNumber(length));
-        rec->SETVALUE(KTAGLOAD, csvNumber(amperes));
     }
     return true;
 }

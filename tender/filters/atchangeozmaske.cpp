@@ -61,7 +61,7 @@ struct OzmConversion {
     std::string position(const std::string& oz) const {
         if (OZMASKE::ISVROZ(oz)) return preliminary(oz);
         const std::string dotted = from.OZINTERN2EXTERN(oz);
-        const std::string out = common::rtrimSpaces(to.OZEXTERN2INTERN(dotted, true));
+        std::string out = common::rtrimSpaces(to.OZEXTERN2INTERN(dotted, true));
         // Read back under the new widths the numbers must be the same.
         if (out.empty() || ozmPlainParts(to.OZINTERN2EXTERN(out)) != ozmPlainParts(dotted)) return {};
         return out;
@@ -84,7 +84,7 @@ struct OzmConversion {
         const std::string head = oz.substr(0, 2);
         const std::string digits = oz.size() > 2 ? oz.substr(2, fromWidth) : std::string();
         const std::string index = oz.size() > 2 + fromWidth ? common::trimSpaces(oz.substr(2 + fromWidth)) : "";
-        const std::string out = common::rtrimSpaces(to.BUILDOZ(head, num::val(digits), index));
+        std::string out = common::rtrimSpaces(to.BUILDOZ(head, num::val(digits), index));
         const std::string backDigits = out.size() > 2 ? out.substr(2, toWidth) : std::string();
         const std::string backIndex = out.size() > 2 + toWidth ? common::trimSpaces(out.substr(2 + toWidth)) : "";
         if (ozmPlainParts(backDigits) != ozmPlainParts(digits) || backIndex != index) return {};
@@ -161,61 +161,63 @@ std::vector<int> ozmRevisionNumbers(app::OXDBSERVER& revs) {
     return numbers;
 }
 
-}  // namespace
+std::string ozmFile(const std::string& projectDir, const std::string& name) {
+    return fs::join(projectDir, name).string();
+}
 
-std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& projectDir, const std::string& oldMask,
-                                 const std::string& newMask, const std::function<void(const std::string&)>& progress) {
-    const OZMASKE from(oldMask), to(newMask);
-    if (from._XSIRC != 0 || to._XSIRC != 0 || from.STUFIG() != to.STUFIG()) return 1;
-    const OzmConversion conversion{from, to};
-    const auto file = [&](const std::string& name) { return fs::join(projectDir, name).string(); };
+void ozmNotSaved(app::WindowHandle owner, const std::string& path) {
+    (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + path,
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+}
 
-    app::OXDBSERVERPTR revs;
-    if (!app::OOPEN_DBF(file("KXREVS.DBF"), "", true, revs)) return 1;
-    const std::vector<int> numbers = ozmRevisionNumbers(*revs);
-
-    // Every table that will be written is held before the first write, and
-    // every OZ is converted: a revision that cannot take the new mask leaves
-    // the whole project as it was.
-    const auto stop = [&](const std::string& why) {
-        ozmRefuse(owner, why);
-        app::CLOSEDB(revs.get());
-        return std::int16_t{1};
-    };
-    app::OXDBSERVERPTR settings;
-    if (!app::OOPEN_DBF(file(GETKXSET()), "", false, settings)) return stop(ozmCannotOpen(GETKXSET()));
-    if (!settings->goTop() || settings->eof()) return stop(ozmCannotOpen(GETKXSET()));
-    const int maskField = settings->fieldPos("OZMASKE");
+// The settings row held open for the new mask. Empty when it can take it,
+// else the reason it cannot.
+std::string ozmHoldSettings(const std::string& projectDir, const OZMASKE& to, app::OXDBSERVERPTR& settings,
+                            int& maskField) {
+    if (!app::OOPEN_DBF(ozmFile(projectDir, GETKXSET()), "", false, settings)) return ozmCannotOpen(GETKXSET());
+    if (!settings->goTop() || settings->eof()) return ozmCannotOpen(GETKXSET());
+    maskField = settings->fieldPos("OZMASKE");
     if (maskField == 0 || cp::utf8Length(to.COZMASKE()) > static_cast<std::size_t>(settings->field(maskField).length))
-        return stop(app::_T("Die neue OZ-Maske passt nicht in die Projekteinstellungen.", "MBOX"));
+        return app::_T("Die neue OZ-Maske passt nicht in die Projekteinstellungen.", "MBOX");
+    return {};
+}
 
-    std::vector<OzmRevision> revisions;
+// Every revision's tables held and their OZs converted in memory. Empty when
+// all of them take the new mask, else the reason naming the first that cannot.
+std::string ozmHoldRevisions(const std::string& projectDir, const std::vector<int>& numbers,
+                             const OzmConversion& conversion, std::vector<OzmRevision>& revisions) {
     revisions.reserve(numbers.size());
     for (const int number : numbers) {
         OzmRevision& rev = revisions.emplace_back();
         rev.number = number;
         for (const char* name : kOzmTables) {
-            const std::string path = file(KXDBNAME(number, name));
+            const std::string path = ozmFile(projectDir, KXDBNAME(number, name));
             // A revision without this table has nothing in it to rewrite.
             if (!fs::fileExists(path)) continue;
             OzmTable& table = rev.tables.emplace_back(
                 OzmTable{name, std::string_view(name) == "KXLVTITEL.DBF", {}, {}});
             if (!app::OOPEN_DBF(path, "", false, table.db))
-                return stop(ozmRevisionText(number) + ozmCannotOpen(KXDBNAME(number, name)));
+                return ozmRevisionText(number) + ozmCannotOpen(KXDBNAME(number, name));
             if (const std::string why = ozmConvertTable(table, conversion); !why.empty())
-                return stop(ozmRevisionText(number) + KXDBNAME(number, name) + ": " + why);
+                return ozmRevisionText(number) + KXDBNAME(number, name) + ": " + why;
         }
     }
+    return {};
+}
 
-    // Every revision and the settings change as one unit: cut off or failed
-    // anywhere, the project keeps the old mask everywhere.
-    app::TableSetChange change;
-    {
-        std::vector<std::string> prefixes;
-        for (const int number : numbers) prefixes.push_back(KXDBNAME(number, ""));
-        if (!change.begin(projectDir, {GETKXSET(), app::memoNameFor(GETKXSET())}, prefixes))
-            return stop(ozmCannotOpen(GETKXSET()));
-    }
+// Every revision and the settings change as one unit: cut off or failed
+// anywhere, the project keeps the old mask everywhere.
+bool ozmBegin(app::TableSetChange& change, const std::string& projectDir, const std::vector<int>& numbers) {
+    std::vector<std::string> prefixes;
+    prefixes.reserve(numbers.size());
+    for (const int number : numbers) prefixes.push_back(KXDBNAME(number, ""));
+    return change.begin(projectDir, {GETKXSET(), app::memoNameFor(GETKXSET())}, prefixes);
+}
+
+// Writes the new OZs of every revision; FALSE, after the message naming the
+// table, when one cannot be written.
+bool ozmWriteRevisions(app::WindowHandle owner, const std::string& projectDir, std::vector<OzmRevision>& revisions,
+                       const std::function<void(const std::string&)>& progress) {
     const std::string count = std::to_string(revisions.size());
     for (std::size_t i = 0; i < revisions.size(); ++i) {
         OzmRevision& rev = revisions[i];
@@ -226,34 +228,62 @@ std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& pro
             app::CLOSEDB(table.db.get());
             table.db.reset();
             if (!written) {
-                (void)app::MBOX(owner,
-                                app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " +
-                                    file(KXDBNAME(rev.number, table.name)),
-                                app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
-                app::CLOSEDB(revs.get());
-                return 1;
+                ozmNotSaved(owner, ozmFile(projectDir, KXDBNAME(rev.number, table.name)));
+                return false;
             }
         }
         // The indexes were not kept up: the next opening builds them anew.
         REMOVEREVISIONINDEXES(rev.number, projectDir);
     }
-    app::CLOSEDB(revs.get());
+    return true;
+}
 
-    // The project takes the new mask only now, after every revision.
+// The project takes the new mask only now, after every revision.
+bool ozmStoreMask(app::WindowHandle owner, const std::string& projectDir, app::OXDBSERVERPTR& settings, int maskField,
+                  const OZMASKE& to, app::TableSetChange& change) {
     bool stored = settings->goTop() && settings->putString(maskField, to.COZMASKE()) && settings->commit();
     app::CLOSEDB(settings.get());
     stored = stored && change.commit();
     if (!stored) {
         change.rollback();
-        (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + file(GETKXSET()),
-                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        ozmNotSaved(owner, ozmFile(projectDir, GETKXSET()));
+    }
+    return stored;
+}
+
+}  // namespace
+
+std::int16_t CHANGEPROJECTOZMASK(app::WindowHandle owner, const std::string& projectDir, const std::string& oldMask,
+                                 const std::string& newMask, const std::function<void(const std::string&)>& progress) {
+    const OZMASKE from(oldMask), to(newMask);
+    if (from._XSIRC != 0 || to._XSIRC != 0 || from.STUFIG() != to.STUFIG()) return 1;
+    app::OXDBSERVERPTR revs;
+    if (!app::OOPEN_DBF(ozmFile(projectDir, "KXREVS.DBF"), "", true, revs)) return 1;
+    const std::vector<int> numbers = ozmRevisionNumbers(*revs);
+
+    // Every table that will be written is held before the first write, and
+    // every OZ is converted: a revision that cannot take the new mask leaves
+    // the whole project as it was.
+    app::OXDBSERVERPTR settings;
+    int maskField = 0;
+    std::vector<OzmRevision> revisions;
+    std::string why = ozmHoldSettings(projectDir, to, settings, maskField);
+    if (why.empty()) why = ozmHoldRevisions(projectDir, numbers, OzmConversion{from, to}, revisions);
+    app::TableSetChange change;
+    if (why.empty() && !ozmBegin(change, projectDir, numbers)) why = ozmCannotOpen(GETKXSET());
+    if (!why.empty()) {
+        ozmRefuse(owner, why);
+        app::CLOSEDB(revs.get());
         return 1;
     }
-    return 0;
+    const bool written = ozmWriteRevisions(owner, projectDir, revisions, progress);
+    app::CLOSEDB(revs.get());
+    if (!written) return 1;
+    return ozmStoreMask(owner, projectDir, settings, maskField, to, change) ? 0 : 1;
 }
 
 std::int16_t ATCHANGEOZMASKE(app::WindowHandle owner) {
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     const KXPROJEKTANGABEN pa(fs::join(dir, GETKXSET()).string());
     if (pa._XSIRC != 0) return 1;
     if (common::trimSpaces(pa._XCOZMASKE).empty()) {

@@ -80,6 +80,61 @@ std::string rpRegion(const std::vector<std::string>& outline) {
     return data + "[ENDREGION]\r\n";
 }
 
+// The items by shortcut, looked up once per room (the first in tree order wins).
+class RpShortcuts {
+public:
+    explicit RpShortcuts(const classification::OYOBS& tree) {
+        for (const auto& item : tree._XAOBLIST) {
+            const std::string shortcut = common::trimSpaces(item->_XCSHORTCUT);
+            if (!shortcut.empty()) byShortcut_.emplace(shortcut, item);
+        }
+    }
+
+    classification::OYOBPTR seek(const std::string& shortcut) const {
+        const auto it = byShortcut_.find(shortcut);
+        if (it != byShortcut_.end()) return it->second;
+        rpTrace("<<<Nicht gefunden: " + shortcut + ">>>");
+        return nullptr;
+    }
+
+private:
+    std::unordered_map<std::string, classification::OYOBPTR> byShortcut_;
+};
+
+// One room block of the file: a lead line, the descriptor, then the outline
+// lines up to "[END]". False at the end of the file.
+bool rpReadRoom(std::istream& in, std::string& descriptor, std::vector<std::string>& outline) {
+    std::string lead;
+    if (!rpReadLine(in, lead) || !rpReadLine(in, descriptor)) return false;
+    descriptor = common::trimSpaces(descriptor);
+    outline.clear();
+    for (std::string line; rpReadLine(in, line) && line != "[END]";) outline.push_back(line);
+    return true;
+}
+
+// A room into the tree below its building and storey. A descriptor without
+// building, storey and number names no room; a room already stored keeps
+// its outline.
+void rpStoreRoom(classification::OYOBS& tree, const classification::OYOSYSTEMPTR& system, const RpShortcuts& shortcuts,
+                 const std::string& descriptor, const std::vector<std::string>& outline) {
+    const std::vector<std::string> words = rpWords(descriptor);
+    if (words.size() < 3) {
+        rpTrace("RP-Import: descriptor skipped: " + descriptor);
+        return;
+    }
+    const classification::OYOBPTR a = shortcuts.seek(words[0]);
+    const classification::OYOBPTR b = shortcuts.seek(words[1]);
+    if (!a || !b) return;
+    const OZMASKE& mask = *system->_XOOZMASK;
+    const std::string oz = "301" + mask.GETTITELOZPARTS(b->_XCOZ, 3, 3) + mask.GETTITELOZPARTS(a->_XCOZ, 4, 4) +
+                           words[2];
+    rpTrace("STORING: " + oz);
+    if (tree.THISOBEXISTS(oz)) return;
+    (void)tree.INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, "", "", kRpMacro, false,
+                                                               Value(rpRegion(outline))),
+                        true, false);
+}
+
 }  // namespace
 
 std::int16_t IMPORTRP(app::WindowHandle owner, const std::string& file) {
@@ -106,46 +161,12 @@ std::int16_t IMPORTRP(app::WindowHandle owner, const std::string& file) {
         prompt.hide();
         return 1;
     }
-    const OZMASKE& mask = *system->_XOOZMASK;
-    // The items by shortcut, looked up once per room (the first in tree order wins).
-    std::unordered_map<std::string, classification::OYOBPTR> byShortcut;
-    for (const auto& item : tree._XAOBLIST) {
-        const std::string shortcut = common::trimSpaces(item->_XCSHORTCUT);
-        if (!shortcut.empty()) byShortcut.emplace(shortcut, item);
-    }
-    const auto seek = [&](const std::string& shortcut) -> classification::OYOBPTR {
-        const auto it = byShortcut.find(shortcut);
-        if (it != byShortcut.end()) return it->second;
-        rpTrace("<<<Nicht gefunden: " + shortcut + ">>>");
-        return nullptr;
-    };
-
-    std::string lead;
-    while (rpReadLine(in, lead)) {
-        std::string descriptor;
-        if (!rpReadLine(in, descriptor)) break;
-        descriptor = common::trimSpaces(descriptor);
+    const RpShortcuts shortcuts(tree);
+    std::string descriptor;
+    std::vector<std::string> outline;
+    while (rpReadRoom(in, descriptor, outline)) {
         prompt.DISPLAY(app::_T("Raum: ", "APP_PROMPT") + descriptor, true);
-        std::vector<std::string> outline;
-        for (std::string line; rpReadLine(in, line) && line != "[END]";) outline.push_back(line);
-
-        const std::vector<std::string> words = rpWords(descriptor);
-        // A descriptor without building, storey and number names no room.
-        if (words.size() < 3) {
-            rpTrace("RP-Import: descriptor skipped: " + descriptor);
-            continue;
-        }
-        const classification::OYOBPTR a = seek(words[0]);
-        const classification::OYOBPTR b = seek(words[1]);
-        if (!a || !b) continue;
-        const std::string oz = "301" + mask.GETTITELOZPARTS(b->_XCOZ, 3, 3) + mask.GETTITELOZPARTS(a->_XCOZ, 4, 4) +
-                               words[2];
-        rpTrace("STORING: " + oz);
-        // A room already stored keeps its outline.
-        if (tree.THISOBEXISTS(oz)) continue;
-        (void)tree.INSERTOB(std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, "", "", kRpMacro, false,
-                                                                   Value(rpRegion(outline))),
-                            true, false);
+        rpStoreRoom(tree, system, shortcuts, descriptor, outline);
     }
     prompt.hide();
     if (!tree.SAVE2DB()) {

@@ -422,37 +422,91 @@ KXPROJEKTANGABEN zvWithLabourShares(const KXPROJEKTANGABEN& pa) {
     return changed;
 }
 
+// What both catalogue transfers hold before they read: the settings (after
+// the user's Yes), the catalogue's group table and its item table (shared,
+// with its index), the revision to rewrite and its titles.
+struct ZvTransfer {
+    std::shared_ptr<KXPROJEKTANGABEN> pa;
+    app::OXDBSERVERPTR groups, items;
+    std::optional<OZMASKE> mask;
+    RevisionRewrite rev;
+    std::optional<RevisionTitles> titles;
+
+    // False when one of them cannot be had; nothing is changed then.
+    bool open(app::WindowHandle owner, const std::string& groupTable, const std::string& itemTable,
+              const std::string& index, const char* key) {
+        pa = zvTransferStart(owner);
+        if (!pa) return false;
+        if (!app::OOPEN_DBF(groupTable, "", true, groups) || !groups) return false;
+        if (!app::OPENDBSHARED(itemTable, {{index, key}}, false, items) || !items) return false;
+        mask.emplace(pa->_XCOZMASKE);
+        titles.emplace(rev.titles, *mask);
+        return rev.open(true);
+    }
+
+    // Titles: series and groups in record order, each number once. A group
+    // of the general block ("allg") is numbered by its series; `number` gives
+    // the others' numbers from their block and record, `line` their text.
+    template <class Number, class Line>
+    void readTitles(Number number, Line line) {
+        for (groups->goTop(); !groups->eof(); groups->skip(1)) {
+            if (groups->deleted()) continue;
+            const std::string block = common::trimSpaces(groups->getString("BLOCK_SERI"));
+            const std::string oz = block == "allg" ? common::trimSpaces(groups->getString("ZU_SERIE"))
+                                                   : number(block, *groups);
+            titles->add(oz, line(*groups), false);
+        }
+    }
+};
+
+// The positions of the material catalogue: each code prefix numbered on
+// from 1 in record order.
+std::vector<ZvRow> zvMaterialRows(app::OXDBSERVER& materials) {
+    std::vector<ZvRow> rows;
+    std::string lastPrefix;
+    long running = 1;
+    bool first = true;
+    for (materials.goTop(); !materials.eof(); materials.skip(1)) {
+        if (materials.deleted()) continue;
+        const std::string code = common::rtrimSpaces(materials.getString("MATCODE"));
+        const std::string prefix = zvCols(code, 1, 4);
+        if (first || prefix != lastPrefix) running = 1;
+        first = false;
+        lastPrefix = prefix;
+        const std::string shortText = common::rtrimSpaces(materials.getString("KURZTEXT1")) + "\r\n" +
+                                      common::rtrimSpaces(materials.getString("KURZTEXT2"));
+        const std::string longText = materials.getMemo("LANGTEXT");
+        ZvRow row = zvPosition(prefix + common::LEAD0(running, 4),
+                               "E" + prefix + "." + (code.size() > 4 ? code.substr(4) : ""));
+        row.insert(row.end(), {{"UPOS", Value("000")},
+                               {"PSTATUS", Value("A")},
+                               {"KURZTEXT", Value(shortText)},
+                               {"LANGTEXT", Value(longText)},
+                               {"EINHEIT", Value(common::rtrimSpaces(materials.getString("EINHEIT")))},
+                               {"DSPSTRING", Value(BUILDDSPSTRING(shortText, longText, 80))}});
+        rows.push_back(std::move(row));
+        ++running;
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::int16_t KXZVEH2LV(app::WindowHandle owner) {
-    const auto pa = zvTransferStart(owner);
-    if (!pa) return 1;
-    app::OXDBSERVERPTR groups, catalogue;
-    if (!app::OOPEN_DBF(zvMasterFile("MSP_ZVEH.DBF"), "", true, groups) || !groups) return 1;
-    if (!app::OPENDBSHARED(zvMasterFile("ZVEH2.DBF"), {{zvMasterFile("ZVEH2.NTX"), "CODE"}}, false, catalogue) ||
-        !catalogue)
+    ZvTransfer t;
+    if (!t.open(owner, zvMasterFile("MSP_ZVEH.DBF"), zvMasterFile("ZVEH2.DBF"), zvMasterFile("ZVEH2.NTX"), "CODE"))
         return 1;
-    OZMASKE mask(pa->_XCOZMASKE);
-    RevisionRewrite rev;
-    RevisionTitles titles(rev.titles, mask);
-    if (!rev.open(true)) return 1;
-
-    // Titles: series and groups in record order, each number once.
-    for (groups->goTop(); !groups->eof(); groups->skip(1)) {
-        if (groups->deleted()) continue;
-        const std::string block = common::trimSpaces(groups->getString("BLOCK_SERI"));
-        const std::string number = block == "allg" ? common::trimSpaces(groups->getString("ZU_SERIE"))
-                                                   : block + zvCols(groups->getString("VON_CODE"), 4, 2);
-        titles.add(number, common::trimSpaces(zvCols(groups->getString("BEZEICHNG"), 3, 40)), false);
-    }
-
-    const double rate = common::trimSpaces(pa->_XCCURBASE) == "EUR" ? KXEUROCUR2BASECUR(58.85, *pa, "DEM") : 58.85;
-    const std::vector<ZvRow> rows = zvCatalogueRows(*catalogue, rate);
-    if (!zvWithLabourShares(*pa).SAVE2DB(app::projectFile(GETKXSET()))) {
+    t.readTitles(
+        [](const std::string& block, app::OXDBSERVER& g) { return block + zvCols(g.getString("VON_CODE"), 4, 2); },
+        [](app::OXDBSERVER& g) { return common::trimSpaces(zvCols(g.getString("BEZEICHNG"), 3, 40)); });
+    const KXPROJEKTANGABEN& pa = *t.pa;
+    const double rate = common::trimSpaces(pa._XCCURBASE) == "EUR" ? KXEUROCUR2BASECUR(58.85, pa, "DEM") : 58.85;
+    const std::vector<ZvRow> rows = zvCatalogueRows(*t.items, rate);
+    if (!zvWithLabourShares(pa).SAVE2DB(app::projectFile(GETKXSET()))) {
         (void)app::NOTSAVED(owner, GETKXSET());
         return 1;
     }
-    return rev.write(owner, rows, titles.sorted()) ? 0 : 1;
+    return t.rev.write(owner, rows, t.titles->sorted()) ? 0 : 1;
 }
 
 std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
@@ -505,53 +559,13 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
 }
 
 std::int16_t OXMAT2LV(app::WindowHandle owner) {
-    const auto pa = zvTransferStart(owner);
-    if (!pa) return 1;
     // The material catalogue lives in the profile folder, where its editor keeps it.
-    app::OXDBSERVERPTR groups, materials;
-    if (!app::OOPEN_DBF(zvProfileFile("OXMATGR.DBF"), "", true, groups) || !groups) return 1;
-    if (!app::OPENDBSHARED(zvProfileFile("OXMAT.DBF"), {{zvProfileFile("OXMAT.NTX"), "MATCODE"}}, false, materials) ||
-        !materials)
+    ZvTransfer t;
+    if (!t.open(owner, zvProfileFile("OXMATGR.DBF"), zvProfileFile("OXMAT.DBF"), zvProfileFile("OXMAT.NTX"), "MATCODE"))
         return 1;
-    OZMASKE mask(pa->_XCOZMASKE);
-    RevisionRewrite rev;
-    RevisionTitles titles(rev.titles, mask);
-    if (!rev.open(true)) return 1;
-
-    for (groups->goTop(); !groups->eof(); groups->skip(1)) {
-        if (groups->deleted()) continue;
-        const std::string block = common::trimSpaces(groups->getString("BLOCK_SERI"));
-        const std::string number = block == "allg" ? common::trimSpaces(groups->getString("ZU_SERIE"))
-                                                   : common::trimSpaces(groups->getString("VON_CODE"));
-        titles.add(number, common::trimSpaces(groups->getString("BEZEICHNG")), false);
-    }
-
-    std::vector<ZvRow> rows;
-    std::string lastPrefix;
-    long running = 1;
-    bool first = true;
-    for (materials->goTop(); !materials->eof(); materials->skip(1)) {
-        if (materials->deleted()) continue;
-        const std::string code = common::rtrimSpaces(materials->getString("MATCODE"));
-        const std::string prefix = zvCols(code, 1, 4);
-        if (first || prefix != lastPrefix) running = 1;
-        first = false;
-        lastPrefix = prefix;
-        const std::string shortText = common::rtrimSpaces(materials->getString("KURZTEXT1")) + "\r\n" +
-                                      common::rtrimSpaces(materials->getString("KURZTEXT2"));
-        const std::string longText = materials->getMemo("LANGTEXT");
-        ZvRow row = zvPosition(prefix + common::LEAD0(running, 4),
-                               "E" + prefix + "." + (code.size() > 4 ? code.substr(4) : ""));
-        row.insert(row.end(), {{"UPOS", Value("000")},
-                               {"PSTATUS", Value("A")},
-                               {"KURZTEXT", Value(shortText)},
-                               {"LANGTEXT", Value(longText)},
-                               {"EINHEIT", Value(common::rtrimSpaces(materials->getString("EINHEIT")))},
-                               {"DSPSTRING", Value(BUILDDSPSTRING(shortText, longText, 80))}});
-        rows.push_back(std::move(row));
-        ++running;
-    }
-    return rev.write(owner, rows, titles.sorted()) ? 0 : 1;
+    t.readTitles([](const std::string&, app::OXDBSERVER& g) { return common::trimSpaces(g.getString("VON_CODE")); },
+                 [](app::OXDBSERVER& g) { return common::trimSpaces(g.getString("BEZEICHNG")); });
+    return t.rev.write(owner, zvMaterialRows(*t.items), t.titles->sorted()) ? 0 : 1;
 }
 
 void installCatalogueFilters() {

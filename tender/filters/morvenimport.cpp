@@ -136,7 +136,7 @@ struct MorvenImport {
     std::unique_ptr<LV> lv;
     std::vector<ORXPOSITIONROW> rows;
     std::optional<MORVENIMPORT> project, quotations;
-    // A record error stops the import with the Part's result 2.
+    // A record error stops the import with the result 2.
     bool stopped = false;
 
     std::string revisionFile(const char* name) const { return mviFile(dir, KXDBNAME(revision, name)); }
@@ -297,7 +297,7 @@ struct MorvenImport {
     }
 
     // Every record into rows in memory, with the log beside the file
-    // (after the question, as the Part has it: a No writes no log); a
+    // (after the question: a No writes no log); a
     // record error stops before anything is written.
     IMPORTOUTCOME readRecords() {
         prompt.DISPLAY("Importiere Daten ...");

@@ -181,86 +181,108 @@ struct OldBoqImport {
     }
 
     // Every run of rows into a position in memory, with the log beside the
-    // table (after the question, as the Part has it: a No writes no log).
+    // table (after the question: a No writes no log).
     IMPORTOUTCOME readRows() {
         prompt.DISPLAY("Importiere Daten ...");
         ORXLOGFILE log(file);
         log.LOGCODEPAGE(page);
         IMPORTKEYS numbers;
-        const int indexWidth = mask->AOZMASKE().index;
         bool more = input->goTop();
         while (more && input->deleted()) more = input->skip(1);
         if (more && !input->eof()) {
             projectNumber = num::shortestText(input->getNumber("AUFNR")) + "N" +
                             common::LEAD0(static_cast<long long>(input->getNumber("NTR")), 3);
         }
-        while (more && !input->eof()) {
-            const std::string section = input->getString("ABSCHNITT");
-            const std::string position = input->getString(posField);
-            const auto sameRun = [&] {
-                return input->getString("ABSCHNITT") == section && input->getString(posField) == position;
-            };
-            const auto skipRun = [&] {
-                do more = input->skip(1);
-                while (more && !input->eof() && (input->deleted() || sameRun()));
-            };
-            if (!log.CHECKLINE(*input, *mask, posIsText)) {
-                skipRun();
-                continue;
-            }
-            const std::string& title = titleOf[section];
-            if (!titles->TITELCANHAVEPOS(title)) {
-                log.LOGERROR("LV-Titel darf keine Pos enthalten.");
-                skipRun();
-                continue;
-            }
-            ORXPOSITIONROW row;
-            row.priced = true;
-            const double ntr = input->getNumber("NTR");
-            row.pstatus = ntr != 0 ? "N" : "A";
-            if (ntr != 0) row.pstatdescr = common::LEAD0(static_cast<long long>(ntr), 3);
-            const auto [pos, indexValue] = lvaltSplit(*input, posField, posIsText);
-            std::string index;
-            if (indexWidth > 0) {
-                index = common::LEAD0(indexValue, indexWidth);
-                if (index.find_first_not_of('0') == std::string::npos) index.clear();
-            }
-            row.oz = common::rtrimSpaces(mask->BUILDOZ(title, pos, index));
-            // The bill holds one row per number: a number that comes again (a
-            // table read twice over) refuses the table as the GAEB import does.
-            if (!numbers.add(row.oz)) {
-                (void)log.DESTROY();
-                IMPORTREFUSED(owner, file, importDuplicateOz(0, mask->OZINTERN2EXTERN(row.oz)));
-                return IMPORTOUTCOME::Refused;
-            }
-            row.einheit = common::trimSpaces(input->getString("EINHEIT"));
-            row.menge = input->getNumber("MENGE");
-            int n = 0;
-            double total = 0;
-            do {
-                const std::string text = input->getString("BEZEICHN");
-                if (n < 2) row.kurztext += (n ? "\r\n" : "") + text;
-                row.langtext += (n ? "\r\n" : "") + text;
-                const std::string kind = common::trimSpaces(input->getString("D"));
-                if (kind == "**")
-                    total = input->getNumber("PREIS_EINH");
-                else if (kind == "MA")
-                    row.ep1 = input->getNumber("PREIS_EINH");
-                else if (kind == "MO")
-                    row.ep2 = input->getNumber("PREIS_EINH");
-                ++n;
-                do more = input->skip(1);
-                while (more && !input->eof() && input->deleted());
-            } while (more && !input->eof() && sameRun());
-            row.ep = total != 0 ? total : row.ep1 + row.ep2;
-            rows.push_back(std::move(row));
-        }
+        while (more && !input->eof())
+            if (!readRun(log, numbers, more)) return IMPORTOUTCOME::Refused;
         (void)log.DESTROY();
         app::CLOSEDB(input.get());
         input.reset();
         prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
         for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
         return IMPORTOUTCOME::Done;
+    }
+
+    // The rows of one position: same section, same position number.
+    struct Run {
+        std::string section, position;
+    };
+    bool inRun(const Run& run) const {
+        return input->getString("ABSCHNITT") == run.section && input->getString(posField) == run.position;
+    }
+    // Moves `more` on to the next live row after the run.
+    void skipRun(const Run& run, bool& more) const {
+        do more = input->skip(1);
+        while (more && !input->eof() && (input->deleted() || inRun(run)));
+    }
+
+    // One run of rows, `more` moved past it: a position, or a line in the
+    // log. FALSE when the file is refused: its number came before.
+    bool readRun(ORXLOGFILE& log, IMPORTKEYS& numbers, bool& more) {
+        const Run run{input->getString("ABSCHNITT"), input->getString(posField)};
+        if (!log.CHECKLINE(*input, *mask, posIsText)) {
+            skipRun(run, more);
+            return true;
+        }
+        const std::string& title = titleOf[run.section];
+        if (!titles->TITELCANHAVEPOS(title)) {
+            log.LOGERROR("LV-Titel darf keine Pos enthalten.");
+            skipRun(run, more);
+            return true;
+        }
+        ORXPOSITIONROW row = positionHead(title);
+        // The bill holds one row per number: a number that comes again (a
+        // table read twice over) refuses the table as the GAEB import does.
+        if (!numbers.add(row.oz)) {
+            (void)log.DESTROY();
+            IMPORTREFUSED(owner, file, importDuplicateOz(0, mask->OZINTERN2EXTERN(row.oz)));
+            return false;
+        }
+        row.einheit = common::trimSpaces(input->getString("EINHEIT"));
+        row.menge = input->getNumber("MENGE");
+        readTexts(run, row, more);
+        rows.push_back(std::move(row));
+        return true;
+    }
+
+    // The position of the run's first row: its status and its OZ.
+    ORXPOSITIONROW positionHead(const std::string& title) const {
+        ORXPOSITIONROW row;
+        row.priced = true;
+        const double ntr = input->getNumber("NTR");
+        row.pstatus = ntr != 0 ? "N" : "A";
+        if (ntr != 0) row.pstatdescr = common::LEAD0(static_cast<long long>(ntr), 3);
+        const auto [pos, indexValue] = lvaltSplit(*input, posField, posIsText);
+        const int indexWidth = mask->AOZMASKE().index;
+        std::string index;
+        if (indexWidth > 0) {
+            index = common::LEAD0(indexValue, indexWidth);
+            if (index.find_first_not_of('0') == std::string::npos) index.clear();
+        }
+        row.oz = common::rtrimSpaces(mask->BUILDOZ(title, pos, index));
+        return row;
+    }
+
+    // The run's texts (the first two lines the short text) and prices.
+    void readTexts(const Run& run, ORXPOSITIONROW& row, bool& more) const {
+        int n = 0;
+        double total = 0;
+        do {
+            const std::string text = input->getString("BEZEICHN");
+            if (n < 2) row.kurztext += (n ? "\r\n" : "") + text;
+            row.langtext += (n ? "\r\n" : "") + text;
+            const std::string kind = common::trimSpaces(input->getString("D"));
+            if (kind == "**")
+                total = input->getNumber("PREIS_EINH");
+            else if (kind == "MA")
+                row.ep1 = input->getNumber("PREIS_EINH");
+            else if (kind == "MO")
+                row.ep2 = input->getNumber("PREIS_EINH");
+            ++n;
+            do more = input->skip(1);
+            while (more && !input->eof() && input->deleted());
+        } while (more && !input->eof() && inRun(run));
+        row.ep = total != 0 ? total : row.ep1 + row.ep2;
     }
 
     IMPORTOUTCOME ask() const {

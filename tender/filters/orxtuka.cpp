@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/storage/tableset.h"
@@ -286,10 +287,22 @@ struct TukaImport {
         OZMASKE mask(pa->_XCOZMASKE);
         tender::RevisionTables tables(dir, revision, mask, *pa);
         if (!tables.open({RevisionTable::Titles, RevisionTable::Positions})) return IMPORTOUTCOME::Refused;
-        LVTITEL& titles = *tables.titles();
-        LV& lv = *tables.positions();
+        std::map<std::string, std::string> titleOfSection = sectionTitles(mask);
+        prompt.DISPLAY("Übernehme Daten ...");
+        if (!input->createIndex(orxInputIndexFile(file), "str(NTR) + str(AUFM) + BLATT_Z"))
+            return IMPORTOUTCOME::Refused;
+        log.emplace(file);
+        for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1))
+            if (!input->deleted()) takeLine(mask, *tables.titles(), *tables.positions(), titleOfSection);
+        input->closeIndexes();
+        app::CLOSEDB(input.get());
+        input.reset();
+        tables.positions()->CLOSEDB();
+        return IMPORTOUTCOME::Done;
+    }
 
-        // The title OZ of every section, in the order the sections appear.
+    // The title OZ of every section, in the order the sections appear.
+    std::map<std::string, std::string> sectionTitles(const OZMASKE& mask) {
         std::map<std::string, std::string> titleOfSection;
         for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
             const std::string section = input->getString("ABSCHNITT");
@@ -298,57 +311,45 @@ struct TukaImport {
             (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l1, l2, l3);
             titleOfSection[section] = mask.TITELOZEXTERN2INTERN(cleaned);
         }
+        return titleOfSection;
+    }
 
-        prompt.DISPLAY("Übernehme Daten ...");
-        if (!input->createIndex(orxInputIndexFile(file), "str(NTR) + str(AUFM) + BLATT_Z"))
-            return IMPORTOUTCOME::Refused;
-        log.emplace(file);
-        const int indexWidth = mask.AOZMASKE().index;
-        for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
-            if (input->deleted()) continue;
-            if (!log->CHECKTUKALINE(*input, mask)) continue;
-            const std::string title = titleOfSection[input->getString("ABSCHNITT")];
-            if (!titles.TITELCANHAVEPOS(title)) {
-                log->LOGERROR("LV-Titel darf keine Pos enthalten.");
-                continue;
-            }
-            long long position = 0;
-            std::string index;
-            if (posIsText) {
-                const std::string pos = common::trimSpaces(input->getString(posField));
-                const std::size_t comma = pos.find(',');
-                if (comma != std::string::npos) {
-                    position = static_cast<long long>(num::val(pos.substr(0, comma)));
-                    index = common::LEAD0(static_cast<long long>(num::val(pos.substr(comma + 1))), indexWidth);
-                    if (index.find_first_not_of('0') == std::string::npos) index.clear();
-                } else {
-                    position = static_cast<long long>(num::val(pos));
-                }
-            } else {
-                position = static_cast<long long>(input->getNumber(posField));
-            }
-            const std::string oz = mask.BUILDOZ(title, position, index);
-            if (!lv.SEEKPOS(oz, "     ", "000")) {
-                log->LOGERROR("OZ nicht in LV vorhanden.");
-                continue;
-            }
-            TukaLine l;
-            l.takeOff = input->getNumber("AUFM");
-            l.row = {oz, "", "000", input->getNumber("MENGE")};
-            l.notes = tukaText(*input, "BEMERK");
-            l.formula = tukaText(*input, "RECHENF");
-            l.supplement = input->getNumber("NTR");
-            const std::string sheetLine = input->getString("BLATT_Z");
-            l.sheet = num::val(sheetLine.substr(0, std::min<std::size_t>(4, sheetLine.size())));
-            l.line = sheetLine.size() > 4 ? sheetLine.substr(4, 1) : std::string();
-            l.index = sheetLine.size() > 5 ? sheetLine.substr(5, 1) : std::string();
-            accepted.push_back(std::move(l));
+    // The input line accepted, or logged with the reason it is not.
+    void takeLine(const OZMASKE& mask, LVTITEL& titles, LV& lv, std::map<std::string, std::string>& titleOfSection) {
+        if (!log->CHECKTUKALINE(*input, mask)) return;
+        const std::string title = titleOfSection[input->getString("ABSCHNITT")];
+        if (!titles.TITELCANHAVEPOS(title)) {
+            log->LOGERROR("LV-Titel darf keine Pos enthalten.");
+            return;
         }
-        input->closeIndexes();
-        app::CLOSEDB(input.get());
-        input.reset();
-        lv.CLOSEDB();
-        return IMPORTOUTCOME::Done;
+        const auto [position, index] = positionNumber(mask.AOZMASKE().index);
+        const std::string oz = mask.BUILDOZ(title, position, index);
+        if (!lv.SEEKPOS(oz, "     ", "000")) {
+            log->LOGERROR("OZ nicht in LV vorhanden.");
+            return;
+        }
+        TukaLine l;
+        l.takeOff = input->getNumber("AUFM");
+        l.row = {oz, "", "000", input->getNumber("MENGE")};
+        l.notes = tukaText(*input, "BEMERK");
+        l.formula = tukaText(*input, "RECHENF");
+        l.supplement = input->getNumber("NTR");
+        const std::string sheetLine = input->getString("BLATT_Z");
+        l.sheet = num::val(sheetLine.substr(0, std::min<std::size_t>(4, sheetLine.size())));
+        l.line = sheetLine.size() > 4 ? sheetLine.substr(4, 1) : std::string();
+        l.index = sheetLine.size() > 5 ? sheetLine.substr(5, 1) : std::string();
+        accepted.push_back(std::move(l));
+    }
+
+    // The line's position number and index ("12,3" in a text field).
+    std::pair<long long, std::string> positionNumber(int indexWidth) const {
+        if (!posIsText) return {static_cast<long long>(input->getNumber(posField)), {}};
+        const std::string pos = common::trimSpaces(input->getString(posField));
+        const std::size_t comma = pos.find(',');
+        if (comma == std::string::npos) return {static_cast<long long>(num::val(pos)), {}};
+        std::string index = common::LEAD0(static_cast<long long>(num::val(pos.substr(comma + 1))), indexWidth);
+        if (index.find_first_not_of('0') == std::string::npos) index.clear();
+        return {static_cast<long long>(num::val(pos.substr(0, comma))), index};
     }
 
     // One target per take-off number, in the order met: the current revision
@@ -418,9 +419,45 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     return importResult21(RUNIMPORT(owner, file, imp.unit(), change, steps));
 }
 
+namespace {
+
+// The take-off records of one revision that repeat the one before them in
+// sheet order (same sheet, line, index, OZ, sub-position and quantity)
+// removed. False when its table or sheet order cannot be had.
+bool tukaRemoveRepeats(app::WindowHandle owner, const std::string& dir, int revision) {
+    MASSEN massen(tukaFile(dir, KXDBNAME(revision, "KXMA.DBF")), dir, revision);
+    if (massen._XSIRC != 0 || !massen.ODB()) return false;
+    app::OXDBSERVER& db = *massen.ODB();
+    if (!massen.setOrderByName(KXDBNAME(revision, "KXMAPBL"))) return false;
+    const auto key = [&db] {
+        return db.getString("AUFM_BLATT") + "|" + db.getString("AUFM_ZEILE") + "|" + db.getString("AUFM_INDEX") + "|" +
+               db.getString("OZ") + "|" + db.getString("UPOS") + "|" + db.getString("MENGE");
+    };
+    bool ok = true;
+    std::optional<std::string> last;
+    for (bool more = db.goTop(); more && !db.eof(); more = db.skip(1)) {
+        if (db.deleted()) continue;
+        const std::string k = key();
+        if (last && *last == k)
+            ok = db.DELETEWITHLOCK() && ok;
+        else
+            last = k;
+    }
+    ok = db.commit() && ok;
+    db.closeIndexes();
+    ok = db.pack() && ok;
+    if (!ok) {
+        (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
+                        gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
     QWidget* ownerWidget = app::ownWidgetOf(owner);
-    const std::string dir = app::currentProjectDirectory();
+    const std::string& dir = app::currentProjectDirectory();
     auto revs = revisionLinks().makeRevs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
     if (!revs || revs->_XSIRC != 0) return true;
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
@@ -432,39 +469,9 @@ bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
         const int revision = revs->revisionAt(i);
         // The sheet order is built afresh: a stale one would hide repeats.
         MASSEN::REMOVEINDEXES(dir, revision);
-        {
-            MASSEN massen(tukaFile(dir, KXDBNAME(revision, "KXMA.DBF")), dir, revision);
-            if (massen._XSIRC != 0 || !massen.ODB()) {
-                revs->DESTROY();
-                return true;
-            }
-            app::OXDBSERVER& db = *massen.ODB();
-            if (!massen.setOrderByName(KXDBNAME(revision, "KXMAPBL"))) {
-                revs->DESTROY();
-                return true;
-            }
-            const auto key = [&db] {
-                return db.getString("AUFM_BLATT") + "|" + db.getString("AUFM_ZEILE") + "|" +
-                       db.getString("AUFM_INDEX") + "|" + db.getString("OZ") + "|" + db.getString("UPOS") + "|" +
-                       db.getString("MENGE");
-            };
-            bool ok = true;
-            std::optional<std::string> last;
-            for (bool more = db.goTop(); more && !db.eof(); more = db.skip(1)) {
-                if (db.deleted()) continue;
-                const std::string k = key();
-                if (last && *last == k)
-                    ok = db.DELETEWITHLOCK() && ok;
-                else
-                    last = k;
-            }
-            ok = db.commit() && ok;
-            db.closeIndexes();
-            ok = db.pack() && ok;
-            if (!ok) {
-                (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
-                                gui::MB_ICONERROR | gui::MB_TASKMODAL);
-            }
+        if (!tukaRemoveRepeats(owner, dir, revision)) {
+            revs->DESTROY();
+            return true;
         }
         MASSEN::REMOVEINDEXES(dir, revision);
     }

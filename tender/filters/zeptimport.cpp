@@ -108,12 +108,17 @@ void zeptBadNumber(app::WindowHandle owner, const std::string& number) {
                     gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
-}  // namespace
+// The line of the stream's last line read; the stream only moves on, so the
+// counter counts the line ends once.
+long zeptLineAt(std::istringstream& in, IMPORTLINECOUNTER& lines, std::size_t size) {
+    const auto at = in.tellg();
+    const std::size_t after = at < 0 ? size : static_cast<std::size_t>(at);
+    return lines.lineOf(after == 0 ? 0 : after - 1);
+}
 
-std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
-    if (auto fault = importCheckText(bytes)) return fault;
-    // The readers take 150 characters of a line: a longer one would be cut.
-    // An end-of-file mark ends the text, as for every line reader.
+// The readers take 150 characters of a line: a longer one would be cut.
+// An end-of-file mark ends the text, as for every line reader.
+std::optional<IMPORTFAULT> zeptLongLine(const std::string& bytes) {
     const std::size_t size = std::min(bytes.size(), bytes.find('\x1a'));
     long number = 0;
     for (std::size_t at = 0; at < size;) {
@@ -125,15 +130,69 @@ std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
         if (length > kZeptImportLineLength) return IMPORTFAULT{number, "Die Zeile ist länger als 150 Zeichen.", {}};
         at = end + 1;
     }
+    return std::nullopt;
+}
+
+// One title block after its "[Titeldatei:" line: the title record 9 lines
+// further, "#VEPOS#", then position blocks up to "[TitelEnde]".
+std::optional<IMPORTFAULT> zeptCheckTitleBlock(std::istringstream& in, IMPORTLINECOUNTER& lines, std::size_t size) {
+    const long start = zeptLineAt(in, lines, size);
+    std::string line;
+    bool whole = true;
+    for (int i = 0; i < 9 && whole; ++i) whole = ZEPTREADLINE(in, line);
+    if (!whole) return IMPORTFAULT{start, "Der Titelblock ist unvollständig: die Datei endet in ihm.", {}};
+    if (common::GETSTRWORDSDELIMITERQUOTATION(line, ',').size() != 4)
+        return IMPORTFAULT{
+            zeptLineAt(in, lines, size), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.", {}};
+    do {
+        if (!ZEPTREADLINE(in, line))
+            return IMPORTFAULT{start, "Der Titelblock ist unvollständig: die Datei endet in ihm.", {}};
+    } while (common::trimSpaces(line) != "\"#VEPOS#\"");
+    while (ZEPTREADLINE(in, line)) {
+        if (zeptOem(line) == "[TitelEnde]") return std::nullopt;
+        const long blockStart = zeptLineAt(in, lines, size);
+        ZEPTPOS p(in, zeptOem(line));
+        p.READ();
+        if (p._XSIRC == ZEPTPOS::kZeptBlockCut)
+            return IMPORTFAULT{blockStart, "Der Positionsblock ist unvollständig: die Datei endet in ihm.", {}};
+        if (p._XSIRC != 0)
+            return IMPORTFAULT{blockStart, "Zahl außerhalb des zulässigen Bereichs im Positionsblock.", {}};
+    }
+    return IMPORTFAULT{start, "Der Titelblock ist nicht mit [TitelEnde] abgeschlossen.", {}};
+}
+
+// Walks the title blocks of a checked file: `title` gets each title record,
+// `position` each position block after it with the line it starts on. FALSE
+// as soon as a title record cannot be read or `position` answers FALSE.
+template <class Title, class Position>
+bool zeptEachBlock(const std::string& bytes, Title title, Position position) {
     std::istringstream in(bytes);
-    // The line last read, from the stream's position after it; the stream
-    // only moves on, so the line ends are counted once.
     IMPORTLINECOUNTER lines(bytes);
-    const auto lastLine = [&in, &bytes, &lines]() {
-        const auto at = in.tellg();
-        const std::size_t after = at < 0 ? bytes.size() : static_cast<std::size_t>(at);
-        return lines.lineOf(after == 0 ? 0 : after - 1);
-    };
+    std::string line;
+    while (ZEPTREADLINE(in, line)) {
+        if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
+        ZEPTTITEL head(in);
+        if (!head.READ()) return false;
+        title(head);
+        bool more = ZEPTREADLINE(in, line);
+        while (more && zeptOem(line) != "[TitelEnde]") {
+            const long blockLine = zeptLineAt(in, lines, bytes.size());
+            ZEPTPOS p(in, zeptOem(line));
+            p.READ();
+            if (!position(p, blockLine)) return false;
+            more = ZEPTREADLINE(in, line);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
+    if (auto fault = importCheckText(bytes)) return fault;
+    if (auto fault = zeptLongLine(bytes)) return fault;
+    std::istringstream in(bytes);
+    IMPORTLINECOUNTER lines(bytes);
     std::string line;
     int titleBlocks = 0;
     bool namesEnd = false, reachedEnd = false;
@@ -143,47 +202,18 @@ std::optional<IMPORTFAULT> ZEPTCHECKFILE(const std::string& bytes) {
         if (text == "[INI]") reachedEnd = true;
         if (text.rfind("[Titeldatei:", 0) != 0) continue;
         reachedEnd = false;
-        const long start = lastLine();
-        // The title record stands 9 lines further, then "#VEPOS#" opens the positions.
-        bool whole = true;
-        for (int i = 0; i < 9 && whole; ++i) whole = ZEPTREADLINE(in, line);
-        if (!whole) return IMPORTFAULT{start, "Der Titelblock ist unvollständig: die Datei endet in ihm.", {}};
-        if (common::GETSTRWORDSDELIMITERQUOTATION(line, ',').size() != 4)
-            return IMPORTFAULT{lastLine(), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.", {}};
-        do {
-            if (!ZEPTREADLINE(in, line))
-                return IMPORTFAULT{start, "Der Titelblock ist unvollständig: die Datei endet in ihm.", {}};
-        } while (common::trimSpaces(line) != "\"#VEPOS#\"");
+        if (auto fault = zeptCheckTitleBlock(in, lines, bytes.size())) return fault;
         ++titleBlocks;
-        bool closed = false;
-        while (!closed && ZEPTREADLINE(in, line)) {
-            closed = zeptOem(line) == "[TitelEnde]";
-            if (closed) break;
-            const long blockStart = lastLine();
-            ZEPTPOS p(in, zeptOem(line));
-            p.READ();
-            if (p._XSIRC == ZEPTPOS::kZeptBlockCut)
-                return IMPORTFAULT{blockStart, "Der Positionsblock ist unvollständig: die Datei endet in ihm.", {}};
-            if (p._XSIRC != 0)
-                return IMPORTFAULT{blockStart, "Zahl außerhalb des zulässigen Bereichs im Positionsblock.", {}};
-        }
-        if (!closed) return IMPORTFAULT{start, "Der Titelblock ist nicht mit [TitelEnde] abgeschlossen.", {}};
     }
     if (titleBlocks == 0)
         return IMPORTFAULT{0, "Die Datei enthält keinen Titelblock: sie ist keine ZEPT-Angebotsdatei.", {}};
     if (namesEnd && !reachedEnd)
-        return IMPORTFAULT{lastLine(), "Die Datei ist unvollständig: die Zeile [INI] am Ende fehlt.", {}};
+        return IMPORTFAULT{
+            zeptLineAt(in, lines, bytes.size()), "Die Datei ist unvollständig: die Zeile [INI] am Ende fehlt.", {}};
     return std::nullopt;
 }
 
 namespace {
-
-// The line of the stream's last line read.
-long zeptLineAt(std::istringstream& in, IMPORTLINECOUNTER& lines, std::size_t size) {
-    const auto at = in.tellg();
-    const std::size_t after = at < 0 ? size : static_cast<std::size_t>(at);
-    return lines.lineOf(after == 0 ? 0 : after - 1);
-}
 
 // The import of a whole offer: what it reads of the file and the project,
 // the rows it builds and what it writes.
@@ -226,69 +256,77 @@ struct ZeptImport {
         return IMPORTOUTCOME::Done;
     }
 
+    std::map<std::string, std::size_t> mainRow;  // main OZ -> its row
+    std::string lastMain;
+    int counter = 0;
+
     // Titles and positions of every title block; a main position whose
     // number came before refuses the file.
     IMPORTOUTCOME build() {
         if (const IMPORTOUTCOME o = settings(); o != IMPORTOUTCOME::Done) return o;
         titles.emplace(rev.titles, *mask);
         prompt.DISPLAY("Importiere Daten ...");
-        std::istringstream in(*bytes);
-        IMPORTLINECOUNTER lines(*bytes);
-        std::map<std::string, std::size_t> mainRow;  // main OZ -> its row
-        std::string line, lastMain;
-        int counter = 0;
-        while (ZEPTREADLINE(in, line)) {
-            if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
-            ZEPTTITEL head(in);
-            if (!head.READ()) return IMPORTOUTCOME::Refused;
-            const std::string titleNumber = common::trimSpaces(zeptAnsi(head._XCOZ));
-            const std::string titleText = zeptAnsi(head._XCDESCR);
+        std::string titleNumber, titleText;
+        const auto title = [&](const ZEPTTITEL& head) {
+            titleNumber = common::trimSpaces(zeptAnsi(head._XCOZ));
+            titleText = zeptAnsi(head._XCDESCR);
             if (fromZept) titles->add(titleNumber, titleText, true);
-            bool more = ZEPTREADLINE(in, line);
-            while (more && zeptOem(line) != "[TitelEnde]") {
-                const long blockLine = zeptLineAt(in, lines, bytes->size());
-                ZEPTPOS p(in, zeptOem(line));
-                p.READ();
-                if (p._XLUSE && p._XLUPOS) {
-                    // A sub-position has no place without a main position before it.
-                    if (lastMain.empty()) {
-                        zeptBadNumber(owner, p._XCPOS);
-                    } else {
-                        char upos[16];
-                        std::snprintf(upos, sizeof upos, "%03d", ++counter);
-                        rows.push_back(zeptRow(lastMain, upos, p));
-                    }
-                } else if (p._XLUSE) {
-                    std::string oz;
-                    if (fromZept) {
-                        char number[32];
-                        std::snprintf(number, sizeof number, "%04ld", p._XIPOS);
-                        oz = titleNumber + number;
-                    } else {
-                        oz = mask->OZEXTERN2INTERN(p._XCPOS);
-                    }
-                    if (oz.empty()) {
-                        zeptBadNumber(owner, p._XCPOS);
-                        counter = 0;
-                    } else {
-                        if (!mainRow.emplace(common::trimSpaces(oz), rows.size()).second) {
-                            IMPORTREFUSED(owner, file, importDuplicateOz(blockLine, mask->OZINTERN2EXTERN(oz)));
-                            return IMPORTOUTCOME::Refused;
-                        }
-                        if (!fromZept) titles->add(mask->EXTRACTTITELFROMOZ(oz), titleText, true);
-                        rows.push_back(zeptRow(oz, "000", p));
-                        lastMain = oz;
-                        counter = 0;
-                    }
-                } else if (p._XCID == "BE") {
-                    const auto main = mainRow.find(common::trimSpaces(lastMain));
-                    if (main != mainRow.end()) zeptPrices(rows[main->second], p);
-                }
-                more = ZEPTREADLINE(in, line);
+        };
+        const auto position = [&](const ZEPTPOS& p, long blockLine) {
+            if (p._XLUSE && p._XLUPOS) {
+                takeSub(p);
+            } else if (p._XLUSE) {
+                return takeMain(p, blockLine, titleNumber, titleText);
+            } else if (p._XCID == "BE") {
+                const auto main = mainRow.find(common::trimSpaces(lastMain));
+                if (main != mainRow.end()) zeptPrices(rows[main->second], p);
             }
+            return true;
+        };
+        if (!zeptEachBlock(*bytes, title, position)) return IMPORTOUTCOME::Refused;
+        return checkFits();
+    }
+
+    // A sub-position has no place without a main position before it.
+    void takeSub(const ZEPTPOS& p) {
+        if (lastMain.empty()) {
+            zeptBadNumber(owner, p._XCPOS);
+            return;
         }
-        // A value too large for its field refuses the file before a table is
-        // written (opening the quantity table may bring it up to date).
+        char upos[16];
+        std::snprintf(upos, sizeof upos, "%03d", ++counter);
+        rows.push_back(zeptRow(lastMain, upos, p));
+    }
+
+    // A main position: its OZ from the title and its number, or from the
+    // mask; FALSE when the OZ came before.
+    bool takeMain(const ZEPTPOS& p, long blockLine, const std::string& titleNumber, const std::string& titleText) {
+        std::string oz;
+        if (fromZept) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%04ld", p._XIPOS);
+            oz = titleNumber + number;
+        } else {
+            oz = mask->OZEXTERN2INTERN(p._XCPOS);
+        }
+        counter = 0;
+        if (oz.empty()) {
+            zeptBadNumber(owner, p._XCPOS);
+            return true;
+        }
+        if (!mainRow.emplace(common::trimSpaces(oz), rows.size()).second) {
+            IMPORTREFUSED(owner, file, importDuplicateOz(blockLine, mask->OZINTERN2EXTERN(oz)));
+            return false;
+        }
+        if (!fromZept) titles->add(mask->EXTRACTTITELFROMOZ(oz), titleText, true);
+        rows.push_back(zeptRow(oz, "000", p));
+        lastMain = oz;
+        return true;
+    }
+
+    // A value too large for its field refuses the file before a table is
+    // written (opening the quantity table may bring it up to date).
+    IMPORTOUTCOME checkFits() {
         std::vector<RevisionRow> titleRows;
         for (const TITEL& t : titles->sorted())
             titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
@@ -384,80 +422,26 @@ struct ZeptReimport {
     std::vector<TITEL> titleList;
     std::vector<RevisionRow> kept, quantityRows;
 
-    IMPORTOUTCOME build() {
-        prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
-        const auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
-        if (!pa) return IMPORTOUTCOME::Refused;
-        OZMASKE mask(std::string_view(common::trimSpaces(pa->_XCOZMASKE)));
-        if (mask._XSIRC != 0) return IMPORTOUTCOME::Refused;
-        prompt.DISPLAY("Lese LV-Titel ...");
-        {
-            LVTITEL held(rev.titles, mask);
-            if (held._XSIRC != 0) return IMPORTOUTCOME::Refused;
-            titleList = held.ATITEL();
-        }
-        prompt.DISPLAY("Öffne LV-Datenbank ...");
-        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
-        std::vector<RevisionRow> rows;
-        std::map<std::string, std::size_t> mainRow;               // OZ of a main position -> its row
-        std::map<std::string, std::vector<std::size_t>> subRows;  // OZ -> the rows of its sub-positions
-        for (rev.pos->goTop(); !rev.pos->eof(); rev.pos->skip(1)) {
-            if (rev.pos->deleted()) continue;
-            rows.push_back(recordRevisionRow(*rev.pos));
-            const RevisionRow& row = rows.back();
-            const std::string oz = common::trimSpaces(revisionValue(row, "OZ").textOr());
-            if (common::trimSpaces(revisionValue(row, "UPOS").textOr()) != "000")
-                subRows[oz].push_back(rows.size() - 1);
-            else if (common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
-                mainRow.emplace(oz, rows.size() - 1);
-        }
+    std::optional<OZMASKE> mask;
+    std::vector<RevisionRow> rows;
+    std::map<std::string, std::size_t> mainRow;               // OZ of a main position -> its row
+    std::map<std::string, std::vector<std::size_t>> subRows;  // OZ -> the rows of its sub-positions
+    std::vector<bool> dropped;
+    std::vector<RevisionRow> added;
+    std::vector<std::string> missing;
+    std::set<std::string> inFile;  // the main positions of the file so far
+    std::string currentOz;
+    bool found = false;
+    int counter = 1;
 
+    IMPORTOUTCOME build() {
+        if (const IMPORTOUTCOME o = readProject(); o != IMPORTOUTCOME::Done) return o;
         prompt.DISPLAY("Importiere Daten ...");
-        std::istringstream in(*bytes);
-        IMPORTLINECOUNTER lines(*bytes);
-        std::vector<bool> dropped(rows.size(), false);
-        std::vector<RevisionRow> added;
-        std::vector<std::string> missing;
-        std::set<std::string> inFile;  // the main positions of the file so far
-        std::string line, currentOz;
-        bool found = false;
-        int counter = 1;
-        while (ZEPTREADLINE(in, line)) {
-            if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
-            ZEPTTITEL head(in);
-            if (!head.READ()) return IMPORTOUTCOME::Refused;
-            bool more = ZEPTREADLINE(in, line);
-            while (more && zeptOem(line) != "[TitelEnde]") {
-                const long blockLine = zeptLineAt(in, lines, bytes->size());
-                ZEPTPOS p(in, zeptOem(line));
-                p.READ();
-                if (p._XCID == "BA") {
-                    currentOz = common::trimSpaces(mask.OZEXTERN2INTERN(p._XCPOS));
-                    if (!currentOz.empty() && !inFile.insert(currentOz).second) {
-                        IMPORTREFUSED(owner, file, importDuplicateOz(blockLine, mask.OZINTERN2EXTERN(currentOz)));
-                        return IMPORTOUTCOME::Refused;
-                    }
-                    const auto main = currentOz.empty() ? mainRow.end() : mainRow.find(currentOz);
-                    found = main != mainRow.end();
-                    if (!found) {
-                        missing.push_back(currentOz.empty() ? p._XCPOS : mask.OZINTERN2EXTERN(currentOz));
-                    } else {
-                        // The old sub-positions give way to the file's.
-                        const auto subs = subRows.find(currentOz);
-                        if (subs != subRows.end())
-                            for (std::size_t i : subs->second) dropped[i] = true;
-                    }
-                    counter = 1;
-                } else if (p._XCID == "BE" && found) {
-                    zeptPrices(rows[mainRow[currentOz]], p);
-                } else if (p._XLUPOS && found) {
-                    char upos[16];
-                    std::snprintf(upos, sizeof upos, "%03d", counter++);
-                    added.push_back(zeptRow(currentOz, upos, p));
-                }
-                more = ZEPTREADLINE(in, line);
-            }
-        }
+        dropped.assign(rows.size(), false);
+        const auto position = [this](const ZEPTPOS& p, long blockLine) { return take(p, blockLine); };
+        if (!zeptEachBlock(
+                *bytes, [](const ZEPTTITEL&) {}, position))
+            return IMPORTOUTCOME::Refused;
         if (!missing.empty()) {
             std::vector<Value> texts;
             for (const std::string& oz : missing) texts.emplace_back(oz);
@@ -469,6 +453,69 @@ struct ZeptReimport {
         for (RevisionRow& row : added) kept.push_back(std::move(row));
         quantityRows = zeptFinish(kept, takeQuantities);
         return IMPORTOUTCOME::Done;
+    }
+
+    // The mask, the titles and the positions of the open revision.
+    IMPORTOUTCOME readProject() {
+        prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+        const auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
+        if (!pa) return IMPORTOUTCOME::Refused;
+        mask.emplace(std::string_view(common::trimSpaces(pa->_XCOZMASKE)));
+        if (mask->_XSIRC != 0) return IMPORTOUTCOME::Refused;
+        prompt.DISPLAY("Lese LV-Titel ...");
+        {
+            LVTITEL held(rev.titles, *mask);
+            if (held._XSIRC != 0) return IMPORTOUTCOME::Refused;
+            titleList = held.ATITEL();
+        }
+        prompt.DISPLAY("Öffne LV-Datenbank ...");
+        if (!rev.open(takeQuantities)) return IMPORTOUTCOME::NotSaved;
+        for (rev.pos->goTop(); !rev.pos->eof(); rev.pos->skip(1)) {
+            if (rev.pos->deleted()) continue;
+            rows.push_back(recordRevisionRow(*rev.pos));
+            const RevisionRow& row = rows.back();
+            const std::string oz = common::trimSpaces(revisionValue(row, "OZ").textOr());
+            if (common::trimSpaces(revisionValue(row, "UPOS").textOr()) != "000")
+                subRows[oz].push_back(rows.size() - 1);
+            else if (common::trimSpaces(revisionValue(row, "LB_UB").textOr()).empty())
+                mainRow.emplace(oz, rows.size() - 1);
+        }
+        return IMPORTOUTCOME::Done;
+    }
+
+    // One position block of the file: a main position ("BA") takes the
+    // file's sub-positions in place of its own, a price block ("BE") sets
+    // its prices. FALSE when the main position came before in the file.
+    bool take(const ZEPTPOS& p, long blockLine) {
+        if (p._XCID == "BA") return takeMain(p, blockLine);
+        if (p._XCID == "BE" && found) {
+            zeptPrices(rows[mainRow[currentOz]], p);
+        } else if (p._XLUPOS && found) {
+            char upos[16];
+            std::snprintf(upos, sizeof upos, "%03d", counter++);
+            added.push_back(zeptRow(currentOz, upos, p));
+        }
+        return true;
+    }
+
+    bool takeMain(const ZEPTPOS& p, long blockLine) {
+        currentOz = common::trimSpaces(mask->OZEXTERN2INTERN(p._XCPOS));
+        if (!currentOz.empty() && !inFile.insert(currentOz).second) {
+            IMPORTREFUSED(owner, file, importDuplicateOz(blockLine, mask->OZINTERN2EXTERN(currentOz)));
+            return false;
+        }
+        const auto main = currentOz.empty() ? mainRow.end() : mainRow.find(currentOz);
+        found = main != mainRow.end();
+        if (!found) {
+            missing.push_back(currentOz.empty() ? p._XCPOS : mask->OZINTERN2EXTERN(currentOz));
+        } else {
+            // The old sub-positions give way to the file's.
+            const auto subs = subRows.find(currentOz);
+            if (subs != subRows.end())
+                for (std::size_t i : subs->second) dropped[i] = true;
+        }
+        counter = 1;
+        return true;
     }
 
     IMPORTOUTCOME apply() {

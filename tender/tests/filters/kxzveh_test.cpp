@@ -120,7 +120,7 @@ protected:
     std::string writeFile(const std::string& name, const std::vector<std::string>& lines) {
         std::string bytes;
         for (const auto& l : lines) bytes += l + "\r\n";  // already in the DOS character set
-        const std::string path = (root / name).string();
+        std::string path = (root / name).string();
         testsupport::writeAll(path, bytes);
         return path;
     }
@@ -484,6 +484,25 @@ TEST_F(ZvehFilters, MaterialsGetRunningNumbersPerGroupAndMarkedCodes) {
     EXPECT_EQ(titlesNow(), (std::vector<std::string>{"01|Kabel|", "0101|Mantelleitungen|"}));
     EXPECT_TRUE(records(maTable(), {"OZ"}).empty());
     EXPECT_TRUE(storedSettings()._XLEPAN3);
+}
+
+TEST_F(ZvehFilters, MaterialsWithoutTheirGroupOrMaterialTableChangeNothing) {
+    titles({"99"});
+    positions({{"99  0010 "}});
+    const auto before = positionsNow();
+    for (const char* missing : {"OXMATGR.DBF", "OXMAT.DBF"}) {
+        zveh_test::writeGroupTable(profFile("OXMATGR.DBF"), {{"allg", "Kabel", "01", "", ""}});
+        zveh_test::writeMaterialTable(profFile("OXMAT.DBF"), {{"0101K1", "m", "Kabel", "", ""}});
+        stdfs::remove(profFile(missing));
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDYES);
+        for (int i = 0; i < 4; ++i) gt::queueAnswer(gui::IDNO);
+        EXPECT_EQ(tender::filters::OXMAT2LV(0), 1) << missing;
+        EXPECT_EQ(positionsNow(), before) << missing;
+        EXPECT_EQ(titlesNow(), std::vector<std::string>{"99|Titel 99|"}) << missing;
+        EXPECT_TRUE(storedSettings()._XLEPAN3) << missing;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
     }
     std::string table(const std::vector<OldBoqRow>& rows, bool numeric = false) {
-        const std::string path = in("LVALT.DBF");
+        std::string path = in("LVALT.DBF");
         dbf::Table t;
         EXPECT_TRUE(t.create(path, {{"POSITION", numeric ? 'N' : 'C', 12, numeric ? 5 : 0},
                                     {"ABSCHNITT", 'C', 10, 0},
@@ -154,6 +154,24 @@ TEST_F(OldBoqProject, RunsOfRowsBecomePositionsUnderTheDerivedMask) {
     EXPECT_EQ(p._XCBEZEPAN1, "Material");
     EXPECT_EQ(p._XCBEZEPAN2, "Lohn");
     EXPECT_EQ(p._XCCURCUR, "DEM");
+}
+
+// A run that cannot become a position is logged and left out with every row
+// of it; the runs around it are taken.
+TEST_F(OldBoqProject, RunsThatCannotBePositionsAreLoggedAndLeftOutWhole) {
+    const std::string input = table({
+        {"1.1", "10", 0, 0, "St", 1, "Erste", "**", 5},
+        {"1", "20", 0, 0, "St", 1, "Oben", "**", 1},
+        {"1", "20", 0, 0, "", 0, "Oben 2", "**", 4},
+        {"1.1", "0", 0, 0, "St", 1, "Null", "**", 2},
+        {"1.1", "0", 0, 0, "", 0, "Null 2", "**", 6},
+        {"1.1", "30", 0, 0, "m", 2, "Letzte", "**", 3},
+    });
+    ASSERT_EQ(IMPORTORXGTELVALT(0, input), 2);
+    EXPECT_EQ(positionsNow(), (LaV{"01010010 A St 1 ep=5/0/0 [Erste]", "01010030 A m 2 ep=3/0/0 [Letzte]"}));
+    const std::string log = fs::readFile(fs::withExtension(input, "ERR")).value_or("");
+    EXPECT_NE(log.find("LV-Titel darf keine Pos enthalten."), std::string::npos) << log;
+    EXPECT_NE(log.find("Pos == 0"), std::string::npos) << log;
 }
 
 TEST_F(OldBoqProject, PositionAndIndexOfTextAndNumbers) {
