@@ -104,7 +104,7 @@ IMPORTOUTCOME IMPORTNOTSAVED(app::WindowHandle owner, const std::string& folder,
 std::string importNotSavedText(const std::string& folder, const std::string& file, const std::string& ownText,
                                int error);
 
-// The Part's results of the entry points.
+// The numeric results the entry points answer to the CAD side and the menus.
 inline std::int16_t importResult01(IMPORTOUTCOME o) { return o == IMPORTOUTCOME::Done ? 0 : 1; }
 inline std::int16_t importResult21(IMPORTOUTCOME o) { return o == IMPORTOUTCOME::Done ? 2 : 1; }
 
