@@ -133,7 +133,7 @@ std::string XLIMP::READCELL(office::Workbook& wb, const IMPFIELD& field, long ro
                             bool& hasData) {
     const std::string ref = field._XCCOL + std::to_string(row);
     const office::CellValue cell = wb.cellValue(ref);
-    const std::string text = CVVALUE(cell);
+    std::string text = CVVALUE(cell);
     // A formula saved without its value that the reader cannot compute: the
     // row is refused rather than read with an empty or zero value, and its
     // cell is not checked as one (no "Wert = 0.").

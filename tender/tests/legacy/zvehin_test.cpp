@@ -22,6 +22,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -157,6 +158,7 @@ TEST_F(ZvehImportEnv, ImportCases) {
 TEST_F(ZvehImportEnv, ACatalogueThatCannotBeWrittenIsNamed) {
     ASSERT_EQ(import(zvehFile("base.txt", {"P11111111", "Ta"})), "");
     std::vector<std::string> many;
+    many.reserve(20000);
     for (int n = 0; n < 20000; ++n) many.push_back("P" + std::to_string(20000000 + n) + " Leuchte");
     const std::string file = zvehFile("many.txt", many);
     const testsupport::TempFolder work("zvehfull");
