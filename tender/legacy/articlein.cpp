@@ -145,9 +145,10 @@ public:
 
 private:
     bool writeFailed(const app::OXDBSERVER& table) {
-        const std::string path = table.path();
+        // The text names the table before closing lets it go.
+        const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + table.path();
         close();
-        errorBox(owner_, app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + path);
+        errorBox(owner_, text);
         return false;
     }
     void close() {
