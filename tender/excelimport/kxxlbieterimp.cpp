@@ -120,6 +120,14 @@ std::string KXXLBIETERIMP::PRICES(BIETERROW& row, const std::string& incoming) {
     return refused;
 }
 
+void KXXLBIETERIMP::REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& text) {
+    IMPMESSAGES messages = impMessages(item);
+    messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
+    item.values[kStatusColumn] = std::move(messages);
+    item.image = KIMPORTERROR;
+    (void)lv.setItem(no, item);
+}
+
 std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, bool importWarnings,
                                                              const std::string& incoming,
                                                              std::vector<BIETERROW>& rows) {
@@ -135,14 +143,7 @@ std::optional<filters::IMPORTFAULT> KXXLBIETERIMP::CHECKROWS(gui::ListView& lv, 
         row.no = no;
         gui::ListViewItem& item = row.item;
         if (!startImportRow(lv, no, importWarnings, item)) continue;
-        const auto refuse = [&](const std::string& text) {
-            IMPMESSAGES messages = impMessages(item);
-            messages.emplace_back(KSTATUSERROR,
-                                  app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
-            item.values[kStatusColumn] = std::move(messages);
-            item.image = KIMPORTERROR;
-            (void)lv.setItem(no, item);
-        };
+        const auto refuse = [&](const std::string& text) { REFUSEROW(lv, no, item, text); };
         const std::any* ozValue = item.columnValue(ozColumn);
         const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
         if (!oz) continue;
@@ -261,10 +262,15 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                        [&] { return WRITEROWS(ownerHandle, rows, clearFirst); });
     };
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    return ENDIMPORT(lv, rows, outcome, nothing);
+}
+
+bool KXXLBIETERIMP::ENDIMPORT(gui::ListView& lv, std::vector<BIETERROW>& rows, filters::IMPORTOUTCOME outcome,
+                              bool nothing) {
     // A unit put back leaves the handles on the files it let go.
     if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
     if (nothing) {
-        filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
+        filters::IMPORTTOOKNOTHING(importOwner(lv), workbookPath());
         return true;
     }
     if (outcome != filters::IMPORTOUTCOME::Done) return false;

@@ -45,6 +45,11 @@ private:
     // The prices cleared or the held title sums loaded, then the rows and
     // the title sums written.
     filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<BIETERROW>& rows, bool clearFirst);
+    // Marks row `no` refused with the import's error.
+    static void REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& text);
+    // After the unit: the handles opened anew when it was put back, the
+    // rows taken marked, an empty sheet said; the import's result.
+    bool ENDIMPORT(gui::ListView& lv, std::vector<BIETERROW>& rows, filters::IMPORTOUTCOME outcome, bool nothing);
 };
 
 }  // namespace tamo::tender

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/text/translator.h"
@@ -75,56 +76,55 @@ bool kxxlNumberField(int code) {
 
 }  // namespace
 
-KXXLNUMBER kxxlimpReadNumber(const std::string& text, char decimal) {
-    KXXLNUMBER out;
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return out;
-    double sign = 1;
-    if (text[i] == '-' || text[i] == '+') {
-        sign = text[i] == '-' ? -1 : 1;
+namespace {
+
+// The end of a number's run from `i`: digits and separators, up to the
+// first other character.
+std::size_t kxxlRunEnd(const std::string& text, std::size_t i) {
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.' || text[i] == ','))
         ++i;
-    }
-    // The number's run: digits and separators, up to the first other character.
-    std::size_t end = i;
-    while (end < text.size() &&
-           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' || text[end] == ','))
-        ++end;
-    std::string run = text.substr(i, end - i);
-    while (!run.empty() && !std::isdigit(static_cast<unsigned char>(run.back()))) run.pop_back();
+    return i;
+}
+
+// The separator that marks the decimals (0: none) and the grouping one of a
+// run; `ambiguous` for a lone separator that could be either.
+struct KxxlSeparators {
+    char point = 0, group = 0;
+    bool ambiguous = false;
+};
+KxxlSeparators kxxlSeparators(const std::string& run, char decimal) {
+    KxxlSeparators out;
     const std::size_t dots = static_cast<std::size_t>(std::count(run.begin(), run.end(), '.'));
     const std::size_t commas = static_cast<std::size_t>(std::count(run.begin(), run.end(), ','));
-    // The separator that marks the decimals (0: none) and the grouping one.
-    char point = 0, group = 0;
     if (dots > 0 && commas > 0) {
-        point = run[run.find_last_of(".,")];
-        group = point == '.' ? ',' : '.';
+        out.point = run[run.find_last_of(".,")];
+        out.group = out.point == '.' ? ',' : '.';
     } else if (dots + commas > 1) {
-        group = dots > 0 ? '.' : ',';
+        out.group = dots > 0 ? '.' : ',';
     } else if (dots + commas == 1) {
         const char sep = dots > 0 ? '.' : ',';
-        const std::size_t after = run.size() - run.find(sep) - 1;
-        if (sep != decimal && after == 3 && run.find(sep) > 0 && run.find(sep) <= 3 && run[0] != '0') {
-            out.ambiguous = true;
-            return out;
-        }
-        point = sep;
+        const std::size_t at = run.find(sep), after = run.size() - at - 1;
+        out.ambiguous = sep != decimal && after == 3 && at > 0 && at <= 3 && run[0] != '0';
+        if (!out.ambiguous) out.point = sep;
     }
-    // Grouping stands before the decimals only, every group of three digits;
-    // the decimals hold no separator.
-    const std::size_t decimals = point ? run.rfind(point) : std::string::npos;
-    const std::string whole = run.substr(0, decimals);
-    if (group) {
-        bool grouped = whole.find(point ? point : '\0') == std::string::npos;
-        std::size_t last = std::string::npos;
-        for (std::size_t p = whole.find(group); grouped && p != std::string::npos; p = whole.find(group, p + 1)) {
-            grouped = last == std::string::npos ? p > 0 && p <= 3 : p - last == 4;
-            last = p;
-        }
-        if (!grouped || whole.size() - last != 4) {
-            out.ambiguous = true;
-            return out;
-        }
+    return out;
+}
+
+// Grouping stands before the decimals only, every group of three digits;
+// the decimals hold no separator.
+bool kxxlGrouped(const std::string& whole, char point, char group) {
+    bool grouped = whole.find(point ? point : '\0') == std::string::npos;
+    std::size_t last = std::string::npos;
+    for (std::size_t p = whole.find(group); grouped && p != std::string::npos; p = whole.find(group, p + 1)) {
+        grouped = last == std::string::npos ? p > 0 && p <= 3 : p - last == 4;
+        last = p;
     }
+    return grouped && whole.size() - last == 4;
+}
+
+// The digits of a run as a number, those from `decimals` on as its
+// decimals; nullopt for a run without a digit.
+std::optional<double> kxxlDigits(const std::string& run, std::size_t decimals) {
     double value = 0, scale = 0.1;
     bool digits = false;
     for (std::size_t k = 0; k < run.size(); ++k) {
@@ -138,10 +138,33 @@ KXXLNUMBER kxxlimpReadNumber(const std::string& text, char decimal) {
             scale /= 10;
         }
     }
-    if (!digits) return out;
-    out.value = sign * value;
-    const std::size_t rest = text.find_first_not_of(" \t", end);
-    out.whole = rest == std::string::npos;
+    return digits ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+KXXLNUMBER kxxlimpReadNumber(const std::string& text, char decimal) {
+    KXXLNUMBER out;
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return out;
+    double sign = 1;
+    if (text[i] == '-' || text[i] == '+') {
+        sign = text[i] == '-' ? -1 : 1;
+        ++i;
+    }
+    const std::size_t end = kxxlRunEnd(text, i);
+    std::string run = text.substr(i, end - i);
+    while (!run.empty() && !std::isdigit(static_cast<unsigned char>(run.back()))) run.pop_back();
+    const KxxlSeparators sep = kxxlSeparators(run, decimal);
+    const std::size_t decimals = sep.point ? run.rfind(sep.point) : std::string::npos;
+    if (sep.ambiguous || (sep.group && !kxxlGrouped(run.substr(0, decimals), sep.point, sep.group))) {
+        out.ambiguous = true;
+        return out;
+    }
+    const std::optional<double> value = kxxlDigits(run, decimals);
+    if (!value) return out;
+    out.value = sign * *value;
+    out.whole = text.find_first_not_of(" \t", end) == std::string::npos;
     return out;
 }
 
@@ -288,124 +311,137 @@ bool KXXLIMP::GETDATA(gui::ListView& lv) {
     return XLIMP::GETDATA(lv);
 }
 
-bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui::ListViewItem& item) {
+// One cell as it is checked: its text read, and the status, message and
+// value the check ends with.
+struct KXXLIMP::CELLCHECK {
+    CELLCHECK(const std::string& cellText, KXXLNUMBER read)
+        : text(cellText), empty(kxxlEmpty(cellText)), number(read) {}
+
+    const std::string& text;
+    bool empty;
+    KXXLNUMBER number;
     int status = KSTATUSOK;
     std::string message;
     std::any value = text;
-    const bool empty = kxxlEmpty(text);
-    const bool positionRow = !titleRow_;
-    // A number cell's text has "." as its decimal point; a text cell is read
-    // the way the edition writes numbers.
-    const KXXLNUMBER number = kxxlimpReadNumber(text, numberCell() ? '.' : kxxlimpEditionDecimal());
+
+    void warnIf(bool condition, const char* what) {
+        if (!condition) return;
+        status = KSTATUSWARNING;
+        message = what;
+    }
+    void refuse(const char* what) {
+        status = KSTATUSERROR;
+        message = what;
+    }
     // A quantity's text as the tables take it: the number read, or a
     // formula with "." as decimal point.
-    const auto quantityText = [&] {
+    std::string quantityText() const {
         return number.whole && !number.ambiguous ? num::shortestText(number.value) : kxxlDotted(text);
-    };
-    const auto warnIf = [&](bool condition, const char* what) {
-        if (condition) {
-            status = KSTATUSWARNING;
-            message = what;
-        }
-    };
-    switch (field._XSICODE) {
-    case KFIELDOZ:
-        if (empty) {
-            status = KSTATUSERROR;
-            message = "leeres Datenfeld.";
-        } else if (const std::string title = mask_ ? mask_->TITELOZEXTERN2INTERN(text) : std::string();
-                   !title.empty()) {
-            titleRow_ = true;
-            value = KXXLOZ{true, title};
-        } else {
-            titleRow_ = false;
-            if (mask_ && mask_->ANALYZEKEYBOARDINPUT(text)) {
-                value = KXXLOZ{false, mask_->_XCKI_OZ};
-            } else {
-                status = KSTATUSERROR;
-                message = "Ungültige Ordnungszahl.";
-            }
-        }
-        break;
-    case KFIELDOZ1:
-    case KFIELDOZ2:
-        if (empty) break;
-        if (!mask_ || !mask_->ANALYZEKEYBOARDINPUT(text)) {
-            status = KSTATUSERROR;
-            message = "Ungültige Ordnungszahl.";
-            break;
-        }
-        value = KXXLOZ{false, mask_->_XCKI_OZ};
-        if (lv_ && lv_->SEEKPOS(mask_->_XCKI_OZ, "     ", "000")) {
-            _XAROWCODES.push_back(field._XSICODE);
-        } else {
-            status = KSTATUSERROR;
-            message = "Ordnungszahl nicht gefunden.";
-        }
-        break;
-    case KFIELDMENGE1:
-    case KFIELDMENGE2:
-        if (number.value != 0) _XAROWCODES.push_back(field._XSICODE);
-        value = quantityText();
-        break;
-    case KFIELDKURZTEXT: warnIf(empty, "leeres Datenfeld."); break;
-    case KFIELDOBOZ:
-        if (empty) {
-            warnIf(true, "leeres Datenfeld.");
-            value = std::string("0");
-            break;
-        } else {
-            const auto system = obs_ ? obs_->_XOOSYSTEM : nullptr;
-            const std::string oz = system && system->_XOOZMASK ? system->_XOOZMASK->TITELOZEXTERN2INTERN(text)
-                                                               : std::string();
-            if (oz.empty()) {
-                status = KSTATUSERROR;
-                message = "Ungültige OZ Ordnungsbegriff.";
-            } else {
-                value = oz;
-            }
-        }
-        break;
-    default:
-        if (!positionRow) break;
-        switch (field._XSICODE) {
-        case KFIELDLANGTEXT:
-        case KFIELDEINHEIT:
-        case KFIELDOB: warnIf(empty, "leeres Datenfeld."); break;
-        case KFIELDMENGE:
-            value = number.value;
-            warnIf(number.value == 0, "Wert = 0.");
-            break;
-        case KFIELDMENGEAFM:
-            warnIf(number.value == 0, "Wert = 0.");
-            value = quantityText();
-            break;
-        case KFIELDEP:
-        case KFIELDGB:
-        case KFIELDEP1:
-        case KFIELDEP2:
-        case KFIELDEP3:
-        case KFIELDEP4:
-        case KFIELDKOSTEN:
-            value = number.value;
-            warnIf(number.value == 0, "Wert = 0.");
-            break;
-        case KFIELDMONTAGE_H:
-        case KFIELDMONTAGE_M: value = number.value; break;
-        default: break;
-        }
-        break;
     }
+};
+
+bool KXXLIMP::VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui::ListViewItem& item) {
+    // A number cell's text has "." as its decimal point; a text cell is read
+    // the way the edition writes numbers.
+    CELLCHECK cell(text, kxxlimpReadNumber(text, numberCell() ? '.' : kxxlimpEditionDecimal()));
+    checkCell(field._XSICODE, cell);
     // A number that reads two ways is never stored as a guess: the row is
     // refused and says why.
-    if (number.ambiguous && kxxlNumberField(field._XSICODE)) {
-        status = KSTATUSERROR;
-        message = "Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben.";
-    }
-    if (const auto* s = std::any_cast<std::string>(&value)) value = kxxlCrLf(*s);
-    item.values[field._XSLVNAME] = value;
-    (void)DISPLAYSTATUS(status, item, &field, message.empty() ? std::string() : app::_T(message));
+    if (cell.number.ambiguous && kxxlNumberField(field._XSICODE))
+        cell.refuse("Zahl nicht eindeutig: Dezimal- und Tausendertrennzeichen angeben.");
+    if (const auto* s = std::any_cast<std::string>(&cell.value)) cell.value = kxxlCrLf(*s);
+    item.values[field._XSLVNAME] = cell.value;
+    (void)DISPLAYSTATUS(cell.status, item, &field, cell.message.empty() ? std::string() : app::_T(cell.message));
     return true;
+}
+
+void KXXLIMP::checkCell(int code, CELLCHECK& cell) {
+    switch (code) {
+    case KFIELDOZ: checkOzCell(cell); break;
+    case KFIELDOZ1:
+    case KFIELDOZ2: checkOtherOzCell(code, cell); break;
+    case KFIELDMENGE1:
+    case KFIELDMENGE2:
+        if (cell.number.value != 0) _XAROWCODES.push_back(code);
+        cell.value = cell.quantityText();
+        break;
+    case KFIELDKURZTEXT: cell.warnIf(cell.empty, "leeres Datenfeld."); break;
+    case KFIELDOBOZ: checkTermOzCell(cell); break;
+    default:
+        // The other fields belong to positions: a title row passes them over.
+        if (!titleRow_) checkPositionCell(code, cell);
+        break;
+    }
+}
+
+// The row's own OZ: a title, a position the mask reads, or an error. It
+// tells the cells after it whether the row is a title's.
+void KXXLIMP::checkOzCell(CELLCHECK& cell) {
+    if (cell.empty) return cell.refuse("leeres Datenfeld.");
+    if (const std::string title = mask_ ? mask_->TITELOZEXTERN2INTERN(cell.text) : std::string(); !title.empty()) {
+        titleRow_ = true;
+        cell.value = KXXLOZ{true, title};
+        return;
+    }
+    titleRow_ = false;
+    if (mask_ && mask_->ANALYZEKEYBOARDINPUT(cell.text))
+        cell.value = KXXLOZ{false, mask_->_XCKI_OZ};
+    else
+        cell.refuse("Ungültige Ordnungszahl.");
+}
+
+// A further OZ of the row (blank allowed): a position the bill holds.
+void KXXLIMP::checkOtherOzCell(int code, CELLCHECK& cell) {
+    if (cell.empty) return;
+    if (!mask_ || !mask_->ANALYZEKEYBOARDINPUT(cell.text)) return cell.refuse("Ungültige Ordnungszahl.");
+    cell.value = KXXLOZ{false, mask_->_XCKI_OZ};
+    if (lv_ && lv_->SEEKPOS(mask_->_XCKI_OZ, "     ", "000"))
+        _XAROWCODES.push_back(code);
+    else
+        cell.refuse("Ordnungszahl nicht gefunden.");
+}
+
+// An ordering term's OZ in the mask of the project's first system; a
+// blank one files under the root ("0").
+void KXXLIMP::checkTermOzCell(CELLCHECK& cell) const {
+    if (cell.empty) {
+        cell.warnIf(true, "leeres Datenfeld.");
+        cell.value = std::string("0");
+        return;
+    }
+    const auto system = obs_ ? obs_->_XOOSYSTEM : nullptr;
+    const std::string oz = system && system->_XOOZMASK ? system->_XOOZMASK->TITELOZEXTERN2INTERN(cell.text)
+                                                       : std::string();
+    if (oz.empty())
+        cell.refuse("Ungültige OZ Ordnungsbegriff.");
+    else
+        cell.value = oz;
+}
+
+void KXXLIMP::checkPositionCell(int code, CELLCHECK& cell) {
+    switch (code) {
+    case KFIELDLANGTEXT:
+    case KFIELDEINHEIT:
+    case KFIELDOB: cell.warnIf(cell.empty, "leeres Datenfeld."); break;
+    case KFIELDMENGEAFM:
+        cell.warnIf(cell.number.value == 0, "Wert = 0.");
+        cell.value = cell.quantityText();
+        break;
+    case KFIELDMENGE:
+    case KFIELDEP:
+    case KFIELDGB:
+    case KFIELDEP1:
+    case KFIELDEP2:
+    case KFIELDEP3:
+    case KFIELDEP4:
+    case KFIELDKOSTEN:
+        cell.value = cell.number.value;
+        cell.warnIf(cell.number.value == 0, "Wert = 0.");
+        break;
+    case KFIELDMONTAGE_H:
+    case KFIELDMONTAGE_M: cell.value = cell.number.value; break;
+    default: break;
+    }
 }
 
 }  // namespace tamo::tender

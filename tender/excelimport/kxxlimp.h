@@ -159,6 +159,14 @@ protected:
                         bool compulsory, const std::string& column = "A");
 
 private:
+    // The checks of one cell by the kind of its field (VALIDATEFIELD).
+    struct CELLCHECK;
+    void checkCell(int code, CELLCHECK& cell);
+    void checkOzCell(CELLCHECK& cell);
+    void checkOtherOzCell(int code, CELLCHECK& cell);
+    void checkTermOzCell(CELLCHECK& cell) const;
+    static void checkPositionCell(int code, CELLCHECK& cell);
+
     // The current revision's tables; FALSE when one cannot be opened (those
     // opened before it are closed again).
     bool openTables();

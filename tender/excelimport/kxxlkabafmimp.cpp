@@ -174,6 +174,35 @@ std::vector<KXXLKABAFMIMP::KABAFMROW> KXXLKABAFMIMP::CHECKROWS(gui::ListView& lv
     return rows;
 }
 
+namespace {
+
+// The item the boards are filed under, as the ordering systems' settings
+// name it.
+std::string kabafmBoardParent() {
+    const auto* setup = app::appObject();
+    app::OYINIFILE ini((std::filesystem::path(setup ? setup->CSOFT2() : std::string(".")) / "OYOS.INI").string());
+    return ini.GETSTRINGVALUE("OSYSTEM1", "UVOZ", "1");
+}
+
+// A term of the project-wide tree, also in the revision's tree: an item
+// there takes the name (and loses its designation macro), a missing one is
+// copied to its sorted place without parents and change notices. Its OZ;
+// empty when no number is left under the parent.
+std::string kabafmFileTerm(classification::OYOBS& projectTree, classification::OYOBS& tree, const std::string& parent,
+                           const std::string& name, int level) {
+    std::string oz = projectTree.INSERTLITERAL(parent, name, level);
+    if (oz.empty()) return oz;
+    if (const auto item = tree.SEEKOB(oz)) {
+        item->_XCDESCR = name;
+        item->_XCMACRO.clear();
+    } else if (const auto source = projectTree.SEEKOB(oz)) {
+        (void)tree.INSERTOB(std::make_shared<classification::OYOB>(*source), true, false);
+    }
+    return oz;
+}
+
+}  // namespace
+
 filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::vector<KABAFMROW>& rows) {
     const std::string& folder = app::currentProjectDirectory();
     const auto notSaved = [&](const char* text, const std::string& table) {
@@ -181,9 +210,7 @@ filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::ve
         return filters::IMPORTNOTSAVED(owner, folder, table, text, error);
     };
     // 1. The item the boards are filed under.
-    const auto* setup = app::appObject();
-    app::OYINIFILE ini((std::filesystem::path(setup ? setup->CSOFT2() : std::string(".")) / "OYOS.INI").string());
-    const std::string boardParent = ini.GETSTRINGVALUE("OSYSTEM1", "UVOZ", "1");
+    const std::string boardParent = kabafmBoardParent();
 
     // 2. The project-wide ordering terms, with the revision's system.
     classification::OYOBS& tree = *OOBS();
@@ -196,19 +223,8 @@ filters::IMPORTOUTCOME KXXLKABAFMIMP::WRITEROWS(app::WindowHandle owner, std::ve
     if (!OMASSEN()->setOrderByName(KXDBNAME(common::currentRevisionNumber(), "KXMAOB1")))
         return notSaved("Die Massen-Datei konnte nicht geöffnet werden.", OMASSEN()->ODB()->path());
 
-    // A term of the project-wide tree, also in the revision's tree: an item
-    // there takes the name (and loses its designation macro), a missing one
-    // is copied to its sorted place without parents and change notices.
     const auto fileTerm = [&](const std::string& parent, const std::string& name, int level) {
-        std::string oz = projectTree.INSERTLITERAL(parent, name, level);
-        if (oz.empty()) return oz;
-        if (const auto item = tree.SEEKOB(oz)) {
-            item->_XCDESCR = name;
-            item->_XCMACRO.clear();
-        } else if (const auto source = projectTree.SEEKOB(oz)) {
-            (void)tree.INSERTOB(std::make_shared<classification::OYOB>(*source), true, false);
-        }
-        return oz;
+        return kabafmFileTerm(projectTree, tree, parent, name, level);
     };
     // 4. The rows in list order.
     for (KABAFMROW& row : rows) {

@@ -186,19 +186,10 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
         row.oz = oz->oz;
 
         if (oz->title) {
-            const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
-            row.title = true;
-            row.haveLine1 = shortField != nullptr;
-            row.line1 = shortField ? kxxlimpText(item, shortField->_XSLVNAME) : std::string();
-            // A line 1 the title table cannot hold is refused, never cut.
-            if (cp::utf8Length(row.line1) > lvImpTitleWidth()) {
-                REFUSEROW(lv, no, item,
-                          kxxlimpLabel(shortField->_XCHEADER) + ": " +
-                              app::_T("Der Eintrag ist zu lang für das Feld."));
+            if (CHECKTITLE(lv, row))
+                rows.push_back(std::move(row));
+            else
                 ++failed;
-                continue;
-            }
-            rows.push_back(std::move(row));
             continue;
         }
 
@@ -217,6 +208,18 @@ std::vector<KXXLLVIMP::LVIMPROW> KXXLLVIMP::CHECKROWS(gui::ListView& lv, bool im
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool KXXLLVIMP::CHECKTITLE(gui::ListView& lv, LVIMPROW& row) {
+    const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
+    row.title = true;
+    row.haveLine1 = shortField != nullptr;
+    row.line1 = shortField ? kxxlimpText(row.item, shortField->_XSLVNAME) : std::string();
+    // A line 1 the title table cannot hold is refused, never cut.
+    if (cp::utf8Length(row.line1) <= lvImpTitleWidth()) return true;
+    REFUSEROW(lv, row.no, row.item,
+              kxxlimpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+    return false;
 }
 
 void KXXLLVIMP::WRITEROWS(gui::ListView& lv, std::vector<LVIMPROW>& rows, int& failed) {
@@ -291,80 +294,99 @@ void KXXLLVIMP::SAYRESULT(gui::ListView& lv, bool titlesSaved, int failed) {
     if (titlesSaved && failed == 0 && !anyTaken) filters::IMPORTTOOKNOTHING(ownerHandle, workbookPath());
 }
 
-bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
-    if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
-    const app::WindowHandle ownerHandle = importOwner(lv);
-    // 1. The currency of the incoming prices.
-    std::string incoming;
-    if (!INCOMINGCURRENCY(lv, incoming)) return false;
+// One import of the list: what its steps read, ask and leave for the
+// closing message.
+struct KXXLLVIMP::LVIMPRUN {
+    LVIMPRUN(gui::ListView& list, bool warnings, app::WindowHandle ownerHandle)
+        : lv(list), importWarnings(warnings), owner(ownerHandle) {}
 
+    gui::ListView& lv;
+    bool importWarnings;
+    app::WindowHandle owner;
+    std::string incoming;
     int failed = 0;
     bool emptyFirst = false, emptied = true, titlesSaved = true, nothing = false;
     std::vector<LVIMPROW> rows;
+    app::TableSetChange change;
+};
+
+bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
+    if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
+    LVIMPRUN run(lv, importWarnings, importOwner(lv));
+    // 1. The currency of the incoming prices.
+    if (!INCOMINGCURRENCY(lv, run.incoming)) return false;
     const std::string revision = KXDBNAME(common::currentRevisionNumber(), "");
     filters::IMPORTUNITFILES unit{app::currentProjectDirectory(), {}, {revision}, {}};
-    app::TableSetChange change;
     filters::IMPORTSTEPS steps;
-    // 3. Every row of the sheet checked against its fields before the bill changes.
-    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
-        std::optional<filters::IMPORTFAULT> duplicate;
-        rows = CHECKROWS(lv, importWarnings, incoming, failed, duplicate);
-        if (duplicate) return duplicate;
-        // No row to take: nothing is asked or changed; the closing message
-        // says why.
-        nothing = rows.empty();
-        return nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
-    };
-    // 2. Start from an empty bill when asked; discounts and surcharges stay.
-    steps.ask = [&] {
-        emptyFirst = app::MBOX(ownerHandle, "Bestehende LV-Datei löschen ?", "Anfrage",
+    steps.check = [&] { return CHECKSHEET(run); };
+    steps.ask = [&] { return ASKEMPTY(run); };
+    steps.apply = [&] { return APPLYROWS(run); };
+    return ENDIMPORT(run, filters::RUNIMPORT(run.owner, workbookPath(), unit, run.change, steps));
+}
+
+// 3. Every row of the sheet checked against its fields before the bill changes.
+std::optional<filters::IMPORTFAULT> KXXLLVIMP::CHECKSHEET(LVIMPRUN& run) {
+    std::optional<filters::IMPORTFAULT> duplicate;
+    run.rows = CHECKROWS(run.lv, run.importWarnings, run.incoming, run.failed, duplicate);
+    if (duplicate) return duplicate;
+    // No row to take: nothing is asked or changed; the closing message
+    // says why.
+    run.nothing = run.rows.empty();
+    return run.nothing ? std::optional(filters::IMPORTFAULT{}) : std::nullopt;
+}
+
+// 2. Start from an empty bill when asked; discounts and surcharges stay.
+filters::IMPORTOUTCOME KXXLLVIMP::ASKEMPTY(LVIMPRUN& run) {
+    run.emptyFirst = app::MBOX(run.owner, "Bestehende LV-Datei löschen ?", "Anfrage",
                                gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) ==
                      gui::IDYES;
+    return filters::IMPORTOUTCOME::Done;
+}
+
+filters::IMPORTOUTCOME KXXLLVIMP::APPLYROWS(LVIMPRUN& run) {
+    if (run.emptyFirst && (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap())) {
+        run.emptied = false;
+        app::MBOX(run.owner, "Das bestehende LV konnte nicht gelöscht werden.", "Fehler",
+                  gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
+        return filters::IMPORTOUTCOME::NotSaved;
+    }
+    const auto written = writing(run.owner, {}, [&] {
+        WRITEROWS(run.lv, run.rows, run.failed);
         return filters::IMPORTOUTCOME::Done;
-    };
-    steps.apply = [&] {
-        if (emptyFirst && (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap())) {
-            emptied = false;
-            app::MBOX(ownerHandle, "Das bestehende LV konnte nicht gelöscht werden.", "Fehler",
-                      gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
-            return filters::IMPORTOUTCOME::NotSaved;
-        }
-        const auto written = writing(ownerHandle, {}, [&] {
-            WRITEROWS(lv, rows, failed);
-            return filters::IMPORTOUTCOME::Done;
-        });
-        if (written != filters::IMPORTOUTCOME::Done) return written;
-        // 4. The title list back into its table. The positions and quantity
-        // records are on disk before the unit ends, their memo headers and
-        // record counts included: nothing the closing would still write may
-        // come after it. Titles that could not be saved would leave
-        // positions without them.
-        titlesSaved = OTITEL()->SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
-        if (!titlesSaved)
-            change.rollback();
-        else
-            titlesSaved = change.commit();
-        return titlesSaved ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::NotSaved;
-    };
-    const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(ownerHandle, workbookPath(), unit, change, steps);
+    });
+    if (written != filters::IMPORTOUTCOME::Done) return written;
+    // 4. The title list back into its table. The positions and quantity
+    // records are on disk before the unit ends, their memo headers and
+    // record counts included: nothing the closing would still write may
+    // come after it. Titles that could not be saved would leave
+    // positions without them.
+    run.titlesSaved = OTITEL()->SAVE2DB() && OLV()->ODB()->flush() && OMASSEN()->ODB()->flush();
+    if (!run.titlesSaved)
+        run.change.rollback();
+    else
+        run.titlesSaved = run.change.commit();
+    return run.titlesSaved ? filters::IMPORTOUTCOME::Done : filters::IMPORTOUTCOME::NotSaved;
+}
+
+bool KXXLLVIMP::ENDIMPORT(LVIMPRUN& run, filters::IMPORTOUTCOME outcome) {
     // A unit put back leaves the handles on the files it let go.
     if (outcome != filters::IMPORTOUTCOME::Done) REOPENTABLES();
     // Rows show as taken only when what they wrote is kept: a failed save
     // or a refusal marks none.
     if (outcome == filters::IMPORTOUTCOME::Done)
-        for (LVIMPROW& row : rows)
+        for (LVIMPROW& row : run.rows)
             if (row.written) {
                 row.item.image = KIMPORTOK;
-                (void)lv.setItem(row.no, row.item);
+                (void)run.lv.setItem(row.no, row.item);
             }
-    if (!emptied) return false;
-    if (nothing) {
-        SAYRESULT(lv, true, failed);
+    if (!run.emptied) return false;
+    if (run.nothing) {
+        SAYRESULT(run.lv, true, run.failed);
         return true;
     }
     // Refused, or the unit could not begin.
-    if (outcome != filters::IMPORTOUTCOME::Done && titlesSaved) return false;
-    SAYRESULT(lv, titlesSaved, failed);
+    if (outcome != filters::IMPORTOUTCOME::Done && run.titlesSaved) return false;
+    SAYRESULT(run.lv, run.titlesSaved, run.failed);
     return true;
 }
 

@@ -32,6 +32,9 @@ private:
     // A position OZ that comes twice refuses the whole sheet (`duplicate`).
     std::vector<LVIMPROW> CHECKROWS(gui::ListView& lv, bool importWarnings, const std::string& incoming, int& failed,
                                     std::optional<filters::IMPORTFAULT>& duplicate);
+    // A title row with its line 1; FALSE, the row marked refused, when the
+    // title table cannot hold the line.
+    bool CHECKTITLE(gui::ListView& lv, LVIMPROW& row);
     // The values of a position row as its fields take them; the first value
     // that does not fit its field as the row's refusal, empty when all fit.
     std::string POSITIONVALUES(LVIMPROW& row, const std::string& incoming);
@@ -43,6 +46,13 @@ private:
     // The closing message: rows left out, titles not saved, or nothing taken.
     void SAYRESULT(gui::ListView& lv, bool titlesSaved, int failed);
     static void REFUSEROW(gui::ListView& lv, int no, gui::ListViewItem& item, const std::string& reason);
+    // The steps of one import in the unit, and its end: the rows marked,
+    // the closing message, the result.
+    struct LVIMPRUN;
+    std::optional<filters::IMPORTFAULT> CHECKSHEET(LVIMPRUN& run);
+    static filters::IMPORTOUTCOME ASKEMPTY(LVIMPRUN& run);
+    filters::IMPORTOUTCOME APPLYROWS(LVIMPRUN& run);
+    bool ENDIMPORT(LVIMPRUN& run, filters::IMPORTOUTCOME outcome);
 };
 
 }  // namespace tamo::tender

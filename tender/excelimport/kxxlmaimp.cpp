@@ -82,93 +82,98 @@ struct KXXLMAIMP::MAROW {
     std::string termOz;                  // OBOZ1 in OZ mode
     std::string newTermOz, newTermText;  // a term of OZ mode to create, with its text
     std::string text;                    // the term text of text mode
+    // Adds an error of the import to the row's messages.
+    void addError(const std::string& text);
     bool takes() const { return withRecord || !newTermOz.empty() || !text.empty(); }
 };
 
+void KXXLMAIMP::MAROW::addError(const std::string& text) {
+    messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
+    result = KIMPORTERROR;
+}
+
 std::vector<KXXLMAIMP::MAROW> KXXLMAIMP::CHECKROWS(gui::ListView& lv, bool importWarnings, bool ozMode) {
-    const auto ozField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ);
-    const auto termOzField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOBOZ);
-    const auto termTextField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOB);
-    const auto formulaField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDMENGEAFM);
     std::vector<MAROW> rows;
     for (int no = 1; no <= lv.itemCount(); ++no) {
         MAROW row;
         row.no = no;
-        gui::ListViewItem& item = row.item;
-        if (!startImportRow(lv, no, importWarnings, item)) continue;
+        if (!startImportRow(lv, no, importWarnings, row.item)) continue;
         lv.setCurrentItemNo(no);
-
-        row.messages = impMessages(item);
-        const auto addError = [&](const std::string& text) {
-            row.messages.emplace_back(KSTATUSERROR,
-                                      app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + text);
-            row.result = KIMPORTERROR;
-        };
-        const auto markRefused = [&] {
-            item.values[kStatusColumn] = row.messages;
-            item.image = KIMPORTERROR;
-            (void)lv.setItem(no, item);
-        };
-        row.formula = formulaField ? kxxlimpText(item, formulaField->_XSLVNAME) : std::string();
-        const bool hasQuantity = !formulaField || !maImpBlank(row.formula);
-        const std::any* ozValue = item.columnValue(ozField ? ozField->_XSLVNAME : std::string("OZ"));
-        const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
-
-        // The ordering term's text is stored in a field of its own width:
-        // a longer one is refused, never cut.
-        row.text = termTextField ? kxxlimpText(item, termTextField->_XSLVNAME) : std::string();
-        if (termTextField && cp::utf8Length(row.text) > kxxlimpTermWidth()) {
-            addError(kxxlimpLabel(termTextField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
-            markRefused();
-            continue;
+        if (CHECKROW(row, ozMode)) {
+            rows.push_back(std::move(row));
+        } else {
+            row.item.values[kStatusColumn] = row.messages;
+            row.item.image = KIMPORTERROR;
+            (void)lv.setItem(no, row.item);
         }
-        // The position: a title OZ names none.
-        if (hasQuantity && oz) {
-            if (!oz->title && OLV()->SEEKPOS(oz->oz, "     ", "000")) {
-                row.withRecord = true;
-                row.oz = oz->oz;
-            } else {
-                addError(app::_T("Ordnungszahl") + " " + OOZMASKE()->OZINTERN2EXTERN(oz->oz) + " " +
-                         app::_T("nicht gefunden."));
-            }
-        }
-        // The ordering term, also for a row without a record: in OZ mode a
-        // missing term is created (with its parents) under the row's text.
-        row.termOz = ozMode ? "0" : "";
-        if (termTextField && ozMode) {
-            row.termOz = kxxlimpText(item, termOzField->_XSLVNAME);
-            if (row.termOz.empty()) row.termOz = "0";
-            if (row.termOz != "0" && !OOBS()->THISOBEXISTS(row.termOz)) {
-                row.newTermOz = row.termOz;
-                row.newTermText = row.text;
-            }
-        }
-        if (row.withRecord) {
-            // The quantity; after a formula error the record keeps 0 and the
-            // row's other fields are still applied.
-            std::string error;
-            if (!app::FMS(row.formula, row.quantity, error)) {
-                row.quantity = 0;
-                addError(app::_T(error));
-            }
-            row.isFormula = row.quantity != kxxlimpNumber(row.formula);
-            // MENGE holds 10 places with 3 decimals: a row with a larger
-            // quantity is refused whole (its term too), never cut.
-            if (dbf::strNumber(row.quantity, 10, 3).find('*') != std::string::npos) {
-                addError(app::_T("Wert zu groß für das Feld."));
-                markRefused();
-                continue;
-            }
-        }
-        if (!termTextField || ozMode || maImpBlank(row.text)) row.text.clear();
-        // A refused row that leaves neither a record nor a term takes nothing.
-        if (!row.takes() && row.result == KIMPORTERROR) {
-            markRefused();
-            continue;
-        }
-        rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool KXXLMAIMP::CHECKROW(MAROW& row, bool ozMode) {
+    const auto termTextField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOB);
+    const auto formulaField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDMENGEAFM);
+    const gui::ListViewItem& item = row.item;
+    row.messages = impMessages(item);
+    row.formula = formulaField ? kxxlimpText(item, formulaField->_XSLVNAME) : std::string();
+    // The ordering term's text is stored in a field of its own width:
+    // a longer one is refused, never cut.
+    row.text = termTextField ? kxxlimpText(item, termTextField->_XSLVNAME) : std::string();
+    if (termTextField && cp::utf8Length(row.text) > kxxlimpTermWidth()) {
+        row.addError(kxxlimpLabel(termTextField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+        return false;
+    }
+    ROWPOSITION(row, !formulaField || !maImpBlank(row.formula));
+    ROWTERM(row, ozMode);
+    if (row.withRecord && !ROWQUANTITY(row)) return false;
+    if (!termTextField || ozMode || maImpBlank(row.text)) row.text.clear();
+    // A refused row that leaves neither a record nor a term takes nothing.
+    return row.takes() || row.result != KIMPORTERROR;
+}
+
+// The position of a row with a quantity: a title OZ names none.
+void KXXLMAIMP::ROWPOSITION(MAROW& row, bool hasQuantity) {
+    const auto ozField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ);
+    const std::any* ozValue = row.item.columnValue(ozField ? ozField->_XSLVNAME : std::string("OZ"));
+    const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
+    if (!hasQuantity || !oz) return;
+    if (!oz->title && OLV()->SEEKPOS(oz->oz, "     ", "000")) {
+        row.withRecord = true;
+        row.oz = oz->oz;
+    } else {
+        row.addError(app::_T("Ordnungszahl") + " " + OOZMASKE()->OZINTERN2EXTERN(oz->oz) + " " +
+                     app::_T("nicht gefunden."));
+    }
+}
+
+// The ordering term, also for a row without a record: in OZ mode a
+// missing term is created (with its parents) under the row's text.
+void KXXLMAIMP::ROWTERM(MAROW& row, bool ozMode) {
+    row.termOz = ozMode ? "0" : "";
+    if (!_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOB) || !ozMode) return;
+    row.termOz = kxxlimpText(row.item, _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOBOZ)->_XSLVNAME);
+    if (row.termOz.empty()) row.termOz = "0";
+    if (row.termOz != "0" && !OOBS()->THISOBEXISTS(row.termOz)) {
+        row.newTermOz = row.termOz;
+        row.newTermText = row.text;
+    }
+}
+
+// The quantity of a row with a record; after a formula error the record
+// keeps 0 and the row's other fields are still applied. FALSE when it does
+// not fit the record.
+bool KXXLMAIMP::ROWQUANTITY(MAROW& row) {
+    std::string error;
+    if (!app::FMS(row.formula, row.quantity, error)) {
+        row.quantity = 0;
+        row.addError(app::_T(error));
+    }
+    row.isFormula = row.quantity != kxxlimpNumber(row.formula);
+    // MENGE holds 10 places with 3 decimals: a row with a larger quantity
+    // is refused whole (its term too), never cut.
+    if (dbf::strNumber(row.quantity, 10, 3).find('*') == std::string::npos) return true;
+    row.addError(app::_T("Wert zu groß für das Feld."));
+    return false;
 }
 
 filters::IMPORTOUTCOME KXXLMAIMP::WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst) {

@@ -31,6 +31,11 @@ private:
     // Every row of the list checked; touches no file. A row that takes
     // nothing is marked with its errors.
     std::vector<MAROW> CHECKROWS(gui::ListView& lv, bool importWarnings, bool ozMode);
+    // One row checked; FALSE when it is refused (its errors in its messages).
+    bool CHECKROW(MAROW& row, bool ozMode);
+    void ROWPOSITION(MAROW& row, bool hasQuantity);
+    void ROWTERM(MAROW& row, bool ozMode);
+    static bool ROWQUANTITY(MAROW& row);
     // The records and the ordering terms of the checked rows.
     filters::IMPORTOUTCOME WRITEROWS(app::WindowHandle owner, const std::vector<MAROW>& rows, bool deleteFirst);
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/text/translator.h"
 #include "app/ui/mbox.h"
@@ -25,6 +26,15 @@ Date xlimpSerialDate(double serial) {
 }
 
 bool xlimpBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// The done marks set while reading, saved into the workbook; FALSE, said,
+// when it cannot be written.
+bool xlimpSaveMarks(office::Workbook& wb, const std::string& path, bool marked) {
+    if (!marked || wb.save(path)) return true;
+    app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + path,
+              app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
+    return false;
+}
 
 }  // namespace
 
@@ -55,19 +65,8 @@ std::string XLIMP::CVVALUE(const office::CellValue& value) const {
 bool XLIMP::POSTCHECK() { return true; }
 
 bool XLIMP::GETDATA(gui::ListView& lv) {
-    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    gui::FileDialogOptions opt;
-    opt.caption = app::_T("Excel-Arbeitsmappe öffnen");
-    opt.filters = {{app::_T("Excel-Arbeitsmappen"), "*.xlsx"}};
-    if (!workbookPath_.empty()) {
-        const std::filesystem::path last(workbookPath_);
-        opt.initialDir = last.parent_path().string();
-        opt.fileName = last.filename().string();
-    }
-    const auto chosen = gui::openFileDialog(owner, opt);
-    if (chosen.empty() || chosen.front().empty()) return false;
-    const std::string& path = chosen.front();
-
+    const std::string path = CHOOSEWORKBOOK(lv.widget() ? lv.widget()->window() : nullptr);
+    if (path.empty()) return false;
     office::Workbook wb;
     if (!wb.load(path) || wb.sheetCount() == 0 || !wb.selectSheet(wb.activeSheet())) {
         app::MBOX(app::OYPARENTWINDOW(), "Es ist keine Excel-Tabelle geöffnet.", "Info",
@@ -77,20 +76,37 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
     workbookPath_ = path;
     _XCWORKSHEET = std::filesystem::path(path).filename().string();
     lv.deleteAll();
-
     // A row listed without error is marked done as it is read, before any
     // import: the next reading drops it even when it was never imported.
     // The marks go into the workbook in memory, which is saved once at the
     // end (under a temporary name, then renamed).
-    const auto doneField = _XOIMPFIELDS.GETFIELDBYINDEX(_SIDONEFIELD);
     bool marked = false;
+    const std::optional<std::string> badColumn = READROWS(wb, lv, marked);
+    if (!badColumn && lv.itemCount() > 0) lv.setCurrentItemNo(1);
     // The done marks of the rows read are kept, also when the reading stops.
-    const auto saveMarks = [&]() -> bool {
-        if (!marked || wb.save(path)) return true;
-        app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + path,
-                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
-        return false;
-    };
+    const bool saved = xlimpSaveMarks(wb, path, marked);
+    if (!badColumn) return saved;
+    app::MBOX(app::OYPARENTWINDOW(), app::_T("Ungültiger Wert für Spalte:") + " " + *badColumn, app::_T("Fehler"),
+              gui::MB_OK | gui::MB_ICONSTOP, true);
+    if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
+    return false;
+}
+
+std::string XLIMP::CHOOSEWORKBOOK(QWidget* owner) const {
+    gui::FileDialogOptions opt;
+    opt.caption = app::_T("Excel-Arbeitsmappe öffnen");
+    opt.filters = {{app::_T("Excel-Arbeitsmappen"), "*.xlsx"}};
+    if (!workbookPath_.empty()) {
+        const std::filesystem::path last(workbookPath_);
+        opt.initialDir = last.parent_path().string();
+        opt.fileName = last.filename().string();
+    }
+    const auto chosen = gui::openFileDialog(owner, opt);
+    return chosen.empty() ? std::string() : chosen.front();
+}
+
+std::optional<std::string> XLIMP::READROWS(office::Workbook& wb, gui::ListView& lv, bool& marked) {
+    const auto doneField = _XOIMPFIELDS.GETFIELDBYINDEX(_SIDONEFIELD);
     for (long row = _XSISTARTROW; row <= _XSISTOPROW; ++row) {
         gui::ListViewItem item;
         item.texts[kRowColumn] = std::to_string(row);
@@ -98,33 +114,9 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
         bool done = false, hasData = false;
         for (int i = 1; i <= _XOIMPFIELDS.IHOWMANYFIELDS(); ++i) {
             const auto field = _XOIMPFIELDS.GETFIELDBYINDEX(i);
-            if (office::columnNumber(field->_XCCOL) == 0) {
-                (void)saveMarks();
-                app::MBOX(app::OYPARENTWINDOW(), app::_T("Ungültiger Wert für Spalte:") + " " + field->_XCCOL,
-                          app::_T("Fehler"), gui::MB_OK | gui::MB_ICONSTOP, true);
-                if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
-                return false;
-            }
-            const std::string ref = field->_XCCOL + std::to_string(row);
-            const office::CellValue cell = wb.cellValue(ref);
-            const std::string text = CVVALUE(cell);
-            setNumberCell(cell.kind == office::CellValue::Kind::Number);
-            if (!text.empty()) {
-                hasData = true;
-                if (i == _SIDONEFIELD) done = true;
-            }
-            // A formula saved without its value that the reader cannot
-            // compute: the row is refused rather than read with an empty or
-            // zero value, and its cell is not checked as one (no "Wert = 0.").
-            if (cell.kind != office::CellValue::Kind::Uncomputed) (void)VALIDATEFIELD(*field, text, item);
-            setNumberCell(false);
-            if (cell.kind == office::CellValue::Kind::Uncomputed) {
-                hasData = true;
-                std::string formula = ref;
-                if (cell.text.size() > 1) formula += " " + cell.text;
-                (void)DISPLAYSTATUS(KSTATUSERROR, item, field.get(), app::_T("Formel ohne Wert:") + " " + formula);
-            }
-            item.texts[field->_XSLVNAME] = text;
+            if (office::columnNumber(field->_XCCOL) == 0) return field->_XCCOL;
+            const std::string text = READCELL(wb, *field, row, item, hasData);
+            if (i == _SIDONEFIELD && !text.empty()) done = true;
             item.image = KIMPORTNONE;
         }
         if (!hasData || done) continue;
@@ -134,8 +126,29 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
             marked = wb.setCell(doneField->_XCCOL, row, dtoc(Date::today())) || marked;
         }
     }
-    if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
-    return saveMarks();
+    return std::nullopt;
+}
+
+std::string XLIMP::READCELL(office::Workbook& wb, const IMPFIELD& field, long row, gui::ListViewItem& item,
+                            bool& hasData) {
+    const std::string ref = field._XCCOL + std::to_string(row);
+    const office::CellValue cell = wb.cellValue(ref);
+    std::string text = CVVALUE(cell);
+    // A formula saved without its value that the reader cannot compute: the
+    // row is refused rather than read with an empty or zero value, and its
+    // cell is not checked as one (no "Wert = 0.").
+    const bool uncomputed = cell.kind == office::CellValue::Kind::Uncomputed;
+    setNumberCell(cell.kind == office::CellValue::Kind::Number);
+    if (!uncomputed) (void)VALIDATEFIELD(field, text, item);
+    setNumberCell(false);
+    if (uncomputed) {
+        std::string formula = ref;
+        if (cell.text.size() > 1) formula += " " + cell.text;
+        (void)DISPLAYSTATUS(KSTATUSERROR, item, &field, app::_T("Formel ohne Wert:") + " " + formula);
+    }
+    hasData = hasData || uncomputed || !text.empty();
+    item.texts[field._XSLVNAME] = text;
+    return text;
 }
 
 }  // namespace tamo::tender

@@ -8,11 +8,14 @@
 // No spreadsheet program is driven: the user picks the workbook (.xlsx) in a
 // file dialog and our own reader reads it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/office/xlsx.h"
 #include "tender/excelimport/imp.h"
+
+class QWidget;
 
 namespace tamo::tender {
 
@@ -45,6 +48,15 @@ protected:
     void setNumberCell(bool on) { numberCell_ = on; }
 
 private:
+    // The workbook the user picks; empty when cancelled.
+    std::string CHOOSEWORKBOOK(QWidget* owner) const;
+    // The rows of the sheet read into the list, the done marks set in the
+    // workbook (`marked`); the column of a field that names none stops it.
+    std::optional<std::string> READROWS(office::Workbook& wb, gui::ListView& lv, bool& marked);
+    // One cell of a row read and checked into `item`; its text. `hasData`
+    // when it holds a value (a formula without its value counts).
+    std::string READCELL(office::Workbook& wb, const IMPFIELD& field, long row, gui::ListViewItem& item, bool& hasData);
+
     std::string workbookPath_;
     bool numberCell_ = false;
 };

@@ -113,30 +113,32 @@ void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir) {
                           dlg.get<gui::Button>("RBOEM").isChecked());
 }
 
-bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir, const std::string& exchangeFile,
-                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming,
-                            const std::string& settingsFile) {
-    const app::WindowHandle me = app::handleOf(dlg.window());
-    dlg.ERRMSG("Prüfe Austauschdatei ...");
-    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, workDir, exchangeFile);
-    if (!bytes) return false;
-    // The last opening record before the first currency record decides.
+namespace {
+
+// The last opening record before the first currency record, and that one.
+struct GaebOpening {
     std::optional<std::string> opening, currency;
-    GaebLineReader reader(*bytes, false);
+};
+GaebOpening gaebOpeningRecords(const std::string& bytes) {
+    GaebOpening out;
+    GaebLineReader reader(bytes, false);
     while (auto line = reader.next()) {
         const std::string type = GETKXGAEBSA(*line);
-        if (type == "00") opening = *line;
+        if (type == "00") out.opening = *line;
         if (type == "08") {
-            currency = *line;
+            out.currency = *line;
             break;
         }
     }
-    if (!opening) {
-        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler", gui::MB_ICONERROR);
-        return false;
-    }
+    return out;
+}
+
+// The opening record's mask, valid and (in a locked project) the project's
+// own; FALSE after the error box.
+bool gaebImportMaskTaken(app::WindowHandle me, const std::string& opening, bool locked, const KXPROJEKTANGABEN& pa,
+                         std::unique_ptr<OZMASKE>& mask) {
     std::string phase, kind, maskText, version;
-    (void)GETKXGAEBSA00(*opening, phase, kind, maskText, version);
+    (void)GETKXGAEBSA00(opening, phase, kind, maskText, version);
     // The mask's column is padded with blanks; the messages name the mask.
     maskText = common::trimSpaces(maskText);
     mask = std::make_unique<OZMASKE>(maskText);
@@ -151,8 +153,26 @@ bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir,
                   "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& workDir, const std::string& exchangeFile,
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming,
+                            const std::string& settingsFile) {
+    const app::WindowHandle me = app::handleOf(dlg.window());
+    dlg.ERRMSG("Prüfe Austauschdatei ...");
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, workDir, exchangeFile);
+    if (!bytes) return false;
+    const GaebOpening records = gaebOpeningRecords(*bytes);
+    if (!records.opening) {
+        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    if (!gaebImportMaskTaken(me, *records.opening, locked, pa, mask)) return false;
     std::string code;
-    if (currency) (void)GETKXGAEBSA08(*currency, code);
+    if (records.currency) (void)GETKXGAEBSA08(*records.currency, code);
     CURINDIALOG cur(dlg.window(), false, &pa, code);
     if (settingsFile.empty()) cur.saveWithImport();
     cur.SHOW();

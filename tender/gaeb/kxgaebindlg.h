@@ -13,6 +13,7 @@
 
 #include "app/storage/tableset.h"
 #include "app/ui/oxbasedialog.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/model/revisiontables.h"
 
 namespace tamo::tender {
@@ -20,6 +21,7 @@ namespace tamo::tender {
 class KXPROJEKTANGABEN;
 class OZMASKE;
 struct GaebInRead;
+struct GaebInCost;
 
 // One row of the position table as the import reader builds it.
 struct GaebInPosition {
@@ -127,6 +129,12 @@ private:
     // The working copy and the conversion's report go into the project
     // folder with the revision, inside its unit.
     [[nodiscard]] bool keepWorkingCopy();
+    // The steps of GETGAEBKOSTEN: the prices read and checked, the
+    // positions they belong to looked up, the costs written.
+    std::string costTable() const;
+    std::optional<filters::IMPORTFAULT> readCosts(std::vector<GaebInCost>& costs);
+    filters::IMPORTOUTCOME findCosts(const std::vector<GaebInCost>& costs, std::vector<const GaebInCost*>& found);
+    filters::IMPORTOUTCOME writeCosts(const std::vector<const GaebInCost*>& found);
 
     std::string projectDir_;
     // The conversion writes its working copy and report here, outside the

@@ -732,14 +732,14 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
     return ok;
 }
 
-namespace {
-
 // One price record of the cost file: the position and code it is looked up
 // under, and the unit price as the file gives it.
 struct GaebInCost {
     std::string oz, code;
     double price = 0;
 };
+
+namespace {
 
 // The price records of the file, each under the code of the last
 // sub-description since its position.
@@ -766,26 +766,31 @@ std::vector<GaebInCost> gaebInCosts(const std::vector<std::string>& lines, OZMAS
     return costs;
 }
 
-// The first price wider than the cost field of the position table's
-// layout; nullopt when all fit.
-std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const dbf::Structure& structure,
-                                                     const std::vector<GaebInCost>& costs) {
-    const auto f = std::find_if(structure.begin(), structure.end(),
-                                [](const dbf::FieldDef& d) { return d.name == "KOSTEN"; });
-    if (f == structure.end()) return std::nullopt;
-    for (const GaebInCost& c : costs)
-        if (dbf::strNumber(c.price, f->length, f->decimals).find('*') != std::string::npos)
-            return filters::IMPORTFAULT{0, "Wert zu groß für das Feld",
-                                        "KOSTEN: " + dbf::strNumber(c.price, 30, f->decimals)};
-    return std::nullopt;
+// The layout of a table on disk (held by no one): read, not changed;
+// nullopt when it cannot be opened.
+std::optional<dbf::Structure> gaebInTableLayout(const std::string& table) {
+    dbf::Table t;
+    if (!t.open(fs::resolvePath(std::string_view(table)).string(), dbf::Share::Shared, std::nullopt, true))
+        return std::nullopt;
+    dbf::Structure structure = t.structure();
+    t.close();
+    return structure;
 }
 
-// The same of the table on disk (held by no one): read, not changed.
-std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const std::string& table, const std::vector<GaebInCost>& costs) {
-    std::vector<std::vector<std::pair<std::string, Value>>> values;
-    values.reserve(costs.size());
-    for (const GaebInCost& c : costs) values.push_back({{"KOSTEN", Value(c.price)}});
-    return filters::importRowsMisfit(table, values);
+// The first price wider than the cost field of the position table's
+// layout, the number as it reads (without the blanks of its column);
+// nullopt when all fit or the layout is not known.
+std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const std::optional<dbf::Structure>& structure,
+                                                     const std::vector<GaebInCost>& costs) {
+    if (!structure) return std::nullopt;
+    const auto f = std::find_if(structure->begin(), structure->end(),
+                                [](const dbf::FieldDef& d) { return d.name == "KOSTEN"; });
+    if (f == structure->end()) return std::nullopt;
+    for (const GaebInCost& c : costs)
+        if (!std::isfinite(c.price) || dbf::strNumber(c.price, f->length, f->decimals).find('*') != std::string::npos)
+            return filters::IMPORTFAULT{0, "Wert zu groß für das Feld",
+                                        "KOSTEN: " + common::trimSpaces(dbf::strNumber(c.price, 30, f->decimals))};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -797,69 +802,73 @@ std::optional<filters::IMPORTFAULT> gaebInCostMisfit(const std::string& table, c
 bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
     const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    const int revision = common::currentRevisionNumber();
-    const std::string positionTable = fs::join(projectDir_, KXDBNAME(revision, "KXLVPOS.DBF")).string();
     std::vector<GaebInCost> costs;
-    filters::IMPORTSTEPS steps;
-    steps.check = [&]() -> std::optional<filters::IMPORTFAULT> {
-        if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return filters::IMPORTFAULT{};
-        const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
-        if (!bytes) {
-            app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                      gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-            return filters::IMPORTFAULT{};
-        }
-        // A file cut short (at a line end too) lacks its end record.
-        if (auto fault = GAEBCHECKRECORDS(*bytes)) return fault;
-        costs = gaebInCosts(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), *mask_);
-        auto fault = tables_ ? gaebInCostMisfit(tables_->positions()->ODB()->structure(), costs)
-                             : gaebInCostMisfit(positionTable, costs);
-        // The number as it reads, without the blanks of its column.
-        if (fault)
-            if (const std::size_t colon = fault->detail.find(": "); colon != std::string::npos)
-                fault->detail = fault->detail.substr(0, colon + 2) +
-                                common::trimSpaces(fault->detail.substr(colon + 2));
-        return fault;
-    };
-    // The positions the prices belong to; those not there are named and
-    // passed over.
     std::vector<const GaebInCost*> found;
-    steps.build = [&] {
-        // A caller that did not open the tables has them opened in the unit.
-        if (!tables_ && !openRevisionTables()) return filters::IMPORTOUTCOME::Refused;
-        LV& lv = *tables_->positions();
-        for (const GaebInCost& c : costs) {
-            if (lv.SEEKPOS(c.oz, c.code, "000")) {
-                found.push_back(&c);
-            } else {
-                app::MBOX(me, "Position: " + mask_->OZINTERN2DSP(c.oz, c.code, "000") + "nicht gefunden.", "Warnung",
-                          gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
-            }
-        }
-        return filters::IMPORTOUTCOME::Done;
-    };
-    steps.apply = [&] {
-        LV& lv = *tables_->positions();
-        app::OXDBSERVER& db = *lv.ODB();
-        errno = 0;
-        bool written = true;
-        for (const GaebInCost* c : found)
-            written = written && lv.SEEKPOS(c->oz, c->code, "000") && db.PUTDATA({{"KOSTEN", Value(c->price)}}, false);
-        written = written && db.commit();
-        const int error = errno;
-        // Whatever closing still writes is on disk before the unit ends; the
-        // unit is undone with nothing of the revision held open.
-        closeTables();
-        if (!written)
-            return filters::IMPORTNOTSAVED(me, projectDir_, positionTable,
-                                           "Die Kosten konnten nicht vollständig gespeichert werden.", error);
-        return filters::IMPORTOUTCOME::Done;
-    };
+    filters::IMPORTSTEPS steps;
+    steps.check = [&] { return readCosts(costs); };
+    steps.build = [&] { return findCosts(costs, found); };
+    steps.apply = [&] { return writeCosts(found); };
     steps.notSavedText = "Die Kosten konnten nicht vollständig gespeichert werden.";
-    const filters::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(revision, "")}, {}};
+    const filters::IMPORTUNITFILES unit{projectDir_, {}, {KXDBNAME(common::currentRevisionNumber(), "")}, {}};
     const filters::IMPORTOUTCOME outcome = filters::RUNIMPORT(me, exchangeFile_, unit, change_, steps);
     if (outcome != filters::IMPORTOUTCOME::Done) closeTables();
     return outcome == filters::IMPORTOUTCOME::Done;
+}
+
+std::string KXGAEBINDIALOG::costTable() const {
+    return fs::join(projectDir_, KXDBNAME(common::currentRevisionNumber(), "KXLVPOS.DBF")).string();
+}
+
+std::optional<filters::IMPORTFAULT> KXGAEBINDIALOG::readCosts(std::vector<GaebInCost>& costs) {
+    if (!gaebImportReadWorkingCopy(*this, workDir_, exchangeFile_)) return filters::IMPORTFAULT{};
+    const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
+    if (!bytes) {
+        app::MBOX(app::handleOf(window()), "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return filters::IMPORTFAULT{};
+    }
+    // A file cut short (at a line end too) lacks its end record.
+    if (auto fault = GAEBCHECKRECORDS(*bytes)) return fault;
+    costs = gaebInCosts(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), *mask_);
+    return gaebInCostMisfit(
+        tables_ ? std::optional(tables_->positions()->ODB()->structure()) : gaebInTableLayout(costTable()), costs);
+}
+
+// The positions the prices belong to; those not there are named and
+// passed over.
+filters::IMPORTOUTCOME KXGAEBINDIALOG::findCosts(const std::vector<GaebInCost>& costs,
+                                                 std::vector<const GaebInCost*>& found) {
+    // A caller that did not open the tables has them opened in the unit.
+    if (!tables_ && !openRevisionTables()) return filters::IMPORTOUTCOME::Refused;
+    LV& lv = *tables_->positions();
+    for (const GaebInCost& c : costs) {
+        if (lv.SEEKPOS(c.oz, c.code, "000")) {
+            found.push_back(&c);
+        } else {
+            app::MBOX(app::handleOf(window()),
+                      "Position: " + mask_->OZINTERN2DSP(c.oz, c.code, "000") + "nicht gefunden.", "Warnung",
+                      gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        }
+    }
+    return filters::IMPORTOUTCOME::Done;
+}
+
+filters::IMPORTOUTCOME KXGAEBINDIALOG::writeCosts(const std::vector<const GaebInCost*>& found) {
+    LV& lv = *tables_->positions();
+    app::OXDBSERVER& db = *lv.ODB();
+    errno = 0;
+    bool written = true;
+    for (const GaebInCost* c : found)
+        written = written && lv.SEEKPOS(c->oz, c->code, "000") && db.PUTDATA({{"KOSTEN", Value(c->price)}}, false);
+    written = written && db.commit();
+    const int error = errno;
+    // Whatever closing still writes is on disk before the unit ends; the
+    // unit is undone with nothing of the revision held open.
+    closeTables();
+    if (!written)
+        return filters::IMPORTNOTSAVED(app::handleOf(window()), projectDir_, costTable(),
+                                       "Die Kosten konnten nicht vollständig gespeichert werden.", error);
+    return filters::IMPORTOUTCOME::Done;
 }
 
 }  // namespace tamo::tender

@@ -1,5 +1,7 @@
 #include "tender/gaeb/oygaeb.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tamo::tender {
@@ -21,6 +23,25 @@ void appendUnderlined(std::string& log, const std::string& line) {
 
 std::int64_t intOf(automation::Dispatch& object, const std::string& property) {
     return automation::toInt(object.get(property));
+}
+
+// The levels of the bill's ordinal numbers and their digits in all, as
+// the component's structure lists them.
+std::pair<long, std::int64_t> ozStructureOf(automation::Dispatch& component) {
+    long levels = 0;
+    std::int64_t digits = 0;
+    automation::DispatchPtr award = component.member("Vergabe");
+    automation::DispatchPtr boq = award ? award->member("LV") : nullptr;
+    automation::DispatchPtr info = boq ? boq->member("LVInfo") : nullptr;
+    if (automation::DispatchPtr structure = info ? info->member("LVGlied") : nullptr) {
+        const std::int64_t count = intOf(*structure, "gCount");
+        for (std::int64_t i = 0; i < count; ++i) {
+            automation::DispatchPtr level = structure->member("gSeekIndex", {static_cast<std::int32_t>(i)});
+            ++levels;
+            if (level) digits += intOf(*level, "Laenge");
+        }
+    }
+    return {levels, digits};
 }
 
 }  // namespace
@@ -79,21 +100,8 @@ bool OYGAEB::CHECKERRORS(automation::Dispatch& component, bool reset, const std:
     appendUnderlined(_XCERRORS, phase);
     _XCERRORS += kCrLf;
     if (structureCheck) {
-        long levels = 0;
-        std::int64_t digits = 0;
-        automation::DispatchPtr award = component.member("Vergabe");
-        automation::DispatchPtr boq = award ? award->member("LV") : nullptr;
-        automation::DispatchPtr info = boq ? boq->member("LVInfo") : nullptr;
-        if (automation::DispatchPtr structure = info ? info->member("LVGlied") : nullptr) {
-            const std::int64_t count = intOf(*structure, "gCount");
-            for (std::int64_t i = 0; i < count; ++i) {
-                automation::DispatchPtr level = structure->member("gSeekIndex", {static_cast<std::int32_t>(i)});
-                ++levels;
-                if (level) digits += intOf(*level, "Laenge");
-            }
-        }
         // GAEB 90 holds at most four levels with nine digits in all.
-        if (levels > 4 || digits > 9) {
+        if (const auto [levels, digits] = ozStructureOf(component); levels > 4 || digits > 9) {
             _XCERRORS += std::string(12, ' ') + "Diese LV-Struktur ist fehlerhaft oder wird z.Z. nicht unterstützt." +
                          kCrLf;
             ++_XIERRORS;

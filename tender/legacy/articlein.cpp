@@ -145,9 +145,10 @@ public:
 
 private:
     bool writeFailed(const app::OXDBSERVER& table) {
-        const std::string path = table.path();
+        // The text names the table before closing lets it go.
+        const std::string text = app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + table.path();
         close();
-        errorBox(owner_, app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + path);
+        errorBox(owner_, text);
         return false;
     }
     void close() {
@@ -389,63 +390,86 @@ bool IMPORTORX(app::WindowHandle owner, const std::string& path, bool oem) {
     return run.finish();
 }
 
-bool IMPORTWENDRIK(app::WindowHandle owner, const std::string& path, bool oem) {
-    // The text file sits beside the catalogue under the same name; only the
-    // last extension decides (a folder named "x.kat" is no catalogue).
-    std::filesystem::path catalogue = path;
-    std::string extension = catalogue.extension().string();
+namespace {
+
+// The catalogue's lines and those of its text file (the *.KTX beside it).
+struct WendrikFiles {
+    std::vector<std::string> entries, texts;
+};
+
+// The text file sits beside the catalogue under the same name; only the
+// last extension decides (a folder named "x.kat" is no catalogue). nullopt,
+// said, when either file is missing or cannot be read.
+std::optional<WendrikFiles> readWendrikFiles(app::WindowHandle owner, const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
     if (extension != ".KAT") {
         errorBox(owner, app::_T("Keine *.KAT-Datei gewählt.", "MBOX"));
-        return false;
+        return std::nullopt;
     }
-    const std::string textPath = std::filesystem::path(catalogue).replace_extension(".KTX").string();
+    const std::string textPath = std::filesystem::path(path).replace_extension(".KTX").string();
     if (!fs::fileExists(textPath)) {
         errorBox(owner, app::_T("Zugehörige *.KTX-Datei nicht gefunden.", "MBOX"));
-        return false;
+        return std::nullopt;
     }
-    const auto entries = rawLines(path);
+    auto entries = rawLines(path);
     if (!entries) {
         cannotOpen(owner, path);
-        return false;
+        return std::nullopt;
     }
-    const auto texts = rawLines(textPath);
+    auto texts = rawLines(textPath);
     if (!texts) {
         cannotOpen(owner, textPath);
-        return false;
+        return std::nullopt;
     }
+    return WendrikFiles{std::move(*entries), std::move(*texts)};
+}
+
+// The item of a catalogue line: its number and short text, and as its long
+// text the block of the text file from line `t` on (lines beginning with a
+// blank, or empty), ended by the first other line, which is not used.
+ArticleImport::Item wendrikItem(const std::string& line, const std::vector<std::string>& texts, std::size_t& t,
+                                bool oem) {
+    ArticleImport::Item it;
+    const std::size_t blank = line.find(' ');
+    it.number = line.substr(0, blank);
+    it.shortText = blank == std::string::npos ? std::string() : common::trimSpaces(line.substr(blank));
+    it.longText = common::rtrimSpaces(it.shortText);
+    for (; t < texts.size(); ++t) {
+        const std::string textLine = lineText(texts[t], oem);
+        if (!textLine.empty() && textLine[0] != ' ') {
+            ++t;
+            break;
+        }
+        it.longText += "\r\n" + common::trimSpaces(textLine);
+    }
+    return it;
+}
+
+std::string wendrikGroupTitle(int n) {
+    return "Leistungstexte " + std::to_string((n - 1) * 200 + 1) + " - " + std::to_string(n * 200);
+}
+
+}  // namespace
+
+bool IMPORTWENDRIK(app::WindowHandle owner, const std::string& path, bool oem) {
+    const std::optional<WendrikFiles> files = readWendrikFiles(owner, path);
+    if (!files) return false;
     ArticleImport run(owner, "Leistungstexte Wendrik");
     if (!run.begin("Lese Leistungstexte ...")) return false;
-    const auto title = [](int n) {
-        return "Leistungstexte " + std::to_string((n - 1) * 200 + 1) + " - " + std::to_string(n * 200);
-    };
+    // The items in subgroups of 200.
     int subgroup = 1, inGroup = 0;
-    if (!run.group("0101", title(1))) return false;
+    if (!run.group("0101", wendrikGroupTitle(1))) return false;
     std::size_t t = 4;
-    for (std::size_t i = 3; i < entries->size(); ++i) {
-        const std::string line = lineText((*entries)[i], oem);
+    for (std::size_t i = 3; i < files->entries.size(); ++i) {
+        const std::string line = lineText(files->entries[i], oem);
         if (common::isEmptyText(line)) continue;
         if (++inGroup > 200) {
             ++subgroup;
             inGroup = 1;
-            if (!run.group("01" + twoDigits(subgroup), title(subgroup))) return false;
+            if (!run.group("01" + twoDigits(subgroup), wendrikGroupTitle(subgroup))) return false;
         }
-        ArticleImport::Item it;
-        const std::size_t blank = line.find(' ');
-        it.number = line.substr(0, blank);
-        it.shortText = blank == std::string::npos ? std::string() : common::trimSpaces(line.substr(blank));
-        // The block: lines beginning with a blank (or empty), ended by the
-        // first other line, which is not used.
-        it.longText = common::rtrimSpaces(it.shortText);
-        for (; t < texts->size(); ++t) {
-            const std::string textLine = lineText((*texts)[t], oem);
-            if (!textLine.empty() && textLine[0] != ' ') {
-                ++t;
-                break;
-            }
-            it.longText += "\r\n" + common::trimSpaces(textLine);
-        }
-        if (!run.item(it)) return false;
+        if (!run.item(wendrikItem(line, files->texts, t, oem))) return false;
     }
     return run.finish();
 }

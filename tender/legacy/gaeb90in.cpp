@@ -415,25 +415,21 @@ GaebShortText KTGAEB2STRING(const std::vector<std::string>& texts, const std::ve
 
 // ---- format check
 
-bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
-                     const std::vector<std::string>& fullList, const std::vector<std::string>& acceptedList,
-                     std::string& mask, bool& rules1990) {
-    rules1990 = true;
-    app::dbfLoopCounter() = 0;
-    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Überprüfe Austauschdatei GAEB ..."), "");
-    progress.show();
-    progress.MESSAGE("");
-    const auto line = [&] { return table.getString("SATZ"); };
+namespace {
 
+// The opening record 00: the phase expected, a mask of the list, the rules
+// of 1990 or, asked, those of 1985. The table stands on it after.
+bool gaebOpeningTaken(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
+                      std::string& mask, bool& rules1990) {
     table.goTop();
-    while (!table.eof() && GETGAEBSA(line()) != "00") table.skip();
+    while (!table.eof() && GETGAEBSA(table.getString("SATZ")) != "00") table.skip();
     if (table.eof()) {
         app::MBOX(owner, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
                   gui::MB_ICONERROR);
         return false;
     }
     std::string phase, kind, fileMask, version;
-    (void)GETGAEBSA00(line(), phase, kind, fileMask, version);
+    (void)GETGAEBSA00(table.getString("SATZ"), phase, kind, fileMask, version);
     const std::string normalised = normalisedGaebMask(fileMask);
     if (phase != expectedPhase) {
         // The system's own box: no owner, no translation.
@@ -458,22 +454,42 @@ bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::strin
         rules1990 = false;
     }
     mask = normalised;
+    return true;
+}
 
+// The kinds from the table's record on that the import passes over, each
+// once, as the full list names them.
+std::vector<std::string> gaebPassedOverKinds(app::OXDBSERVER& table, const std::vector<std::string>& fullList,
+                                             const std::vector<std::string>& acceptedList,
+                                             app::CALLPROGRESWIN& progress) {
     std::vector<std::string> passedOver;
-    const auto note = [&](const std::string& text) {
-        if (std::find(passedOver.begin(), passedOver.end(), text) == passedOver.end()) passedOver.push_back(text);
-    };
     const std::uint32_t last = table.lastRec();
     for (; !table.eof(); table.skip()) {
         (void)app::DBFLOOPINCREASE(progress, table, 0, 100);
-        const std::string k = GETGAEBSA(line());
+        const std::string k = GETGAEBSA(table.getString("SATZ"));
         if (hasKind(acceptedList, k)) continue;
         // An empty last line is the file's final line break.
         if (table.recNo() == last && common::trimSpaces(k).empty()) continue;
         const auto entry = std::find_if(fullList.begin(), fullList.end(),
                                         [&](const std::string& e) { return GETARRAYSA(e) == k; });
-        note(entry != fullList.end() ? *entry : "Ungültige Zeilenart: " + k);
+        const std::string text = entry != fullList.end() ? *entry : "Ungültige Zeilenart: " + k;
+        if (std::find(passedOver.begin(), passedOver.end(), text) == passedOver.end()) passedOver.push_back(text);
     }
+    return passedOver;
+}
+
+}  // namespace
+
+bool CHECKGAEBFORMAT(app::WindowHandle owner, app::OXDBSERVER& table, std::string_view expectedPhase,
+                     const std::vector<std::string>& fullList, const std::vector<std::string>& acceptedList,
+                     std::string& mask, bool& rules1990) {
+    rules1990 = true;
+    app::dbfLoopCounter() = 0;
+    app::CALLPROGRESWIN progress(app::ownWidgetOf(owner), app::_T("Überprüfe Austauschdatei GAEB ..."), "");
+    progress.show();
+    progress.MESSAGE("");
+    if (!gaebOpeningTaken(owner, table, expectedPhase, mask, rules1990)) return false;
+    const std::vector<std::string> passedOver = gaebPassedOverKinds(table, fullList, acceptedList, progress);
     progress.PERCENT(100);
     progress.hide();
     if (passedOver.empty()) return true;

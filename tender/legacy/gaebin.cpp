@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -82,7 +83,11 @@ public:
     GaebBillReader(int phase, std::string mask, bool rules1990, const PriceFields& prices)
         : phase_(phase), mask_(std::move(mask)), rules1990_(rules1990), prices_(prices) {}
 
-    void read(const std::vector<std::string>& lines, app::CALLPROGRESWIN& progress);
+    using Lines = std::vector<std::string>;
+    // Reads the record at the line given and answers the line after it.
+    using Handler = std::size_t (GaebBillReader::*)(const Lines&, std::size_t);
+
+    void read(const Lines& lines, app::CALLPROGRESWIN& progress);
 
     std::vector<LegacyRow> positions, titles;
     std::string header1, header2;
@@ -113,6 +118,18 @@ private:
             row.set("LB", "FREITEXT");
         }
     }
+    static const std::map<std::string, Handler>& handlers();
+    std::size_t header(const Lines& lines, std::size_t i);
+    std::size_t contractText(const Lines& lines, std::size_t i);
+    std::size_t title(const Lines& lines, std::size_t i);
+    std::size_t titleLines(const Lines& lines, std::size_t i);
+    std::size_t textRecord(const Lines& lines, std::size_t i);
+    std::size_t positionRecord(const Lines& lines, std::size_t i);
+    std::size_t estimatePrice(const Lines& lines, std::size_t i);
+    std::size_t awardedPrice(const Lines& lines, std::size_t i);
+    std::size_t subDescription(const Lines& lines, std::size_t i);
+    std::size_t shortText(const Lines& lines, std::size_t i);
+    std::size_t longText(const Lines& lines, std::size_t i);
     void position(const std::string& line);
     // The price a record 22 or 23 brings, with the total or the product.
     void price(const std::string& unitField, const std::string& totalField, double unitPrice, double total) {
@@ -163,127 +180,180 @@ void GaebBillReader::position(const std::string& line) {
     textCounter_ = firstTextCounter(parts.index);
 }
 
-void GaebBillReader::read(const std::vector<std::string>& lines, app::CALLPROGRESWIN& progress) {
-    const auto kindAt = [&](std::size_t i) { return i < lines.size() ? GETGAEBSA(lines[i]) : std::string(); };
+// The kind of the record at `i`; blank past the last line.
+std::string billKindAt(const std::vector<std::string>& lines, std::size_t i) {
+    return i < lines.size() ? GETGAEBSA(lines[i]) : std::string();
+}
+
+const std::map<std::string, GaebBillReader::Handler>& GaebBillReader::handlers() {
+    static const std::map<std::string, Handler> table = {
+        {"01", &GaebBillReader::header},         {"02", &GaebBillReader::header},
+        {"T0", &GaebBillReader::contractText},   {"11", &GaebBillReader::title},
+        {"12", &GaebBillReader::titleLines},     {"20", &GaebBillReader::textRecord},
+        {"21", &GaebBillReader::positionRecord}, {"22", &GaebBillReader::estimatePrice},
+        {"23", &GaebBillReader::awardedPrice},   {"24", &GaebBillReader::subDescription},
+        {"25", &GaebBillReader::shortText},      {"26", &GaebBillReader::longText},
+    };
+    return table;
+}
+
+// Record 99 and every kind without a handler: nothing to keep.
+void GaebBillReader::read(const Lines& lines, app::CALLPROGRESWIN& progress) {
     std::size_t i = 0;
     while (i < lines.size()) {
         (void)app::DBFLOOPINCREASE(progress, static_cast<long>(lines.size()), 0, 100);
-        const std::string& line = lines[i];
-        const std::string kind = GETGAEBSA(line);
-        std::size_t next = i + 1;
-        if (kind == "01" || kind == "02") {
-            std::string text;
-            if (kind == "01") {
-                (void)GETGAEBSA01(line, text);
-                header1 = text, hasHeader1 = true;
-            } else {
-                (void)GETGAEBSA02(line, text);
-                header2 = text, hasHeader2 = true;
-            }
-        } else if (kind == "T0") {
-            LegacyRow& row = appendText();
-            row.set("LB", "FREITEXT");
-            std::string longText;
-            for (; kindAt(next) == "T1"; ++next) {
-                std::string text;
-                (void)GETGAEBSAT1(lines[next], text);
-                longText += common::trimSpaces(text) + kBillCrLf;
-            }
-            row.set("LANGTEXT", longText);
-            // The closing line (T9) is passed over; a further contract text is read next.
-            if (next < lines.size() && kindAt(next) != "T0") ++next;
-        } else if (kind == "11") {
-            std::string groz, l1 = " 0", l2 = " 0";
-            (void)GETGAEBSA11(line, groz);
-            (void)SPLITGROZ(mask_, groz, l1, l2);
-            const int n1 = static_cast<int>(num::val(l1)), n2 = static_cast<int>(num::val(l2));
-            if (n1 != 0 || n2 != 0) {
-                LegacyRow title;
-                title.set("STUFE1", n1);
-                title.set("STUFE2", n2);
-                titles.push_back(std::move(title));
-                level1_ = n1, level2_ = n2, position_ = 0, textCounter_ = 2;
-            }
-        } else if (kind == "12") {
-            for (int n = 0; kindAt(i + static_cast<std::size_t>(n)) == "12"; ++n) {
-                std::string text;
-                (void)GETGAEBSA12(lines[i + static_cast<std::size_t>(n)], text);
-                if (n < 2 && !titles.empty()) titles.back().set(n == 0 ? "TITELZ1" : "TITELZ2", text);
-                next = i + static_cast<std::size_t>(n) + 1;
-            }
-        } else if (kind == "20") {
-            std::string marker, key;
-            (void)GETGAEBSA20(line, marker, key);
-            setTextSource(appendText(), marker, key);
-        } else if (kind == "21") {
-            if (rules1990_ || common::columnText(line, 14, 1) != "H") {
-                line_ = static_cast<long>(i) + 1;
-                position(line);
-            } else {
-                // A 1985 file gives its texts as positions of type H.
-                std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
-                double quantity = 0;
-                (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
-                setTextSource(appendText(), marker, key);
-                if (INT2OZ4(textCounter_) == "-") ++position_, textCounter_ = 2;
-            }
-        } else if (kind == "22" && phase_ == 82) {
-            std::string oz;
-            double unitPrice = 0, total = 0;
-            (void)GETGAEBSA22(line, oz, unitPrice, total);
-            price("K_EP", "K_GP", unitPrice, total);
-        } else if (kind == "23" && phase_ == 86) {
-            std::string oz;
-            double unitPrice = 0, total = 0;
-            (void)GETGAEBSA23(line, oz, unitPrice, total);
-            price(prices_[0], prices_[3], unitPrice, total);
-        } else if (kind == "24") {
-            std::string number, unit, marker, key;
-            double quantity = 0;
-            (void)GETGAEBSA24(line, number, quantity, unit, marker, key);
-            LegacyRow row;
-            row.set("OZ1", billNumberText(level1_, 2));
-            row.set("OZ2", billNumberText(level2_, 2));
-            row.set("OZ3", billNumberText(position_, 4));
-            row.set("OZ4", INT2OZ4(textCounter_));
-            row.set("LB_UB", "UB " + common::LEAD0(static_cast<long long>(num::val(number)), 2));
-            row.set("MENGE", quantity);
-            row.set("EINHEIT", unit);
-            row.set("POSART1", "N");
-            setTextSource(row, marker, key);
-            positions.push_back(std::move(row));
-        } else if (kind == "25") {
-            std::vector<std::string> texts, keys;
-            for (; kindAt(i) == "25"; ++i) {
-                std::string text, key;
-                (void)GETGAEBSA25(lines[i], text, key);
-                texts.push_back(text);
-                keys.push_back(key);
-            }
-            next = i;
-            if (!positions.empty()) {
-                const GaebShortText shortText = KTGAEB2STRING(texts, keys);
-                positions.back().set("KURZTEXT", shortText.text);
-                positions.back().set("KNRKT", shortText.keys);
-            }
-        } else if (kind == "26") {
-            std::string longText, keys;
-            for (; kindAt(i) == "26"; ++i) {
-                std::string key, text;
-                (void)GETGAEBSA26(lines[i], key, text);
-                longText += common::trimSpaces(text) + kBillCrLf;
-                keys += billPadded(key, 3) + kBillCrLf;
-            }
-            next = i;
-            if (!positions.empty()) {
-                LegacyRow& row = positions.back();
-                row.set("LANGTEXT", row.text("LANGTEXT") + longText);
-                row.set("KNRLT", row.text("KNRLT") + keys);
-            }
-        }
-        // Record 99 and every other kind: nothing to keep.
-        i = next;
+        const auto handler = handlers().find(GETGAEBSA(lines[i]));
+        i = handler == handlers().end() ? i + 1 : (this->*handler->second)(lines, i);
     }
+}
+
+std::size_t GaebBillReader::header(const Lines& lines, std::size_t i) {
+    std::string text;
+    if (GETGAEBSA(lines[i]) == "01") {
+        (void)GETGAEBSA01(lines[i], text);
+        header1 = text, hasHeader1 = true;
+    } else {
+        (void)GETGAEBSA02(lines[i], text);
+        header2 = text, hasHeader2 = true;
+    }
+    return i + 1;
+}
+
+std::size_t GaebBillReader::contractText(const Lines& lines, std::size_t i) {
+    LegacyRow& row = appendText();
+    row.set("LB", "FREITEXT");
+    std::string longText;
+    std::size_t next = i + 1;
+    for (; billKindAt(lines, next) == "T1"; ++next) {
+        std::string text;
+        (void)GETGAEBSAT1(lines[next], text);
+        longText += common::trimSpaces(text) + kBillCrLf;
+    }
+    row.set("LANGTEXT", longText);
+    // The closing line (T9) is passed over; a further contract text is read next.
+    if (next < lines.size() && billKindAt(lines, next) != "T0") ++next;
+    return next;
+}
+
+std::size_t GaebBillReader::title(const Lines& lines, std::size_t i) {
+    std::string groz, l1 = " 0", l2 = " 0";
+    (void)GETGAEBSA11(lines[i], groz);
+    (void)SPLITGROZ(mask_, groz, l1, l2);
+    const int n1 = static_cast<int>(num::val(l1)), n2 = static_cast<int>(num::val(l2));
+    if (n1 != 0 || n2 != 0) {
+        LegacyRow row;
+        row.set("STUFE1", n1);
+        row.set("STUFE2", n2);
+        titles.push_back(std::move(row));
+        level1_ = n1, level2_ = n2, position_ = 0, textCounter_ = 2;
+    }
+    return i + 1;
+}
+
+// The first two lines of a title's text; further ones are passed over.
+std::size_t GaebBillReader::titleLines(const Lines& lines, std::size_t i) {
+    std::size_t n = 0;
+    for (; billKindAt(lines, i + n) == "12"; ++n) {
+        std::string text;
+        (void)GETGAEBSA12(lines[i + n], text);
+        if (n < 2 && !titles.empty()) titles.back().set(n == 0 ? "TITELZ1" : "TITELZ2", text);
+    }
+    return i + n;
+}
+
+std::size_t GaebBillReader::textRecord(const Lines& lines, std::size_t i) {
+    std::string marker, key;
+    (void)GETGAEBSA20(lines[i], marker, key);
+    setTextSource(appendText(), marker, key);
+    return i + 1;
+}
+
+std::size_t GaebBillReader::positionRecord(const Lines& lines, std::size_t i) {
+    const std::string& line = lines[i];
+    if (rules1990_ || common::columnText(line, 14, 1) != "H") {
+        line_ = static_cast<long>(i) + 1;
+        position(line);
+        return i + 1;
+    }
+    // A 1985 file gives its texts as positions of type H.
+    std::string oz, posart1, posart2, postyp, zz, unit, marker, key;
+    double quantity = 0;
+    (void)GETGAEBSA21(line, oz, posart1, posart2, postyp, zz, quantity, unit, marker, key);
+    setTextSource(appendText(), marker, key);
+    if (INT2OZ4(textCounter_) == "-") ++position_, textCounter_ = 2;
+    return i + 1;
+}
+
+// The estimate's prices: read from a file of phase 82 only.
+std::size_t GaebBillReader::estimatePrice(const Lines& lines, std::size_t i) {
+    if (phase_ != 82) return i + 1;
+    std::string oz;
+    double unitPrice = 0, total = 0;
+    (void)GETGAEBSA22(lines[i], oz, unitPrice, total);
+    price("K_EP", "K_GP", unitPrice, total);
+    return i + 1;
+}
+
+// The awarded prices: read from a file of phase 86 only.
+std::size_t GaebBillReader::awardedPrice(const Lines& lines, std::size_t i) {
+    if (phase_ != 86) return i + 1;
+    std::string oz;
+    double unitPrice = 0, total = 0;
+    (void)GETGAEBSA23(lines[i], oz, unitPrice, total);
+    price(prices_[0], prices_[3], unitPrice, total);
+    return i + 1;
+}
+
+std::size_t GaebBillReader::subDescription(const Lines& lines, std::size_t i) {
+    std::string number, unit, marker, key;
+    double quantity = 0;
+    (void)GETGAEBSA24(lines[i], number, quantity, unit, marker, key);
+    LegacyRow row;
+    row.set("OZ1", billNumberText(level1_, 2));
+    row.set("OZ2", billNumberText(level2_, 2));
+    row.set("OZ3", billNumberText(position_, 4));
+    row.set("OZ4", INT2OZ4(textCounter_));
+    row.set("LB_UB", "UB " + common::LEAD0(static_cast<long long>(num::val(number)), 2));
+    row.set("MENGE", quantity);
+    row.set("EINHEIT", unit);
+    row.set("POSART1", "N");
+    setTextSource(row, marker, key);
+    positions.push_back(std::move(row));
+    return i + 1;
+}
+
+// The run of short-text lines, with their keys, for the last row.
+std::size_t GaebBillReader::shortText(const Lines& lines, std::size_t i) {
+    std::vector<std::string> texts, keys;
+    for (; billKindAt(lines, i) == "25"; ++i) {
+        std::string text, key;
+        (void)GETGAEBSA25(lines[i], text, key);
+        texts.push_back(text);
+        keys.push_back(key);
+    }
+    if (!positions.empty()) {
+        const GaebShortText joined = KTGAEB2STRING(texts, keys);
+        positions.back().set("KURZTEXT", joined.text);
+        positions.back().set("KNRKT", joined.keys);
+    }
+    return i;
+}
+
+// The run of long-text lines, with their keys, added to the last row's.
+std::size_t GaebBillReader::longText(const Lines& lines, std::size_t i) {
+    std::string added, keys;
+    for (; billKindAt(lines, i) == "26"; ++i) {
+        std::string key, text;
+        (void)GETGAEBSA26(lines[i], key, text);
+        added += common::trimSpaces(text) + kBillCrLf;
+        keys += billPadded(key, 3) + kBillCrLf;
+    }
+    if (!positions.empty()) {
+        LegacyRow& row = positions.back();
+        row.set("LANGTEXT", row.text("LANGTEXT") + added);
+        row.set("KNRLT", row.text("KNRLT") + keys);
+    }
+    return i;
 }
 
 // The text supplements and the display line of a freshly written position.

@@ -98,6 +98,73 @@ bool lbeFits(const app::OXDBSERVER& t, const std::string& field, const std::stri
 
 // ---- the import
 
+namespace {
+
+// The heading of a series (LG): its group record, found or appended.
+bool lbeWriteSeries(app::OXDBSERVER& groups, const LBEREC& rec) {
+    const std::string& code = rec._XCCODE;
+    if (!lbeFits(groups, "ZU_SERIE", code)) return false;
+    if (!lbeLocateSeries(groups, code) && !groups.appendBlank()) return false;
+    return lbePut(groups, "BLOCK_SERI", Value("allg")) && lbePut(groups, "BEZEICHNG", Value(rec._XCTEXT)) &&
+           lbePut(groups, "ZU_SERIE", Value(code)) && groups.commit();
+}
+
+// The heading of a subgroup (ULG1): its group record, found or appended.
+bool lbeWriteSubgroup(app::OXDBSERVER& groups, const LBEREC& rec) {
+    const std::string& code = rec._XCCODE;
+    if (!lbeFits(groups, "VON_CODE", code)) return false;
+    if (!lbeLocateSubgroup(groups, code) && !groups.appendBlank()) return false;
+    return lbePut(groups, "BLOCK_SERI", Value(code.substr(0, 2))) && lbePut(groups, "BEZEICHNG", Value(rec._XCTEXT)) &&
+           lbePut(groups, "VON_CODE", Value(code)) && groups.commit();
+}
+
+// The kinds that write a material: keyword, position text, basic text and
+// the preliminary remarks of a series or subgroup.
+bool lbeMaterialKind(const std::string& kind) {
+    return kind == LBEREC::KSATZARTPOSITIONSSTICHWORT || kind == LBEREC::KSATZARTPOSITIONSTEXT ||
+           kind == LBEREC::KSATZARTGRUNDTEXT || kind == LBEREC::KSATZARTVBLG || kind == LBEREC::KSATZARTVBULG1;
+}
+
+// The record's fields of the material the table stands on; a line of the
+// same code as the one before adds to its long text.
+bool lbePutMaterialText(app::OXDBSERVER& materials, const LBEREC& rec, bool sameCode) {
+    const std::string& kind = rec._XCSATZART;
+    const std::string& code = rec._XCCODE;
+    bool written = lbePut(materials, "MATCODE", Value(code)) && lbePut(materials, "ORIG", Value(true));
+    std::string longText = sameCode ? materials.getMemo("LANGTEXT") : std::string();
+    if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT) {
+        written = written && lbePut(materials, "KURZTEXT1", Value(lbeLeftChars(rec._XCTEXT, kShortTextChars))) &&
+                  lbePut(materials, "KURZTEXT2", Value(lbeCharsFrom(rec._XCTEXT, kShortTextChars + 1))) &&
+                  lbePut(materials, "EINHEIT", Value(rec._XCEINHEIT));
+    } else {
+        longText += rec._XCTEXT + "\r\n";
+    }
+    written = written && lbePut(materials, "LANGTEXT", Value(longText));
+    if (kind == LBEREC::KSATZARTVBLG)
+        written = written && lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen LG " + lbeWithoutUnderscores(code)));
+    if (kind == LBEREC::KSATZARTVBULG1)
+        written = written &&
+                  lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen ULG1 " + lbeWithoutUnderscores(code)));
+    return written;
+}
+
+// A material line: a position text marks the material written last
+// (`current`), then the code's record is found or appended and written.
+bool lbeWriteMaterial(app::OXDBSERVER& materials, const LBEREC& rec, bool sameCode,
+                      std::optional<std::uint32_t>& current) {
+    bool ok = true;
+    if (rec._XCSATZART == LBEREC::KSATZARTPOSITIONSTEXT && current)
+        ok = materials.goTo(*current) && lbePut(materials, "LP", Value(true)) && materials.commit();
+    if (!lbeFits(materials, "MATCODE", rec._XCCODE) ||
+        (!lbeSeekMaterial(materials, rec._XCCODE) && !materials.appendBlank()))
+        return false;
+    ok = lbePutMaterialText(materials, rec, sameCode) && materials.commit() && ok;
+    current = materials.recNo();
+    return ok;
+}
+
+}  // namespace
+
 bool LBEIMPORTLINES(const std::vector<std::string>& lines, app::OXDBSERVER& materials, app::OXDBSERVER& groups) {
     LBEREC rec;
     std::string previous;
@@ -107,57 +174,13 @@ bool LBEIMPORTLINES(const std::vector<std::string>& lines, app::OXDBSERVER& mate
     for (const std::string& line : lines) {
         (void)rec.READFROMSTRING(line);
         const std::string& kind = rec._XCSATZART;
-        const std::string& code = rec._XCCODE;
-        if (kind == LBEREC::KSATZARTUEBERSCHRIFTLG) {
-            if (!lbeFits(groups, "ZU_SERIE", code))
-                ok = false;
-            else if (!lbeLocateSeries(groups, code) && !groups.appendBlank())
-                ok = false;
-            else
-                ok = lbePut(groups, "BLOCK_SERI", Value("allg")) && lbePut(groups, "BEZEICHNG", Value(rec._XCTEXT)) &&
-                     lbePut(groups, "ZU_SERIE", Value(code)) && groups.commit() && ok;
-        } else if (kind == LBEREC::KSATZARTUEBERSCHRIFTULG1) {
-            if (!lbeFits(groups, "VON_CODE", code))
-                ok = false;
-            else if (!lbeLocateSubgroup(groups, code) && !groups.appendBlank())
-                ok = false;
-            else
-                ok = lbePut(groups, "BLOCK_SERI", Value(code.substr(0, 2))) &&
-                     lbePut(groups, "BEZEICHNG", Value(rec._XCTEXT)) && lbePut(groups, "VON_CODE", Value(code)) &&
-                     groups.commit() && ok;
-        } else if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT || kind == LBEREC::KSATZARTPOSITIONSTEXT ||
-                   kind == LBEREC::KSATZARTGRUNDTEXT || kind == LBEREC::KSATZARTVBLG ||
-                   kind == LBEREC::KSATZARTVBULG1) {
-            if (kind == LBEREC::KSATZARTPOSITIONSTEXT && current) {
-                ok = materials.goTo(*current) && lbePut(materials, "LP", Value(true)) && materials.commit() && ok;
-            }
-            if (!lbeFits(materials, "MATCODE", code) ||
-                (!lbeSeekMaterial(materials, code) && !materials.appendBlank())) {
-                ok = false;
-                previous = code;
-                continue;
-            }
-            bool written = lbePut(materials, "MATCODE", Value(code)) && lbePut(materials, "ORIG", Value(true));
-            std::string longText = code != previous ? std::string() : materials.getMemo("LANGTEXT");
-            if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT) {
-                written = written &&
-                          lbePut(materials, "KURZTEXT1", Value(lbeLeftChars(rec._XCTEXT, kShortTextChars))) &&
-                          lbePut(materials, "KURZTEXT2", Value(lbeCharsFrom(rec._XCTEXT, kShortTextChars + 1))) &&
-                          lbePut(materials, "EINHEIT", Value(rec._XCEINHEIT));
-            } else {
-                longText += rec._XCTEXT + "\r\n";
-            }
-            written = written && lbePut(materials, "LANGTEXT", Value(longText));
-            if (kind == LBEREC::KSATZARTVBLG)
-                written = written &&
-                          lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen LG " + lbeWithoutUnderscores(code)));
-            if (kind == LBEREC::KSATZARTVBULG1)
-                written = written &&
-                          lbePut(materials, "KURZTEXT1", Value("Vorbemerkungen ULG1 " + lbeWithoutUnderscores(code)));
-            ok = written && materials.commit() && ok;
-            current = materials.recNo();
-        }
-        previous = code;
+        if (kind == LBEREC::KSATZARTUEBERSCHRIFTLG)
+            ok = lbeWriteSeries(groups, rec) && ok;
+        else if (kind == LBEREC::KSATZARTUEBERSCHRIFTULG1)
+            ok = lbeWriteSubgroup(groups, rec) && ok;
+        else if (lbeMaterialKind(kind))
+            ok = lbeWriteMaterial(materials, rec, rec._XCCODE == previous, current) && ok;
+        previous = rec._XCCODE;
     }
     return ok;
 }
@@ -252,6 +275,25 @@ void LBEINDIALOG::PUSHBUTTON3() { (void)LBE96(); }
 
 void LBEINDIALOG::PUSHBUTTON4() { (void)ENDDIALOG(0); }
 
+namespace {
+
+// The materials and their groups opened shared with their indexes; FALSE,
+// neither open, when one cannot be.
+bool lbeOpenCatalogue(const std::string& matFile, app::OXDBSERVERPTR& materials, app::OXDBSERVERPTR& groups) {
+    if (!app::OPENDBSHARED(matFile, {{MATERIALCATALOGUEFILE("OXMAT.NTX"), "MATCODE"}}, false, materials, true) ||
+        !materials)
+        return false;
+    if (app::OPENDBSHARED(MATERIALCATALOGUEFILE("OXMATGR.DBF"),
+                          {{MATERIALCATALOGUEFILE("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE"}}, false, groups,
+                          true) &&
+        groups)
+        return true;
+    app::CLOSEDB(materials.get());
+    return false;
+}
+
+}  // namespace
+
 bool LBEINDIALOG::LBE96() {
     if (!CHECKINPUT(2)) return false;
     const app::WindowHandle owner = app::handleOf(window());
@@ -268,16 +310,7 @@ bool LBEINDIALOG::LBE96() {
         return false;
     }
     app::OXDBSERVERPTR materials, groups;
-    if (!app::OPENDBSHARED(matFile, {{MATERIALCATALOGUEFILE("OXMAT.NTX"), "MATCODE"}}, false, materials, true) ||
-        !materials)
-        return false;
-    if (!app::OPENDBSHARED(MATERIALCATALOGUEFILE("OXMATGR.DBF"),
-                           {{MATERIALCATALOGUEFILE("OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE + VON_CODE"}}, false, groups,
-                           true) ||
-        !groups) {
-        app::CLOSEDB(materials.get());
-        return false;
-    }
+    if (!lbeOpenCatalogue(matFile, materials, groups)) return false;
     const auto closeBoth = [&] {
         app::CLOSEDB(materials.get());
         app::CLOSEDB(groups.get());

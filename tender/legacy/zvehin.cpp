@@ -70,6 +70,53 @@ bool CHECK_ZVEH2() {
     return created && indexAnew();
 }
 
+namespace {
+
+// The catalogue, checked and indexed, opened with its index.
+bool openZvehCatalogue(app::OXDBSERVERPTR& catalogue) {
+    if (!CHECK_ZVEH2()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(zvehFile("ZVEH2.NTX"), ec) && !indexAnew()) return false;
+    return app::OOPEN_DBF(zvehFile("ZVEH2.DBF"), zvehFile("ZVEH2.NTX"), false, catalogue);
+}
+
+// Every record the catalogue holds for the code goes (`replaced` then);
+// FALSE when one cannot be deleted.
+bool dropZvehCode(app::OXDBSERVER& catalogue, const std::string& code, bool& replaced) {
+    if (!catalogue.seek(code) || !catalogue.found()) return true;
+    replaced = true;
+    while (!catalogue.eof() && common::rtrimSpaces(catalogue.getString("CODE")) == common::rtrimSpaces(code)) {
+        if (!catalogue.deleteRecord()) return false;
+        catalogue.skip();
+    }
+    return true;
+}
+
+// The position and text lines of the work table into the catalogue, each
+// under the code of its position: the file's version of a code takes the
+// place of the catalogue's. FALSE when a write fails.
+bool mergeZvehFile(app::OXDBSERVER& work, app::OXDBSERVER& catalogue) {
+    // Leading heading lines are passed over.
+    while (!work.eof() && kindOf(work.getString(1)) == 'V') work.skip();
+    std::string code;
+    bool replaced = false;
+    for (; !work.eof(); work.skip()) {
+        const std::string line = common::rtrimSpaces(work.getString(1));
+        const char kind = kindOf(line);
+        if (kind != 'P' && kind != 'T') continue;
+        if (kind == 'P') {
+            code = common::columnText(line, 2, kZvehCodeWidth);
+            if (!dropZvehCode(catalogue, code, replaced)) return false;
+        }
+        if (!catalogue.appendBlank() || !catalogue.putString("FELD", line) || !catalogue.putString("CODE", code) ||
+            !catalogue.commit())
+            return false;
+    }
+    return (!replaced || catalogue.pack()) && catalogue.flush();
+}
+
+}  // namespace
+
 ZVEHINWIN::ZVEHINWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZVEHInWIN") {}
 
 ZVEHINDIALOG::ZVEHINDIALOG(QWidget* owner) : ZVEHINWIN(owner) {
@@ -117,17 +164,8 @@ void ZVEHINDIALOG::PUSHBUTTON2() {
 void ZVEHINDIALOG::PUSHBUTTON3() {
     if (!CHECKINPUT(2)) return;
     ERRMSG("Lese ZVEH-Daten ...");
-    if (!CHECK_ZVEH2()) {
-        CLEARERRMSG();
-        return;
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(zvehFile("ZVEH2.NTX"), ec) && !indexAnew()) {
-        CLEARERRMSG();
-        return;
-    }
     app::OXDBSERVERPTR catalogue;
-    if (!app::OOPEN_DBF(zvehFile("ZVEH2.DBF"), zvehFile("ZVEH2.NTX"), false, catalogue)) {
+    if (!openZvehCatalogue(catalogue)) {
         CLEARERRMSG();
         return;
     }
@@ -139,58 +177,21 @@ void ZVEHINDIALOG::PUSHBUTTON3() {
     }
     const PreviewFiles files = zvehWorkFiles();
     const std::filesystem::path dir = app::currentProjectDirectory();
-    const auto removeWorkFiles = [&] {
-        std::filesystem::remove(dir / files.tableName, ec);
-        std::filesystem::remove(dir / files.copyName, ec);
-    };
     app::OXDBSERVERPTR work;
-    if (!LOADLINESTABLE(file, dir.string(), files.copyName, files.tableName, files.field, files.tablePage,
-                        files.filePage, work)) {
-        app::CLOSEDB(catalogue.get());
-        removeWorkFiles();
-        CLEARERRMSG();
-        return;
-    }
-    const auto failed = [&] {
-        const std::string where = catalogue->path();
-        app::CLOSEDB(work.get());
-        app::CLOSEDB(catalogue.get());
-        removeWorkFiles();
-        CLEARERRMSG();
+    const bool loaded = LOADLINESTABLE(file, dir.string(), files.copyName, files.tableName, files.field,
+                                       files.tablePage, files.filePage, work);
+    const bool merged = loaded && mergeZvehFile(*work, *catalogue);
+    const std::string where = catalogue->path();
+    if (loaded) app::CLOSEDB(work.get());
+    app::CLOSEDB(catalogue.get());
+    std::error_code ec;
+    std::filesystem::remove(dir / files.tableName, ec);
+    std::filesystem::remove(dir / files.copyName, ec);
+    CLEARERRMSG();
+    if (loaded && !merged)
         (void)app::MBOX(app::handleOf(window()),
                         app::_T("Die Datei konnte nicht geschrieben werden:", "MBOX") + "\r\n" + where,
                         app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
-    };
-    // Leading heading lines are passed over.
-    while (!work->eof() && kindOf(work->getString(1)) == 'V') work->skip();
-    std::string code;
-    bool replaced = false;
-    for (; !work->eof(); work->skip()) {
-        const std::string line = common::rtrimSpaces(work->getString(1));
-        const char kind = kindOf(line);
-        if (kind != 'P' && kind != 'T') continue;
-        if (kind == 'P') {
-            code = common::columnText(line, 2, kZvehCodeWidth);
-            // Every record the catalogue holds for the code goes; the file's
-            // version takes its place.
-            if (catalogue->seek(code) && catalogue->found()) {
-                replaced = true;
-                while (!catalogue->eof() &&
-                       common::rtrimSpaces(catalogue->getString("CODE")) == common::rtrimSpaces(code)) {
-                    if (!catalogue->deleteRecord()) return failed();
-                    catalogue->skip();
-                }
-            }
-        }
-        if (!catalogue->appendBlank() || !catalogue->putString("FELD", line) || !catalogue->putString("CODE", code) ||
-            !catalogue->commit())
-            return failed();
-    }
-    if ((replaced && !catalogue->pack()) || !catalogue->flush()) return failed();
-    app::CLOSEDB(work.get());
-    app::CLOSEDB(catalogue.get());
-    removeWorkFiles();
-    CLEARERRMSG();
 }
 
 void ZVEHINDIALOG::PUSHBUTTON4() { (void)ENDDIALOG(0); }

@@ -743,11 +743,14 @@ TEST_F(GaebImportEnv, CostImportRefusesHostileFilesWhole) {
     wide.back() = gaebInRecord("22", {{3, "01010020 "}, {13, "9999999999"}});
     const struct {
         std::string name, bytes, reason;
+        bool tablesOpened = true;  // by the caller; else the layout is read from the table on disk
     } cases[] = {
         {"cut inside a record", whole.substr(0, 4 * 82 + 30), ""},
         {"cut at a line end", body, "Die Datei ist unvollständig: der Schlusssatz 99 fehlt."},
         {"a value too wide", gaebInFileOf(wide) + gaebInFileOf({gaebInRecord("99", {})}),
          "Wert zu groß für das Feld KOSTEN: 99999999.99"},
+        {"a value too wide, the tables not opened", gaebInFileOf(wide) + gaebInFileOf({gaebInRecord("99", {})}),
+         "Wert zu groß für das Feld KOSTEN: 99999999.99", false},
         {"the file twice", whole + whole, "Zeile 7:\r\nNach dem Schlusssatz 99 folgt ein weiterer Satz."},
     };
     for (const auto& c : cases) {
@@ -758,7 +761,7 @@ TEST_F(GaebImportEnv, CostImportRefusesHostileFilesWhole) {
         ASSERT_TRUE(d->CHECKFILE());
         ASSERT_TRUE(d->CONVERTFILE());
         ASSERT_TRUE(fs::writeFileAtomic(in("lv.D81"), c.bytes, false));
-        ASSERT_TRUE(d->openRevisionTables());
+        if (c.tablesOpened) ASSERT_TRUE(d->openRevisionTables());
         const auto before = testsupport::folderSnapshot(project);
         gt::queueAnswer(gui::IDOK);
         EXPECT_FALSE(d->GETGAEBKOSTEN());

@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,6 +25,7 @@
 #include "common/strings.h"
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -639,6 +646,100 @@ TEST_F(LegacyGaebOfferImport, HostileOffersLeaveTheFolderAsItWasAndAKillTakesAll
     EXPECT_EQ(testsupport::leftoverFiles(project, {}), "");
     EXPECT_FALSE(stdfs::exists(in(kGaebInCopy)));
     EXPECT_FALSE(stdfs::exists(in(kGaebInTable)));
+}
+
+// The offer on a project mounted read-only, and on a full disk: the words
+// every importer uses, the system's reason with the table, and the bill and
+// totals as they were. Runs in a child with a mount namespace of its own;
+// skipped where none can be made.
+class LegacyGaebOfferMounts : public LegacyGaebOfferImport {
+protected:
+    // The child's box texts, then after a line "==" the files of the project
+    // it changed, in `out`; false when the child could not set the mount up.
+    bool inChild(const std::function<bool()>& mountIt, const std::string& offerFile, const std::string& out) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                !mountIt())
+                ::_exit(3);
+            gt::setFailureHandler([](const std::string&) {});
+            gt::reset();
+            gt::queueAnswer(gui::IDOK);
+            const auto before = testsupport::folderSnapshot(project);
+            bool taken = true;
+            try {
+                taken = GAEB84IN(0, offerFile, false, 3, defaultPriceFields());
+            } catch (...) {
+            }
+            std::ofstream texts(out, std::ios::binary);
+            for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+            texts << "==\n" << testsupport::folderChanges(before, testsupport::folderSnapshot(project));
+            texts.close();
+            ::_exit(taken ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return false;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the offer was taken";
+        return true;
+    }
+    // An offer for both positions with `groups` group totals after them.
+    std::string offerWith(int groups) {
+        std::string bytes = std::string(gaebOpening("84", "12PP00000")) + "\r\n" +
+                            std::string(gaebPrice("23", "0000001000", "000000002000").at(3, "1201     ")) + "\r\n" +
+                            std::string(gaebPrice("23", "0000000500", "000000001000").at(3, "1202     ")) + "\r\n";
+        for (int g = 0; g < groups; ++g) {
+            const std::string oz = std::to_string(10 + g / 90) + std::to_string(10 + g % 90);
+            bytes += std::string(GaebBillLine("32").at(3, oz + "     ").at(13, "000000003000")) + "\r\n";
+        }
+        return bytes + std::string(GaebBillLine("99").at(3, "000000003000")) + "\r\n";
+    }
+    testsupport::TempFolder work{"gaeb84legacymount"};
+};
+
+TEST_F(LegacyGaebOfferMounts, AReadOnlyProjectSaysSoAndStaysAsItWas) {
+    const std::string file = (work.path() / "angebot.D84").string();
+    ASSERT_TRUE(fs::writeFileAtomic(file, offerWith(1), false));
+    const auto before = testsupport::folderSnapshot(project);
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    if (!inChild(
+            [&] {
+                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            },
+            file, out))
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
+        << texts;
+    EXPECT_EQ(texts.find("Die LV-Datenbank konnte nicht geschrieben werden"), std::string::npos) << texts;
+    EXPECT_EQ(testsupport::folderChanges(before, testsupport::folderSnapshot(project)), "");
+}
+
+// The project on a file system that holds its tables and the unit's copies
+// of them, but not the thousands of group totals the offer adds.
+TEST_F(LegacyGaebOfferMounts, AFullDiskGivesTheSystemsReasonAndLeavesTheBillAsItWas) {
+    const std::string file = (work.path() / "angebot.D84").string();
+    ASSERT_TRUE(fs::writeFileAtomic(file, offerWith(8000), false));
+    const std::string out = (work.path() / "boxes.txt").string();
+    const std::string dir = project.string();
+    const std::string copy = (work.path() / "copy").string();
+    stdfs::copy(project, copy);
+    std::uintmax_t size = 0;
+    for (const auto& e : stdfs::directory_iterator(project)) size += (e.file_size() + 4095) / 4096 * 4096;
+    const std::string options = "size=" + std::to_string((size * 2 + 4 * 4096) / 1024) + "k";
+    if (!inChild(
+            [&] {
+                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                stdfs::copy(copy, dir);
+                return true;
+            },
+            file, out))
+        GTEST_SKIP() << "no mount namespace here";
+    const std::string texts = fs::readFile(out).value_or("");
+    EXPECT_NE(texts.find(dir + "/APSUMMEN.DBF: Der Datenträger ist voll."), std::string::npos) << texts;
+    EXPECT_EQ(texts.substr(texts.find("==\n") + 3), "") << texts;
 }
 
 }  // namespace

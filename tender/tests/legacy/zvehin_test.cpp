@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +20,9 @@
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -141,6 +149,52 @@ TEST_F(ZvehImportEnv, ImportCases) {
         }
         EXPECT_FALSE(workFilesLeft());
     }
+}
+
+// The catalogue on a file system that holds it but not the thousands of
+// records a file adds: the box names the table, the dialog's line is
+// cleared and the work files go. Runs in a child with a mount namespace of
+// its own; skipped where none can be made.
+TEST_F(ZvehImportEnv, ACatalogueThatCannotBeWrittenIsNamed) {
+    ASSERT_EQ(import(zvehFile("base.txt", {"P11111111", "Ta"})), "");
+    std::vector<std::string> many;
+    many.reserve(20000);
+    for (int n = 0; n < 20000; ++n) many.push_back("P" + std::to_string(20000000 + n) + " Leuchte");
+    const std::string file = zvehFile("many.txt", many);
+    const testsupport::TempFolder work("zvehfull");
+    const std::string out = (work.path() / "result.txt").string();
+    const std::string copy = (work.path() / "copy").string();
+    const std::string dir = master.string();
+    stdfs::copy(master, copy, stdfs::copy_options::recursive);
+    std::uintmax_t size = 0;
+    for (const auto& e : stdfs::recursive_directory_iterator(master))
+        if (e.is_regular_file()) size += (e.file_size() + 4095) / 4096 * 4096;
+    const std::string options = "size=" + std::to_string((size + 64 * 1024) / 1024) + "k";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            ::_exit(3);
+        stdfs::copy(copy, dir, stdfs::copy_options::recursive);
+        gt::setFailureHandler([](const std::string&) {});
+        gt::reset();
+        gt::queueAnswer(gui::IDOK);
+        std::string line = "(thrown)";
+        try {
+            line = import(file);
+        } catch (...) {
+        }
+        std::ofstream texts(out, std::ios::binary);
+        for (const auto& b : gt::shownBoxes()) texts << b.text << "\n----\n";
+        texts << "line: " << line << "\nwork files left: " << workFilesLeft();
+        texts.close();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(fs::readFile(out).value_or(""),
+              "Die Datei konnte nicht geschrieben werden:\r\n" + dir + "/ZVEH2.DBF\n----\nline: \nwork files left: 0");
 }
 
 TEST_F(ZvehImportEnv, CatalogueReadBackOemWithUmlauts) {
