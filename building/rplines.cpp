@@ -90,10 +90,11 @@ private:
 // free one that starts where a chain ends is found without looking at the
 // others. Points compare as POINTEQUAL does: exactly, 0 and -0 alike, and a
 // point with a NaN coordinate equal to none (it is left out). The start
-// points are numbered in list order; each segment knows the number of its
-// end point, and each point the stretch of its segments in one array. So
-// following a chain reads small arrays, not the hash table nor the segment
-// objects, which for a large drawing are far apart in memory.
+// points are numbered in list order; each segment knows the head of its end
+// point, and each point's head the stretch of its segments' cells, a word
+// each, in one array. So following a chain reads one small array, not the
+// hash table nor the segment objects, which for a large drawing are far
+// apart in memory.
 class StartIndex {
 public:
     static constexpr std::uint32_t kNone = 0xffffffffu;
@@ -105,14 +106,18 @@ public:
     // The working memory the index takes from the block, for so many segments.
     static std::size_t room(std::size_t lines) {
         const std::size_t n = lines, size = tableSize(lines);
-        return 2 * Scratch::room<std::uint32_t>(size) + Scratch::room<Key>(n) + 2 * Scratch::room<char>(n) +
-               Scratch::room<Key>(n) + 6 * Scratch::room<std::uint32_t>(n) + Scratch::room<Entry>(2 * n);
+        return Scratch::room<Slot>(size) + Scratch::room<std::uint32_t>(size) + Scratch::room<Key>(n) +
+               2 * Scratch::room<char>(n) + 2 * Scratch::room<Key>(n) + 5 * Scratch::room<std::uint32_t>(n) +
+               Scratch::room<std::uint64_t>(n) + Scratch::room<std::uint32_t>(2 * n + 1) +
+               Scratch::room<std::uint32_t>(2 * n);
     }
 
     StartIndex(const std::vector<RPLINEPTR>& lines, std::vector<RPLINEPTR>* shares, Scratch& scratch) : lines_(lines) {
         const std::size_t n = lines.size(), size = tableSize(n);
+        // A cell names a head in the bits below its marks.
+        if (2 * n + 1 >= kNoEnd) throw std::length_error("room outlines: too many segments");
         // A slot is empty by its number alone: every byte of it 0xff.
-        slots_ = scratch.take<std::uint32_t>(size);
+        slots_ = scratch.take<Slot>(size);
         std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
         pointKeys_ = scratch.take<Key>(n);
         mask_ = size - 1;
@@ -122,9 +127,11 @@ public:
         endPoint_ = scratch.take<std::uint32_t>(n);
         const std::span<std::uint32_t> startPoint = scratch.take<std::uint32_t>(n);
         counts_ = scratch.take<std::uint32_t>(n);
-        // The end points, looked up once every start point is in the table.
+        // The end points, looked up once every start point is in the table,
+        // and the start points, to check the points found.
         const std::span<Key> endKeys = scratch.take<Key>(n);
-        const std::span<std::uint32_t> endHomes = scratch.take<std::uint32_t>(n);
+        const std::span<std::uint64_t> endHashes = scratch.take<std::uint64_t>(n);
+        const std::span<Key> startKeys = scratch.take<Key>(n);
         // Each segment is read once, in list order: whether it was used
         // before the run (a segment listed twice is read again when it is
         // asked for), whether anything else holds it, and its two points.
@@ -134,11 +141,11 @@ public:
         // this one is placed.
         struct Start {
             Key key;
-            std::size_t home;
+            std::uint64_t hash;
         };
         const auto startOf = [&](std::size_t i) {
             const Key k = lines[i] ? keyOf(lines[i]->_XOSTART) : kNoKey;
-            return Start{k, k == kNoKey ? 0 : home(k)};
+            return Start{k, k == kNoKey ? 0 : hash(k)};
         };
         Start ahead[kAhead];
         for (std::size_t i = 0; i < std::min(n, kAhead); ++i) ahead[i] = startOf(i);
@@ -154,12 +161,13 @@ public:
             }
             if (i + kAhead < n) {
                 ahead[i % kAhead] = startOf(i + kAhead);
-                __builtin_prefetch(slots_.data() + ahead[i % kAhead].home);
+                __builtin_prefetch(slots_.data() + (ahead[i % kAhead].hash & mask_));
             }
             twice_[i] = 0;
             startPoint[i] = kNone;
+            startKeys[i] = start.key;
             endKeys[i] = kNoKey;
-            endHomes[i] = 0;
+            endHashes[i] = 0;
             if (!lines[i]) {
                 taken_[i] = kUsedBefore;
                 continue;
@@ -176,53 +184,68 @@ public:
                 (*shares)[i] = lines[i];
             }
             if (start.key != kNoKey) {
-                const std::uint32_t id = findOrAdd(start.key, start.home);
+                const std::uint32_t id = findOrAdd(start.key, start.hash, false);
                 ++counts_[id];
                 startPoint[i] = id;
             }
             endKeys[i] = keyOf(l._XOEND);
-            if (endKeys[i] != kNoKey) endHomes[i] = static_cast<std::uint32_t>(home(endKeys[i]));
+            if (endKeys[i] != kNoKey) endHashes[i] = hash(endKeys[i]);
         }
         deferred_ = heldElsewhere || !shares;
         if (heldElsewhere) markListedTwice(lines, scratch.take(size, kNone));
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(slots_.data() + endHomes[i + kAhead]);
-            endPoint_[i] = endKeys[i] != kNoKey ? find(endKeys[i], endHomes[i]) : kNone;
+        findEnds(endKeys, endHashes, false);
+        // A slot tells a point by its check bits alone, so that a lookup
+        // waits for the table only, not for the point's coordinates as
+        // well. Whether every point was told right is asked afterwards, a
+        // segment after the other, with the coordinates of the points some
+        // places ahead asked for first; if two points were taken for one
+        // (their hashes alike in all bits), the table is built again, the
+        // coordinates compared at every step.
+        if (!toldRight(startKeys, startPoint, endKeys)) {
+            std::memset(static_cast<void*>(slots_.data()), 0xff, slots_.size_bytes());
+            points_ = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (startKeys[i] == kNoKey) continue;
+                const std::uint32_t id = findOrAdd(startKeys[i], hash(startKeys[i]), true);
+                ++counts_[id];
+                startPoint[i] = id;
+            }
+            findEnds(endKeys, endHashes, true);
         }
-        // Each point's head goes to one array, its segments' cells right
-        // after it in list order: one step along a chain reads the head and
-        // the cells behind it, mostly one cache line. At most one head and
-        // one cell a segment.
+        // Each point's head goes to one array of words, its segments'
+        // cells right after it in list order, and one head more closes the
+        // last point's cells: one step along a chain reads the head and the
+        // cells behind it, mostly one cache line, and the whole array, a
+        // word a point and a word a segment, stays in the core's cache for
+        // a large drawing too. A head holds the first cell not passed over
+        // yet; a cell the head of its segment's end point and its marks.
         const std::span<std::uint32_t> head = scratch.take<std::uint32_t>(points_);
         std::uint32_t next = 0;
         for (std::size_t p = 0; p < points_; ++p) {
             head[p] = next;
             next += 1 + counts_[p];
         }
-        cells_ = scratch.take<Entry>(next);
-        for (const std::uint32_t h : head) cells_[h].line = cells_[h].end = h + 1;
+        cells_ = scratch.take<std::uint32_t>(next + 1);
+        lineOf_ = scratch.take<std::uint32_t>(next);
+        for (std::size_t p = 0; p < points_; ++p) {
+            cells_[head[p]] = kHead | (head[p] + 1);
+            counts_[p] = head[p] + 1;  // where its next segment goes
+        }
+        cells_[next] = kHead;
         for (std::uint32_t& e : endPoint_)
             if (e != kNone) e = head[e];
-        // Each cell carries what following a chain asks of its segment, so
-        // that one step reads the point's cells and nothing else.
         posOf_ = scratch.take<std::uint32_t>(n);
         for (std::size_t i = 0; i < n; ++i) {
             posOf_[i] = kNone;
             if (startPoint[i] != kNone) {
-                const std::uint32_t at = cells_[head[startPoint[i]]].end++;
-                cells_[at] = Entry{static_cast<std::uint32_t>(i), endPoint_[i], taken_[i], twice_[i]};
+                const std::uint32_t at = counts_[startPoint[i]]++;
+                cells_[at] = (endPoint_[i] == kNone ? kNoEnd : endPoint_[i]) | (taken_[i] != kFree ? kTaken : 0) |
+                             (twice_[i] ? kTwice : 0);
+                lineOf_[at] = static_cast<std::uint32_t>(i);
                 posOf_[i] = at;
             }
         }
     }
-
-    // A segment's cell behind its start point's head: its place in the
-    // list, the head of its end point and its marks. A point's head holds
-    // in line and end the cells of its segments not passed over yet.
-    struct Entry {
-        std::uint32_t line, end;
-        char taken, twice;
-    };
 
     // The head of the point where the segment at that place ends; kNone
     // when no segment starts there.
@@ -234,30 +257,41 @@ public:
     // The points segments start at.
     std::size_t points() const { return points_; }
 
-    // The first segment not yet used that starts at the point of the head;
-    // none if none.
-    Entry* firstFree(std::uint32_t point) {
+    // The cell of the first segment not yet used that starts at the point
+    // of the head; kNone if none.
+    std::uint32_t firstFree(std::uint32_t point) {
         // Used segments stay used: the ones passed over are never looked at
         // again.
-        Entry& h = cells_[point];
-        for (; h.line < h.end; ++h.line) {
-            Entry& e = cells_[h.line];
-            if (e.taken == kFree && !(e.twice && lines_[e.line]->_XLUSED)) return &e;
+        std::uint32_t at = cells_[point] & ~kHead;
+        for (; !(cells_[at] & kHead); ++at) {
+            const std::uint32_t c = cells_[at];
+            if (!(c & kTaken) && !((c & kTwice) && lines_[lineOf_[at]]->_XLUSED)) break;
         }
-        return nullptr;
+        cells_[point] = kHead | at;
+        return cells_[at] & kHead ? kNone : at;
+    }
+    // The place in the list of the segment of the cell, and the head of its
+    // end point (kNone when no segment starts there).
+    std::uint32_t lineAt(std::uint32_t cell) const { return lineOf_[cell]; }
+    std::uint32_t endAt(std::uint32_t cell) const {
+        const std::uint32_t end = cells_[cell] & kNoEnd;
+        return end == kNoEnd ? kNone : end;
     }
     bool used(std::size_t line) const { return taken_[line] != kFree || (twice_[line] && lines_[line]->_XLUSED); }
     // Marks the segment at that place of the list used. Its own flag is set
     // later, in list order (takenNow), unless another place shares the segment.
     void take(std::size_t line) {
         taken_[line] = kTakenNow;
-        if (posOf_[line] != kNone) cells_[posOf_[line]].taken = kTakenNow;
+        if (posOf_[line] != kNone) cells_[posOf_[line]] |= kTaken;
         if (twice_[line]) lines_[line]->_XLUSED = true;
     }
-    void take(Entry& e) {
-        e.taken = kTakenNow;
-        taken_[e.line] = kTakenNow;
-        if (e.twice) lines_[e.line]->_XLUSED = true;
+    // The same for the segment of the cell; answers its place in the list.
+    std::uint32_t takeCell(std::uint32_t cell) {
+        cells_[cell] |= kTaken;
+        const std::uint32_t line = lineOf_[cell];
+        taken_[line] = kTakenNow;
+        if (cells_[cell] & kTwice) lines_[line]->_XLUSED = true;
+        return line;
     }
     bool takenNow(std::size_t line) const { return taken_[line] == kTakenNow; }
     // Whether segments taken are left to be marked and shared afterwards.
@@ -265,6 +299,10 @@ public:
 
 private:
     static constexpr char kFree = 0, kUsedBefore = 1, kTakenNow = 2;
+    // The marks of a word of the cells: a head, a segment taken or used
+    // before, a segment listed twice (its own flag tells whether it is
+    // used); the rest of a cell is the head of its end point, kNoEnd for none.
+    static constexpr std::uint32_t kHead = 1u << 31, kTaken = 1u << 30, kTwice = 1u << 29, kNoEnd = kTwice - 1;
     static constexpr std::size_t kAhead = 16;
 
     // Twice the segments at least, a power of two: a table at most half full.
@@ -281,6 +319,10 @@ private:
         bool operator==(const Key&) const = default;
     };
     static constexpr Key kNoKey{0x7ff8000000000001ull, 0, 0};
+    // A point's number and the check bits of its hash.
+    struct Slot {
+        std::uint32_t id, check;
+    };
     // A segment that something besides this place in the list holds, until
     // the list is asked whether it is listed twice.
     static constexpr char kHeld = 2;
@@ -300,25 +342,53 @@ private:
         return h;
     }
     // The coordinates turned apart first: the bits of round numbers differ
-    // in their high bits alone.
-    std::size_t home(const Key& k) const { return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)) & mask_; }
-    std::uint32_t find(const Key& k, std::size_t from) const {
-        for (std::size_t i = from;; i = (i + 1) & mask_) {
-            const std::uint32_t id = slots_[i];
-            if (id == kNone || pointKeys_[id] == k) return id;
+    // in their high bits alone. The low bits give the point's home in the
+    // table, the high ones its check bits.
+    static std::uint64_t hash(const Key& k) { return mix(k.x ^ std::rotl(k.y, 21) ^ std::rotl(k.z, 42)); }
+    static std::uint32_t check(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    // The point's number; with compare, the coordinates are compared as
+    // well as the check bits.
+    std::uint32_t find(const Key& k, std::uint64_t hash, bool compare) const {
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            const Slot s = slots_[i];
+            if (s.id == kNone) return kNone;
+            if (s.check == check(hash) && (!compare || pointKeys_[s.id] == k)) return s.id;
         }
     }
-    std::uint32_t findOrAdd(const Key& k, std::size_t from) {
-        for (std::size_t i = from;; i = (i + 1) & mask_) {
-            std::uint32_t& id = slots_[i];
-            if (id == kNone) {
-                id = static_cast<std::uint32_t>(points_++);
-                pointKeys_[id] = k;
-                counts_[id] = 0;
-                return id;
+    std::uint32_t findOrAdd(const Key& k, std::uint64_t hash, bool compare) {
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.id == kNone) {
+                s = Slot{static_cast<std::uint32_t>(points_++), check(hash)};
+                pointKeys_[s.id] = k;
+                counts_[s.id] = 0;
+                return s.id;
             }
-            if (pointKeys_[id] == k) return id;
+            if (s.check == check(hash) && (!compare || pointKeys_[s.id] == k)) return s.id;
         }
+    }
+
+    void findEnds(std::span<const Key> endKeys, std::span<const std::uint64_t> endHashes, bool compare) {
+        const std::size_t n = endKeys.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(slots_.data() + (endHashes[i + kAhead] & mask_));
+            endPoint_[i] = endKeys[i] != kNoKey ? find(endKeys[i], endHashes[i], compare) : kNone;
+        }
+    }
+    // Whether each segment's points are those of the numbers it was given.
+    bool toldRight(std::span<const Key> startKeys, std::span<const std::uint32_t> startPoint,
+                   std::span<const Key> endKeys) const {
+        const std::size_t n = startKeys.size();
+        bool right = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                if (startPoint[i + kAhead] != kNone) __builtin_prefetch(pointKeys_.data() + startPoint[i + kAhead]);
+                if (endPoint_[i + kAhead] != kNone) __builtin_prefetch(pointKeys_.data() + endPoint_[i + kAhead]);
+            }
+            right &= startPoint[i] == kNone || pointKeys_[startPoint[i]] == startKeys[i];
+            right &= endPoint_[i] == kNone || pointKeys_[endPoint_[i]] == endKeys[i];
+        }
+        return right;
     }
 
     // Which of the segments held elsewhere are listed more than once (a
@@ -344,14 +414,14 @@ private:
 
     const std::vector<RPLINEPTR>& lines_;
     // The table holds point numbers; a point's coordinates are in pointKeys_.
-    std::span<std::uint32_t> slots_;
+    std::span<Slot> slots_;
     std::span<Key> pointKeys_;
     std::size_t mask_ = 0;
     // While the index is built: the points numbered so far and the segments
     // starting at each.
     std::size_t points_ = 0;
     std::span<std::uint32_t> counts_;
-    std::span<Entry> cells_;
+    std::span<std::uint32_t> cells_, lineOf_;
     std::span<std::uint32_t> posOf_;
     std::span<std::uint32_t> endPoint_;
     std::span<char> taken_, twice_;
@@ -410,11 +480,10 @@ bool RPLINES::BUILDPOLYS(bool startFilter) {
         starts.take(i);
         places[placed++] = static_cast<std::uint32_t>(i);
         for (std::uint32_t at = starts.endOf(i); at != StartIndex::kNone;) {
-            StartIndex::Entry* next = starts.firstFree(at);
-            if (!next) break;
-            starts.take(*next);
-            places[placed++] = next->line;
-            at = next->end;
+            const std::uint32_t cell = starts.firstFree(at);
+            if (cell == StartIndex::kNone) break;
+            places[placed++] = starts.takeCell(cell);
+            at = starts.endAt(cell);
         }
         chainEnds[chains++] = static_cast<std::uint32_t>(placed);
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "testsupport/growthinputs.h"
@@ -201,6 +203,29 @@ TEST_F(BoundaryLines, TheIndexCountsEachStartPointOnceAndChangesNothing) {
     EXPECT_FALSE(lines._XALINES[0]->_XLUSED);
     EXPECT_EQ(lines._XALINES[0].use_count(), 1);
     EXPECT_TRUE(lines._XAPOLYS.empty());
+}
+
+TEST_F(BoundaryLines, PointsWhoseCoordinatesHashAlikeStayApart) {
+    // b starts at a point that differs from a's end in x and y by bits that
+    // the point's hash folds onto each other: the bits of y = 1 turned
+    // apart land on bits 9 to 18 of x. c is the segment that starts where
+    // a ends; taking b first would chain a with the wrong one.
+    const auto bitsOf = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const double nearTen = std::bit_cast<double>(bitsOf(10.0) ^ std::rotl(bitsOf(1.0), 21));
+    ASSERT_NE(nearTen, 10.0);
+    RPLINES lines;
+    for (int k = 0; k < 3; ++k) lines.ADDLINE(std::make_shared<RPLINE>("0,0,0", "0,0,0"));
+    const auto& l = lines._XALINES;
+    l[0]->_XOEND = common::OXGPOINT3D(10.0, 0.0, 0.0);
+    l[1]->_XOSTART = common::OXGPOINT3D(nearTen, 1.0, 0.0);
+    l[1]->_XOEND = common::OXGPOINT3D(5.0, 5.0, 0.0);
+    l[2]->_XOSTART = common::OXGPOINT3D(10.0, 0.0, 0.0);
+    l[2]->_XOEND = common::OXGPOINT3D(7.0, 7.0, 0.0);
+    EXPECT_EQ(lines.startPoints(), 3u);
+    ASSERT_TRUE(lines.BUILDPOLYS(false));
+    ASSERT_EQ(lines._XAPOLYS.size(), 2u);
+    EXPECT_EQ(lines._XAPOLYS[0]._XALINES, (std::vector<RPLINEPTR>{l[0], l[2]}));
+    EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[1]}));
 }
 
 TEST_F(BoundaryLines, OutlinesOfTheGrowthInputsStayAsTheyWere) {
