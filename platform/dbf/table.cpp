@@ -968,13 +968,8 @@ struct Table::Impl {
             });
             ord.erase(last, ord.end());
         }
-        std::vector<char> sortedKeys(ord.size() * k);
-        std::vector<std::uint32_t> sortedRec(ord.size());
-        for (std::size_t i = 0; i < ord.size(); ++i) {
-            std::memcpy(sortedKeys.data() + i * k, keys.data() + static_cast<std::size_t>(ord[i]) * k, k);
-            sortedRec[i] = recnos[ord[i]];
-        }
-        if (!ix.ntx.build(file, exprText, kl, kd, unique, shared, sortedKeys.data(), sortedRec.data(), ord.size()))
+        // The keys stay where they were read: the index is written in the order found.
+        if (!ix.ntx.build(file, exprText, kl, kd, unique, shared, keys.data(), recnos.data(), ord.size(), ord.data()))
             return indexError(ix);
         ix.type = ix.expr->type() == 'N' ? 'N' : 'C';
         return true;
