@@ -1004,7 +1004,7 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
 
     // Pages go to the file in runs as they are made: only a run and the
     // entries of the levels above the leaves are held, never the file.
-    constexpr std::size_t kRunPages = 64;
+    constexpr std::size_t kRunPages = 256;
     std::vector<unsigned char> run;
     run.reserve(kRunPages * kPage);
     std::uint32_t runOff = kPage, nextOff = kPage;

@@ -589,7 +589,7 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
 // none sees an index half written.
 TEST(Robustness, SeeksDuringRebuildsOfASharedIndexFindEveryRecord) {
     TempDir dir;
-    const int records = 6000;  // 44 keys a page: well over a hundred leaves
+    const int records = 15000;  // 44 keys a page: over three hundred leaves
     makeItems(dir, records);
     Pipe started;
     pid_t pid = ::fork();
@@ -615,7 +615,7 @@ TEST(Robustness, SeeksDuringRebuildsOfASharedIndexFindEveryRecord) {
     int mismatches = 0;
     std::string first;
     for (int round = 0; round < 20; ++round)
-        for (int i = 1; i <= records; i += 7) {
+        for (int i = 1; i <= records; i += 17) {
             const std::string key = "R" + std::to_string(i);
             if (!t.seek(key) || t.recNo() != static_cast<std::uint32_t>(i) || t.getString(1, true) != key) {
                 if (first.empty()) first = key + ": " + t.lastError();
