@@ -150,8 +150,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, long>> peaks;  // step, highest resident kB seen
     std::mutex peaksMutex;
     // TOUR_MEMORY_SAMPLES names a file that gets every sample: milliseconds
-    // since the start, resident kB, of it anonymous memory in huge pages,
-    // and the step.
+    // since the start, resident kB, of them anonymous and file-backed, the
+    // anonymous kB in huge pages, and the step.
     std::FILE* samples = nullptr;
     if (const char* file = std::getenv("TOUR_MEMORY_SAMPLES"); file && *file) samples = std::fopen(file, "w");
     const auto started = std::chrono::steady_clock::now();
@@ -160,11 +160,12 @@ int main(int argc, char** argv) {
             const long kb = statusKb(pid, "VmRSS:");
             const std::string step = tap.step();
             if (samples)
-                std::fprintf(samples, "%lld %ld %ld %s\n",
+                std::fprintf(samples, "%lld %ld %ld %ld %ld %s\n",
                              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                         std::chrono::steady_clock::now() - started)
                                                         .count()),
-                             kb, procKb(pid, "smaps_rollup", "AnonHugePages:"), step.c_str());
+                             kb, statusKb(pid, "RssAnon:"), statusKb(pid, "RssFile:"),
+                             procKb(pid, "smaps_rollup", "AnonHugePages:"), step.c_str());
             {
                 std::lock_guard lock(peaksMutex);
                 if (peaks.empty() || peaks.back().first != step) peaks.emplace_back(step, 0);
