@@ -1240,7 +1240,7 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     h[29] = languageByte(cp);
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char* f = h.data() + 32 + 32 * i;
-        std::memcpy(f, s[i].name.data(), s[i].name.size());
+        std::copy(s[i].name.begin(), s[i].name.end(), f);  // the rest of the 11 bytes stays zero
         f[11] = static_cast<unsigned char>(s[i].type);
         f[16] = static_cast<unsigned char>(s[i].length & 0xFF);
         f[17] = static_cast<unsigned char>(s[i].type == 'C' ? s[i].length >> 8 : s[i].decimals);

@@ -39,7 +39,7 @@ void dropFile(const std::string& path) {
 // A copy of a file beside the file it is to replace, on the disk; empty
 // (and nothing left) when it cannot be made.
 std::string restoreCopy(const std::string& from, const std::string& target) {
-    const std::string temp = target + ".restore.tmp";
+    std::string temp = target + ".restore.tmp";
     dropFile(temp);
     std::error_code ec;
     bool ok = std::filesystem::is_regular_file(from, ec) &&

@@ -237,6 +237,7 @@ protected:
         std::vector<gui::TreeViewItem> items;
         if (!tv.firstChild("").empty()) app::ENUMTV(tv, tv.firstChild(""), true, items);
         std::vector<std::string> out;
+        out.reserve(items.size());
         for (const auto& i : items) out.push_back(i.name + "=" + std::to_string(OXMRBDIALOG::markOf(tv, i.name)));
         return out;
     }

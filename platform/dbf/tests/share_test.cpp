@@ -373,7 +373,8 @@ TEST(Locks, AppendsInTurnWriteEachRecordWhereItBelongs) {
     EXPECT_TRUE(t.seek("a12"));
     EXPECT_EQ(t.recNo(), 12u);
     const std::string bytes = readFile(dir / "ITEMS.DBF");
-    const std::size_t end = static_cast<std::size_t>(t.headerLength() + 14 * t.recordLength());
+    const std::size_t end = static_cast<std::size_t>(t.headerLength()) +
+                            14 * static_cast<std::size_t>(t.recordLength());
     ASSERT_EQ(bytes.size(), end + 1);
     EXPECT_EQ(bytes[end], '\x1A');
 }
