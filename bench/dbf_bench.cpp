@@ -1,5 +1,5 @@
 // Table engine hot paths: appends with a memo and three indexes (exclusive
-// and shared), random seeks, PACK; at 100,000 and at 1,000,000 records, so
+// and shared), random seeks, PACK, REINDEX; at 100,000 and at 1,000,000 records, so
 // the cost per record can be compared between the two sizes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -133,5 +133,23 @@ void BM_Pack(benchmark::State& state) {
     perRecord(state, records);
 }
 BENCHMARK(BM_Pack)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The three indexes of the packed table rebuilt from its records.
+void BM_Reindex(benchmark::State& state) {
+    const long records = state.range(0);
+    const std::string b = base("EXCL", records);
+    Table t;
+    if (!t.open(b + ".DBF", Share::Exclusive) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
+        !t.openIndex(b + "NUM.NTX")) {
+        state.SkipWithError(t.lastError().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!t.reindex()) state.SkipWithError(t.lastError().c_str());
+    }
+    if (!t.verifyIndex(1) || !t.verifyIndex(3)) state.SkipWithError(t.lastError().c_str());
+    perRecord(state, records);
+}
+BENCHMARK(BM_Reindex)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

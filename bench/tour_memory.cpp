@@ -33,9 +33,9 @@ using namespace tamo;
 
 namespace {
 
-// A field of /proc/<pid>/status in kB (0 when gone).
-long statusKb(pid_t pid, const char* field) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+// A field of /proc/<pid>/<file> in kB (0 when gone).
+long procKb(pid_t pid, const char* file, const char* field) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + file;
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return 0;
     long kb = 0;
@@ -46,6 +46,8 @@ long statusKb(pid_t pid, const char* field) {
     std::fclose(f);
     return kb;
 }
+
+long statusKb(pid_t pid, const char* field) { return procKb(pid, "status", field); }
 
 // Passes the tour's text on and keeps the title of the step running now
 // (a line "<n>. <title>").
@@ -147,10 +149,23 @@ int main(int argc, char** argv) {
     std::atomic<bool> done{false};
     std::vector<std::pair<std::string, long>> peaks;  // step, highest resident kB seen
     std::mutex peaksMutex;
+    // TOUR_MEMORY_SAMPLES names a file that gets every sample: milliseconds
+    // since the start, resident kB, of them anonymous and file-backed, the
+    // anonymous kB in huge pages, and the step.
+    std::FILE* samples = nullptr;
+    if (const char* file = std::getenv("TOUR_MEMORY_SAMPLES"); file && *file) samples = std::fopen(file, "w");
+    const auto started = std::chrono::steady_clock::now();
     std::thread sampler([&] {
         while (!done) {
             const long kb = statusKb(pid, "VmRSS:");
             const std::string step = tap.step();
+            if (samples)
+                std::fprintf(samples, "%lld %ld %ld %ld %ld %s\n",
+                             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::steady_clock::now() - started)
+                                                        .count()),
+                             kb, statusKb(pid, "RssAnon:"), statusKb(pid, "RssFile:"),
+                             procKb(pid, "smaps_rollup", "AnonHugePages:"), step.c_str());
             {
                 std::lock_guard lock(peaksMutex);
                 if (peaks.empty() || peaks.back().first != step) peaks.emplace_back(step, 0);
@@ -163,6 +178,7 @@ int main(int argc, char** argv) {
     const long hwm = statusKb(pid, "VmHWM:");
     done = true;
     sampler.join();
+    if (samples) std::fclose(samples);
     (void)p.end();
     std::size_t top = 0;
     for (std::size_t i = 0; i < peaks.size(); ++i)

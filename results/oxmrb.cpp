@@ -45,14 +45,6 @@ bool OXM::RB(const Progress& progress) {
     const std::string ix[] = {app::projectFile("OXRZ.IX1"), app::projectFile("OXRZ.IX2"), app::projectFile("OXRZ.IX3")};
     app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(app::projectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;
-    const char* keys[] = {kOxrzKey1, kOxrzKey2, kOxrzKey3};
-    for (int i = 0; i < 3; ++i) {
-        if (!t->createIndex(rbResolved(ix[i]), keys[i])) {
-            app::CLOSEDB(t.get());
-            return false;
-        }
-    }
-    t->setOrder(1);
     roomBookCodes.clear();
     _XCNOTSAVED.clear();
     bool written = true;
@@ -69,6 +61,15 @@ bool OXM::RB(const Progress& progress) {
         written = false;
         _XCNOTSAVED = t->path();
     }
+    // The indexes are built once every row is in, each from its sorted keys:
+    // kept open while the rows go in, each would hold every page it has
+    // in memory until the table closes.
+    const char* keys[] = {kOxrzKey1, kOxrzKey2, kOxrzKey3};
+    for (int i = 0; i < 3 && written; ++i)
+        if (!t->createIndex(rbResolved(ix[i]), keys[i])) {
+            written = false;
+            _XCNOTSAVED = rbResolved(ix[i]);
+        }
     app::CLOSEDB(t.get());
     return written;
 }

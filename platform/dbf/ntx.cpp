@@ -488,10 +488,12 @@ std::uint32_t Ntx::rec(const Page* p, int i) const { return rd32(p->b + slotOff(
 const unsigned char* Ntx::keyAt(const Page* p, int i) const { return p->b + slotOff(p, i) + 8; }
 void Ntx::setChild(Page* p, int i, std::uint32_t c) { wr32(p->b + slotOff(p, i), c); }
 
-void Ntx::initPage(Page* p) {
-    std::memset(p->b, 0, kPage);
+void Ntx::initPage(Page* p) { initPage(p->b); }
+
+void Ntx::initPage(unsigned char* b) const {
+    std::memset(b, 0, kPage);
     const int base = 2 + 2 * (maxKeys_ + 1);
-    for (int i = 0; i <= maxKeys_; ++i) wr16(p->b + 2 + 2 * i, static_cast<unsigned>(base + i * itemSize_));
+    for (int i = 0; i <= maxKeys_; ++i) wr16(b + 2 + 2 * i, static_cast<unsigned>(base + i * itemSize_));
 }
 
 void Ntx::writeEntries(Page* p, const std::vector<Ent>& ents, std::uint32_t right) {
@@ -942,7 +944,7 @@ bool Ntx::fixEmpty(int level) {
 // ---------------------------------------------------------------- bulk build
 
 bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique, bool shared,
-                const char* keys, const std::uint32_t* recnos, std::size_t count) {
+                const char* keys, const std::uint32_t* recnos, std::size_t count, const std::uint32_t* order) {
     close();
     error_.clear();
     path_ = path;
@@ -970,79 +972,103 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
         version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
     if (version == 0) version = 1;
 
-    std::vector<unsigned char> image(kPage);
-    auto newPage = [&]() {
-        std::uint32_t off = static_cast<std::uint32_t>(image.size());
-        image.resize(image.size() + kPage);
-        return off;
-    };
-    auto writePage = [&](std::uint32_t off, const std::size_t* ids, int n, const std::uint32_t* children) {
-        Page tmp;
-        initPage(&tmp);
-        wr16(tmp.b, static_cast<unsigned>(n));
-        for (int i = 0; i <= n; ++i) {
-            unsigned char* s = tmp.b + slotOff(&tmp, i);
-            wr32(s, children ? children[i] : 0);
-            if (i < n) {
-                wr32(s + 4, recnos[ids[i]]);
-                std::memcpy(s + 8, keys + ids[i] * static_cast<std::size_t>(keyLen), static_cast<std::size_t>(keyLen));
-            }
-        }
-        std::memcpy(image.data() + off, tmp.b, kPage);
-    };
-    std::vector<std::size_t> ids(count);
-    for (std::size_t i = 0; i < count; ++i) ids[i] = i;
-    std::vector<std::uint32_t> children;  // empty on the leaf level
-    std::uint32_t root = 0;
-    while (true) {
-        const std::size_t n = ids.size();
-        const std::size_t mk = static_cast<std::size_t>(maxKeys_);
-        if (n <= mk) {
-            root = newPage();
-            writePage(root, ids.data(), static_cast<int>(n), children.empty() ? nullptr : children.data());
-            break;
-        }
-        const std::size_t g = (n + 1 + mk) / (mk + 1);
-        const std::size_t inPages = n - (g - 1);
-        const std::size_t base = inPages / g, extra = inPages % g;
-        std::vector<std::size_t> upIds;
-        std::vector<std::uint32_t> upChildren;
-        std::size_t pos = 0, cpos = 0;
-        for (std::size_t t = 0; t < g; ++t) {
-            const std::size_t cnt = base + (t < extra ? 1 : 0);
-            std::uint32_t off = newPage();
-            writePage(off, ids.data() + pos, static_cast<int>(cnt),
-                      children.empty() ? nullptr : children.data() + cpos);
-            pos += cnt;
-            cpos += cnt + 1;
-            upChildren.push_back(off);
-            if (t + 1 < g) upIds.push_back(ids[pos++]);
-        }
-        ids.swap(upIds);
-        children.swap(upChildren);
-    }
-    std::memset(image.data(), 0, kPage);
-    wr16(image.data(), 0x06);
-    wr16(image.data() + 2, version);
-    wr32(image.data() + 4, root);
-    wr32(image.data() + 8, 0);
-    wr16(image.data() + 12, static_cast<unsigned>(itemSize_));
-    wr16(image.data() + 14, static_cast<unsigned>(keyLen));
-    wr16(image.data() + 16, static_cast<unsigned>(keyDec));
-    wr16(image.data() + 18, static_cast<unsigned>(maxKeys_));
-    wr16(image.data() + 20, static_cast<unsigned>(half_));
-    std::memcpy(image.data() + 22, expr.data(), std::min<std::size_t>(expr.size(), 255));
-    image[278] = unique ? 1 : 0;
+    // The tree is laid out level by level from the leaves up, each level's
+    // pages in key order behind the last one's; the root comes last. The
+    // pages are counted first, so that the header can name the root before
+    // any page is written.
+    const std::size_t mk = static_cast<std::size_t>(maxKeys_);
+    auto pagesOf = [mk](std::size_t n) { return (n + 1 + mk) / (mk + 1); };
+    std::size_t pages = 1;
+    for (std::size_t n = count; n > mk; n = pagesOf(n) - 1) pages += pagesOf(n);
+    unsigned char head[kPage] = {};
+    wr16(head, 0x06);
+    wr16(head + 2, version);
+    wr32(head + 4, static_cast<std::uint32_t>(pages * kPage));
+    wr32(head + 8, 0);
+    wr16(head + 12, static_cast<unsigned>(itemSize_));
+    wr16(head + 14, static_cast<unsigned>(keyLen));
+    wr16(head + 16, static_cast<unsigned>(keyDec));
+    wr16(head + 18, static_cast<unsigned>(maxKeys_));
+    wr16(head + 20, static_cast<unsigned>(half_));
+    std::memcpy(head + 22, expr.data(), std::min<std::size_t>(expr.size(), 255));
+    head[278] = unique ? 1 : 0;
     // Other handles keep the header page mapped: it is cleared, never cut
     // off, and the old pages behind it go. A rebuild stopped half way leaves
     // a file without a usable header, which is rebuilt, not trusted: the
     // cleared header keeps the key (its signature alone is zero), so that a
     // rebuild asked for knows what to build.
-    std::vector<unsigned char> cleared(image.begin(), image.begin() + kPage);
+    unsigned char cleared[kPage];
+    std::memcpy(cleared, head, kPage);
     cleared[0] = cleared[1] = 0;
-    bool ok = pwriteAll(fd_, cleared.data(), kPage, 0) && ::ftruncate(fd_, kPage) == 0 &&
-              pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
-              pwriteAll(fd_, image.data(), kPage, 0);
+    bool ok = pwriteAll(fd_, cleared, kPage, 0) && ::ftruncate(fd_, kPage) == 0;
+
+    // Pages go to the file in runs as they are made: only a run and the
+    // entries of the levels above the leaves are held, never the file.
+    constexpr std::size_t kRunPages = 256;
+    std::vector<unsigned char> run;
+    run.reserve(kRunPages * kPage);
+    std::uint32_t runOff = kPage, nextOff = kPage;
+    auto writeRun = [&] {
+        if (ok && !run.empty()) ok = pwriteAll(fd_, run.data(), run.size(), runOff);
+        runOff += static_cast<std::uint32_t>(run.size());
+        run.clear();
+    };
+    const std::size_t kl = static_cast<std::size_t>(keyLen);
+    auto entry = [order](std::size_t pos) { return order ? static_cast<std::size_t>(order[pos]) : pos; };
+    // A page of n entries, the i-th at position posOf(first + i) of the key
+    // order; children: n + 1 child pages, null on the leaf level.
+    auto writePage = [&](std::size_t first, std::size_t n, const auto& posOf, const std::uint32_t* children) {
+        if (run.size() == kRunPages * kPage) writeRun();
+        run.resize(run.size() + kPage);
+        unsigned char* b = run.data() + run.size() - kPage;
+        initPage(b);
+        wr16(b, static_cast<unsigned>(n));
+        for (std::size_t i = 0; i <= n; ++i) {
+            unsigned char* slot = b + rd16(b + 2 + 2 * i);
+            wr32(slot, children ? children[i] : 0);
+            if (i < n) {
+                const std::size_t e = entry(posOf(first + i));
+                wr32(slot + 4, recnos[e]);
+                std::memcpy(slot + 8, keys + e * kl, kl);
+            }
+        }
+        const std::uint32_t off = nextOff;
+        nextOff += kPage;
+        return off;
+    };
+    std::vector<std::size_t> ids;         // the level's entries above the leaves: positions in key order
+    std::vector<std::uint32_t> children;  // the level's child pages; empty on the leaf level
+    bool leaves = true;
+    std::size_t n = count;
+    while (true) {
+        auto posOf = [&](std::size_t i) { return leaves ? i : ids[i]; };
+        const std::uint32_t* under = children.empty() ? nullptr : children.data();
+        if (n <= mk) {
+            writePage(0, n, posOf, under);
+            break;
+        }
+        const std::size_t g = pagesOf(n);
+        const std::size_t inPages = n - (g - 1);
+        const std::size_t base = inPages / g, extra = inPages % g;
+        std::vector<std::size_t> upIds;
+        std::vector<std::uint32_t> upChildren;
+        upIds.reserve(g - 1);
+        upChildren.reserve(g);
+        std::size_t pos = 0, cpos = 0;
+        for (std::size_t t = 0; t < g; ++t) {
+            const std::size_t cnt = base + (t < extra ? 1 : 0);
+            upChildren.push_back(writePage(pos, cnt, posOf, under ? under + cpos : nullptr));
+            pos += cnt;
+            cpos += cnt + 1;
+            if (t + 1 < g) upIds.push_back(posOf(pos++));
+        }
+        ids.swap(upIds);
+        children.swap(upChildren);
+        n = ids.size();
+        leaves = false;
+    }
+    writeRun();
+    ok = ok && pwriteAll(fd_, head, kPage, 0);
     dropCache();
     version_ = 0;
     if (ok) ok = readHeader();

@@ -35,10 +35,11 @@ public:
     // one on disk: handles other processes hold open see a change and read
     // the pages anew. Cut off, it leaves an index marked unfinished.
     static bool putBack(const std::string& path, std::string_view bytes);
-    // Writes a new index file holding the given keys (already in key order).
-    // keys: count * keyLen bytes; recnos: count record numbers.
+    // Writes a new index file holding the given keys in key order: the i-th
+    // is entry order[i] (entry i without an order) of keys (keyLen bytes
+    // each) and recnos. The file is written as it is laid out.
     bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique, bool shared,
-               const char* keys, const std::uint32_t* recnos, std::size_t count);
+               const char* keys, const std::uint32_t* recnos, std::size_t count, const std::uint32_t* order = nullptr);
     void close();
 
     const std::string& path() const { return path_; }
@@ -186,6 +187,7 @@ private:
     int compareEntry(const Page* p, int i, const char* key, std::uint32_t recno) const;
 
     void initPage(Page* p);
+    void initPage(unsigned char* b) const;
     void writeEntries(Page* p, const std::vector<Ent>& ents, std::uint32_t right);
     void decode(const Page* p, std::vector<Ent>& ents, std::uint32_t& right, unsigned char* keys);
     std::uint32_t allocPage();

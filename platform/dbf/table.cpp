@@ -968,13 +968,8 @@ struct Table::Impl {
             });
             ord.erase(last, ord.end());
         }
-        std::vector<char> sortedKeys(ord.size() * k);
-        std::vector<std::uint32_t> sortedRec(ord.size());
-        for (std::size_t i = 0; i < ord.size(); ++i) {
-            std::memcpy(sortedKeys.data() + i * k, keys.data() + static_cast<std::size_t>(ord[i]) * k, k);
-            sortedRec[i] = recnos[ord[i]];
-        }
-        if (!ix.ntx.build(file, exprText, kl, kd, unique, shared, sortedKeys.data(), sortedRec.data(), ord.size()))
+        // The keys stay where they were read: the index is written in the order found.
+        if (!ix.ntx.build(file, exprText, kl, kd, unique, shared, keys.data(), recnos.data(), ord.size(), ord.data()))
             return indexError(ix);
         ix.type = ix.expr->type() == 'N' ? 'N' : 'C';
         return true;
@@ -1245,7 +1240,7 @@ bool Table::create(const std::string& pathIn, const Structure& structure, Share 
     h[29] = languageByte(cp);
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char* f = h.data() + 32 + 32 * i;
-        std::memcpy(f, s[i].name.data(), s[i].name.size());
+        std::copy(s[i].name.begin(), s[i].name.end(), f);  // the rest of the 11 bytes stays zero
         f[11] = static_cast<unsigned char>(s[i].type);
         f[16] = static_cast<unsigned char>(s[i].length & 0xFF);
         f[17] = static_cast<unsigned char>(s[i].type == 'C' ? s[i].length >> 8 : s[i].decimals);

@@ -29,6 +29,8 @@ constexpr int kMainBoard = 1;
 
 std::string j8Text(const app::OXDBSERVER& db, const char* field) { return db.getString(field); }
 
+std::string resolved(const std::string& file) { return fs::resolvePath(fs::normalizeSeparators(file)).string(); }
+
 void dropFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -37,7 +39,7 @@ void dropFile(const std::string& path) {
 // A copy of a file beside the file it is to replace, on the disk; empty
 // (and nothing left) when it cannot be made.
 std::string restoreCopy(const std::string& from, const std::string& target) {
-    const std::string temp = target + ".restore.tmp";
+    std::string temp = target + ".restore.tmp";
     dropFile(temp);
     std::error_code ec;
     bool ok = std::filesystem::is_regular_file(from, ec) &&
@@ -60,6 +62,19 @@ void syncFolder(const std::string& file) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A whole copy of a file under another name, file to file (a table is never
+// held in memory), put in place only once it is complete.
+bool copyOver(const std::string& from, const std::string& to) {
+    const std::string temp = restoreCopy(from, to);
+    if (temp.empty()) return false;
+    if (::rename(temp.c_str(), to.c_str()) != 0) {
+        dropFile(temp);
+        return false;
+    }
+    syncFolder(to);
+    return true;
 }
 
 }  // namespace
@@ -104,7 +119,7 @@ bool J8ROOMBOOK::SAVE() {
     // the room book: the run ends before anything is staged.
     for (const std::string& file : {tableFile(), memoFile()}) {
         (void)common::DELETE_IF_EXIST(savedName(file));
-        if (!common::COPYFILE32(file, savedName(file), false)) {
+        if (!copyOver(resolved(file), resolved(savedName(file)))) {
             cannotCreate(savedName(file));
             return false;
         }
@@ -182,7 +197,6 @@ bool J8ROOMBOOK::READ(bool filtering, bool allObjects, const Visitor& visit) {
 
 bool J8ROOMBOOK::RESTORE() {
     CLOSE();
-    const auto resolved = [](const std::string& f) { return fs::resolvePath(fs::normalizeSeparators(f)).string(); };
     const std::string table = resolved(tableFile()), memo = resolved(memoFile());
     // Both copies are put beside their files before anything is replaced,
     // file to file (the table is not held in memory); the staged table stays

@@ -237,6 +237,7 @@ protected:
         std::vector<gui::TreeViewItem> items;
         if (!tv.firstChild("").empty()) app::ENUMTV(tv, tv.firstChild(""), true, items);
         std::vector<std::string> out;
+        out.reserve(items.size());
         for (const auto& i : items) out.push_back(i.name + "=" + std::to_string(OXMRBDIALOG::markOf(tv, i.name)));
         return out;
     }
@@ -293,6 +294,14 @@ TEST_F(RoomBook, EvaluationRowsOfTwoDrawings) {
     ASSERT_TRUE(current->_XODB);
     EXPECT_TRUE(current->_XODB->isOpen());
     for (const char* ix : {"OXRZ.IX1", "OXRZ.IX2", "OXRZ.IX3"}) EXPECT_TRUE(stdfs::exists(proj / ix)) << ix;
+    {
+        // Built once the rows are in: each index is whole and holds every row.
+        dbf::Table ix;
+        ASSERT_TRUE(ix.open(file("OXRZ.DBF"), dbf::Share::Shared));
+        for (const char* name : {"OXRZ.IX1", "OXRZ.IX2", "OXRZ.IX3"})
+            ASSERT_TRUE(ix.openIndex(file(name))) << name << ": " << ix.lastError();
+        for (int order = 1; order <= 3; ++order) EXPECT_TRUE(ix.verifyIndex(order)) << order << ": " << ix.lastError();
+    }
 
     // The room book's type and property data.
     dbf::Table t;
@@ -307,6 +316,17 @@ TEST_F(RoomBook, EvaluationRowsOfTwoDrawings) {
     OXM none;
     ASSERT_TRUE(none.RB());
     EXPECT_TRUE(rows().empty());
+}
+
+// An index that cannot be written fails the run and is named.
+TEST_F(RoomBook, AnIndexThatCannotBeWrittenFailsTheRun) {
+    drawings();
+    OXM m;
+    std::vector<std::string> files = {file("IN-0001.TDB")};
+    ASSERT_TRUE(m.FILES2DWGS(files));
+    stdfs::create_directory(proj / "OXRZ.IX2");
+    EXPECT_FALSE(m.RB());
+    EXPECT_EQ(stdfs::path(m._XCNOTSAVED).filename(), "OXRZ.IX2");
 }
 
 TEST_F(RoomBook, DrawingThatCannotBeOpenedAddsNothing) {

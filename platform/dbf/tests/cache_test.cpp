@@ -119,6 +119,57 @@ TEST_F(SmallPageCache, ChangedPagesReachTheFileBeforeTheyLeave) {
     }
 }
 
+// ------------------------------------------------------------ bulk build
+
+// A bulk build from keys in record order with their key order beside them
+// writes the same file as one from keys sorted beforehand: the leaves, each
+// level above them and the header's root, also where the file is written in
+// many runs of pages. A walk finds every key in order with its record.
+TEST(BulkBuild, KeysInRecordOrderWithTheirOrderGiveTheSortedFile) {
+    // 18 keys a page: 1 page, 2 leaves and a root, three levels of over a thousand leaves.
+    for (const int count : {0, 1, 18, 19, 400, 20000}) {
+        SCOPED_TRACE(count);
+        TempDir dir;
+        std::vector<int> ids(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) ids[static_cast<std::size_t>(i)] = i / 3;  // runs of equal keys
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(11));
+        std::string keys, sorted;
+        std::vector<std::uint32_t> recnos, order(static_cast<std::size_t>(count)), sortedRecnos;
+        for (int i = 0; i < count; ++i) {
+            keys += keyOf(ids[static_cast<std::size_t>(i)]);
+            recnos.push_back(static_cast<std::uint32_t>(i + 1));
+            order[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return ids[a] < ids[b]; });
+        for (const std::uint32_t i : order) {
+            sorted += keyOf(ids[i]);
+            sortedRecnos.push_back(i + 1);
+        }
+        Ntx byOrder, presorted;
+        ASSERT_TRUE(byOrder.build(dir / "A.NTX", "K", kKeyLen, 0, false, false, keys.data(), recnos.data(),
+                                  recnos.size(), order.data()))
+            << byOrder.error();
+        ASSERT_TRUE(presorted.build(dir / "B.NTX", "K", kKeyLen, 0, false, false, sorted.data(), sortedRecnos.data(),
+                                    sortedRecnos.size()))
+            << presorted.error();
+        const std::string a = readFile(dir / "A.NTX");
+        EXPECT_EQ(a, readFile(dir / "B.NTX"));
+        // The header names the last page as the root.
+        ASSERT_GE(a.size(), 2u * Ntx::kPage);
+        std::uint32_t root = 0;
+        for (int b = 3; b >= 0; --b) root = root << 8 | static_cast<unsigned char>(a[4 + static_cast<std::size_t>(b)]);
+        EXPECT_EQ(root + Ntx::kPage, a.size());
+        std::size_t at = 0;
+        for (bool on = byOrder.first(); on; on = byOrder.next(), ++at) {
+            ASSERT_LT(at, order.size());
+            EXPECT_EQ(std::string(byOrder.key(), kKeyLen), keyOf(ids[order[at]]));
+            EXPECT_EQ(byOrder.recno(), order[at] + 1);
+        }
+        EXPECT_FALSE(byOrder.damaged()) << byOrder.error();
+        EXPECT_EQ(at, order.size());
+    }
+}
+
 // ------------------------------------------------------------ table blocks
 
 class SmallBlockCache : public ::testing::Test {

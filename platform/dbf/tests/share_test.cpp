@@ -373,7 +373,8 @@ TEST(Locks, AppendsInTurnWriteEachRecordWhereItBelongs) {
     EXPECT_TRUE(t.seek("a12"));
     EXPECT_EQ(t.recNo(), 12u);
     const std::string bytes = readFile(dir / "ITEMS.DBF");
-    const std::size_t end = static_cast<std::size_t>(t.headerLength() + 14 * t.recordLength());
+    const std::size_t end = static_cast<std::size_t>(t.headerLength()) +
+                            14 * static_cast<std::size_t>(t.recordLength());
     ASSERT_EQ(bytes.size(), end + 1);
     EXPECT_EQ(bytes[end], '\x1A');
 }
@@ -581,6 +582,51 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
         }
         EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
     }
+}
+
+// One station rebuilds the indexes of a shared table again and again (each
+// file longer than one run of pages the rebuild writes at a time) while
+// another seeks keys through the same files: every seek finds its record,
+// none sees an index half written.
+TEST(Robustness, SeeksDuringRebuildsOfASharedIndexFindEveryRecord) {
+    TempDir dir;
+    const int records = 15000;  // 44 keys a page: over three hundred leaves
+    makeItems(dir, records);
+    Pipe started;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Table t;
+        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                    t.openIndex(dir / "ITEMNUM.NTX");
+        static volatile sig_atomic_t stop = 0;
+        ::signal(SIGTERM, [](int) { stop = 1; });
+        started.send(good ? 's' : 'e');
+        int rebuilds = 0;
+        while (good && !stop) {
+            good = t.reindex();
+            ++rebuilds;
+        }
+        t.close();
+        _exit(good && rebuilds > 1 ? 0 : 1);
+    }
+    ASSERT_EQ(started.receive(), 's');
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX")) << t.lastError();
+    int mismatches = 0;
+    std::string first;
+    for (int round = 0; round < 20; ++round)
+        for (int i = 1; i <= records; i += 17) {
+            const std::string key = "R" + std::to_string(i);
+            if (!t.seek(key) || t.recNo() != static_cast<std::uint32_t>(i) || t.getString(1, true) != key) {
+                if (first.empty()) first = key + ": " + t.lastError();
+                ++mismatches;
+            }
+        }
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitChild(pid), 0);
+    EXPECT_EQ(mismatches, 0) << first;
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
 }
 
 // A writer that ends without closing leaves its index marked unfinished: the
