@@ -128,6 +128,8 @@ public:
     int GETROWS(bool wiring, int first = 0, int last = 0, bool ringCheck = false, bool oneMore = false) const;
     std::string GETZONE() const;
     std::string GETZONEOZ() const;
+    // Both of the above in one walk over the objects: {zone, zone OZ}.
+    std::pair<std::string, std::string> zones() const;
     OXDIAGLINE& REVERSE(const OXDIAGOBJECTPTR& object);
 };
 

@@ -55,6 +55,7 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
     _XOSORT = std::make_shared<OXDIAGSORT>();
     fieldMatrix.clear();
+    restartFieldStore();
     rowList.clear();
     if (!log) log = std::make_unique<OXDIAGLOG>(false);
     if (!uvs || !root) return false;
@@ -191,7 +192,7 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
                     if (_XLWIRING && ring && count > 1 && selectedIsRoot && idx == count - 1) {
                         cell->_XLLOOPBACK = true;
                         cell->_XOLOOPBACKCABLE = line->_XACABLES.empty() ? OXDIAGCABLEPTR() : line->_XACABLES.back();
-                        cell->_XOLOOPBACKFIELD = rowFirst;
+                        cell->_XOLOOPBACKFIELD = cellReference(rowFirst);
                         if (line->GETROWS(true, firstIndex, lastIndex, true) < 2) --rowFirst->_XIROW;
                     }
                 }

@@ -13,6 +13,7 @@ using objects::OXI;
 
 OXDIAG& OXDIAG::PREPAREGENOLD() {
     fieldMatrix.clear();
+    restartFieldStore();
     if (!uvs) return *this;
     int overallMax = 0;
     for (auto it = uvs->_XAUVS.rbegin(); it != uvs->_XAUVS.rend(); ++it) {
