@@ -148,18 +148,14 @@ std::uint64_t modelDigest(const boards::schematic::OXDIAG& g) {
 // The outputs as they were before the services were made to grow linearly
 // (the placement's variant is its page height in rows).
 const bench::Pin kPins[] = {
-    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe},  {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
-    {"SchematicAnalysis", 16384, 0, 0x900af5e88098a0dc}, {"SchematicOutput", 1024, 0, 0xdc699ae8bbe5159e},
-    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},    {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
-    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},      {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
-    {"CableEndCache", 16384, 0, 0xbc5c826d28c1d091},
-    {"SchematicPlacement", 1024, 0, 0x7a6ee23090b7afdd},
-    {"SchematicPlacement", 4096, 0, 0x82b2342db59025a7},
-    {"SchematicPlacement", 16384, 0, 0x7c51364447d84256},
-    {"SchematicPlacement", 65536, 0, 0x081c4c7dec992aca},
-    {"SchematicPlacement", 1024, 60, 0x93f92797f9dc7d2f},
-    {"SchematicPlacement", 4096, 60, 0x3c1403338a8ead82},
-    {"SchematicPlacement", 16384, 60, 0xb336dda00b0fb148},
+    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe},    {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
+    {"SchematicAnalysis", 16384, 0, 0x900af5e88098a0dc},   {"SchematicOutput", 1024, 0, 0xdc699ae8bbe5159e},
+    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},      {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
+    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},        {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
+    {"CableEndCache", 16384, 0, 0xbc5c826d28c1d091},       {"SchematicPlacement", 1024, 0, 0x7a6ee23090b7afdd},
+    {"SchematicPlacement", 4096, 0, 0x82b2342db59025a7},   {"SchematicPlacement", 16384, 0, 0x7c51364447d84256},
+    {"SchematicPlacement", 65536, 0, 0x081c4c7dec992aca},  {"SchematicPlacement", 1024, 60, 0x93f92797f9dc7d2f},
+    {"SchematicPlacement", 4096, 60, 0x3c1403338a8ead82},  {"SchematicPlacement", 16384, 60, 0xb336dda00b0fb148},
     {"SchematicPlacement", 65536, 60, 0xc23dae8d6e0d2de6},
 };
 
@@ -252,17 +248,17 @@ std::uint64_t placementDigest(const boards::schematic::OXDIAG& g) {
             if (!f) continue;
             std::string flags;
             for (const bool b : {f->_XLLOOP, f->_XLENDLOOP, f->_XLSTARTLOOP, f->_XLUVFRAME, f->_XLUVFRAMESTART,
-                                 f->_XLUVFRAMEEND, f->_XLNOCABLETEXT, f->_XLVERTGET, f->_XLVERTLOOP,
-                                 f->_XLUVCONNECTION, f->_XLLOOPLINE, f->_XLLOOPBACK, f->_XLPFK})
+                                 f->_XLUVFRAMEEND, f->_XLNOCABLETEXT, f->_XLVERTGET, f->_XLVERTLOOP, f->_XLUVCONNECTION,
+                                 f->_XLLOOPLINE, f->_XLLOOPBACK, f->_XLPFK})
                 flags += b ? '1' : '0';
             d.add(std::to_string(r) + "," + std::to_string(c) + ":" + std::to_string(f->_XIROW) + "," +
                   std::to_string(f->_XICOL) + "," + std::to_string(f->_XIROWS) + "," +
                   std::to_string(f->_XIVERTCONNECT) + "," + flags);
             d.add(object(f->_XOSYM)).add(object(f->_XOUVSYM));
             d.add(cable(f->_XOCABLE)).add(cable(f->_XOCABLEBACK)).add(cable(f->_XOLOOPBACKCABLE));
-            d.add(f->_XOLOOPBACKFIELD ? std::to_string(f->_XOLOOPBACKFIELD->_XIROW) + "," +
-                                            std::to_string(f->_XOLOOPBACKFIELD->_XICOL)
-                                      : std::string("-"));
+            d.add(f->_XOLOOPBACKFIELD
+                      ? std::to_string(f->_XOLOOPBACKFIELD->_XIROW) + "," + std::to_string(f->_XOLOOPBACKFIELD->_XICOL)
+                      : std::string("-"));
             d.add(f->_XCLINE).add(f->_XCLINETEXT).add(f->_XCUVNAME).add(f->_XCGROUPS);
             d.add(f->_XCPAGELINKTO).add(f->_XCPAGELINKFROM).add(std::to_string(f->_XASTACKEDLINES.size()));
         }
@@ -392,8 +388,6 @@ void BM_CableEndCache(benchmark::State& state) {
 
 BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SchematicPlacement)
-    ->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 60}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchematicPlacement)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 60}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicPlacementFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

@@ -277,11 +277,23 @@ TEST_F(SchematicPages, SeparatorRowsMoveTheCellsBelowThem) {
         int rowsAfter;
     };
     const std::vector<SeparatorCase> cases = {
-        {"three pages", false, 4, 10, {{2, 1}, {4, 1}, {5, 1}, {7, 1}, {9, 1}, {10, 1}}, "{5,8}",
-         {{1, 1}, {4, 4}, {5, 6}, {7, 8}, {8, 10}, {10, 12}}, 12},
+        {"three pages",
+         false,
+         4,
+         10,
+         {{2, 1}, {4, 1}, {5, 1}, {7, 1}, {9, 1}, {10, 1}},
+         "{5,8}",
+         {{1, 1}, {4, 4}, {5, 6}, {7, 8}, {8, 10}, {10, 12}},
+         12},
         {"breaks past the last row", true, 2, 3, {{1, 2}, {2, 2}, {3, 2}}, "{2,3}", {{1, 1}, {2, 3}, {3, 5}}, 5},
-        {"a row without entry is no higher than nothing", true, 2, 4, {{1, 1}, {3, 2}, {3, 9}, {4, 1}}, "{3,4}",
-         {{2, 2}, {3, 4}, {4, 6}}, 6},
+        {"a row without entry is no higher than nothing",
+         true,
+         2,
+         4,
+         {{1, 1}, {3, 2}, {3, 9}, {4, 1}},
+         "{3,4}",
+         {{2, 2}, {3, 4}, {4, 6}},
+         6},
     };
     for (const SeparatorCase& c : cases) {
         SCOPED_TRACE(c.name);
