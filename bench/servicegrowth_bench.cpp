@@ -285,34 +285,49 @@ void BM_SchematicPlacement(benchmark::State& state) {
 }
 
 // The floor of the placement: the least any placement must do, reading each
-// line of each point once (its objects with their sub-diagram depth and
-// cables) and writing one record per cell: the line's start, its objects and
-// the frame of each point over the rows it spans. The record list is kept
-// across runs, as the generator keeps its matrix.
+// line of each point once (its objects with their sub-diagram depth, their
+// cables and the first zone texts along the line) and writing the records:
+// one per cell (the line's start, its objects and the frame of each point
+// over the rows it spans) and one per line for the line order. The record
+// lists are kept across runs, as the generator keeps its matrix.
 void BM_SchematicPlacementFloor(benchmark::State& state) {
     struct Cell {
         int row, column, rows;
         const void* object;
         const void* cable;
     };
+    struct Line {
+        int row, column;
+        std::string zone, zoneOz;
+    };
     const int n = static_cast<int>(state.range(0));
     const std::string project = installation();
     if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
     boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
     if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const std::string regionTag = objects::OXI::CVTAG(objects::OXI::KPROPREGION);
+    const std::string regionOzTag = objects::OXI::CVTAG(objects::OXI::KPROPREGIONOZ);
     std::vector<Cell> cells;
+    std::vector<Line> lines;
     for (auto _ : state) {
         cells.clear();
+        lines.clear();
         int row = 1;
         for (const auto& uv : g.uvs->_XAUVS) {
             const int column = uv->_XILEVEL;
             const int first = row;
             for (const auto& line : uv->_XALINES) {
                 cells.push_back({row, column, line->_XSIMAXY, nullptr, nullptr});
+                Line& record = lines.emplace_back(Line{row, column, {}, {}});
                 const auto& objects = line->_XAOBJECTS;
                 for (std::size_t i = 0; i < objects.size(); ++i) {
+                    const auto& o = *objects[i];
                     const void* c = i < line->_XACABLES.size() ? line->_XACABLES[i].get() : nullptr;
-                    cells.push_back({row, column + 1 + static_cast<int>(i), objects[i]->_XSIMAXY, objects[i].get(), c});
+                    cells.push_back({row, column + 1 + static_cast<int>(i), o._XSIMAXY, &o, c});
+                    if (record.zone.empty())
+                        if (const int at = o.SEEKPROP(regionTag)) record.zone = o._XAPROPS[at - 1]->_XCVALUE;
+                    if (record.zoneOz.empty())
+                        if (const int at = o.SEEKPROP(regionOzTag)) record.zoneOz = o._XAPROPS[at - 1]->_XCVALUE;
                 }
                 ++row;
             }
@@ -320,10 +335,11 @@ void BM_SchematicPlacementFloor(benchmark::State& state) {
             ++row;
         }
         benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(lines.data());
         benchmark::ClobberMemory();
     }
     state.counters["cells"] = static_cast<double>(cells.size());
-    bench::perElement(state, cells.size());
+    bench::perElement(state, cells.size() + lines.size());
 }
 
 // The cable manager opened on a cabling system of n cables in one drawing:

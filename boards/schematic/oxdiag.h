@@ -245,6 +245,10 @@ private:
     // At the start of a placement, with the matrix empty: the store again
     // when nobody holds its cells any more, else a new one.
     void restartFieldStore();
+    // Empties the field matrix for a new placement; its rows are kept
+    // (empty) to be taken again as the new matrix grows.
+    void clearFieldMatrix();
+    std::vector<std::vector<std::shared_ptr<OXDIAGFIELD>>> spareRows_;
     // Where a cell of this matrix points at another of its cells: a pointer
     // that does not share the store, so that the store does not hold itself.
     std::shared_ptr<OXDIAGFIELD> cellReference(const std::shared_ptr<OXDIAGFIELD>& cell) const;

@@ -243,6 +243,16 @@ void OXDIAG::restartFieldStore() {
     }
 }
 
+void OXDIAG::clearFieldMatrix() {
+    for (auto& row : fieldMatrix) {
+        if (row.capacity() == 0) continue;
+        row.clear();
+        spareRows_.push_back(std::move(row));
+    }
+    fieldMatrix.clear();
+    restartFieldStore();
+}
+
 std::shared_ptr<OXDIAGFIELD> OXDIAG::cellReference(const std::shared_ptr<OXDIAGFIELD>& cell) const {
     const bool inStore = cell && fieldStore_ && !cell.owner_before(fieldStore_) && !fieldStore_.owner_before(cell);
     return inStore ? std::shared_ptr<OXDIAGFIELD>(std::shared_ptr<void>(), cell.get()) : cell;
@@ -250,7 +260,14 @@ std::shared_ptr<OXDIAGFIELD> OXDIAG::cellReference(const std::shared_ptr<OXDIAGF
 
 std::shared_ptr<OXDIAGFIELD> OXDIAG::INSERTFIELD(int row, int column) {
     if (row < 1 || column < 1) return nullptr;
-    if (static_cast<int>(fieldMatrix.size()) < row) fieldMatrix.resize(row);
+    while (static_cast<int>(fieldMatrix.size()) < row) {
+        if (spareRows_.empty()) {
+            fieldMatrix.emplace_back();
+        } else {
+            fieldMatrix.push_back(std::move(spareRows_.back()));
+            spareRows_.pop_back();
+        }
+    }
     auto& cells = fieldMatrix[row - 1];
     if (static_cast<int>(cells.size()) < column) {
         // A row grows a few cells at a time: room for the usual width at once.

@@ -54,8 +54,7 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
     _XOSORT = std::make_shared<OXDIAGSORT>();
-    fieldMatrix.clear();
-    restartFieldStore();
+    clearFieldMatrix();
     rowList.clear();
     if (!log) log = std::make_unique<OXDIAGLOG>(false);
     if (!uvs || !root) return false;

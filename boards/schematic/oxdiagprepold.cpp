@@ -12,8 +12,7 @@ namespace tamo::boards::schematic {
 using objects::OXI;
 
 OXDIAG& OXDIAG::PREPAREGENOLD() {
-    fieldMatrix.clear();
-    restartFieldStore();
+    clearFieldMatrix();
     if (!uvs) return *this;
     int overallMax = 0;
     for (auto it = uvs->_XAUVS.rbegin(); it != uvs->_XAUVS.rend(); ++it) {

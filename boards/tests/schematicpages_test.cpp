@@ -332,6 +332,42 @@ TEST_F(SchematicPages, SeparatorRowsOfFallingBreaks) {
     EXPECT_EQ(layout, "123--456");
 }
 
+// A placement after a larger one leaves nothing of it behind: the cells and
+// rows taken again come back empty.
+TEST_F(SchematicPages, APlacementAfterALargerOneShowsOnlyItsOwnCells) {
+    auto layout = [&] {
+        std::string out = std::to_string(g->GETMINROWS()) + ":";
+        for (int r = 1; r <= g->GETMINROWS(); ++r) {
+            for (int c = 1; c <= 8; ++c) {
+                const auto f = at(r, c);
+                if (!f) {
+                    out += ".";
+                    continue;
+                }
+                out += f->_XOSYM ? f->_XOSYM->GETPROPVALUE(OXI::KPROPCADHANDLE) : f->ISUV() ? "|" : "+";
+                if (f->_XOCABLE) out += "~" + f->_XOCABLE->_XCKNR;
+                if (f->_XLNOCABLETEXT) out += "!";
+                if (!f->_XCLINE.empty()) out += "(" + f->_XCLINE + ")";
+            }
+            out += "/";
+        }
+        return out;
+    };
+    const auto only = pageLine(*root, 1, {pageObj("A1"), pageObj("A2"), pageObj("A3"), pageObj("A4")});
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    const std::string small = layout();
+    // The larger placement puts other lines first, on the cells taken first:
+    // a wide object's extra cells without cable text where A2 and A3 go.
+    pageLine(*root, 2, {pageWideObj("B1", 3), pageObj("B2")});
+    pageLine(*root, 3, {pageObj("C1"), pageObj("C2")});
+    std::rotate(root->_XALINES.begin(), root->_XALINES.begin() + 1, root->_XALINES.end());
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_NE(layout(), small);
+    root->_XALINES = {only};
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(layout(), small);
+}
+
 // The cells of a placement stay valid while someone holds them, across
 // later placements; a ring's loop back does not keep the matrix alive.
 TEST_F(SchematicPages, HeldCellsOutliveTheNextPlacement) {
