@@ -248,6 +248,8 @@ private:
     // Empties the field matrix for a new placement; its rows are kept
     // (empty) to be taken again as the new matrix grows.
     void clearFieldMatrix();
+    // At the end of a placement: clears what it left of the one before.
+    void finishFieldStore();
     std::vector<std::vector<std::shared_ptr<OXDIAGFIELD>>> spareRows_;
     // Where a cell of this matrix points at another of its cells: a pointer
     // that does not share the store, so that the store does not hold itself.

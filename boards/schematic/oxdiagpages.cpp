@@ -204,7 +204,9 @@ bool OXDIAG::SLCALCPAGES() {
     return true;
 }
 
-// Cells are made in blocks; a cell is given out as a share of the whole store.
+// Cells are made in blocks; a cell is given out as a share of the whole
+// store. A placement after another takes the earlier cells again, each
+// cleared as it is taken, so that the store is passed over once.
 class OXDIAG::FieldStore {
 public:
     static constexpr std::size_t kBlock = 256;
@@ -212,18 +214,28 @@ public:
     OXDIAGFIELD* take() {
         const std::size_t block = used_ / kBlock;
         if (block == blocks_.size()) blocks_.push_back(std::make_unique<OXDIAGFIELD[]>(kBlock));
-        return &blocks_[block][used_++ % kBlock];
+        OXDIAGFIELD* cell = &blocks_[block][used_ % kBlock];
+        if (used_ < earlier_) *cell = OXDIAGFIELD();
+        ++used_;
+        return cell;
     }
-    // Every cell given out back to its first state.
-    void clear() {
-        for (std::size_t i = 0; i < used_; ++i) blocks_[i / kBlock][i % kBlock] = OXDIAGFIELD();
+    // A new placement begins: the cells given out so far are to be taken again.
+    void restart() {
+        earlier_ = std::max(earlier_, used_);
         used_ = 0;
     }
-    std::size_t used() const { return used_; }
+    // The cells of an earlier placement that this one did not take again
+    // back to their first state, so that they hold nothing of the model.
+    void dropLeftovers() {
+        for (std::size_t i = used_; i < earlier_; ++i) blocks_[i / kBlock][i % kBlock] = OXDIAGFIELD();
+        earlier_ = 0;
+    }
+    std::size_t used() const { return used_ + earlier_; }
 
 private:
     std::vector<std::unique_ptr<OXDIAGFIELD[]>> blocks_;
     std::size_t used_ = 0;
+    std::size_t earlier_ = 0;
 };
 
 std::shared_ptr<OXDIAGFIELD> OXDIAG::newField() {
@@ -235,12 +247,16 @@ void OXDIAG::restartFieldStore() {
     if (!fieldStore_ || fieldStore_->used() == 0) return;
     if (fieldStore_.use_count() == 1) {
         // No cell of the store is held any more, by the matrix or anyone else.
-        fieldStore_->clear();
+        fieldStore_->restart();
     } else {
         // Cells of an earlier matrix are still held elsewhere: they stay as
         // they are, and the new matrix takes a store of its own.
         fieldStore_.reset();
     }
+}
+
+void OXDIAG::finishFieldStore() {
+    if (fieldStore_) fieldStore_->dropLeftovers();
 }
 
 void OXDIAG::clearFieldMatrix() {

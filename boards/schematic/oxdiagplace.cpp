@@ -55,6 +55,11 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
     _XOSORT = std::make_shared<OXDIAGSORT>();
     clearFieldMatrix();
+    // However the placement ends, what it left of the one before is cleared.
+    struct Finish {
+        OXDIAG& generator;
+        ~Finish() { generator.finishFieldStore(); }
+    } finish{*this};
     rowList.clear();
     if (!log) log = std::make_unique<OXDIAGLOG>(false);
     if (!uvs || !root) return false;

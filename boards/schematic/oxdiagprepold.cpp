@@ -13,6 +13,11 @@ using objects::OXI;
 
 OXDIAG& OXDIAG::PREPAREGENOLD() {
     clearFieldMatrix();
+    // However the placement ends, what it left of the one before is cleared.
+    struct Finish {
+        OXDIAG& generator;
+        ~Finish() { generator.finishFieldStore(); }
+    } finish{*this};
     if (!uvs) return *this;
     int overallMax = 0;
     for (auto it = uvs->_XAUVS.rbegin(); it != uvs->_XAUVS.rend(); ++it) {
