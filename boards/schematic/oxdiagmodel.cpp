@@ -1,6 +1,7 @@
 #include "boards/schematic/oxdiagmodel.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
@@ -522,5 +523,14 @@ bool OXDIAGLINKTABLE::ADDENTRY(const OXDIAGOBJECTPTR& client, const OXDIAGOBJECT
     entries.push_back(std::move(entry));
     return true;
 }
+
+// ---- cell text
+
+const std::string& CellText::none() {
+    static const std::string empty;
+    return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const CellText& text) { return out << text.str(); }
 
 }  // namespace tamo::boards::schematic

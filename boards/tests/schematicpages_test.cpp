@@ -359,8 +359,8 @@ TEST_F(SchematicPages, APlacementAfterALargerOneShowsOnlyItsOwnCells) {
     // The larger placement puts other lines first, on the cells taken first:
     // a wide object's extra cells without cable text where A2 and A3 go.
     pageLine(*root, 2, {pageWideObj("B1", 3), pageObj("B2")});
-    const std::weak_ptr<sch::OXDIAGOBJECT> lastOfTheLargest = pageLine(*root, 3, {pageObj("C1"), pageObj("C2")})
-                                                                  ->_XAOBJECTS.back();
+    const std::weak_ptr<sch::OXDIAGOBJECT> lastOfTheLargest =
+        pageLine(*root, 3, {pageObj("C1"), pageObj("C2")})->_XAOBJECTS.back();
     std::rotate(root->_XALINES.begin(), root->_XALINES.begin() + 1, root->_XALINES.end());
     ASSERT_TRUE(place(0)) << g->_XCERRMSG;
     EXPECT_NE(layout(), small);
