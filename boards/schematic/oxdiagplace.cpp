@@ -27,7 +27,7 @@ int placeObjectWidth(const OXDIAGOBJECT& object) {
 
 // The name a point's frame shows: the software address, else board name and plant code.
 std::string placePointName(const OXDIAGOBJECT& object, bool trimBoth) {
-    const std::string address = trimBoth ? common::trimSpaces(object.cargo(2)) : common::rtrimSpaces(object.cargo(2));
+    std::string address = trimBoth ? common::trimSpaces(object.cargo(2)) : common::rtrimSpaces(object.cargo(2));
     if (!address.empty()) return address;
     std::string name = object.GETPROPVALUE(OXI::KPROPCMUV);
     const std::string plant = object.GETPROPVALUE(OXI::KPROPAOK);
