@@ -145,17 +145,22 @@ std::uint64_t modelDigest(const boards::schematic::OXDIAG& g) {
     return d.value();
 }
 
-// The outputs as they were before the services were made to grow linearly.
+// The outputs as they were before the services were made to grow linearly
+// (the placement's variant is its page height in rows).
 const bench::Pin kPins[] = {
-    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe},  {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
-    {"SchematicAnalysis", 16384, 0, 0x900af5e88098a0dc}, {"SchematicOutput", 1024, 0, 0xdc699ae8bbe5159e},
-    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},    {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
-    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},      {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
-    {"CableEndCache", 16384, 0, 0xbc5c826d28c1d091},
+    {"SchematicAnalysis", 1024, 0, 0x96e175dadc3e6fbe},    {"SchematicAnalysis", 4096, 0, 0xb5147cd16b97a4ca},
+    {"SchematicAnalysis", 16384, 0, 0x900af5e88098a0dc},   {"SchematicOutput", 1024, 0, 0xdc699ae8bbe5159e},
+    {"SchematicOutput", 4096, 0, 0xfcb690eca9848deb},      {"SchematicOutput", 16384, 0, 0x4adba990900e05db},
+    {"CableEndCache", 1024, 0, 0xeadca6171e02f981},        {"CableEndCache", 4096, 0, 0x76f27f95c97528c1},
+    {"CableEndCache", 16384, 0, 0xbc5c826d28c1d091},       {"SchematicPlacement", 1024, 0, 0x7a6ee23090b7afdd},
+    {"SchematicPlacement", 4096, 0, 0x82b2342db59025a7},   {"SchematicPlacement", 16384, 0, 0x7c51364447d84256},
+    {"SchematicPlacement", 65536, 0, 0x081c4c7dec992aca},  {"SchematicPlacement", 1024, 60, 0x93f92797f9dc7d2f},
+    {"SchematicPlacement", 4096, 60, 0x3c1403338a8ead82},  {"SchematicPlacement", 16384, 60, 0xb336dda00b0fb148},
+    {"SchematicPlacement", 65536, 60, 0xc23dae8d6e0d2de6},
 };
 
-void perElement(benchmark::State& state, std::uint64_t digest, const char* service) {
-    bench::perElement(state, digest, kPins, service);
+void perElement(benchmark::State& state, std::uint64_t digest, const char* service, long variant = 0) {
+    bench::perElement(state, digest, kPins, service, variant);
 }
 
 // The schematic generator's analysis: n cables on a radial net, a main
@@ -226,20 +231,115 @@ void BM_SchematicOutput(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// The placement records: the row list, the page breaks and every cell of
+// the field matrix with what it shows (objects by handle, cables by number).
+std::uint64_t placementDigest(const boards::schematic::OXDIAG& g) {
+    using boards::schematic::OXDIAGCABLEPTR;
+    using boards::schematic::OXDIAGOBJECTPTR;
+    growth::Digest d;
+    for (const auto& [row, height] : g.rowList) d.add(std::to_string(row) + "/" + std::to_string(height));
+    for (const int s : g._XASKIPLINES) d.add("skip" + std::to_string(s));
+    d.add(std::to_string(g.GETMINROWS()) + "x" + std::to_string(g.GETMINCOLS()));
+    auto object = [](const OXDIAGOBJECTPTR& o) { return o ? o->GETUNIQUEHANDLE() : std::string("-"); };
+    auto cable = [](const OXDIAGCABLEPTR& c) { return c ? c->_XCKNR + "|" + c->_XCCABLETYPE : std::string("-"); };
+    for (int r = 1; r <= g.GETMINROWS(); ++r)
+        for (int c = 1; c <= 64; ++c) {
+            const auto f = g.fieldAt(r, c);
+            if (!f) continue;
+            std::string flags;
+            for (const bool b : {f->_XLLOOP, f->_XLENDLOOP, f->_XLSTARTLOOP, f->_XLUVFRAME, f->_XLUVFRAMESTART,
+                                 f->_XLUVFRAMEEND, f->_XLNOCABLETEXT, f->_XLVERTGET, f->_XLVERTLOOP, f->_XLUVCONNECTION,
+                                 f->_XLLOOPLINE, f->_XLLOOPBACK, f->_XLPFK})
+                flags += b ? '1' : '0';
+            d.add(std::to_string(r) + "," + std::to_string(c) + ":" + std::to_string(f->_XIROW) + "," +
+                  std::to_string(f->_XICOL) + "," + std::to_string(f->_XIROWS) + "," +
+                  std::to_string(f->_XIVERTCONNECT) + "," + flags);
+            d.add(object(f->_XOSYM)).add(object(f->_XOUVSYM));
+            d.add(cable(f->_XOCABLE)).add(cable(f->_XOCABLEBACK)).add(cable(f->_XOLOOPBACKCABLE));
+            d.add(f->_XOLOOPBACKFIELD
+                      ? std::to_string(f->_XOLOOPBACKFIELD->_XIROW) + "," + std::to_string(f->_XOLOOPBACKFIELD->_XICOL)
+                      : std::string("-"));
+            d.add(f->_XCLINE).add(f->_XCLINETEXT).add(f->_XCUVNAME).add(f->_XCGROUPS);
+            d.add(f->_XCPAGELINKTO).add(f->_XCPAGELINKFROM).add(std::to_string(f->_XASTACKEDLINES.size()));
+        }
+    return d.value();
+}
+
 // The schematic generator's placement alone (the fields of the whole net
-// from the main board), on the analysis of the same net held across runs.
+// from the main board), on the analysis of the same net held across runs;
+// the second argument is the page height in rows (0: one endless page).
 void BM_SchematicPlacement(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string project = installation();
     if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
     boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
     if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    g._XIMAXROWS = static_cast<int>(state.range(1));
     const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
     for (auto _ : state)
         if (!g.PREPAREGEN(boards::schematic::OXDIAG::KMAXDEPTH, root, 0))
             return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
     state.counters["rows"] = static_cast<double>(g.rowList.size());
-    bench::perElement(state, static_cast<std::uint64_t>(g.rowList.size()));
+    state.counters["pages"] = static_cast<double>(g._XASKIPLINES.size() + 1);
+    perElement(state, placementDigest(g), "SchematicPlacement", state.range(1));
+}
+
+// The floor of the placement: the least any placement must do, reading each
+// line of each point once (its objects with their sub-diagram depth, their
+// cables and the first zone texts along the line) and writing the records:
+// one per cell (the line's start, its objects and the frame of each point
+// over the rows it spans) and one per line for the line order. The record
+// lists are kept across runs, as the generator keeps its matrix.
+void BM_SchematicPlacementFloor(benchmark::State& state) {
+    struct Cell {
+        int row, column, rows;
+        const void* object;
+        const void* cable;
+    };
+    struct Line {
+        int row, column;
+        std::string zone, zoneOz;
+    };
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
+    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const std::string regionTag = objects::OXI::CVTAG(objects::OXI::KPROPREGION);
+    const std::string regionOzTag = objects::OXI::CVTAG(objects::OXI::KPROPREGIONOZ);
+    std::vector<Cell> cells;
+    std::vector<Line> lines;
+    for (auto _ : state) {
+        cells.clear();
+        lines.clear();
+        int row = 1;
+        for (const auto& uv : g.uvs->_XAUVS) {
+            const int column = uv->_XILEVEL;
+            const int first = row;
+            for (const auto& line : uv->_XALINES) {
+                cells.push_back({row, column, line->_XSIMAXY, nullptr, nullptr});
+                Line& record = lines.emplace_back(Line{row, column, {}, {}});
+                const auto& objects = line->_XAOBJECTS;
+                for (std::size_t i = 0; i < objects.size(); ++i) {
+                    const auto& o = *objects[i];
+                    const void* c = i < line->_XACABLES.size() ? line->_XACABLES[i].get() : nullptr;
+                    cells.push_back({row, column + 1 + static_cast<int>(i), o._XSIMAXY, &o, c});
+                    if (record.zone.empty())
+                        if (const int at = o.SEEKPROP(regionTag)) record.zone = o._XAPROPS[at - 1]->_XCVALUE;
+                    if (record.zoneOz.empty())
+                        if (const int at = o.SEEKPROP(regionOzTag)) record.zoneOz = o._XAPROPS[at - 1]->_XCVALUE;
+                }
+                ++row;
+            }
+            for (int r = first; r < row; ++r) cells.push_back({r, column, 0, uv->_XOOBJECT.get(), nullptr});
+            ++row;
+        }
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["cells"] = static_cast<double>(cells.size());
+    bench::perElement(state, cells.size() + lines.size());
 }
 
 // The cable manager opened on a cabling system of n cables in one drawing:
@@ -304,5 +404,6 @@ void BM_CableEndCache(benchmark::State& state) {
 
 BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SchematicPlacement)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchematicPlacement)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 60}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchematicPlacementFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

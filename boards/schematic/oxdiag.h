@@ -235,6 +235,28 @@ private:
     std::unordered_map<std::string, std::size_t> checkListIndex_;
     std::size_t checkListIndexed_ = 0;
 
+    // The cells of the field matrix are made in blocks of a store that every
+    // cell in the matrix shares: one allocation for many cells, laid out in
+    // the order they were placed. A store that nobody shares any more is
+    // cleared and used again.
+    class FieldStore;
+    std::shared_ptr<FieldStore> fieldStore_;
+    std::shared_ptr<OXDIAGFIELD> newField();
+    // At the start of a placement, with the matrix empty: the store again
+    // when nobody holds its cells any more, else a new one.
+    void restartFieldStore();
+    // Empties the field matrix for a new placement; its rows are kept
+    // (empty) to be taken again as the new matrix grows.
+    void clearFieldMatrix();
+    // At the end of a placement: clears what it left of the one before.
+    void finishFieldStore();
+    std::vector<std::vector<std::shared_ptr<OXDIAGFIELD>>> spareRows_;
+    // Where a cell of this matrix points at another of its cells: a pointer
+    // that does not share the store, so that the store does not hold itself.
+    std::shared_ptr<OXDIAGFIELD> cellReference(const std::shared_ptr<OXDIAGFIELD>& cell) const;
+    // Page breaks as separator rows in the field matrix (pageBreakStep).
+    void insertSeparatorRows();
+
     double sizeRow_ = 0, sizeCol_ = 0, sizeText_ = 0;
     CableTextFormatter cableText_;
     const classification::OYOBS* buildingTree_ = nullptr;

@@ -1,6 +1,7 @@
 #include "boards/schematic/oxdiagmodel.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "app/values/appvalues.h"
 #include "app/values/oyinifile.h"
@@ -228,9 +229,23 @@ int OXDIAGLINE::GETROWS(bool wiring, int first, int last, bool ringCheck, bool o
     return depth == 1 ? kRowsBelow[0] + extra : kRowsBelow[depth - 1];
 }
 
+namespace {
+
+const objects::PropKey& regionKey() {
+    static const objects::PropKey key(OXI::KPROPREGION);
+    return key;
+}
+
+const objects::PropKey& regionOzKey() {
+    static const objects::PropKey key(OXI::KPROPREGIONOZ);
+    return key;
+}
+
+}  // namespace
+
 std::string OXDIAGLINE::GETZONE() const {
     for (const auto& o : _XAOBJECTS) {
-        const std::string zone = o->GETPROPVALUE(OXI::KPROPREGION);
+        std::string zone = o->GETPROPVALUE(regionKey());
         if (!zone.empty()) return zone;
     }
     return {};
@@ -238,10 +253,20 @@ std::string OXDIAGLINE::GETZONE() const {
 
 std::string OXDIAGLINE::GETZONEOZ() const {
     for (const auto& o : _XAOBJECTS) {
-        const std::string zone = o->GETPROPVALUE(OXI::KPROPREGIONOZ);
+        std::string zone = o->GETPROPVALUE(regionOzKey());
         if (!zone.empty()) return zone;
     }
     return {};
+}
+
+std::pair<std::string, std::string> OXDIAGLINE::zones() const {
+    std::pair<std::string, std::string> found;
+    for (const auto& o : _XAOBJECTS) {
+        if (found.first.empty()) found.first = o->GETPROPVALUE(regionKey());
+        if (found.second.empty()) found.second = o->GETPROPVALUE(regionOzKey());
+        if (!found.first.empty() && !found.second.empty()) break;
+    }
+    return found;
 }
 
 OXDIAGLINE& OXDIAGLINE::REVERSE(const OXDIAGOBJECTPTR& object) {
@@ -498,5 +523,14 @@ bool OXDIAGLINKTABLE::ADDENTRY(const OXDIAGOBJECTPTR& client, const OXDIAGOBJECT
     entries.push_back(std::move(entry));
     return true;
 }
+
+// ---- cell text
+
+const std::string& CellText::none() {
+    static const std::string empty;
+    return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const CellText& text) { return out << text.str(); }
 
 }  // namespace tamo::boards::schematic

@@ -8,8 +8,10 @@
 // Lists are 0-based vectors inside; positions handed in or out are 1-based.
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -128,6 +130,8 @@ public:
     int GETROWS(bool wiring, int first = 0, int last = 0, bool ringCheck = false, bool oneMore = false) const;
     std::string GETZONE() const;
     std::string GETZONEOZ() const;
+    // Both of the above in one walk over the objects: {zone, zone OZ}.
+    std::pair<std::string, std::string> zones() const;
     OXDIAGLINE& REVERSE(const OXDIAGOBJECTPTR& object);
 };
 
@@ -219,40 +223,100 @@ public:
     bool ADDENTRY(const OXDIAGOBJECTPTR& client, const OXDIAGOBJECTPTR& target, const OXDIAGCABLEPTR& cable);
 };
 
+// A text of a cell of the field matrix. Most cells have none, so that an
+// empty text takes no more than a pointer's room and no storage of its own.
+class CellText {
+public:
+    CellText() = default;
+    CellText(std::string_view text) { assign(text); }    // NOLINT(google-explicit-constructor): reads as a text
+    CellText(const std::string& text) { assign(text); }  // NOLINT(google-explicit-constructor)
+    CellText(const char* text) { assign(text); }         // NOLINT(google-explicit-constructor)
+    CellText(const CellText& other) { assign(other.str()); }
+    CellText(CellText&&) noexcept = default;
+    CellText& operator=(const CellText& other) {
+        if (this != &other) assign(other.str());
+        return *this;
+    }
+    CellText& operator=(CellText&&) noexcept = default;
+    CellText& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    CellText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    CellText& operator=(const char* text) { return *this = std::string_view(text); }
+    ~CellText() = default;
+
+    CellText& operator+=(std::string_view more) {
+        if (!more.empty() && text_) {
+            text_->append(more);
+        } else {
+            assign(more);
+        }
+        return *this;
+    }
+    bool empty() const { return !text_ || text_->empty(); }
+    const std::string& str() const { return text_ ? *text_ : none(); }
+    operator const std::string&() const { return str(); }  // NOLINT(google-explicit-constructor)
+    operator std::string_view() const { return str(); }    // NOLINT(google-explicit-constructor)
+    void clear() { text_.reset(); }
+
+    friend bool operator==(const CellText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+    friend std::string operator+(std::string a, const CellText& b) { return a += b.str(); }
+    friend std::string operator+(const char* a, const CellText& b) { return std::string(a) + b.str(); }
+    friend std::string operator+(const CellText& a, std::string_view b) { return std::string(a.str()).append(b); }
+    friend std::ostream& operator<<(std::ostream& out, const CellText& text);
+
+private:
+    void assign(std::string_view text) {
+        if (text.empty()) {
+            text_.reset();
+        } else if (text_) {
+            text_->assign(text);
+        } else {
+            text_ = std::make_unique<std::string>(text);
+        }
+    }
+    static const std::string& none();
+
+    std::unique_ptr<std::string> text_;
+};
+
 // One cell of the field matrix.
 class OXDIAGFIELD {
 public:
-    int _XIROW = 0;
-    int _XICOL = 0;
+    // Pointers and texts first, the flags packed together at the end: a cell
+    // is made for every object and every row of a point's frame.
     OXDIAGOBJECTPTR _XOSYM;
     OXDIAGOBJECTPTR _XOUVSYM;
     OXDIAGCABLEPTR _XOCABLE;
     OXDIAGCABLEPTR _XOCABLEBACK;
-    std::string _XCLINE;
-    std::string _XCLINETEXT;
+    OXDIAGCABLEPTR _XOLOOPBACKCABLE;
+    std::shared_ptr<OXDIAGFIELD> _XOLOOPBACKFIELD;
+    std::vector<OXDIAGLINEPTR> _XASTACKEDLINES;
+    CellText _XCLINE;
+    CellText _XCLINETEXT;
+    CellText _XCUVNAME;
+    CellText _XCGROUPS;
+    CellText _XCPAGELINKTO;
+    CellText _XCPAGELINKFROM;
+    int _XIROW = 0;
+    int _XICOL = 0;
+    int _XIVERTCONNECT = 0;
+    int _XIROWS = 0;
+    std::int16_t _XSIRC = 0;
     bool _XLLOOP = false;
     bool _XLENDLOOP = false;
     bool _XLSTARTLOOP = false;
     bool _XLUVFRAME = false;
     bool _XLUVFRAMESTART = false;
     bool _XLUVFRAMEEND = false;
-    std::string _XCUVNAME;
-    std::vector<OXDIAGLINEPTR> _XASTACKEDLINES;
     bool _XLNOCABLETEXT = false;
-    int _XIVERTCONNECT = 0;
     bool _XLVERTGET = false;
     bool _XLVERTLOOP = false;
-    std::string _XCGROUPS;
     bool _XLUVCONNECTION = false;
     bool _XLLOOPLINE = false;
     bool _XLLOOPBACK = false;
-    OXDIAGCABLEPTR _XOLOOPBACKCABLE;
-    std::shared_ptr<OXDIAGFIELD> _XOLOOPBACKFIELD;
-    int _XIROWS = 0;
     bool _XLPFK = false;
-    std::string _XCPAGELINKTO;
-    std::string _XCPAGELINKFROM;
-    std::int16_t _XSIRC = 0;
 
     bool ISUV() const { return _XLUVFRAME || _XLUVFRAMESTART || _XLUVFRAMEEND; }
 };

@@ -2,7 +2,10 @@
 // between them, cell references across pages and the page links of a line
 // that wraps from one page onto the next.
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/text/translator.h"
 #include "boards/schematic/oxdiag.h"
@@ -20,70 +23,92 @@ const char* const kPageTooSmall = "Gewählte Blattgrösse nicht ausreichend.";
 bool OXDIAG::pageBreakStep() {
     _XASKIPLINES.clear();
     if (_XLWIRING) {
-        int used = 0;
+        // A row is as high as its first entry in the row list says.
         const int rows = static_cast<int>(fieldMatrix.size());
+        std::vector<int> heightOf(static_cast<std::size_t>(rows) + 1, -1);
+        for (const auto& [row, height] : rowList)
+            if (row >= 1 && row <= rows && heightOf[row] < 0) heightOf[row] = height;
+        int used = 0;
         for (int u = 1; u <= rows; ++u) {
-            int h = 0;
-            for (const auto& [row, height] : rowList)
-                if (row == u) {
-                    h = height;
-                    break;
-                }
+            const int h = std::max(heightOf[u], 0);
             if (used + h > _XIMAXROWS) {
                 _XASKIPLINES.push_back(u);
                 used = 0;
             }
             used += h;
         }
-    } else {
-        int last = _XIMAXROWS;
+    } else if (_XIMAXROWS > 0) {
+        // A page ends before the first entry of the row list that lies past
+        // its last row; when an entry before that one ends exactly on the last
+        // row, the page breaks after it as well (the duplicate goes below).
+        // Every entry before the one found lies on this page or an earlier
+        // one, and the next page's last row lies further on, so the search
+        // for the next page goes on from the entry found.
         const int n = static_cast<int>(rowList.size());
-        while (last > 0) {
-            bool found = false;
-            bool endPass = false;
-            for (int u = 0; u < n && !endPass; ++u) {
-                const int row = rowList[u].first;
-                if (row == last && !found) {
-                    for (int v = u; v < n; ++v)
-                        if (rowList[v].first > last) {
-                            _XASKIPLINES.push_back(last + 1);
-                            found = true;
-                            break;
-                        }
-                }
-                if (row > last) {
-                    if (u == 0 || row - rowList[u - 1].first > _XIMAXROWS - 1) {
-                        // The rows of one entry do not fit on a page: no breaks, no separator rows.
-                        _XASKIPLINES.clear();
-                        _XCERRMSG = kPageTooSmall;
-                        if (log) (void)log->WRITELOG(_XCERRMSG);
-                        return false;
-                    }
-                    _XASKIPLINES.push_back(rowList[u - 1].first + 1);
-                    found = true;
-                    endPass = true;
-                }
+        int last = _XIMAXROWS;
+        int u = 0;
+        while (true) {
+            bool onLast = false;
+            for (; u < n && rowList[u].first <= last; ++u)
+                if (rowList[u].first == last) onLast = true;
+            if (u == n) break;
+            if (onLast) _XASKIPLINES.push_back(last + 1);
+            if (u == 0 || rowList[u].first - rowList[u - 1].first > _XIMAXROWS - 1) {
+                // The rows of one entry do not fit on a page: no breaks, no separator rows.
+                _XASKIPLINES.clear();
+                _XCERRMSG = kPageTooSmall;
+                if (log) (void)log->WRITELOG(_XCERRMSG);
+                return false;
             }
-            if (!found) break;
+            _XASKIPLINES.push_back(rowList[u - 1].first + 1);
             last = _XASKIPLINES.back() - 1 + _XIMAXROWS;
         }
     }
-    // Separator rows, from the last break to the first; a break equal to the
-    // one visited before is a duplicate and goes.
-    bool havePrevious = false;
-    int previous = 0;
-    for (int j = static_cast<int>(_XASKIPLINES.size()) - 1; j >= 0; --j) {
-        const int s = _XASKIPLINES[j];
-        if (havePrevious && s == previous) {
-            _XASKIPLINES.erase(_XASKIPLINES.begin() + j);
-            continue;
-        }
-        if (static_cast<int>(fieldMatrix.size()) < s - 1) fieldMatrix.resize(s - 1);
-        fieldMatrix.insert(fieldMatrix.begin() + (s - 1), std::vector<std::shared_ptr<OXDIAGFIELD>>{});
-        havePrevious = true;
-        previous = s;
-    }
+    insertSeparatorRows();
     return true;
+}
+
+// Separator rows, from the last break to the first; a break equal to the one
+// visited before is a duplicate and goes. Breaks that rise from the first to
+// the last (the usual case) take one pass that moves every row once; any
+// other order inserts them one by one.
+void OXDIAG::insertSeparatorRows() {
+    std::vector<int> breaks;
+    breaks.reserve(_XASKIPLINES.size());
+    bool rising = true;
+    for (auto it = _XASKIPLINES.rbegin(); it != _XASKIPLINES.rend(); ++it) {
+        if (!breaks.empty() && *it == breaks.back()) continue;
+        if (!breaks.empty() && *it > breaks.back()) rising = false;
+        breaks.push_back(*it);
+    }
+    std::reverse(breaks.begin(), breaks.end());
+    _XASKIPLINES = breaks;
+    if (breaks.empty()) return;
+    using Row = std::vector<std::shared_ptr<OXDIAGFIELD>>;
+    if (!rising || breaks.front() < 1) {
+        for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+            const int s = *it;
+            if (static_cast<int>(fieldMatrix.size()) < s - 1) fieldMatrix.resize(s - 1);
+            fieldMatrix.insert(fieldMatrix.begin() + (s - 1), Row{});
+        }
+        return;
+    }
+    // Row r of the matrix moves down by the number of breaks at or before it;
+    // the separator of the k-th break stands just above the row it names.
+    const int rows = std::max(static_cast<int>(fieldMatrix.size()), breaks.back() - 1);
+    fieldMatrix.resize(static_cast<std::size_t>(rows));
+    std::vector<Row> moved;
+    moved.reserve(static_cast<std::size_t>(rows) + breaks.size());
+    std::size_t k = 0;
+    for (int r = 1; r <= rows; ++r) {
+        if (k < breaks.size() && breaks[k] == r) {
+            moved.emplace_back();
+            ++k;
+        }
+        moved.push_back(std::move(fieldMatrix[r - 1]));
+    }
+    for (; k < breaks.size(); ++k) moved.emplace_back();
+    fieldMatrix = std::move(moved);
 }
 
 int OXDIAG::GETPAGE(int row, bool onPage) const {
@@ -179,14 +204,95 @@ bool OXDIAG::SLCALCPAGES() {
     return true;
 }
 
+// Cells are made in blocks; a cell is given out as a share of the whole
+// store. A placement after another takes the earlier cells again, each
+// cleared as it is taken, so that the store is passed over once.
+class OXDIAG::FieldStore {
+public:
+    static constexpr std::size_t kBlock = 256;
+
+    OXDIAGFIELD* take() {
+        const std::size_t block = used_ / kBlock;
+        if (block == blocks_.size()) blocks_.push_back(std::make_unique<OXDIAGFIELD[]>(kBlock));
+        OXDIAGFIELD* cell = &blocks_[block][used_ % kBlock];
+        if (used_ < earlier_) *cell = OXDIAGFIELD();
+        ++used_;
+        return cell;
+    }
+    // A new placement begins: the cells given out so far are to be taken again.
+    void restart() {
+        earlier_ = std::max(earlier_, used_);
+        used_ = 0;
+    }
+    // The cells of an earlier placement that this one did not take again
+    // back to their first state, so that they hold nothing of the model.
+    void dropLeftovers() {
+        for (std::size_t i = used_; i < earlier_; ++i) blocks_[i / kBlock][i % kBlock] = OXDIAGFIELD();
+        earlier_ = 0;
+    }
+    std::size_t used() const { return used_ + earlier_; }
+
+private:
+    std::vector<std::unique_ptr<OXDIAGFIELD[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t earlier_ = 0;
+};
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::newField() {
+    if (!fieldStore_) fieldStore_ = std::make_shared<FieldStore>();
+    return {fieldStore_, fieldStore_->take()};
+}
+
+void OXDIAG::restartFieldStore() {
+    if (!fieldStore_ || fieldStore_->used() == 0) return;
+    if (fieldStore_.use_count() == 1) {
+        // No cell of the store is held any more, by the matrix or anyone else.
+        fieldStore_->restart();
+    } else {
+        // Cells of an earlier matrix are still held elsewhere: they stay as
+        // they are, and the new matrix takes a store of its own.
+        fieldStore_.reset();
+    }
+}
+
+void OXDIAG::finishFieldStore() {
+    if (fieldStore_) fieldStore_->dropLeftovers();
+}
+
+void OXDIAG::clearFieldMatrix() {
+    for (auto& row : fieldMatrix) {
+        if (row.capacity() == 0) continue;
+        row.clear();
+        spareRows_.push_back(std::move(row));
+    }
+    fieldMatrix.clear();
+    restartFieldStore();
+}
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::cellReference(const std::shared_ptr<OXDIAGFIELD>& cell) const {
+    const bool inStore = cell && fieldStore_ && !cell.owner_before(fieldStore_) && !fieldStore_.owner_before(cell);
+    return inStore ? std::shared_ptr<OXDIAGFIELD>(std::shared_ptr<void>(), cell.get()) : cell;
+}
+
 std::shared_ptr<OXDIAGFIELD> OXDIAG::INSERTFIELD(int row, int column) {
     if (row < 1 || column < 1) return nullptr;
-    if (static_cast<int>(fieldMatrix.size()) < row) fieldMatrix.resize(row);
+    while (static_cast<int>(fieldMatrix.size()) < row) {
+        if (spareRows_.empty()) {
+            fieldMatrix.emplace_back();
+        } else {
+            fieldMatrix.push_back(std::move(spareRows_.back()));
+            spareRows_.pop_back();
+        }
+    }
     auto& cells = fieldMatrix[row - 1];
-    if (static_cast<int>(cells.size()) < column) cells.resize(column);
+    if (static_cast<int>(cells.size()) < column) {
+        // A row grows a few cells at a time: room for the usual width at once.
+        if (cells.capacity() < static_cast<std::size_t>(column)) cells.reserve(std::max(column, 8));
+        cells.resize(column);
+    }
     auto& cell = cells[column - 1];
     if (!cell) {
-        cell = std::make_shared<OXDIAGFIELD>();
+        cell = newField();
         cell->_XIROW = row;
         cell->_XICOL = column;
     }

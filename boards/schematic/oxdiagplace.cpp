@@ -27,7 +27,7 @@ int placeObjectWidth(const OXDIAGOBJECT& object) {
 
 // The name a point's frame shows: the software address, else board name and plant code.
 std::string placePointName(const OXDIAGOBJECT& object, bool trimBoth) {
-    const std::string address = trimBoth ? common::trimSpaces(object.cargo(2)) : common::rtrimSpaces(object.cargo(2));
+    std::string address = trimBoth ? common::trimSpaces(object.cargo(2)) : common::rtrimSpaces(object.cargo(2));
     if (!address.empty()) return address;
     std::string name = object.GETPROPVALUE(OXI::KPROPCMUV);
     const std::string plant = object.GETPROPVALUE(OXI::KPROPAOK);
@@ -54,7 +54,12 @@ int OXDIAG::GETSYMSONROW(int limit, int startColumn, int startIndex, const std::
 
 bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit) {
     _XOSORT = std::make_shared<OXDIAGSORT>();
-    fieldMatrix.clear();
+    clearFieldMatrix();
+    // However the placement ends, what it left of the one before is cleared.
+    struct Finish {
+        OXDIAG& generator;
+        ~Finish() { generator.finishFieldStore(); }
+    } finish{*this};
     rowList.clear();
     if (!log) log = std::make_unique<OXDIAGLOG>(false);
     if (!uvs || !root) return false;
@@ -191,7 +196,7 @@ bool OXDIAG::PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit)
                     if (_XLWIRING && ring && count > 1 && selectedIsRoot && idx == count - 1) {
                         cell->_XLLOOPBACK = true;
                         cell->_XOLOOPBACKCABLE = line->_XACABLES.empty() ? OXDIAGCABLEPTR() : line->_XACABLES.back();
-                        cell->_XOLOOPBACKFIELD = rowFirst;
+                        cell->_XOLOOPBACKFIELD = cellReference(rowFirst);
                         if (line->GETROWS(true, firstIndex, lastIndex, true) < 2) --rowFirst->_XIROW;
                     }
                 }

@@ -12,7 +12,12 @@ namespace tamo::boards::schematic {
 using objects::OXI;
 
 OXDIAG& OXDIAG::PREPAREGENOLD() {
-    fieldMatrix.clear();
+    clearFieldMatrix();
+    // However the placement ends, what it left of the one before is cleared.
+    struct Finish {
+        OXDIAG& generator;
+        ~Finish() { generator.finishFieldStore(); }
+    } finish{*this};
     if (!uvs) return *this;
     int overallMax = 0;
     for (auto it = uvs->_XAUVS.rbegin(); it != uvs->_XAUVS.rend(); ++it) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <tuple>
 
 #include "app/ui/oxlv.h"
 #include "boards/schematic/oxdiag.h"
@@ -24,8 +25,12 @@ OXDIAGSORTLINE& OXDIAGSORTLINE::INIT(const OXDIAGUVPTR& uv, const OXDIAGLINEPTR&
     } else {
         _XCDESCR = line->_XCTEXT;
     }
-    _XCZONE = line ? line->GETZONE() : std::string();
-    _XCZONEOZ = line ? line->GETZONEOZ() : std::string();
+    if (line) {
+        std::tie(_XCZONE, _XCZONEOZ) = line->zones();
+    } else {
+        _XCZONE.clear();
+        _XCZONEOZ.clear();
+    }
     _XCUV = line ? line->_XCUV : std::string();
     return *this;
 }

@@ -2,9 +2,13 @@
 // stored line order of the distribution points with its sort model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
@@ -183,6 +187,218 @@ TEST_F(SchematicPages, SeparatorRowAndCellReferences) {
     EXPECT_EQ(g->GETFIRSTPAGELINE(2), 31);
     EXPECT_EQ(g->GETPAGELINES(1), 31);
     EXPECT_EQ(g->GETPAGELINES(2), 41 - 31);
+}
+
+// The page breaks as one reads the rule: for each page, from the first entry
+// of the row list on, the break after an entry ending on the page's last row
+// and the break after the last entry before one that lies past it.
+std::vector<int> plainBreaks(const std::vector<std::pair<int, int>>& rows, int maxRows, bool& ok) {
+    std::vector<int> out;
+    ok = true;
+    for (int last = maxRows; last > 0;) {
+        bool found = false;
+        for (std::size_t u = 0; u < rows.size(); ++u) {
+            if (rows[u].first == last && !found)
+                for (std::size_t v = u; v < rows.size(); ++v)
+                    if (rows[v].first > last) {
+                        out.push_back(last + 1);
+                        found = true;
+                        break;
+                    }
+            if (rows[u].first > last) {
+                if (u == 0 || rows[u].first - rows[u - 1].first > maxRows - 1) {
+                    ok = false;
+                    return {};
+                }
+                out.push_back(rows[u - 1].first + 1);
+                found = true;
+                break;
+            }
+        }
+        if (!found) break;
+        last = out.back() - 1 + maxRows;
+    }
+    std::vector<int> kept;
+    for (auto it = out.rbegin(); it != out.rend(); ++it)
+        if (kept.empty() || kept.back() != *it) kept.push_back(*it);
+    return {kept.rbegin(), kept.rend()};
+}
+
+// Row lists as placement makes them: rising in steps of one to three, with
+// split groups that start again from row 1, on pages of 3 to 40 rows.
+TEST_F(SchematicPages, PageBreaksOfManyPagesMatchTheRule) {
+    std::uint32_t seed = 7;
+    auto next = [&](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(bound));
+    };
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::pair<int, int>> rows;
+        int row = 1;
+        int highest = 1;
+        const int entries = 1 + next(400);
+        for (int e = 0; e < entries; ++e) {
+            if (next(50) == 0) row = 1 + next(row);
+            row += next(4);
+            highest = std::max(highest, row);
+            rows.emplace_back(row, 1 + next(3));
+        }
+        const int maxRows = 3 + next(38);
+        bool ok = true;
+        const std::vector<int> expected = plainBreaks(rows, maxRows, ok);
+        g->_XLWIRING = false;
+        g->_XIMAXROWS = maxRows;
+        g->fieldMatrix.assign(static_cast<std::size_t>(highest), {});
+        g->rowList = rows;
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(g->pageBreakStep(), ok);
+        if (!ok) ++failures;
+        ASSERT_EQ(g->_XASKIPLINES, expected);
+        // Every break lies within the matrix or just below it: one row more each.
+        EXPECT_EQ(g->GETMINROWS(), highest + static_cast<int>(expected.size()));
+    }
+    // Both outcomes were met.
+    EXPECT_GT(failures, 0);
+    EXPECT_LT(failures, 300);
+}
+
+// Cells keep their content and move down by the separator rows above them.
+TEST_F(SchematicPages, SeparatorRowsMoveTheCellsBelowThem) {
+    struct SeparatorCase {
+        const char* name;
+        bool wiring;
+        int maxRows;
+        int matrixRows;
+        std::vector<std::pair<int, int>> rows;
+        std::string skips;
+        // {row before, row after}
+        std::vector<std::pair<int, int>> moves;
+        int rowsAfter;
+    };
+    const std::vector<SeparatorCase> cases = {
+        {"three pages",
+         false,
+         4,
+         10,
+         {{2, 1}, {4, 1}, {5, 1}, {7, 1}, {9, 1}, {10, 1}},
+         "{5,8}",
+         {{1, 1}, {4, 4}, {5, 6}, {7, 8}, {8, 10}, {10, 12}},
+         12},
+        {"breaks past the last row", true, 2, 3, {{1, 2}, {2, 2}, {3, 2}}, "{2,3}", {{1, 1}, {2, 3}, {3, 5}}, 5},
+        {"a row without entry is no higher than nothing",
+         true,
+         2,
+         4,
+         {{1, 1}, {3, 2}, {3, 9}, {4, 1}},
+         "{3,4}",
+         {{2, 2}, {3, 4}, {4, 6}},
+         6},
+    };
+    for (const SeparatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->_XLWIRING = c.wiring;
+        g->_XIMAXROWS = c.maxRows;
+        g->fieldMatrix.assign(c.matrixRows, {});
+        for (int r = 1; r <= c.matrixRows; ++r) g->INSERTFIELD(r, 2)->_XCLINE = "R" + std::to_string(r);
+        g->rowList = c.rows;
+        ASSERT_TRUE(g->pageBreakStep());
+        EXPECT_EQ(pageSkips(*g), c.skips);
+        EXPECT_EQ(g->GETMINROWS(), c.rowsAfter);
+        for (const auto& [before, after] : c.moves) {
+            const auto f = at(after, 2);
+            ASSERT_TRUE(f) << before;
+            EXPECT_EQ(f->_XCLINE, "R" + std::to_string(before));
+        }
+        for (int s = 0; s < static_cast<int>(g->_XASKIPLINES.size()); ++s) {
+            const int separator = g->_XASKIPLINES[s] + s;
+            ASSERT_LE(separator, g->GETMINROWS());
+            EXPECT_TRUE(g->fieldMatrix[separator - 1].empty()) << separator;
+        }
+    }
+}
+
+// A split group starting again below the page's last row gives breaks that
+// fall: each is inserted in turn, from the last to the first.
+TEST_F(SchematicPages, SeparatorRowsOfFallingBreaks) {
+    g->_XIMAXROWS = 4;
+    g->fieldMatrix.assign(6, {});
+    for (int r = 1; r <= 6; ++r) g->INSERTFIELD(r, 1)->_XCLINE = std::to_string(r);
+    g->rowList = {{4, 1}, {3, 1}, {6, 1}};
+    ASSERT_TRUE(g->pageBreakStep());
+    EXPECT_EQ(pageSkips(*g), "{5,4}");
+    std::string layout;
+    for (int r = 1; r <= g->GETMINROWS(); ++r) layout += at(r, 1) ? at(r, 1)->_XCLINE : "-";
+    EXPECT_EQ(layout, "123--456");
+}
+
+// A placement after a larger one leaves nothing of it behind: the cells and
+// rows taken again come back empty.
+TEST_F(SchematicPages, APlacementAfterALargerOneShowsOnlyItsOwnCells) {
+    auto layout = [&] {
+        std::string out = std::to_string(g->GETMINROWS()) + ":";
+        for (int r = 1; r <= g->GETMINROWS(); ++r) {
+            for (int c = 1; c <= 8; ++c) {
+                const auto f = at(r, c);
+                if (!f) {
+                    out += ".";
+                    continue;
+                }
+                out += f->_XOSYM ? f->_XOSYM->GETPROPVALUE(OXI::KPROPCADHANDLE) : f->ISUV() ? "|" : "+";
+                if (f->_XOCABLE) out += "~" + f->_XOCABLE->_XCKNR;
+                if (f->_XLNOCABLETEXT) out += "!";
+                if (!f->_XCLINE.empty()) out += "(" + f->_XCLINE + ")";
+            }
+            out += "/";
+        }
+        return out;
+    };
+    const auto only = pageLine(*root, 1, {pageObj("A1"), pageObj("A2"), pageObj("A3"), pageObj("A4")});
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    const std::string small = layout();
+    // The larger placement puts other lines first, on the cells taken first:
+    // a wide object's extra cells without cable text where A2 and A3 go.
+    pageLine(*root, 2, {pageWideObj("B1", 3), pageObj("B2")});
+    const std::weak_ptr<sch::OXDIAGOBJECT> lastOfTheLargest =
+        pageLine(*root, 3, {pageObj("C1"), pageObj("C2")})->_XAOBJECTS.back();
+    std::rotate(root->_XALINES.begin(), root->_XALINES.begin() + 1, root->_XALINES.end());
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_NE(layout(), small);
+    root->_XALINES = {only};
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(layout(), small);
+    // Nor does the generator hold on to the objects of lines that are gone.
+    EXPECT_TRUE(lastOfTheLargest.expired());
+}
+
+// The cells of a placement stay valid while someone holds them, across
+// later placements; a ring's loop back does not keep the matrix alive.
+TEST_F(SchematicPages, HeldCellsOutliveTheNextPlacement) {
+    g->_XLWIRING = true;
+    g->_XIMAXROWS = 40;
+    auto ring = pageLine(*root, 1, {pageObj("O1"), pageObj("O2"), rootObj});
+    ring->_XLLOOP = true;
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    const auto held = at(1, 3);
+    ASSERT_TRUE(held && held->_XOLOOPBACKFIELD);
+    const std::weak_ptr<sch::OXDIAGFIELD> watch = held;
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_NE(at(1, 3), held);
+    EXPECT_TRUE(held->_XLLOOPBACK);
+    EXPECT_EQ(held->_XOLOOPBACKFIELD->_XOSYM->GETPROPVALUE(OXI::KPROPCADHANDLE), "O1");
+    EXPECT_TRUE(at(1, 3)->_XLLOOPBACK);
+    EXPECT_EQ(at(1, 3)->_XOLOOPBACKFIELD, at(1, 2));
+    g.reset();
+    // The generator gone, what is held still reads.
+    EXPECT_EQ(held->_XOSYM->GETPROPVALUE(OXI::KPROPCADHANDLE), "O2");
+    const std::weak_ptr<sch::OXDIAGFIELD> last = [&] {
+        auto again = generator();
+        again->fieldMatrix.assign(1, {});
+        return std::weak_ptr<sch::OXDIAGFIELD>(again->INSERTFIELD(1, 1));
+    }();
+    EXPECT_TRUE(last.expired());
+    EXPECT_FALSE(watch.expired());
 }
 
 // Row 1: point, A, B wrapping; row 2: separator; row 3: point, C coming down.
