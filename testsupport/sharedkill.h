@@ -189,7 +189,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
     using namespace sharedkill_detail;
     SharedKillCounts counts;
     const auto fresh = [&](const std::string& name) {
-        const stdfs::path dir = work / name;
+        stdfs::path dir = work / name;
         stdfs::remove_all(dir);
         stdfs::create_directories(dir);
         t.prepare(dir);
