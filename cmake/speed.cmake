@@ -106,7 +106,10 @@ endif()
 
 # The program's own sources in the Check build: clang at
 # TAMO_CHECK_CLANG_OPT as well. On the largest library batch GCC at -Og took
-# 29 CPU-s, clang at -O0 19 (at -Og, its -O1, 62). GCC's own flow warnings
+# 29 CPU-s, clang at -O0 19 (at -Og, its -O1, 62); in a cold two-core build
+# the program's 43 units took 220 CPU-s in place of 432. The tests pay some of
+# it back: a quarter of the program cases ran 25 CPU-s with GCC's program, 38
+# with this one (run in turns on the same cores). GCC's own flow warnings
 # still come from the sanitizer build (scripts/test-sanitize, GCC at -Og),
 # which CI builds the program in; the program that ships and the benchmarks
 # build RelWithDebInfo with GCC. A target with a sanitizer of its own keeps
