@@ -9,7 +9,8 @@
 # 30 at -Og and 33 at -O0 (unoptimised code is larger to emit). The program
 # and the benchmarks build RelWithDebInfo; to step through a failing test in
 # a debugger, build a folder of its own with -DCMAKE_BUILD_TYPE=Debug (-g,
-# -O0, GCC everywhere).
+# -O0, GCC everywhere), or a Check folder with -DCMAKE_CXX_FLAGS_CHECK="-Og -g"
+# (clang's units at -O0 with debug information).
 # project() has already cached an empty entry for a build type CMake does not
 # know, and a plain set(... CACHE) keeps an existing entry: the first
 # configure of a build folder (also one made before this rule) fills an
@@ -32,7 +33,8 @@ mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAG
 # Units that only the tests compile (test sources, the program cases and
 # their harness, the tests' stand-ins) are built at TAMO_CHECK_TEST_OPT in
 # the Check build; every program source, and so every library the tests
-# link, keeps the Check flags (-Og). Side by side on the largest test unit: -O1 94 CPU-s,
+# link, keeps the Check flags (-Og) where GCC compiles it (see
+# TAMO_PROGRAM_CLANG below). Side by side on the largest test unit: -O1 94 CPU-s,
 # -Og 60, -O0 49; optimisation is most of a test unit's time and the tests
 # test the program's code, not their own.
 set(TAMO_CHECK_TEST_OPT "-O0" CACHE STRING "Optimisation of the test-only units in the Check build")
@@ -46,16 +48,25 @@ function(tamo_test_only target)
   # compiler (see tamo_pch).
   set_target_properties(${target} PROPERTIES TAMO_TEST_ONLY ON)
   if(TAMO_TEST_CLANG_ACTIVE)
-    # scripts/clang-launcher runs clang through the launcher the target
-    # had (the compiler cache, or the timer of scripts/build-stats).
-    get_target_property(chain ${target} CXX_COMPILER_LAUNCHER)
-    if(NOT chain)
-      set(chain)
-    endif()
-    list(LENGTH chain n)
-    set_target_properties(${target} PROPERTIES TAMO_COMPILER clang
-      CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/scripts/clang-launcher;${TAMO_TEST_CLANG_COMPILER};${n};${chain}")
+    tamo_use_clang(${target})
   endif()
+endfunction()
+
+# The C++ units of target compile with clang: scripts/clang-launcher runs it
+# through the launcher the target had (the compiler cache, or the timer of
+# scripts/build-stats).
+function(tamo_use_clang target)
+  get_target_property(compiler ${target} TAMO_COMPILER)
+  if(compiler)
+    return()
+  endif()
+  get_target_property(chain ${target} CXX_COMPILER_LAUNCHER)
+  if(NOT chain)
+    set(chain)
+  endif()
+  list(LENGTH chain n)
+  set_target_properties(${target} PROPERTIES TAMO_COMPILER clang
+    CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/scripts/clang-launcher;${TAMO_TEST_CLANG_COMPILER};${n};${chain}")
 endfunction()
 
 # The test-only units of the Check build compile with clang, the rest with
@@ -92,6 +103,41 @@ if(TAMO_TEST_CLANG AND CMAKE_BUILD_TYPE STREQUAL "Check" AND CMAKE_CXX_COMPILER_
     message(STATUS "Test-only units: GCC (no clang++-14)")
   endif()
 endif()
+
+# The program's own sources in the Check build: clang at
+# TAMO_CHECK_CLANG_OPT as well. On the largest library batch GCC at -Og took
+# 29 CPU-s, clang at -O0 19 (at -Og, its -O1, 62); in a cold two-core build
+# the program's 43 units took 220 CPU-s in place of 432. The tests pay some of
+# it back: a quarter of the program cases ran 25 CPU-s with GCC's program, 38
+# with this one (run in turns on the same cores). GCC's own flow warnings
+# still come from the sanitizer build (scripts/test-sanitize, GCC at -Og),
+# which CI builds the program in; the program that ships and the benchmarks
+# build RelWithDebInfo with GCC. A target with a sanitizer of its own keeps
+# GCC and its runtime. Called once at the end of the top-level file, before
+# the precompiled headers are laid out.
+option(TAMO_PROGRAM_CLANG "Compile the program's sources of the Check build with clang too" ON)
+set(TAMO_CHECK_CLANG_OPT "-O0" CACHE STRING "Optimisation of the program's sources when clang compiles them")
+function(tamo_clang_all dir)
+  if(NOT TAMO_TEST_CLANG_ACTIVE OR NOT TAMO_PROGRAM_CLANG)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(test_only ${t} TAMO_TEST_ONLY)
+    get_target_property(opts ${t} COMPILE_OPTIONS)
+    get_target_property(lopts ${t} LINK_OPTIONS)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+        AND NOT test_only AND NOT "${opts};${lopts}" MATCHES "-fsanitize")
+      target_compile_options(${t} PRIVATE $<$<CONFIG:Check>:${TAMO_CHECK_CLANG_OPT}>)
+      tamo_use_clang(${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    tamo_clang_all(${d})
+  endforeach()
+endfunction()
 
 # GCC collects its garbage from a heap of 128 MB on; a large unit (a test
 # batch needs ~2 GB) spends a tenth of its time there. From 1 GB on it

@@ -8,10 +8,12 @@
 // stayed open across the recovery.
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +116,69 @@ inline int waitFor(pid_t pid) {
     return status;
 }
 
+// Wakes the parent when A's unit makes or removes the marker, or when A
+// writes to its pipe, without spinning: a core kept busy by the parent is
+// one the unit does not get on a small machine. Without inotify it polls as
+// fast as it can and looks for the marker itself.
+class MarkerWatch {
+public:
+    explicit MarkerWatch(const std::string& marker)
+        : marker_(marker), name_(std::filesystem::path(marker).filename().string()) {
+        fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        const std::string folder = std::filesystem::path(marker).parent_path().string();
+        if (fd_ >= 0 &&
+            ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~MarkerWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MarkerWatch(const MarkerWatch&) = delete;
+    MarkerWatch& operator=(const MarkerWatch&) = delete;
+    bool there() const { return ::access(marker_.c_str(), F_OK) == 0; }
+
+    struct Seen {
+        bool done = false;      // a byte waits on the pipe
+        bool appeared = false;  // the marker was made since the last call
+        bool went = false;      // it was removed since the last call
+    };
+    Seen wait(int readyFd) {
+        Seen seen;
+        pollfd p[2] = {{readyFd, POLLIN, 0}, {fd_, POLLIN, 0}};
+        if (::poll(p, fd_ >= 0 ? 2 : 1, fd_ >= 0 ? -1 : 0) < 0 && errno != EINTR) {
+            seen.done = true;
+            return seen;
+        }
+        seen.done = p[0].revents != 0;
+        if (fd_ < 0) {
+            const bool now = there();
+            seen.appeared = now && !was_;
+            seen.went = was_ && !now;
+            was_ = now;
+            return seen;
+        }
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && name_ == e->name) {
+                    if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) seen.appeared = true;
+                    if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0) seen.went = true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return seen;
+    }
+
+private:
+    std::string marker_, name_;
+    int fd_ = -1;
+    bool was_ = false;
+};
+
 }  // namespace sharedkill_detail
 
 // Goes on until `cuts` kills fell inside the unit (it left its marker), at
@@ -124,7 +189,7 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
     using namespace sharedkill_detail;
     SharedKillCounts counts;
     const auto fresh = [&](const std::string& name) {
-        const stdfs::path dir = work / name;
+        stdfs::path dir = work / name;
         stdfs::remove_all(dir);
         stdfs::create_directories(dir);
         t.prepare(dir);
@@ -167,6 +232,8 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
         std::vector<long> firsts, lasts, wholes;
         for (int run = 0; run < 5; ++run) {
             const stdfs::path dir = fresh("whole");
+            const std::string marker = tamo::app::tableSetMarker(dir.string());
+            MarkerWatch watch(marker);
             int readyFd = -1;
             const pid_t pid = spawnA(dir, readyFd);
             EXPECT_TRUE(awaitByte(readyFd, 'r'));
@@ -177,14 +244,13 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
                         .count());
             };
             long first = -1, last = -1;
-            const std::string marker = tamo::app::tableSetMarker(dir.string());
+            // From the marker's first appearance to its last removal.
+            if (watch.there()) first = last = since();
             for (;;) {
-                pollfd p{readyFd, POLLIN, 0};
-                if (::poll(&p, 1, 0) > 0) break;
-                if (::access(marker.c_str(), F_OK) == 0) {
-                    if (first < 0) first = since();
-                    last = since();
-                }
+                const auto seen = watch.wait(readyFd);
+                if (seen.appeared && first < 0) first = since();
+                if (seen.appeared || seen.went) last = since();
+                if (seen.done) break;
             }
             wholes.push_back(std::max<long>(1, since()));
             if (first >= 0) {
@@ -258,15 +324,14 @@ inline SharedKillCounts sharedKillLoop(const std::filesystem::path& work, const 
 
         int readyFd = -1;
         const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        MarkerWatch watch(tamo::app::tableSetMarker(dir.string()));
         const pid_t a = spawnA(dir, readyFd);
         EXPECT_TRUE(awaitByte(readyFd, 'r')) << "round " << round;
-        {
-            const std::string marker = tamo::app::tableSetMarker(dir.string());
+        if (!watch.there())
             for (;;) {
-                pollfd p{readyFd, POLLIN, 0};
-                if (::poll(&p, 1, 0) > 0 || ::access(marker.c_str(), F_OK) == 0) break;
+                const auto seen = watch.wait(readyFd);
+                if (seen.appeared || seen.done) break;
             }
-        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(a, SIGKILL);
         (void)waitFor(a);
