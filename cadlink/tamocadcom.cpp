@@ -10,6 +10,7 @@
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "platform/process/process.h"
 #include "platform/profile/profile.h"
 
 #include <algorithm>
@@ -144,7 +145,11 @@ void TAMOCADCOM::dialogClosed(_OXBASEDIALOG* dlg) {
     if (owned_.get() == dlg) closed_.push_back(std::move(owned_));
 }
 
-void TAMOCADCOM::buryClosedDialogs() { closed_.clear(); }
+void TAMOCADCOM::buryClosedDialogs() {
+    if (closed_.empty()) return;
+    closed_.clear();
+    process::returnFreeMemory();
+}
 
 void TAMOCADCOM::answerNoDialog() {
     // The answer is a cancel either way; the CAD side is woken whether or
@@ -190,6 +195,7 @@ bool TAMOCADCOM::IPCDISPATCH(int service) {
         OPENCADDIALOG(r.dialog, r.keepCadEnabled);
     } else {
         if (r.routine) r.routine(*this);
+        process::returnFreeMemory();
         if (r.handBack) NOTIFYCAD();
     }
     return true;

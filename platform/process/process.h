@@ -58,4 +58,10 @@ std::vector<std::string> splitCommandLine(std::string_view line);
 // first; children started through Process get the default action back.
 void ignoreFileSizeSignal();
 
+// Gives the free pages at the top and inside the heap back to the system. The
+// allocator keeps what a large service freed for later; called once such a
+// service has ended, so that the memory it used no longer stays with the
+// program while the user works on in smaller steps.
+void returnFreeMemory();
+
 }  // namespace tamo::process
