@@ -31,6 +31,7 @@ namespace tamo::raceways {
 
 class OXTRDBGEN;
 class OXTRNODE;
+class RouteGraphFile;
 using IndexSpecPair = std::pair<std::string, std::string>;
 
 // One connector of a device: angle, width, height, offset and slope.
@@ -398,8 +399,9 @@ public:
     // Reads the graph; FALSE (with a message naming file and entry, and no
     // rows kept) when it ends short of one of its counts.
     bool IMPORTCADDATA();
-    bool IMPORTEDGES(app::OYINIFILE& file);
-    bool IMPORTNODES(app::OYINIFILE& file);
+    // The edges and nodes of the graph read from `file`.
+    bool IMPORTEDGES(const RouteGraphFile& graph, const std::string& file);
+    bool IMPORTNODES(const RouteGraphFile& graph, const std::string& file);
     int INODES() const { return static_cast<int>(_XANODEROWS.size()); }
     int IEDGES() const { return static_cast<int>(_XAEDGEROWS.size()); }
     const OXTRNODEROW& GETNODEBYINDEX(int i) const { return _XANODEROWS.at(i - 1); }
@@ -543,6 +545,7 @@ private:
         template <class List, class KeyOf>
         std::size_t find(const List& list, const Key& key, KeyOf keyOf) {
             if (list.size() < indexed_ || (indexed_ > 0 && !(keyOf(list.front()) == front_))) reset();
+            if (list.size() > indexed_) at_.reserve(list.size());
             for (; indexed_ < list.size(); ++indexed_) {
                 if (indexed_ == 0) front_ = keyOf(list.front());
                 at_.emplace(keyOf(list[indexed_]), indexed_);
@@ -570,6 +573,7 @@ private:
     std::size_t hingeSearchFrom_ = 0;
 
     mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
+    FirstIndex<std::string> fittingByHandle_;
     RwEngineFolders folders_;
 };
 

@@ -1,9 +1,7 @@
 // The route graph of the fitting generator: the file "CSSGEN.CAD" read into
 // rows, the edge map, and the node objects built from the rows.
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <string_view>
 #include <unordered_map>
 
 #include "app/values/countedread.h"
@@ -12,8 +10,8 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "raceways/oxtrdbgen.h"
+#include "raceways/oxtrgraphfile.h"
 
 namespace tamo::raceways {
 
@@ -47,43 +45,17 @@ common::OXGPOINT3D graphPoint(const std::string& text) {
     return p;
 }
 
-// The graph file read once: its thousands of values come from that one
-// reading, with the conversions of the settings-file class, so that a graph
-// rewritten by the CAD side meanwhile is never read half old, half new.
-class GraphFile {
-public:
-    explicit GraphFile(const std::string& file) : values_(file) {}
-
-    std::string text(std::string_view section, std::string_view key, std::string_view def = {}) const {
-        std::string value = values_.getString(section, key, app::OYINIFILE::NIL_TOKEN(), 512);
-        return value == app::OYINIFILE::NIL_TOKEN() ? std::string(def) : value;
+// Entries 1..stated all there: the whole count holds. Otherwise the counted
+// read of the file gives the count and names the missing entry.
+int countedEntries(const RouteGraphFile& graph, const std::string& file, int stated, const app::COUNTEDENTRYOF& entry) {
+    int present = 0;
+    while (present < stated) {
+        const app::COUNTEDENTRY e = entry(present + 1);
+        if (e.key.empty() ? !graph.hasSection(e.section) : !graph.hasKey(e.section, e.key)) break;
+        ++present;
     }
-    int integer(std::string_view section, std::string_view key, int def) const {
-        const double v = num::val(text(section, key, std::to_string(def)));
-        if (!std::isfinite(v)) return 0;
-        if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-        if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-        return static_cast<int>(v);
-    }
-    double number(std::string_view section, std::string_view key, double def) const {
-        const double v = num::val(text(section, key, app::OYINIFILE::numberText(def)));
-        return std::isfinite(v) ? v : 0;
-    }
-    // Entries 1..stated all there: the whole count holds. Otherwise the
-    // counted read of the file gives the count and names the missing entry.
-    int counted(const std::string& file, int stated, const app::COUNTEDENTRYOF& entry) const {
-        int present = 0;
-        while (present < stated) {
-            const app::COUNTEDENTRY e = entry(present + 1);
-            if (e.key.empty() ? !values_.hasSection(e.section) : !values_.hasKey(e.section, e.key)) break;
-            ++present;
-        }
-        return present == std::max(stated, 0) ? present : app::COUNTEDENTRIES(file, stated, entry);
-    }
-
-private:
-    profile::Snapshot values_;
-};
+    return present == std::max(stated, 0) ? present : app::COUNTEDENTRIES(file, stated, entry);
+}
 
 }  // namespace
 
@@ -158,11 +130,14 @@ bool OXTRDBGEN::IMPORTCADDATA() {
         _XFGENANGLE = 0;
         return true;
     }
-    app::OYINIFILE ini(file);
-    _XIGENMODE = ini.GETINTVALUE("GENERAL", "GENMODE", 0);
-    _XFGENANGLE = ini.GETFLOATVALUE("GENERAL", "Angle", 0);
+    // The file read once: a graph the CAD side rewrites meanwhile is never
+    // read half old, half new.
+    const app::OYINIFILE ini(file);
+    const RouteGraphFile graph(ini.CFILE());
+    _XIGENMODE = graph.integer("GENERAL", "GENMODE", 0);
+    _XFGENANGLE = graph.number("GENERAL", "Angle", 0);
     // A graph that ends short of its counts is not half used: nothing is built of it.
-    if (IMPORTEDGES(ini) && IMPORTNODES(ini)) return true;
+    if (IMPORTEDGES(graph, ini.CFILE()) && IMPORTNODES(graph, ini.CFILE())) return true;
     _XAEDGEROWS.clear();
     _XANODEROWS.clear();
     _XAEDGEMAP.clear();
@@ -170,11 +145,10 @@ bool OXTRDBGEN::IMPORTCADDATA() {
     return false;
 }
 
-bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
+bool OXTRDBGEN::IMPORTEDGES(const RouteGraphFile& graph, const std::string& file) {
     _XAFITTINGHANDLES.clear();
-    const GraphFile graph(file.CFILE());
     const int stated = graph.integer("EDGES", "HOWMANY", 0);
-    const int n = graph.counted(file.CFILE(), stated, [](int i) {
+    const int n = countedEntries(graph, file, stated, [](int i) {
         return app::COUNTEDENTRY{"EDGE_" + std::to_string(i), {}};
     });
     _XAEDGEROWS.reserve(_XAEDGEROWS.size() + static_cast<std::size_t>(n));
@@ -205,11 +179,10 @@ bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
     return n == std::max(stated, 0);
 }
 
-bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
+bool OXTRDBGEN::IMPORTNODES(const RouteGraphFile& graph, const std::string& file) {
     _XAEDGEMAP.clear();
-    const GraphFile graph(file.CFILE());
     const int stated = graph.integer("NODES", "HOWMANY", 0);
-    const int m = graph.counted(file.CFILE(), stated, [](int k) {
+    const int m = countedEntries(graph, file, stated, [](int k) {
         return app::COUNTEDENTRY{"NODE_" + std::to_string(k), {}};
     });
     if (m != std::max(stated, 0)) return false;
@@ -221,7 +194,7 @@ bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
         const std::string s = "NODE_" + std::to_string(k);
         const std::string point = graph.text(s, "COORDINATE");
         const int edgesStated = graph.integer(s, "HOWMANY", 0);
-        const int count = graph.counted(file.CFILE(), edgesStated, [&s](int j) {
+        const int count = countedEntries(graph, file, edgesStated, [&s](int j) {
             return app::COUNTEDENTRY{s, "EDGE_" + std::to_string(j)};
         });
         if (count != std::max(edgesStated, 0)) return false;
