@@ -5,6 +5,7 @@
 // the case; the label carries the digest of the answer, pinned at every size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +50,13 @@ const bench::Pin kPins[] = {
     {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2}, {"FittingGenerator", 65536, 1, 0x81fb8ad5466395b4},
 };
 
+// The peak of this case alone: what earlier cases freed goes back to the
+// system first, so the mark starts from what is held now.
+void startPeakMemory() {
+    ::malloc_trim(0);
+    bench::resetPeakMemory();
+}
+
 growth::RouteGraphFolders graphFolders(int n, bool joins) {
     const auto dir = benchFolder() / ("routes" + std::to_string(n) + (joins ? "j" : ""));
     return {dir / "master", dir / "project", dir / "temp"};
@@ -64,7 +72,7 @@ void BM_FittingGenerator(benchmark::State& state) {
     if (!growth::routeGraphProject(f, n, state.range(1) != 0)) return state.SkipWithError("graph not written");
     profile::clearCache();
     raceways::OXTRDBGEN engine(f.engineFolders());
-    bench::resetPeakMemory();
+    startPeakMemory();
     for (auto _ : state) {
         if (!engine.GENDATA()) state.SkipWithError("generation failed");
     }
@@ -91,7 +99,7 @@ void BM_FittingGeneratorFloor(benchmark::State& state) {
     const std::string temp = answer + ".tmp";
     const std::string bytes = testsupport::readAll(answer);
     std::size_t entries = 0, valueBytes = 0;
-    bench::resetPeakMemory();
+    startPeakMemory();
     for (auto _ : state) {
         std::string in;
         const int fd = ::open(graph.c_str(), O_RDONLY | O_CLOEXEC);

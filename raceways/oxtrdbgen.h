@@ -296,18 +296,21 @@ public:
     OXTROPFILE& INIT(const std::string& path);
     OXTROPFILE& WRITESTARTSECTION();
     OXTROPFILE& WRITEENDSECTION();
-    bool WRITECOMMANDLINE(const std::string& command);
-    bool WRITEPROPLINE(const std::string& key, const std::string& value);
+    bool WRITECOMMANDLINE(std::string_view command);
+    bool WRITEPROPLINE(std::string_view key, std::string_view value);
     OXTROPFILE& STOREENTITY(const std::string& variable);
     // False when any write, the close or the swap failed; the old file is
     // then removed.
     bool CLOSEFILE();
     bool failed() const { return failed_; }
     // One line as it stands (the debug script's answers to prompts).
-    bool writeLine(const std::string& text);
+    bool writeLine(std::string_view text);
 
 private:
+    // Writes line_ with its line end, in the file's code page.
+    bool putLine();
     std::FILE* file_ = nullptr;
+    std::string line_;
     std::string temp_;
     bool failed_ = false;
 };

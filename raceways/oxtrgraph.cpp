@@ -2,6 +2,7 @@
 // rows, the edge map, and the node objects built from the rows.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/values/countedread.h"
@@ -17,9 +18,23 @@ namespace tamo::raceways {
 
 namespace {
 
-int graphInt(const std::string& text) {
-    const double v = num::val(common::trimSpaces(text));
+int graphInt(std::string_view text) {
+    const std::size_t b = text.find_first_not_of(' ');
+    const double v = b == std::string_view::npos ? num::val({})
+                                                 : num::val(text.substr(b, text.find_last_not_of(' ') - b + 1));
     return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
+}
+
+// Each piece of a node row's edge list between commas, empty ones too (an
+// empty list is one empty piece).
+template <class Fn>
+void forEachEdgePiece(std::string_view list, Fn fn) {
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        fn(list.substr(0, comma));
+        if (comma == std::string_view::npos) return;
+        list.remove_prefix(comma + 1);
+    }
 }
 
 // A node row's edge list with each entry of the old number renamed to the
@@ -80,16 +95,19 @@ bool OXTRNODE::ADDEDGE(const OXTREDGEROW& row) {
     OXTREDGE edge;
     edge._XIINDEX = row.index;
     edge._XITYPE = row.type;
-    if (graphPoint(row.from).POINTEQUAL(_XOINSPOINTCAD)) {
+    const common::OXGPOINT3D from = graphPoint(row.from);
+    if (from.POINTEQUAL(_XOINSPOINTCAD)) {
         edge._XCPOINTFROM = row.from;
         edge._XCPOINTTO = row.to;
+        edge._XOPOINTFROM = from;
+        edge._XOPOINTTO = graphPoint(row.to);
     } else {
         edge._XLINVERTEDDIRECTION = true;
         edge._XCPOINTFROM = row.to;
         edge._XCPOINTTO = row.from;
+        edge._XOPOINTFROM = graphPoint(row.to);
+        edge._XOPOINTTO = from;
     }
-    edge._XOPOINTFROM = graphPoint(edge._XCPOINTFROM);
-    edge._XOPOINTTO = graphPoint(edge._XCPOINTTO);
     if (_XCDEFAULTDEVICE.empty() && !row.device.empty()) _XCDEFAULTDEVICE = row.device;
     if (_XCIDSTRING.empty() && !row.tag.empty()) _XCIDSTRING = row.tag;
     double angle = common::OXGGRAD(common::OXGANGLE2D(edge._XOPOINTFROM, edge._XOPOINTTO));
@@ -222,10 +240,9 @@ bool OXTRDBGEN::GETNODEDATABYINDEX(int i, OXTRNODE& node) {
     node._XOINSPOINT = graphPoint(row.point);
     node._XCINSPOINTCAD = row.pointCad;
     node._XOINSPOINTCAD = graphPoint(row.pointCad);
-    for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',')) {
-        const int number = graphInt(piece);
-        if (const OXTREDGEROW* row = edgeRowByNumber(number)) node.ADDEDGE(*row);
-    }
+    forEachEdgePiece(row.edges, [&](std::string_view piece) {
+        if (const OXTREDGEROW* edge = edgeRowByNumber(graphInt(piece))) node.ADDEDGE(*edge);
+    });
     if (node._XAEDGES.empty()) return false;
     for (OXTREDGE& edge : node._XAEDGES) {
         if (edge._XOPOINTFROM._XFX == edge._XOPOINTTO._XFX && edge._XOPOINTFROM._XFY == edge._XOPOINTTO._XFY) {
@@ -332,6 +349,7 @@ void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin)
     const std::size_t nodeCount = _XANODEROWS.size();
     std::vector<char> nodeGone(nodeCount, 0), mapGone(_XAEDGEMAP.size(), 0);
     std::unordered_map<int, std::vector<std::size_t>> mapRowsOfNode;
+    mapRowsOfNode.reserve(nodeCount);
     auto noteMapRow = [&](int node, std::size_t at) {
         std::vector<std::size_t>& rows = mapRowsOfNode[node];
         const auto it = std::lower_bound(rows.begin(), rows.end(), at);
@@ -342,9 +360,10 @@ void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin)
         noteMapRow(_XAEDGEMAP[at].second, at);
     }
     std::unordered_map<int, std::vector<std::size_t>> nodeRowsOfEdge;
+    nodeRowsOfEdge.reserve(_XAEDGEMAP.size());
     for (std::size_t at = 0; at < nodeCount; ++at)
-        for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(_XANODEROWS[at].edges, ','))
-            nodeRowsOfEdge[graphInt(piece)].push_back(at);
+        forEachEdgePiece(_XANODEROWS[at].edges,
+                         [&](std::string_view piece) { nodeRowsOfEdge[graphInt(piece)].push_back(at); });
 
     auto replaceEdge = [&](int oldEdge, int newEdge) {
         if (oldEdge == newEdge) return;
