@@ -41,11 +41,7 @@ double builderAngleAfter(const std::string& id, std::size_t keyword) {
 
 double builderNumberOf(const std::string& text) { return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr); }
 
-common::OXGPOINT3D builderPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D builderPoint(const std::string& text) { return routePoint(text); }
 
 // The slope axis: the point and the one 10 units to its left, level.
 void builderSlopeAxis(RWFITTING& f, const std::string& insertPoint, double angle) {

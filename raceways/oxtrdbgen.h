@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -579,6 +580,11 @@ private:
     FirstIndex<std::string> fittingByHandle_;
     RwEngineFolders folders_;
 };
+
+// A point from its text as OXGPOINT3D::FROMSTRING reads it ("x,y,z", empty
+// fields dropped, missing ones 0), without a list of words: a run reads
+// several points per edge.
+common::OXGPOINT3D routePoint(std::string_view text);
 
 // The program's one engine: created on the first call, then the same one.
 OXTRDBGEN& GETRWENGINEOBJECT();

@@ -14,11 +14,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D devicePoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D devicePoint(const std::string& text) { return routePoint(text); }
 
 double deviceNumber(const std::string& line) { return num::val(common::trimSpaces(line)); }
 

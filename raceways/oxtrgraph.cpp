@@ -54,11 +54,7 @@ bool renameEdgeInRow(OXTRNODEROW& row, int oldEdge, int newEdge) {
     return true;
 }
 
-common::OXGPOINT3D graphPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D graphPoint(const std::string& text) { return routePoint(text); }
 
 // Entries 1..stated all there: the whole count holds. Otherwise the counted
 // read of the file gives the count and names the missing entry.
@@ -73,6 +69,21 @@ int countedEntries(const RouteGraphFile& graph, const std::string& file, int sta
 }
 
 }  // namespace
+
+common::OXGPOINT3D routePoint(std::string_view text) {
+    common::OXGPOINT3D p;
+    if (common::isEmptyText(text)) return p;
+    double* coords[3] = {&p._XFX, &p._XFY, &p._XFZ};
+    std::size_t filled = 0;
+    while (filled < 3 && !text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view word = text.substr(0, comma);
+        if (!word.empty()) *coords[filled++] = num::val(word);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return p;
+}
 
 bool OXTRNODECONNECTOR::CLONE(const OXTRNODECONNECTOR& other) {
     *this = other;

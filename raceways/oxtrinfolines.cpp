@@ -9,11 +9,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D infoPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D infoPoint(const std::string& text) { return routePoint(text); }
 
 // The point `distance` away in plan, towards `degrees`, at height `z`.
 common::OXGPOINT3D infoPolar(const common::OXGPOINT3D& from, double distance, double degrees, double z) {

@@ -28,11 +28,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D resultPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D resultPoint(const std::string& text) { return routePoint(text); }
 
 // The point 1000 away from `point` in plan towards `degrees`, at its height.
 std::string resultAxisPoint(const std::string& point, double degrees) {

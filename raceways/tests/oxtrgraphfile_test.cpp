@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/values/oyinifile.h"
+#include "common/geometry.h"
 #include "platform/profile/profile.h"
+#include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrgraphfile.h"
 #include "testsupport/testsupport.h"
 
@@ -147,6 +150,24 @@ TEST(RouteGraphFile, KeepsTheVersionItReadWhileAnotherProcessRewritesCutsOrDelet
         EXPECT_EQ(now.integer("EDGES", "HOWMANY", 0), change == Change::Rewrite ? 1 : change == Change::Cut ? 2 : 0);
         EXPECT_EQ(now.hasSection("EDGE_1"), change == Change::Rewrite);
         EXPECT_EQ(now.integer("EDGE_1", "INDEX", 0), change == Change::Rewrite ? 9 : 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The generator's point reading gives what the point class reads, to the bit.
+TEST(RoutePoint, ReadsAsThePointClassReadsItsText) {
+    const char* texts[] = {"1,2,3", "1.5,-2.25,1e3", ",,5", "1,,2",  "7",        "1,2", "1,2,3,4", " 1 , 2 ,3 ",
+                           "",      "   ",           ",",   "x,2,y", "0x10,2,3", "\t,1"};
+    for (const char* text : texts) {
+        common::OXGPOINT3D expected;
+        expected.FROMSTRING(text);
+        const common::OXGPOINT3D got = raceways::routePoint(text);
+        EXPECT_EQ(std::memcmp(&got._XFX, &expected._XFX, sizeof(double)), 0) << '"' << text << '"';
+        EXPECT_EQ(std::memcmp(&got._XFY, &expected._XFY, sizeof(double)), 0) << '"' << text << '"';
+        EXPECT_EQ(std::memcmp(&got._XFZ, &expected._XFZ, sizeof(double)), 0) << '"' << text << '"';
     }
 }
 
