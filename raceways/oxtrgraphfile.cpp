@@ -128,10 +128,19 @@ void RouteGraphFile::parse(std::string_view bytes) {
     }
 }
 
-const RouteGraphFile::Entry* RouteGraphFile::find(std::string_view section, std::string_view key) const {
-    const auto it = sectionByName_.find(fs::foldCase(section));
+const RouteGraphFile::Section* RouteGraphFile::section(std::string_view asked) const {
+    if (lastSection_ < sections_.size() && asked == lastAsked_) return &sections_[lastSection_];
+    const auto it = sectionByName_.find(fs::foldCase(asked));
     if (it == sectionByName_.end()) return nullptr;
-    const Section& s = sections_[it->second];
+    lastAsked_.assign(asked);
+    lastSection_ = it->second;
+    return &sections_[lastSection_];
+}
+
+const RouteGraphFile::Entry* RouteGraphFile::find(std::string_view sectionName, std::string_view key) const {
+    const Section* found = section(sectionName);
+    if (!found) return nullptr;
+    const Section& s = *found;
     if (!s.keys.empty()) {
         const auto k = s.keys.find(fs::foldCase(key));
         return k == s.keys.end() ? nullptr : &entries_[k->second];

@@ -43,7 +43,8 @@ private:
         // Folded key -> its first entry, for a section of many entries.
         std::unordered_map<std::string, std::size_t> keys;
     };
-    const Entry* find(std::string_view section, std::string_view key) const;
+    const Section* section(std::string_view asked) const;
+    const Entry* find(std::string_view sectionName, std::string_view key) const;
     std::string_view name(const Entry& e) const { return std::string_view(text_).substr(e.nameAt, e.nameSize); }
     std::string_view value(const Entry& e) const { return std::string_view(text_).substr(e.valueAt, e.valueSize); }
 
@@ -51,6 +52,10 @@ private:
     std::vector<Entry> entries_;
     std::vector<Section> sections_;  // the first section of each name
     std::unordered_map<std::string, std::size_t> sectionByName_;
+    // The section last asked for, as asked: an edge's dozen values come
+    // from one section.
+    mutable std::string lastAsked_;
+    mutable std::size_t lastSection_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace tamo::raceways
