@@ -5,7 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,9 +166,12 @@ TEST(RoutePoint, ReadsAsThePointClassReadsItsText) {
         common::OXGPOINT3D expected;
         expected.FROMSTRING(text);
         const common::OXGPOINT3D got = raceways::routePoint(text);
-        EXPECT_EQ(std::memcmp(&got._XFX, &expected._XFX, sizeof(double)), 0) << '"' << text << '"';
-        EXPECT_EQ(std::memcmp(&got._XFY, &expected._XFY, sizeof(double)), 0) << '"' << text << '"';
-        EXPECT_EQ(std::memcmp(&got._XFZ, &expected._XFZ, sizeof(double)), 0) << '"' << text << '"';
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got._XFX), std::bit_cast<std::uint64_t>(expected._XFX))
+            << '"' << text << '"';
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got._XFY), std::bit_cast<std::uint64_t>(expected._XFY))
+            << '"' << text << '"';
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got._XFZ), std::bit_cast<std::uint64_t>(expected._XFZ))
+            << '"' << text << '"';
     }
 }
 
