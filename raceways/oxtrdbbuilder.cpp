@@ -225,9 +225,7 @@ bool OXTRDBBUILDER::CALCULATESLOPEANGLE(RWFITTING& fitting, const OXTRDEVICE& de
     const double L = OXTRDBGEN::NORMANGLE(_XOFITTING->_XFVERTICALANGLE);
     const int o = _XOFITTING->_XIFITTINGORIENTATION;
     if (o == RWFITTING::KUP || o == RWFITTING::KDOWN) {
-        if (L < 180 && fitting._XFSLOPEANGLE > 0)
-            fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
-        else if (L >= 180 && fitting._XFSLOPEANGLE < 0)
+        if ((L < 180 && fitting._XFSLOPEANGLE > 0) || (L >= 180 && fitting._XFSLOPEANGLE < 0))
             fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
     }
     return true;

@@ -56,7 +56,7 @@ OXTRDEVICE& OXTRDEVICE::NOSTOPEND() {
 
 OXTRDEVICE& OXTRDEVICE::COPYCONNECTORS(const std::vector<OXTRNODECONNECTOR>& connectors) {
     // A copy first: the list may be this device's own.
-    const std::vector<OXTRNODECONNECTOR> copies = connectors;
+    const std::vector<OXTRNODECONNECTOR> copies(connectors.begin(), connectors.end());
     for (const auto& c : copies) {
         OXTRNODECONNECTOR copy;
         copy.CLONE(c);

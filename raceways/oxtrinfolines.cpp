@@ -88,9 +88,7 @@ bool OXTRDBGEN::BUILDINFOLINES(const OXTRDEVICE& part, RWFITTING& fitting) const
             fitting._XFCONTINUEANGLE = angle;
             fitting._XICONTINUELINE = position;
         };
-        if (n == 1) {
-            continueHere(fitting._XFANGLE);
-        } else if (n == 2) {
+        if (n == 2) {
             bool qualifies;
             if (_XIGENMODE == KGEMMODELEVELCHANGEFROMBUILDER) {
                 qualifies = ANGLESEQUAL(beta, 0);
@@ -108,7 +106,7 @@ bool OXTRDBGEN::BUILDINFOLINES(const OXTRDEVICE& part, RWFITTING& fitting) const
             } else if (FLOATSEQUAL(u, NORMANGLE(fitting._XFANGLE))) {
                 continueHere(fitting._XFANGLE);
             }
-        } else if (FLOATSEQUAL(u, fitting._XFANGLE)) {
+        } else if (n == 1 || FLOATSEQUAL(u, fitting._XFANGLE)) {
             continueHere(fitting._XFANGLE);
         }
     }

@@ -229,7 +229,7 @@ TEST_F(GeneratorSteps, AnglesNumbersAndPoints) {
 }
 
 TEST_F(GeneratorSteps, PlanOutlineOfVerticalParts) {
-    auto line = [](OXGPOINT3D end, double o1, double o2) {
+    auto line = [](const OXGPOINT3D& end, double o1, double o2) {
         auto l = std::make_shared<OXTRINFOLINE>(OXGPOINT3D(), end);
         l->_XFOFFSET1 = o1;
         l->_XFOFFSET2 = o2;
