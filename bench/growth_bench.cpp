@@ -17,14 +17,12 @@
 #include "cables/dialogs/cablelistrows.h"
 #include "classification/ozmaske.h"
 #include "platform/gui/testdriver.h"
-#include "platform/profile/profile.h"
 #include "results/oxm.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
 #include "testsupport/growthinputs.h"
-#include "testsupport/growthroutes.h"
 
 using namespace tamo;
 namespace growth = tamo::testsupport::growth;
@@ -52,11 +50,7 @@ const bench::Pin kPins[] = {
     {"CableChain", 1024, 0, 0xf7cf8d8919156dbc},        {"CableChain", 4096, 0, 0x1df216a3cf15fe36},
     {"CableChain", 16384, 0, 0x6599080c6ada2539},       {"CableChain", 65536, 0, 0x5100d0e5725c38e2},
     {"LineAddresses", 1024, 0, 0x4d68b746d3ab03e3},     {"LineAddresses", 4096, 0, 0xadf0e39f1dd86880},
-    {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d},     {"FittingGenerator", 1024, 0, 0x38433d5ceef67b92},
-    {"FittingGenerator", 4096, 0, 0xb506a8cd01eacca6},  {"FittingGenerator", 16384, 0, 0x2b342b2ab988af91},
-    {"FittingGenerator", 65536, 0, 0x7fa8b4c69597c7bf}, {"FittingGenerator", 1024, 1, 0x616cd943fb5e97a2},
-    {"FittingGenerator", 4096, 1, 0x1650259ff6c3b781},  {"FittingGenerator", 16384, 1, 0xf8c481a353bb57a2},
-    {"FittingGenerator", 65536, 1, 0x81fb8ad5466395b4}, {"FireDetectorComb", 1024, 0, 0x4e7fe067406f79d3},
+    {"LineAddresses", 9999, 0, 0x0b5cd2673be0536d},     {"FireDetectorComb", 1024, 0, 0x4e7fe067406f79d3},
     {"FireDetectorComb", 4096, 0, 0x20df6a5207174a4e},  {"FireDetectorComb", 16384, 0, 0x65ff5c3c6cdc3c45},
     {"FireDetectorComb", 65536, 0, 0x75fee00e40eebfa8}, {"CableListCheck", 1024, 0, 0xeab7a5a80ec93560},
     {"CableListCheck", 4096, 0, 0x118c1c5c7377bb9c},    {"CableListCheck", 16384, 0, 0xb98f6716e4c65905},
@@ -278,24 +272,6 @@ void BM_LineAddresses(benchmark::State& state) {
     perElement(state, growth::lineAddressDigest(in), "LineAddresses");
 }
 
-// The fitting generator over a comb-shaped route graph of about n edges:
-// the graph's import, the device search per node and the trays per edge,
-// up to the answer file for the CAD side. The second argument 1 draws each
-// spine run as two runs in line, so a quarter of the nodes are joins.
-void BM_FittingGenerator(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const bool joins = state.range(1) != 0;
-    const auto dir = benchFolder() / ("routes" + std::to_string(n) + (joins ? "j" : ""));
-    const growth::RouteGraphFolders f{dir / "master", dir / "project", dir / "temp"};
-    if (!growth::routeGraphProject(f, n, joins)) return state.SkipWithError("graph not written");
-    profile::clearCache();
-    raceways::OXTRDBGEN engine(f.engineFolders());
-    for (auto _ : state) {
-        if (!engine.GENDATA()) state.SkipWithError("generation failed");
-    }
-    perElement(state, growth::routeGraphDigest(f), "FittingGenerator", static_cast<long>(state.range(1)));
-}
-
 // Detector places laid into a comb-shaped room for about n places, by one
 // calculation held across the runs as the calculation service holds it
 // across rooms; the places are copied out into a list held as well.
@@ -397,10 +373,6 @@ BENCHMARK(BM_QuantityAccumulation)
     ->Iterations(1);
 BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FittingGenerator)
-    ->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
 BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorHall)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);

@@ -41,11 +41,7 @@ double builderAngleAfter(const std::string& id, std::size_t keyword) {
 
 double builderNumberOf(const std::string& text) { return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr); }
 
-common::OXGPOINT3D builderPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D builderPoint(const std::string& text) { return routePoint(text); }
 
 // The slope axis: the point and the one 10 units to its left, level.
 void builderSlopeAxis(RWFITTING& f, const std::string& insertPoint, double angle) {
@@ -229,9 +225,7 @@ bool OXTRDBBUILDER::CALCULATESLOPEANGLE(RWFITTING& fitting, const OXTRDEVICE& de
     const double L = OXTRDBGEN::NORMANGLE(_XOFITTING->_XFVERTICALANGLE);
     const int o = _XOFITTING->_XIFITTINGORIENTATION;
     if (o == RWFITTING::KUP || o == RWFITTING::KDOWN) {
-        if (L < 180 && fitting._XFSLOPEANGLE > 0)
-            fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
-        else if (L >= 180 && fitting._XFSLOPEANGLE < 0)
+        if ((L < 180 && fitting._XFSLOPEANGLE > 0) || (L >= 180 && fitting._XFSLOPEANGLE < 0))
             fitting._XFSLOPEANGLE = -fitting._XFSLOPEANGLE;
     }
     return true;

@@ -6,6 +6,7 @@
 // generated parts, the graph steps before the search (offsets, joins), the
 // structure comparison of parts with nodes and the result list. One engine
 // serves the program (GETRWENGINEOBJECT).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,6 +34,7 @@ namespace tamo::raceways {
 
 class OXTRDBGEN;
 class OXTRNODE;
+class RouteGraphFile;
 using IndexSpecPair = std::pair<std::string, std::string>;
 
 // One connector of a device: angle, width, height, offset and slope.
@@ -295,18 +299,21 @@ public:
     OXTROPFILE& INIT(const std::string& path);
     OXTROPFILE& WRITESTARTSECTION();
     OXTROPFILE& WRITEENDSECTION();
-    bool WRITECOMMANDLINE(const std::string& command);
-    bool WRITEPROPLINE(const std::string& key, const std::string& value);
+    bool WRITECOMMANDLINE(std::string_view command);
+    bool WRITEPROPLINE(std::string_view key, std::string_view value);
     OXTROPFILE& STOREENTITY(const std::string& variable);
     // False when any write, the close or the swap failed; the old file is
     // then removed.
     bool CLOSEFILE();
     bool failed() const { return failed_; }
     // One line as it stands (the debug script's answers to prompts).
-    bool writeLine(const std::string& text);
+    bool writeLine(std::string_view text);
 
 private:
+    // Writes line_ with its line end, in the file's code page.
+    bool putLine();
     std::FILE* file_ = nullptr;
+    std::string line_;
     std::string temp_;
     bool failed_ = false;
 };
@@ -398,8 +405,9 @@ public:
     // Reads the graph; FALSE (with a message naming file and entry, and no
     // rows kept) when it ends short of one of its counts.
     bool IMPORTCADDATA();
-    bool IMPORTEDGES(app::OYINIFILE& file);
-    bool IMPORTNODES(app::OYINIFILE& file);
+    // The edges and nodes of the graph read from `file`.
+    bool IMPORTEDGES(const RouteGraphFile& graph, const std::string& file);
+    bool IMPORTNODES(const RouteGraphFile& graph, const std::string& file);
     int INODES() const { return static_cast<int>(_XANODEROWS.size()); }
     int IEDGES() const { return static_cast<int>(_XAEDGEROWS.size()); }
     const OXTRNODEROW& GETNODEBYINDEX(int i) const { return _XANODEROWS.at(i - 1); }
@@ -527,6 +535,58 @@ private:
     std::vector<IndexSpecPair> indexSpecs() const;
     bool rebuildIndexes(app::OXDBSERVER& table);
 
+    // Positions by number in one flat table with open addressing: a look-up
+    // reads a slot or two next to each other instead of following a node,
+    // which counts when the table is larger than the caches.
+    class FirstPositions {
+    public:
+        static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+        void clear() {
+            slots_.clear();
+            used_ = 0;
+        }
+        void reserve(std::size_t n) {
+            if (n * 2 > slots_.size()) grow(n * 2);
+        }
+        // Keeps the position already held for the number.
+        void emplace(int key, std::size_t at) {
+            if ((used_ + 1) * 2 > slots_.size()) grow(std::max<std::size_t>(16, slots_.size() * 2));
+            std::size_t i = slotOf(key);
+            for (; slots_[i].at != npos; i = (i + 1) & (slots_.size() - 1))
+                if (slots_[i].key == key) return;
+            slots_[i] = {at, key};
+            ++used_;
+        }
+        std::size_t find(int key) const {
+            if (slots_.empty()) return npos;
+            for (std::size_t i = slotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i].at == npos) return npos;
+                if (slots_[i].key == key) return slots_[i].at;
+            }
+        }
+
+    private:
+        struct Slot {
+            std::size_t at = npos;
+            int key = 0;
+        };
+        std::size_t slotOf(int key) const {
+            const std::uint64_t h = static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+        }
+        void grow(std::size_t want) {
+            std::size_t size = 16;
+            while (size < want) size *= 2;
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(size, Slot{});
+            used_ = 0;
+            for (const Slot& s : old)
+                if (s.at != npos) emplace(s.key, s.at);
+        }
+        std::vector<Slot> slots_;
+        std::size_t used_ = 0;
+    };
+
     // The position of the first element of a list with a given key, for the
     // lists of the run that are looked up once per node or edge. It follows
     // the list as it grows; a list that shrank, got a new first element or
@@ -543,19 +603,30 @@ private:
         template <class List, class KeyOf>
         std::size_t find(const List& list, const Key& key, KeyOf keyOf) {
             if (list.size() < indexed_ || (indexed_ > 0 && !(keyOf(list.front()) == front_))) reset();
+            // A list indexed from its start gets its table at once; one that
+            // grows by a few rows lets the table grow as it does.
+            if (indexed_ == 0) at_.reserve(list.size());
             for (; indexed_ < list.size(); ++indexed_) {
                 if (indexed_ == 0) front_ = keyOf(list.front());
                 at_.emplace(keyOf(list[indexed_]), indexed_);
             }
-            const auto it = at_.find(key);
-            if (it == at_.end()) return npos;
-            if (keyOf(list[it->second]) == key) return it->second;
+            const std::size_t at = lookup(key);
+            if (at == npos) return npos;
+            if (keyOf(list[at]) == key) return at;
             reset();
             return find(list, key, keyOf);
         }
 
     private:
-        std::unordered_map<Key, std::size_t> at_;
+        std::size_t lookup(const Key& key) const {
+            if constexpr (std::is_same_v<Key, int>) {
+                return at_.find(key);
+            } else {
+                const auto it = at_.find(key);
+                return it == at_.end() ? npos : it->second;
+            }
+        }
+        std::conditional_t<std::is_same_v<Key, int>, FirstPositions, std::unordered_map<Key, std::size_t>> at_;
         std::size_t indexed_ = 0;
         Key front_{};
     };
@@ -570,8 +641,14 @@ private:
     std::size_t hingeSearchFrom_ = 0;
 
     mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
+    FirstIndex<std::string> fittingByHandle_;
     RwEngineFolders folders_;
 };
+
+// A point from its text as OXGPOINT3D::FROMSTRING reads it ("x,y,z", empty
+// fields dropped, missing ones 0), without a list of words: a run reads
+// several points per edge.
+common::OXGPOINT3D routePoint(std::string_view text);
 
 // The program's one engine: created on the first call, then the same one.
 OXTRDBGEN& GETRWENGINEOBJECT();

@@ -14,11 +14,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D devicePoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D devicePoint(const std::string& text) { return routePoint(text); }
 
 double deviceNumber(const std::string& line) { return num::val(common::trimSpaces(line)); }
 
@@ -60,7 +56,7 @@ OXTRDEVICE& OXTRDEVICE::NOSTOPEND() {
 
 OXTRDEVICE& OXTRDEVICE::COPYCONNECTORS(const std::vector<OXTRNODECONNECTOR>& connectors) {
     // A copy first: the list may be this device's own.
-    const std::vector<OXTRNODECONNECTOR> copies = connectors;
+    const std::vector<OXTRNODECONNECTOR> copies(connectors.begin(), connectors.end());
     for (const auto& c : copies) {
         OXTRNODECONNECTOR copy;
         copy.CLONE(c);

@@ -1,7 +1,6 @@
 // The route graph of the fitting generator: the file "CSSGEN.CAD" read into
 // rows, the edge map, and the node objects built from the rows.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -12,16 +11,30 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 #include "raceways/oxtrdbgen.h"
+#include "raceways/oxtrgraphfile.h"
 
 namespace tamo::raceways {
 
 namespace {
 
-int graphInt(const std::string& text) {
-    const double v = num::val(common::trimSpaces(text));
+int graphInt(std::string_view text) {
+    const std::size_t b = text.find_first_not_of(' ');
+    const double v = b == std::string_view::npos ? num::val({})
+                                                 : num::val(text.substr(b, text.find_last_not_of(' ') - b + 1));
     return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
+}
+
+// Each piece of a node row's edge list between commas, empty ones too (an
+// empty list is one empty piece).
+template <class Fn>
+void forEachEdgePiece(std::string_view list, Fn fn) {
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        fn(list.substr(0, comma));
+        if (comma == std::string_view::npos) return;
+        list.remove_prefix(comma + 1);
+    }
 }
 
 // A node row's edge list with each entry of the old number renamed to the
@@ -41,51 +54,36 @@ bool renameEdgeInRow(OXTRNODEROW& row, int oldEdge, int newEdge) {
     return true;
 }
 
-common::OXGPOINT3D graphPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
+common::OXGPOINT3D graphPoint(const std::string& text) { return routePoint(text); }
+
+// Entries 1..stated all there: the whole count holds. Otherwise the counted
+// read of the file gives the count and names the missing entry.
+int countedEntries(const RouteGraphFile& graph, const std::string& file, int stated, const app::COUNTEDENTRYOF& entry) {
+    int present = 0;
+    while (present < stated) {
+        const app::COUNTEDENTRY e = entry(present + 1);
+        if (e.key.empty() ? !graph.hasSection(e.section) : !graph.hasKey(e.section, e.key)) break;
+        ++present;
+    }
+    return present == std::max(stated, 0) ? present : app::COUNTEDENTRIES(file, stated, entry);
 }
 
-// The graph file read once: its thousands of values come from that one
-// reading, with the conversions of the settings-file class, so that a graph
-// rewritten by the CAD side meanwhile is never read half old, half new.
-class GraphFile {
-public:
-    explicit GraphFile(const std::string& file) : values_(file) {}
-
-    std::string text(std::string_view section, std::string_view key, std::string_view def = {}) const {
-        std::string value = values_.getString(section, key, app::OYINIFILE::NIL_TOKEN(), 512);
-        return value == app::OYINIFILE::NIL_TOKEN() ? std::string(def) : value;
-    }
-    int integer(std::string_view section, std::string_view key, int def) const {
-        const double v = num::val(text(section, key, std::to_string(def)));
-        if (!std::isfinite(v)) return 0;
-        if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-        if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-        return static_cast<int>(v);
-    }
-    double number(std::string_view section, std::string_view key, double def) const {
-        const double v = num::val(text(section, key, app::OYINIFILE::numberText(def)));
-        return std::isfinite(v) ? v : 0;
-    }
-    // Entries 1..stated all there: the whole count holds. Otherwise the
-    // counted read of the file gives the count and names the missing entry.
-    int counted(const std::string& file, int stated, const app::COUNTEDENTRYOF& entry) const {
-        int present = 0;
-        while (present < stated) {
-            const app::COUNTEDENTRY e = entry(present + 1);
-            if (e.key.empty() ? !values_.hasSection(e.section) : !values_.hasKey(e.section, e.key)) break;
-            ++present;
-        }
-        return present == std::max(stated, 0) ? present : app::COUNTEDENTRIES(file, stated, entry);
-    }
-
-private:
-    profile::Snapshot values_;
-};
-
 }  // namespace
+
+common::OXGPOINT3D routePoint(std::string_view text) {
+    common::OXGPOINT3D p;
+    if (common::isEmptyText(text)) return p;
+    double* coords[3] = {&p._XFX, &p._XFY, &p._XFZ};
+    std::size_t filled = 0;
+    while (filled < 3 && !text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view word = text.substr(0, comma);
+        if (!word.empty()) *coords[filled++] = num::val(word);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return p;
+}
 
 bool OXTRNODECONNECTOR::CLONE(const OXTRNODECONNECTOR& other) {
     *this = other;
@@ -108,16 +106,19 @@ bool OXTRNODE::ADDEDGE(const OXTREDGEROW& row) {
     OXTREDGE edge;
     edge._XIINDEX = row.index;
     edge._XITYPE = row.type;
-    if (graphPoint(row.from).POINTEQUAL(_XOINSPOINTCAD)) {
+    const common::OXGPOINT3D from = graphPoint(row.from);
+    if (from.POINTEQUAL(_XOINSPOINTCAD)) {
         edge._XCPOINTFROM = row.from;
         edge._XCPOINTTO = row.to;
+        edge._XOPOINTFROM = from;
+        edge._XOPOINTTO = graphPoint(row.to);
     } else {
         edge._XLINVERTEDDIRECTION = true;
         edge._XCPOINTFROM = row.to;
         edge._XCPOINTTO = row.from;
+        edge._XOPOINTFROM = graphPoint(row.to);
+        edge._XOPOINTTO = from;
     }
-    edge._XOPOINTFROM = graphPoint(edge._XCPOINTFROM);
-    edge._XOPOINTTO = graphPoint(edge._XCPOINTTO);
     if (_XCDEFAULTDEVICE.empty() && !row.device.empty()) _XCDEFAULTDEVICE = row.device;
     if (_XCIDSTRING.empty() && !row.tag.empty()) _XCIDSTRING = row.tag;
     double angle = common::OXGGRAD(common::OXGANGLE2D(edge._XOPOINTFROM, edge._XOPOINTTO));
@@ -158,11 +159,14 @@ bool OXTRDBGEN::IMPORTCADDATA() {
         _XFGENANGLE = 0;
         return true;
     }
-    app::OYINIFILE ini(file);
-    _XIGENMODE = ini.GETINTVALUE("GENERAL", "GENMODE", 0);
-    _XFGENANGLE = ini.GETFLOATVALUE("GENERAL", "Angle", 0);
+    // The file read once: a graph the CAD side rewrites meanwhile is never
+    // read half old, half new.
+    const app::OYINIFILE ini(file);
+    const RouteGraphFile graph(ini.CFILE());
+    _XIGENMODE = graph.integer("GENERAL", "GENMODE", 0);
+    _XFGENANGLE = graph.number("GENERAL", "Angle", 0);
     // A graph that ends short of its counts is not half used: nothing is built of it.
-    if (IMPORTEDGES(ini) && IMPORTNODES(ini)) return true;
+    if (IMPORTEDGES(graph, ini.CFILE()) && IMPORTNODES(graph, ini.CFILE())) return true;
     _XAEDGEROWS.clear();
     _XANODEROWS.clear();
     _XAEDGEMAP.clear();
@@ -170,11 +174,10 @@ bool OXTRDBGEN::IMPORTCADDATA() {
     return false;
 }
 
-bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
+bool OXTRDBGEN::IMPORTEDGES(const RouteGraphFile& graph, const std::string& file) {
     _XAFITTINGHANDLES.clear();
-    const GraphFile graph(file.CFILE());
     const int stated = graph.integer("EDGES", "HOWMANY", 0);
-    const int n = graph.counted(file.CFILE(), stated, [](int i) {
+    const int n = countedEntries(graph, file, stated, [](int i) {
         return app::COUNTEDENTRY{"EDGE_" + std::to_string(i), {}};
     });
     _XAEDGEROWS.reserve(_XAEDGEROWS.size() + static_cast<std::size_t>(n));
@@ -205,11 +208,10 @@ bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
     return n == std::max(stated, 0);
 }
 
-bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
+bool OXTRDBGEN::IMPORTNODES(const RouteGraphFile& graph, const std::string& file) {
     _XAEDGEMAP.clear();
-    const GraphFile graph(file.CFILE());
     const int stated = graph.integer("NODES", "HOWMANY", 0);
-    const int m = graph.counted(file.CFILE(), stated, [](int k) {
+    const int m = countedEntries(graph, file, stated, [](int k) {
         return app::COUNTEDENTRY{"NODE_" + std::to_string(k), {}};
     });
     if (m != std::max(stated, 0)) return false;
@@ -221,7 +223,7 @@ bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
         const std::string s = "NODE_" + std::to_string(k);
         const std::string point = graph.text(s, "COORDINATE");
         const int edgesStated = graph.integer(s, "HOWMANY", 0);
-        const int count = graph.counted(file.CFILE(), edgesStated, [&s](int j) {
+        const int count = countedEntries(graph, file, edgesStated, [&s](int j) {
             return app::COUNTEDENTRY{s, "EDGE_" + std::to_string(j)};
         });
         if (count != std::max(edgesStated, 0)) return false;
@@ -249,10 +251,9 @@ bool OXTRDBGEN::GETNODEDATABYINDEX(int i, OXTRNODE& node) {
     node._XOINSPOINT = graphPoint(row.point);
     node._XCINSPOINTCAD = row.pointCad;
     node._XOINSPOINTCAD = graphPoint(row.pointCad);
-    for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',')) {
-        const int number = graphInt(piece);
-        if (const OXTREDGEROW* row = edgeRowByNumber(number)) node.ADDEDGE(*row);
-    }
+    forEachEdgePiece(row.edges, [&](std::string_view piece) {
+        if (const OXTREDGEROW* edge = edgeRowByNumber(graphInt(piece))) node.ADDEDGE(*edge);
+    });
     if (node._XAEDGES.empty()) return false;
     for (OXTREDGE& edge : node._XAEDGES) {
         if (edge._XOPOINTFROM._XFX == edge._XOPOINTTO._XFX && edge._XOPOINTFROM._XFY == edge._XOPOINTTO._XFY) {
@@ -359,6 +360,7 @@ void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin)
     const std::size_t nodeCount = _XANODEROWS.size();
     std::vector<char> nodeGone(nodeCount, 0), mapGone(_XAEDGEMAP.size(), 0);
     std::unordered_map<int, std::vector<std::size_t>> mapRowsOfNode;
+    mapRowsOfNode.reserve(nodeCount);
     auto noteMapRow = [&](int node, std::size_t at) {
         std::vector<std::size_t>& rows = mapRowsOfNode[node];
         const auto it = std::lower_bound(rows.begin(), rows.end(), at);
@@ -369,9 +371,10 @@ void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin)
         noteMapRow(_XAEDGEMAP[at].second, at);
     }
     std::unordered_map<int, std::vector<std::size_t>> nodeRowsOfEdge;
+    nodeRowsOfEdge.reserve(_XAEDGEMAP.size());
     for (std::size_t at = 0; at < nodeCount; ++at)
-        for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(_XANODEROWS[at].edges, ','))
-            nodeRowsOfEdge[graphInt(piece)].push_back(at);
+        forEachEdgePiece(_XANODEROWS[at].edges,
+                         [&](std::string_view piece) { nodeRowsOfEdge[graphInt(piece)].push_back(at); });
 
     auto replaceEdge = [&](int oldEdge, int newEdge) {
         if (oldEdge == newEdge) return;

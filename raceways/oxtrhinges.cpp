@@ -31,11 +31,7 @@ double hingesNumber(app::OXDBSERVER& db, const char* field) {
     return db.fieldPos(field) == 0 ? 0.0 : db.getNumber(field);
 }
 
-common::OXGPOINT3D hingesPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D hingesPoint(const std::string& text) { return routePoint(text); }
 
 // The plan part of the hinge offset, from one half: the pivot moves by
 // |h tan(s/2)| along the half, or against it when the half falls.

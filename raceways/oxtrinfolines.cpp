@@ -9,11 +9,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D infoPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D infoPoint(const std::string& text) { return routePoint(text); }
 
 // The point `distance` away in plan, towards `degrees`, at height `z`.
 common::OXGPOINT3D infoPolar(const common::OXGPOINT3D& from, double distance, double degrees, double z) {
@@ -92,9 +88,7 @@ bool OXTRDBGEN::BUILDINFOLINES(const OXTRDEVICE& part, RWFITTING& fitting) const
             fitting._XFCONTINUEANGLE = angle;
             fitting._XICONTINUELINE = position;
         };
-        if (n == 1) {
-            continueHere(fitting._XFANGLE);
-        } else if (n == 2) {
+        if (n == 2) {
             bool qualifies;
             if (_XIGENMODE == KGEMMODELEVELCHANGEFROMBUILDER) {
                 qualifies = ANGLESEQUAL(beta, 0);
@@ -112,7 +106,7 @@ bool OXTRDBGEN::BUILDINFOLINES(const OXTRDEVICE& part, RWFITTING& fitting) const
             } else if (FLOATSEQUAL(u, NORMANGLE(fitting._XFANGLE))) {
                 continueHere(fitting._XFANGLE);
             }
-        } else if (FLOATSEQUAL(u, fitting._XFANGLE)) {
+        } else if (n == 1 || FLOATSEQUAL(u, fitting._XFANGLE)) {
             continueHere(fitting._XFANGLE);
         }
     }

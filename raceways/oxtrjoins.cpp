@@ -105,11 +105,10 @@ bool OXTRDBGEN::BUILDNODESFROMFITTINGGROUP() {
         for (const int index : group.edges) {
             // The group names edges by their number; the edge row is the one
             // carrying that number.
-            const auto it = std::find_if(_XAEDGEROWS.begin(), _XAEDGEROWS.end(),
-                                         [&](const OXTREDGEROW& r) { return r.index == index; });
-            if (it == _XAEDGEROWS.end()) continue;
+            const OXTREDGEROW* row = edgeRowByNumber(index);
+            if (!row) continue;
             OXTREDGE edge;
-            GETEDGEDATABYINDEX(static_cast<int>(it - _XAEDGEROWS.begin()) + 1, edge);
+            GETEDGEDATABYINDEX(static_cast<int>(row - _XAEDGEROWS.data()) + 1, edge);
             if (!edge._XLREFERENCEEDGE) continue;
             OXTRNODE node;
             node._XCIDSTRING = edge._XCIDSTRING;

@@ -14,11 +14,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D offsetPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D offsetPoint(const std::string& text) { return routePoint(text); }
 
 // Without any blank, in upper case.
 std::string offsetIdKey(const std::string& id) {

@@ -1,8 +1,6 @@
 // The fitting generator's result list: the devices in the order they were
 // decided on, a row of their values as they were when added, the rule that
 // shows devices without a fitting, and the fitting handles of the graph.
-#include <algorithm>
-
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "raceways/oxtrdbgen.h"
@@ -75,12 +73,12 @@ bool OXTRDBGEN::SHOWUNKNOWNS(const OXTRDEVICE& device) const {
 }
 
 bool OXTRDBGEN::ADDFITTINGHANDLE(int edge, const std::string& handle, const std::string& p1, const std::string& p2) {
-    const auto it = std::find_if(_XAFITTINGHANDLES.begin(), _XAFITTINGHANDLES.end(),
-                                 [&](const OXTRFITTINGHANDLEROW& r) { return r.handle == handle; });
-    if (it == _XAFITTINGHANDLES.end())
+    const std::size_t at = fittingByHandle_.find(
+        _XAFITTINGHANDLES, handle, [](const OXTRFITTINGHANDLEROW& r) -> const std::string& { return r.handle; });
+    if (at == FirstIndex<std::string>::npos)
         _XAFITTINGHANDLES.push_back({handle, {edge}, p1, p2});
     else
-        it->edges.push_back(edge);
+        _XAFITTINGHANDLES[at].edges.push_back(edge);
     return true;
 }
 

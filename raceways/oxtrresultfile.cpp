@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -27,11 +28,7 @@ namespace tamo::raceways {
 
 namespace {
 
-common::OXGPOINT3D resultPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D resultPoint(const std::string& text) { return routePoint(text); }
 
 // The point 1000 away from `point` in plan towards `degrees`, at its height.
 std::string resultAxisPoint(const std::string& point, double degrees) {
@@ -48,6 +45,13 @@ std::string resultCellName(const std::string& drawing) {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos) name = name.substr(0, dot);
     return name;
+}
+
+// Without the blanks at either end.
+std::string_view resultTrimmed(std::string_view text) {
+    const std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return text.substr(b, text.find_last_not_of(' ') - b + 1);
 }
 
 // An engine without folders writes to the exchange folder, never to
@@ -77,13 +81,21 @@ OXTROPFILE& OXTROPFILE::INIT(const std::string& path) {
     return *this;
 }
 
-bool OXTROPFILE::writeLine(const std::string& text) {
+bool OXTROPFILE::writeLine(std::string_view text) {
+    line_.assign(text);
+    return putLine();
+}
+
+bool OXTROPFILE::putLine() {
     if (!file_) {
         failed_ = true;
         return false;
     }
-    const std::string bytes = cp::fromUtf8(text, cp::CodePage::CP1252) + "\r\n";
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    // Plain ASCII is the same in the code page: most lines go as they are.
+    if (!std::all_of(line_.begin(), line_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        line_ = cp::fromUtf8(line_, cp::CodePage::CP1252);
+    line_ += "\r\n";
+    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) failed_ = true;
     return true;
 }
 
@@ -97,13 +109,18 @@ OXTROPFILE& OXTROPFILE::WRITEENDSECTION() {
     return *this;
 }
 
-bool OXTROPFILE::WRITECOMMANDLINE(const std::string& command) {
-    writeLine("COMMAND=" + common::trimSpaces(command));
+bool OXTROPFILE::WRITECOMMANDLINE(std::string_view command) {
+    line_.assign("COMMAND=");
+    line_.append(resultTrimmed(command));
+    putLine();
     return true;
 }
 
-bool OXTROPFILE::WRITEPROPLINE(const std::string& key, const std::string& value) {
-    writeLine(common::trimSpaces(key) + "=" + common::trimSpaces(value));
+bool OXTROPFILE::WRITEPROPLINE(std::string_view key, std::string_view value) {
+    line_.assign(resultTrimmed(key));
+    line_ += '=';
+    line_.append(resultTrimmed(value));
+    putLine();
     return true;
 }
 

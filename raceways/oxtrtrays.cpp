@@ -13,11 +13,7 @@ namespace {
 
 constexpr const char* kTraySegmentClass = "IfcCableCarrierSegmentType";
 
-common::OXGPOINT3D traysPoint(const std::string& text) {
-    common::OXGPOINT3D p;
-    p.FROMSTRING(text);
-    return p;
-}
+common::OXGPOINT3D traysPoint(const std::string& text) { return routePoint(text); }
 
 common::OXGPOINT3D traysAt(const common::OXGPOINT3D& from, double distance, double angle, double z) {
     common::OXGPOINT3D p = common::OXGPOLAR2D(from, distance, angle);

@@ -1,5 +1,8 @@
 // The fitting generator engine: device table and local cache, the route
 // graph file, rules and preferences, numbering and the program-wide engine.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -354,6 +357,35 @@ TEST_F(RouteGraph, ACountBeyondTheFileEndsTheImportWithAMessage) {
     OXTRDBGEN engine(folders());
     EXPECT_FALSE(engine.GENDATA());
     EXPECT_TRUE(engine._XARESULT.empty());
+}
+
+// Another process cuts the graph in the middle of its edges: the next run
+// names the first missing edge and builds nothing; the whole graph put back
+// reads whole again.
+TEST_F(RouteGraph, AGraphCutByAnotherProcessEndsTheImportWithAMessage) {
+    graph("CSSGEN.CAD", temp_ / "CSSGEN.CAD");
+    OXTRDBGEN engine(folders());
+    ASSERT_TRUE(engine.IMPORTCADDATA());
+    ASSERT_EQ(engine.IEDGES(), 15);
+    const std::string file = (temp_ / "CSSGEN.CAD").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(::truncate(file.c_str(), 614) == 0 ? 0 : 1);  // just before [EDGE_8]
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(engine.IMPORTCADDATA());
+    EXPECT_EQ(engine.IEDGES(), 0);
+    EXPECT_EQ(engine.INODES(), 0);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("CSSGEN.CAD: [EDGE_8]"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    graph("CSSGEN.CAD", temp_ / "CSSGEN.CAD");
+    EXPECT_TRUE(engine.IMPORTCADDATA());
+    EXPECT_EQ(engine.IEDGES(), 15);
 }
 
 TEST_F(RouteGraph, RowsNodesAndRuns) {

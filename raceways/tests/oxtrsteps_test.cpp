@@ -229,7 +229,7 @@ TEST_F(GeneratorSteps, AnglesNumbersAndPoints) {
 }
 
 TEST_F(GeneratorSteps, PlanOutlineOfVerticalParts) {
-    auto line = [](OXGPOINT3D end, double o1, double o2) {
+    auto line = [](const OXGPOINT3D& end, double o1, double o2) {
         auto l = std::make_shared<OXTRINFOLINE>(OXGPOINT3D(), end);
         l->_XFOFFSET1 = o1;
         l->_XFOFFSET2 = o2;
@@ -720,6 +720,16 @@ TEST_F(GeneratorSteps, FittingGroupsGiveNodesForTheirReferenceEdges) {
     failing.IMPORTCADDATA();
     EXPECT_FALSE(failing.BUILDNODESFROMFITTINGGROUP());
     EXPECT_EQ(failing._XARESULT.size(), 1u);
+
+    // An edge number on two rows: the group's edge is the first row each time.
+    auto twice = edges("TEE_B");
+    twice.push_back({1, stepsPt(0, 0), stepsPt(1, 0), 150, 150, "SECOND", 1, "A1"});
+    graph(twice, {}, fittings);
+    StepsGroupEngine first(folders());
+    first.IMPORTCADDATA();
+    EXPECT_TRUE(first.BUILDNODESFROMFITTINGGROUP());
+    EXPECT_EQ(first.searched,
+              (std::vector<std::string>{"TEE_A|02000001|0,0,0", "TEE_B|02000002|1,0,0", "TEE_A|02000001|0,0,0"}));
 
     // Without a table search nothing is found: the unknown device is listed.
     OXTRDBGEN plain(folders());
