@@ -476,11 +476,13 @@ TEST_F(Titles, TitlesAddedInOrderAsAFullSortPutsThem) {
 // longer than 20 places, a list loaded out of order.
 TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
     std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(150);
     for (int i = 0; i < 150; ++i) rows.push_back({std::to_string(900 - i * 5), "row " + std::to_string(i)});
     write(rows);
     LVTITEL t(table(), mask);
     ASSERT_EQ(t._XSIRC, 0);
     std::vector<TITEL> loaded;
+    loaded.reserve(rows.size());
     for (const auto& [oz, text] : rows) loaded.push_back({oz, text, ""});
     EXPECT_EQ(t.ATITEL(), oracle(loaded));
 
