@@ -94,6 +94,9 @@ void sortTitles(std::vector<TITEL>& titles) {
     titles.swap(sorted);
 }
 
+// Inserting each where it belongs beats appending and merging.
+bool fewInto(std::size_t added, std::size_t listed) { return added * 16 < listed; }
+
 }  // namespace
 
 LVTITEL::LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst) : mask_(mask), table_(table) {
@@ -127,6 +130,7 @@ bool LVTITEL::load(bool emptyFirst) {
 
 LVTITEL& LVTITEL::SORTTITEL() {
     sortTitles(titles_);
+    sorted_ = true;
     return *this;
 }
 
@@ -145,6 +149,10 @@ const std::vector<std::string>& LVTITEL::keys() const {
 // one and asks after each.
 void LVTITEL::keysAdded(const std::vector<TITEL>& added) {
     if (!keysBuilt_) return;
+    if (fewInto(added.size(), keys_.size())) {
+        for (const TITEL& t : added) keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), t.OZ), t.OZ);
+        return;
+    }
     const auto middle = static_cast<std::ptrdiff_t>(keys_.size());
     for (const TITEL& t : added) keys_.push_back(t.OZ);
     std::sort(keys_.begin() + middle, keys_.end());
@@ -164,11 +172,19 @@ void LVTITEL::keysRemoved(const std::string& oz) {
 LVTITEL& LVTITEL::ADDTITELS(std::vector<TITEL> titles) {
     keysAdded(titles);
     // Appended and sorted once: the same list as inserting them one by one.
-    if (!std::is_sorted(titles_.begin(), titles_.end(), titelBefore)) {
+    if (!sorted_ && !std::is_sorted(titles_.begin(), titles_.end(), titelBefore)) {
         titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
         return SORTTITEL();
     }
+    sorted_ = true;
     sortTitles(titles);
+    // A few titles into a long list (an import inserts its titles one by
+    // one): each after the titles of its order already listed.
+    if (fewInto(titles.size(), titles_.size())) {
+        for (TITEL& t : titles)
+            titles_.insert(std::upper_bound(titles_.begin(), titles_.end(), t, titelBefore), std::move(t));
+        return *this;
+    }
     const auto middle = static_cast<std::ptrdiff_t>(titles_.size());
     titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
     std::inplace_merge(titles_.begin(), titles_.begin() + middle, titles_.end(), titelBefore);

@@ -110,7 +110,10 @@ private:
     // change: the questions an import asks for every line it reads (is this
     // OZ listed, does a title lie below it) are looked up, not scanned for.
     const std::vector<std::string>& keys() const;
-    void changed() { keysBuilt_ = false; }
+    void changed() {
+        keysBuilt_ = false;
+        sorted_ = false;
+    }
     void keysAdded(const std::vector<TITEL>& added);
     void keysRemoved(const std::string& oz);
 
@@ -119,6 +122,7 @@ private:
     std::vector<TITEL> titles_;
     mutable std::vector<std::string> keys_;
     mutable bool keysBuilt_ = false;
+    bool sorted_ = false;  // in the list's order since it was last handed out
 };
 
 }  // namespace tamo::tender

@@ -501,4 +501,22 @@ TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
     expected.insert(expected.end(), batch.begin(), batch.end());
     t.ADDTITELS(batch);
     EXPECT_EQ(t.ATITEL(), oracle(expected));
+
+    // A few at a time into the long list, as an import inserts its titles:
+    // equal ones after those listed, parents made on the way.
+    t.SORTTITEL();
+    const std::vector<TITEL> few = {
+        {"01", "one more", ""}, {"010203017", "alike again", ""},   {"01\xE4", "high", ""},
+        {"000", "first", ""},   {std::string(30, '9'), "last", ""}, {"01", "and one more", ""}};
+    for (const TITEL& x : few) {
+        expected = std::as_const(t).ATITEL();
+        expected.push_back(x);
+        t.ADDTITELS({x});
+        ASSERT_EQ(std::as_const(t).ATITEL(), oracle(expected)) << x.Z1;
+    }
+    expected = std::as_const(t).ATITEL();
+    expected.push_back({"09", "", ""});
+    expected.push_back({"0901", "deep", ""});
+    t.INSERTTITEL("0901", "deep", "");
+    EXPECT_EQ(std::as_const(t).ATITEL(), oracle(expected));
 }
