@@ -288,9 +288,27 @@ void BM_ZeptReimport(benchmark::State& state) {
 }
 BENCHMARK(BM_ZeptReimport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A revision of n positions under titles of 2000 (mask 1122PPPP) with
-// their titles, written straight into the tables.
-bool fillRevision(const sfs::path& project, int n, const std::string& mask = "1122PPPP") {
+// Where each position of a bill stands: its title, the sub-title under it
+// and its number there. By default titles of 2000 with one sub-title each.
+struct BillLayout {
+    int perTitle = 2000;  // positions under each sub-title
+    int subTitles = 1;    // sub-titles under each title
+    // The sub-titles of n positions.
+    int titles(int n) const { return (n + perTitle - 1) / perTitle; }
+    int title(int p) const { return p / perTitle / subTitles + 1; }
+    int sub(int p) const { return p / perTitle % subTitles + 1; }
+    int number(int p) const { return p % perTitle + 1; }
+    std::string section(int p) const { return std::to_string(title(p)) + "." + std::to_string(sub(p)); }
+};
+
+// Titles that grow with the bill, nested two levels as real bills are: 10
+// positions under each sub-title, 50 sub-titles under each title (1600
+// sub-titles at 16k positions).
+constexpr BillLayout kManyTitles{10, 50};
+
+// A revision of n positions (mask 1122PPPP) with their titles, written
+// straight into the tables.
+bool fillRevision(const sfs::path& project, int n, const std::string& mask = "1122PPPP", BillLayout layout = {}) {
     for (const char* name : {"3__KXLVPOS.DBF", "3__KXLVPOS.DBT", "3__KXLVPOS.NTX", "3__KXLVTITEL.DBF", "3__KXMA.DBF"})
         sfs::remove(project / name);
     sfs::remove(project / "3__KXNACHL.DBF");
@@ -311,16 +329,18 @@ bool fillRevision(const sfs::path& project, int n, const std::string& mask = "11
         !tit.open((project / "3__KXLVTITEL.DBF").string(), dbf::Share::Exclusive))
         return false;
     bool ok = true;
-    for (int t = 0; t * 2000 < n; ++t) {
+    for (int leaf = 0; leaf < layout.titles(n) && ok; ++leaf) {
+        const int first = leaf * layout.perTitle;
         char title[16], sub[16];
-        std::snprintf(title, sizeof title, "%02d", t + 1);
-        std::snprintf(sub, sizeof sub, "%02d01", t + 1);
-        for (const char* oz : {title, sub})
-            ok = ok && tit.appendBlank() && tit.putString("OZ", oz) && tit.putString("TITELZ1", "Titel");
+        std::snprintf(title, sizeof title, "%02d", layout.title(first));
+        std::snprintf(sub, sizeof sub, "%02d%02d", layout.title(first), layout.sub(first));
+        if (layout.sub(first) == 1)
+            ok = tit.appendBlank() && tit.putString("OZ", title) && tit.putString("TITELZ1", "Titel");
+        ok = ok && tit.appendBlank() && tit.putString("OZ", sub) && tit.putString("TITELZ1", "Titel");
     }
     for (int p = 0; p < n && ok; ++p) {
         char oz[16];
-        std::snprintf(oz, sizeof oz, "%02d01%04d", p / 2000 + 1, p % 2000 + 1);
+        std::snprintf(oz, sizeof oz, "%02d%02d%04d", layout.title(p), layout.sub(p), layout.number(p));
         ok = pos.appendBlank() && pos.putString("OZ", oz) && pos.putString("UPOS", "000") &&
              pos.putString("POSART1", "N") && pos.putString("POSART2", "N") && pos.putString("PSTATUS", "A") &&
              pos.putString("EINHEIT", "m") && pos.putNumber("MENGE", p % 97 + 1) && pos.putNumber("EP1", 3.5) &&
@@ -357,8 +377,8 @@ void BM_MorvenImport(benchmark::State& state) {
 }
 BENCHMARK(BM_MorvenImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The old bill-of-quantities table of n positions (two text rows each)
-// into the revision.
+// The old bill-of-quantities table of n positions (two text rows each) in
+// titles that grow with the table, into the revision.
 void BM_OldBoqImport(benchmark::State& state) {
     resetPeak();
     const sfs::path project = installation();
@@ -386,8 +406,8 @@ void BM_OldBoqImport(benchmark::State& state) {
         bool ok = true;
         for (int p = 0; p < n && ok; ++p)
             for (int line = 0; line < 2 && ok; ++line)
-                ok = t.appendBlank() && t.putString("POSITION", std::to_string(p % 2000 + 1)) &&
-                     t.putString("ABSCHNITT", std::to_string(p / 2000 + 1) + ".1") && t.putNumber("AUFNR", 4711) &&
+                ok = t.appendBlank() && t.putString("POSITION", std::to_string(kManyTitles.number(p))) &&
+                     t.putString("ABSCHNITT", kManyTitles.section(p)) && t.putNumber("AUFNR", 4711) &&
                      t.putString("EINHEIT", "m") && t.putNumber("MENGE", p % 97 + 1) &&
                      t.putString("BEZEICHN", line ? "zweite" : "Kabel") && t.putString("D", line ? "MO" : "MA") &&
                      t.putNumber("PREIS_EINH", 3.5);
@@ -733,8 +753,9 @@ void BM_ZvehImport(benchmark::State& state) {
 }
 BENCHMARK(BM_ZvehImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// TUKA: one take-off line per position of the revision (sections "t.1",
-// sheets of 50 lines), into the revision's quantity records.
+// TUKA: one take-off line per position of a revision whose titles grow
+// with it (sections "title.sub", sheets of 50 lines), into the revision's
+// quantity records.
 bool tukaTable(const std::string& path, int n) {
     sfs::remove(path);
     sfs::remove(sfs::path(path).replace_extension(".NTX"));
@@ -753,10 +774,10 @@ bool tukaTable(const std::string& path, int n) {
     for (int p = 0; p < n && ok; ++p) {
         char sheet[16];
         std::snprintf(sheet, sizeof sheet, "%04dA", p / 50 + 1);
-        ok = t.appendBlank() && t.putString("POS", std::to_string(p % 2000 + 1)) &&
-             t.putString("ABSCHNITT", std::to_string(p / 2000 + 1) + ".1") && t.putNumber("AUFM", 1) &&
-             t.putNumber("NTR", 0) && t.putString("BLATT_Z", sheet) && t.putNumber("MENGE", p % 97 + 1) &&
-             t.putString("BEMERK", "Flur") && t.putMemo("RECHENF", p % 2 ? "3+4" : "");
+        ok = t.appendBlank() && t.putString("POS", std::to_string(kManyTitles.number(p))) &&
+             t.putString("ABSCHNITT", kManyTitles.section(p)) && t.putNumber("AUFM", 1) && t.putNumber("NTR", 0) &&
+             t.putString("BLATT_Z", sheet) && t.putNumber("MENGE", p % 97 + 1) && t.putString("BEMERK", "Flur") &&
+             t.putMemo("RECHENF", p % 2 ? "3+4" : "");
     }
     return ok && t.commit();
 }
@@ -766,8 +787,8 @@ void BM_TukaImport(benchmark::State& state) {
     const sfs::path project = installation();
     const int n = static_cast<int>(state.range(0));
     const std::string file = (kScratch.path() / "TUKA.DBF").string();
-    if (!fillRevision(project, n) || !tender::CHECKKXOB1OB3((project / "3__KXOB1OB3.DBF").string()) ||
-        !tukaTable(file, n)) {
+    if (!fillRevision(project, n, "1122PPPP", kManyTitles) ||
+        !tender::CHECKKXOB1OB3((project / "3__KXOB1OB3.DBF").string()) || !tukaTable(file, n)) {
         state.SkipWithError("cannot make the revision or the table");
         return;
     }

@@ -94,11 +94,15 @@ void sortTitles(std::vector<TITEL>& titles) {
     titles.swap(sorted);
 }
 
+// Inserting each where it belongs beats appending and merging.
+bool fewInto(std::size_t added, std::size_t listed) { return added * 16 < listed; }
+
 }  // namespace
 
 LVTITEL::LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst) : mask_(mask), table_(table) {
     if (!load(emptyFirst)) {
         titles_.clear();
+        changed();
         _XSIRC = -1;
     }
 }
@@ -119,22 +123,68 @@ bool LVTITEL::load(bool emptyFirst) {
                            common::rtrimSpaces(t->getString("TITELZ2"))});
     }
     app::CLOSEDB(t.get());
+    changed();
     SORTTITEL();
     return true;
 }
 
 LVTITEL& LVTITEL::SORTTITEL() {
     sortTitles(titles_);
+    sorted_ = true;
     return *this;
 }
 
+const std::vector<std::string>& LVTITEL::keys() const {
+    if (!keysBuilt_) {
+        keys_.clear();
+        keys_.reserve(titles_.size());
+        for (const TITEL& t : titles_) keys_.push_back(t.OZ);
+        std::sort(keys_.begin(), keys_.end());
+        keysBuilt_ = true;
+    }
+    return keys_;
+}
+
+// Kept as the list changes when built: an import inserts its titles one by
+// one and asks after each.
+void LVTITEL::keysAdded(const std::vector<TITEL>& added) {
+    if (!keysBuilt_) return;
+    if (fewInto(added.size(), keys_.size())) {
+        for (const TITEL& t : added) keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), t.OZ), t.OZ);
+        return;
+    }
+    const auto middle = static_cast<std::ptrdiff_t>(keys_.size());
+    for (const TITEL& t : added) keys_.push_back(t.OZ);
+    std::sort(keys_.begin() + middle, keys_.end());
+    std::inplace_merge(keys_.begin(), keys_.begin() + middle, keys_.end());
+}
+
+// One entry of the OZ and every entry that starts with it and is longer.
+void LVTITEL::keysRemoved(const std::string& oz) {
+    if (!keysBuilt_) return;
+    const auto equal = std::equal_range(keys_.begin(), keys_.end(), oz);
+    auto below = equal.second;
+    while (below != keys_.end() && titleStartsWith(*below, oz)) ++below;
+    const auto first = keys_.erase(equal.second, below);
+    if (equal.first != equal.second) keys_.erase(first - 1);
+}
+
 LVTITEL& LVTITEL::ADDTITELS(std::vector<TITEL> titles) {
+    keysAdded(titles);
     // Appended and sorted once: the same list as inserting them one by one.
-    if (!std::is_sorted(titles_.begin(), titles_.end(), titelBefore)) {
+    if (!sorted_ && !std::is_sorted(titles_.begin(), titles_.end(), titelBefore)) {
         titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
         return SORTTITEL();
     }
+    sorted_ = true;
     sortTitles(titles);
+    // A few titles into a long list (an import inserts its titles one by
+    // one): each after the titles of its order already listed.
+    if (fewInto(titles.size(), titles_.size())) {
+        for (TITEL& t : titles)
+            titles_.insert(std::upper_bound(titles_.begin(), titles_.end(), t, titelBefore), std::move(t));
+        return *this;
+    }
     const auto middle = static_cast<std::ptrdiff_t>(titles_.size());
     titles_.insert(titles_.end(), std::make_move_iterator(titles.begin()), std::make_move_iterator(titles.end()));
     std::inplace_merge(titles_.begin(), titles_.begin() + middle, titles_.end(), titelBefore);
@@ -142,7 +192,8 @@ LVTITEL& LVTITEL::ADDTITELS(std::vector<TITEL> titles) {
 }
 
 bool LVTITEL::THISTITELEXISTS(const std::string& oz) const {
-    return std::any_of(titles_.begin(), titles_.end(), [&](const TITEL& t) { return t.OZ == oz; });
+    const std::vector<std::string>& k = keys();
+    return std::binary_search(k.begin(), k.end(), oz);
 }
 
 const TITEL* LVTITEL::SEEKTITEL(const std::string& oz) const {
@@ -160,10 +211,13 @@ std::vector<TITEL> LVTITEL::GETCHILDREN(const std::string& oz) const {
     return out;
 }
 
+// In byte order the OZs that start with the trimmed OZ follow it directly,
+// the equal ones first: the first OZ after those decides.
 bool LVTITEL::TITELCANHAVEPOS(const std::string& oz) const {
     const std::string wanted = common::trimSpaces(oz);
-    return std::none_of(titles_.begin(), titles_.end(),
-                        [&](const TITEL& t) { return t.OZ.size() > wanted.size() && titleStartsWith(t.OZ, wanted); });
+    const std::vector<std::string>& k = keys();
+    const auto next = std::upper_bound(k.begin(), k.end(), wanted);
+    return next == k.end() || !titleStartsWith(*next, wanted);
 }
 
 bool LVTITEL::TITELHASMASSEN(const std::string& oz, MASSEN& massen) const {
@@ -217,10 +271,12 @@ bool LVTITEL::CHANGETITEL(const std::string& oldOz, const std::string& newOz, co
         l2 = it->Z2;
     }
     titles_.erase(it);
+    changed();
     INSERTTITEL(newOz, l1, l2);
     if (oldOz != newOz)
         for (TITEL& t : titles_)
             if (t.OZ.size() > oldOz.size() && titleStartsWith(t.OZ, oldOz)) t.OZ.replace(0, oldOz.size(), newOz);
+    changed();
     SORTTITEL();
     return true;
 }
@@ -230,6 +286,7 @@ std::string LVTITEL::DELETETITEL(const std::string& oz) {
     auto it = std::find_if(titles_.begin(), titles_.end(), [&](const TITEL& t) { return t.OZ == oz; });
     if (it == titles_.end()) return titles_.empty() ? std::string() : titles_.front().OZ;
     const std::size_t at = static_cast<std::size_t>(it - titles_.begin());
+    keysRemoved(oz);
     titles_.erase(it);
     for (std::size_t i = titles_.size(); i-- > 0;)
         if (titles_[i].OZ.size() > oz.size() && titleStartsWith(titles_[i].OZ, oz))
@@ -316,6 +373,7 @@ bool LVTITEL::REORDER(LVSORT& sort, LV* positions, TITELRENUMBERTARGET* discount
         if (renumbered[i] == titles_[i].OZ) continue;
         const std::string old = titles_[i].OZ;
         titles_[i].OZ = renumbered[i];
+        changed();
         if (positions) positions->RENAMETITELEXACT(old, renumbered[i]);
         if (discounts) discounts->RENAMETITELEXACT(old, renumbered[i]);
     }

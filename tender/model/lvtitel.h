@@ -50,16 +50,24 @@ public:
 
     [[nodiscard]] bool SAVE2DB();
 
-    std::vector<TITEL>& ATITEL() { return titles_; }
+    // The list handed out to be changed: the index of its OZs is built anew
+    // when next asked. Ask again after changing it through a reference kept
+    // from before a question.
+    std::vector<TITEL>& ATITEL() {
+        changed();
+        return titles_;
+    }
     const std::vector<TITEL>& ATITEL() const { return titles_; }
     int IHOWMANY() const { return static_cast<int>(titles_.size()); }
     OZMASKE& OOZMASKE() const { return mask_; }
     const std::string& tableFile() const { return table_; }
 
+    // An exact OZ of the list.
     bool THISTITELEXISTS(const std::string& oz) const;
     // The title whose trimmed OZ equals the trimmed OZ; nullptr for none.
     const TITEL* SEEKTITEL(const std::string& oz) const;
     std::vector<TITEL> GETCHILDREN(const std::string& oz) const;
+    // No title's OZ is longer than the trimmed OZ and starts with it.
     bool TITELCANHAVEPOS(const std::string& oz) const;
     // Quantity records under the title (the table ordered by OZ).
     bool TITELHASMASSEN(const std::string& oz, class MASSEN& massen) const;
@@ -98,10 +106,23 @@ public:
 private:
     bool load(bool emptyFirst);
     void treeImages(const std::string& oz, gui::TreeViewItem& item) const;
+    // The OZs of the list in byte order, built when first asked after a
+    // change: the questions an import asks for every line it reads (is this
+    // OZ listed, does a title lie below it) are looked up, not scanned for.
+    const std::vector<std::string>& keys() const;
+    void changed() {
+        keysBuilt_ = false;
+        sorted_ = false;
+    }
+    void keysAdded(const std::vector<TITEL>& added);
+    void keysRemoved(const std::string& oz);
 
     OZMASKE& mask_;
     std::string table_;
     std::vector<TITEL> titles_;
+    mutable std::vector<std::string> keys_;
+    mutable bool keysBuilt_ = false;
+    bool sorted_ = false;  // in the list's order since it was last handed out
 };
 
 }  // namespace tamo::tender

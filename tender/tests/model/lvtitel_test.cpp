@@ -3,6 +3,8 @@
 #include "tender/model/lvtitel.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include <QListWidget>
 #include <QTreeWidget>
@@ -10,6 +12,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/values/oysetup.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -307,6 +310,115 @@ TEST_F(Titles, TreeListAndListBox) {
     EXPECT_EQ(box.itemCount(), 4);
 }
 
+// Whether a title lies below an OZ: the OZ trimmed, titles that are
+// prefixes of each other, an OZ equal to a title, titles with trailing
+// spaces or bytes above 127, equal titles, an empty list.
+TEST_F(Titles, ATitleBelowTheOzKeepsPositionsOut) {
+    write({});
+    LVTITEL t(table(), mask);
+    struct Case {
+        std::vector<std::string> titles;
+        std::string oz;
+        bool canHavePos;
+    } cases[] = {
+        {{}, "01", true},
+        {{}, "", true},
+        {{"01"}, "", false},
+        {{"01"}, " ", false},
+        {{"01"}, "01", true},
+        {{"01"}, "0", false},
+        {{"01"}, "1", true},
+        {{"1", "10", "100"}, "1", false},
+        {{"1", "10", "100"}, "10", false},
+        {{"1", "10", "100"}, " 10  ", false},
+        {{"1", "10", "100"}, "100", true},
+        {{"1", "10", "100"}, "1000", true},
+        {{"1", "10", "100"}, "11", true},
+        {{"01", "0101", "02"}, "01 ", false},
+        {{"01", "0101", "02"}, "0101 ", true},
+        {{"01", "0101", "02"}, "02", true},
+        {{"01", "0101", "02"}, "0", false},
+        {{"03 "}, "03", false},
+        {{"03 "}, "03 ", false},
+        {{"03 "}, "03  ", false},
+        {{"0 3"}, "0", false},
+        {{"0 3"}, "0 ", false},
+        {{"05", "05"}, "05", true},
+        {{"06\xE4"}, "06", false},
+        {{"06\xE4"}, "06\xE4", true},
+        {{"0\xFF", "01"}, "0", false},
+        {{"0\xFF", "01"}, "01", true},
+        {{std::string(24, '9')}, std::string(20, '9'), false},
+    };
+    for (const Case& c : cases) {
+        t.ATITEL().clear();
+        for (const std::string& oz : c.titles) t.INSERTTITEL(oz, "", "", true);
+        EXPECT_EQ(t.TITELCANHAVEPOS(c.oz), c.canHavePos) << "'" << c.oz << "' in " << c.titles.size();
+    }
+}
+
+// The answers follow every change of the list, also one made through the
+// list handed out after a question was asked: compared after each step
+// with a walk over the list, on OZs that are prefixes of each other.
+TEST_F(Titles, QuestionsFollowEveryChangeOfTheList) {
+    write({{"01", ""}, {"0101", ""}});
+    LVTITEL t(table(), mask);
+    std::vector<std::string> probes = {"", " ", " 01 ", "01  ", "0 1", "1 "};
+    for (int len = 1; len <= 4; ++len)
+        for (int bits = 0; bits < 1 << len; ++bits) {
+            std::string oz;
+            for (int i = 0; i < len; ++i) oz += bits >> i & 1 ? '1' : '0';
+            probes.push_back(oz);
+        }
+    const auto agrees = [&](const std::string& step) {
+        const std::vector<TITEL>& list = std::as_const(t).ATITEL();
+        for (const std::string& oz : probes) {
+            const std::string w = common::trimSpaces(oz);
+            const bool below = std::any_of(list.begin(), list.end(), [&](const TITEL& x) {
+                return x.OZ.size() > w.size() && x.OZ.compare(0, w.size(), w) == 0;
+            });
+            const bool listed = std::any_of(list.begin(), list.end(), [&](const TITEL& x) { return x.OZ == oz; });
+            if (t.TITELCANHAVEPOS(oz) == below || t.THISTITELEXISTS(oz) != listed) {
+                ADD_FAILURE() << step << ": '" << oz << "'";
+                return;
+            }
+        }
+    };
+    agrees("loaded");
+    // A title moved below its old number: the parent is looked for in the
+    // list without the old title, so it is made anew.
+    t.CHANGETITEL("01", "0102", "", "");
+    EXPECT_EQ(ozs(t), (V{"01", "010201", "010202"}));
+    agrees("moved below itself");
+    std::uint32_t seed = 7;
+    const auto pick = [&](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>(seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::string oz = probes[6 + pick(probes.size() - 6)];
+        const std::string other = probes[6 + pick(probes.size() - 6)];
+        const std::vector<TITEL>& list = std::as_const(t).ATITEL();
+        const std::string listed = list.empty() ? oz : list[pick(list.size())].OZ;
+        switch (pick(7)) {
+        case 0: t.INSERTTITEL(oz, "", ""); break;
+        case 1: t.INSERTTITEL(oz + (pick(2) ? " " : ""), "", "", true); break;
+        case 2: t.ADDTITELS({{oz, "", ""}, {other, "", ""}, {oz, "", ""}}); break;
+        case 3: t.DELETETITEL(pick(2) ? listed : oz); break;
+        case 4: t.CHANGETITEL(listed, other, "", ""); break;
+        case 5: {
+            std::vector<TITEL>& kept = t.ATITEL();
+            kept.push_back({oz, "", ""});
+            if (kept.size() > 1) kept[pick(kept.size())].OZ = other;
+            if (pick(3) == 0) kept.erase(kept.begin());
+            break;
+        }
+        default: t.SORTTITEL(); break;
+        }
+        agrees("step " + std::to_string(step));
+    }
+}
+
 namespace {
 
 // What appending titles one by one and sorting the whole list gives: OZs
@@ -364,11 +476,13 @@ TEST_F(Titles, TitlesAddedInOrderAsAFullSortPutsThem) {
 // longer than 20 places, a list loaded out of order.
 TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
     std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(150);
     for (int i = 0; i < 150; ++i) rows.push_back({std::to_string(900 - i * 5), "row " + std::to_string(i)});
     write(rows);
     LVTITEL t(table(), mask);
     ASSERT_EQ(t._XSIRC, 0);
     std::vector<TITEL> loaded;
+    loaded.reserve(rows.size());
     for (const auto& [oz, text] : rows) loaded.push_back({oz, text, ""});
     EXPECT_EQ(t.ATITEL(), oracle(loaded));
 
@@ -387,4 +501,22 @@ TEST_F(Titles, ManyTitlesAddedAtOnceAsAFullSortPutsThem) {
     expected.insert(expected.end(), batch.begin(), batch.end());
     t.ADDTITELS(batch);
     EXPECT_EQ(t.ATITEL(), oracle(expected));
+
+    // A few at a time into the long list, as an import inserts its titles:
+    // equal ones after those listed, parents made on the way.
+    t.SORTTITEL();
+    const std::vector<TITEL> few = {
+        {"01", "one more", ""}, {"010203017", "alike again", ""},   {"01\xE4", "high", ""},
+        {"000", "first", ""},   {std::string(30, '9'), "last", ""}, {"01", "and one more", ""}};
+    for (const TITEL& x : few) {
+        expected = std::as_const(t).ATITEL();
+        expected.push_back(x);
+        t.ADDTITELS({x});
+        ASSERT_EQ(std::as_const(t).ATITEL(), oracle(expected)) << x.Z1;
+    }
+    expected = std::as_const(t).ATITEL();
+    expected.push_back({"09", "", ""});
+    expected.push_back({"0901", "deep", ""});
+    t.INSERTTITEL("0901", "deep", "");
+    EXPECT_EQ(std::as_const(t).ATITEL(), oracle(expected));
 }

@@ -226,7 +226,12 @@ TEST_F(TitleOperations, TitleRenumberingMovesPositionsDiscountsAndQuantities) {
     s._XSILEVEL1START = 2;
     s._XSILEVEL1STEP = 1;
     s._XSILEVEL2START = s._XSILEVEL2STEP = 1;
+    ASSERT_TRUE(t.THISTITELEXISTS("01"));
     ASSERT_TRUE(t.REORDER(s, lv.get(), &n));
+    // The questions answer for the new numbers.
+    EXPECT_FALSE(t.THISTITELEXISTS("01"));
+    EXPECT_TRUE(t.THISTITELEXISTS("03"));
+    EXPECT_FALSE(t.TITELCANHAVEPOS("02"));
     V ozs;
     for (const TITEL& x : t.ATITEL()) ozs.push_back(x.OZ);
     EXPECT_EQ(ozs, (V{"02", "0201", "03"}));
