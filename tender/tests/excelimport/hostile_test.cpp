@@ -7,8 +7,6 @@
 // question leaves the folder as it was too. Killed at any moment, an import
 // leaves the project wholly old or wholly new; on a project mounted
 // read-only it says so in the words every importer uses.
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +39,7 @@
 #include "tender/tests/excelimport/testenv.h"
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/killtest.h"
+#include "testsupport/mounts.h"
 #include "testsupport/sharedkill.h"
 #include "testsupport/testsupport.h"
 
@@ -474,10 +473,7 @@ TEST_F(ExcelImportWholeTest, AReadOnlyProjectSaysSo) {
             auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
             list(*imp, lv, kind, goodRows(kind));
             // The tables are open; from now on nothing new can be written.
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                ::_exit(3);
+            if (!tamo::testsupport::privateMounts() || !tamo::testsupport::mountReadOnly(dir)) ::_exit(3);
             bool done = true;
             try {
                 done = imp->IMPORTDATA(lv, false);
@@ -542,9 +538,7 @@ TEST_F(ExcelImportWholeTest, AFullDiskGivesTheSystemsReasonAndLeavesTheRevision)
                                                             {KXXLIMP::KFIELDOB, "Kabel"}});
         const pid_t pid = ::fork();
         if (pid == 0) {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
-                ::_exit(3);
+            if (!tamo::testsupport::privateMounts() || !tamo::testsupport::mountTmpfs(dir, options)) ::_exit(3);
             std::filesystem::copy(copy, dir);
             gt::setFailureHandler([](const std::string&) {});
             gt::queueAnswer(tamo::gui::IDNO);

@@ -5,8 +5,6 @@
 #include "tender/filters/importpipeline.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +25,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/foldersnapshot.h"
+#include "testsupport/mounts.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -177,9 +176,7 @@ protected:
     bool inChild(const std::function<bool()>& mountIt, const std::string& out, bool yes) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                !mountIt())
-                ::_exit(3);
+            if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});
             if (yes) gt::queueAnswer(gui::IDYES);
             std::int16_t result = -1;
@@ -234,12 +231,7 @@ TEST_F(ZeptImportMounts, AReadOnlyProjectSaysSo) {
     const auto before = testsupport::folderSnapshot(project);
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    if (!inChild(
-            [&] {
-                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-            },
-            out, false))
+    if (!inChild([&] { return testsupport::mountReadOnly(dir); }, out, false))
         GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden:"), std::string::npos)
@@ -260,7 +252,7 @@ TEST_F(ZeptImportMounts, AFullDiskGivesTheSystemsReason) {
     const std::string options = "size=" + std::to_string((size * 2 + 4 * 65536) / 1024) + "k";
     if (!inChild(
             [&] {
-                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                if (!testsupport::mountTmpfs(dir, options)) return false;
                 std::filesystem::copy(copy, dir);
                 return true;
             },

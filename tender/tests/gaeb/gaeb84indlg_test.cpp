@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +35,7 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
+#include "testsupport/mounts.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -580,9 +579,7 @@ protected:
         const std::string content = offer();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                !mountIt())
-                ::_exit(3);
+            if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});
             filters::IMPORTOUTCOME o = filters::IMPORTOUTCOME::Done;
             try {
@@ -618,13 +615,7 @@ TEST_F(Gaeb84ImportMounts, AReadOnlyProjectSaysSo) {
     const auto before = testsupport::folderSnapshot(project);
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    if (!inChild(
-            [&] {
-                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-            },
-            out))
-        GTEST_SKIP() << "no mount namespace here";
+    if (!inChild([&] { return testsupport::mountReadOnly(dir); }, out)) GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
         << texts;
@@ -643,7 +634,7 @@ TEST_F(Gaeb84ImportMounts, AFullDiskGivesTheSystemsReason) {
     const std::string options = "size=" + std::to_string((size + 2 * 4096) / 1024) + "k";
     if (!inChild(
             [&] {
-                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                if (!testsupport::mountTmpfs(dir, options)) return false;
                 stdfs::copy(copy, dir);
                 return true;
             },

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +32,7 @@
 #include "testsupport/foldersnapshot.h"
 #include "testsupport/hostilefiles.h"
 #include "testsupport/killtest.h"
+#include "testsupport/mounts.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -659,9 +658,7 @@ protected:
     bool inChild(const std::function<bool()>& mountIt, const std::string& offerFile, const std::string& out) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                !mountIt())
-                ::_exit(3);
+            if (!testsupport::privateMounts() || !mountIt()) ::_exit(3);
             gt::setFailureHandler([](const std::string&) {});
             gt::reset();
             gt::queueAnswer(gui::IDOK);
@@ -703,13 +700,7 @@ TEST_F(LegacyGaebOfferMounts, AReadOnlyProjectSaysSoAndStaysAsItWas) {
     const auto before = testsupport::folderSnapshot(project);
     const std::string out = (work.path() / "boxes.txt").string();
     const std::string dir = project.string();
-    if (!inChild(
-            [&] {
-                return ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                       ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-            },
-            file, out))
-        GTEST_SKIP() << "no mount namespace here";
+    if (!inChild([&] { return testsupport::mountReadOnly(dir); }, file, out)) GTEST_SKIP() << "no mount namespace here";
     const std::string texts = fs::readFile(out).value_or("");
     EXPECT_NE(texts.find("Das Projekt ist schreibgeschützt und kann nur angesehen werden: " + dir), std::string::npos)
         << texts;
@@ -731,7 +722,7 @@ TEST_F(LegacyGaebOfferMounts, AFullDiskGivesTheSystemsReasonAndLeavesTheBillAsIt
     const std::string options = "size=" + std::to_string((size * 2 + 4 * 4096) / 1024) + "k";
     if (!inChild(
             [&] {
-                if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+                if (!testsupport::mountTmpfs(dir, options)) return false;
                 stdfs::copy(copy, dir);
                 return true;
             },
