@@ -41,7 +41,7 @@ struct IMPORTUNITFILES {
     // Tables every workstation keeps open and writes (the project settings,
     // the revision list): journaled record by record, so that undoing the
     // unit leaves what another workstation wrote meanwhile.
-    std::vector<std::string> shared;
+    std::vector<std::string> shared{};
 };
 
 // The steps of one import. Each may be left empty. `check` runs before the

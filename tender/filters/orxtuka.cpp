@@ -228,12 +228,12 @@ struct TukaImport {
     app::PROMPTDIALOG& prompt;
     app::TableSetChange& change;
 
-    app::OXDBSERVERPTR input;
+    app::OXDBSERVERPTR input{};
     int posField = 0;
     bool posIsText = false;
-    std::optional<KXPROJEKTANGABEN> pa;
-    std::optional<ORXLOGFILE> log;
-    std::vector<TukaLine> accepted;
+    std::optional<KXPROJEKTANGABEN> pa{};
+    std::optional<ORXLOGFILE> log{};
+    std::vector<TukaLine> accepted{};
 
     // Closes what the steps hold, before a refused or failed unit goes back.
     void close() {
