@@ -156,7 +156,9 @@ const bench::Pin kPins[] = {
     {"SchematicPlacement", 4096, 0, 0x82b2342db59025a7},   {"SchematicPlacement", 16384, 0, 0x7c51364447d84256},
     {"SchematicPlacement", 65536, 0, 0x081c4c7dec992aca},  {"SchematicPlacement", 1024, 60, 0x93f92797f9dc7d2f},
     {"SchematicPlacement", 4096, 60, 0x3c1403338a8ead82},  {"SchematicPlacement", 16384, 60, 0xb336dda00b0fb148},
-    {"SchematicPlacement", 65536, 60, 0xc23dae8d6e0d2de6},
+    {"SchematicPlacement", 65536, 60, 0xc23dae8d6e0d2de6}, {"SchematicPageLinks", 1024, 60, 0x93f92797f9dc7d2f},
+    {"SchematicPageLinks", 4096, 60, 0x3c1403338a8ead82},  {"SchematicPageLinks", 16384, 60, 0xb336dda00b0fb148},
+    {"SchematicPageLinks", 65536, 60, 0xc23dae8d6e0d2de6},
 };
 
 void perElement(benchmark::State& state, std::uint64_t digest, const char* service, long variant = 0) {
@@ -284,6 +286,28 @@ void BM_SchematicPlacement(benchmark::State& state) {
     perElement(state, placementDigest(g), "SchematicPlacement", state.range(1));
 }
 
+// The page links of a placement with a page height of the given rows: the
+// fields placed anew before each run (not timed), then the links set where a
+// line wraps from one page onto the next, as the output does first.
+void BM_SchematicPageLinks(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
+    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    g._XIMAXROWS = static_cast<int>(state.range(1));
+    const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool placed = g.PREPAREGEN(boards::schematic::OXDIAG::KMAXDEPTH, root, 0);
+        state.ResumeTiming();
+        if (!placed) return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
+        (void)g.SLCALCPAGES();
+    }
+    state.counters["pages"] = static_cast<double>(g._XASKIPLINES.size() + 1);
+    perElement(state, placementDigest(g), "SchematicPageLinks", state.range(1));
+}
+
 // The floor of the placement: the least any placement must do, reading each
 // line of each point once (its objects with their sub-diagram depth, their
 // cables and the first zone texts along the line) and writing the records:
@@ -405,5 +429,9 @@ void BM_CableEndCache(benchmark::State& state) {
 BENCHMARK(BM_SchematicAnalysis)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SchematicPlacement)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 60}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchematicPageLinks)
+    ->ArgsProduct({{1024, 4096, 16384, 65536}, {60}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 BENCHMARK(BM_SchematicPlacementFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 
 #include "app/text/translator.h"
 #include "boards/schematic/oxdiag.h"
+#include "boards/schematic/oxdiagpages.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 
@@ -111,6 +112,54 @@ void OXDIAG::insertSeparatorRows() {
     fieldMatrix = std::move(moved);
 }
 
+PageIndex::PageIndex(const std::vector<int>& breaks) {
+    entries_.reserve(breaks.size());
+    for (std::size_t j = 0; j < breaks.size(); ++j)
+        entries_.push_back({breaks[j] + static_cast<int>(j), static_cast<int>(j)});
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.row != b.row ? a.row < b.row : a.order < b.order;
+    };
+    // A list in row order (the usual case) is in order already.
+    if (!std::is_sorted(entries_.begin(), entries_.end(), before)) std::sort(entries_.begin(), entries_.end(), before);
+    latestRow_.reserve(entries_.size());
+    int latest = -1;
+    for (const Entry& e : entries_) {
+        if (e.order > latest) {
+            latest = e.order;
+            latestRow_.push_back(e.row);
+        } else {
+            latestRow_.push_back(latestRow_.back());
+        }
+    }
+}
+
+std::size_t PageIndex::above(int row) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), row,
+                                     [](const Entry& e, int r) { return e.row < r; });
+    return static_cast<std::size_t>(it - entries_.begin());
+}
+
+int PageIndex::page(int row) const { return static_cast<int>(above(row)) + 1; }
+
+int PageIndex::rowOnPage(int row) const {
+    const std::size_t k = above(row);
+    return k == 0 ? row : row - latestRow_[k - 1];
+}
+
+int PageIndex::separator(int row) const {
+    const std::size_t k = above(row);
+    return k < entries_.size() && entries_[k].row == row ? entries_[k].order + 1 : 0;
+}
+
+std::vector<int> PageIndex::separatorRows() const {
+    std::vector<int> rows;
+    rows.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        if (rows.empty() || rows.back() != e.row) rows.push_back(e.row);
+    return rows;
+}
+
+// One look-up reads the break list once; a pass over the rows asks a PageIndex.
 int OXDIAG::GETPAGE(int row, bool onPage) const {
     int page = 1;
     int base = 0;
@@ -166,9 +215,14 @@ int OXDIAG::GETSTOPINDEXFROMDATAROW(int row) const {
 }
 
 bool OXDIAG::SLCALCPAGES() {
-    for (int i = 1; i <= static_cast<int>(fieldMatrix.size()); ++i) {
-        const int rows = static_cast<int>(fieldMatrix.size());
-        if (SLGETSKIPLINE(i + 1) == 0) continue;
+    const PageIndex pages(_XASKIPLINES);
+    const auto pageOf = [&](int row) { return row == 0 ? std::string("?") : std::to_string(pages.page(row)); };
+    const auto rowOf = [&](int row) { return row == 0 ? std::string("?") : std::to_string(pages.rowOnPage(row)); };
+    // The rows just above a separator, from the top down.
+    const int rows = static_cast<int>(fieldMatrix.size());
+    for (const int separator : pages.separatorRows()) {
+        const int i = separator - 1;
+        if (i < 1) continue;
         if (i + 2 > rows) break;
         const int start = GETSTARTINDEXFROMDATAROW(i);
         const int stop = GETSTOPINDEXFROMDATAROW(i);
@@ -197,9 +251,9 @@ bool OXDIAG::SLCALCPAGES() {
         link->_XICOL = stop + 1;
         link->_XOCABLE = next->_XOCABLE;
         link->_XLNOCABLETEXT = true;
-        link->_XCPAGELINKTO = GETQUADRANTPAGE(n) + "/" + GETQUADRANTX(c - 1) + "-" + GETQUADRANTY(n);
+        link->_XCPAGELINKTO = pageOf(n) + "/" + GETQUADRANTX(c - 1) + "-" + rowOf(n);
         fieldMatrix[i - 1][stop] = link;
-        next->_XCPAGELINKFROM = GETQUADRANTPAGE(i) + "/" + GETQUADRANTX(stop + 1) + "-" + GETQUADRANTY(i);
+        next->_XCPAGELINKFROM = pageOf(i) + "/" + GETQUADRANTX(stop + 1) + "-" + rowOf(i);
     }
     return true;
 }

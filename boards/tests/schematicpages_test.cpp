@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "boards/schematic/oxdiagpages.h"
 #include "boards/tests/schematic_fixture.h"
 #include "testsupport/testsupport.h"
 
@@ -187,6 +189,45 @@ TEST_F(SchematicPages, SeparatorRowAndCellReferences) {
     EXPECT_EQ(g->GETFIRSTPAGELINE(2), 31);
     EXPECT_EQ(g->GETPAGELINES(1), 31);
     EXPECT_EQ(g->GETPAGELINES(2), 41 - 31);
+}
+
+// The page index answers as the scan of the break list for every row: rows
+// before the first separator, on one, between and after the last, for lists
+// in row order and for the odd ones (a break before row 1, breaks whose
+// separators fall on one row, a list out of order).
+TEST_F(SchematicPages, PageIndexAnswersAsTheScanOfTheBreakList) {
+    struct IndexCase {
+        const char* name;
+        std::vector<int> breaks;
+        std::vector<std::tuple<int, int, int, int>> rows;  // row, page, row on page, separator
+    };
+    std::vector<int> many;
+    for (int p = 1; p < 300; ++p) many.push_back(60 * p + 1);
+    const std::vector<IndexCase> cases = {
+        {"no breaks", {}, {{1, 1, 1, 0}, {500, 1, 500, 0}}},
+        {"one break", {31}, {{30, 1, 30, 0}, {31, 1, 31, 1}, {32, 2, 1, 0}, {40, 2, 9, 0}}},
+        {"two breaks", {30, 60}, {{29, 1, 29, 0}, {30, 1, 30, 1}, {31, 2, 1, 0}, {61, 2, 31, 2}, {62, 3, 1, 0}}},
+        {"many pages", many, {{61, 1, 61, 1}, {62, 2, 1, 0}, {122, 2, 61, 2}, {123, 3, 1, 0}, {20000, 300, 1761, 0}}},
+        {"break before row 1", {0}, {{0, 1, 0, 1}, {1, 2, 1, 0}}},
+        {"separators on one row", {5, 4}, {{5, 1, 5, 1}, {6, 3, 1, 0}}},
+        {"out of order", {50, 20, 70}, {{21, 1, 21, 2}, {22, 2, 1, 0}, {50, 2, 29, 1}, {51, 3, 30, 0}, {73, 4, 1, 0}}},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->_XASKIPLINES = c.breaks;
+        const sch::PageIndex pages(c.breaks);
+        for (const auto& [row, page, onPage, separator] : c.rows) {
+            EXPECT_EQ(pages.page(row), page) << row;
+            EXPECT_EQ(pages.rowOnPage(row), onPage) << row;
+            EXPECT_EQ(pages.separator(row), separator) << row;
+        }
+        const int last = c.breaks.empty() ? 10 : *std::max_element(c.breaks.begin(), c.breaks.end()) + 400;
+        for (int row = -1; row <= last; ++row) {
+            ASSERT_EQ(pages.page(row), g->GETPAGE(row)) << row;
+            ASSERT_EQ(pages.rowOnPage(row), g->GETPAGE(row, true)) << row;
+            ASSERT_EQ(pages.separator(row), g->SLGETSKIPLINE(row)) << row;
+        }
+    }
 }
 
 // The page breaks as one reads the rule: for each page, from the first entry
@@ -404,18 +445,19 @@ TEST_F(SchematicPages, HeldCellsOutliveTheNextPlacement) {
 // Row 1: point, A, B wrapping; row 2: separator; row 3: point, C coming down.
 class SchematicPageLinks : public SchematicPages {
 protected:
-    void build(bool vertGet) {
-        g->fieldMatrix.assign(3, {});
-        g->INSERTFIELD(1, 1)->_XLUVFRAME = true;
+    // The rows as above from row `top` on, the rows above it empty.
+    void build(bool vertGet, int top = 1) {
+        g->fieldMatrix.assign(top + 2, {});
+        g->INSERTFIELD(top, 1)->_XLUVFRAME = true;
         for (int c : {2, 3}) {
-            const auto f = g->INSERTFIELD(1, c);
+            const auto f = g->INSERTFIELD(top, c);
             f->_XOSYM = pageObj("A" + std::to_string(c));
             f->_XLLOOP = true;
         }
-        g->fieldAt(1, 3)->_XLVERTLOOP = true;
-        g->fieldAt(1, 3)->_XLSTARTLOOP = true;
-        g->INSERTFIELD(3, 1)->_XLUVFRAME = true;
-        next = g->INSERTFIELD(3, 2);
+        g->fieldAt(top, 3)->_XLVERTLOOP = true;
+        g->fieldAt(top, 3)->_XLSTARTLOOP = true;
+        g->INSERTFIELD(top + 2, 1)->_XLUVFRAME = true;
+        next = g->INSERTFIELD(top + 2, 2);
         next->_XOSYM = pageObj("C");
         next->_XOCABLE = pageCable("KC");
         next->_XLVERTGET = vertGet;
@@ -438,6 +480,18 @@ TEST_F(SchematicPageLinks, ALineWrappingOntoTheNextPageGetsLinksAtBothEnds) {
     for (int c : {2, 3}) EXPECT_FALSE(at(1, c)->_XLLOOP) << c;
     EXPECT_FALSE(at(1, 3)->_XLVERTLOOP);
     EXPECT_FALSE(at(1, 3)->_XLSTARTLOOP);
+}
+
+// Row 2 is the first separator, row 5 the second: the wrap from page 2 onto page 3.
+TEST_F(SchematicPageLinks, ALinkOnALaterPageNamesItsPageAndRowOnIt) {
+    build(true, 4);
+    g->_XASKIPLINES = {2, 4};
+    EXPECT_TRUE(g->SLCALCPAGES());
+    const auto link = at(4, 4);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->_XCPAGELINKTO, "3/A-1");
+    EXPECT_EQ(next->_XCPAGELINKFROM, "2/D-2");
+    EXPECT_FALSE(at(1, 1));
 }
 
 TEST_F(SchematicPageLinks, WithoutAContinuationMarkTheRowKeepsItsLoopMarks) {
