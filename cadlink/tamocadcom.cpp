@@ -112,7 +112,7 @@ TAMOCADCOM::~TAMOCADCOM() {
 
 TAMOCADCOM* TAMOCADCOM::cadApp() { return dynamic_cast<TAMOCADCOM*>(app::appObject()); }
 
-void TAMOCADCOM::setBus(automation::Bus bus) { bus_ = std::move(bus); }
+void TAMOCADCOM::setBus(const automation::Bus& bus) { bus_ = bus; }
 
 void TAMOCADCOM::setDrawingServices(std::unique_ptr<DrawingServices> d) {
     drawing_ = d ? std::move(d) : std::make_unique<DrawingServices>();

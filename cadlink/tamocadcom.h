@@ -49,7 +49,7 @@ public:
     _OXBASEDIALOG* currentCadDialog() const;
 
     // Links to the rest of the program.
-    void setBus(automation::Bus bus);
+    void setBus(const automation::Bus& bus);
     automation::Bus& bus() override { return bus_; }
     ServiceRegistry& services() { return services_; }
     DrawingServices& drawing() { return *drawing_; }

@@ -1,8 +1,15 @@
 #include "tender/filters/importpipeline.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <system_error>
+
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "app/text/translator.h"
 #include "platform/fs/fs.h"
@@ -109,6 +116,55 @@ std::vector<IMPORTLINE> importNumberedLines(std::string_view bytes) {
 
 IMPORTFAULT importDuplicateOz(long line, const std::string& shownOz) {
     return IMPORTFAULT{line, "Positionsnummer doppelt vergeben:", shownOz};
+}
+
+namespace {
+constexpr const char* kWorkFolderPrefix = "tamo-gaebin-";
+
+// The process id a work folder's name carries ("tamo-gaebin-<pid>-XXXXXX"),
+// or 0 for any other name.
+pid_t workFolderOwner(const std::string& name) {
+    const std::string prefix = kWorkFolderPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9) return 0;
+    pid_t pid = 0;
+    for (std::size_t i = prefix.size(); i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+}  // namespace
+
+void removeOrphanedImportWorkFolders(const std::string& temp) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(temp, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const pid_t pid = workFolderOwner(it->path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removed;
+        std::filesystem::remove_all(it->path(), removed);
+    }
+}
+
+std::string makeImportWorkFolder() {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) return {};
+    removeOrphanedImportWorkFolders(temp.string());
+    std::string pattern = (temp / (kWorkFolderPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+void removeImportWorkFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace tamo::tender::filters

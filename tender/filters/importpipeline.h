@@ -104,6 +104,18 @@ IMPORTOUTCOME IMPORTNOTSAVED(app::WindowHandle owner, const std::string& folder,
 std::string importNotSavedText(const std::string& folder, const std::string& file, const std::string& ownText,
                                int error);
 
+// A private work folder of an import outside the project (in the system's
+// temporary folder), for its working copies and work tables; empty when none
+// can be made. Its name carries the process id, so that the folders an import
+// killed before it could clean up are removed here, by the next import on
+// this machine, once their process has gone.
+std::string makeImportWorkFolder();
+// Removes such a folder with what it holds (nothing for an empty name).
+void removeImportWorkFolder(const std::string& folder);
+// Removes in `temp` the work folders of processes that no longer run
+// (only folders of this user; links are never followed).
+void removeOrphanedImportWorkFolders(const std::string& temp);
+
 // The numeric results the entry points answer to the CAD side and the menus.
 inline std::int16_t importResult01(IMPORTOUTCOME o) { return o == IMPORTOUTCOME::Done ? 0 : 1; }
 inline std::int16_t importResult21(IMPORTOUTCOME o) { return o == IMPORTOUTCOME::Done ? 2 : 1; }

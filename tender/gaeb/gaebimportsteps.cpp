@@ -22,6 +22,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/curindlg.h"
 #include "tender/filterlinks.h"
+#include "tender/filters/importpipeline.h"
 #include "tender/formats/gaeb90records.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -47,16 +48,12 @@ bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, s
 std::string gaebImportWorkingCopy(const std::string& projectDir) { return fs::join(projectDir, "GAEBIN.DAT").string(); }
 
 std::string gaebImportWorkFolder(const std::string& projectDir) {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
-    if (ec || ::mkdtemp(pattern.data()) == nullptr) return projectDir;
-    return pattern;
+    std::string folder = filters::makeImportWorkFolder();
+    return folder.empty() ? projectDir : folder;
 }
 
 void gaebImportRemoveWorkFolder(const std::string& workDir, const std::string& projectDir) {
-    if (workDir == projectDir) return;
-    std::error_code ec;
-    std::filesystem::remove_all(workDir, ec);
+    if (workDir != projectDir) filters::removeImportWorkFolder(workDir);
 }
 
 bool gaebImportKeepWorkingCopy(app::TableSetChange& change, const std::string& workDir, const std::string& projectDir) {

@@ -414,16 +414,9 @@ void closeLegacyTables(std::initializer_list<app::OXDBSERVERPTR*> tables) {
         }
 }
 
-LegacyWorkFolder::LegacyWorkFolder() {
-    std::error_code ec;
-    std::string pattern = (stdfs::temp_directory_path(ec) / "tamo-gaebin-XXXXXX").string();
-    if (!ec && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
+LegacyWorkFolder::LegacyWorkFolder() : path_(filters::makeImportWorkFolder()) {}
 
-LegacyWorkFolder::~LegacyWorkFolder() {
-    std::error_code ec;
-    if (!path_.empty()) stdfs::remove_all(path_, ec);
-}
+LegacyWorkFolder::~LegacyWorkFolder() { filters::removeImportWorkFolder(path_); }
 
 bool loadLegacyExchangeFile(app::PROMPTDIALOG& prompt, const std::string& file, bool oem,
                             const LegacyWorkFolder& folder, app::OXDBSERVERPTR& work,

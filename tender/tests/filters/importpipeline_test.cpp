@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -263,3 +264,60 @@ TEST_F(ZeptImportMounts, AFullDiskGivesTheSystemsReason) {
 }
 
 }  // namespace
+
+// A work folder left by an import that was killed goes with the next import
+// on this machine; nothing of a process that still runs, of another kind or
+// behind a link is touched.
+TEST(ImportWorkFolders, TheNextImportRemovesOnlyTheFoldersOfProcessesThatHaveGone) {
+    namespace stdfs = std::filesystem;
+    testsupport::TempFolder temp{"workfolders"};
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string dead = "tamo-gaebin-" + std::to_string(gone) + "-";
+    const std::string own = "tamo-gaebin-" + std::to_string(::getpid()) + "-";
+    const stdfs::path target = temp.path() / "kept-target";
+    stdfs::create_directories(target);
+    std::ofstream(target / "GAEBIN.DAT") << "x";
+    struct Case {
+        std::string name;
+        enum { Folder, File, Link } kind;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {dead + "aB3dEf", Case::Folder, true},
+        {own + "aB3dEf", Case::Folder, false},
+        {"tamo-gaebin-1-aB3dEf", Case::Folder, false},  // a process that runs
+        {"tamo-gaebin-aB3dEf", Case::Folder, false},    // a name without a process
+        {"tamo-gaebin--aB3dEf", Case::Folder, false},
+        {"tamo-gaebin-99999999999-x", Case::Folder, false},
+        {"other-" + std::to_string(gone) + "-x", Case::Folder, false},
+        {dead + "file", Case::File, false},
+        {dead + "link", Case::Link, false},
+    };
+    for (const Case& c : cases) {
+        const stdfs::path p = temp.path() / c.name;
+        if (c.kind == Case::Folder) {
+            stdfs::create_directories(p / "sub");
+            std::ofstream(p / "sub" / "GAEBIN.LOG") << "log";
+        } else if (c.kind == Case::File) {
+            std::ofstream(p) << "x";
+        } else {
+            stdfs::create_directory_symlink(target, p);
+        }
+    }
+    tf::removeOrphanedImportWorkFolders(temp.path().string());
+    for (const Case& c : cases)
+        EXPECT_EQ(stdfs::exists(stdfs::symlink_status(temp.path() / c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(stdfs::exists(target / "GAEBIN.DAT"));
+
+    // A new work folder carries this process's id and is removed whole.
+    const std::string made = tf::makeImportWorkFolder();
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(stdfs::path(made).filename().string().rfind(own, 0), 0U) << made;
+    std::ofstream(stdfs::path(made) / "GAEBIN.DAT") << "x";
+    tf::removeImportWorkFolder(made);
+    EXPECT_FALSE(stdfs::exists(made));
+}
