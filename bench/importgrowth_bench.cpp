@@ -556,7 +556,10 @@ void BM_KdxImport(benchmark::State& state) {
     const std::string file = writeInput("import.kdx", kdxFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        (void)fillRevision(project, 0);
+        if (!fillRevision(project, 0)) {
+            state.SkipWithError("cannot empty the revision");
+            break;
+        }
         answering({});
         state.ResumeTiming();
         if (!answered(state, tender::filters::IMPORTKDX(0, file, true) == 0)) break;
@@ -613,7 +616,10 @@ void BM_LbeImport(benchmark::State& state) {
     call.errorLine = [](const std::string&) {};
     for (auto _ : state) {
         state.PauseTiming();
-        (void)fillRevision(project, 0, "");
+        if (!fillRevision(project, 0, "")) {
+            state.SkipWithError("cannot empty the revision");
+            break;
+        }
         answering({gui::IDNO, gui::IDYES, gui::IDNO});  // no main groups; the bill replaced; no conversion
         state.ResumeTiming();
         if (!answered(state, tender::filters::IMPORTLBE(call, true) == 0)) break;
@@ -681,20 +687,28 @@ void installGaebDialog() {
 
 // The GAEB 90 import as the menu opens it: the import dialog on the file,
 // OK, the currency confirmed; into an emptied revision.
-void BM_GaebDialogImport(benchmark::State& state) {
+// The import dialog on `bytes` saved as `name`, OK, what is there replaced.
+void runGaebDialogImport(benchmark::State& state, const std::string& name, const std::string& bytes) {
     resetPeak();
     const sfs::path project = installation();
-    gDialogFile = writeInput("lv.D81", gaeb81File(static_cast<int>(state.range(0)), true));
+    gDialogFile = writeInput(name, bytes);
     installGaebDialog();
     for (auto _ : state) {
         state.PauseTiming();
-        (void)fillRevision(project, 0, "1122PPPPI");
+        if (!fillRevision(project, 0, "1122PPPPI")) {
+            state.SkipWithError("cannot empty the revision");
+            break;
+        }
         answering({gui::IDYES});  // what is there is replaced
         state.ResumeTiming();
         const auto outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
         if (!answered(state, outcome && outcome->status == 0)) break;
     }
     countPositions(state, (project / "3__KXLVPOS.DBF").string());
+}
+
+void BM_GaebDialogImport(benchmark::State& state) {
+    runGaebDialogImport(state, "lv.D81", gaeb81File(static_cast<int>(state.range(0)), true));
 }
 BENCHMARK(BM_GaebDialogImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -948,7 +962,10 @@ void BM_ExcelPositionImport(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        (void)fillRevision(project, 0);
+        if (!fillRevision(project, 0)) {
+            state.SkipWithError("cannot empty the revision");
+            break;
+        }
         answering({gui::IDYES});  // the bill emptied first
         auto imp = std::make_shared<tender::KXXLLVIMP>();
         imp->INIT();
@@ -1053,19 +1070,7 @@ std::string gaebExtendedFile(int n) {
 // extended file, OK (which takes the extended reader for the marker), the
 // currency confirmed; into an emptied revision.
 void BM_GaebExtendedDialogImport(benchmark::State& state) {
-    resetPeak();
-    const sfs::path project = installation();
-    gDialogFile = writeInput("lvx.D81", gaebExtendedFile(static_cast<int>(state.range(0))));
-    installGaebDialog();
-    for (auto _ : state) {
-        state.PauseTiming();
-        (void)fillRevision(project, 0, "1122PPPPI");
-        answering({gui::IDYES});  // what is there is replaced
-        state.ResumeTiming();
-        const auto outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
-        if (!answered(state, outcome && outcome->status == 0)) break;
-    }
-    countPositions(state, (project / "3__KXLVPOS.DBF").string());
+    runGaebDialogImport(state, "lvx.D81", gaebExtendedFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_GaebExtendedDialogImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
