@@ -6,12 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <any>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "bench/benchsupport.h"
 #include "cables/dialogs/cablelistrows.h"
@@ -359,6 +363,53 @@ void BM_CableListCheck(benchmark::State& state) {
     perElement(state, growth::cableListDigest(in, rewritten), "CableListCheck");
 }
 
+// The floor the machine sets under the line check, on the same list: each
+// given row read once (the cable it carries, looked up by its column, and
+// whether that cable is connected); for each cable not connected yet its
+// row found by one lookup in an index of the rows made beforehand (the
+// check keeps its index across runs as well), the cable marked connected
+// with the statuses of its two ends, and its row written where the rows
+// are kept: the image and the two texts a connection sets. No end is
+// looked for, no row is built anew and nothing reaches the list view's
+// cells. Each run starts from the same state, as the check's does.
+void BM_CableListCheckFloor(benchmark::State& state) {
+    auto in = growth::cableListInputs(static_cast<int>(state.range(0)));
+    // The rows where the floor keeps them, one per row of the list.
+    std::vector<gui::ListViewItem> kept(in.rows);
+    std::unordered_map<const cables::OXCMCABLE*, int> rowOf;
+    rowOf.reserve(kept.size());
+    for (std::size_t no = 0; no < kept.size(); ++no)
+        if (const auto cable = cables::CableListRows::cableOf(kept[no]))
+            rowOf.emplace(cable.get(), static_cast<int>(no));
+    const std::string knr = "KABEL_KNR", lp = "KABEL_LP", lt = "KABEL_LT";
+    const std::string open = app::_T("Nicht verbunden."), missing = app::_T("Symbol nicht gefunden !");
+    int rewritten = 0;
+    for (auto _ : state) {
+        in.reset();
+        rewritten = 0;
+        for (const auto& row : in.rows) {
+            const std::any* v = row.columnValue(knr);
+            const auto* held = v ? std::any_cast<cables::OXCMCABLEPTR>(v) : nullptr;
+            if (!held || !*held) continue;
+            cables::OXCMCABLE& c = **held;
+            if (c._XSICONNECT > 0) continue;
+            c._XSICONNECT = 1;
+            c._XCHFROMSTATUS = c._XCHFROM.empty() ? open : missing;
+            c._XCHTOSTATUS = c._XCHTO.empty() ? open : missing;
+            const auto at = rowOf.find(&c);
+            if (at == rowOf.end()) continue;
+            gui::ListViewItem& out = kept[static_cast<std::size_t>(at->second)];
+            out.texts[lp] = c._XLLENGTHP ? "X" : "";
+            out.texts[lt] = c._XLLENGTHT ? "X" : "";
+            out.image = c._XOSYMBOLFROM && c._XOSYMBOLTO ? 1 : 2;
+            ++rewritten;
+        }
+        benchmark::DoNotOptimize(kept.data());
+    }
+    state.counters["rewritten"] = rewritten;
+    perElement(state, static_cast<std::uint64_t>(rewritten));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
@@ -379,3 +430,4 @@ BENCHMARK(BM_FireDetectorHall)->RangeMultiplier(4)->Range(1024, 65536)->Unit(ben
 BENCHMARK(BM_FireDetectorHallFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableListCheckFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);

@@ -32,25 +32,42 @@ int CableListRows::rowOf(const gui::ListView& listView, const OXCMCABLE* cable) 
 }
 
 void CableListRows::refresh(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable) {
-    auto item = listView.item(row);
-    if (!item || !cable) return;
+    rewrite(listView, row, cable, row > 0 && listView.focusedItem() == row);
+    releaseScratch();
+}
+
+void CableListRows::releaseScratch() {
+    // The rows' cables are not kept alive by a row no longer shown.
+    scratch_ = gui::ListViewItem();
+}
+
+void CableListRows::rewrite(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable, bool focused) {
+    const gui::ListViewItem* stored = listView.itemRef(row);
+    if (!stored || !cable) return;
     // A row rebuilt from the cable it carried leaves every row where it was.
-    const bool same = list_ == &listView && revision_ == listView.revision() && cableOf(*item) == cable;
-    cable->BUILDLVITEM(*item, cable);
-    listView.setItem(row, *item);
+    const bool same = list_ == &listView && revision_ == listView.revision() && cableOf(*stored) == cable;
+    scratch_ = *stored;
+    scratch_.selected = listView.isSelected(row);
+    scratch_.focused = focused;
+    cable->BUILDLVITEM(scratch_, cable);
+    listView.setItem(row, scratch_);
     if (same) revision_ = listView.revision();
 }
 
 int CableListRows::refreshUnconnected(gui::ListView& listView, const std::vector<gui::ListViewItem>& rows,
                                       const std::function<void(int)>& rewritten) {
+    // Rewriting a row keeps the focus where it is.
+    const int focused = listView.focusedItem();
     int count = 0;
     for (const auto& row : rows) {
         const auto cable = cableOf(row);
         if (!cable || cable->CHECKCONNECT(false)) continue;
-        refresh(listView, rowOf(listView, cable.get()), cable);
+        const int no = rowOf(listView, cable.get());
+        rewrite(listView, no, cable, no > 0 && no == focused);
         ++count;
         if (rewritten) rewritten(count);
     }
+    releaseScratch();
     return count;
 }
 

@@ -28,18 +28,26 @@ public:
     void refresh(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable);
     // Connects the cables of the rows that were not connected yet and
     // rewrites their rows in the list; `rewritten` hears the count after
-    // each rewritten row. Answers how many rows were rewritten.
+    // each rewritten row (it reports progress: it leaves the list's rows and
+    // focus as they are). Answers how many rows were rewritten.
     int refreshUnconnected(gui::ListView& listView, const std::vector<gui::ListViewItem>& rows,
                            const std::function<void(int)>& rewritten = {});
 
 private:
     void index(const gui::ListView& listView);
+    // `refresh` for a row whose focus the caller knows: the list would look
+    // for the focused row from the top.
+    void rewrite(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable, bool focused);
+    void releaseScratch();
 
     // The list and its revision the index was built for.
     const gui::ListView* list_ = nullptr;
     std::uint64_t revision_ = 0;
     // The first row of each cable.
     std::unordered_map<const OXCMCABLE*, int> rows_;
+    // The row being rebuilt, held from row to row so that its texts reuse
+    // the room the last row's took.
+    gui::ListViewItem scratch_;
 };
 
 }  // namespace tamo::cables

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,46 @@ TEST(CableListRows, CheckRewritesOnlyTheRowsOfCablesNotConnected) {
     EXPECT_EQ(s.in.list->itemCount(), 6);
     // A second check finds them all connected.
     EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 0);
+}
+
+TEST(CableListRows, CheckKeepsTheSelectionAndTheFocusOfTheRowsItRewrites) {
+    const struct {
+        const char* what;
+        std::vector<int> selected;
+        int focused;
+    } cases[] = {
+        {"nothing selected", {}, 0},
+        {"a rewritten row selected and focused", {2}, 2},
+        {"rewritten rows selected, another focused", {2, 3}, 1},
+        {"a kept row selected, a rewritten one focused", {1}, 3},
+    };
+    for (const auto& c : cases) {
+        SmallList s;
+        for (int no : c.selected) ASSERT_TRUE(s.in.list->selectItem(no));
+        ASSERT_TRUE(s.in.list->setFocusedItem(c.focused));
+        std::vector<gui::ListViewItem> given;
+        for (int no = 1; no <= s.in.list->itemCount(); ++no) given.push_back(*s.in.list->item(no));
+        // Rows 2, 3, 5 and 6 carry cables not connected yet.
+        EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 4) << c.what;
+        EXPECT_EQ(s.in.list->selectedItems(), c.selected) << c.what;
+        EXPECT_EQ(s.in.list->focusedItem(), c.focused) << c.what;
+        EXPECT_EQ(s.in.list->itemRef(3)->image, 2) << c.what;
+    }
+}
+
+TEST(CableListRows, RewrittenRowsKeepNoCableAlive) {
+    SmallList s;
+    std::weak_ptr<cables::OXCMCABLE> gone = s.cable(1);
+    {
+        const std::vector<gui::ListViewItem> given{*s.in.list->item(2)};
+        EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 1);
+    }
+    s.rows.refresh(*s.in.list, 2, s.cable(1));
+    // The row and the last share of its cable go: the cable with them.
+    ASSERT_TRUE(s.in.list->deleteItem(2));
+    s.in.rows.clear();
+    s.in.cables[1].reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 // The list after the line check on the growth benchmark's inputs stays what it was.
