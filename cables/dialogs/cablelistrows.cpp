@@ -6,6 +6,25 @@
 
 namespace tamo::cables {
 
+namespace {
+
+// Whether a row rebuilt over the stored one answers every text as the
+// stored one does (no text counts as an empty one) and shows its image.
+// The rebuilt row starts as a copy of the stored one: it holds each of its
+// texts, its values and its states.
+bool showsAsStored(const gui::ListViewItem& rebuilt, const gui::ListViewItem& stored) {
+    if (rebuilt.image != stored.image || rebuilt.stateImage != stored.stateImage ||
+        rebuilt.overlayImage != stored.overlayImage || rebuilt.disabled != stored.disabled)
+        return false;
+    for (const auto& [column, text] : rebuilt.texts) {
+        const auto it = stored.texts.find(column);
+        if (it == stored.texts.end() ? !text.empty() : it->second != text) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<OXCMCABLE> CableListRows::cableOf(const gui::ListViewItem& row) {
     const std::any* v = row.columnValue("KABEL_KNR");
     if (!v) return nullptr;
@@ -44,12 +63,16 @@ void CableListRows::releaseScratch() {
 void CableListRows::rewrite(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable, bool focused) {
     const gui::ListViewItem* stored = listView.itemRef(row);
     if (!stored || !cable) return;
+    const bool carried = cableOf(*stored) == cable;
     // A row rebuilt from the cable it carried leaves every row where it was.
-    const bool same = list_ == &listView && revision_ == listView.revision() && cableOf(*stored) == cable;
+    const bool same = list_ == &listView && revision_ == listView.revision() && carried;
     scratch_ = *stored;
     scratch_.selected = listView.isSelected(row);
     scratch_.focused = focused;
     cable->BUILDLVITEM(scratch_, cable);
+    // A row that would show what it shows is not written: a check over a
+    // list whose cables are in order writes no row.
+    if (carried && showsAsStored(scratch_, *stored)) return;
     listView.setItem(row, scratch_);
     if (same) revision_ = listView.revision();
 }

@@ -24,12 +24,13 @@ public:
     // The 1-based row of the cable in the list; 0 when it is not there.
     int rowOf(const gui::ListView& listView, const OXCMCABLE* cable);
     // Builds the row anew from its cable, over the row as it is so that its
-    // selection stays.
+    // selection stays; a row that would show what it shows is left as it is.
     void refresh(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable);
     // Connects the cables of the rows that were not connected yet and
-    // rewrites their rows in the list; `rewritten` hears the count after
-    // each rewritten row (it reports progress: it leaves the list's rows and
-    // focus as they are). Answers how many rows were rewritten.
+    // rewrites their rows in the list (as `refresh` does); `rewritten` hears
+    // the count after each such row (it reports progress: it leaves the
+    // list's rows and focus as they are). Answers how many rows' cables
+    // were connected.
     int refreshUnconnected(gui::ListView& listView, const std::vector<gui::ListViewItem>& rows,
                            const std::function<void(int)>& rewritten = {});
 

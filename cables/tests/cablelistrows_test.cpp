@@ -131,6 +131,43 @@ TEST(CableListRows, CheckRewritesOnlyTheRowsOfCablesNotConnected) {
     EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 0);
 }
 
+TEST(CableListRows, CheckWritesOnlyTheRowsThatShowSomethingElse) {
+    const struct {
+        const char* what;
+        int row;
+        std::function<void(SmallList&)> before;
+        bool written;
+    } cases[] = {
+        // Cable 5's start is open: connected, its row shows what it showed.
+        {"row of a cable with an open end", 5, [](SmallList&) {}, false},
+        // Cable 2's ends are not found: its image changes.
+        {"row whose image changes", 3, [](SmallList&) {}, true},
+        {"row showing a stale text", 5, [](SmallList& s) { ASSERT_TRUE(s.in.list->setText(5, "KABEL_ART", "alt")); },
+         true},
+        {"row showing a text of another column", 5,
+         [](SmallList& s) {
+             auto row = *s.in.list->item(5);
+             row.texts["KABEL_LP"] = "X";
+             ASSERT_TRUE(s.in.list->setItem(5, row));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SmallList s;
+        c.before(s);
+        const std::vector<gui::ListViewItem> given{*s.in.list->item(c.row)};
+        const std::uint64_t revision = s.in.list->revision();
+        EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 1) << c.what;
+        EXPECT_EQ(s.in.list->revision() != revision, c.written) << c.what;
+        const auto& cable = s.cable(c.row - 1);
+        EXPECT_EQ(cable->_XSICONNECT, 1) << c.what;
+        EXPECT_EQ(s.in.list->text(c.row, "KABEL_ART"), cable->_XCKABELART) << c.what;
+        EXPECT_EQ(s.in.list->itemRef(c.row)->image, 2) << c.what;
+        EXPECT_EQ(s.in.list->itemRef(c.row)->text("KABEL_LP"), "") << c.what;
+        s.expectAllFound(c.what);
+    }
+}
+
 TEST(CableListRows, CheckKeepsTheSelectionAndTheFocusOfTheRowsItRewrites) {
     const struct {
         const char* what;
