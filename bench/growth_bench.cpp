@@ -352,57 +352,70 @@ void BM_FireDetectorCombOutputCopy(benchmark::State& state) {
 
 // The cable manager's line check over every row of a line's cable list:
 // the cables not yet connected are connected and their rows rewritten.
+// Each run starts from the list as it was filled, its cables not connected
+// (put back outside the timing): a run after the first would find its rows
+// showing what the check shows and write none of them.
 void BM_CableListCheck(benchmark::State& state) {
     auto in = growth::cableListInputs(static_cast<int>(state.range(0)));
     cables::CableListRows rows;
     int rewritten = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         in.reset();
+        for (std::size_t no = 0; no < in.rows.size(); ++no)
+            (void)in.list->setItem(static_cast<int>(no) + 1, in.rows[no]);
+        state.ResumeTiming();
         rewritten = rows.refreshUnconnected(*in.list, in.rows);
     }
     perElement(state, growth::cableListDigest(in, rewritten), "CableListCheck");
 }
 
-// The floor the machine sets under the line check, on the same list: each
+// The floor the machine sets under the line check, on the same list: the
+// rows' index built in one pass over the rows where they are kept; each
 // given row read once (the cable it carries, looked up by its column, and
-// whether that cable is connected); for each cable not connected yet its
-// row found by one lookup in an index of the rows made beforehand (the
-// check keeps its index across runs as well), the cable marked connected
-// with the statuses of its two ends, and its row written where the rows
-// are kept: the image and the two texts a connection sets. No end is
-// looked for, no row is built anew and nothing reaches the list view's
-// cells. Each run starts from the same state, as the check's does.
+// whether that cable is connected); for each cable not connected yet the
+// cable marked connected with the statuses of its two ends, its row found
+// by one lookup in the index and written where the rows are kept: the
+// image and the two texts a connection sets. No end is looked for, no row
+// is built anew and nothing reaches the list view's cells. Each run starts
+// from the rows and cables as they were, put back outside the timing as
+// for the check.
 void BM_CableListCheckFloor(benchmark::State& state) {
     auto in = growth::cableListInputs(static_cast<int>(state.range(0)));
     // The rows where the floor keeps them, one per row of the list.
-    std::vector<gui::ListViewItem> kept(in.rows);
+    std::vector<gui::ListViewItem> kept;
     std::unordered_map<const cables::OXCMCABLE*, int> rowOf;
-    rowOf.reserve(kept.size());
-    for (std::size_t no = 0; no < kept.size(); ++no)
-        if (const auto cable = cables::CableListRows::cableOf(kept[no]))
-            rowOf.emplace(cable.get(), static_cast<int>(no));
     const std::string knr = "KABEL_KNR", lp = "KABEL_LP", lt = "KABEL_LT";
     const std::string open = app::_T("Nicht verbunden."), missing = app::_T("Symbol nicht gefunden !");
+    auto cableOf = [&knr](const gui::ListViewItem& row) -> cables::OXCMCABLE* {
+        const std::any* v = row.columnValue(knr);
+        const auto* held = v ? std::any_cast<cables::OXCMCABLEPTR>(v) : nullptr;
+        return held ? held->get() : nullptr;
+    };
     int rewritten = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         in.reset();
+        kept = in.rows;
+        rowOf = {};
+        state.ResumeTiming();
+        rowOf.reserve(kept.size());
+        for (std::size_t no = 0; no < kept.size(); ++no)
+            if (const auto* cable = cableOf(kept[no])) rowOf.emplace(cable, static_cast<int>(no));
         rewritten = 0;
         for (const auto& row : in.rows) {
-            const std::any* v = row.columnValue(knr);
-            const auto* held = v ? std::any_cast<cables::OXCMCABLEPTR>(v) : nullptr;
-            if (!held || !*held) continue;
-            cables::OXCMCABLE& c = **held;
-            if (c._XSICONNECT > 0) continue;
-            c._XSICONNECT = 1;
-            c._XCHFROMSTATUS = c._XCHFROM.empty() ? open : missing;
-            c._XCHTOSTATUS = c._XCHTO.empty() ? open : missing;
-            const auto at = rowOf.find(&c);
+            cables::OXCMCABLE* c = cableOf(row);
+            if (!c || c->_XSICONNECT > 0) continue;
+            c->_XSICONNECT = 1;
+            c->_XCHFROMSTATUS = c->_XCHFROM.empty() ? open : missing;
+            c->_XCHTOSTATUS = c->_XCHTO.empty() ? open : missing;
+            ++rewritten;
+            const auto at = rowOf.find(c);
             if (at == rowOf.end()) continue;
             gui::ListViewItem& out = kept[static_cast<std::size_t>(at->second)];
-            out.texts[lp] = c._XLLENGTHP ? "X" : "";
-            out.texts[lt] = c._XLLENGTHT ? "X" : "";
-            out.image = c._XOSYMBOLFROM && c._XOSYMBOLTO ? 1 : 2;
-            ++rewritten;
+            out.texts[lp] = c->_XLLENGTHP ? "X" : "";
+            out.texts[lt] = c->_XLLENGTHT ? "X" : "";
+            out.image = c->_XOSYMBOLFROM && c->_XOSYMBOLTO ? 1 : 2;
         }
         benchmark::DoNotOptimize(kept.data());
     }
