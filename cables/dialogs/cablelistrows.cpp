@@ -51,7 +51,11 @@ int CableListRows::rowOf(const gui::ListView& listView, const OXCMCABLE* cable) 
 }
 
 void CableListRows::refresh(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable) {
-    rewrite(listView, row, cable, row > 0 && listView.focusedItem() == row);
+    // The row's own state tells whether it has the focus: the list would
+    // look for the focused row from the top, once for each row refreshed.
+    const auto item = listView.item(row);
+    if (!item) return;
+    rewrite(listView, row, cable, item->focused);
     releaseScratch();
 }
 

@@ -96,6 +96,7 @@ TEST(CableListRows, RefreshRewritesTheRowAndKeepsEveryRowFound) {
     s.rows.refresh(*s.in.list, 2, s.cable(1));
     EXPECT_EQ(s.in.list->text(2, "KABEL_KNR").substr(0, 1), ">");
     EXPECT_TRUE(s.in.list->isSelected(2));
+    EXPECT_EQ(s.in.list->focusedItem(), 2);
     s.expectAllFound("own row rewritten");
     // Row 3 rebuilt from another cable: that cable is found there, its own cable no more.
     s.rows.refresh(*s.in.list, 3, s.cable(6));
