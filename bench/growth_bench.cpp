@@ -6,12 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <any>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/tables/oopendbf.h"
+#include "app/text/translator.h"
 #include "app/values/appvalues.h"
 #include "bench/benchsupport.h"
 #include "cables/dialogs/cablelistrows.h"
@@ -348,15 +352,75 @@ void BM_FireDetectorCombOutputCopy(benchmark::State& state) {
 
 // The cable manager's line check over every row of a line's cable list:
 // the cables not yet connected are connected and their rows rewritten.
+// Each run starts from the list as it was filled, its cables not connected
+// (put back outside the timing): a run after the first would find its rows
+// showing what the check shows and write none of them.
 void BM_CableListCheck(benchmark::State& state) {
     auto in = growth::cableListInputs(static_cast<int>(state.range(0)));
     cables::CableListRows rows;
     int rewritten = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         in.reset();
+        for (std::size_t no = 0; no < in.rows.size(); ++no)
+            (void)in.list->setItem(static_cast<int>(no) + 1, in.rows[no]);
+        state.ResumeTiming();
         rewritten = rows.refreshUnconnected(*in.list, in.rows);
     }
     perElement(state, growth::cableListDigest(in, rewritten), "CableListCheck");
+}
+
+// The floor the machine sets under the line check, on the same list: the
+// rows' index built in one pass over the rows where they are kept; each
+// given row read once (the cable it carries, looked up by its column, and
+// whether that cable is connected); for each cable not connected yet the
+// cable marked connected with the statuses of its two ends, its row found
+// by one lookup in the index and written where the rows are kept: the
+// image and the two texts a connection sets. No end is looked for, no row
+// is built anew and nothing reaches the list view's cells. Each run starts
+// from the rows and cables as they were, put back outside the timing as
+// for the check.
+void BM_CableListCheckFloor(benchmark::State& state) {
+    auto in = growth::cableListInputs(static_cast<int>(state.range(0)));
+    // The rows where the floor keeps them, one per row of the list.
+    std::vector<gui::ListViewItem> kept;
+    std::unordered_map<const cables::OXCMCABLE*, int> rowOf;
+    const std::string knr = "KABEL_KNR", lp = "KABEL_LP", lt = "KABEL_LT";
+    const std::string open = app::_T("Nicht verbunden."), missing = app::_T("Symbol nicht gefunden !");
+    auto cableOf = [&knr](const gui::ListViewItem& row) -> cables::OXCMCABLE* {
+        const std::any* v = row.columnValue(knr);
+        const auto* held = v ? std::any_cast<cables::OXCMCABLEPTR>(v) : nullptr;
+        return held ? held->get() : nullptr;
+    };
+    int rewritten = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        in.reset();
+        kept = in.rows;
+        rowOf = {};
+        state.ResumeTiming();
+        rowOf.reserve(kept.size());
+        for (std::size_t no = 0; no < kept.size(); ++no)
+            if (const auto* cable = cableOf(kept[no])) rowOf.emplace(cable, static_cast<int>(no));
+        rewritten = 0;
+        for (const auto& row : in.rows) {
+            cables::OXCMCABLE* c = cableOf(row);
+            if (!c || c->_XSICONNECT > 0) continue;
+            c->_XSICONNECT = 1;
+            c->_XCHFROMSTATUS = c->_XCHFROM.empty() ? open : missing;
+            c->_XCHTOSTATUS = c->_XCHTO.empty() ? open : missing;
+            ++rewritten;
+            const auto at = rowOf.find(c);
+            if (at == rowOf.end()) continue;
+            gui::ListViewItem& out = kept[static_cast<std::size_t>(at->second)];
+            out.texts[lp] = c->_XLLENGTHP ? "X" : "";
+            out.texts[lt] = c->_XLLENGTHT ? "X" : "";
+            out.image = c->_XOSYMBOLFROM && c->_XOSYMBOLTO ? 1 : 2;
+        }
+        benchmark::DoNotOptimize(kept.data());
+    }
+    state.counters["rewritten"] = rewritten;
+    perElement(state, static_cast<std::uint64_t>(rewritten));
 }
 
 }  // namespace
@@ -379,3 +443,4 @@ BENCHMARK(BM_FireDetectorHall)->RangeMultiplier(4)->Range(1024, 65536)->Unit(ben
 BENCHMARK(BM_FireDetectorHallFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableListCheckFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 // The rows a cable contributes to the cable manager's list views.
+#include <any>
 #include <filesystem>
 #include <memory>
 
@@ -54,14 +55,25 @@ gui::ListViewItem OXCMCABLE::BUILDLVITEM(const OXCMCABLEPTR& self) const {
 }
 
 gui::ListViewItem& OXCMCABLE::BUILDLVITEM(gui::ListViewItem& item, const OXCMCABLEPTR& self) const {
+    // The column names, made once: a list rebuilt row by row asks for them
+    // in every row.
+    static const std::string knr = "KABEL_KNR", art = "KABEL_ART", dim = "KABEL_DIM", va = "KABEL_VA",
+                             laenge = "KABEL_LAENGE", lp = "KABEL_LP", lt = "KABEL_LT";
     const app::OYSETUP* setup = app::appObject();
     std::string number = BUILDNAME();
     if (!_XCKNAME.empty()) number = ">" + number;
     if (setup && setup->LDEBUGMSG())
         number = rowsNoBlanks(BUILDNAME()) + "," + std::to_string(_XIRECNO) + "," + rowsNoBlanks(_XCLINKFF) + "," +
                  rowsNoBlanks(_XCLINKFT) + "," + rowsNoBlanks(_XCLINKTF) + "," + rowsNoBlanks(_XCLINKTT);
-    item.texts["KABEL_KNR"] = number;
-    item.values["KABEL_KNR"] = self && self.get() == this ? self : std::make_shared<OXCMCABLE>(*this);
+    item.texts[knr] = std::move(number);
+    std::any& value = item.values[knr];
+    if (self && self.get() == this) {
+        // A row rebuilt over itself carries its cable already.
+        const auto* held = std::any_cast<OXCMCABLEPTR>(&value);
+        if (!held || *held != self) value = self;
+    } else {
+        value = std::make_shared<OXCMCABLE>(*this);
+    }
 
     // Types come as wide as their field: trimmed before they are joined.
     std::string types = common::trimSpaces(_XCKABELART);
@@ -70,17 +82,17 @@ gui::ListViewItem& OXCMCABLE::BUILDLVITEM(gui::ListViewItem& item, const OXCMCAB
         types += "/" + common::trimSpaces(add._XCKABELART);
         dims += "/" + rowsNoBlanks(add.GETDIMENSION());
     }
-    item.texts["KABEL_ART"] = common::trimSpaces(types);
-    item.texts["KABEL_DIM"] = dims;
-    item.texts["KABEL_VA"] = _XOCM && _XOCM->_XOVAS ? _XOCM->_XOVAS->GETVADESCR(_XCVA) : app::_T("ohne Verlegungsart");
-    item.texts["KABEL_LAENGE"] = rowsLength(SHOWNLENGTH(), 7);
+    item.texts[art] = common::trimSpaces(types);
+    item.texts[dim] = std::move(dims);
+    item.texts[va] = _XOCM && _XOCM->_XOVAS ? _XOCM->_XOVAS->GETVADESCR(_XCVA) : app::_T("ohne Verlegungsart");
+    item.texts[laenge] = rowsLength(SHOWNLENGTH(), 7);
 
     if (_XSICONNECT == 0) {
-        item.texts["KABEL_LT"] = _XATRHANDLES.empty() ? "" : "X";
+        item.texts[lt] = _XATRHANDLES.empty() ? "" : "X";
         item.image = _XCHFROM.empty() || _XCHTO.empty() ? 2 : 1;
     } else {
-        item.texts["KABEL_LP"] = _XLLENGTHP ? "X" : "";
-        item.texts["KABEL_LT"] = _XLLENGTHT ? "X" : "";
+        item.texts[lp] = _XLLENGTHP ? "X" : "";
+        item.texts[lt] = _XLLENGTHT ? "X" : "";
         item.image = _XOSYMBOLFROM && _XOSYMBOLTO ? 1 : 2;
     }
     return item;

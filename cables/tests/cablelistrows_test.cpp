@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ TEST(CableListRows, RefreshRewritesTheRowAndKeepsEveryRowFound) {
     s.rows.refresh(*s.in.list, 2, s.cable(1));
     EXPECT_EQ(s.in.list->text(2, "KABEL_KNR").substr(0, 1), ">");
     EXPECT_TRUE(s.in.list->isSelected(2));
+    EXPECT_EQ(s.in.list->focusedItem(), 2);
     s.expectAllFound("own row rewritten");
     // Row 3 rebuilt from another cable: that cable is found there, its own cable no more.
     s.rows.refresh(*s.in.list, 3, s.cable(6));
@@ -128,6 +130,83 @@ TEST(CableListRows, CheckRewritesOnlyTheRowsOfCablesNotConnected) {
     EXPECT_EQ(s.in.list->itemCount(), 6);
     // A second check finds them all connected.
     EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 0);
+}
+
+TEST(CableListRows, CheckWritesOnlyTheRowsThatShowSomethingElse) {
+    const struct {
+        const char* what;
+        int row;
+        std::function<void(SmallList&)> before;
+        bool written;
+    } cases[] = {
+        // Cable 5's start is open: connected, its row shows what it showed.
+        {"row of a cable with an open end", 5, [](SmallList&) {}, false},
+        // Cable 2's ends are not found: its image changes.
+        {"row whose image changes", 3, [](SmallList&) {}, true},
+        {"row showing a stale text", 5, [](SmallList& s) { ASSERT_TRUE(s.in.list->setText(5, "KABEL_ART", "alt")); },
+         true},
+        {"row showing a text of another column", 5,
+         [](SmallList& s) {
+             auto row = *s.in.list->item(5);
+             row.texts["KABEL_LP"] = "X";
+             ASSERT_TRUE(s.in.list->setItem(5, row));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SmallList s;
+        c.before(s);
+        const std::vector<gui::ListViewItem> given{*s.in.list->item(c.row)};
+        const std::uint64_t revision = s.in.list->revision();
+        EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 1) << c.what;
+        EXPECT_EQ(s.in.list->revision() != revision, c.written) << c.what;
+        const auto& cable = s.cable(c.row - 1);
+        EXPECT_EQ(cable->_XSICONNECT, 1) << c.what;
+        EXPECT_EQ(s.in.list->text(c.row, "KABEL_ART"), cable->_XCKABELART) << c.what;
+        EXPECT_EQ(s.in.list->itemRef(c.row)->image, 2) << c.what;
+        EXPECT_EQ(s.in.list->itemRef(c.row)->text("KABEL_LP"), "") << c.what;
+        s.expectAllFound(c.what);
+    }
+}
+
+TEST(CableListRows, CheckKeepsTheSelectionAndTheFocusOfTheRowsItRewrites) {
+    const struct {
+        const char* what;
+        std::vector<int> selected;
+        int focused;
+    } cases[] = {
+        {"nothing selected", {}, 0},
+        {"a rewritten row selected and focused", {2}, 2},
+        {"rewritten rows selected, another focused", {2, 3}, 1},
+        {"a kept row selected, a rewritten one focused", {1}, 3},
+    };
+    for (const auto& c : cases) {
+        SmallList s;
+        for (int no : c.selected) ASSERT_TRUE(s.in.list->selectItem(no));
+        ASSERT_TRUE(s.in.list->setFocusedItem(c.focused));
+        std::vector<gui::ListViewItem> given;
+        for (int no = 1; no <= s.in.list->itemCount(); ++no) given.push_back(*s.in.list->item(no));
+        // Rows 2, 3, 5 and 6 carry cables not connected yet.
+        EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 4) << c.what;
+        EXPECT_EQ(s.in.list->selectedItems(), c.selected) << c.what;
+        EXPECT_EQ(s.in.list->focusedItem(), c.focused) << c.what;
+        EXPECT_EQ(s.in.list->itemRef(3)->image, 2) << c.what;
+    }
+}
+
+TEST(CableListRows, RewrittenRowsKeepNoCableAlive) {
+    SmallList s;
+    std::weak_ptr<cables::OXCMCABLE> gone = s.cable(1);
+    {
+        const std::vector<gui::ListViewItem> given{*s.in.list->item(2)};
+        EXPECT_EQ(s.rows.refreshUnconnected(*s.in.list, given), 1);
+    }
+    s.rows.refresh(*s.in.list, 2, s.cable(1));
+    // The row and the last share of its cable go: the cable with them.
+    ASSERT_TRUE(s.in.list->deleteItem(2));
+    s.in.rows.clear();
+    s.in.cables[1].reset();
+    EXPECT_TRUE(gone.expired());
 }
 
 // The list after the line check on the growth benchmark's inputs stays what it was.
