@@ -314,7 +314,7 @@ void Ntx::unwalk(Page* p) {
 }
 
 void Ntx::leftByWalk(Page* p) {
-    if (p == nullptr || !p->walked || p->dirty || walked_ <= kWalkedKept || child(p, 0) != 0) return;
+    if (!shared_ || p == nullptr || !p->walked || p->dirty || walked_ <= kWalkedKept || child(p, 0) != 0) return;
     evict(p, p->slot);
 }
 

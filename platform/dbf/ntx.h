@@ -16,7 +16,7 @@ namespace tamo::dbf::detail {
 class Ntx {
 public:
     static constexpr int kPage = 1024;
-    // Leaves a walk through the keys keeps cached (see the page cache below).
+    // Leaves a walk through a shared index keeps cached (see the page cache below).
     static constexpr std::size_t kWalkedKept = 256;
 
     Ntx() = default;
@@ -147,11 +147,14 @@ private:
     HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page
     // number; pages leave by second chance (a page visited since the sweep
-    // last passed stays one more round). A walk through the keys (next,
-    // prev) keeps the first kWalkedKept leaves it reads; a leaf read by the
-    // walk beyond them leaves the cache as the walk moves off it, unless
-    // something else used it meanwhile, so that one pass over a large index
-    // holds no more than that. The branch pages stay.
+    // last passed stays one more round). On a shared index a walk through
+    // the keys (next, prev) keeps the first kWalkedKept leaves it reads; a
+    // leaf read by the walk beyond them leaves the cache as the walk moves
+    // off it, unless something else used it meanwhile, so that one pass over
+    // a large index holds no more than that. The branch pages stay. A shared
+    // walk takes the index lock at every step and loses its cache to every
+    // change of another process, so reading a leaf again costs it little; an
+    // exclusive handle keeps what it walked, for the next pass.
     std::vector<Page*> slots_;  // in arena_
     ChunkArena arena_{sizeof(Page)};
     std::vector<std::uint32_t> freeSlots_;

@@ -127,10 +127,11 @@ TEST_F(SmallPageCache, ChangedPagesReachTheFileBeforeTheyLeave) {
 // the cursor.
 std::size_t walkBound(int count) { return Ntx::kWalkedKept + static_cast<std::size_t>(count) / 18 / 8 + 8; }
 
-// A pass over an index of many more leaves than a walk keeps, under the
-// default budget that would hold the whole file: every key comes in order
-// with its record, both ways, the cache stays small, and the leaves seeks
-// brought in before stay cached.
+// A pass over a shared index of many more leaves than a walk keeps, under
+// the default budget that would hold the whole file: every key comes in
+// order with its record, both ways, the cache stays small, and the leaves
+// seeks brought in before stay cached. An exclusive handle keeps every leaf
+// for its next pass.
 TEST(WalkedPages, AWalkOverALargeIndexHoldsFewLeavesAndKeepsThoseSeeksUse) {
     for (bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "shared" : "exclusive");
@@ -161,6 +162,10 @@ TEST(WalkedPages, AWalkOverALargeIndexHoldsFewLeavesAndKeepsThoseSeeksUse) {
         EXPECT_FALSE(n.damaged()) << n.error();
         EXPECT_EQ(seen, count);
         EXPECT_GE(n.cachedPages(), bySeeks) << "a walk drops only the leaves it read itself";
+        if (!shared) {
+            EXPECT_GT(n.cachedPages(), static_cast<std::size_t>(count / 18)) << "every leaf stays";
+            continue;
+        }
         EXPECT_LE(n.cachedPages(), bySeeks + walkBound(count));
         // Backwards, on a cache the walk starts empty.
         n.close();
