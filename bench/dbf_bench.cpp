@@ -24,7 +24,10 @@ std::string dir() {
     return d;
 }
 
+// The folder is made before the cleanup is complete, so that it is still
+// there (named) when the cleanup runs at the end.
 struct Cleanup {
+    Cleanup() { (void)dir(); }
     ~Cleanup() {
         std::error_code ec;
         std::filesystem::remove_all(dir(), ec);
