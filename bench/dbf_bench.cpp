@@ -1,5 +1,6 @@
 // Table engine hot paths: appends with a memo and three indexes (exclusive
-// and shared), random seeks, PACK, REINDEX; at 100,000 and at 1,000,000 records, so
+// and shared), random seeks, walks in index order, PACK, REINDEX; at 100,000
+// and at 1,000,000 records, so
 // the cost per record can be compared between the two sizes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -23,7 +24,10 @@ std::string dir() {
     return d;
 }
 
+// The folder is made before the cleanup is complete, so that it is still
+// there (named) when the cleanup runs at the end.
 struct Cleanup {
+    Cleanup() { (void)dir(); }
     ~Cleanup() {
         std::error_code ec;
         std::filesystem::remove_all(dir(), ec);
@@ -107,6 +111,34 @@ void BM_Seek(benchmark::State& state) { seekRecords(state, Share::Exclusive); }
 BENCHMARK(BM_Seek)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_SeekShared(benchmark::State& state) { seekRecords(state, Share::Shared); }
 BENCHMARK(BM_SeekShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A pass over the table the exclusive append built in the order of its ID
+// index; once on a fresh handle, once more on a handle that made the pass
+// already (what the index page cache keeps of a pass).
+void walkRecords(benchmark::State& state, Share share, bool again) {
+    const long records = state.range(0);
+    const std::string b = base("EXCL", records);
+    Table t;
+    if (!t.open(b + ".DBF", share) || !t.openIndex(b + "ID.NTX")) state.SkipWithError(t.lastError().c_str());
+    auto pass = [&] {
+        long seen = 0;
+        for (t.goTop(); !t.eof(); t.skip()) ++seen;
+        return seen;
+    };
+    if (again && pass() != records) state.SkipWithError("the walk missed records");
+    for (auto _ : state) {
+        if (pass() != records) state.SkipWithError("the walk missed records");
+    }
+    perRecord(state, records);
+}
+void BM_Walk(benchmark::State& state) { walkRecords(state, Share::Exclusive, false); }
+BENCHMARK(BM_Walk)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_WalkAgain(benchmark::State& state) { walkRecords(state, Share::Exclusive, true); }
+BENCHMARK(BM_WalkAgain)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_WalkShared(benchmark::State& state) { walkRecords(state, Share::Shared, false); }
+BENCHMARK(BM_WalkShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_WalkSharedAgain(benchmark::State& state) { walkRecords(state, Share::Shared, true); }
+BENCHMARK(BM_WalkSharedAgain)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Pack(benchmark::State& state) {
     const long records = state.range(0);

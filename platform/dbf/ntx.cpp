@@ -265,9 +265,10 @@ void Ntx::dropCache() {
         Page* p = slots_[i];
         if (p->off != 0 && p->off / kPage < pageOf_.size()) pageOf_[p->off / kPage] = nullptr;
         p->off = 0;
-        p->dirty = p->used = false;
+        p->dirty = p->used = p->walked = false;
         freeSlots_.push_back(static_cast<std::uint32_t>(i));
     }
+    walked_ = 0;
     cursorValid_ = false;
 }
 
@@ -294,14 +295,27 @@ Ntx::Page* Ntx::take(std::uint32_t off) {
     p->off = off;
     p->dirty = false;
     p->used = true;
+    p->walked = false;
     return p;
 }
 
 void Ntx::evict(Page* p, std::size_t slot) {
+    unwalk(p);
     pageOf_[p->off / kPage] = nullptr;
     p->off = 0;
     p->used = false;
     freeSlots_.push_back(static_cast<std::uint32_t>(slot));
+}
+
+void Ntx::unwalk(Page* p) {
+    if (!p->walked) return;
+    p->walked = false;
+    --walked_;
+}
+
+void Ntx::leftByWalk(Page* p) {
+    if (!shared_ || p == nullptr || !p->walked || p->dirty || walked_ <= kWalkedKept || child(p, 0) != 0) return;
+    evict(p, p->slot);
 }
 
 // Between operations only. Pages visited since the sweep last passed get a
@@ -347,6 +361,8 @@ void Ntx::close() {
     freeSlots_.clear();
     pageOf_.clear();
     hand_ = 0;
+    walked_ = 0;
+    walking_ = false;
     corrupt_ = false;
     depth_ = 0;
     cursorValid_ = false;
@@ -444,6 +460,7 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
     if (Page* hit = cached(off)) {
         prefetchPage(hit->b);
         hit->used = true;
+        if (!walking_) unwalk(hit);
         return hit;
     }
     if (off < kPage || off % kPage != 0 || off + kPage > fileEnd_) {
@@ -467,15 +484,21 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
         int o = rd16(p->b + 2 + 2 * i);
         if (o < lo || o + itemSize_ > kPage) return refuse(true, "damaged index page (slot offset)");
     }
+    if (walking_) {
+        p->walked = true;
+        ++walked_;
+    }
     return p;
 }
 
 Ntx::Page* Ntx::fresh(std::uint32_t off) {
     Page* p = cached(off);
-    if (p)
+    if (p) {
         p->used = true;
-    else
+        unwalk(p);
+    } else {
         p = take(off);
+    }
     initPage(p);
     touch(p);
     return p;
@@ -556,19 +579,22 @@ bool Ntx::push(std::uint32_t page, int idx) {
 
 // ---------------------------------------------------------------- cursor
 
-bool Ntx::settle() {
+bool Ntx::settle(bool walk) {
     while (depth_ > 0) {
         Level& t = stack_[depth_ - 1];
         Page* p = load(t.page);
         if (!p) return false;
         if (t.idx < count(p)) return true;
         --depth_;
+        if (walk) leftByWalk(p);
     }
     return false;
 }
 
-bool Ntx::settlePrev() {
+bool Ntx::settlePrev(bool walk) {
+    Page* left = walk ? cached(stack_[depth_ - 1].page) : nullptr;
     --depth_;
+    leftByWalk(left);
     while (depth_ > 0) {
         Level& t = stack_[depth_ - 1];
         if (t.idx > 0) {
@@ -620,19 +646,34 @@ bool Ntx::last() {
     return settlePrev();
 }
 
+namespace {
+
+// Marks the pages a step of a walk reads as read by the walk.
+struct Walking {
+    explicit Walking(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Walking() { flag_ = false; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+    bool& flag_;
+};
+
+}  // namespace
+
 bool Ntx::next() {
     if (depth_ == 0) return false;
+    const Walking walk(walking_);
     Level& t = stack_[depth_ - 1];
     Page* p = load(t.page);
     if (!p) return false;
     std::uint32_t c = child(p, t.idx + 1);
     ++t.idx;
     if (c != 0 && !leftmost(c)) return false;
-    return settle();
+    return settle(true);
 }
 
 bool Ntx::prev() {
     if (depth_ == 0) return false;
+    const Walking walk(walking_);
     Level& t = stack_[depth_ - 1];
     Page* p = load(t.page);
     if (!p) return false;
@@ -640,11 +681,11 @@ bool Ntx::prev() {
     if (c != 0) {
         if (!rightmost(c)) return false;
         if (stack_[depth_ - 1].idx >= 0) return true;
-        return settlePrev();
+        return settlePrev(true);
     }
     --t.idx;
     if (t.idx >= 0) return true;
-    return settlePrev();
+    return settlePrev(true);
 }
 
 bool Ntx::seek(const char* key, int len) {

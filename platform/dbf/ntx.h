@@ -16,6 +16,8 @@ namespace tamo::dbf::detail {
 class Ntx {
 public:
     static constexpr int kPage = 1024;
+    // Leaves a walk through a shared index keeps cached (see the page cache below).
+    static constexpr std::size_t kWalkedKept = 256;
 
     Ntx() = default;
     ~Ntx();
@@ -113,6 +115,7 @@ private:
         std::uint32_t slot = 0;
         bool dirty = false;
         bool used = false;  // visited since the eviction sweep last passed
+        bool walked = false;  // read by a walk and used by nothing else since
     };
     struct Ent {
         std::uint32_t child;
@@ -144,13 +147,22 @@ private:
     HeaderMap map_;  // shared use: the header page as other processes see it
     // Page cache: slots that keep their buffers, found through the page
     // number; pages leave by second chance (a page visited since the sweep
-    // last passed stays one more round).
+    // last passed stays one more round). On a shared index a walk through
+    // the keys (next, prev) keeps the first kWalkedKept leaves it reads; a
+    // leaf read by the walk beyond them leaves the cache as the walk moves
+    // off it, unless something else used it meanwhile, so that one pass over
+    // a large index holds no more than that. The branch pages stay. A shared
+    // walk takes the index lock at every step and loses its cache to every
+    // change of another process, so reading a leaf again costs it little; an
+    // exclusive handle keeps what it walked, for the next pass.
     std::vector<Page*> slots_;  // in arena_
     ChunkArena arena_{sizeof(Page)};
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Page*> pageOf_;  // page number -> its slot's page; null = not cached
     std::size_t hand_ = 0;       // where the sweep goes on
     std::vector<Page*> dirty_;   // pages to write, each once
+    bool walking_ = false;       // the pages read now are read by a walk
+    std::size_t walked_ = 0;     // pages cached with their walked mark
     Level stack_[64];
     int depth_ = 0;
     bool cursorValid_ = false;
@@ -162,6 +174,9 @@ private:
     Page* cached(std::uint32_t off) const;
     Page* take(std::uint32_t off);
     void evict(Page* p, std::size_t slot);
+    void unwalk(Page* p);
+    // The walk has moved off the page: a leaf it read itself may leave.
+    void leftByWalk(Page* p);
     bool readHeader();
     void mapHeader();
     bool refreshHeader();
@@ -180,8 +195,8 @@ private:
     const unsigned char* keyAt(const Page* p, int i) const;
     void setChild(Page* p, int i, std::uint32_t c);
 
-    bool settle();
-    bool settlePrev();
+    bool settle(bool walk = false);
+    bool settlePrev(bool walk = false);
     bool leftmost(std::uint32_t page);
     bool rightmost(std::uint32_t page);
     int compareEntry(const Page* p, int i, const char* key, std::uint32_t recno) const;

@@ -127,6 +127,9 @@ private:
     const bool cumulate_, byCircuit_, energy_;
     const building::OXEA* balance_;
     const bool older_, benchmark_;
+    // The rows become export records only when a benchmark file is to be
+    // written from them: no other output reads them.
+    bool exporting_ = false;
     bool roomFields_ = false;
 
     app::OXDBSERVERPTR db_;
@@ -277,14 +280,14 @@ void RoomBookRun::exportText(long field, const std::string& text) {
     const std::string col = report_.GETCOL(field);
     if (col.empty()) return;
     roomBookText(*xl_, col, row_, text);
-    if (!older_) report_.ADDEXPORTFIELD(field, text);
+    if (exporting_) report_.ADDEXPORTFIELD(field, text);
 }
 
 void RoomBookRun::exportNumber(long field, double value, bool right) {
     const std::string col = report_.GETCOL(field);
     if (col.empty()) return;
     roomBookNumber(*xl_, col, row_, value, right);
-    if (!older_) report_.ADDEXPORTNUMBER(field, value);
+    if (exporting_) report_.ADDEXPORTNUMBER(field, value);
 }
 
 void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::SymbolRecordPtr& symbol, const RowValues& v,
@@ -313,7 +316,7 @@ void RoomBookRun::writeRow(const objects::OXIOBJECT& shown, const objects::Symbo
         if (const std::string c = col(189); !c.empty() && allowed > 0) {
             const double fraction = (1 - v.load / allowed) * 1;
             (void)xl.CELLNF(c, row_, app::OXXLCELL(fraction, std::string()));
-            report_.ADDEXPORTNUMBER(189, fraction);
+            if (exporting_) report_.ADDEXPORTNUMBER(189, fraction);
         }
     }
     exportText(150, common::trimSpaces(db_->getString("OBDESCR1")));
@@ -431,6 +434,7 @@ bool RoomBookRun::run() {
     if (older_) indexes.emplace_back(app::projectFile("OXRZ.IX3"), kOxrzKey3);
     if (!app::OPENDBSHARED(app::projectFile("OXRZ.DBF"), indexes, false, db_)) return false;
     const std::string benchmarkFile = benchmark_ ? askBenchmarkFile() : std::string();
+    exporting_ = !benchmarkFile.empty();
     roomFields_ = older_ && (!report_.GETCOL(180).empty() || !report_.GETCOL(181).empty());
     int order = byCircuit_ ? 2 : 1;
     if (older_) order = cumulate_ ? (roomFields_ ? 3 : 1) : (byCircuit_ ? 2 : 3);
@@ -470,7 +474,7 @@ bool RoomBookRun::run() {
         const std::string room = db_->getString("OBOZ");
         if (room != lastRoom && lastRoom != "-1") ++row_;
         lastRoom = room;
-        if (!older_) {
+        if (exporting_) {
             report_.ADDEXPORTREC();
             report_.ADDEXPORTFIELD("ZONE_ID", room);
         }

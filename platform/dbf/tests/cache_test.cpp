@@ -119,6 +119,129 @@ TEST_F(SmallPageCache, ChangedPagesReachTheFileBeforeTheyLeave) {
     }
 }
 
+// ------------------------------------------------------------ walks
+
+// Pages of an index of `count` keys the walk holds at most: the leaves it
+// keeps, the branch pages (a bulk build fills a leaf with 18 keys and hangs
+// 19 leaves on a branch: one page in about 9 is a branch) and the pages under
+// the cursor.
+std::size_t walkBound(int count) { return Ntx::kWalkedKept + static_cast<std::size_t>(count) / 18 / 8 + 8; }
+
+// A pass over a shared index of many more leaves than a walk keeps, under
+// the default budget that would hold the whole file: every key comes in
+// order with its record, both ways, the cache stays small, and the leaves
+// seeks brought in before stay cached. An exclusive handle keeps every leaf
+// for its next pass.
+TEST(WalkedPages, AWalkOverALargeIndexHoldsFewLeavesAndKeepsThoseSeeksUse) {
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        TempDir dir;
+        const int count = 40000;  // over 2,000 leaves
+        Ntx n;
+        buildEven(n, dir / "E.NTX", count, shared);
+        n.close();
+        ASSERT_TRUE(n.open(dir / "E.NTX", false, shared)) << n.error();
+        // Seeks spread over the whole index: each brings in its own leaf.
+        const int seeks = 600;
+        ASSERT_TRUE(n.beginRead());
+        for (int i = 0; i < seeks; ++i) {
+            const int k = i * (count / seeks);
+            ASSERT_TRUE(n.seek(keyOf(2 * k).data(), kKeyLen));
+            ASSERT_EQ(n.recno(), static_cast<std::uint32_t>(k + 1));
+        }
+        n.endRead();
+        const std::size_t bySeeks = n.cachedPages();
+        ASSERT_GT(bySeeks, static_cast<std::size_t>(seeks));
+        int seen = 0;
+        ASSERT_TRUE(n.beginRead());
+        for (bool on = n.first(); on; on = n.next(), ++seen) {
+            ASSERT_EQ(std::string(n.key(), kKeyLen), keyOf(2 * seen));
+            ASSERT_EQ(n.recno(), static_cast<std::uint32_t>(seen + 1));
+        }
+        n.endRead();
+        EXPECT_FALSE(n.damaged()) << n.error();
+        EXPECT_EQ(seen, count);
+        EXPECT_GE(n.cachedPages(), bySeeks) << "a walk drops only the leaves it read itself";
+        if (!shared) {
+            EXPECT_GT(n.cachedPages(), static_cast<std::size_t>(count / 18)) << "every leaf stays";
+            continue;
+        }
+        EXPECT_LE(n.cachedPages(), bySeeks + walkBound(count));
+        // Backwards, on a cache the walk starts empty.
+        n.close();
+        ASSERT_TRUE(n.open(dir / "E.NTX", false, shared)) << n.error();
+        ASSERT_TRUE(n.beginRead());
+        for (bool on = n.last(); on; on = n.prev()) {
+            --seen;
+            ASSERT_EQ(std::string(n.key(), kKeyLen), keyOf(2 * seen));
+            ASSERT_EQ(n.recno(), static_cast<std::uint32_t>(seen + 1));
+            ASSERT_LE(n.cachedPages(), walkBound(count));
+        }
+        n.endRead();
+        EXPECT_FALSE(n.damaged()) << n.error();
+        EXPECT_EQ(seen, 0);
+        // Steps forth and back across leaf ends read the leaves again where
+        // they were let go.
+        ASSERT_TRUE(n.beginRead());
+        bool on = n.first();
+        for (int i = 0; on && i < count - 1; ++i) {
+            ASSERT_TRUE(n.next());
+            ASSERT_TRUE(n.prev());
+            ASSERT_EQ(n.recno(), static_cast<std::uint32_t>(i + 1));
+            on = n.next();
+        }
+        n.endRead();
+        EXPECT_EQ(n.recno(), static_cast<std::uint32_t>(count));
+        EXPECT_LE(n.cachedPages(), walkBound(count));
+    }
+}
+
+// A walk that adds keys as it goes: the leaves changed stay cached (they
+// were used by more than the walk), the others go, and the file holds every
+// change.
+TEST(WalkedPages, ChangesDuringAWalkReachTheFile) {
+    TempDir dir;
+    const int count = 20000;
+    {
+        Ntx n;
+        buildEven(n, dir / "E.NTX", count, true);
+        // Odd keys go in beside the ones walked past.
+        ASSERT_TRUE(n.beginRead());
+        bool on = n.first();
+        n.endRead();
+        for (int i = 0; on; ++i) {
+            ASSERT_EQ(std::string(n.key(), kKeyLen), keyOf(2 * i));
+            if (i % 50 == 0) {
+                ASSERT_TRUE(n.beginWrite()) << n.error();
+                ASSERT_TRUE(n.insert(keyOf(2 * i + 1).data(), static_cast<std::uint32_t>(count + i + 1)));
+                ASSERT_TRUE(n.endWrite()) << n.error();
+                ASSERT_TRUE(n.beginRead());
+                ASSERT_TRUE(n.seek(keyOf(2 * i + 1).data(), kKeyLen));
+            } else {
+                ASSERT_TRUE(n.beginRead());
+            }
+            on = n.next();
+            n.endRead();
+        }
+        EXPECT_FALSE(n.damaged()) << n.error();
+        EXPECT_LE(n.cachedPages(), walkBound(count) + 2 * (count / 50)) << "each insert keeps a leaf or two";
+    }
+    Ntx n;
+    ASSERT_TRUE(n.open(dir / "E.NTX", true, false)) << n.error();
+    std::vector<std::string> want;
+    for (int i = 0; i < count; ++i) {
+        want.push_back(keyOf(2 * i));
+        if (i % 50 == 0) want.push_back(keyOf(2 * i + 1));
+    }
+    std::size_t at = 0;
+    for (bool on = n.first(); on; on = n.next(), ++at) {
+        ASSERT_LT(at, want.size());
+        ASSERT_EQ(std::string(n.key(), kKeyLen), want[at]);
+    }
+    EXPECT_EQ(at, want.size());
+    EXPECT_FALSE(n.damaged()) << n.error();
+}
+
 // ------------------------------------------------------------ bulk build
 
 // A bulk build from keys in record order with their key order beside them

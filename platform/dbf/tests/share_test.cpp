@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -623,6 +624,67 @@ TEST(Robustness, SeeksDuringRebuildsOfASharedIndexFindEveryRecord) {
                 ++mismatches;
             }
         }
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitChild(pid), 0);
+    EXPECT_EQ(mismatches, 0) << first;
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+}
+
+// Walks both ways over a shared index of many more leaves than a walk keeps
+// cached, while another process moves keys to the end of the index and
+// appends, a change now and then: every record whose key stays is seen once
+// a pass, in key order, with its own key.
+TEST(Robustness, WalksOfASharedIndexWhileAnotherProcessChangesKeysSeeEveryStayingRecord) {
+    TempDir dir;
+    const int records = 15000;  // odd records move, even ones stay
+    makeItems(dir, records);
+    Pipe started;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Table t;
+        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                    t.openIndex(dir / "ITEMNUM.NTX");
+        static volatile sig_atomic_t stop = 0;
+        ::signal(SIGTERM, [](int) { stop = 1; });
+        started.send(good ? 's' : 'e');
+        int changes = 0;
+        for (std::uint32_t r = 1; good && !stop; r = (r + 7906) % records | 1, ++changes) {
+            good = t.goTo(r) && t.putString(1, "S" + std::to_string(changes)) && t.commit();
+            if (good && changes % 5 == 0) {
+                good = t.appendBlank() && t.putString(1, "A" + std::to_string(changes)) && t.commit();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        t.close();
+        _exit(good && changes > 1 ? 0 : 1);
+    }
+    ASSERT_EQ(started.receive(), 's');
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX")) << t.lastError();
+    int mismatches = 0;
+    std::string first;
+    auto mismatch = [&](const std::string& what) {
+        if (first.empty()) first = what;
+        ++mismatches;
+    };
+    for (int pass = 0; pass < 6; ++pass) {
+        const bool forward = pass % 2 == 0;
+        std::vector<std::string> staying;
+        for (forward ? t.goTop() : t.goBottom(); !(forward ? t.eof() : t.bof()); t.skip(forward ? 1 : -1)) {
+            const std::uint32_t r = t.recNo();
+            if (r > static_cast<std::uint32_t>(records) || r % 2 != 0) continue;
+            const std::string key = t.getString(1, true);
+            if (key != "R" + std::to_string(r)) mismatch("record " + std::to_string(r) + " reads " + key);
+            staying.push_back(key);
+        }
+        if (forward ? !std::is_sorted(staying.begin(), staying.end())
+                    : !std::is_sorted(staying.rbegin(), staying.rend()))
+            mismatch("pass " + std::to_string(pass) + " out of key order");
+        if (std::set<std::string>(staying.begin(), staying.end()).size() != staying.size() ||
+            staying.size() != static_cast<std::size_t>(records / 2))
+            mismatch("pass " + std::to_string(pass) + " saw " + std::to_string(staying.size()) + " staying records");
+    }
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitChild(pid), 0);
     EXPECT_EQ(mismatches, 0) << first;

@@ -504,6 +504,7 @@ TEST_F(RbEnergyEnv, BenchmarkWithoutAllowanceOrAreaColumns) {
     ASSERT_TRUE(dlg.REPRZ(rep, true, false, true, &balance));
     EXPECT_TRUE(fs::fileExists(file("LumSchedule.xlsx")));
     EXPECT_FALSE(fs::fileExists(eab));
+    EXPECT_TRUE(rep.exportRecords().empty()) << "nothing to write them to";
 }
 
 // ---- the earlier room book

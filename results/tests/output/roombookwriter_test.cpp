@@ -220,21 +220,20 @@ TEST_F(RoomBookWriterEnv, UnmappedFieldsStillGiveHeaderPropertyAndAttributeColum
     EXPECT_EQ(wb.header().find("$PB$"), std::string::npos) << wb.header();
 }
 
-TEST_F(RoomBookWriterEnv, RowsBecomeExportRecords) {
+// Export records are what the benchmark file is written from (report 52,
+// see the energy tests); a room book without that file holds none, however
+// many rows it writes, and an earlier export's records go.
+TEST_F(RoomBookWriterEnv, RowsAreNotHeldAsExportRecordsWithoutABenchmarkFile) {
     auto& rep = report(28, {{150, "A"}, {187, "B"}, {173, "C"}, {174, "D"}, {185, "E"}, {2, "F"}});
-    rep.ADDEXPORTREC();  // an earlier export's record goes
+    rep.ADDEXPORTREC();
+    rep.ADDEXPORTFIELD("ZONE_ID", "stale");
     writeBook({{"1.01", "5", "", "L1", 25.5, 2}, {"1.02", "5", "", "L1", 10, 0}});
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPRZ(rep, false, false));
-    using Rec = data::OYREPORT::ExportRecord;
-    ASSERT_EQ(rep.exportRecords().size(), 2u);
-    EXPECT_EQ(rep.exportRecords()[0], (Rec{{"ZONE_ID", "1.01"},
-                                           {"150", "Raum 1.01"},
-                                           {"173", "2"},
-                                           {"187", "25.5"},
-                                           {"174", "12.75"},
-                                           {"185", "12.75"}}));
-    EXPECT_EQ(rep.exportRecords()[1], (Rec{{"ZONE_ID", "1.02"}, {"150", "Raum 1.02"}, {"173", "0"}, {"187", "10"}}));
+    EXPECT_TRUE(rep.exportRecords().empty());
+    const auto c = cellValues(pfile("Raumbuch.xlsx"));
+    EXPECT_EQ(at(c, "A3") + "/" + at(c, "B3") + "/" + at(c, "C3") + "/" + at(c, "D3"), "Raum 1.01/25.5/2/12.75");
+    EXPECT_EQ(at(c, "A5") + "/" + at(c, "B5") + "/" + at(c, "C5"), "Raum 1.02/10/0") << "a row apart: another room";
 }
 
 TEST_F(RoomBookWriterEnv, WithoutTableNothingIsWritten) {
