@@ -228,6 +228,85 @@ TEST_F(BoundaryLines, PointsWhoseCoordinatesHashAlikeStayApart) {
     EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[1]}));
 }
 
+TEST_F(BoundaryLines, ChainsAreThoseOfTheSearchForTheFirstFreeConnection) {
+    // The chains and flags of BUILDPOLYS against chaining by SEEKCONNECTION
+    // alone, on drawings of a few points where many segments start at one
+    // point (the first, second and a later free one taken), some used
+    // before, some listed twice, some held by the caller, a NaN coordinate
+    // here and there; and on drawings of points all apart, more than the
+    // index was made for.
+    struct Drawing {
+        std::uint32_t seed;
+        int segments, points;
+    };
+    std::vector<Drawing> drawings{{1, 12, 3}, {2, 30, 4}, {3, 40, 6}, {4, 25, 2}, {5, 60, 8}, {6, 80, 400}, {7, 9, 1}};
+    for (std::uint32_t seed = 10; seed < 60; ++seed)
+        drawings.push_back({seed, 10 + static_cast<int>(seed % 50), 1 + static_cast<int>(seed % 7)});
+    for (const auto& [seed, segments, points] : drawings)
+        for (const bool filter : {false, true}) {
+            std::uint32_t r = seed;
+            const auto below = [&r](int k) {
+                r = r * 1664525u + 1013904223u;
+                return static_cast<int>((r >> 8) % static_cast<std::uint32_t>(k));
+            };
+            const auto point = [&](int p) {
+                // 0 and -0 alike; a NaN point meets none.
+                if (p == 0 && below(9) == 0) return common::OXGPOINT3D(std::nan(""), 0.0, 0.0);
+                return common::OXGPOINT3D(p % 2 ? -0.0 : 0.0, static_cast<double>(p), p % 3 == 2 ? 1.0 : 0.0);
+            };
+            // The same drawing twice: one for the index, one for the search.
+            RPLINES built, searched;
+            std::vector<RPLINEPTR> held;
+            for (int k = 0; k < segments; ++k) {
+                if (k > 2 && below(7) == 0) {
+                    const int again = below(k);
+                    built.ADDLINE(built._XALINES[again]);
+                    searched.ADDLINE(searched._XALINES[again]);
+                    continue;
+                }
+                const common::OXGPOINT3D from = point(below(points)), to = point(below(points));
+                const bool used = below(6) == 0;
+                for (RPLINES* lines : {&built, &searched}) {
+                    auto line = std::make_shared<RPLINE>("0,0,0", "1,0,0");
+                    line->_XOSTART = from;
+                    line->_XOEND = to;
+                    line->_XFANGLE = below(2) ? 0.0 : 1.0;
+                    line->_XLUSED = used;
+                    lines->ADDLINE(line);
+                }
+                searched._XALINES.back()->_XFANGLE = built._XALINES.back()->_XFANGLE;
+                if (below(5) == 0) held.push_back(built._XALINES.back());
+            }
+            ASSERT_TRUE(built.BUILDPOLYS(filter));
+            std::vector<std::vector<RPLINEPTR>> want;
+            for (const auto& line : searched._XALINES) {
+                if (line->_XLUSED || (filter && line->_XFANGLE != 0.0)) continue;
+                line->_XLUSED = true;
+                want.push_back({line});
+                for (RPLINEPTR next = searched.SEEKCONNECTION(*line); next; next = searched.SEEKCONNECTION(*next)) {
+                    next->_XLUSED = true;
+                    want.back().push_back(next);
+                }
+            }
+            // Compared by the places of the segments in the lists.
+            const auto placeIn = [](const RPLINES& lines, const RPLINEPTR& line) {
+                return std::find(lines._XALINES.begin(), lines._XALINES.end(), line) - lines._XALINES.begin();
+            };
+            std::vector<std::vector<long>> got, expected;
+            for (const auto& chain : built._XAPOLYS) {
+                got.emplace_back();
+                for (const auto& line : chain._XALINES) got.back().push_back(placeIn(built, line));
+            }
+            for (const auto& chain : want) {
+                expected.emplace_back();
+                for (const auto& line : chain) expected.back().push_back(placeIn(searched, line));
+            }
+            EXPECT_EQ(got, expected) << seed << filter;
+            for (std::size_t k = 0; k < built._XALINES.size(); ++k)
+                EXPECT_EQ(built._XALINES[k]->_XLUSED, searched._XALINES[k]->_XLUSED) << seed << filter << k;
+        }
+}
+
 TEST_F(BoundaryLines, OutlinesOfTheGrowthInputsStayAsTheyWere) {
     // Digests of the region text written for the benchmark inputs.
     const std::pair<int, std::uint64_t> cases[] = {
