@@ -34,11 +34,14 @@ public:
         std::vector<std::string> argStore{program};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(argStore.size() + 1);
         for (auto& a : argStore) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> envStore;
+        envStore.reserve(env.size());
         for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
         std::vector<char*> envp;
+        envp.reserve(envStore.size() + 1);
         for (auto& e : envStore) envp.push_back(e.data());
         envp.push_back(nullptr);
         // Started by posix_spawn (a vfork and exec) rather than a fork, which
