@@ -139,6 +139,22 @@ function(tamo_clang_all dir)
   endforeach()
 endfunction()
 
+# A few program sources that the tests run hot are optimised in the Check
+# build all the same: the picture encoder (platform/gui/render.cpp) writes a
+# PNG of every dialog a program case shows, and unoptimised its pixel loop
+# was most of the platform layer's time there. Such a file leaves its unity
+# batch and its precompiled header (made at the target's level); it is
+# still compiled by the target's compiler. -DTAMO_CHECK_HOT_OPT=-O0 compiles
+# it like the rest (to step through it in a debugger).
+set(TAMO_CHECK_HOT_OPT "-O2" CACHE STRING "Optimisation of the hot program sources in the Check build")
+function(tamo_check_hot target)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Check" OR TAMO_CHECK_HOT_OPT STREQUAL "")
+    return()
+  endif()
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
+    COMPILE_OPTIONS "${TAMO_CHECK_HOT_OPT}" SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # GCC collects its garbage from a heap of 128 MB on; a large unit (a test
 # batch needs ~2 GB) spends a tenth of its time there. From 1 GB on it
 # collects less often: side by side 8-13 % less CPU for a test batch, ~5 %

@@ -34,23 +34,29 @@ public:
         std::vector<std::string> argStore{program};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(argStore.size() + 1);
         for (auto& a : argStore) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> envStore;
+        envStore.reserve(env.size());
         for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
         std::vector<char*> envp;
+        envp.reserve(envStore.size() + 1);
         for (auto& e : envStore) envp.push_back(e.data());
         envp.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-            const int o = ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(o, 1);
-            ::dup2(e, 2);
-            ::execve(program.c_str(), argv.data(), envp.data());
-            ::_exit(127);
-        }
+        // Started by posix_spawn (a vfork and exec) rather than a fork, which
+        // would copy the page tables of the test process for each start.
+        posix_spawn_file_actions_t actions;
+        if (::posix_spawn_file_actions_init(&actions) != 0) return;
+        int rc = ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        if (rc == 0)
+            rc = ::posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (rc == 0)
+            rc = ::posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        if (rc == 0) rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (rc == 0) pid_ = pid;
     }
     ~RunningProgram() {
         if (pid_ > 0) wait(0);
@@ -62,6 +68,7 @@ public:
     // Waits up to the time given, then kills the program (timedOut).
     ProgramResult wait(int timeoutSeconds) {
         ProgramResult r;
+        if (pid_ <= 0) return r;  // it could not be started
         int ws = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
         while (::waitpid(pid_, &ws, WNOHANG) == 0) {

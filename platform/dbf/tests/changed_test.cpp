@@ -34,20 +34,20 @@ void makeCutTable(const TempDir& dir, const std::string& name, const Structure& 
     ASSERT_TRUE(t.commit());
 }
 
-// Runs a program to its end; true when it exited 0.
-bool runTool(const std::vector<std::string>& argv) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        std::vector<char*> a;
-        for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-        a.push_back(nullptr);
-        ::execvp(a[0], a.data());
-        _exit(127);
+// What `cp from to` does to an existing file: the same inode cut to 0 and
+// written again (O_TRUNC, then the bytes), done here rather than by starting
+// cp, which cost a fork of this process and a program start each time.
+bool copyOver(const std::string& from, const std::string& to) {
+    const std::string bytes = readFile(from);
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 enum class CutTarget { Table, Index };
@@ -85,7 +85,7 @@ CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode)
     // In place, as a user's files are: the handle opens the same inode the
     // other program then writes.
     for (const auto& [from, to] : {std::pair{"FRESH.DBF", "ROWS.DBF"}, std::pair{"FRESH.NTX", "ROWKEY.NTX"}})
-        if (!runTool({"cp", dir / from, dir / to})) return {true, "cannot copy the table in place"};
+        if (!copyOver(dir / from, dir / to)) return {true, "cannot copy the table in place"};
     int go[2], back[2];
     if (::pipe(go) != 0 || ::pipe(back) != 0) return {true, ""};
     const pid_t pid = ::fork();
@@ -121,15 +121,15 @@ CutRound cutRound(const TempDir& dir, bool maps, CutTarget target, CutMode mode)
     const bool ready = ::read(back[0], &c, 1) == 1 && c == 'r';
     if (ready) {
         switch (mode) {
-        case CutMode::Truncate: runTool({"truncate", "-s", "0", victim}); break;
-        case CutMode::CopyOnce: runTool({"cp", other, victim}); break;
+        case CutMode::Truncate: EXPECT_EQ(::truncate(victim.c_str(), 0), 0) << victim; break;
+        case CutMode::CopyOnce: EXPECT_TRUE(copyOver(other, victim)) << victim; break;
         case CutMode::CopyRepeated:
             for (int i = 0; i < 12; ++i) {
-                runTool({"cp", i % 3 == 2 ? dir / "SHORT" : other, victim});
+                EXPECT_TRUE(copyOver(i % 3 == 2 ? dir / "SHORT" : other, victim)) << victim;
                 c = 'w';
                 (void)::write(go[1], &c, 1);
             }
-            runTool({"cp", other, victim});
+            EXPECT_TRUE(copyOver(other, victim)) << victim;
             break;
         }
         c = 'x';
