@@ -195,6 +195,7 @@ bool OXTRDBGEN::OPENDBS() {
     }
     db->setOrder(KDEVICEORDEROZ);
     _XODBDEVICES = std::move(db);
+    deviceFieldsOf_ = nullptr;
     return true;
 }
 
@@ -203,6 +204,7 @@ OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
         app::CLOSEDB(_XODBDEVICES.get());
         _XODBDEVICES.reset();
     }
+    deviceFieldsOf_ = nullptr;
     return *this;
 }
 
@@ -222,6 +224,7 @@ bool OXTRDBGEN::OPENDBEXCLUSIVE() {
         return false;
     }
     _XODBDEVICES = std::move(db);
+    deviceFieldsOf_ = nullptr;
     const bool numbered = BUILDOZS();
     // The keys changed with the indexes closed: the index files are built
     // anew, or seeks would miss the renumbered records.

@@ -7,6 +7,7 @@
 // structure comparison of parts with nodes and the result list. One engine
 // serves the program (GETRWENGINEOBJECT).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -128,19 +129,32 @@ public:
 };
 using OXTRDEVICEPTR = std::shared_ptr<OXTRDEVICE>;
 
-// The values of a result device taken when it was added to the list.
+// The values of a result device taken when it was added to the list. Its
+// texts lie end to end in one block: a run of many thousand parts holds one
+// block a part, not one a text.
 struct OXTRRESULTROW {
-    std::string descr, drawing, insPoint;
-    double insertAngle = 0.0;
-    int recNo = 0;
-    std::string cutPoint;
-    double slope = 0.0;
-    std::string ifcClass, handle;
-    double length = 0.0;
-    std::string offset, partId, productCode;
+    enum Text : std::size_t {
+        DESCR,
+        DRAWING,
+        INSPOINT,
+        CUTPOINT,
+        IFCCLASS,
+        HANDLE,
+        OFFSET,
+        PARTID,
+        PRODUCTCODE,
+        TEXTS
+    };
+    std::string texts;
+    std::array<std::uint32_t, TEXTS> ends{};  // where each text ends in `texts`
+    double insertAngle = 0.0, slope = 0.0, length = 0.0, width = 0.0;
+    int recNo = 0, cadType = 0;
     bool flip = false;
-    int cadType = 0;
-    double width = 0.0;
+
+    std::string_view text(Text k) const {
+        const std::uint32_t from = k == 0 ? 0 : ends[k - 1];
+        return std::string_view(texts).substr(from, ends[k] - from);
+    }
 };
 
 // One run of the route graph seen from a node, oriented away from it.
@@ -310,10 +324,14 @@ public:
     bool writeLine(std::string_view text);
 
 private:
-    // Writes line_ with its line end, in the file's code page.
-    bool putLine();
+    // Starts a line in the buffer; false (and failed) without a file.
+    bool startLine();
+    // Ends the line begun at `from`: in the file's code page, with its line
+    // end; the buffer goes to the file once it holds enough.
+    void endLine(std::size_t from);
+    bool flush();
     std::FILE* file_ = nullptr;
-    std::string line_;
+    std::string buffer_;  // lines not yet handed to the file
     std::string temp_;
     bool failed_ = false;
 };
@@ -326,6 +344,13 @@ struct RwEngineFolders {
     std::string cableSupport;  // "VLTCELLS.CEL"
     bool us = false;
     static RwEngineFolders fromProgram();
+};
+
+// Where the device searches find their fields in the device table (0: the
+// table has no such field).
+struct RwDeviceFields {
+    int oz = 0, connects = 0, group = 0, idString = 0, descr = 0, drawing = 0, drawing2d = 0, productCode = 0, unit = 0,
+        infoLines = 0, quantity = 0, props = 0, attribs = 0;
 };
 
 class OXTRDBGEN {
@@ -639,6 +664,12 @@ private:
     // Where the results of the node in the device pass begin: the hinges
     // look only there for the node's device, which is new with the node.
     std::size_t hingeSearchFrom_ = 0;
+
+    // The field positions of the open device table, found once: every
+    // search reads several fields of several records.
+    const RwDeviceFields& deviceFields(const app::OXDBSERVER& table) const;
+    mutable const app::OXDBSERVER* deviceFieldsOf_ = nullptr;
+    mutable RwDeviceFields deviceFields_;
 
     mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
     FirstIndex<std::string> fittingByHandle_;

@@ -26,42 +26,41 @@ std::string searchLeftZeros(const std::string& text, std::size_t width) {
 // The values of the record the seek or the scan stands on.
 struct SearchRecord {
     app::OXDBSERVER& db;
-    std::string oz() const { return db.getString("OZ"); }
-    int connects() const { return static_cast<int>(num(db, "CONNECTS")); }
-    int group() const { return static_cast<int>(num(db, "DEV_GROUP")); }
-    std::string idString() const { return text(db, "IDSTRING"); }
+    const RwDeviceFields& at;
+    std::string oz() const { return db.getString(at.oz); }
+    int connects() const { return static_cast<int>(num(at.connects)); }
+    int group() const { return static_cast<int>(num(at.group)); }
+    std::string idString() const { return text(at.idString); }
 
-    static double num(app::OXDBSERVER& db, const char* field) {
-        return db.fieldPos(field) == 0 ? 0.0 : db.getNumber(field);
-    }
+    double num(int pos) const { return pos == 0 ? 0.0 : db.getNumber(pos); }
     // Character or memo, without surrounding blanks; empty for a missing field.
-    static std::string text(app::OXDBSERVER& db, const char* field) {
-        const int pos = db.fieldPos(field);
+    std::string text(int pos) const {
         if (pos == 0) return {};
         return common::trimSpaces(db.field(pos).type == 'M' ? db.getMemo(pos) : db.getString(pos));
     }
 };
 
 // The fields of the record that every found part takes.
-void searchFillCommon(app::OXDBSERVER& db, const OXTRNODE& node, OXTRDEVICE& device,
+void searchFillCommon(const SearchRecord& record, const OXTRNODE& node, OXTRDEVICE& device,
                       const std::vector<OXTRNODECONNECTOR>& connectors) {
+    const RwDeviceFields& f = record.at;
     device._XINODEID = node._XIID;
-    device._XCDESCR = SearchRecord::text(db, "DESCR");
-    device._XCDRAWING = SearchRecord::text(db, "DRAWING");
+    device._XCDESCR = record.text(f.descr);
+    device._XCDRAWING = record.text(f.drawing);
     device._XCINSPOINT = node._XCINSPOINT;
     device._XCINSPOINTCAD = node._XCINSPOINTCAD;
-    device._XIRECNO = static_cast<int>(db.recNo());
-    device._XCPARTID = SearchRecord::text(db, "OZ");
-    device._XCPRODUCTCODE = SearchRecord::text(db, "PROD_CODE");
+    device._XIRECNO = static_cast<int>(record.db.recNo());
+    device._XCPARTID = record.text(f.oz);
+    device._XCPRODUCTCODE = record.text(f.productCode);
     device.COPYCONNECTORS(connectors);
-    device._XCUNIT = SearchRecord::text(db, "UNIT");
-    device.INFOLINEMEMO2ARRAY(SearchRecord::text(db, "ILINES"));
-    device._XFQUANTITY = SearchRecord::num(db, "QUANT");
+    device._XCUNIT = record.text(f.unit);
+    device.INFOLINEMEMO2ARRAY(record.text(f.infoLines));
+    device._XFQUANTITY = record.num(f.quantity);
     device._XITYPE = node._XITYPE;
     device._XIMODEL = node._XIMODEL;
-    const std::string id = SearchRecord::text(db, "IDSTRING");
+    const std::string id = record.text(f.idString);
     device._XCIDSTRING = id.empty() ? node._XCIDSTRING : id;
-    device._XC2DDRAWING = SearchRecord::text(db, "DRAWING_2D");
+    device._XC2DDRAWING = record.text(f.drawing2d);
 }
 
 void searchFill2D(OXTRDEVICE& device) {
@@ -140,7 +139,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
     const std::string wanted = common::trimSpaces(node._XCIDSTRING);
     bool idMode = !wanted.empty();
     const std::uint32_t first = db->recNo();
-    const SearchRecord record{*db};
+    const SearchRecord record{*db, deviceFields(*db)};
     std::vector<OXTRNODECONNECTOR> connectors;
     bool matched = false;
     for (;;) {
@@ -150,7 +149,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
             if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
             if (record.connects() != node.IHOWMANYEDGES() || record.group() != KDEVICEGROUPCOMMON) continue;
             if (idMode && record.idString() != wanted) continue;
-            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Fitting, _XFSCALEFACTOR,
+            if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Fitting, _XFSCALEFACTOR,
                                       connectors))
                 continue;
             if (ANGLESTUCTUREEQUAL(node._XAEDGES, connectors, *device)) {
@@ -175,7 +174,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
                 return true;
             }
         }
-        searchFillCommon(*db, node, *device, connectors);
+        searchFillCommon(record, node, *device, connectors);
         // The router builds offsets of 180 degrees or more the other way round.
         if (ISOFFSET(node._XCIDSTRING) && node._XFROTATION >= 180.0)
             device->_XFINSERTANGLE = NORMANGLE(device->_XFINSERTANGLE + 180.0);
@@ -199,7 +198,7 @@ bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool 
     const std::string wanted = common::trimSpaces(device->_XCIDSTRING);
     bool idMode = !wanted.empty();
     const std::uint32_t first = db->recNo();
-    const SearchRecord record{*db};
+    const SearchRecord record{*db, deviceFields(*db)};
     std::vector<OXTRNODECONNECTOR> connectors;
     for (;;) {
         for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
@@ -214,26 +213,26 @@ bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool 
                     return true;
                 }
             }
-            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Straight, _XFSCALEFACTOR,
+            if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Straight, _XFSCALEFACTOR,
                                       connectors) ||
                 connectors.empty() || !FLOATSEQUAL(connectors.front()._XFWIDTH, width))
                 continue;
             OXTRDEVICE& d = *device;
-            d._XCDRAWING = SearchRecord::text(*db, "DRAWING");
-            d._XC2DDRAWING = SearchRecord::text(*db, "DRAWING_2D");
-            d._XCDESCR = SearchRecord::text(*db, "DESCR");
+            d._XCDRAWING = record.text(record.at.drawing);
+            d._XC2DDRAWING = record.text(record.at.drawing2d);
+            d._XCDESCR = record.text(record.at.descr);
             d._XIRECNO = static_cast<int>(db->recNo());
-            d._XCPARTID = SearchRecord::text(*db, "OZ");
-            d._XCPRODUCTCODE = SearchRecord::text(*db, "PROD_CODE");
+            d._XCPARTID = record.text(record.at.oz);
+            d._XCPRODUCTCODE = record.text(record.at.productCode);
             d.COPYCONNECTORS(connectors);
             d._XFWIDTH = connectors.front()._XFWIDTH;
             d._XFHEIGHT = connectors.front()._XFHEIGHT;
             d._XFLENGTH = connectors.front()._XFOFFSET;
-            d._XCUNIT = SearchRecord::text(*db, "UNIT");
-            d.INFOLINEMEMO2ARRAY(SearchRecord::text(*db, "ILINES"));
-            d._XFQUANTITY = SearchRecord::num(*db, "QUANT");
+            d._XCUNIT = record.text(record.at.unit);
+            d.INFOLINEMEMO2ARRAY(record.text(record.at.infoLines));
+            d._XFQUANTITY = record.num(record.at.quantity);
             if (!id.empty()) d._XCIDSTRING = id;
-            d.GETATTRIBS(SearchRecord::text(*db, "ATTRIBS"));
+            d.GETATTRIBS(record.text(record.at.attribs));
             return true;
         }
         if (!idMode) return false;
@@ -261,20 +260,39 @@ bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
     const std::string group = searchFirst8(key);
     const std::string defaultDevice = common::trimSpaces(node._XCDEFAULTDEVICE);
     const std::string wanted = common::trimSpaces(node._XCIDSTRING);
-    const SearchRecord record{*db};
+    const SearchRecord record{*db, deviceFields(*db)};
     std::vector<OXTRNODECONNECTOR> connectors;
     // The first record of the group in index order carrying the ID string.
     for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
         if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
         if (record.group() != KDEVICEGROUPCOMMON || record.idString() != wanted) continue;
-        if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Fitting, _XFSCALEFACTOR,
-                                  connectors))
+        if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Fitting, _XFSCALEFACTOR, connectors))
             continue;
-        searchFillCommon(*db, node, *device, connectors);
+        searchFillCommon(record, node, *device, connectors);
         searchFill2D(*device);
         return true;
     }
     return false;
+}
+
+const RwDeviceFields& OXTRDBGEN::deviceFields(const app::OXDBSERVER& table) const {
+    if (deviceFieldsOf_ == &table) return deviceFields_;
+    RwDeviceFields& f = deviceFields_;
+    f.oz = table.fieldPos("OZ");
+    f.connects = table.fieldPos("CONNECTS");
+    f.group = table.fieldPos("DEV_GROUP");
+    f.idString = table.fieldPos("IDSTRING");
+    f.descr = table.fieldPos("DESCR");
+    f.drawing = table.fieldPos("DRAWING");
+    f.drawing2d = table.fieldPos("DRAWING_2D");
+    f.productCode = table.fieldPos("PROD_CODE");
+    f.unit = table.fieldPos("UNIT");
+    f.infoLines = table.fieldPos("ILINES");
+    f.quantity = table.fieldPos("QUANT");
+    f.props = table.fieldPos("PROPS");
+    f.attribs = table.fieldPos("ATTRIBS");
+    deviceFieldsOf_ = &table;
+    return f;
 }
 
 OXTRDEVICEPTR OXTRDBGEN::GETDEVICEBYID(int nodeId) const {
@@ -295,10 +313,10 @@ bool OXTRDBGEN::GETFITTINGDATA(RWFITTING& fitting) {
     const std::string tag = common::upperAscii(common::trimSpaces(fitting._XCTAG));
     bool matched = false;
     if (db->seek(prefix + tag)) {
-        const SearchRecord record{*db};
+        const SearchRecord record{*db, deviceFields(*db)};
         std::vector<OXTRNODECONNECTOR> connectors;
         for (; !db->eof() && searchFirst8(record.oz()) == prefix && record.idString() == tag; db->skip()) {
-            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Unscaled, 1.0, connectors) ||
+            if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Unscaled, 1.0, connectors) ||
                 connectors.empty())
                 continue;
             if (!FLOATSEQUAL(connectors.front()._XFWIDTH, variant._XFWIDTH) ||

@@ -329,3 +329,41 @@ TEST_F(ResultFile, AnswerOnTheGrowthGraphsStaysAsItWas) {
         EXPECT_EQ(testsupport::growth::routeGraphDigest(f), c.digest) << c.n << " joins " << c.joins;
     }
 }
+
+namespace {
+
+// The writer hands its lines to the file in blocks: a file of many blocks
+// holds every line in order, each in the code page, and a line that goes
+// over a block's end is not split or lost.
+TEST(ResultWriter, ManyBlocksOfLinesArriveWholeAndInOrder) {
+    const testsupport::TempFolder dir("resultwriter");
+    const std::string file = dir.file("CSSGEN.DB");
+    std::string expected;
+    {
+        OXTROPFILE out;
+        out.INIT(file);
+        for (int k = 0; k < 40000; ++k) {
+            const std::string n = std::to_string(k);
+            out.WRITESTARTSECTION();
+            out.WRITECOMMANDLINE("  INSERT ");
+            out.WRITEPROPLINE(" DESCR",
+                              "Stra\xc3\x9f"
+                              "e " +
+                                  n + "  ");
+            out.writeLine(std::string(static_cast<std::size_t>(k % 97), 'x'));
+            out.WRITEENDSECTION();
+            expected +=
+                "[BEGIN]\r\nCOMMAND=INSERT\r\nDESCR=Stra\xdf"
+                "e " +
+                n + "\r\n" + std::string(static_cast<std::size_t>(k % 97), 'x') + "\r\n[END]\r\n";
+        }
+        // Nothing under the real name before the close.
+        EXPECT_FALSE(stdfs::exists(file));
+        EXPECT_TRUE(out.CLOSEFILE());
+    }
+    ASSERT_GT(expected.size(), 4u * 256 * 1024);
+    EXPECT_EQ(testsupport::readAll(file), expected);
+    EXPECT_FALSE(stdfs::exists(file + ".tmp"));
+}
+
+}  // namespace
