@@ -196,6 +196,7 @@ bool OXTRDBGEN::OPENDBS() {
     db->setOrder(KDEVICEORDEROZ);
     _XODBDEVICES = std::move(db);
     deviceFieldsOf_ = nullptr;
+    deviceGroups_.clear();
     return true;
 }
 
@@ -205,6 +206,7 @@ OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
         _XODBDEVICES.reset();
     }
     deviceFieldsOf_ = nullptr;
+    deviceGroups_.clear();
     return *this;
 }
 
@@ -248,6 +250,25 @@ OXTRDBGEN& OXTRDBGEN::REFRESHPREFERENCES() {
 
 // ---- runs ---------------------------------------------------------------------------------
 
+// The device table's records read once for one run, and let go after it:
+// the next run reads the table as it is then.
+class OXTRDBGEN::HeldDeviceGroups {
+public:
+    explicit HeldDeviceGroups(OXTRDBGEN& engine) : engine_(engine) {
+        engine_.deviceGroups_.clear();
+        engine_.holdDeviceGroups_ = true;
+    }
+    ~HeldDeviceGroups() {
+        engine_.holdDeviceGroups_ = false;
+        engine_.deviceGroups_.clear();
+    }
+    HeldDeviceGroups(const HeldDeviceGroups&) = delete;
+    HeldDeviceGroups& operator=(const HeldDeviceGroups&) = delete;
+
+private:
+    OXTRDBGEN& engine_;
+};
+
 bool OXTRDBGEN::GENDATA() {
     _XARESULT.clear();
     _XARESULTDATA.clear();
@@ -263,6 +284,7 @@ bool OXTRDBGEN::GENDATA() {
         CREATESCRIPT_III();
         return false;
     }
+    const HeldDeviceGroups held(*this);
     // Once per import: a second OFFSET would move the points again.
     OFFSET();
     BUILDJOINS();
@@ -301,6 +323,7 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
     _XARESULTDATA.clear();
     if (_XSIRC == -1) return false;
     if (!IMPORTCADDATA()) return false;
+    const HeldDeviceGroups held(*this);
     for (int i = 1; i <= INODES(); ++i) {
         OXTRNODE node;
         node._XFROTATION = fitting._XFANGLE;

@@ -353,6 +353,17 @@ struct RwDeviceFields {
         infoLines = 0, quantity = 0, props = 0, attribs = 0;
 };
 
+// One record of the device table as the fitting and straight searches read
+// it: the texts without surrounding blanks (the OZ also as stored).
+struct RwDeviceRecord {
+    std::uint32_t recNo = 0;
+    std::string rawOz;
+    int connects = 0, group = 0;
+    double quantity = 0.0;
+    std::string oz, idString, props, descr, drawing, drawing2d, productCode, unit, infoLines, attribs;
+};
+using RwDeviceGroup = std::shared_ptr<const std::vector<RwDeviceRecord>>;
+
 class OXTRDBGEN {
 public:
     static constexpr int KDEVICEGROUPCOMMON = 1;
@@ -670,6 +681,16 @@ private:
     const RwDeviceFields& deviceFields(const app::OXDBSERVER& table) const;
     mutable const app::OXDBSERVER* deviceFieldsOf_ = nullptr;
     mutable RwDeviceFields deviceFields_;
+
+    // The records a search walks: from the seek of `key` on, in the order of
+    // the OZ index, while their OZ begins as the key does; null when the
+    // seek finds nothing. During a run each key's records are read once and
+    // held to its end (a run searches the same few groups for every node and
+    // run); outside a run they are read anew for every search.
+    RwDeviceGroup deviceGroup(const std::string& key);
+    class HeldDeviceGroups;
+    bool holdDeviceGroups_ = false;
+    std::unordered_map<std::string, RwDeviceGroup> deviceGroups_;
 
     mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
     FirstIndex<std::string> fittingByHandle_;

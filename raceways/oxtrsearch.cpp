@@ -41,26 +41,46 @@ struct SearchRecord {
 };
 
 // The fields of the record that every found part takes.
-void searchFillCommon(const SearchRecord& record, const OXTRNODE& node, OXTRDEVICE& device,
+void searchFillCommon(const RwDeviceRecord& record, const OXTRNODE& node, OXTRDEVICE& device,
                       const std::vector<OXTRNODECONNECTOR>& connectors) {
-    const RwDeviceFields& f = record.at;
     device._XINODEID = node._XIID;
-    device._XCDESCR = record.text(f.descr);
-    device._XCDRAWING = record.text(f.drawing);
+    device._XCDESCR = record.descr;
+    device._XCDRAWING = record.drawing;
     device._XCINSPOINT = node._XCINSPOINT;
     device._XCINSPOINTCAD = node._XCINSPOINTCAD;
-    device._XIRECNO = static_cast<int>(record.db.recNo());
-    device._XCPARTID = record.text(f.oz);
-    device._XCPRODUCTCODE = record.text(f.productCode);
+    device._XIRECNO = static_cast<int>(record.recNo);
+    device._XCPARTID = record.oz;
+    device._XCPRODUCTCODE = record.productCode;
     device.COPYCONNECTORS(connectors);
-    device._XCUNIT = record.text(f.unit);
-    device.INFOLINEMEMO2ARRAY(record.text(f.infoLines));
-    device._XFQUANTITY = record.num(f.quantity);
+    device._XCUNIT = record.unit;
+    device.INFOLINEMEMO2ARRAY(record.infoLines);
+    device._XFQUANTITY = record.quantity;
     device._XITYPE = node._XITYPE;
     device._XIMODEL = node._XIMODEL;
-    const std::string id = record.text(f.idString);
-    device._XCIDSTRING = id.empty() ? node._XCIDSTRING : id;
-    device._XC2DDRAWING = record.text(f.drawing2d);
+    device._XCIDSTRING = record.idString.empty() ? node._XCIDSTRING : record.idString;
+    device._XC2DDRAWING = record.drawing2d;
+}
+
+// The record the table stands on, whole.
+RwDeviceRecord searchReadRecord(const SearchRecord& at, std::string rawOz) {
+    const RwDeviceFields& f = at.at;
+    RwDeviceRecord r;
+    r.recNo = at.db.recNo();
+    r.rawOz = std::move(rawOz);
+    r.connects = at.connects();
+    r.group = at.group();
+    r.quantity = at.num(f.quantity);
+    r.oz = at.text(f.oz);
+    r.idString = at.text(f.idString);
+    r.props = at.text(f.props);
+    r.descr = at.text(f.descr);
+    r.drawing = at.text(f.drawing);
+    r.drawing2d = at.text(f.drawing2d);
+    r.productCode = at.text(f.productCode);
+    r.unit = at.text(f.unit);
+    r.infoLines = at.text(f.infoLines);
+    r.attribs = at.text(f.attribs);
+    return r;
 }
 
 void searchFill2D(OXTRDEVICE& device) {
@@ -114,6 +134,29 @@ bool searchReadConnectors(const std::string& memo, SearchPropsForm form, double 
     return true;
 }
 
+RwDeviceGroup OXTRDBGEN::deviceGroup(const std::string& key) {
+    if (holdDeviceGroups_) {
+        const auto held = deviceGroups_.find(key);
+        if (held != deviceGroups_.end()) return held->second;
+    }
+    std::shared_ptr<std::vector<RwDeviceRecord>> records;
+    if (app::OXDBSERVER* db = _XODBDEVICES.get()) {
+        db->setOrder(KDEVICEORDEROZ);
+        if (db->seek(key)) {
+            records = std::make_shared<std::vector<RwDeviceRecord>>();
+            const std::string group = searchFirst8(key);
+            const SearchRecord record{*db, deviceFields(*db)};
+            for (; !db->eof(); db->skip()) {
+                std::string oz = record.oz();
+                if (searchFirst8(oz) != group) break;
+                records->push_back(searchReadRecord(record, std::move(oz)));
+            }
+        }
+    }
+    if (holdDeviceGroups_) deviceGroups_.emplace(key, records);
+    return records;
+}
+
 bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
     if (!node._XODEVICE) node._XODEVICE = std::make_shared<OXTRDEVICE>();
     const OXTRDEVICEPTR device = node._XODEVICE;
@@ -128,42 +171,35 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
         key = node._XCDEFAULTDEVICE;
         if (key.size() < 20) key.resize(20, ' ');
     }
-    app::OXDBSERVER* db = _XODBDEVICES.get();
-    if (db) db->setOrder(KDEVICEORDEROZ);
-    if (!db || !db->seek(key)) {
+    const RwDeviceGroup records = deviceGroup(key);
+    if (!records) {
         ADDRESULT(device);
         return false;
     }
-    const std::string group = searchFirst8(key);
     const std::string defaultDevice = common::trimSpaces(node._XCDEFAULTDEVICE);
     const std::string wanted = common::trimSpaces(node._XCIDSTRING);
     bool idMode = !wanted.empty();
-    const std::uint32_t first = db->recNo();
-    const SearchRecord record{*db, deviceFields(*db)};
     std::vector<OXTRNODECONNECTOR> connectors;
-    bool matched = false;
+    const RwDeviceRecord* matched = nullptr;
     for (;;) {
-        for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
+        for (const RwDeviceRecord& record : *records) {
             // The default device's own records are over: the next part of
             // its kind is not taken in its place.
-            if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
-            if (record.connects() != node.IHOWMANYEDGES() || record.group() != KDEVICEGROUPCOMMON) continue;
-            if (idMode && record.idString() != wanted) continue;
-            if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Fitting, _XFSCALEFACTOR,
-                                      connectors))
-                continue;
+            if (withDefault && common::trimSpaces(record.rawOz) != defaultDevice) return false;
+            if (record.connects != node.IHOWMANYEDGES() || record.group != KDEVICEGROUPCOMMON) continue;
+            if (idMode && record.idString != wanted) continue;
+            if (!searchReadConnectors(record.props, SearchPropsForm::Fitting, _XFSCALEFACTOR, connectors)) continue;
             if (ANGLESTUCTUREEQUAL(node._XAEDGES, connectors, *device)) {
-                matched = true;
+                matched = &record;
                 break;
             }
         }
         if (matched || !idMode) break;
         idMode = false;
-        db->goTo(first);
     }
 
     if (matched) {
-        const std::string recordId = record.idString();
+        const std::string& recordId = matched->idString;
         if (!idMode && usePreferences && _XOPREFERENCES) {
             const std::string preferred = _XOPREFERENCES->GETIDSTRING(node._XITYPE, recordId);
             if (!preferred.empty() &&
@@ -174,7 +210,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
                 return true;
             }
         }
-        searchFillCommon(record, node, *device, connectors);
+        searchFillCommon(*matched, node, *device, connectors);
         // The router builds offsets of 180 degrees or more the other way round.
         if (ISOFFSET(node._XCIDSTRING) && node._XFROTATION >= 180.0)
             device->_XFINSERTANGLE = NORMANGLE(device->_XFINSERTANGLE + 180.0);
@@ -187,23 +223,18 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
 
 bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool usePreferences) {
     if (!device) return false;
-    const std::string key = GETOZ(*device);
-    app::OXDBSERVER* db = _XODBDEVICES.get();
-    if (db) db->setOrder(KDEVICEORDEROZ);
-    if (!db || !db->seek(key)) {
+    const RwDeviceGroup records = deviceGroup(GETOZ(*device));
+    if (!records) {
         ADDRESULT(device);
         return false;
     }
-    const std::string group = searchFirst8(key);
     const std::string wanted = common::trimSpaces(device->_XCIDSTRING);
     bool idMode = !wanted.empty();
-    const std::uint32_t first = db->recNo();
-    const SearchRecord record{*db, deviceFields(*db)};
     std::vector<OXTRNODECONNECTOR> connectors;
     for (;;) {
-        for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
-            if (record.connects() != 2 || record.group() != KDEVICEGROUPTRAYS) continue;
-            const std::string id = record.idString();
+        for (const RwDeviceRecord& record : *records) {
+            if (record.connects != 2 || record.group != KDEVICEGROUPTRAYS) continue;
+            const std::string& id = record.idString;
             if (idMode && id != wanted) continue;
             if (!idMode && usePreferences && _XOPREFERENCES) {
                 const std::string preferred = _XOPREFERENCES->GETIDSTRING(device->_XITYPE, id);
@@ -213,31 +244,29 @@ bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool 
                     return true;
                 }
             }
-            if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Straight, _XFSCALEFACTOR,
-                                      connectors) ||
+            if (!searchReadConnectors(record.props, SearchPropsForm::Straight, _XFSCALEFACTOR, connectors) ||
                 connectors.empty() || !FLOATSEQUAL(connectors.front()._XFWIDTH, width))
                 continue;
             OXTRDEVICE& d = *device;
-            d._XCDRAWING = record.text(record.at.drawing);
-            d._XC2DDRAWING = record.text(record.at.drawing2d);
-            d._XCDESCR = record.text(record.at.descr);
-            d._XIRECNO = static_cast<int>(db->recNo());
-            d._XCPARTID = record.text(record.at.oz);
-            d._XCPRODUCTCODE = record.text(record.at.productCode);
+            d._XCDRAWING = record.drawing;
+            d._XC2DDRAWING = record.drawing2d;
+            d._XCDESCR = record.descr;
+            d._XIRECNO = static_cast<int>(record.recNo);
+            d._XCPARTID = record.oz;
+            d._XCPRODUCTCODE = record.productCode;
             d.COPYCONNECTORS(connectors);
             d._XFWIDTH = connectors.front()._XFWIDTH;
             d._XFHEIGHT = connectors.front()._XFHEIGHT;
             d._XFLENGTH = connectors.front()._XFOFFSET;
-            d._XCUNIT = record.text(record.at.unit);
-            d.INFOLINEMEMO2ARRAY(record.text(record.at.infoLines));
-            d._XFQUANTITY = record.num(record.at.quantity);
+            d._XCUNIT = record.unit;
+            d.INFOLINEMEMO2ARRAY(record.infoLines);
+            d._XFQUANTITY = record.quantity;
             if (!id.empty()) d._XCIDSTRING = id;
-            d.GETATTRIBS(record.text(record.at.attribs));
+            d.GETATTRIBS(record.attribs);
             return true;
         }
         if (!idMode) return false;
         idMode = false;
-        db->goTo(first);
     }
 }
 
@@ -268,7 +297,7 @@ bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
         if (record.group() != KDEVICEGROUPCOMMON || record.idString() != wanted) continue;
         if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Fitting, _XFSCALEFACTOR, connectors))
             continue;
-        searchFillCommon(record, node, *device, connectors);
+        searchFillCommon(searchReadRecord(record, record.oz()), node, *device, connectors);
         searchFill2D(*device);
         return true;
     }

@@ -1,6 +1,9 @@
 // The files of a generation run: "CSSGEN.DB" for the CAD side (which parts,
 // which blocks in which order, the part data) and the debug script; golden
 // files are compared number by number.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -86,6 +89,38 @@ TEST_F(ResultFile, TwoRunsInARowWriteWhatTheSecondAloneWrites) {
     EXPECT_TRUE(engine.GENDATA());
     EXPECT_TRUE(engine.GENDATA());
     expectSameResult(written(), resultFixture("lshape_cssgen.db"), "second run");
+}
+
+// A run reads each group of the device table once and holds it to its end;
+// what another process changes in the shared table meanwhile shows in the
+// next run of the same engine.
+TEST_F(ResultFile, TheNextRunSeesTheDeviceTableAsAnotherProcessLeftIt) {
+    lShape();
+    OXTRDBGEN engine(folders());
+    auto cells = [&](const std::string& name) {
+        const std::vector<std::string> lines = resultLines(written());
+        return std::count(lines.begin(), lines.end(), "FILENAME=" + name);
+    };
+    ASSERT_TRUE(engine.GENDATA());
+    const auto straights = cells("STR300");
+    ASSERT_GT(straights, 0);
+    for (const std::string drawing : {"STR301", "STR302"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dbf::Table t;
+            bool ok = t.open((master_ / "RACEWAY.DBF").string(), dbf::Share::Shared) && t.goTo(1) && t.rlock();
+            ok = ok && t.putMemo("DRAWING", "C:\\CELLS\\" + drawing + ".DWG") && t.commit();
+            t.close();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(engine.GENDATA());
+        EXPECT_EQ(cells(drawing), straights) << drawing;
+        EXPECT_EQ(cells("STR300") + cells(drawing == "STR301" ? "STR302" : "STR301"), 0) << drawing;
+    }
 }
 
 TEST_F(ResultFile, BlocksOfAPart) {
