@@ -250,17 +250,19 @@ OXTRDBGEN& OXTRDBGEN::REFRESHPREFERENCES() {
 
 // ---- runs ---------------------------------------------------------------------------------
 
-// The device table's records read once for one run, and let go after it:
-// the next run reads the table as it is then.
+// The device table's records and the generator's rules read once for one
+// run, and let go after it: the next run reads them as they are then.
 class OXTRDBGEN::HeldDeviceGroups {
 public:
     explicit HeldDeviceGroups(OXTRDBGEN& engine) : engine_(engine) {
         engine_.deviceGroups_.clear();
         engine_.holdDeviceGroups_ = true;
+        if (engine_._XORULES) engine_._XORULES->holdValues(true);
     }
     ~HeldDeviceGroups() {
         engine_.holdDeviceGroups_ = false;
         engine_.deviceGroups_.clear();
+        if (engine_._XORULES) engine_._XORULES->holdValues(false);
     }
     HeldDeviceGroups(const HeldDeviceGroups&) = delete;
     HeldDeviceGroups& operator=(const HeldDeviceGroups&) = delete;

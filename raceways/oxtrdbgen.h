@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -259,7 +260,15 @@ public:
 
     std::shared_ptr<app::OYINIFILE> _XOINIFILE;
 
+    // While held (a generation run), each value is read from the file once
+    // and answered again from memory; let go, the file is read every time.
+    void holdValues(bool on) {
+        holding_ = on;
+        held_.clear();
+    }
+
 private:
+    std::string readRuleValue(const std::string& key, const std::string& def, int type, int model) const;
     // The counts of the rules file, taken (and a damaged one reported) once
     // for the file the rules hold; every lookup uses them.
     int ruleCount() const;
@@ -267,6 +276,8 @@ private:
     mutable const app::OYINIFILE* countedFile_ = nullptr;
     mutable int rules_ = 0;
     mutable std::map<int, int> models_;
+    bool holding_ = false;
+    mutable std::map<std::tuple<std::string, std::string, int, int>, std::string> held_;
 };
 
 // The active routing preferences: {system type, kind, value} rows.

@@ -123,6 +123,32 @@ TEST_F(ResultFile, TheNextRunSeesTheDeviceTableAsAnotherProcessLeftIt) {
     }
 }
 
+// The rules are read once for a run; a rule changed in the settings file
+// between two runs of one engine counts from the next run on.
+TEST_F(ResultFile, TheNextRunReadsTheRulesAsTheyAreThen) {
+    // No bend in the table: the corner's part is unknown.
+    table({kResultStraight});
+    graph({{1, pt(0, 0), pt(20.15, 0)}, {2, pt(20.15, 0), pt(20.15, 5.15)}},
+          {{pt(0, 0), {1}}, {pt(20.15, 0), {1, 2}}, {pt(20.15, 5.15), {2}}});
+    profile::clearCache();
+    OXTRDBGEN engine(folders());
+    auto unknowns = [&] {
+        const std::vector<std::string> lines = resultLines(written());
+        return std::count(lines.begin(), lines.end(), "FILENAME=unknown");
+    };
+    for (const bool shown : {false, true, false}) {
+        settings(std::string("[RULES]\r\nHOWMANY=0\r\nSHOWUNKNOWN=") + (shown ? "1" : "0") + "\r\n");
+        // A rewrite of the same size in the same second: the settings
+        // reader is told, as the file's own check cannot see it.
+        profile::clearCache();
+        ASSERT_TRUE(engine.GENDATA());
+        if (shown)
+            EXPECT_GT(unknowns(), 0);
+        else
+            EXPECT_EQ(unknowns(), 0);
+    }
+}
+
 TEST_F(ResultFile, BlocksOfAPart) {
     struct Case {
         const char* what;
