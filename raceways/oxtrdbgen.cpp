@@ -1,6 +1,7 @@
 #include "raceways/oxtrdbgen.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -290,6 +291,11 @@ bool OXTRDBGEN::GENDATA() {
     // Once per import: a second OFFSET would move the points again.
     OFFSET();
     BUILDJOINS();
+    // A part a node and at least one a run: the lists grow once, not by
+    // copying themselves over and over.
+    const std::size_t expected = _XANODEROWS.size() + _XAEDGEROWS.size();
+    _XARESULT.reserve(expected);
+    _XARESULTDATA.reserve(expected);
     // The node passes: the count is read again before each node, since the
     // steps may remove nodes.
     for (int i = 1; i <= INODES(); ++i) {
