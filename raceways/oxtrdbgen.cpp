@@ -1,6 +1,7 @@
 #include "raceways/oxtrdbgen.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -195,6 +196,8 @@ bool OXTRDBGEN::OPENDBS() {
     }
     db->setOrder(KDEVICEORDEROZ);
     _XODBDEVICES = std::move(db);
+    deviceFieldsOf_ = nullptr;
+    deviceGroups_.clear();
     return true;
 }
 
@@ -203,6 +206,8 @@ OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
         app::CLOSEDB(_XODBDEVICES.get());
         _XODBDEVICES.reset();
     }
+    deviceFieldsOf_ = nullptr;
+    deviceGroups_.clear();
     return *this;
 }
 
@@ -222,6 +227,7 @@ bool OXTRDBGEN::OPENDBEXCLUSIVE() {
         return false;
     }
     _XODBDEVICES = std::move(db);
+    deviceFieldsOf_ = nullptr;
     const bool numbered = BUILDOZS();
     // The keys changed with the indexes closed: the index files are built
     // anew, or seeks would miss the renumbered records.
@@ -245,6 +251,27 @@ OXTRDBGEN& OXTRDBGEN::REFRESHPREFERENCES() {
 
 // ---- runs ---------------------------------------------------------------------------------
 
+// The device table's records and the generator's rules read once for one
+// run, and let go after it: the next run reads them as they are then.
+class OXTRDBGEN::HeldDeviceGroups {
+public:
+    explicit HeldDeviceGroups(OXTRDBGEN& engine) : engine_(engine) {
+        engine_.deviceGroups_.clear();
+        engine_.holdDeviceGroups_ = true;
+        if (engine_._XORULES) engine_._XORULES->holdValues(true);
+    }
+    ~HeldDeviceGroups() {
+        engine_.holdDeviceGroups_ = false;
+        engine_.deviceGroups_.clear();
+        if (engine_._XORULES) engine_._XORULES->holdValues(false);
+    }
+    HeldDeviceGroups(const HeldDeviceGroups&) = delete;
+    HeldDeviceGroups& operator=(const HeldDeviceGroups&) = delete;
+
+private:
+    OXTRDBGEN& engine_;
+};
+
 bool OXTRDBGEN::GENDATA() {
     _XARESULT.clear();
     _XARESULTDATA.clear();
@@ -260,9 +287,15 @@ bool OXTRDBGEN::GENDATA() {
         CREATESCRIPT_III();
         return false;
     }
+    const HeldDeviceGroups held(*this);
     // Once per import: a second OFFSET would move the points again.
     OFFSET();
     BUILDJOINS();
+    // A part a node and at least one a run: the lists grow once, not by
+    // copying themselves over and over.
+    const std::size_t expected = _XANODEROWS.size() + _XAEDGEROWS.size();
+    _XARESULT.reserve(expected);
+    _XARESULTDATA.reserve(expected);
     // The node passes: the count is read again before each node, since the
     // steps may remove nodes.
     for (int i = 1; i <= INODES(); ++i) {
@@ -298,6 +331,7 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
     _XARESULTDATA.clear();
     if (_XSIRC == -1) return false;
     if (!IMPORTCADDATA()) return false;
+    const HeldDeviceGroups held(*this);
     for (int i = 1; i <= INODES(); ++i) {
         OXTRNODE node;
         node._XFROTATION = fitting._XFANGLE;

@@ -7,6 +7,7 @@
 // structure comparison of parts with nodes and the result list. One engine
 // serves the program (GETRWENGINEOBJECT).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -128,19 +130,32 @@ public:
 };
 using OXTRDEVICEPTR = std::shared_ptr<OXTRDEVICE>;
 
-// The values of a result device taken when it was added to the list.
+// The values of a result device taken when it was added to the list. Its
+// texts lie end to end in one block: a run of many thousand parts holds one
+// block a part, not one a text.
 struct OXTRRESULTROW {
-    std::string descr, drawing, insPoint;
-    double insertAngle = 0.0;
-    int recNo = 0;
-    std::string cutPoint;
-    double slope = 0.0;
-    std::string ifcClass, handle;
-    double length = 0.0;
-    std::string offset, partId, productCode;
+    enum Text : std::size_t {
+        DESCR,
+        DRAWING,
+        INSPOINT,
+        CUTPOINT,
+        IFCCLASS,
+        HANDLE,
+        OFFSET,
+        PARTID,
+        PRODUCTCODE,
+        TEXTS
+    };
+    std::string texts;
+    std::array<std::uint32_t, TEXTS> ends{};  // where each text ends in `texts`
+    double insertAngle = 0.0, slope = 0.0, length = 0.0, width = 0.0;
+    int recNo = 0, cadType = 0;
     bool flip = false;
-    int cadType = 0;
-    double width = 0.0;
+
+    std::string_view text(Text k) const {
+        const std::uint32_t from = k == 0 ? 0 : ends[k - 1];
+        return std::string_view(texts).substr(from, ends[k] - from);
+    }
 };
 
 // One run of the route graph seen from a node, oriented away from it.
@@ -245,7 +260,15 @@ public:
 
     std::shared_ptr<app::OYINIFILE> _XOINIFILE;
 
+    // While held (a generation run), each value is read from the file once
+    // and answered again from memory; let go, the file is read every time.
+    void holdValues(bool on) {
+        holding_ = on;
+        held_.clear();
+    }
+
 private:
+    std::string readRuleValue(const std::string& key, const std::string& def, int type, int model) const;
     // The counts of the rules file, taken (and a damaged one reported) once
     // for the file the rules hold; every lookup uses them.
     int ruleCount() const;
@@ -253,6 +276,8 @@ private:
     mutable const app::OYINIFILE* countedFile_ = nullptr;
     mutable int rules_ = 0;
     mutable std::map<int, int> models_;
+    bool holding_ = false;
+    mutable std::map<std::tuple<std::string, std::string, int, int>, std::string> held_;
 };
 
 // The active routing preferences: {system type, kind, value} rows.
@@ -310,10 +335,14 @@ public:
     bool writeLine(std::string_view text);
 
 private:
-    // Writes line_ with its line end, in the file's code page.
-    bool putLine();
+    // Starts a line in the buffer; false (and failed) without a file.
+    bool startLine();
+    // Ends the line begun at `from`: in the file's code page, with its line
+    // end; the buffer goes to the file once it holds enough.
+    void endLine(std::size_t from);
+    bool flush();
     std::FILE* file_ = nullptr;
-    std::string line_;
+    std::string buffer_;  // lines not yet handed to the file
     std::string temp_;
     bool failed_ = false;
 };
@@ -327,6 +356,24 @@ struct RwEngineFolders {
     bool us = false;
     static RwEngineFolders fromProgram();
 };
+
+// Where the device searches find their fields in the device table (0: the
+// table has no such field).
+struct RwDeviceFields {
+    int oz = 0, connects = 0, group = 0, idString = 0, descr = 0, drawing = 0, drawing2d = 0, productCode = 0, unit = 0,
+        infoLines = 0, quantity = 0, props = 0, attribs = 0;
+};
+
+// One record of the device table as the fitting and straight searches read
+// it: the texts without surrounding blanks (the OZ also as stored).
+struct RwDeviceRecord {
+    std::uint32_t recNo = 0;
+    std::string rawOz;
+    int connects = 0, group = 0;
+    double quantity = 0.0;
+    std::string oz, idString, props, descr, drawing, drawing2d, productCode, unit, infoLines, attribs;
+};
+using RwDeviceGroup = std::shared_ptr<const std::vector<RwDeviceRecord>>;
 
 class OXTRDBGEN {
 public:
@@ -639,6 +686,22 @@ private:
     // Where the results of the node in the device pass begin: the hinges
     // look only there for the node's device, which is new with the node.
     std::size_t hingeSearchFrom_ = 0;
+
+    // The field positions of the open device table, found once: every
+    // search reads several fields of several records.
+    const RwDeviceFields& deviceFields(const app::OXDBSERVER& table) const;
+    mutable const app::OXDBSERVER* deviceFieldsOf_ = nullptr;
+    mutable RwDeviceFields deviceFields_;
+
+    // The records a search walks: from the seek of `key` on, in the order of
+    // the OZ index, while their OZ begins as the key does; null when the
+    // seek finds nothing. During a run each key's records are read once and
+    // held to its end (a run searches the same few groups for every node and
+    // run); outside a run they are read anew for every search.
+    RwDeviceGroup deviceGroup(const std::string& key);
+    class HeldDeviceGroups;
+    bool holdDeviceGroups_ = false;
+    std::unordered_map<std::string, RwDeviceGroup> deviceGroups_;
 
     mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
     FirstIndex<std::string> fittingByHandle_;

@@ -20,8 +20,7 @@ namespace {
 
 int graphInt(std::string_view text) {
     const std::size_t b = text.find_first_not_of(' ');
-    const double v = b == std::string_view::npos ? num::val({})
-                                                 : num::val(text.substr(b, text.find_last_not_of(' ') - b + 1));
+    const double v = b == std::string_view::npos ? 0.0 : graphValue(text.substr(b, text.find_last_not_of(' ') - b + 1));
     return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
 }
 
@@ -56,6 +55,19 @@ bool renameEdgeInRow(OXTRNODEROW& row, int oldEdge, int newEdge) {
 
 common::OXGPOINT3D graphPoint(const std::string& text) { return routePoint(text); }
 
+// The tag, without its blanks in front, begins with "STRAIGHT" in any case.
+bool startsStraight(std::string_view tag) {
+    const std::size_t b = tag.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    constexpr std::string_view word = "STRAIGHT";
+    if (tag.size() - b < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const char c = tag[b + k];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != word[k]) return false;
+    }
+    return true;
+}
+
 // Entries 1..stated all there: the whole count holds. Otherwise the counted
 // read of the file gives the count and names the missing entry.
 int countedEntries(const RouteGraphFile& graph, const std::string& file, int stated, const app::COUNTEDENTRYOF& entry) {
@@ -78,7 +90,7 @@ common::OXGPOINT3D routePoint(std::string_view text) {
     while (filled < 3 && !text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view word = text.substr(0, comma);
-        if (!word.empty()) *coords[filled++] = num::val(word);
+        if (!word.empty()) *coords[filled++] = graphValue(word);
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
@@ -137,8 +149,7 @@ bool OXTRNODE::ADDEDGE(const OXTREDGEROW& row) {
     edge._XCHANDLE = row.handle;
     edge._XIMODEL = row.model;
     edge._XIMODELIN = row.model;
-    const std::string tag = common::upperAscii(common::trimSpaces(row.tag));
-    if (tag.rfind("STRAIGHT", 0) == 0) edge._XCIDSTRING = row.tag;
+    if (startsStraight(row.tag)) edge._XCIDSTRING = row.tag;
     edge._XFROUTINGANGLE = row.routingAngle;
     _XAEDGES.push_back(std::move(edge));
     return true;
@@ -250,7 +261,8 @@ bool OXTRDBGEN::GETNODEDATABYINDEX(int i, OXTRNODE& node) {
     node._XCINSPOINT = row.point;
     node._XOINSPOINT = graphPoint(row.point);
     node._XCINSPOINTCAD = row.pointCad;
-    node._XOINSPOINTCAD = graphPoint(row.pointCad);
+    node._XOINSPOINTCAD = row.pointCad == row.point ? node._XOINSPOINT : graphPoint(row.pointCad);
+    node._XAEDGES.reserve(static_cast<std::size_t>(std::count(row.edges.begin(), row.edges.end(), ',')) + 1);
     forEachEdgePiece(row.edges, [&](std::string_view piece) {
         if (const OXTREDGEROW* edge = edgeRowByNumber(graphInt(piece))) node.ADDEDGE(*edge);
     });

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "app/values/oyinifile.h"
 #include "common/numtext.h"
@@ -38,16 +40,59 @@ bool isAscii(std::string_view s) {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// Equal without regard to case, as the settings reader folds names.
+// Equal without regard to case, as the settings reader folds names. Plain
+// ASCII names compare letter by letter; a name with other letters folds
+// whole (a fold may change its length).
 bool sameName(std::string_view a, std::string_view b) {
-    if (!isAscii(a) || !isAscii(b)) return fs::foldCase(a) == fs::foldCase(b);
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (lowerAscii(a[k]) != lowerAscii(b[k])) return false;
-    return true;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < common; ++k) {
+        const unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+        if (x >= 0x80 || y >= 0x80) return fs::foldCase(a) == fs::foldCase(b);
+        // Up to here both are ASCII and their folds line up letter by letter.
+        if (lowerAscii(static_cast<char>(x)) != lowerAscii(static_cast<char>(y))) return false;
+    }
+    if (a.size() == b.size()) return true;
+    // The longer one goes on: equal only if its rest folds to nothing.
+    const std::string_view rest = a.size() > b.size() ? a.substr(common) : b.substr(common);
+    return !isAscii(rest) && fs::foldCase(a) == fs::foldCase(b);
 }
 
 }  // namespace
+
+double graphValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Up to 15 digits the whole digits fit a double exactly, and so does
+    // every power of ten up to 1e22: the quotient is the correctly rounded
+    // value, the same as the general reading gives.
+    constexpr int kExactDigits = 15;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t whole = 0;
+    int digits = 0, decimals = 0;
+    bool dot = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > kExactDigits) return num::val(text);
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            if (dot) ++decimals;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return 0;
+    double v = static_cast<double>(whole);
+    if (decimals > 0) v /= kTens[decimals];
+    return negative ? -v : v;
+}
 
 RouteGraphFile::RouteGraphFile(const std::string& file) {
     // Found as the settings reader finds a file: the exact name, else the
@@ -150,21 +195,27 @@ const RouteGraphFile::Entry* RouteGraphFile::find(std::string_view sectionName, 
     return nullptr;
 }
 
-std::string RouteGraphFile::text(std::string_view section, std::string_view key, std::string_view def) const {
+bool RouteGraphFile::stated(std::string_view section, std::string_view key, std::string& out) const {
     const Entry* e = find(section, key);
-    if (!e) return std::string(def);
+    if (!e) return false;
     std::string_view v = value(*e);
     // One pair of surrounding quotes comes off.
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     // What a buffer of 512 bytes receives, one kept for the terminator.
-    std::string out = cp::utf8Left(v, 511);
-    if (out == app::OYINIFILE::NIL_TOKEN()) return std::string(def);
-    return out;
+    out = cp::utf8Left(v, 511);
+    return out != app::OYINIFILE::NIL_TOKEN();
+}
+
+std::string RouteGraphFile::text(std::string_view section, std::string_view key, std::string_view def) const {
+    std::string out;
+    return stated(section, key, out) ? out : std::string(def);
 }
 
 int RouteGraphFile::integer(std::string_view section, std::string_view key, int def) const {
-    const double v = num::val(text(section, key, std::to_string(def)));
+    // A default reads back as itself.
+    std::string t;
+    const double v = stated(section, key, t) ? graphValue(t) : static_cast<double>(def);
     if (!std::isfinite(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
@@ -172,7 +223,8 @@ int RouteGraphFile::integer(std::string_view section, std::string_view key, int 
 }
 
 double RouteGraphFile::number(std::string_view section, std::string_view key, double def) const {
-    const double v = num::val(text(section, key, app::OYINIFILE::numberText(def)));
+    std::string t;
+    const double v = stated(section, key, t) ? graphValue(t) : num::val(app::OYINIFILE::numberText(def));
     return std::isfinite(v) ? v : 0;
 }
 

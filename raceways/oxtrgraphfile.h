@@ -14,6 +14,13 @@
 
 namespace tamo::raceways {
 
+// A number from its text exactly as num::val reads it (blanks, a sign, the
+// digits with at most one point; anything after is ignored, no digit is 0),
+// without a text copy for the usual short numbers: a graph holds several a
+// line. A number of up to 15 digits is one exact division, which rounds as
+// the general reading does; longer ones take the general reading.
+double graphValue(std::string_view text);
+
 class RouteGraphFile {
 public:
     // The file as it is now; a missing or unreadable file reads as empty.
@@ -44,6 +51,9 @@ private:
         std::unordered_map<std::string, std::size_t> keys;
     };
     const Section* section(std::string_view asked) const;
+    // The entry's value as text() gives it; false when there is none (or
+    // it is the settings reader's empty mark).
+    bool stated(std::string_view section, std::string_view key, std::string& out) const;
     const Entry* find(std::string_view sectionName, std::string_view key) const;
     std::string_view name(const Entry& e) const { return std::string_view(text_).substr(e.nameAt, e.nameSize); }
     std::string_view value(const Entry& e) const { return std::string_view(text_).substr(e.valueAt, e.valueSize); }

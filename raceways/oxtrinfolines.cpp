@@ -1,6 +1,9 @@
 // Info lines of generated parts: where the raceway runs through a part, and
 // the end at which the route goes on to the next part.
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "common/geometry.h"
 #include "raceways/oxtrdbgen.h"
@@ -151,11 +154,16 @@ bool OXTRDBGEN::BUILDINFOLINESEXTENDED(const OXTRDEVICE& part, RWFITTING& fittin
 
 bool OXTRDBGEN::COPYINFOLINES(const RWFITTING& from, OXTRDEVICE& to) {
     std::vector<std::shared_ptr<OXTRINFOLINE>> lines;
-    lines.reserve(from._XAINFOLINES.size());
-    for (const OXTRINFOLINE& line : from._XAINFOLINES) {
-        auto copy = std::make_shared<OXTRINFOLINE>();
-        copy->CLONE(line);
-        lines.push_back(std::move(copy));
+    const std::size_t n = from._XAINFOLINES.size();
+    lines.reserve(n);
+    if (n > 0) {
+        // The part's lines in one block, each held on its own through it: a
+        // run keeps a few lines for every part it lays.
+        const std::shared_ptr<OXTRINFOLINE[]> block = std::make_shared<OXTRINFOLINE[]>(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            block[k].CLONE(from._XAINFOLINES[k]);
+            lines.push_back(std::shared_ptr<OXTRINFOLINE>(block, &block[k]));
+        }
     }
     to._XAINFOLINES = std::move(lines);
     return true;

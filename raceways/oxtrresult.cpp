@@ -1,6 +1,10 @@
 // The fitting generator's result list: the devices in the order they were
 // decided on, a row of their values as they were when added, the rule that
 // shows devices without a fitting, and the fitting handles of the graph.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "raceways/oxtrdbgen.h"
@@ -14,19 +18,20 @@ OXTRDBGEN& OXTRDBGEN::ADDRESULT(const OXTRDEVICEPTR& device) {
     // The row keeps the values of this moment; later changes of the device
     // show only in the device list.
     OXTRRESULTROW row;
-    row.descr = d._XCDESCR;
-    row.drawing = d._XCDRAWING;
-    row.insPoint = d._XCINSPOINT;
+    const std::string* texts[OXTRRESULTROW::TEXTS] = {&d._XCDESCR,    &d._XCDRAWING,  &d._XCINSPOINT,
+                                                      &d._XCCUTPOINT, &d._XCIFCCLASS, &d._XCHANDLE,
+                                                      &d._XCOFFSET,   &d._XCPARTID,   &d._XCPRODUCTCODE};
+    std::size_t total = 0;
+    for (const std::string* t : texts) total += t->size();
+    row.texts.reserve(total);
+    for (std::size_t k = 0; k < OXTRRESULTROW::TEXTS; ++k) {
+        row.texts += *texts[k];
+        row.ends[k] = static_cast<std::uint32_t>(row.texts.size());
+    }
     row.insertAngle = d._XFINSERTANGLE;
     row.recNo = d._XIRECNO;
-    row.cutPoint = d._XCCUTPOINT;
     row.slope = d._XFSLOPE;
-    row.ifcClass = d._XCIFCCLASS;
-    row.handle = d._XCHANDLE;
     row.length = d._XFLENGTH;
-    row.offset = d._XCOFFSET;
-    row.partId = d._XCPARTID;
-    row.productCode = d._XCPRODUCTCODE;
     row.flip = d._XLFLIP;
     row.cadType = d._XICADTYPE;
     row.width = d._XFWIDTH;
@@ -37,19 +42,20 @@ OXTRDBGEN& OXTRDBGEN::ADDRESULT(const OXTRDEVICEPTR& device) {
 bool OXTRDBGEN::GETRESULTDATABYINDEX(int i, OXTRDEVICE& device) const {
     if (i < 1 || i > static_cast<int>(_XARESULTDATA.size())) return false;
     const OXTRRESULTROW& row = _XARESULTDATA[static_cast<std::size_t>(i - 1)];
-    device._XCDESCR = row.descr;
-    device._XCDRAWING = row.drawing;
-    device._XCINSPOINT = SETLEVEL(row.insPoint);
+    const auto text = [&](OXTRRESULTROW::Text k) { return std::string(row.text(k)); };
+    device._XCDESCR = text(OXTRRESULTROW::DESCR);
+    device._XCDRAWING = text(OXTRRESULTROW::DRAWING);
+    device._XCINSPOINT = SETLEVEL(text(OXTRRESULTROW::INSPOINT));
     device._XFINSERTANGLE = row.insertAngle;
     device._XIRECNO = row.recNo;
-    device._XCCUTPOINT = SETLEVEL(row.cutPoint);
+    device._XCCUTPOINT = SETLEVEL(text(OXTRRESULTROW::CUTPOINT));
     device._XFSLOPE = row.slope;
-    device._XCIFCCLASS = row.ifcClass;
-    device._XCHANDLE = row.handle;
+    device._XCIFCCLASS = text(OXTRRESULTROW::IFCCLASS);
+    device._XCHANDLE = text(OXTRRESULTROW::HANDLE);
     device._XFLENGTH = row.length;
-    device._XCOFFSET = row.offset;
-    device._XCPARTID = row.partId;
-    device._XCPRODUCTCODE = row.productCode;
+    device._XCOFFSET = text(OXTRRESULTROW::OFFSET);
+    device._XCPARTID = text(OXTRRESULTROW::PARTID);
+    device._XCPRODUCTCODE = text(OXTRRESULTROW::PRODUCTCODE);
     device._XLFLIP = row.flip;
     device._XICADTYPE = row.cadType;
     device._XFWIDTH = row.width;

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/text/translator.h"
@@ -73,6 +76,7 @@ OXTROPFILE& OXTROPFILE::INIT(const std::string& path) {
     _XCFILE = path;
     temp_ = path + ".tmp";
     failed_ = false;
+    buffer_.clear();
     // Never through a link someone placed under the temporary name.
     const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     file_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
@@ -81,21 +85,38 @@ OXTROPFILE& OXTROPFILE::INIT(const std::string& path) {
     return *this;
 }
 
-bool OXTROPFILE::writeLine(std::string_view text) {
-    line_.assign(text);
-    return putLine();
+bool OXTROPFILE::startLine() {
+    if (file_) return true;
+    failed_ = true;
+    return false;
 }
 
-bool OXTROPFILE::putLine() {
-    if (!file_) {
-        failed_ = true;
-        return false;
-    }
+void OXTROPFILE::endLine(std::size_t from) {
     // Plain ASCII is the same in the code page: most lines go as they are.
-    if (!std::all_of(line_.begin(), line_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        line_ = cp::fromUtf8(line_, cp::CodePage::CP1252);
-    line_ += "\r\n";
-    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) failed_ = true;
+    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(from);
+    if (!std::all_of(begin, buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::string converted = cp::fromUtf8(std::string_view(buffer_).substr(from), cp::CodePage::CP1252);
+        buffer_.resize(from);
+        buffer_ += converted;
+    }
+    buffer_ += "\r\n";
+    // The file gets the lines in blocks, not one call a line.
+    constexpr std::size_t kBlock = 256 * 1024;
+    if (buffer_.size() >= kBlock) flush();
+}
+
+bool OXTROPFILE::flush() {
+    if (!file_) return false;
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+}
+
+bool OXTROPFILE::writeLine(std::string_view text) {
+    if (!startLine()) return false;
+    const std::size_t from = buffer_.size();
+    buffer_.append(text);
+    endLine(from);
     return true;
 }
 
@@ -110,17 +131,21 @@ OXTROPFILE& OXTROPFILE::WRITEENDSECTION() {
 }
 
 bool OXTROPFILE::WRITECOMMANDLINE(std::string_view command) {
-    line_.assign("COMMAND=");
-    line_.append(resultTrimmed(command));
-    putLine();
+    if (!startLine()) return true;
+    const std::size_t from = buffer_.size();
+    buffer_.append("COMMAND=");
+    buffer_.append(resultTrimmed(command));
+    endLine(from);
     return true;
 }
 
 bool OXTROPFILE::WRITEPROPLINE(std::string_view key, std::string_view value) {
-    line_.assign(resultTrimmed(key));
-    line_ += '=';
-    line_.append(resultTrimmed(value));
-    putLine();
+    if (!startLine()) return true;
+    const std::size_t from = buffer_.size();
+    buffer_.append(resultTrimmed(key));
+    buffer_ += '=';
+    buffer_.append(resultTrimmed(value));
+    endLine(from);
     return true;
 }
 
@@ -134,6 +159,7 @@ OXTROPFILE& OXTROPFILE::STOREENTITY(const std::string& variable) {
 
 bool OXTROPFILE::CLOSEFILE() {
     if (file_) {
+        flush();
         if (std::fflush(file_) != 0) failed_ = true;
         if (std::fclose(file_) != 0) failed_ = true;
         file_ = nullptr;

@@ -26,42 +26,61 @@ std::string searchLeftZeros(const std::string& text, std::size_t width) {
 // The values of the record the seek or the scan stands on.
 struct SearchRecord {
     app::OXDBSERVER& db;
-    std::string oz() const { return db.getString("OZ"); }
-    int connects() const { return static_cast<int>(num(db, "CONNECTS")); }
-    int group() const { return static_cast<int>(num(db, "DEV_GROUP")); }
-    std::string idString() const { return text(db, "IDSTRING"); }
+    const RwDeviceFields& at;
+    std::string oz() const { return db.getString(at.oz); }
+    int connects() const { return static_cast<int>(num(at.connects)); }
+    int group() const { return static_cast<int>(num(at.group)); }
+    std::string idString() const { return text(at.idString); }
 
-    static double num(app::OXDBSERVER& db, const char* field) {
-        return db.fieldPos(field) == 0 ? 0.0 : db.getNumber(field);
-    }
+    double num(int pos) const { return pos == 0 ? 0.0 : db.getNumber(pos); }
     // Character or memo, without surrounding blanks; empty for a missing field.
-    static std::string text(app::OXDBSERVER& db, const char* field) {
-        const int pos = db.fieldPos(field);
+    std::string text(int pos) const {
         if (pos == 0) return {};
         return common::trimSpaces(db.field(pos).type == 'M' ? db.getMemo(pos) : db.getString(pos));
     }
 };
 
 // The fields of the record that every found part takes.
-void searchFillCommon(app::OXDBSERVER& db, const OXTRNODE& node, OXTRDEVICE& device,
+void searchFillCommon(const RwDeviceRecord& record, const OXTRNODE& node, OXTRDEVICE& device,
                       const std::vector<OXTRNODECONNECTOR>& connectors) {
     device._XINODEID = node._XIID;
-    device._XCDESCR = SearchRecord::text(db, "DESCR");
-    device._XCDRAWING = SearchRecord::text(db, "DRAWING");
+    device._XCDESCR = record.descr;
+    device._XCDRAWING = record.drawing;
     device._XCINSPOINT = node._XCINSPOINT;
     device._XCINSPOINTCAD = node._XCINSPOINTCAD;
-    device._XIRECNO = static_cast<int>(db.recNo());
-    device._XCPARTID = SearchRecord::text(db, "OZ");
-    device._XCPRODUCTCODE = SearchRecord::text(db, "PROD_CODE");
+    device._XIRECNO = static_cast<int>(record.recNo);
+    device._XCPARTID = record.oz;
+    device._XCPRODUCTCODE = record.productCode;
     device.COPYCONNECTORS(connectors);
-    device._XCUNIT = SearchRecord::text(db, "UNIT");
-    device.INFOLINEMEMO2ARRAY(SearchRecord::text(db, "ILINES"));
-    device._XFQUANTITY = SearchRecord::num(db, "QUANT");
+    device._XCUNIT = record.unit;
+    device.INFOLINEMEMO2ARRAY(record.infoLines);
+    device._XFQUANTITY = record.quantity;
     device._XITYPE = node._XITYPE;
     device._XIMODEL = node._XIMODEL;
-    const std::string id = SearchRecord::text(db, "IDSTRING");
-    device._XCIDSTRING = id.empty() ? node._XCIDSTRING : id;
-    device._XC2DDRAWING = SearchRecord::text(db, "DRAWING_2D");
+    device._XCIDSTRING = record.idString.empty() ? node._XCIDSTRING : record.idString;
+    device._XC2DDRAWING = record.drawing2d;
+}
+
+// The record the table stands on, whole.
+RwDeviceRecord searchReadRecord(const SearchRecord& at, std::string rawOz) {
+    const RwDeviceFields& f = at.at;
+    RwDeviceRecord r;
+    r.recNo = at.db.recNo();
+    r.rawOz = std::move(rawOz);
+    r.connects = at.connects();
+    r.group = at.group();
+    r.quantity = at.num(f.quantity);
+    r.oz = at.text(f.oz);
+    r.idString = at.text(f.idString);
+    r.props = at.text(f.props);
+    r.descr = at.text(f.descr);
+    r.drawing = at.text(f.drawing);
+    r.drawing2d = at.text(f.drawing2d);
+    r.productCode = at.text(f.productCode);
+    r.unit = at.text(f.unit);
+    r.infoLines = at.text(f.infoLines);
+    r.attribs = at.text(f.attribs);
+    return r;
 }
 
 void searchFill2D(OXTRDEVICE& device) {
@@ -115,6 +134,29 @@ bool searchReadConnectors(const std::string& memo, SearchPropsForm form, double 
     return true;
 }
 
+RwDeviceGroup OXTRDBGEN::deviceGroup(const std::string& key) {
+    if (holdDeviceGroups_) {
+        const auto held = deviceGroups_.find(key);
+        if (held != deviceGroups_.end()) return held->second;
+    }
+    std::shared_ptr<std::vector<RwDeviceRecord>> records;
+    if (app::OXDBSERVER* db = _XODBDEVICES.get()) {
+        db->setOrder(KDEVICEORDEROZ);
+        if (db->seek(key)) {
+            records = std::make_shared<std::vector<RwDeviceRecord>>();
+            const std::string group = searchFirst8(key);
+            const SearchRecord record{*db, deviceFields(*db)};
+            for (; !db->eof(); db->skip()) {
+                std::string oz = record.oz();
+                if (searchFirst8(oz) != group) break;
+                records->push_back(searchReadRecord(record, std::move(oz)));
+            }
+        }
+    }
+    if (holdDeviceGroups_) deviceGroups_.emplace(key, records);
+    return records;
+}
+
 bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
     if (!node._XODEVICE) node._XODEVICE = std::make_shared<OXTRDEVICE>();
     const OXTRDEVICEPTR device = node._XODEVICE;
@@ -129,42 +171,35 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
         key = node._XCDEFAULTDEVICE;
         if (key.size() < 20) key.resize(20, ' ');
     }
-    app::OXDBSERVER* db = _XODBDEVICES.get();
-    if (db) db->setOrder(KDEVICEORDEROZ);
-    if (!db || !db->seek(key)) {
+    const RwDeviceGroup records = deviceGroup(key);
+    if (!records) {
         ADDRESULT(device);
         return false;
     }
-    const std::string group = searchFirst8(key);
     const std::string defaultDevice = common::trimSpaces(node._XCDEFAULTDEVICE);
     const std::string wanted = common::trimSpaces(node._XCIDSTRING);
     bool idMode = !wanted.empty();
-    const std::uint32_t first = db->recNo();
-    const SearchRecord record{*db};
     std::vector<OXTRNODECONNECTOR> connectors;
-    bool matched = false;
+    const RwDeviceRecord* matched = nullptr;
     for (;;) {
-        for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
+        for (const RwDeviceRecord& record : *records) {
             // The default device's own records are over: the next part of
             // its kind is not taken in its place.
-            if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
-            if (record.connects() != node.IHOWMANYEDGES() || record.group() != KDEVICEGROUPCOMMON) continue;
-            if (idMode && record.idString() != wanted) continue;
-            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Fitting, _XFSCALEFACTOR,
-                                      connectors))
-                continue;
+            if (withDefault && common::trimSpaces(record.rawOz) != defaultDevice) return false;
+            if (record.connects != node.IHOWMANYEDGES() || record.group != KDEVICEGROUPCOMMON) continue;
+            if (idMode && record.idString != wanted) continue;
+            if (!searchReadConnectors(record.props, SearchPropsForm::Fitting, _XFSCALEFACTOR, connectors)) continue;
             if (ANGLESTUCTUREEQUAL(node._XAEDGES, connectors, *device)) {
-                matched = true;
+                matched = &record;
                 break;
             }
         }
         if (matched || !idMode) break;
         idMode = false;
-        db->goTo(first);
     }
 
     if (matched) {
-        const std::string recordId = record.idString();
+        const std::string& recordId = matched->idString;
         if (!idMode && usePreferences && _XOPREFERENCES) {
             const std::string preferred = _XOPREFERENCES->GETIDSTRING(node._XITYPE, recordId);
             if (!preferred.empty() &&
@@ -175,7 +210,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
                 return true;
             }
         }
-        searchFillCommon(*db, node, *device, connectors);
+        searchFillCommon(*matched, node, *device, connectors);
         // The router builds offsets of 180 degrees or more the other way round.
         if (ISOFFSET(node._XCIDSTRING) && node._XFROTATION >= 180.0)
             device->_XFINSERTANGLE = NORMANGLE(device->_XFINSERTANGLE + 180.0);
@@ -188,23 +223,18 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
 
 bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool usePreferences) {
     if (!device) return false;
-    const std::string key = GETOZ(*device);
-    app::OXDBSERVER* db = _XODBDEVICES.get();
-    if (db) db->setOrder(KDEVICEORDEROZ);
-    if (!db || !db->seek(key)) {
+    const RwDeviceGroup records = deviceGroup(GETOZ(*device));
+    if (!records) {
         ADDRESULT(device);
         return false;
     }
-    const std::string group = searchFirst8(key);
     const std::string wanted = common::trimSpaces(device->_XCIDSTRING);
     bool idMode = !wanted.empty();
-    const std::uint32_t first = db->recNo();
-    const SearchRecord record{*db};
     std::vector<OXTRNODECONNECTOR> connectors;
     for (;;) {
-        for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
-            if (record.connects() != 2 || record.group() != KDEVICEGROUPTRAYS) continue;
-            const std::string id = record.idString();
+        for (const RwDeviceRecord& record : *records) {
+            if (record.connects != 2 || record.group != KDEVICEGROUPTRAYS) continue;
+            const std::string& id = record.idString;
             if (idMode && id != wanted) continue;
             if (!idMode && usePreferences && _XOPREFERENCES) {
                 const std::string preferred = _XOPREFERENCES->GETIDSTRING(device->_XITYPE, id);
@@ -214,31 +244,29 @@ bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool 
                     return true;
                 }
             }
-            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Straight, _XFSCALEFACTOR,
-                                      connectors) ||
+            if (!searchReadConnectors(record.props, SearchPropsForm::Straight, _XFSCALEFACTOR, connectors) ||
                 connectors.empty() || !FLOATSEQUAL(connectors.front()._XFWIDTH, width))
                 continue;
             OXTRDEVICE& d = *device;
-            d._XCDRAWING = SearchRecord::text(*db, "DRAWING");
-            d._XC2DDRAWING = SearchRecord::text(*db, "DRAWING_2D");
-            d._XCDESCR = SearchRecord::text(*db, "DESCR");
-            d._XIRECNO = static_cast<int>(db->recNo());
-            d._XCPARTID = SearchRecord::text(*db, "OZ");
-            d._XCPRODUCTCODE = SearchRecord::text(*db, "PROD_CODE");
+            d._XCDRAWING = record.drawing;
+            d._XC2DDRAWING = record.drawing2d;
+            d._XCDESCR = record.descr;
+            d._XIRECNO = static_cast<int>(record.recNo);
+            d._XCPARTID = record.oz;
+            d._XCPRODUCTCODE = record.productCode;
             d.COPYCONNECTORS(connectors);
             d._XFWIDTH = connectors.front()._XFWIDTH;
             d._XFHEIGHT = connectors.front()._XFHEIGHT;
             d._XFLENGTH = connectors.front()._XFOFFSET;
-            d._XCUNIT = SearchRecord::text(*db, "UNIT");
-            d.INFOLINEMEMO2ARRAY(SearchRecord::text(*db, "ILINES"));
-            d._XFQUANTITY = SearchRecord::num(*db, "QUANT");
+            d._XCUNIT = record.unit;
+            d.INFOLINEMEMO2ARRAY(record.infoLines);
+            d._XFQUANTITY = record.quantity;
             if (!id.empty()) d._XCIDSTRING = id;
-            d.GETATTRIBS(SearchRecord::text(*db, "ATTRIBS"));
+            d.GETATTRIBS(record.attribs);
             return true;
         }
         if (!idMode) return false;
         idMode = false;
-        db->goTo(first);
     }
 }
 
@@ -261,20 +289,39 @@ bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
     const std::string group = searchFirst8(key);
     const std::string defaultDevice = common::trimSpaces(node._XCDEFAULTDEVICE);
     const std::string wanted = common::trimSpaces(node._XCIDSTRING);
-    const SearchRecord record{*db};
+    const SearchRecord record{*db, deviceFields(*db)};
     std::vector<OXTRNODECONNECTOR> connectors;
     // The first record of the group in index order carrying the ID string.
     for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
         if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
         if (record.group() != KDEVICEGROUPCOMMON || record.idString() != wanted) continue;
-        if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Fitting, _XFSCALEFACTOR,
-                                  connectors))
+        if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Fitting, _XFSCALEFACTOR, connectors))
             continue;
-        searchFillCommon(*db, node, *device, connectors);
+        searchFillCommon(searchReadRecord(record, record.oz()), node, *device, connectors);
         searchFill2D(*device);
         return true;
     }
     return false;
+}
+
+const RwDeviceFields& OXTRDBGEN::deviceFields(const app::OXDBSERVER& table) const {
+    if (deviceFieldsOf_ == &table) return deviceFields_;
+    RwDeviceFields& f = deviceFields_;
+    f.oz = table.fieldPos("OZ");
+    f.connects = table.fieldPos("CONNECTS");
+    f.group = table.fieldPos("DEV_GROUP");
+    f.idString = table.fieldPos("IDSTRING");
+    f.descr = table.fieldPos("DESCR");
+    f.drawing = table.fieldPos("DRAWING");
+    f.drawing2d = table.fieldPos("DRAWING_2D");
+    f.productCode = table.fieldPos("PROD_CODE");
+    f.unit = table.fieldPos("UNIT");
+    f.infoLines = table.fieldPos("ILINES");
+    f.quantity = table.fieldPos("QUANT");
+    f.props = table.fieldPos("PROPS");
+    f.attribs = table.fieldPos("ATTRIBS");
+    deviceFieldsOf_ = &table;
+    return f;
 }
 
 OXTRDEVICEPTR OXTRDBGEN::GETDEVICEBYID(int nodeId) const {
@@ -295,10 +342,10 @@ bool OXTRDBGEN::GETFITTINGDATA(RWFITTING& fitting) {
     const std::string tag = common::upperAscii(common::trimSpaces(fitting._XCTAG));
     bool matched = false;
     if (db->seek(prefix + tag)) {
-        const SearchRecord record{*db};
+        const SearchRecord record{*db, deviceFields(*db)};
         std::vector<OXTRNODECONNECTOR> connectors;
         for (; !db->eof() && searchFirst8(record.oz()) == prefix && record.idString() == tag; db->skip()) {
-            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Unscaled, 1.0, connectors) ||
+            if (!searchReadConnectors(record.text(record.at.props), SearchPropsForm::Unscaled, 1.0, connectors) ||
                 connectors.empty())
                 continue;
             if (!FLOATSEQUAL(connectors.front()._XFWIDTH, variant._XFWIDTH) ||

@@ -62,6 +62,16 @@ int OXTRDBGENRULES::modelCount(int rule) const {
 
 std::string OXTRDBGENRULES::GETRULEVALUE(const std::string& key, const std::string& def, int type, int model) const {
     if (!_XOINIFILE) return def;
+    if (!holding_) return readRuleValue(key, def, type, model);
+    auto asked = std::make_tuple(key, def, type, model);
+    const auto it = held_.find(asked);
+    if (it != held_.end()) return it->second;
+    std::string value = readRuleValue(key, def, type, model);
+    held_.emplace(std::move(asked), value);
+    return value;
+}
+
+std::string OXTRDBGENRULES::readRuleValue(const std::string& key, const std::string& def, int type, int model) const {
     app::OYINIFILE& ini = *_XOINIFILE;
     std::string value = ini.GETSTRINGVALUE("RULES", key, def);
     const int sections = ruleCount();

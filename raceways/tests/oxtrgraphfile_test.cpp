@@ -13,6 +13,7 @@
 
 #include "app/values/oyinifile.h"
 #include "common/geometry.h"
+#include "common/numtext.h"
 #include "platform/profile/profile.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrgraphfile.h"
@@ -49,6 +50,10 @@ TEST(RouteGraphFile, AnswersAsTheSettingsReader) {
          "[A]\r\nLONG=" + std::string(600, 'x') + "\r\nCUT=" + std::string(510, 'y') + "\xe4z\r\nK=after\r\n"},
         {"many keys", manyKeys()},
         {"section headers", "[ A ]\r\nK=1\r\n[B\r\nK=2\r\n[C]x\r\nK=3\r\n[]\r\nK=4\r\n"},
+        // Names that share a start, and names whose fold is not letter by letter.
+        {"folds",
+         "[A]\r\nKEY=1\r\nKEYS=2\r\nKK=3\r\nSTRA\xdf"
+         "E=4\r\nK\xc4=5\r\n"},
         {"empty", ""},
     };
     const std::pair<const char*, const char*> queries[] = {
@@ -72,6 +77,16 @@ TEST(RouteGraphFile, AnswersAsTheSettingsReader) {
         {"\xc3\x84RGER", "K"},
         {"\xc3\xa4rger", "k"},
         {"A", "LONG"},
+        {"A", "key"},
+        {"A", "KEYSS"},
+        {"A", "KE"},
+        {"A", "K\xe2\x84\xaa"},
+        {"A",
+         "stra\xc3\x9f"
+         "e"},
+        {"A", "STRASSE"},
+        {"A", "k\xc3\xa4"},
+        {"A", "K\xc3\x84X"},
         {"A", "CUT"},
         {"FITTINGS", "H7_P1"},
         {"fittings", "h40_p1"},
@@ -113,6 +128,57 @@ TEST(RouteGraphFile, NumbersAsTheSettingsFileClassConvertsThem) {
     for (const char* key : {"GENMODE", "Angle", "BIG", "LOW", "WORD", "EMPTY", "LEAD", "MISSING"}) {
         EXPECT_EQ(graph.integer("GENERAL", key, 7), settings.GETINTVALUE("GENERAL", key, 7)) << key;
         EXPECT_DOUBLE_EQ(graph.number("GENERAL", key, 1.5), settings.GETFLOATVALUE("GENERAL", key, 1.5)) << key;
+    }
+}
+
+// The graph's numbers read to the bit as the general reading gives them,
+// on the short numbers the graph holds and on every form around them.
+TEST(GraphValue, ReadsAsTheGeneralNumberReading) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0",
+                                      "12",
+                                      "-12.5",
+                                      "+.5",
+                                      ".",
+                                      "-",
+                                      "",
+                                      "  \t42",
+                                      "1.2.3",
+                                      "12abc",
+                                      "1e5",
+                                      "0.1",
+                                      "0.3",
+                                      "5.",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "9007199254740993",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "00000000000000000000001",
+                                      "99999999999999.9",
+                                      "4305.000000000001",
+                                      "-1234.56789012345678",
+                                      "1,5"};
+    // Decimal texts of every length the writer of points produces, and
+    // digit runs around the limit of the exact reading.
+    std::uint64_t seed = 0x9e3779b97f4a7c15ull;
+    auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int k = 0; k < 4000; ++k) {
+        const int digits = 1 + static_cast<int>(next() % 20);
+        std::string t = next() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) t += static_cast<char>('0' + next() % 10);
+        if (next() % 4 != 0) t.insert(t.size() - static_cast<std::size_t>(next() % (digits + 1)), ".");
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(raceways::graphValue(t)), std::bit_cast<std::uint64_t>(num::val(t)))
+            << '"' << t << '"';
     }
 }
 

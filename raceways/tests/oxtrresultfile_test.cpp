@@ -1,6 +1,9 @@
 // The files of a generation run: "CSSGEN.DB" for the CAD side (which parts,
 // which blocks in which order, the part data) and the debug script; golden
 // files are compared number by number.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -86,6 +89,64 @@ TEST_F(ResultFile, TwoRunsInARowWriteWhatTheSecondAloneWrites) {
     EXPECT_TRUE(engine.GENDATA());
     EXPECT_TRUE(engine.GENDATA());
     expectSameResult(written(), resultFixture("lshape_cssgen.db"), "second run");
+}
+
+// A run reads each group of the device table once and holds it to its end;
+// what another process changes in the shared table meanwhile shows in the
+// next run of the same engine.
+TEST_F(ResultFile, TheNextRunSeesTheDeviceTableAsAnotherProcessLeftIt) {
+    lShape();
+    OXTRDBGEN engine(folders());
+    auto cells = [&](const std::string& name) {
+        const std::vector<std::string> lines = resultLines(written());
+        return std::count(lines.begin(), lines.end(), "FILENAME=" + name);
+    };
+    ASSERT_TRUE(engine.GENDATA());
+    const auto straights = cells("STR300");
+    ASSERT_GT(straights, 0);
+    for (const std::string drawing : {"STR301", "STR302"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dbf::Table t;
+            bool ok = t.open((master_ / "RACEWAY.DBF").string(), dbf::Share::Shared) && t.goTo(1) && t.rlock();
+            ok = ok && t.putMemo("DRAWING", "C:\\CELLS\\" + drawing + ".DWG") && t.commit();
+            t.close();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(engine.GENDATA());
+        EXPECT_EQ(cells(drawing), straights) << drawing;
+        EXPECT_EQ(cells("STR300") + cells(drawing == "STR301" ? "STR302" : "STR301"), 0) << drawing;
+    }
+}
+
+// The rules are read once for a run; a rule changed in the settings file
+// between two runs of one engine counts from the next run on.
+TEST_F(ResultFile, TheNextRunReadsTheRulesAsTheyAreThen) {
+    // No bend in the table: the corner's part is unknown.
+    table({kResultStraight});
+    graph({{1, pt(0, 0), pt(20.15, 0)}, {2, pt(20.15, 0), pt(20.15, 5.15)}},
+          {{pt(0, 0), {1}}, {pt(20.15, 0), {1, 2}}, {pt(20.15, 5.15), {2}}});
+    profile::clearCache();
+    OXTRDBGEN engine(folders());
+    auto unknowns = [&] {
+        const std::vector<std::string> lines = resultLines(written());
+        return std::count(lines.begin(), lines.end(), "FILENAME=unknown");
+    };
+    for (const bool shown : {false, true, false}) {
+        settings(std::string("[RULES]\r\nHOWMANY=0\r\nSHOWUNKNOWN=") + (shown ? "1" : "0") + "\r\n");
+        // A rewrite of the same size in the same second: the settings
+        // reader is told, as the file's own check cannot see it.
+        profile::clearCache();
+        ASSERT_TRUE(engine.GENDATA());
+        if (shown)
+            EXPECT_GT(unknowns(), 0);
+        else
+            EXPECT_EQ(unknowns(), 0);
+    }
 }
 
 TEST_F(ResultFile, BlocksOfAPart) {
@@ -329,3 +390,41 @@ TEST_F(ResultFile, AnswerOnTheGrowthGraphsStaysAsItWas) {
         EXPECT_EQ(testsupport::growth::routeGraphDigest(f), c.digest) << c.n << " joins " << c.joins;
     }
 }
+
+namespace {
+
+// The writer hands its lines to the file in blocks: a file of many blocks
+// holds every line in order, each in the code page, and a line that goes
+// over a block's end is not split or lost.
+TEST(ResultWriter, ManyBlocksOfLinesArriveWholeAndInOrder) {
+    const testsupport::TempFolder dir("resultwriter");
+    const std::string file = dir.file("CSSGEN.DB");
+    std::string expected;
+    {
+        OXTROPFILE out;
+        out.INIT(file);
+        for (int k = 0; k < 40000; ++k) {
+            const std::string n = std::to_string(k);
+            out.WRITESTARTSECTION();
+            out.WRITECOMMANDLINE("  INSERT ");
+            out.WRITEPROPLINE(" DESCR",
+                              "Stra\xc3\x9f"
+                              "e " +
+                                  n + "  ");
+            out.writeLine(std::string(static_cast<std::size_t>(k % 97), 'x'));
+            out.WRITEENDSECTION();
+            expected +=
+                "[BEGIN]\r\nCOMMAND=INSERT\r\nDESCR=Stra\xdf"
+                "e " +
+                n + "\r\n" + std::string(static_cast<std::size_t>(k % 97), 'x') + "\r\n[END]\r\n";
+        }
+        // Nothing under the real name before the close.
+        EXPECT_FALSE(stdfs::exists(file));
+        EXPECT_TRUE(out.CLOSEFILE());
+    }
+    ASSERT_GT(expected.size(), 4u * 256 * 1024);
+    EXPECT_EQ(testsupport::readAll(file), expected);
+    EXPECT_FALSE(stdfs::exists(file + ".tmp"));
+}
+
+}  // namespace
