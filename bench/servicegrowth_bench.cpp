@@ -18,6 +18,7 @@
 #include "bench/benchsupport.h"
 #include "boards/schematic/oxdiag.h"
 #include "boards/schematic/oxdiagmodel.h"
+#include "boards/schematic/oxdiagpages.h"
 #include "cables/oxcm.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -308,6 +309,41 @@ void BM_SchematicPageLinks(benchmark::State& state) {
     perElement(state, placementDigest(g), "SchematicPageLinks", state.range(1));
 }
 
+// The floor of the page links, on the same placement made anew before each
+// run (not timed): the least a pass over the page breaks reads, every cell of
+// the rows on both sides of each separator row, once.
+void BM_SchematicPageLinksFloor(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string project = installation();
+    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
+    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
+    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    g._XIMAXROWS = static_cast<int>(state.range(1));
+    const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool placed = g.PREPAREGEN(boards::schematic::OXDIAG::KMAXDEPTH, root, 0);
+        state.ResumeTiming();
+        if (!placed) return state.SkipWithError(("placement failed: " + g._XCERRMSG).c_str());
+        const int rows = static_cast<int>(g.fieldMatrix.size());
+        long seen = 0;
+        cells = 0;
+        for (const int separator : boards::schematic::PageIndex(g._XASKIPLINES).separatorRows())
+            for (const int r : {separator - 1, separator + 1}) {
+                if (r < 1 || r > rows) continue;
+                for (const auto& f : g.fieldMatrix[r - 1])
+                    if (f) {
+                        seen += f->_XICOL + (f->ISUV() ? 1 : 0);
+                        ++cells;
+                    }
+            }
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    bench::perElement(state, cells);
+}
+
 // The floor of the placement: the least any placement must do, reading each
 // line of each point once (its objects with their sub-diagram depth, their
 // cables and the first zone texts along the line) and writing the records:
@@ -431,7 +467,11 @@ BENCHMARK(BM_SchematicOutput)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benc
 BENCHMARK(BM_SchematicPlacement)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 60}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchematicPageLinks)
     ->ArgsProduct({{1024, 4096, 16384, 65536}, {60}})
-    ->Unit(benchmark::kMillisecond)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
+BENCHMARK(BM_SchematicPageLinksFloor)
+    ->ArgsProduct({{1024, 4096, 16384, 65536}, {60}})
+    ->Unit(benchmark::kMicrosecond)
     ->Iterations(50);
 BENCHMARK(BM_SchematicPlacementFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableEndCache)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);
