@@ -33,7 +33,7 @@ namespace {
 class KdxReaders : public tender_test::TenderEnv {
 protected:
     std::string kdxFile(const std::string& text) {
-        const std::string path = in("offer.kdx");
+        std::string path = in("offer.kdx");
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
