@@ -5,7 +5,8 @@
 #include <map>
 #include <string_view>
 
-#include "app/values/countedread.h"
+#include "app/values/countcheck.h"
+#include "app/values/oyinifile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -20,16 +21,19 @@ namespace {
 // The longest value the settings-file class reads; a longer one would be cut.
 constexpr std::size_t kKdxValueLength = 511;
 
-std::string kdxText(app::OYINIFILE& file, const std::string& section, const std::string& key) {
-    return file.GETSTRINGVALUE(section, key);
+// How often a reading is taken again while the file keeps changing under it.
+constexpr int kKdxReadings = 3;
+
+std::string kdxText(const KDXREADING& file, const std::string& section, const std::string& key) {
+    return file.text(section, key);
 }
 
-double kdxNumber(app::OYINIFILE& file, const std::string& section, const std::string& key) {
-    return num::val(file.GETSTRINGVALUE(section, key));
+double kdxNumber(const KDXREADING& file, const std::string& section, const std::string& key) {
+    return num::val(file.text(section, key));
 }
 
 // An id out of the short range reads as 0 (no share), never cast; rc says so.
-std::int16_t kdxShort(app::OYINIFILE& file, const std::string& section, const std::string& key, std::int16_t& rc) {
+std::int16_t kdxShort(const KDXREADING& file, const std::string& section, const std::string& key, std::int16_t& rc) {
     const double value = kdxNumber(file, section, key);
     if (importNumberInRange(value, 32767)) return static_cast<std::int16_t>(value);
     rc = 1;
@@ -78,14 +82,34 @@ struct KdxLines {
 
 // Lines key1, key2 ... up to the first missing number, each followed by
 // CR LF; an empty line in between stays.
-std::string kdxLines(app::OYINIFILE& file, const std::string& section, const std::string& key) {
+std::string kdxLines(const KDXREADING& file, const std::string& section, const std::string& key) {
     std::string text;
     for (int k = 1;; ++k) {
-        const Value line = file.GETDATA(section, key + std::to_string(k));
-        if (file._XLNOSUCHENTRY) break;
-        text += line.textOr() + "\r\n";
+        const std::optional<std::string> line = file.value(section, key + std::to_string(k));
+        if (!line) break;
+        text += *line + "\r\n";
     }
     return text;
+}
+
+// As many of `stated` entries as the bytes have lines (each entry needs one).
+int kdxLineBound(const std::optional<std::string>& bytes, long long stated) {
+    if (stated <= 0 || !bytes || bytes->empty()) return 0;
+    long long lines = std::count(bytes->begin(), bytes->end(), '\n');
+    if (bytes->back() != '\n') ++lines;
+    return static_cast<int>(std::min(lines, stated));
+}
+
+// The first of the sections stem1 .. stem<stated> the reading lacks, as
+// "[stem<i>]"; empty when all are there. No more are looked up than the
+// file's size can hold.
+std::string kdxMissingSection(const KDXREADING& file, const std::string& stem, long long stated) {
+    if (stated <= 0) return {};
+    const long long size = file.bytes() ? static_cast<long long>(file.bytes()->size()) : 0;
+    const long long limit = std::min(stated, size / static_cast<long long>(stem.size() + 4));
+    long long n = 0;
+    while (n < limit && file.hasSection(stem + std::to_string(n + 1))) ++n;
+    return n < stated ? "[" + stem + std::to_string(n + 1) + "]" : std::string();
 }
 
 // The check boxes of the options dialog and their keys in the defaults store.
@@ -101,7 +125,37 @@ constexpr KdxOption kKdxOptions[] = {{"CBPOS", "KDXIN_POS", &KDXOPTIONSDIALOG::_
 
 }  // namespace
 
-void KDXSETTINGS::INIT(app::OYINIFILE& file) {
+KDXREADING::KDXREADING(const std::string& file) : snapshot_(std::string()) {
+    // The name as the settings-file class resolves it.
+    const std::string path = app::OYINIFILE(file).CFILE();
+    const auto read = [&path]() -> std::optional<std::string> {
+        try {
+            return fs::readFile(fs::resolvePath(std::string_view(path)));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    // The values are taken between two readings of the bytes: when both are
+    // the same, bytes and values are of one version of the file.
+    for (int attempt = 0; attempt < kKdxReadings && !steady_; ++attempt) {
+        bytes_ = read();
+        snapshot_ = profile::Snapshot(path);
+        steady_ = read() == bytes_;
+    }
+}
+
+std::optional<std::string> KDXREADING::value(const std::string& section, const std::string& key) const {
+    const char* const none = app::OYINIFILE::NIL_TOKEN();
+    std::string text = snapshot_.getString(section, key, none, kKdxValueLength + 1);
+    if (text == none) return std::nullopt;
+    return text;
+}
+
+std::string KDXREADING::text(const std::string& section, const std::string& key) const {
+    return value(section, key).value_or(std::string());
+}
+
+void KDXSETTINGS::INIT(const KDXREADING& file) {
     const std::string s = "Settings";
     _XCOZMASKE = kdxText(file, s, "Struktur");
     _XCEP1DESCR = kdxText(file, s, "EP1Descr");
@@ -114,21 +168,23 @@ void KDXSETTINGS::INIT(app::OYINIFILE& file) {
     _XSIEP4ID = kdxShort(file, s, "EP4ID", _XSIRC);
 }
 
-void KDXPROJECT::INIT(app::OYINIFILE& file) { _XCCURRENCY = common::upperAscii(kdxText(file, "Projekt", "Waehrung")); }
+void KDXPROJECT::INIT(const KDXREADING& file) {
+    _XCCURRENCY = common::upperAscii(kdxText(file, "Projekt", "Waehrung"));
+}
 
-void KDXTITEL::INIT(app::OYINIFILE& file, int n) {
+void KDXTITEL::INIT(const KDXREADING& file, int n) {
     _XINR = n;
     const std::string s = "Titel" + std::to_string(n);
     _XCOZ = kdxText(file, s, "OZ");
     _XCDESCR = kdxText(file, s, "Descr");
 }
 
-void KDXPOS::INIT(app::OYINIFILE& file, int n) {
+void KDXPOS::INIT(const KDXREADING& file, int n) {
     _XIPOS = n;
     const std::string s = "Pos" + std::to_string(n);
     // A number too large to store reads as 0 and is named for the refusal.
-    const auto kdxNumber = [this](app::OYINIFILE& f, const std::string& section, const std::string& key) {
-        const std::string text = f.GETSTRINGVALUE(section, key);
+    const auto kdxNumber = [this](const KDXREADING& f, const std::string& section, const std::string& key) {
+        const std::string text = f.text(section, key);
         const double value = num::val(text);
         if (importNumberInRange(value)) return value;
         if (_XCOUTOFRANGE.empty()) _XCOUTOFRANGE = key + "=" + text;
@@ -154,26 +210,21 @@ void KDXPOS::INIT(app::OYINIFILE& file, int n) {
 }
 
 void KDXIMPORT::INIT(const std::string& file) {
-    path_ = file;
-    file_ = std::make_unique<app::OYINIFILE>(file);
+    file_ = std::make_unique<KDXREADING>(file);
     _XFVERSION = kdxNumber(*file_, "Settings", "Version");
     _XCPHASE = kdxText(*file_, "Settings", "Phase");
     statedTitel_ = kdxNumber(*file_, "Settings", "Titel");
     statedPos_ = kdxNumber(*file_, "Settings", "Pos");
     // Missing sections read as empty ones, but never more than the file has lines.
-    _XITITEL = app::LINEBOUNDCOUNT(path_, kdxCount(statedTitel_));
-    _XIPOS = app::LINEBOUNDCOUNT(path_, kdxCount(statedPos_));
+    _XITITEL = kdxLineBound(file_->bytes(), kdxCount(statedTitel_));
+    _XIPOS = kdxLineBound(file_->bytes(), kdxCount(statedPos_));
     for (const double stated : {statedTitel_, statedPos_})
         if (!importNumberInRange(stated, 2147483647.0) || stated < 0) _XSIRC = 1;
 }
 
 std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
-    std::optional<std::string> bytes;
-    try {
-        bytes = fs::readFile(fs::resolvePath(std::string_view(path_)));
-    } catch (const std::exception&) {
-        bytes.reset();
-    }
+    if (!file_->steady()) return IMPORTFAULT{0, "Die Datei wurde während des Lesens geändert.", {}};
+    const std::optional<std::string>& bytes = file_->bytes();
     if (!bytes) return IMPORTFAULT{0, "Die Datei ist leer.", {}};
     if (auto fault = importCheckText(*bytes)) return fault;
     const KdxLines lines(*bytes);
@@ -185,11 +236,8 @@ std::optional<IMPORTFAULT> KDXIMPORT::CHECK() {
                                std::string(key) + "=" + kdxText(*file_, "Settings", key)};
     // Every counted section must be there: a file cut short lacks the last ones.
     for (const auto& [name, stated] : {std::pair<std::string, double>{"Titel", statedTitel_}, {"Pos", statedPos_}}) {
-        const std::string& stem = name;  // a lambda takes no structured binding (clang 14)
-        const app::COUNTCHECK check = app::CHECKCOUNT(path_, kdxCount(stated), [&stem](int i) {
-            return app::COUNTEDENTRY{stem + std::to_string(i), ""};
-        });
-        if (!check.missing.empty()) return IMPORTFAULT{0, app::kListIncomplete, check.missing};
+        const std::string missing = kdxMissingSection(*file_, name, kdxCount(stated));
+        if (!missing.empty()) return IMPORTFAULT{0, app::kListIncomplete, missing};
     }
     for (int n = 1; n <= _XIPOS; ++n) {
         const KDXPOS p = GETPOS(n);

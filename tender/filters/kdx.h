@@ -2,26 +2,52 @@
 // The readers of a KDX bill-of-quantities exchange file: an INI file with
 // one settings section, one project section, one section per title ("Titel"
 // + n) and one per position ("Pos" + n). The readers only read. The file is
-// read through the settings-file class: names compare without regard to
-// case, a value is at most 511 characters, a missing text reads empty and a
+// read once per import and every value comes from that one reading, with the
+// answers of the settings-file class: names compare without regard to case,
+// a value is at most 511 characters, a missing text reads empty and a
 // missing number 0. The options dialog chooses the kinds of data to take
 // over.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ui/oxbasedialog.h"
-#include "app/values/oyinifile.h"
+#include "platform/profile/profile.h"
 #include "tender/filters/importcheck.h"
 
 namespace tamo::tender::filters {
 
+// One held reading of a KDX file: its bytes and its values as the file was
+// when it was read, whatever other processes do to it afterwards. The file
+// is named as the settings-file class names it.
+class KDXREADING {
+public:
+    explicit KDXREADING(const std::string& file);
+    // The value of a key as the settings-file class gives it; nullopt when
+    // the key is missing.
+    std::optional<std::string> value(const std::string& section, const std::string& key) const;
+    // The value, empty when missing.
+    std::string text(const std::string& section, const std::string& key) const;
+    bool hasSection(const std::string& section) const { return snapshot_.hasSection(section); }
+    // The file's bytes; nullopt when it is missing or could not be read.
+    const std::optional<std::string>& bytes() const { return bytes_; }
+    // False when the file kept changing while it was read: bytes and values
+    // might then come from two versions of it.
+    bool steady() const { return steady_; }
+
+private:
+    std::optional<std::string> bytes_;
+    profile::Snapshot snapshot_;
+    bool steady_ = false;
+};
+
 class KDXSETTINGS {
 public:
     KDXSETTINGS() = default;
-    explicit KDXSETTINGS(app::OYINIFILE& file) { INIT(file); }
-    void INIT(app::OYINIFILE& file);
+    explicit KDXSETTINGS(const KDXREADING& file) { INIT(file); }
+    void INIT(const KDXREADING& file);
 
     std::int16_t _XSIRC = 0;
     std::string _XCOZMASKE;  // empty when the sender gives none
@@ -38,8 +64,8 @@ public:
 class KDXPROJECT {
 public:
     KDXPROJECT() = default;
-    explicit KDXPROJECT(app::OYINIFILE& file) { INIT(file); }
-    void INIT(app::OYINIFILE& file);
+    explicit KDXPROJECT(const KDXREADING& file) { INIT(file); }
+    void INIT(const KDXREADING& file);
 
     std::int16_t _XSIRC = 0;
     std::string _XCCURRENCY;  // upper case
@@ -48,8 +74,8 @@ public:
 class KDXTITEL {
 public:
     KDXTITEL() = default;
-    KDXTITEL(app::OYINIFILE& file, int n) { INIT(file, n); }
-    void INIT(app::OYINIFILE& file, int n);
+    KDXTITEL(const KDXREADING& file, int n) { INIT(file, n); }
+    void INIT(const KDXREADING& file, int n);
 
     std::int16_t _XSIRC = 0;
     std::string _XCOZ;
@@ -60,8 +86,8 @@ public:
 class KDXPOS {
 public:
     KDXPOS() = default;
-    KDXPOS(app::OYINIFILE& file, int n) { INIT(file, n); }
-    void INIT(app::OYINIFILE& file, int n);
+    KDXPOS(const KDXREADING& file, int n) { INIT(file, n); }
+    void INIT(const KDXREADING& file, int n);
 
     std::int16_t _XSIRC = 0;
     int _XIPOS = 0;
@@ -105,8 +131,7 @@ public:
     std::string _XCPHASE;
 
 private:
-    std::unique_ptr<app::OYINIFILE> file_;
-    std::string path_;
+    std::unique_ptr<KDXREADING> file_;
     double statedTitel_ = 0, statedPos_ = 0;
 };
 

@@ -2,10 +2,16 @@
 #include "tender/filters/kdx.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/values/oydefaults.h"
@@ -27,7 +33,7 @@ namespace {
 class KdxReaders : public tender_test::TenderEnv {
 protected:
     std::string kdxFile(const std::string& text) {
-        const std::string path = in("offer.kdx");
+        std::string path = in("offer.kdx");
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -113,6 +119,55 @@ TEST_F(KdxReaders, MissingFileReadsAsEmpty) {
     EXPECT_DOUBLE_EQ(p._XFEP1, 0);
     EXPECT_TRUE(kdx.GETOZARRAY().empty());
     EXPECT_FALSE(std::filesystem::exists(in("missing.kdx"))) << "the readers never write";
+}
+
+// Another process replaces the file over and over while it is read: every
+// reading is refused or gives one version whole. The second version lacks
+// its last position, so bytes of one version and values of the other would
+// either pass an empty position or refuse a whole file.
+TEST_F(KdxReaders, AFileReplacedDuringTheReadingGivesOneVersionOrAnError) {
+    constexpr int kPositions = 400;
+    const auto version = [](int phase, int sections) {
+        std::string text = "[Settings]\r\nPhase=" + std::to_string(phase) + "\r\nPos=" + std::to_string(kPositions) +
+                           "\r\n";
+        for (int n = 1; n <= sections; ++n)
+            text += "[Pos" + std::to_string(n) + "]\r\nOZ=" + std::to_string(n) + "\r\nEP1=" + std::to_string(phase) +
+                    "\r\n";
+        return text;
+    };
+    const std::string whole = version(1, kPositions), cut = version(2, kPositions - 1);
+    const std::string path = kdxFile(whole);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        for (int round = 0;; ++round) {
+            const std::string next = path + ".new";
+            std::ofstream(next, std::ios::binary) << (round % 2 == 0 ? cut : whole);
+            std::filesystem::rename(next, path);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+    std::set<std::string> faults;
+    for (int round = 0; round < 40; ++round) {
+        KDXIMPORT kdx(path);
+        if (const auto fault = kdx.CHECK()) {
+            faults.insert(fault->reason);
+            continue;
+        }
+        EXPECT_EQ(kdx._XCPHASE, "1");
+        EXPECT_EQ(kdx._XIPOS, kPositions);
+        for (int n = 1; n <= kdx._XIPOS; ++n) {
+            const KDXPOS p = kdx.GETPOS(n);
+            ASSERT_EQ(p._XCOZ, std::to_string(n)) << "round " << round;
+            ASSERT_DOUBLE_EQ(p._XFEP1, 1) << "round " << round;
+        }
+    }
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    for (const std::string& message : faults)
+        EXPECT_TRUE(message == "Die Datei wurde während des Lesens geändert." ||
+                    message == "Die Datei ist unvollständig: die Liste endet vor dem fehlenden Eintrag.")
+            << message;
 }
 
 TEST_F(KdxReaders, NoStructureAndNoPositionsGiveAnEmptyOzArray) {
