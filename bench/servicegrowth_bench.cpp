@@ -268,15 +268,30 @@ std::uint64_t placementDigest(const boards::schematic::OXDIAG& g) {
     return d.value();
 }
 
+// The generator on the analysis of a net of as many lines as the run's first
+// argument; none, and the run skipped with the reason, when the net could not
+// be written or analysed.
+std::unique_ptr<boards::schematic::OXDIAG> analysedNet(benchmark::State& state) {
+    const std::string project = installation();
+    if (!writeRunList(project, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("run list not written");
+        return nullptr;
+    }
+    auto g = std::make_unique<boards::schematic::OXDIAG>(results::FORMATKABELSTRING);
+    if (!g->INITDATA() || g->uvs->_XAUVS.empty()) {
+        state.SkipWithError("analysis failed");
+        return nullptr;
+    }
+    return g;
+}
+
 // The schematic generator's placement alone (the fields of the whole net
 // from the main board), on the analysis of the same net held across runs;
 // the second argument is the page height in rows (0: one endless page).
 void BM_SchematicPlacement(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::string project = installation();
-    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
-    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
-    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const auto net = analysedNet(state);
+    if (!net) return;
+    boards::schematic::OXDIAG& g = *net;
     g._XIMAXROWS = static_cast<int>(state.range(1));
     const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
     for (auto _ : state)
@@ -291,11 +306,9 @@ void BM_SchematicPlacement(benchmark::State& state) {
 // fields placed anew before each run (not timed), then the links set where a
 // line wraps from one page onto the next, as the output does first.
 void BM_SchematicPageLinks(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::string project = installation();
-    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
-    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
-    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const auto net = analysedNet(state);
+    if (!net) return;
+    boards::schematic::OXDIAG& g = *net;
     g._XIMAXROWS = static_cast<int>(state.range(1));
     const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
     for (auto _ : state) {
@@ -313,11 +326,9 @@ void BM_SchematicPageLinks(benchmark::State& state) {
 // run (not timed): the least a pass over the page breaks reads, every cell of
 // the rows on both sides of each separator row, once.
 void BM_SchematicPageLinksFloor(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const std::string project = installation();
-    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
-    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
-    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const auto net = analysedNet(state);
+    if (!net) return;
+    boards::schematic::OXDIAG& g = *net;
     g._XIMAXROWS = static_cast<int>(state.range(1));
     const auto root = g.uvs->_XAUVS.front()->_XOOBJECT;
     std::size_t cells = 0;
@@ -360,11 +371,9 @@ void BM_SchematicPlacementFloor(benchmark::State& state) {
         int row, column;
         std::string zone, zoneOz;
     };
-    const int n = static_cast<int>(state.range(0));
-    const std::string project = installation();
-    if (!writeRunList(project, n)) return state.SkipWithError("run list not written");
-    boards::schematic::OXDIAG g(results::FORMATKABELSTRING);
-    if (!g.INITDATA() || g.uvs->_XAUVS.empty()) return state.SkipWithError("analysis failed");
+    const auto net = analysedNet(state);
+    if (!net) return;
+    boards::schematic::OXDIAG& g = *net;
     const std::string regionTag = objects::OXI::CVTAG(objects::OXI::KPROPREGION);
     const std::string regionOzTag = objects::OXI::CVTAG(objects::OXI::KPROPREGIONOZ);
     std::vector<Cell> cells;
