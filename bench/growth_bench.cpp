@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <any>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -146,6 +147,71 @@ void BM_RoomOutlinesIndex(benchmark::State& state) {
     }
     state.counters["points"] = static_cast<double>(points);
     perElement(state, static_cast<std::uint64_t>(points));
+}
+
+// The least an exact index of the segments does, beside the floor: one pass
+// over them in list order (each one's flag and two points read, a share of
+// it taken), every start point put into a flat table of point numbers (open
+// addressing, the points' coordinates in an array beside it, 0 and -0
+// alike), then every end point looked up in it. No counts, no cells, no
+// chains, no checks for segments listed twice or held elsewhere. The room
+// outlines do this and the floor's reading in chain order both. The table
+// lives across runs and is emptied outside the timing.
+void BM_RoomOutlinesLeastIndex(benchmark::State& state) {
+    const auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    const std::size_t n = lines._XALINES.size();
+    struct P {
+        double x, y, z;
+        bool operator==(const P&) const = default;
+    };
+    std::vector<building::RPLINEPTR> shares(n);
+    std::vector<P> starts(n), ends(n), points;
+    points.reserve(n);
+    std::size_t size = 1;
+    while (size < 2 * n) size *= 2;
+    std::vector<std::uint32_t> table(size, 0xffffffffu), endPoint(n);
+    const auto hashOf = [](const P& p) {
+        std::uint64_t h = std::bit_cast<std::uint64_t>(p.x);
+        h = (h ^ (h >> 31)) * 0x9e3779b97f4a7c15ull ^ std::bit_cast<std::uint64_t>(p.y);
+        h = (h ^ (h >> 31)) * 0xff51afd7ed558ccdull ^ std::bit_cast<std::uint64_t>(p.z);
+        h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 33);
+    };
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& s : shares) s.reset();
+        std::fill(table.begin(), table.end(), 0xffffffffu);
+        points.clear();
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < n; ++i) {
+            const building::RPLINE& l = *lines._XALINES[i];
+            if (!l._XLUSED) shares[i] = lines._XALINES[i];
+            starts[i] = {l._XOSTART._XFX + 0.0, l._XOSTART._XFY + 0.0, l._XOSTART._XFZ + 0.0};
+            ends[i] = {l._XOEND._XFX + 0.0, l._XOEND._XFY + 0.0, l._XOEND._XFZ + 0.0};
+            for (std::size_t at = hashOf(starts[i]) & (size - 1);; at = (at + 1) & (size - 1)) {
+                if (table[at] == 0xffffffffu) {
+                    table[at] = static_cast<std::uint32_t>(points.size());
+                    points.push_back(starts[i]);
+                    break;
+                }
+                if (points[table[at]] == starts[i]) break;
+            }
+        }
+        found = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            endPoint[i] = 0xffffffffu;
+            for (std::size_t at = hashOf(ends[i]) & (size - 1); table[at] != 0xffffffffu; at = (at + 1) & (size - 1))
+                if (points[table[at]] == ends[i]) {
+                    endPoint[i] = table[at];
+                    ++found;
+                    break;
+                }
+        }
+        benchmark::DoNotOptimize(endPoint.data());
+    }
+    state.counters["points"] = static_cast<double>(points.size());
+    perElement(state, static_cast<std::uint64_t>(found));
 }
 
 // A line's cables into chain order, stored pairwise against it.
@@ -428,6 +494,7 @@ void BM_CableListCheckFloor(benchmark::State& state) {
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesLeastIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)
