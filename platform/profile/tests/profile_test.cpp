@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -494,4 +498,99 @@ TEST_F(ProfileTest, GeneratedFilesAnswerAsThePlainRulesSay) {
         EXPECT_EQ(profile::writeStrings(batch, writes), singles) << "round " << round;
         EXPECT_EQ(bytesOf(batch), bytesOf(one)) << "round " << round;
     }
+}
+
+// Another process keeps changing the file under the readers: replaced whole
+// (a version put in by rename, then rewritten by the settings writer), cut
+// in place inside a line, removed, and at last killed wherever it is. Each
+// held reading gives one version (whole, or the first lines of the cut one)
+// or nothing, each single read a value of one of them: never a mix, never a
+// crash. Once the writer is gone, reads see the file as it now is.
+TEST_F(ProfileTest, AFileChangedCutOrReplacedUnderReadersGivesOneVersion) {
+    const auto f = dir / "changing.ini";
+    std::vector<std::pair<std::string, std::string>> names;
+    for (int s = 0; s < 40; ++s)
+        for (const char* k : {"OZ", "Menge", "Text"}) names.emplace_back("Pos" + std::to_string(s), k);
+    const auto valueOf = [](char v, const std::pair<std::string, std::string>& name) {
+        return std::string(1, v) + "-" + name.first + "-" + name.second;
+    };
+    const auto version = [&](char v) {
+        std::string out, last;
+        for (const auto& name : names) {
+            if (name.first != last) out += "[" + name.first + "]\r\n";
+            last = name.first;
+            out += name.second + "=" + valueOf(v, name) + "\r\n";
+        }
+        return out;
+    };
+    const std::string a = version('a'), b = version('b');
+    // Cut inside the name of Pos25's "Menge": what stays of that line names no key asked.
+    const std::size_t cut = b.find("Menge=b-Pos25-") + 2;
+    const std::size_t keptByCut = 25 * 3 + 1;
+    std::vector<profile::Entry> toB;
+    for (const auto& name : names) toB.push_back({name.first, name.second, valueOf('b', name)});
+    ASSERT_TRUE(fs::writeFileAtomic(f.string(), a, false));
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        for (;;) {
+            const bool ok = fs::writeFileAtomic(f.string(), a, false) && profile::writeStrings(f, toB) &&
+                            ::truncate(f.c_str(), static_cast<off_t>(cut)) == 0 && ::unlink(f.c_str()) == 0;
+            if (!ok) ::_exit(1);
+        }
+    }
+    // Stopped also when a check below gives up early.
+    struct Stop {
+        pid_t pid;
+        int status = 0;
+        void now() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            pid = -1;
+        }
+        ~Stop() { now(); }
+    } stop{writer};
+    const std::size_t n = names.size();
+    const std::vector<std::string> allowed = {std::string(n, 'a'), std::string(n, 'b'),
+                                              std::string(keptByCut, 'b') + std::string(n - keptByCut, '-'),
+                                              std::string(n, '-')};
+    const auto versionsIn = [&](const auto& read) {
+        std::string versions;
+        for (const auto& name : names) {
+            const std::string v = read(name.first, name.second);
+            versions += v == "-" ? '-' : v == valueOf('a', name) ? 'a' : v == valueOf('b', name) ? 'b' : '?';
+        }
+        return versions;
+    };
+    int seen[4] = {0, 0, 0, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int round = 0;
+         round < 300 || (std::chrono::steady_clock::now() < until && (seen[0] == 0 || seen[1] == 0 || seen[2] == 0));
+         ++round) {
+        const profile::Snapshot held(f);
+        const std::string versions = versionsIn(
+            [&](const std::string& s, const std::string& k) { return held.getString(s, k, "-"); });
+        const auto kind = std::find(allowed.begin(), allowed.end(), versions);
+        ASSERT_NE(kind, allowed.end()) << "round " << round << ": " << versions;
+        ++seen[kind - allowed.begin()];
+        const std::string single = versionsIn(
+            [&](const std::string& s, const std::string& k) { return profile::getString(f, s, k, "-"); });
+        ASSERT_EQ(single.find('?'), std::string::npos) << "round " << round << ": " << single;
+    }
+    stop.now();
+    EXPECT_TRUE(WIFSIGNALED(stop.status)) << "the writer failed";
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    std::printf("whole a %d, whole b %d, cut %d, none %d\n", seen[0], seen[1], seen[2], seen[3]);
+
+    const profile::Snapshot left(f);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), versionsIn([&](const std::string& s, const std::string& k) {
+                            return left.getString(s, k, "-");
+                        })),
+              allowed.end());
+    ASSERT_TRUE(fs::writeFileAtomic(f.string(), b, false));
+    EXPECT_EQ(versionsIn([&](const std::string& s, const std::string& k) { return profile::getString(f, s, k, "-"); }),
+              allowed[1]);
 }
