@@ -491,6 +491,7 @@ TEST_F(ProfileTest, GeneratedFilesAnswerAsThePlainRulesSay) {
         // Writes: many into a few sections, so that each batch finds keys
         // it wrote itself and adds to sections at and before the end.
         std::vector<profile::Entry> writes;
+        writes.reserve(30);
         for (int i = 0; i < 30; ++i) writes.push_back({pick(askSections), pick(askKeys), "w" + std::to_string(i)});
         const auto one = put("one.ini", bytes), batch = put("batch.ini", bytes);
         bool singles = true;
@@ -528,6 +529,7 @@ TEST_F(ProfileTest, AFileChangedCutOrReplacedUnderReadersGivesOneVersion) {
     const std::size_t cut = b.find("Menge=b-Pos25-") + 2;
     const std::size_t keptByCut = 25 * 3 + 1;
     std::vector<profile::Entry> toB;
+    toB.reserve(names.size());
     for (const auto& name : names) toB.push_back({name.first, name.second, valueOf('b', name)});
     ASSERT_TRUE(fs::writeFileAtomic(f.string(), a, false));
 
