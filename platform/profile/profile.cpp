@@ -64,8 +64,9 @@ std::uint32_t nameHash(std::string_view name) {
 
 class NameTable {
 public:
-    // Room for n names without growing.
+    // Room for n names without growing (no table at all for none).
     void reserve(std::size_t n) {
+        if (n == 0) return;
         std::size_t size = 4;
         while (size < 2 * n) size *= 2;
         if (size > slots_.size()) regrow(size);
