@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ui/laterdialog.h"
@@ -567,6 +570,37 @@ void BM_KdxImport(benchmark::State& state) {
     countPositions(state, (project / "3__KXLVPOS.DBF").string());
 }
 BENCHMARK(BM_KdxImport)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the KDX import: the file's bytes read and split into lines,
+// each line split at its "=" as a reader of its values must.
+void BM_KdxImportFloor(benchmark::State& state) {
+    resetPeak();
+    const std::string file = writeInput("floor.kdx", kdxFile(static_cast<int>(state.range(0))));
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        const std::optional<std::string> bytes = fs::readFile(file);
+        if (!bytes) {
+            state.SkipWithError("cannot read the file");
+            break;
+        }
+        const std::string_view all(*bytes);
+        std::vector<std::pair<std::string_view, std::string_view>> lines;
+        for (std::size_t pos = 0; pos < all.size();) {
+            std::size_t nl = all.find('\n', pos);
+            if (nl == std::string_view::npos) nl = all.size();
+            const std::string_view line = all.substr(pos, nl - pos);
+            const std::size_t eq = line.find('=');
+            lines.emplace_back(line.substr(0, eq),
+                               eq == std::string_view::npos ? std::string_view() : line.substr(eq + 1));
+            pos = nl + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
+        digest = lines.size();
+    }
+    tamo::bench::perElement(state, digest);
+    peakMemory(state);
+}
+BENCHMARK(BM_KdxImportFloor)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // LB-E: one line of 105 columns in the DOS code page.
 std::string lbeLine(const std::string& code, char kind, const std::string& text = "", const std::string& quantity = "",

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,20 +30,107 @@ struct Line {
     std::string value;  // UTF-8, trimmed, quotes still on
 };
 
+// Names (sections, keys) found without regard to case in open-address
+// tables: a slot holds the hash of the folded name and one more than the
+// position of what it names, 0 when free. Positions are 32 bits: a file of
+// four thousand million lines could not be held anyway.
+struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t at = 0;
+};
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The hash of a name's folded form, without building it for plain ASCII.
+std::uint32_t nameHash(std::string_view name) {
+    std::string folded;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            folded = fs::foldCase(name);
+            break;
+        }
+    const std::string_view text = folded.empty() ? name : std::string_view(folded);
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+        h = (h ^ b) * 0x100000001b3ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
+
+class NameTable {
+public:
+    // Room for n names without growing (no table at all for none).
+    void reserve(std::size_t n) {
+        if (n == 0) return;
+        std::size_t size = 4;
+        while (size < 2 * n) size *= 2;
+        if (size > slots_.size()) regrow(size);
+    }
+
+    // The position stored under the name `same` recognises; kNone when none.
+    template <class Same>
+    std::size_t find(std::uint32_t hash, Same same) const {
+        if (slots_.empty()) return kNone;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot s = slots_[i];
+            if (s.at == 0) return kNone;
+            if (s.hash == hash && same(s.at - 1)) return s.at - 1;
+        }
+    }
+
+    // Stores `at` unless the name is there already (the first one stays).
+    // True when stored.
+    template <class Same>
+    bool addFirst(std::uint32_t hash, std::size_t at, Same same) {
+        if (2 * (used_ + 1) > slots_.size()) regrow(slots_.empty() ? 4 : 2 * slots_.size());
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.at == 0) {
+                s = Slot{hash, static_cast<std::uint32_t>(at + 1)};
+                ++used_;
+                return true;
+            }
+            if (s.hash == hash && same(s.at - 1)) return false;
+        }
+    }
+
+private:
+    void regrow(std::size_t size) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        const std::size_t mask = size - 1;
+        for (const Slot& s : old) {
+            if (s.at == 0) continue;
+            std::size_t i = s.hash & mask;
+            while (slots_[i].at != 0) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+
+    std::vector<Slot> slots_;  // empty or a power of two, at most half used
+    std::size_t used_ = 0;
+};
+
 struct SectionSpan {
     std::string name;
-    std::string folded;
     std::size_t header = 0;  // line of "[name]"
     std::size_t end = 0;     // one past its last line
+    // The first key of each name, for the first section of its name (empty in later ones).
+    NameTable keys;
 };
 
 struct Parsed {
     std::vector<Line> lines;
     std::vector<SectionSpan> sections;
-    // folded section name -> its first span in `sections`
-    std::unordered_map<std::string, std::size_t> sectionAt;
-    // folded "section\x01key" -> line of the first such key in the first such section
-    std::unordered_map<std::string, std::size_t> index;
+    // Each section name -> its first span in `sections`.
+    NameTable sectionAt;
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -51,13 +139,6 @@ std::string_view trimView(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-std::string indexKey(std::string_view section, std::string_view key) {
-    std::string k = fs::foldCase(section);
-    k += '\x01';
-    k += fs::foldCase(key);
-    return k;
 }
 
 void classify(Line& line) {
@@ -84,27 +165,39 @@ void classify(Line& line) {
     line.value = cp::toUtf8(trimView(t.substr(eq + 1)), kAnsi);
 }
 
+bool addSection(Parsed& p, std::size_t at) {
+    const std::string& name = p.sections[at].name;
+    return p.sectionAt.addFirst(nameHash(name), at,
+                                [&](std::size_t other) { return fs::equalNoCase(p.sections[other].name, name); });
+}
+
+void addKey(Parsed& p, SectionSpan& s, std::size_t line) {
+    const std::string& name = p.lines[line].name;
+    s.keys.addFirst(nameHash(name), line,
+                    [&](std::size_t other) { return fs::equalNoCase(p.lines[other].name, name); });
+}
+
 void buildIndex(Parsed& p) {
     p.sections.clear();
-    p.sectionAt.clear();
-    p.index.clear();
+    p.sectionAt = NameTable();
     for (std::size_t i = 0; i < p.lines.size(); ++i) {
         const Line& l = p.lines[i];
         if (l.kind == LineKind::Section) {
             if (!p.sections.empty()) p.sections.back().end = i;
-            p.sections.push_back(SectionSpan{l.name, fs::foldCase(l.name), i, p.lines.size()});
-            p.sectionAt.emplace(p.sections.back().folded, p.sections.size() - 1);
+            p.sections.push_back(SectionSpan{l.name, i, p.lines.size(), {}});
         }
     }
+    p.sectionAt.reserve(p.sections.size());
     // Only the first section of a name counts, and in it only the first key of a name.
-    std::unordered_map<std::string, bool> seenSection;
-    for (const SectionSpan& s : p.sections) {
-        if (!seenSection.emplace(s.folded, true).second) continue;
-        for (std::size_t i = s.header + 1; i < s.end; ++i) {
-            const Line& l = p.lines[i];
-            if (l.kind != LineKind::Entry || l.name.empty()) continue;
-            p.index.emplace(s.folded + '\x01' + fs::foldCase(l.name), i);
-        }
+    for (std::size_t si = 0; si < p.sections.size(); ++si) {
+        if (!addSection(p, si)) continue;
+        SectionSpan& s = p.sections[si];
+        std::size_t entries = 0;
+        for (std::size_t i = s.header + 1; i < s.end; ++i)
+            if (p.lines[i].kind == LineKind::Entry && !p.lines[i].name.empty()) ++entries;
+        s.keys.reserve(entries);
+        for (std::size_t i = s.header + 1; i < s.end; ++i)
+            if (p.lines[i].kind == LineKind::Entry && !p.lines[i].name.empty()) addKey(p, s, i);
     }
 }
 
@@ -134,14 +227,23 @@ std::shared_ptr<Parsed> parse(std::string_view bytes) {
     return p;
 }
 
+// The position in `sections` of the first section of the name; kNone when none.
+std::size_t sectionIndex(const Parsed& p, std::string_view name) {
+    return p.sectionAt.find(nameHash(name),
+                            [&](std::size_t other) { return fs::equalNoCase(p.sections[other].name, name); });
+}
+
 const SectionSpan* findSection(const Parsed& p, std::string_view name) {
-    const auto it = p.sectionAt.find(fs::foldCase(name));
-    return it == p.sectionAt.end() ? nullptr : &p.sections[it->second];
+    const std::size_t at = sectionIndex(p, name);
+    return at == kNone ? nullptr : &p.sections[at];
 }
 
 const Line* findEntry(const Parsed& p, std::string_view section, std::string_view key) {
-    const auto it = p.index.find(indexKey(section, key));
-    return it == p.index.end() ? nullptr : &p.lines[it->second];
+    const SectionSpan* s = findSection(p, section);
+    if (!s) return nullptr;
+    const std::size_t at = s->keys.find(nameHash(key),
+                                        [&](std::size_t other) { return fs::equalNoCase(p.lines[other].name, key); });
+    return at == kNone ? nullptr : &p.lines[at];
 }
 
 // One pair of matching surrounding quotes removed, as the read call does.
@@ -450,10 +552,11 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
     }
     const Line entry = makeLine(toDisk(keyText) + "=" + toDisk(value), eol);
     const bool plainEntry = entry.kind == LineKind::Entry && !entry.name.empty();
-    if (const SectionSpan* s = findSection(p, section)) {
+    if (const std::size_t si = sectionIndex(p, section); si != kNone) {
+        SectionSpan& s = p.sections[si];
         // After the section's last entry (trailing comments and blank lines stay behind it).
-        std::size_t after = s->header;
-        for (std::size_t i = s->end; i > s->header + 1; --i)
+        std::size_t after = s.header;
+        for (std::size_t i = s.end; i > s.header + 1; --i)
             if (p.lines[i - 1].kind == LineKind::Entry) {
                 after = i - 1;
                 break;
@@ -461,11 +564,11 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
         if (p.lines[after].eol.empty()) p.lines[after].eol = eol;
         const std::size_t at = after + 1;
         const bool atEnd = at == p.lines.size();
-        const std::string folded = s->folded;
         p.lines.insert(p.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
         if (atEnd && plainEntry) {
-            p.sections.back().end = p.lines.size();
-            p.index.emplace(folded + '\x01' + fs::foldCase(entry.name), at);
+            // Only the last section ends at the file's end.
+            s.end = p.lines.size();
+            addKey(p, s, at);
         } else {
             buildIndex(p);
         }
@@ -473,7 +576,6 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
     }
     if (!p.lines.empty() && p.lines.back().eol.empty()) p.lines.back().eol = eol;
     Line header = makeLine("[" + toDisk(trimView(section)) + "]", eol);
-    const std::string folded = fs::foldCase(header.name);
     const bool newName = header.kind == LineKind::Section && findSection(p, header.name) == nullptr;
     const std::string name = header.name;
     const std::size_t headerAt = p.lines.size();
@@ -481,9 +583,9 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
     p.lines.push_back(entry);
     if (newName && plainEntry) {
         if (!p.sections.empty()) p.sections.back().end = headerAt;
-        p.sections.push_back(SectionSpan{name, folded, headerAt, p.lines.size()});
-        p.sectionAt.emplace(folded, p.sections.size() - 1);
-        p.index.emplace(folded + '\x01' + fs::foldCase(entry.name), headerAt + 1);
+        p.sections.push_back(SectionSpan{name, headerAt, p.lines.size(), {}});
+        addSection(p, p.sections.size() - 1);
+        addKey(p, p.sections.back(), headerAt + 1);
     } else {
         buildIndex(p);
     }

@@ -5,14 +5,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "testsupport/testsupport.h"
 
 namespace stdfs = std::filesystem;
@@ -57,6 +65,48 @@ const char* const kSample =
     "Text=abc\r\n"
     "[general]\r\n"
     "Late=hidden\r\n";
+
+// The lookup rules written out plainly, line by line: the first section of
+// a name (case and blanks inside the brackets ignored), in it the first key
+// of a name; the value trimmed, one pair of quotes off, cp1252 to UTF-8.
+std::optional<std::string> plainLookup(const std::string& bytes, std::string_view section, std::string_view key) {
+    const auto trim = [](std::string_view t) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+        while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+        while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+        return t;
+    };
+    const auto same = [](std::string_view diskName, std::string_view asked) {
+        return fs::foldCase(cp::toUtf8(diskName, cp::CodePage::CP1252)) == fs::foldCase(asked);
+    };
+    bool seen = false, inside = false;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t nl = bytes.find('\n', pos);
+        if (nl == std::string::npos) nl = bytes.size();
+        const std::string_view t = trim(std::string_view(bytes).substr(pos, nl - pos));
+        pos = nl + 1;
+        if (t.empty() || t.front() == ';') continue;
+        if (t.front() == '[') {
+            if (inside) return std::nullopt;  // the first section of the name ended
+            const std::size_t close = t.rfind(']');
+            const std::string_view name = close == std::string_view::npos || close == 0 ? t.substr(1)
+                                                                                        : t.substr(1, close - 1);
+            inside = !seen && same(trim(name), section);
+            seen = seen || inside;
+            continue;
+        }
+        if (!inside) continue;
+        const std::size_t eq = t.find('=');
+        const std::string_view name = trim(t.substr(0, eq));
+        if (name.empty() || !same(name, key)) continue;
+        std::string v(eq == std::string_view::npos ? std::string_view() : trim(t.substr(eq + 1)));
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+        return cp::toUtf8(v, cp::CodePage::CP1252);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -344,4 +394,205 @@ TEST_F(ProfileTest, ABatchWritesWhatSingleWritesWrite) {
         EXPECT_EQ(stdfs::exists(batch), stdfs::exists(one)) << c.name;
         EXPECT_EQ(bytesOf(batch), bytesOf(one)) << c.name;
     }
+}
+
+// Which line answers a name: a table of the cases that matter, each against
+// the plain rules, through single reads and a held reading.
+TEST_F(ProfileTest, NamesResolveAsThePlainRulesSay) {
+    struct Case {
+        const char* file;
+        const char* section;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"[A]\r\nk=1\r\nK=2\r\n", "a", "K"},      // first key of a name, any case
+        {"[A]\nk=1\n[a]\nk=2\nj=3\n", "A", "j"},  // a later section of the name is never read
+        {"[A]\nk=1\n[B]\nk=2\n[A]\nk=3\n", "B", "k"},
+        {"k=0\n[A]\nk=1\n", "A", "k"},   // keys before any section belong nowhere
+        {"[ A ]\n k = 1 \n", "A", "k"},  // blanks around names
+        {"[A]\n k = 1 \n", " A", "k"},   // ... but not around the asked name
+        {"[A]\n k = 1 \n", "A", "k "},
+        {"[A]\nk\n", "A", "k"},       // a key without "=" reads empty
+        {"[A]\n=v\nk=1\n", "A", ""},  // no empty key name
+        {"[]\nk=1\n", "", "k"},       // an empty section name is a name
+        {"[A\nk=1\n", "A", "k"},      // unclosed bracket
+        {"[A]]\nk=1\n", "A]", "k"},   // the last bracket closes
+        {"[A];x\nk=1\n", "A", "k"},
+        {"[A]\n;k=1\nk=2\n", "A", "k"},  // comments are no keys
+        {"[A]\nk=1=2\n", "A", "k"},      // the first "=" splits
+        {"[\xC4rger]\n\xDC"
+         "ber=1\n",
+         "\xC3\xA4RGER",
+         "\xC3\xBC"
+         "ber"},                                            // Latin-1 letters fold
+        {"[S\x01T]\nk=1\n[S]\nT\x01k=2\n", "S", "T\x01k"},  // no name runs into the next
+        {"[S\x01T]\nk=1\n[S]\nT\x01k=2\n", "S\x01T", "k"},
+        {"[A]\r\nk=\"q\"\r\n", "A", "k"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto f = put("case" + std::to_string(n++) + ".ini", c.file);
+        const std::optional<std::string> want = plainLookup(c.file, c.section, c.key);
+        const profile::Snapshot held(f);
+        const std::string where = std::string(c.file) + " / " + c.section + " / " + c.key;
+        EXPECT_EQ(profile::getString(f, c.section, c.key, "<none>"), want.value_or("<none>")) << where;
+        EXPECT_EQ(held.getString(c.section, c.key, "<none>"), want.value_or("<none>")) << where;
+        EXPECT_EQ(held.hasKey(c.section, c.key), want.has_value()) << where;
+    }
+}
+
+// Generated files full of names that differ only in case, blanks, umlauts,
+// duplicates and odd lines: every name asked answers as the plain rules
+// say, and a batch of writes leaves the file as the same single writes do.
+TEST_F(ProfileTest, GeneratedFilesAnswerAsThePlainRulesSay) {
+    const std::vector<std::string> sectionNames = {"Pos1", "pos1", "POS1", " Pos1 ", "Pos10",   "Pos2",
+                                                   "\xC4", "\xE4", "",     "Titel1", "titel1 ", "S;x"};
+    const std::vector<std::string> keyNames = {"OZ",        "oz",       "Oz ",      "Menge", "MENGE", "Kurztext1",
+                                               "KurzText1", "K\xFCrze", "K\xDCRZE", "k",     " k",    "Pos1"};
+    const std::vector<std::string> askSections = {"Pos1",     "POS1", " Pos1",  "Pos10", "Pos2", "\xC3\x84",
+                                                  "\xC3\xA4", "",     "Titel1", "S;x",   "Pos3", "Pos11"};
+    const std::vector<std::string> askKeys = {"OZ",           "oz", "Oz ", "menge", "kurztext1", "K\xC3\xBCrze",
+                                              "k\xC3\x9Crze", "k",  " k",  "Pos1",  "none",      ""};
+    std::mt19937 rng(238);
+    const auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+    for (int round = 0; round < 36; ++round) {
+        const std::string eol = rng() % 2 ? "\r\n" : "\n";
+        std::string bytes;
+        const int lines = round < 32 ? static_cast<int>(rng() % 60) : 2000 + static_cast<int>(rng() % 1000);
+        for (int i = 0; i < lines; ++i) {
+            const unsigned kind = rng() % 16;
+            const std::string value = "v" + std::to_string(i) + (kind == 7 ? std::string(600, 'x') : "");
+            if (kind < 3)
+                bytes += "[" + pick(sectionNames) + "]";
+            else if (kind == 3)
+                bytes += "; " + pick(keyNames) + "=c";
+            else if (kind == 4)
+                bytes += "";
+            else if (kind == 5)
+                bytes += pick(keyNames);
+            else if (kind == 6)
+                bytes += "=" + value;
+            else if (kind == 8)
+                bytes += pick(keyNames) + " = \"" + value + "\" ";
+            else
+                bytes += pick(keyNames) + "=" + value;
+            bytes += eol;
+        }
+        const auto f = put("gen.ini", bytes);
+        const profile::Snapshot held(f);
+        for (const std::string& sec : askSections) {
+            for (const std::string& key : askKeys) {
+                const std::optional<std::string> want = plainLookup(bytes, sec, key);
+                const std::string got = profile::getString(f, sec, key, "<none>", 4096);
+                EXPECT_EQ(got, want.value_or("<none>")) << "round " << round << " [" << sec << "] " << key;
+                EXPECT_EQ(held.getString(sec, key, "<none>", 4096), got) << "round " << round;
+            }
+        }
+        // Writes: many into a few sections, so that each batch finds keys
+        // it wrote itself and adds to sections at and before the end.
+        std::vector<profile::Entry> writes;
+        writes.reserve(30);
+        for (int i = 0; i < 30; ++i) writes.push_back({pick(askSections), pick(askKeys), "w" + std::to_string(i)});
+        const auto one = put("one.ini", bytes), batch = put("batch.ini", bytes);
+        bool singles = true;
+        for (const auto& e : writes) singles = profile::writeString(one, e.section, e.key, e.value) && singles;
+        EXPECT_EQ(profile::writeStrings(batch, writes), singles) << "round " << round;
+        EXPECT_EQ(bytesOf(batch), bytesOf(one)) << "round " << round;
+    }
+}
+
+// Another process keeps changing the file under the readers: replaced whole
+// (a version put in by rename, then rewritten by the settings writer), cut
+// in place inside a line, removed, and at last killed wherever it is. Each
+// held reading gives one version (whole, or the first lines of the cut one)
+// or nothing, each single read a value of one of them: never a mix, never a
+// crash. Once the writer is gone, reads see the file as it now is.
+TEST_F(ProfileTest, AFileChangedCutOrReplacedUnderReadersGivesOneVersion) {
+    const auto f = dir / "changing.ini";
+    std::vector<std::pair<std::string, std::string>> names;
+    for (int s = 0; s < 40; ++s)
+        for (const char* k : {"OZ", "Menge", "Text"}) names.emplace_back("Pos" + std::to_string(s), k);
+    const auto valueOf = [](char v, const std::pair<std::string, std::string>& name) {
+        return std::string(1, v) + "-" + name.first + "-" + name.second;
+    };
+    const auto version = [&](char v) {
+        std::string out, last;
+        for (const auto& name : names) {
+            if (name.first != last) out += "[" + name.first + "]\r\n";
+            last = name.first;
+            out += name.second + "=" + valueOf(v, name) + "\r\n";
+        }
+        return out;
+    };
+    const std::string a = version('a'), b = version('b');
+    // Cut inside the name of Pos25's "Menge": what stays of that line names no key asked.
+    const std::size_t cut = b.find("Menge=b-Pos25-") + 2;
+    const std::size_t keptByCut = 25 * 3 + 1;
+    std::vector<profile::Entry> toB;
+    toB.reserve(names.size());
+    for (const auto& name : names) toB.push_back({name.first, name.second, valueOf('b', name)});
+    ASSERT_TRUE(fs::writeFileAtomic(f.string(), a, false));
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        for (;;) {
+            const bool ok = fs::writeFileAtomic(f.string(), a, false) && profile::writeStrings(f, toB) &&
+                            ::truncate(f.c_str(), static_cast<off_t>(cut)) == 0 && ::unlink(f.c_str()) == 0;
+            if (!ok) ::_exit(1);
+        }
+    }
+    // Stopped also when a check below gives up early.
+    struct Stop {
+        pid_t pid;
+        int status = 0;
+        void now() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            pid = -1;
+        }
+        ~Stop() { now(); }
+    } stop{writer};
+    const std::size_t n = names.size();
+    const std::vector<std::string> allowed = {std::string(n, 'a'), std::string(n, 'b'),
+                                              std::string(keptByCut, 'b') + std::string(n - keptByCut, '-'),
+                                              std::string(n, '-')};
+    const auto versionsIn = [&](const auto& read) {
+        std::string versions;
+        for (const auto& name : names) {
+            const std::string v = read(name.first, name.second);
+            versions += v == "-" ? '-' : v == valueOf('a', name) ? 'a' : v == valueOf('b', name) ? 'b' : '?';
+        }
+        return versions;
+    };
+    int seen[4] = {0, 0, 0, 0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int round = 0;
+         round < 300 || (std::chrono::steady_clock::now() < until && (seen[0] == 0 || seen[1] == 0 || seen[2] == 0));
+         ++round) {
+        const profile::Snapshot held(f);
+        const std::string versions = versionsIn(
+            [&](const std::string& s, const std::string& k) { return held.getString(s, k, "-"); });
+        const auto kind = std::find(allowed.begin(), allowed.end(), versions);
+        ASSERT_NE(kind, allowed.end()) << "round " << round << ": " << versions;
+        ++seen[kind - allowed.begin()];
+        const std::string single = versionsIn(
+            [&](const std::string& s, const std::string& k) { return profile::getString(f, s, k, "-"); });
+        ASSERT_EQ(single.find('?'), std::string::npos) << "round " << round << ": " << single;
+    }
+    stop.now();
+    EXPECT_TRUE(WIFSIGNALED(stop.status)) << "the writer failed";
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    std::printf("whole a %d, whole b %d, cut %d, none %d\n", seen[0], seen[1], seen[2], seen[3]);
+
+    const profile::Snapshot left(f);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), versionsIn([&](const std::string& s, const std::string& k) {
+                            return left.getString(s, k, "-");
+                        })),
+              allowed.end());
+    ASSERT_TRUE(fs::writeFileAtomic(f.string(), b, false));
+    EXPECT_EQ(versionsIn([&](const std::string& s, const std::string& k) { return profile::getString(f, s, k, "-"); }),
+              allowed[1]);
 }
