@@ -632,7 +632,7 @@ private:
             skipBlanks();
             if (i_ >= s_.size() || (s_[i_] != '+' && s_[i_] != '-')) return v;
             const char op = s_[i_++];
-            const Calc rhs = term();
+            Calc rhs = term();
             if (rhs.state == Calc::State::Unknown) return rhs;
             v = apply(op, v, rhs);
         }
@@ -644,7 +644,7 @@ private:
             skipBlanks();
             if (i_ >= s_.size() || (s_[i_] != '*' && s_[i_] != '/')) return v;
             const char op = s_[i_++];
-            const Calc rhs = unary();
+            Calc rhs = unary();
             if (rhs.state == Calc::State::Unknown) return rhs;
             v = apply(op, v, rhs);
         }
@@ -709,7 +709,7 @@ private:
         do {
             int c1 = 0, c2 = 0;
             long r1 = 0, r2 = 0;
-            const Calc part = range(c1, r1, c2, r2) ? sum_(c1, r1, c2, r2) : expr();
+            Calc part = range(c1, r1, c2, r2) ? sum_(c1, r1, c2, r2) : expr();
             if (part.state == Calc::State::Unknown) return part;
             total = apply('+', total, part);
         } while (take(','));
@@ -1027,7 +1027,7 @@ struct Workbook::Impl {
                 if (std::string(n.node().parent().name()) != "rPh") out += n.node().text().get();
             return out;
         }
-        const std::string v = c.child("v").text().get();
+        std::string v = c.child("v").text().get();
         if (t == "s") {
             const auto i = static_cast<std::size_t>(std::strtoul(v.c_str(), nullptr, 10));
             return i < shared.size() ? shared[i] : std::string();
@@ -1359,7 +1359,7 @@ struct Workbook::Impl {
         if (const auto it = ev.done.find(key); it != ev.done.end()) return it->second;
         if (ev.open.count(key)) return {CellValue::Kind::Uncomputed, {}, 0};
         ev.open.insert(key);
-        const CellValue v = valueOf(findCell(ev.sheet, columnLetters(column) + std::to_string(row)), ev);
+        CellValue v = valueOf(findCell(ev.sheet, columnLetters(column) + std::to_string(row)), ev);
         ev.open.erase(key);
         ev.done.emplace(key, v);
         return v;
@@ -1375,7 +1375,7 @@ struct Workbook::Impl {
                 int col = 0;
                 long at = 0;
                 if (!splitCellRef(c.attribute("r").value(), col, at) || col < c1 || col > c2) continue;
-                const Calc part = operand(col, row, ev, true);
+                Calc part = operand(col, row, ev, true);
                 if (part.state == Calc::State::Unknown) return part;
                 if (total.state == Calc::State::Number)
                     total = part.state == Calc::State::Number ? Calc::of(total.number + part.number) : part;
@@ -1412,7 +1412,7 @@ struct Workbook::Impl {
     // A part name not yet in the package: prefix, number, suffix.
     std::string freePart(const std::string& prefix, const std::string& suffix) const {
         for (int n = 1;; ++n) {
-            const std::string name = prefix + std::to_string(n) + suffix;
+            std::string name = prefix + std::to_string(n) + suffix;
             if (!pkg.has(name)) return name;
         }
     }
@@ -2381,7 +2381,7 @@ std::string fitSheetName(const std::string& wanted, const std::vector<std::strin
     if (!used(name)) return name;
     for (int n = 2;; ++n) {
         const std::string tail = " (" + std::to_string(n) + ")";
-        const std::string candidate = cut(name, 31 - tail.size()) + tail;
+        std::string candidate = cut(name, 31 - tail.size()) + tail;
         if (!used(candidate)) return candidate;
     }
 }
@@ -2453,7 +2453,7 @@ std::string Workbook::renameSheet(int index, const std::string& name) {
     std::vector<std::string> taken;
     for (int i = 1; i <= sheetCount(); ++i)
         if (i != index) taken.push_back(sheetName(i));
-    const std::string newName = fitSheetName(name, taken);
+    std::string newName = fitSheetName(name, taken);
     const std::string oldName = sheetName(index);
     d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
         for (auto s : wb.child("sheets").children("sheet"))
@@ -2509,7 +2509,7 @@ bool Workbook::insertPicture(const std::string& ref, const std::string& png, dou
     d->addContentType(".png", "image/png");
     const std::string imageId = d->addRelationship(drawingPart, rel + "/image", "/" + media);
     constexpr double kEmuPerPt = 12700.0;
-    auto emu = [](double pt) { return std::to_string(static_cast<long long>(pt * kEmuPerPt + 0.5)); };
+    auto emu = [](double pt) { return std::to_string(std::llround(pt * kEmuPerPt)); };
     const bool ok = d->editPart(drawingPart, [&](pugi::xml_node root) {
         int shapes = 1;
         for (auto n : root.children()) {
