@@ -1,5 +1,6 @@
 // Table engine hot paths: appends with a memo and three indexes (exclusive
-// and shared), random seeks, walks in index order, PACK, REINDEX; at 100,000
+// and shared), random seeks, walks in index order, key rewrites on a shared
+// table, PACK, REINDEX; at 100,000
 // and at 1,000,000 records, so
 // the cost per record can be compared between the two sizes.
 #include <benchmark/benchmark.h>
@@ -139,6 +140,35 @@ void BM_WalkShared(benchmark::State& state) { walkRecords(state, Share::Shared, 
 BENCHMARK(BM_WalkShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_WalkSharedAgain(benchmark::State& state) { walkRecords(state, Share::Shared, true); }
 BENCHMARK(BM_WalkSharedAgain)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Key rewrites on a shared table, as a writer completing every row does:
+// each record of the exclusive append's table, in record order, locked, its
+// ID changed (two of the three keys move, to places spread over the trees)
+// and written. Each run writes other IDs than the one before.
+void BM_RewriteKeysShared(benchmark::State& state) {
+    const long records = state.range(0);
+    const std::string b = base("EXCL", records);
+    Table t;
+    if (!t.open(b + ".DBF", Share::Shared) || !t.openIndex(b + "ID.NTX") || !t.openIndex(b + "NAM.NTX") ||
+        !t.openIndex(b + "NUM.NTX") || !t.setOrder(0)) {
+        state.SkipWithError(t.lastError().c_str());
+        return;
+    }
+    long round = 0;
+    for (auto _ : state) {
+        ++round;
+        bool written = true;
+        for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records) && written; ++r) {
+            written = t.goTo(r) && t.rlock() && t.putString(1, idOf(static_cast<long>(r) + round * records)) &&
+                      t.commit();
+            t.unlock();
+        }
+        if (!written) state.SkipWithError(t.lastError().c_str());
+    }
+    if (!t.verifyIndex(1) || !t.verifyIndex(3)) state.SkipWithError(t.lastError().c_str());
+    perRecord(state, records);
+}
+BENCHMARK(BM_RewriteKeysShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Pack(benchmark::State& state) {
     const long records = state.range(0);

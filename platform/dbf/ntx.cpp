@@ -265,9 +265,11 @@ void Ntx::dropCache() {
         Page* p = slots_[i];
         if (p->off != 0 && p->off / kPage < pageOf_.size()) pageOf_[p->off / kPage] = nullptr;
         p->off = 0;
-        p->dirty = p->used = p->walked = false;
+        p->dirty = p->used = p->walked = p->onTrial = p->again = false;
         freeSlots_.push_back(static_cast<std::uint32_t>(i));
     }
+    trial_.clear();
+    trialHead_ = 0;
     walked_ = 0;
     cursorValid_ = false;
 }
@@ -295,7 +297,7 @@ Ntx::Page* Ntx::take(std::uint32_t off) {
     p->off = off;
     p->dirty = false;
     p->used = true;
-    p->walked = false;
+    p->walked = p->onTrial = p->again = false;
     return p;
 }
 
@@ -303,7 +305,7 @@ void Ntx::evict(Page* p, std::size_t slot) {
     unwalk(p);
     pageOf_[p->off / kPage] = nullptr;
     p->off = 0;
-    p->used = false;
+    p->used = p->onTrial = p->again = false;
     freeSlots_.push_back(static_cast<std::uint32_t>(slot));
 }
 
@@ -318,6 +320,47 @@ void Ntx::leftByWalk(Page* p) {
     evict(p, p->slot);
 }
 
+std::uint8_t& Ntx::historyOf(std::uint32_t off) {
+    const std::size_t n = off / kPage;
+    if (n >= history_.size()) history_.resize(std::max<std::size_t>(n + 1, history_.size() * 2), 0);
+    return history_[n];
+}
+
+bool Ntx::underCursor(std::uint32_t off) const {
+    for (int i = 0; i < depth_; ++i)
+        if (stack_[i].page == off) return true;
+    return false;
+}
+
+void Ntx::putOnTrial(Page* p) {
+    // Leaves and free pages; the branch pages stay.
+    if (p->onTrial || (child(p, 0) != 0 && count(p) != 0) || historyOf(p->off) == kKept) return;
+    p->onTrial = true;
+    p->again = false;
+    trial_.push_back({p, p->off});
+}
+
+void Ntx::endTrials() {
+    while (trial_.size() - trialHead_ > kWrittenOnTrial) {
+        const Trial t = trial_[trialHead_++];
+        Page* p = t.page;
+        if (p->off != t.off || !p->onTrial) continue;  // gone meanwhile
+        if (p->again) {
+            p->again = false;
+            trial_.push_back(t);
+            continue;
+        }
+        p->onTrial = false;
+        if (p->dirty || underCursor(p->off)) continue;
+        evict(p, p->slot);
+        historyOf(t.off) = kLeft;
+    }
+    if (trialHead_ >= 4 * kWrittenOnTrial) {
+        trial_.erase(trial_.begin(), trial_.begin() + static_cast<std::ptrdiff_t>(trialHead_));
+        trialHead_ = 0;
+    }
+}
+
 // Between operations only. Pages visited since the sweep last passed get a
 // second chance, so the upper levels of the tree, visited by every descent,
 // stay; so do the pages under the cursor. Changed pages are written before.
@@ -326,11 +369,6 @@ void Ntx::trimCache() {
     // Pages that could not be written stay cached; the failure is the index's error.
     if (!dirty_.empty() && !flush()) return;
     const std::size_t keep = gCacheLimit - gCacheLimit / 8;
-    auto underCursor = [&](std::uint32_t off) {
-        for (int i = 0; i < depth_; ++i)
-            if (stack_[i].page == off) return true;
-        return false;
-    };
     // Two rounds clear every mark; a third finds what may leave.
     for (std::size_t steps = 3 * slots_.size(); steps > 0 && cachedPages() > keep; --steps) {
         if (hand_ >= slots_.size()) hand_ = 0;
@@ -356,6 +394,9 @@ void Ntx::close() {
     foreign_ = false;
     busy_ = busyLater_ = false;
     dirty_.clear();
+    trial_.clear();
+    trialHead_ = 0;
+    history_.clear();
     slots_.clear();
     arena_.clear();
     freeSlots_.clear();
@@ -394,10 +435,12 @@ bool Ntx::flush() {
     }
     bool ok = true;
     for (Page* p : dirty_) {
-        if (pwriteAll(fd_, p->b, kPage, p->off))
+        if (pwriteAll(fd_, p->b, kPage, p->off)) {
             p->dirty = false;
-        else
+            if (shared_) putOnTrial(p);
+        } else {
             ok = false;
+        }
     }
     dirty_.clear();
     if (changed_ || headerDirty_) {
@@ -450,6 +493,7 @@ bool Ntx::begin(short lockType) {
 bool Ntx::endWrite() {
     if (!shared_) return error_.empty();
     bool ok = flush();
+    if (ok) endTrials();
     unlockIndex();
     return ok;
 }
@@ -460,6 +504,7 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
     if (Page* hit = cached(off)) {
         prefetchPage(hit->b);
         hit->used = true;
+        if (hit->onTrial) hit->again = true;
         if (!walking_) unwalk(hit);
         return hit;
     }
@@ -488,6 +533,9 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
         p->walked = true;
         ++walked_;
     }
+    // A written leaf read again after its trial is one the handle comes back to.
+    if (shared_)
+        if (std::uint8_t& h = historyOf(off); h == kLeft) h = kKept;
     return p;
 }
 
@@ -495,6 +543,7 @@ Ntx::Page* Ntx::fresh(std::uint32_t off) {
     Page* p = cached(off);
     if (p) {
         p->used = true;
+        if (p->onTrial) p->again = true;
         unwalk(p);
     } else {
         p = take(off);
@@ -553,6 +602,7 @@ std::uint32_t Ntx::allocPage() {
             free_ = (next % kPage == 0 && next + kPage <= fileEnd_) ? next : 0;
             headerDirty_ = true;
             fresh(off);
+            if (shared_) historyOf(off) = 0;  // another page from now on
             return off;
         }
         error_.clear();  // a damaged free list is dropped, not fatal
@@ -565,6 +615,7 @@ std::uint32_t Ntx::allocPage() {
 }
 
 void Ntx::freePage(std::uint32_t off) {
+    if (shared_) historyOf(off) = 0;
     Page* p = fresh(off);
     setChild(p, 0, free_);
     free_ = off;

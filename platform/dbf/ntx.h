@@ -18,6 +18,8 @@ public:
     static constexpr int kPage = 1024;
     // Leaves a walk through a shared index keeps cached (see the page cache below).
     static constexpr std::size_t kWalkedKept = 256;
+    // Leaves written through a shared handle that stay cached on trial (see below).
+    static constexpr std::size_t kWrittenOnTrial = 256;
 
     Ntx() = default;
     ~Ntx();
@@ -116,6 +118,8 @@ private:
         bool dirty = false;
         bool used = false;  // visited since the eviction sweep last passed
         bool walked = false;  // read by a walk and used by nothing else since
+        bool onTrial = false;  // a written leaf in trial_
+        bool again = false;    // used again since it was put on trial
     };
     struct Ent {
         std::uint32_t child;
@@ -161,6 +165,23 @@ private:
     std::vector<Page*> pageOf_;  // page number -> its slot's page; null = not cached
     std::size_t hand_ = 0;       // where the sweep goes on
     std::vector<Page*> dirty_;   // pages to write, each once
+    // Written leaves of a shared handle on trial, oldest first: each one
+    // leaves the cache once kWrittenOnTrial later ones are behind it, unless
+    // it was used again meanwhile (then it gets one more round). A leaf read
+    // again after it left is kept from then on. So a pass that changes every
+    // key once (each leaf written in a short run of changes, then never
+    // again) holds no more than the trial, while changes that come back to
+    // their leaves keep them, for the price of one read each.
+    struct Trial {
+        Page* page;
+        std::uint32_t off;
+    };
+    std::vector<Trial> trial_;  // a queue: trialHead_ is its front
+    std::size_t trialHead_ = 0;
+    // Per page number: 0 nothing known, kLeft let go after its trial, kKept
+    // read again after that (it stays).
+    static constexpr std::uint8_t kLeft = 1, kKept = 2;
+    std::vector<std::uint8_t> history_;
     bool walking_ = false;       // the pages read now are read by a walk
     std::size_t walked_ = 0;     // pages cached with their walked mark
     Level stack_[64];
@@ -177,6 +198,12 @@ private:
     void unwalk(Page* p);
     // The walk has moved off the page: a leaf it read itself may leave.
     void leftByWalk(Page* p);
+    // A page just written through a shared handle: a leaf goes on trial.
+    void putOnTrial(Page* p);
+    // Lets the written leaves go whose trial is over (between operations).
+    void endTrials();
+    std::uint8_t& historyOf(std::uint32_t off);
+    bool underCursor(std::uint32_t off) const;
     bool readHeader();
     void mapHeader();
     bool refreshHeader();

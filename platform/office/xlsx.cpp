@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -217,7 +219,91 @@ bool Package::load(const std::string& path) {
     return true;
 }
 
-bool Package::save(const std::string& path) const {
+namespace {
+
+// A part handed to the zip writer in pieces: read as one run of bytes, its
+// size and time told as a buffer's would be, so that the file is the same.
+struct PieceSource {
+    const std::vector<std::string_view>* pieces = nullptr;
+    zip_uint64_t size = 0, pos = 0;
+    std::size_t piece = 0, inPiece = 0;  // where pos lies
+    std::time_t mtime = 0;
+    zip_error_t error{};
+
+    void place() {
+        piece = 0;
+        inPiece = static_cast<std::size_t>(pos);
+        while (piece < pieces->size() && inPiece >= (*pieces)[piece].size()) inPiece -= (*pieces)[piece++].size();
+    }
+    zip_int64_t read(char* out, zip_uint64_t len) {
+        zip_uint64_t done = 0;
+        while (done < len && piece < pieces->size()) {
+            const std::string_view p = (*pieces)[piece];
+            const std::size_t n = std::min<std::size_t>(p.size() - inPiece, static_cast<std::size_t>(len - done));
+            std::memcpy(out + done, p.data() + inPiece, n);
+            done += n;
+            inPiece += n;
+            if (inPiece == p.size()) {
+                ++piece;
+                inPiece = 0;
+            }
+        }
+        pos += done;
+        return static_cast<zip_int64_t>(done);
+    }
+};
+
+zip_int64_t pieceCallback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto& s = *static_cast<PieceSource*>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        s.pos = 0;
+        s.place();
+        return 0;
+    case ZIP_SOURCE_READ: return s.read(static_cast<char*>(data), len);
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &s.error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->mtime = s.mtime;
+        st->size = s.size;
+        st->comp_size = s.size;
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->valid = ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        auto* a = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, len, &s.error);
+        if (!a) return -1;
+        zip_file_attributes_init(a);
+        return sizeof(*a);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&s.error, data, len);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t at = zip_source_seek_compute_offset(s.pos, s.size, data, len, &s.error);
+        if (at < 0) return -1;
+        s.pos = static_cast<zip_uint64_t>(at);
+        s.place();
+        return 0;
+    }
+    case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(s.pos);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+    default: zip_error_set(&s.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+}  // namespace
+
+bool Package::save(const std::string& path) const { return save(path, {}); }
+
+bool Package::save(const std::string& path, const Pieces& pieces) const {
     error_.clear();
     const std::string temp = path + ".part~";
     std::error_code ec;
@@ -229,9 +315,28 @@ bool Package::save(const std::string& path) const {
         return false;
     }
     bool ok = true;
+    // Read while the archive is closed, so they live until then.
+    std::vector<PieceSource> sources(pieces.size());
+    struct Finish {
+        std::vector<PieceSource>& sources;
+        ~Finish() {
+            for (PieceSource& ps : sources) zip_error_fini(&ps.error);
+        }
+    } finish{sources};
+    std::size_t used = 0;
     for (const auto& name : order_) {
-        const std::string& data = parts_.at(name);
-        zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
+        zip_source_t* src = nullptr;
+        if (const auto given = pieces.find(name); given != pieces.end()) {
+            PieceSource& ps = sources[used++];
+            ps.pieces = &given->second;
+            for (const std::string_view p : given->second) ps.size += p.size();
+            ps.mtime = std::time(nullptr);
+            zip_error_init(&ps.error);
+            src = zip_source_function(z, pieceCallback, &ps);
+        } else {
+            const std::string& data = parts_.at(name);
+            src = zip_source_buffer(z, data.data(), data.size(), 0);
+        }
         if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             if (src) zip_source_free(src);
             error_ = temp + ": " + zip_strerror(z);
@@ -527,7 +632,7 @@ private:
             skipBlanks();
             if (i_ >= s_.size() || (s_[i_] != '+' && s_[i_] != '-')) return v;
             const char op = s_[i_++];
-            const Calc rhs = term();
+            Calc rhs = term();
             if (rhs.state == Calc::State::Unknown) return rhs;
             v = apply(op, v, rhs);
         }
@@ -539,7 +644,7 @@ private:
             skipBlanks();
             if (i_ >= s_.size() || (s_[i_] != '*' && s_[i_] != '/')) return v;
             const char op = s_[i_++];
-            const Calc rhs = unary();
+            Calc rhs = unary();
             if (rhs.state == Calc::State::Unknown) return rhs;
             v = apply(op, v, rhs);
         }
@@ -604,7 +709,7 @@ private:
         do {
             int c1 = 0, c2 = 0;
             long r1 = 0, r2 = 0;
-            const Calc part = range(c1, r1, c2, r2) ? sum_(c1, r1, c2, r2) : expr();
+            Calc part = range(c1, r1, c2, r2) ? sum_(c1, r1, c2, r2) : expr();
             if (part.state == Calc::State::Unknown) return part;
             total = apply('+', total, part);
         } while (take(','));
@@ -772,32 +877,50 @@ struct Workbook::Impl {
 
     // The sheet's XML as it is written: the tree with the rows held as text
     // set in their places.
-    std::string sheetText(int sheet) {
+    // The sheet part as it is written, in pieces: the sheet's XML around its
+    // rows, printed into `outer`, and the rows' texts as they are held, in row
+    // order. Where the sheet is not written from its rows' texts, `outer`
+    // holds the whole part and is the one piece.
+    std::vector<std::string_view> sheetPieces(int sheet, std::string& outer) {
         SheetInfo& s = sheets[static_cast<std::size_t>(sheet - 1)];
         SheetInfo::RowIndex& index = s.rowIndex;
         if (!s.doc) sheetRoot(sheet);
-        if (!index.ordered || index.rows.empty() || !index.sheetData) return serialize(*s.doc);
+        if (!index.ordered || index.rows.empty() || !index.sheetData) {
+            outer = serialize(*s.doc);
+            return {outer};
+        }
         const std::vector<long> held(index.inTree.begin(), index.inTree.end());
         for (long r : held) outOfTree(index, r);
         static constexpr const char* kMark = "tamo-rows";
         pugi::xml_node mark = index.sheetData.append_child(pugi::node_pi);
         mark.set_name(kMark);
-        const std::string outer = serialize(*s.doc);
+        outer = serialize(*s.doc);
         index.sheetData.remove_child(mark);
         const std::string printed = std::string("<?") + kMark + "?>";
         const auto at = outer.find(printed);
         if (at == std::string::npos || outer.find(printed, at + 1) != std::string::npos) {
             // The mark is not the template's own text: written from the whole tree.
             for (auto it = index.rows.begin(); it != index.rows.end(); ++it) intoTree(index, it);
-            return serialize(*s.doc);
+            outer = serialize(*s.doc);
+            return {outer};
         }
-        std::size_t size = outer.size() - printed.size();
-        for (const auto& [n, row] : index.rows) size += row.text.size();
+        std::vector<std::string_view> pieces;
+        pieces.reserve(index.rows.size() + 2);
+        const std::string_view all(outer);
+        pieces.push_back(all.substr(0, at));
+        for (const auto& [n, row] : index.rows) pieces.emplace_back(row.text);
+        pieces.push_back(all.substr(at + printed.size()));
+        return pieces;
+    }
+
+    std::string sheetText(int sheet) {
+        std::string outer;
+        const std::vector<std::string_view> pieces = sheetPieces(sheet, outer);
+        std::size_t size = 0;
+        for (const std::string_view p : pieces) size += p.size();
         std::string out;
         out.reserve(size);
-        out.append(outer, 0, at);
-        for (const auto& [n, row] : index.rows) out += row.text;
-        out.append(outer, at + printed.size(), std::string::npos);
+        for (const std::string_view p : pieces) out += p;
         return out;
     }
 
@@ -904,7 +1027,7 @@ struct Workbook::Impl {
                 if (std::string(n.node().parent().name()) != "rPh") out += n.node().text().get();
             return out;
         }
-        const std::string v = c.child("v").text().get();
+        std::string v = c.child("v").text().get();
         if (t == "s") {
             const auto i = static_cast<std::size_t>(std::strtoul(v.c_str(), nullptr, 10));
             return i < shared.size() ? shared[i] : std::string();
@@ -1236,7 +1359,7 @@ struct Workbook::Impl {
         if (const auto it = ev.done.find(key); it != ev.done.end()) return it->second;
         if (ev.open.count(key)) return {CellValue::Kind::Uncomputed, {}, 0};
         ev.open.insert(key);
-        const CellValue v = valueOf(findCell(ev.sheet, columnLetters(column) + std::to_string(row)), ev);
+        CellValue v = valueOf(findCell(ev.sheet, columnLetters(column) + std::to_string(row)), ev);
         ev.open.erase(key);
         ev.done.emplace(key, v);
         return v;
@@ -1252,7 +1375,7 @@ struct Workbook::Impl {
                 int col = 0;
                 long at = 0;
                 if (!splitCellRef(c.attribute("r").value(), col, at) || col < c1 || col > c2) continue;
-                const Calc part = operand(col, row, ev, true);
+                Calc part = operand(col, row, ev, true);
                 if (part.state == Calc::State::Unknown) return part;
                 if (total.state == Calc::State::Number)
                     total = part.state == Calc::State::Number ? Calc::of(total.number + part.number) : part;
@@ -1289,7 +1412,7 @@ struct Workbook::Impl {
     // A part name not yet in the package: prefix, number, suffix.
     std::string freePart(const std::string& prefix, const std::string& suffix) const {
         for (int n = 1;; ++n) {
-            const std::string name = prefix + std::to_string(n) + suffix;
+            std::string name = prefix + std::to_string(n) + suffix;
             if (!pkg.has(name)) return name;
         }
     }
@@ -1376,9 +1499,12 @@ bool Workbook::save(const std::string& path) {
         error_ = "no workbook";
         return false;
     }
+    // The changed sheets are written from what holds them, not from a copy.
+    std::deque<std::string> outers;
+    Package::Pieces pieces;
     for (std::size_t i = 0; i < d->sheets.size(); ++i)
         if (d->sheets[i].doc && d->sheets[i].dirty)
-            d->pkg.setPart(d->sheets[i].part, d->sheetText(static_cast<int>(i) + 1));
+            pieces[d->sheets[i].part] = d->sheetPieces(static_cast<int>(i) + 1, outers.emplace_back());
     if (d->hasStyles && d->stylesDirty) d->pkg.setPart(d->stylesPart, serialize(d->styles));
     // Formulas of the template see the written values when the file is opened.
     pugi::xml_document wb;
@@ -1395,7 +1521,7 @@ bool Workbook::save(const std::string& path) {
         (a ? a : calc.append_attribute("fullCalcOnLoad")).set_value("1");
         d->pkg.setPart(d->workbookPart, serialize(wb));
     }
-    if (!d->pkg.save(path)) {
+    if (!d->pkg.save(path, pieces)) {
         error_ = d->pkg.error();
         return false;
     }
@@ -2255,7 +2381,7 @@ std::string fitSheetName(const std::string& wanted, const std::vector<std::strin
     if (!used(name)) return name;
     for (int n = 2;; ++n) {
         const std::string tail = " (" + std::to_string(n) + ")";
-        const std::string candidate = cut(name, 31 - tail.size()) + tail;
+        std::string candidate = cut(name, 31 - tail.size()) + tail;
         if (!used(candidate)) return candidate;
     }
 }
@@ -2327,7 +2453,7 @@ std::string Workbook::renameSheet(int index, const std::string& name) {
     std::vector<std::string> taken;
     for (int i = 1; i <= sheetCount(); ++i)
         if (i != index) taken.push_back(sheetName(i));
-    const std::string newName = fitSheetName(name, taken);
+    std::string newName = fitSheetName(name, taken);
     const std::string oldName = sheetName(index);
     d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
         for (auto s : wb.child("sheets").children("sheet"))
@@ -2383,7 +2509,7 @@ bool Workbook::insertPicture(const std::string& ref, const std::string& png, dou
     d->addContentType(".png", "image/png");
     const std::string imageId = d->addRelationship(drawingPart, rel + "/image", "/" + media);
     constexpr double kEmuPerPt = 12700.0;
-    auto emu = [](double pt) { return std::to_string(static_cast<long long>(pt * kEmuPerPt + 0.5)); };
+    auto emu = [](double pt) { return std::to_string(std::llround(pt * kEmuPerPt)); };
     const bool ok = d->editPart(drawingPart, [&](pugi::xml_node root) {
         int shapes = 1;
         for (auto n : root.children()) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamo::office {
@@ -19,6 +20,11 @@ public:
     bool load(const std::string& path);
     // Writes the package beside the target and renames it into place.
     [[nodiscard]] bool save(const std::string& path) const;
+    // The same, the parts named in `pieces` written from those pieces, one
+    // after the other, in place of what the package holds for them: the
+    // caller keeps the bytes until the call returns (no copy is made).
+    using Pieces = std::map<std::string, std::vector<std::string_view>>;
+    [[nodiscard]] bool save(const std::string& path, const Pieces& pieces) const;
 
     bool has(const std::string& name) const { return parts_.count(name) != 0; }
     // The part's bytes, null when there is none.

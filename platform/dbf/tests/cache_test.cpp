@@ -242,6 +242,68 @@ TEST(WalkedPages, ChangesDuringAWalkReachTheFile) {
     EXPECT_FALSE(n.damaged()) << n.error();
 }
 
+// ------------------------------------------------------------ written leaves
+
+// Every key of a shared index moved once to a new place, one record after
+// the other (a writer completing rows, the front of each key filled in):
+// each leaf is written in a short run of changes and never again, so the
+// cache holds the leaves on trial and the branch pages, not the file.
+// Changes that then come back to the leaves keep them: a leaf read again
+// after it left stays. The file holds every key in order with its record;
+// an exclusive handle keeps every leaf it wrote.
+TEST(WrittenPages, APassMovingEveryKeyOnceHoldsFewLeavesAndLeavesWrittenAgainStay) {
+    auto moved = [](int i, int round) {
+        std::string k = keyOf(i);
+        k[0] = static_cast<char>('L' + round);
+        return k;
+    };
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        TempDir dir;
+        const int count = 20000;  // about 1,100 leaves built, 2,000 after the moves
+        Ntx n;
+        buildEven(n, dir / "E.NTX", count, shared);
+        n.close();
+        ASSERT_TRUE(n.open(dir / "E.NTX", false, shared)) << n.error();
+        std::size_t most = 0;
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(n.beginWrite()) << n.error();
+            ASSERT_TRUE(n.remove(keyOf(2 * i).data(), static_cast<std::uint32_t>(i + 1))) << n.error();
+            ASSERT_TRUE(n.insert(moved(i, 0).data(), static_cast<std::uint32_t>(i + 1))) << n.error();
+            ASSERT_TRUE(n.endWrite()) << n.error();
+            most = std::max(most, n.cachedPages());
+        }
+        if (shared)
+            EXPECT_LE(most, Ntx::kWrittenOnTrial + static_cast<std::size_t>(count) / 9 / 8 + 8);
+        else
+            EXPECT_GT(most, static_cast<std::size_t>(count) / 10) << "every leaf written stays";
+        // Changes spread over the moved keys, twice over: the leaves come back.
+        std::mt19937 rng(3);
+        std::vector<int> order(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+        for (int round = 1; round <= 2; ++round) {
+            std::shuffle(order.begin(), order.end(), rng);
+            for (int i : order) {
+                ASSERT_TRUE(n.beginWrite()) << n.error();
+                ASSERT_TRUE(n.remove(moved(i, round - 1).data(), static_cast<std::uint32_t>(i + 1))) << n.error();
+                ASSERT_TRUE(n.insert(moved(i, round).data(), static_cast<std::uint32_t>(i + 1))) << n.error();
+                ASSERT_TRUE(n.endWrite()) << n.error();
+            }
+        }
+        EXPECT_GT(n.cachedPages(), 4 * Ntx::kWrittenOnTrial) << "leaves written again stay";
+        n.close();
+        ASSERT_TRUE(n.open(dir / "E.NTX", true, false)) << n.error();
+        int seen = 0;
+        for (bool on = n.first(); on; on = n.next(), ++seen) {
+            ASSERT_LT(seen, count);
+            ASSERT_EQ(std::string(n.key(), kKeyLen), moved(seen, 2));
+            ASSERT_EQ(n.recno(), static_cast<std::uint32_t>(seen + 1));
+        }
+        EXPECT_FALSE(n.damaged()) << n.error();
+        EXPECT_EQ(seen, count);
+    }
+}
+
 // ------------------------------------------------------------ bulk build
 
 // A bulk build from keys in record order with their key order beside them

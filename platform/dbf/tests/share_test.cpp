@@ -691,6 +691,59 @@ TEST(Robustness, WalksOfASharedIndexWhileAnotherProcessChangesKeysSeeEveryStayin
     EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
 }
 
+// Two processes move every key of their own half of a shared table twice
+// over (each index many times the leaves a handle keeps of what it writes),
+// at the same time: every record is found under its last key through both
+// indexes, and both indexes hold each record once, in order.
+TEST(Robustness, KeyRewritesOfTwoProcessesAtOnceAllReachBothIndexes) {
+    TempDir dir;
+    const int records = 12000;
+    makeItems(dir, records);
+    auto keyOf = [](int round, std::uint32_t r) {
+        return std::string(1, static_cast<char>('P' + round)) + std::to_string(r);
+    };
+    auto rewrite = [&](std::uint32_t parity) {
+        Table t;
+        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                    t.openIndex(dir / "ITEMNUM.NTX") && t.setOrder(0);
+        for (int round = 0; round < 2 && good; ++round)
+            for (std::uint32_t r = 1 + parity; r <= static_cast<std::uint32_t>(records) && good; r += 2) {
+                good = t.goTo(r) && t.rlock(r) && t.putString(1, keyOf(round, r)) && t.commit();
+                t.unlock();
+            }
+        return good;
+    };
+    Pipe go;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool started = go.receive() == 'g';
+        _exit(started && rewrite(1) ? 0 : 1);
+    }
+    go.send('g');
+    EXPECT_TRUE(rewrite(0));
+    ASSERT_EQ(waitChild(pid), 0);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                t.openIndex(dir / "ITEMNUM.NTX"))
+        << t.lastError();
+    int mismatches = 0;
+    std::string first;
+    for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records); ++r) {
+        ASSERT_TRUE(t.setOrder(1));
+        const bool byKey = t.seek(keyOf(1, r)) && t.recNo() == r;
+        ASSERT_TRUE(t.setOrder(2));
+        const bool byNumber = t.seek(strNumber(r, 8) + keyOf(1, r)) && t.recNo() == r;
+        if (!byKey || !byNumber) {
+            if (first.empty()) first = "record " + std::to_string(r) + (byKey ? " by number" : " by key");
+            ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << first;
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(2)) << t.lastError();
+}
+
 // A writer that ends without closing leaves its index marked unfinished: the
 // index is reported, never trusted, even where its last key made it to disk.
 TEST(Robustness, UnfinishedIndexIsNotTrusted) {

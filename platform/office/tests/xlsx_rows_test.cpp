@@ -206,6 +206,28 @@ bool onlyTheTarget(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// A sheet is written from the texts of its rows where they are held: the
+// file is the one a package holding the whole sheet part writes, byte for
+// byte (saved within the same two seconds, as the entries carry the time).
+TEST(OfficeWorkbookFile, ASheetWrittenFromItsRowsGivesTheFileOfThePackageHoldingIt) {
+    TempFolder tmp("xlsxpieces");
+    Workbook wb = largeWorkbook("first", 3000);
+    bool same = false;
+    for (int attempt = 0; attempt < 3 && !same; ++attempt) {
+        ASSERT_TRUE(wb.save(tmp.file("rows.xlsx"))) << wb.error();
+        Package held;
+        ASSERT_TRUE(held.load(tmp.file("rows.xlsx"))) << held.error();
+        ASSERT_TRUE(held.save(tmp.file("held.xlsx"))) << held.error();
+        same = readAll(tmp.file("rows.xlsx")) == readAll(tmp.file("held.xlsx"));
+    }
+    EXPECT_TRUE(same);
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("rows.xlsx"))) << back.error();
+    EXPECT_EQ(back.cellText("A1"), "first");
+    EXPECT_EQ(back.cellText("B3000"), "3000");
+    EXPECT_EQ(back.lastRow(), 3000);
+}
+
 // A write that cannot be completed (the disk full in the middle of the
 // file, the name taken by a folder) is answered as a failure; the previous
 // file stays under the name and no part of the new one is left.
