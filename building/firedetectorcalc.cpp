@@ -203,9 +203,14 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     // Slot 2k is the end k itself, slot 2k+1 the open gap after it.
     slotCount = ends.empty() ? 0 : static_cast<int>(2 * ends.size() - 1);
-    const std::size_t nodeCount = static_cast<std::size_t>(slotCount > 0 ? 4 * slotCount : 0);
+    // The tree is laid out from the leaves up: slot k is node slotCount + k,
+    // node j covers what its children 2j and 2j + 1 cover. A wall goes to
+    // the few nodes that together cover its slots exactly, found from the
+    // two ends inwards.
+    const std::size_t leaves = static_cast<std::size_t>(std::max(slotCount, 0));
+    const std::size_t nodeCount = 2 * leaves;
     auto slotOf = [&](double v) {
-        return static_cast<int>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
+        return static_cast<std::size_t>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
     };
     // Twice over the walls: first counting each node's walls, then placing
     // them, so that all lists lie in one array.
@@ -221,23 +226,20 @@ void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY
             }
             walls.resize(static_cast<std::size_t>(sum));
         }
+        // Walls go in ascending order, so every node's list stays ascending.
         for (std::size_t i = 0; i < wallCount; ++i) {
-            const int from = slotOf(extent[2 * i]), to = slotOf(extent[2 * i + 1]);
-            // Walls go in ascending order, so every node's list stays ascending.
-            auto insert = [&](auto&& self, int node, int l, int r) -> void {
-                if (to < l || r < from) return;
-                if (from <= l && r <= to) {
-                    if (place)
-                        walls[static_cast<std::size_t>(first[static_cast<std::size_t>(node)]++)] = static_cast<int>(i);
-                    else
-                        ++first[static_cast<std::size_t>(node)];
-                    return;
-                }
-                const int m = (l + r) / 2;
-                self(self, 2 * node, l, m);
-                self(self, 2 * node + 1, m + 1, r);
+            const auto put = [&](std::size_t node) {
+                if (place)
+                    walls[static_cast<std::size_t>(first[node]++)] = static_cast<int>(i);
+                else
+                    ++first[node];
             };
-            insert(insert, 1, 0, slotCount - 1);
+            // Slots from .. to, both included.
+            for (std::size_t l = slotOf(extent[2 * i]) + leaves, r = slotOf(extent[2 * i + 1]) + leaves + 1; l < r;
+                 l /= 2, r /= 2) {
+                if (l % 2 == 1) put(l++);
+                if (r % 2 == 1) put(--r);
+            }
         }
     }
     // Placing moved each start to the next node's: back by one node.
@@ -251,29 +253,18 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
     const auto at = std::lower_bound(ends.begin(), ends.end(), value);
     const int k = static_cast<int>(at - ends.begin());
     const int slot = *at == value ? 2 * k : 2 * k - 1;
-    int node = 1, l = 0, r = slotCount - 1;
     // Each node's walls ascend, and no wall lies in two nodes of one path:
     // the lists merged one after the other give what sorting them gives.
-    for (;;) {
-        const auto from = walls.begin() + first[static_cast<std::size_t>(node)];
-        const auto to = walls.begin() + first[static_cast<std::size_t>(node) + 1];
-        if (from != to) {
-            if (found.empty() || found.back() < *from) {
-                found.insert(found.end(), from, to);
-            } else {
-                merged.resize(found.size() + static_cast<std::size_t>(to - from));
-                std::merge(found.begin(), found.end(), from, to, merged.begin());
-                found.swap(merged);
-            }
-        }
-        if (l == r) break;
-        const int m = (l + r) / 2;
-        if (slot <= m) {
-            node = 2 * node;
-            r = m;
+    for (std::size_t node = static_cast<std::size_t>(slotCount + slot); node >= 1; node /= 2) {
+        const auto from = walls.begin() + first[node];
+        const auto to = walls.begin() + first[node + 1];
+        if (from == to) continue;
+        if (found.empty() || found.back() < *from) {
+            found.insert(found.end(), from, to);
         } else {
-            node = 2 * node + 1;
-            l = m + 1;
+            merged.resize(found.size() + static_cast<std::size_t>(to - from));
+            std::merge(found.begin(), found.end(), from, to, merged.begin());
+            found.swap(merged);
         }
     }
 }
