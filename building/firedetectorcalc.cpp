@@ -255,7 +255,8 @@ void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found
     const int slot = *at == value ? 2 * k : 2 * k - 1;
     // Each node's walls ascend, and no wall lies in two nodes of one path:
     // the lists merged one after the other give what sorting them gives.
-    for (std::size_t node = static_cast<std::size_t>(slotCount + slot); node >= 1; node /= 2) {
+    for (std::size_t node = static_cast<std::size_t>(slotCount) + static_cast<std::size_t>(slot); node >= 1;
+         node /= 2) {
         const auto from = walls.begin() + first[node];
         const auto to = walls.begin() + first[node + 1];
         if (from == to) continue;
