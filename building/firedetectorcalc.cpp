@@ -1,7 +1,9 @@
 #include "building/firedetectorcalc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -36,6 +38,14 @@ std::string fdcNumText(double value) {
 // c), read by the crossings without the wall itself.
 constexpr std::size_t kFdcCoords = 6;
 constexpr std::size_t kFdcPerWall = 9;
+
+// Whether the numbers are the same to the bit (0 and -0 differ, a value that
+// is no number equals itself): what was indexed is known by its bits.
+bool fdcSameBits(const double* a, const double* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+    return true;
+}
 
 // A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
 // would make it, but for the cargo (the caller's).
@@ -144,7 +154,7 @@ bool BMACHECKPOSITION::POINTSTOWALLS() {
         const OXGPOINT3D &a = _XAREGION[i], &b = _XAREGION[i + 1];
         if (wallsAsIndexed_) {
             const double c[kFdcCoords] = {a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ};
-            wallsAsIndexed_ = std::memcmp(c, indexedWalls_.data() + kFdcPerWall * i, sizeof c) == 0;
+            wallsAsIndexed_ = fdcSameBits(c, indexedWalls_.data() + kFdcPerWall * i, kFdcCoords);
         }
         walls.put(a, b);
     }
@@ -284,7 +294,7 @@ void BMACHECKPOSITION::indexWalls() {
                                     w._XOP2._XFZ, w._XFA,       w._XFB,       w._XFC};
         std::memcpy(to, c, sizeof c);
     };
-    bool same = !indexedBox_.empty() && std::memcmp(box, indexedBox_.data(), sizeof box) == 0 &&
+    bool same = !indexedBox_.empty() && fdcSameBits(box, indexedBox_.data(), std::size(box)) &&
                 indexedWalls_.size() == kPerWall * _XAWAENDE.size();
     // A calculation wrote the walls itself just before and noted whether
     // they are those indexed.
@@ -292,7 +302,7 @@ void BMACHECKPOSITION::indexWalls() {
     for (std::size_t i = 0; same && !calculating_ && i < _XAWAENDE.size(); ++i) {
         double c[kPerWall];
         wallAt(i, c);
-        same = std::memcmp(c, indexedWalls_.data() + kPerWall * i, sizeof c) == 0;
+        same = fdcSameBits(c, indexedWalls_.data() + kPerWall * i, kPerWall);
     }
     if (same) return;
     indexedBox_.assign(std::begin(box), std::end(box));
@@ -925,11 +935,10 @@ void BMACALC::BUILDDISTANCES() {
 bool BMACALC::GETAREA() {
     BUILDAREAS();
     if (ISEDVZONE1()) {
-        if (_XLEDV_ZD)
-            _XFAREA = 40;
-        else if (_XLEDV_R)
+        // The first zone set, in the order ZD, R, ZB, decides: 40, 25, 40.
+        if (_XLEDV_R && !_XLEDV_ZD)
             _XFAREA = 25;
-        else if (_XLEDV_ZB)
+        else if (_XLEDV_ZD || _XLEDV_ZB)
             _XFAREA = 40;
         else
             return fail("Undefinierte EDV-Zone");
