@@ -1,7 +1,9 @@
 #include "building/firedetectorcalc.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -31,8 +33,19 @@ std::string fdcNumText(double value) {
     return common::trimSpaces(s);
 }
 
-// The coordinates of a wall as they are compared with those indexed.
-constexpr std::size_t kFdcPerWall = 6;
+// A wall as it is indexed: its coordinates (x1, y1, z1, x2, y2, z2), which
+// tell whether the walls are those indexed, and then its normal form (a, b,
+// c), read by the crossings without the wall itself.
+constexpr std::size_t kFdcCoords = 6;
+constexpr std::size_t kFdcPerWall = 9;
+
+// Whether the numbers are the same to the bit (0 and -0 differ, a value that
+// is no number equals itself): what was indexed is known by its bits.
+bool fdcSameBits(const double* a, const double* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+    return true;
+}
 
 // A point of an earlier room written over in place, as OXGPOINT3D(x, y, z)
 // would make it, but for the cargo (the caller's).
@@ -67,6 +80,12 @@ public:
         ++used_;
     }
     void finish() { lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(used_), lines_.end()); }
+    // Room for so many lines at once: a first calculation's lists are not
+    // moved to fresh memory again and again as they grow.
+    void expect(long count) {
+        if (count > 0 && lines_.capacity() < static_cast<std::size_t>(count))
+            lines_.reserve(static_cast<std::size_t>(count));
+    }
 
 private:
     std::vector<OXGLINE>& lines_;
@@ -130,11 +149,12 @@ bool BMACHECKPOSITION::POINTSTOWALLS() {
     const std::size_t count = _XAREGION.size() > 0 ? _XAREGION.size() - 1 : 0;
     wallsAsIndexed_ = indexedWalls_.size() == kFdcPerWall * count;
     FdcLineWriter walls(_XAWAENDE);
+    walls.expect(static_cast<long>(count));
     for (std::size_t i = 0; i < count; ++i) {
         const OXGPOINT3D &a = _XAREGION[i], &b = _XAREGION[i + 1];
         if (wallsAsIndexed_) {
-            const double c[kFdcPerWall] = {a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ};
-            wallsAsIndexed_ = std::memcmp(c, indexedWalls_.data() + kFdcPerWall * i, sizeof c) == 0;
+            const double c[kFdcCoords] = {a._XFX, a._XFY, a._XFZ, b._XFX, b._XFY, b._XFZ};
+            wallsAsIndexed_ = fdcSameBits(c, indexedWalls_.data() + kFdcPerWall * i, kFdcCoords);
         }
         walls.put(a, b);
     }
@@ -160,6 +180,8 @@ bool BMACHECKPOSITION::GETMAXROOMEXT() {
 
 bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
     FdcLineWriter rows(_XAHLINESX), columns(_XAHLINESY);
+    rows.expect(_XILINESX);
+    columns.expect(_XILINESY);
     const double stepY = _XFEXTENTY / static_cast<double>(_XILINESX);
     for (long k = 0; k < _XILINESX; ++k) {
         const double y = _XMINROOMEXT.Y() + stepY / 2.0 + static_cast<double>(k) * stepY;
@@ -175,25 +197,30 @@ bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
     return true;
 }
 
-void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& all, bool alongY, double margin) {
-    auto lo = [&](const OXGLINE& w) {
-        return alongY ? std::min(w._XOP1.Y(), w._XOP2.Y()) - margin : std::min(w._XOP1.X(), w._XOP2.X()) - margin;
-    };
-    auto hi = [&](const OXGLINE& w) {
-        return alongY ? std::max(w._XOP1.Y(), w._XOP2.Y()) + margin : std::max(w._XOP1.X(), w._XOP2.X()) + margin;
-    };
-    ends.clear();
-    for (const auto& w : all) {
-        ends.push_back(lo(w));
-        ends.push_back(hi(w));
+void BMACHECKPOSITION::WallIndex::build(std::span<const double> all, bool alongY, double margin) {
+    // Each wall's extent along the axis, side by side: the passes below
+    // read two numbers a wall, not the wall.
+    const std::size_t wallCount = all.size() / kFdcPerWall;
+    const std::size_t along = alongY ? 1 : 0;
+    extent.resize(2 * wallCount);
+    for (std::size_t i = 0; i < wallCount; ++i) {
+        const double* w = all.data() + kFdcPerWall * i;
+        extent[2 * i] = std::min(w[along], w[3 + along]) - margin;
+        extent[2 * i + 1] = std::max(w[along], w[3 + along]) + margin;
     }
+    ends.assign(extent.begin(), extent.end());
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     // Slot 2k is the end k itself, slot 2k+1 the open gap after it.
     slotCount = ends.empty() ? 0 : static_cast<int>(2 * ends.size() - 1);
-    const std::size_t nodeCount = static_cast<std::size_t>(slotCount > 0 ? 4 * slotCount : 0);
+    // The tree is laid out from the leaves up: slot k is node slotCount + k,
+    // node j covers what its children 2j and 2j + 1 cover. A wall goes to
+    // the few nodes that together cover its slots exactly, found from the
+    // two ends inwards.
+    const std::size_t leaves = static_cast<std::size_t>(std::max(slotCount, 0));
+    const std::size_t nodeCount = 2 * leaves;
     auto slotOf = [&](double v) {
-        return static_cast<int>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
+        return static_cast<std::size_t>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
     };
     // Twice over the walls: first counting each node's walls, then placing
     // them, so that all lists lie in one array.
@@ -209,23 +236,20 @@ void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& all, bool al
             }
             walls.resize(static_cast<std::size_t>(sum));
         }
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const int from = slotOf(lo(all[i])), to = slotOf(hi(all[i]));
-            // Walls go in ascending order, so every node's list stays ascending.
-            auto insert = [&](auto&& self, int node, int l, int r) -> void {
-                if (to < l || r < from) return;
-                if (from <= l && r <= to) {
-                    if (place)
-                        walls[static_cast<std::size_t>(first[static_cast<std::size_t>(node)]++)] = static_cast<int>(i);
-                    else
-                        ++first[static_cast<std::size_t>(node)];
-                    return;
-                }
-                const int m = (l + r) / 2;
-                self(self, 2 * node, l, m);
-                self(self, 2 * node + 1, m + 1, r);
+        // Walls go in ascending order, so every node's list stays ascending.
+        for (std::size_t i = 0; i < wallCount; ++i) {
+            const auto put = [&](std::size_t node) {
+                if (place)
+                    walls[static_cast<std::size_t>(first[node]++)] = static_cast<int>(i);
+                else
+                    ++first[node];
             };
-            insert(insert, 1, 0, slotCount - 1);
+            // Slots from .. to, both included.
+            for (std::size_t l = slotOf(extent[2 * i]) + leaves, r = slotOf(extent[2 * i + 1]) + leaves + 1; l < r;
+                 l /= 2, r /= 2) {
+                if (l % 2 == 1) put(l++);
+                if (r % 2 == 1) put(--r);
+            }
         }
     }
     // Placing moved each start to the next node's: back by one node.
@@ -233,27 +257,27 @@ void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& all, bool al
     first[0] = 0;
 }
 
-void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found) const {
+void BMACHECKPOSITION::WallIndex::stabbing(double value, std::vector<int>& found, std::vector<int>& merged) const {
     found.clear();
     if (slotCount == 0 || !(value >= ends.front()) || !(value <= ends.back())) return;
     const auto at = std::lower_bound(ends.begin(), ends.end(), value);
     const int k = static_cast<int>(at - ends.begin());
     const int slot = *at == value ? 2 * k : 2 * k - 1;
-    int node = 1, l = 0, r = slotCount - 1;
-    for (;;) {
-        found.insert(found.end(), walls.begin() + first[static_cast<std::size_t>(node)],
-                     walls.begin() + first[static_cast<std::size_t>(node) + 1]);
-        if (l == r) break;
-        const int m = (l + r) / 2;
-        if (slot <= m) {
-            node = 2 * node;
-            r = m;
+    // Each node's walls ascend, and no wall lies in two nodes of one path:
+    // the lists merged one after the other give what sorting them gives.
+    for (std::size_t node = static_cast<std::size_t>(slotCount) + static_cast<std::size_t>(slot); node >= 1;
+         node /= 2) {
+        const auto from = walls.begin() + first[node];
+        const auto to = walls.begin() + first[node + 1];
+        if (from == to) continue;
+        if (found.empty() || found.back() < *from) {
+            found.insert(found.end(), from, to);
         } else {
-            node = 2 * node + 1;
-            l = m + 1;
+            merged.resize(found.size() + static_cast<std::size_t>(to - from));
+            std::merge(found.begin(), found.end(), from, to, merged.begin());
+            found.swap(merged);
         }
     }
-    std::sort(found.begin(), found.end());
 }
 
 void BMACHECKPOSITION::indexWalls() {
@@ -266,10 +290,11 @@ void BMACHECKPOSITION::indexWalls() {
     constexpr std::size_t kPerWall = kFdcPerWall;
     const auto wallAt = [&](std::size_t i, double* to) {
         const OXGLINE& w = _XAWAENDE[i];
-        const double c[kPerWall] = {w._XOP1._XFX, w._XOP1._XFY, w._XOP1._XFZ, w._XOP2._XFX, w._XOP2._XFY, w._XOP2._XFZ};
+        const double c[kPerWall] = {w._XOP1._XFX, w._XOP1._XFY, w._XOP1._XFZ, w._XOP2._XFX, w._XOP2._XFY,
+                                    w._XOP2._XFZ, w._XFA,       w._XFB,       w._XFC};
         std::memcpy(to, c, sizeof c);
     };
-    bool same = !indexedBox_.empty() && std::memcmp(box, indexedBox_.data(), sizeof box) == 0 &&
+    bool same = !indexedBox_.empty() && fdcSameBits(box, indexedBox_.data(), std::size(box)) &&
                 indexedWalls_.size() == kPerWall * _XAWAENDE.size();
     // A calculation wrote the walls itself just before and noted whether
     // they are those indexed.
@@ -277,21 +302,22 @@ void BMACHECKPOSITION::indexWalls() {
     for (std::size_t i = 0; same && !calculating_ && i < _XAWAENDE.size(); ++i) {
         double c[kPerWall];
         wallAt(i, c);
-        same = std::memcmp(c, indexedWalls_.data() + kPerWall * i, sizeof c) == 0;
+        same = fdcSameBits(c, indexedWalls_.data() + kPerWall * i, kPerWall);
     }
     if (same) return;
     indexedBox_.assign(std::begin(box), std::end(box));
     indexedWalls_.resize(kPerWall * _XAWAENDE.size());
-    for (std::size_t i = 0; i < _XAWAENDE.size(); ++i) wallAt(i, indexedWalls_.data() + kPerWall * i);
     // A margin far above the rounding of a crossing's coordinate along the
     // wall, so that no wall a crossing could lie on is left out.
     double largest = 1.0;
-    for (const auto& w : _XAWAENDE)
-        largest = std::max(
-            {largest, std::fabs(w._XOP1.X()), std::fabs(w._XOP1.Y()), std::fabs(w._XOP2.X()), std::fabs(w._XOP2.Y())});
+    for (std::size_t i = 0; i < _XAWAENDE.size(); ++i) {
+        double* w = indexedWalls_.data() + kPerWall * i;
+        wallAt(i, w);
+        largest = std::max({largest, std::fabs(w[0]), std::fabs(w[1]), std::fabs(w[3]), std::fabs(w[4])});
+    }
     const double margin = largest * 1e-9;
-    wallsByY_.build(_XAWAENDE, true, margin);
-    wallsByX_.build(_XAWAENDE, false, margin);
+    wallsByY_.build(indexedWalls_, true, margin);
+    wallsByX_.build(indexedWalls_, false, margin);
     rowCrossings_.clear();
     columnCrossings_.clear();
 }
@@ -340,10 +366,31 @@ std::uint64_t fdcKey(double v) {
 // The crossings of the line with the given walls, taken in wall order
 // before sorting, as a scan of every wall would find them.
 // The walls are those stabbed_ holds; the crossings go into found_.
+// Each crossing as OXGLINE::INTERS finds it, from the walls' copies in
+// the index (their coordinates and normal form), so that a row reads a few
+// numbers a wall instead of the wall.
 void BMACHECKPOSITION::crossings(const OXGLINE& line, bool alongY) {
     found_.clear();
-    for (int i : stabbed_)
-        if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found_.push_back(alongY ? p->Y() : p->X());
+    const double a = line._XFA, b = line._XFB, c = line._XFC;
+    for (int i : stabbed_) {
+        const double* w = indexedWalls_.data() + kFdcPerWall * static_cast<std::size_t>(i);
+        const double oa = w[6], ob = w[7], oc = w[8];
+        const double det = a * ob - oa * b;
+        if (std::fabs(det) < 0.0001) continue;
+        const double x = (ob * c - b * oc) / det, y = (a * oc - oa * c) / det;
+        if ((x > w[0] && x > w[3]) || (x < w[0] && x < w[3])) continue;
+        if ((y > w[1] && y > w[4]) || (y < w[1] && y < w[4])) continue;
+        found_.push_back(alongY ? y : x);
+    }
+    // Walls met in order along the line (the usual outline) need no sort;
+    // strictly so, so that equal values (0 and -0) or values that are no
+    // number are ordered by the sort as before.
+    const auto begin = found_.begin(), end = found_.end();
+    if (std::adjacent_find(begin, end, [](double p, double q) { return !(p < q); }) == end) return;
+    if (std::adjacent_find(begin, end, [](double p, double q) { return !(p > q); }) == end) {
+        std::reverse(found_.begin(), found_.end());
+        return;
+    }
     std::sort(found_.begin(), found_.end());
 }
 
@@ -417,7 +464,7 @@ void BMACHECKPOSITION::CrossingCache::clear() {
 BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
     if (const auto* hit = rowCrossings_.find(fdcKey(y))) return rowCrossings_.at(*hit);
     const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
-    wallsByY_.stabbing(y, stabbed_);
+    wallsByY_.stabbing(y, stabbed_, mergedWalls_);
     crossings(line, false);
     return rowCrossings_.at(rowCrossings_.add(fdcKey(y), found_));
 }
@@ -425,7 +472,7 @@ BMACHECKPOSITION::Crossings BMACHECKPOSITION::crossingsX(double y) {
 BMACHECKPOSITION::CrossingCache::Place BMACHECKPOSITION::columnPlace(double x) {
     if (const auto* hit = columnCrossings_.find(fdcKey(x))) return *hit;
     const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-    wallsByX_.stabbing(x, stabbed_);
+    wallsByX_.stabbing(x, stabbed_, mergedWalls_);
     crossings(line, true);
     return columnCrossings_.add(fdcKey(x), found_);
 }
@@ -888,11 +935,10 @@ void BMACALC::BUILDDISTANCES() {
 bool BMACALC::GETAREA() {
     BUILDAREAS();
     if (ISEDVZONE1()) {
-        if (_XLEDV_ZD)
-            _XFAREA = 40;
-        else if (_XLEDV_R)
+        // The first zone set, in the order ZD, R, ZB, decides: 40, 25, 40.
+        if (_XLEDV_R && !_XLEDV_ZD)
             _XFAREA = 25;
-        else if (_XLEDV_ZB)
+        else if (_XLEDV_ZD || _XLEDV_ZB)
             _XFAREA = 40;
         else
             return fail("Undefinierte EDV-Zone");

@@ -66,13 +66,16 @@ private:
     // looking at every wall: a segment tree over the walls' end values.
     struct WallIndex {
         std::vector<double> ends;  // sorted distinct ends (widened by a margin)
+        std::vector<double> extent;  // each wall's low and high end (widened)
         // The walls covering each node's slots, ascending: node k's are
         // walls[first[k]] up to walls[first[k + 1]], all in one array.
         std::vector<int> first, walls;
         int slotCount = 0;
-        void build(const std::vector<OXGLINE>& walls, bool alongY, double margin);
-        // Into found (emptied first), so that a caller can hold the buffer.
-        void stabbing(double value, std::vector<int>& found) const;
+        // From the walls as indexed (indexedWalls_).
+        void build(std::span<const double> walls, bool alongY, double margin);
+        // Into found (emptied first), ascending; merged is working memory,
+        // so that a caller can hold both buffers.
+        void stabbing(double value, std::vector<int>& found, std::vector<int>& merged) const;
     };
     // Builds the wall indexes and forgets the crossings found so far, unless
     // the walls and the room's box are those indexed last.
@@ -86,7 +89,8 @@ private:
 
     WallIndex wallsByY_, wallsByX_;
     // What the indexes and crossings were built from (none yet: empty box):
-    // the walls' coordinates, six per wall.
+    // the walls' coordinates, six per wall, each followed by the wall's
+    // normal form (three numbers), which the crossings are found from.
     std::vector<double> indexedWalls_;
     std::vector<double> indexedBox_;
     // Set while CALC runs; then the walls are checked against the indexes
@@ -145,7 +149,7 @@ private:
     // Working memory held across places and across calculations: asking
     // for it afresh costs page faults on large rooms (the allocator gives
     // large blocks back to the system as soon as they are freed).
-    std::vector<int> stabbed_;
+    std::vector<int> stabbed_, mergedWalls_;
     std::vector<double> found_;
     // Candidates and places counted in 32 bits (a room's never come near).
     using Index = std::uint32_t;

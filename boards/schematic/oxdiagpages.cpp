@@ -237,22 +237,26 @@ bool OXDIAG::SLCALCPAGES() {
             }
         }
         if (n == 0 || GETSTOPINDEXFROMDATAROW(n) == -1) continue;
-        const auto last = fieldAt(i, stop);
-        const auto next = fieldAt(n, c);
+        // Both rows hold their cells (the start and stop indexes were found there).
+        auto& cells = fieldMatrix[i - 1];
+        OXDIAGFIELD* const last = cells[stop - 1].get();
+        OXDIAGFIELD* const next = fieldMatrix[n - 1][c - 1].get();
         if (!last || !next || !next->_XLVERTGET) continue;
         last->_XLSTARTLOOP = false;
         last->_XLLOOP = false;
         last->_XLVERTLOOP = false;
         for (int col = start; col < stop; ++col)
-            if (const auto f = fieldAt(i, col)) f->_XLLOOP = false;
-        (void)INSERTFIELD(i, stop + 1);
-        auto link = std::make_shared<OXDIAGFIELD>();
+            if (OXDIAGFIELD* const f = cells[col - 1].get()) f->_XLLOOP = false;
+        // The link takes the cell after the stop, as a new cell of the store
+        // in place of whatever stood there.
+        if (static_cast<int>(cells.size()) <= stop) cells.resize(stop + 1);
+        auto link = newField();
         link->_XIROW = i;
         link->_XICOL = stop + 1;
         link->_XOCABLE = next->_XOCABLE;
         link->_XLNOCABLETEXT = true;
         link->_XCPAGELINKTO = pageOf(n) + "/" + GETQUADRANTX(c - 1) + "-" + rowOf(n);
-        fieldMatrix[i - 1][stop] = link;
+        cells[stop] = std::move(link);
         next->_XCPAGELINKFROM = pageOf(i) + "/" + GETQUADRANTX(stop + 1) + "-" + rowOf(i);
     }
     return true;

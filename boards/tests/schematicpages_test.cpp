@@ -494,6 +494,24 @@ TEST_F(SchematicPageLinks, ALinkOnALaterPageNamesItsPageAndRowOnIt) {
     EXPECT_FALSE(at(1, 1));
 }
 
+// The row has room past its last cell (a cell there was emptied): the link
+// takes the cell after the last one and the row grows no further.
+TEST_F(SchematicPageLinks, TheLinkTakesTheCellAfterTheLastOneWhereTheRowHasRoom) {
+    build(true);
+    g->INSERTFIELD(1, 6);
+    g->fieldMatrix[0][5].reset();
+    EXPECT_TRUE(g->SLCALCPAGES());
+    ASSERT_EQ(g->fieldMatrix[0].size(), 6u);
+    const auto link = at(1, 4);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->_XCPAGELINKTO, "2/A-1");
+    EXPECT_EQ(link->_XIROW, 1);
+    EXPECT_EQ(link->_XICOL, 4);
+    EXPECT_FALSE(at(1, 5));
+    EXPECT_FALSE(at(1, 6));
+    EXPECT_EQ(next->_XCPAGELINKFROM, "1/D-1");
+}
+
 TEST_F(SchematicPageLinks, WithoutAContinuationMarkTheRowKeepsItsLoopMarks) {
     build(false);
     EXPECT_TRUE(g->SLCALCPAGES());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -487,6 +490,87 @@ TEST(FireDetectorPosition, ACalculationUsedAgainForAnotherRoomForgetsTheFirst) {
     reused._XAWAENDE = {OXGLINE(OXGPOINT3D(1000, -5000), OXGPOINT3D(1000, 50000))};
     ASSERT_TRUE(reused.GETAXISTOWALL(OXGPOINT3D(500, 3000)));
     EXPECT_DOUBLE_EQ(reused._XOAXISX._XOP2.X(), 1000);
+}
+
+}  // namespace
+}  // namespace tamo::building
+
+namespace tamo::building {
+namespace {
+
+// The runs of each grid line as a scan of every wall finds them: the line
+// crossed with each wall in wall order, the crossings sorted, taken in pairs.
+std::vector<std::pair<double, double>> fdtRunsByScan(const BMACHECKPOSITION& check, const OXGLINE& grid, bool alongY) {
+    std::vector<double> found;
+    for (const auto& wall : check._XAWAENDE)
+        if (auto p = grid.INTERS(wall)) found.push_back(alongY ? p->Y() : p->X());
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<double, double>> runs;
+    for (std::size_t i = 0; i + 1 < found.size(); i += 2) runs.emplace_back(found[i], found[i + 1]);
+    return runs;
+}
+
+std::string fdtBits(double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return std::to_string(b);
+}
+
+// The crossings of rows and columns with the walls, found through the walls'
+// index, are those of the scan, to the bit: walls met along the line in
+// order, against it, out of order and at equal places (0 and -0).
+TEST(FireDetectorPosition, RunsAreThoseOfAScanOfEveryWall) {
+    auto reversed = [](std::vector<OXGPOINT3D> v) {
+        std::reverse(v.begin(), v.end());
+        return v;
+    };
+    // Teeth of alternating height, walls in a zig-zag along x.
+    std::vector<OXGPOINT3D> zigzag{OXGPOINT3D(0, 0), OXGPOINT3D(9000, 0)};
+    for (int t = 8; t >= 0; --t) {
+        zigzag.emplace_back(1000.0 * t + 1000, t % 2 ? 7000 : 4000);
+        zigzag.emplace_back(1000.0 * t, t % 2 ? 7000 : 4000);
+    }
+    zigzag.emplace_back(0, 0);
+    const std::vector<OXGPOINT3D> star = {OXGPOINT3D(5000, 0),     OXGPOINT3D(6200, 3800),  OXGPOINT3D(10000, 3800),
+                                          OXGPOINT3D(6900, 6100),  OXGPOINT3D(8100, 10000), OXGPOINT3D(5000, 7600),
+                                          OXGPOINT3D(1900, 10000), OXGPOINT3D(3100, 6100),  OXGPOINT3D(0, 3800),
+                                          OXGPOINT3D(3800, 3800),  OXGPOINT3D(5000, 0)};
+    const std::vector<OXGPOINT3D> signedZero = {OXGPOINT3D(-0.0, 0),   OXGPOINT3D(4000, 0),   OXGPOINT3D(4000, 3000),
+                                                OXGPOINT3D(0.0, 3000), OXGPOINT3D(0.0, 6000), OXGPOINT3D(-4000, 6000),
+                                                OXGPOINT3D(-4000, 0),  OXGPOINT3D(-0.0, 0)};
+    struct Case {
+        const char* name;
+        std::vector<OXGPOINT3D> region;
+    };
+    const Case cases[] = {
+        {"comb", testsupport::growth::combRoom(256)},
+        {"comb the other way round", reversed(testsupport::growth::combRoom(256))},
+        {"zig-zag", zigzag},
+        {"star", star},
+        {"0 and -0", signedZero},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BMACHECKPOSITION check;
+        check.INIT(c.region, 13, 17, 700, 900, 300, 1, 10, 10);
+        ASSERT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT() && check.CALCHLINESMAXROOMEXT() &&
+                    check.CALCHLINES());
+        std::vector<std::pair<double, double>> expectX, expectY, gotX, gotY;
+        for (const auto& h : check._XAHLINESX)
+            for (const auto& r : fdtRunsByScan(check, h, false)) expectX.push_back(r);
+        for (const auto& h : check._XAHLINESY)
+            for (const auto& r : fdtRunsByScan(check, h, true)) expectY.push_back(r);
+        for (const auto& l : check._XALINESX) gotX.emplace_back(l._XOP1.X(), l._XOP2.X());
+        for (const auto& l : check._XALINESY) gotY.emplace_back(l._XOP1.Y(), l._XOP2.Y());
+        auto bits = [](const std::vector<std::pair<double, double>>& runs) {
+            std::string t;
+            for (const auto& [a, b] : runs) t += fdtBits(a) + "-" + fdtBits(b) + ";";
+            return t;
+        };
+        EXPECT_FALSE(gotX.empty());
+        EXPECT_EQ(bits(gotX), bits(expectX));
+        EXPECT_EQ(bits(gotY), bits(expectY));
+    }
 }
 
 }  // namespace
