@@ -199,7 +199,7 @@ bool PNGETREALNAME() { return profile::getString(mainSettingsFile(), "PN", "NoRe
 PROJECTNAVWIN::PROJECTNAVWIN(QWidget* owner, bool calledByCad)
     : _OXBASEDIALOG(owner, "PROJECTNAVWIN", calledByCad), ODCTVDIR(adopt<app::OYTREEVIEW>("ODCTVDIR")) {}
 
-PROJECTNAVDIALOG::PROJECTNAVDIALOG(QWidget* owner, std::string root, std::string defaultPath, int mode,
+PROJECTNAVDIALOG::PROJECTNAVDIALOG(QWidget* owner, const std::string& root, const std::string& defaultPath, int mode,
                                    std::vector<std::string> mustHaveFiles, bool showVersion)
     : PROJECTNAVWIN(owner) {
     setClassName("PROJECTNAVDIALOG");
