@@ -185,8 +185,13 @@ add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 # the halves of the seven largest targets (the cables library's two batches
 # took 37.7 CPU-s at -Og, the one batch of both 31.1, at 1.3 GB in place of
 # 0.9); every other target already fits in one.
+# The program's sources that clang compiles at -O0 in the Check build
+# (TAMO_PROGRAM_CLANG) go in batches of up to 160: the tender library's 138
+# files took 35 CPU-s in two batches and 28 in one (0.8 GB). Test sources
+# stay at 96: the tender tests' 111 files took no less in one batch.
 option(TAMO_UNITY "Compile the files of a target in batches" ON)
 set(TAMO_UNITY_BATCH 96 CACHE STRING "Files per unity batch")
+set(TAMO_UNITY_PROGRAM_BATCH 160 CACHE STRING "Files per unity batch of the program's sources in the Check build by clang")
 
 # Linker: mold, else lld, else the compiler's default.
 option(TAMO_FAST_LINKER "Link with mold or lld when present" ON)

@@ -37,9 +37,16 @@ function(tamo_unity target)
   if(n LESS 2)
     return()
   endif()
-  # As few batches as TAMO_UNITY_BATCH allows, of sizes that differ by one
-  # at most.
-  math(EXPR batches "(${n} + ${TAMO_UNITY_BATCH} - 1) / ${TAMO_UNITY_BATCH}")
+  # As few batches as TAMO_UNITY_BATCH (TAMO_UNITY_PROGRAM_BATCH for the
+  # program's sources that clang compiles at -O0 in the Check build, see
+  # speed.cmake) allows, of sizes that differ by one at most.
+  set(size ${TAMO_UNITY_BATCH})
+  get_target_property(test_only ${target} TAMO_TEST_ONLY)
+  get_target_property(opts ${target} COMPILE_OPTIONS)
+  if(TAMO_TEST_CLANG_ACTIVE AND TAMO_PROGRAM_CLANG AND NOT test_only AND NOT "${opts}" MATCHES "-fsanitize")
+    set(size ${TAMO_UNITY_PROGRAM_BATCH})
+  endif()
+  math(EXPR batches "(${n} + ${size} - 1) / ${size}")
   set(i 0)
   set(batch)
   set(k 0)

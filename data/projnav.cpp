@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/text/translator.h"
@@ -88,6 +89,52 @@ std::vector<std::string> reachableRoots() {
     return roots;
 }
 
+// The old version's tables that describe the items of a folder by their
+// numbers: the areas, then the projects.
+struct OldTable {
+    const char* table;
+    const char* number;
+    const char* descr;
+};
+constexpr OldTable kOldTables[] = {{"BEREICH.DBF", "NRGW", "BEZGW"}, {"PROJEKT.DBF", "NRPR", "BEZPR"}};
+
+struct OldTableFound {
+    const OldTable* old;
+    std::string path;
+};
+
+// Those of the old tables that the folder holds, in their order.
+std::vector<OldTableFound> oldTablesIn(const std::string& folder) {
+    std::vector<OldTableFound> found;
+    for (const OldTable& o : kOldTables) {
+        const std::string table = fs::join(folder, o.table).string();
+        if (fs::fileExists(table)) found.push_back({&o, fs::resolvePath(table).string()});
+    }
+    return found;
+}
+
+// " <description>" of the item `name` from the first of the tables that
+// lists it; empty when none does or its description is blank.
+std::string oldDescription(const std::string& name, const std::vector<OldTableFound>& tables) {
+    const std::string wanted = fs::foldCase(name);
+    for (const OldTableFound& t : tables) {
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(t.path, "", true, db)) return {};
+        db->setOrder(0);
+        db->goTop();
+        while (!db->eof()) {
+            if (fs::foldCase(db->getString(t.old->number, true)) == wanted) {
+                std::string descr = trimBlanks(db->getString(t.old->descr, true));
+                app::CLOSEDB(db.get());
+                return descr.empty() ? std::string() : " <" + descr + ">";
+            }
+            if (!db->skip(1)) break;
+        }
+        app::CLOSEDB(db.get());
+    }
+    return {};
+}
+
 QWidget* dialogWindow(const app::_OXBASEDIALOG& dlg) { return dlg.window(); }
 
 app::WindowHandle handleOfDialog(const app::_OXBASEDIALOG& dlg) { return app::handleOf(dialogWindow(dlg)); }
@@ -152,7 +199,7 @@ bool PNGETREALNAME() { return profile::getString(mainSettingsFile(), "PN", "NoRe
 PROJECTNAVWIN::PROJECTNAVWIN(QWidget* owner, bool calledByCad)
     : _OXBASEDIALOG(owner, "PROJECTNAVWIN", calledByCad), ODCTVDIR(adopt<app::OYTREEVIEW>("ODCTVDIR")) {}
 
-PROJECTNAVDIALOG::PROJECTNAVDIALOG(QWidget* owner, std::string root, std::string defaultPath, int mode,
+PROJECTNAVDIALOG::PROJECTNAVDIALOG(QWidget* owner, const std::string& root, const std::string& defaultPath, int mode,
                                    std::vector<std::string> mustHaveFiles, bool showVersion)
     : PROJECTNAVWIN(owner) {
     setClassName("PROJECTNAVDIALOG");
@@ -276,9 +323,21 @@ void PROJECTNAVDIALOG::UPDATETV(const std::string& itemName) {
     ODCTVDIR.setItem(itemName, *item);
     const std::vector<std::string> dirs = GETDIRS(v.path, _LALLOWDOTS);
     ODCTVDIR.deleteItem(itemName + "DUMMY");
+    // The items of one folder share its old tables: looked for once, not
+    // once an item (GETDESCRFROMOLDVERSION item by item).
+    std::map<std::string, std::vector<OldTableFound>> oldTables;
     for (const std::string& n : dirs) {
         const std::string p = v.path + n + "/";
-        addFolderItem(itemName, p, n + GETDESCRFROMOLDVERSION(p), p, HASDIRS(p, _LALLOWDOTS));
+        const std::string d = withoutEndSlash(fs::normalizeSeparators(p));
+        const std::string name = fs::fileNameOf(d);
+        std::string descr;
+        if (cp::utf8Length(name) <= 5) {
+            const std::string q = fs::folderOf(d);
+            auto found = oldTables.find(q);
+            if (found == oldTables.end()) found = oldTables.emplace(q, oldTablesIn(q)).first;
+            descr = oldDescription(name, found->second);
+        }
+        addFolderItem(itemName, p, n + descr, p, HASDIRS(p, _LALLOWDOTS));
     }
     ODCTVDIR.sortChildrenByText(itemName);
 }
@@ -331,32 +390,7 @@ std::string PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(const std::string& pathIn) 
     const std::string d = withoutEndSlash(fs::normalizeSeparators(pathIn));
     const std::string n = fs::fileNameOf(d);
     if (cp::utf8Length(n) > 5) return {};
-    const std::string q = fs::folderOf(d);
-    struct Old {
-        const char* table;
-        const char* number;
-        const char* descr;
-    };
-    static const Old kTables[] = {{"BEREICH.DBF", "NRGW", "BEZGW"}, {"PROJEKT.DBF", "NRPR", "BEZPR"}};
-    const std::string wanted = fs::foldCase(n);
-    for (const Old& o : kTables) {
-        const std::string table = fs::join(q, o.table).string();
-        if (!fs::fileExists(table)) continue;
-        app::OXDBSERVERPTR db;
-        if (!app::OOPEN_DBF(fs::resolvePath(table).string(), "", true, db)) return {};
-        db->setOrder(0);
-        db->goTop();
-        while (!db->eof()) {
-            if (fs::foldCase(db->getString(o.number, true)) == wanted) {
-                std::string descr = trimBlanks(db->getString(o.descr, true));
-                app::CLOSEDB(db.get());
-                return descr.empty() ? std::string() : " <" + descr + ">";
-            }
-            if (!db->skip(1)) break;
-        }
-        app::CLOSEDB(db.get());
-    }
-    return {};
+    return oldDescription(n, oldTablesIn(fs::folderOf(d)));
 }
 
 void PROJECTNAVDIALOG::PBOK() {

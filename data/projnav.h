@@ -53,7 +53,7 @@ public:
 class PROJECTNAVDIALOG : public PROJECTNAVWIN {
 public:
     // Root with trailing "/"; mode 1 folders, 2 projects, 3 pick.
-    PROJECTNAVDIALOG(QWidget* owner, std::string root, std::string defaultPath, int mode,
+    PROJECTNAVDIALOG(QWidget* owner, const std::string& root, const std::string& defaultPath, int mode,
                      std::vector<std::string> mustHaveFiles, bool showVersion = false);
     ~PROJECTNAVDIALOG() override;
 

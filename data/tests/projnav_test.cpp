@@ -246,9 +246,24 @@ TEST_F(Navigator, OldLayoutDescriptions) {
     }
     EXPECT_EQ(PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(item("ALT/01")), " <Erdgeschoss>");
     EXPECT_EQ(PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(item("ALT/LANGNAME")), "");
+    // Items of one folder each get their own line, from either table.
+    mk("ALT/02");
+    mk("ALT/03");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(
+            t.create((projects / "ALT" / "projekt.dbf").string(), {{"NRPR", 'C', 5, 0}, {"BEZPR", 'C', 30, 0}}));
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("NRPR", "02"));
+        EXPECT_TRUE(t.putString("BEZPR", "Keller"));
+        EXPECT_TRUE(t.commit());
+    }
     PROJECTNAVDIALOG nav(nullptr, rootText(), (projects / "ALT" / "01").string(), 2, {});
     nav.POSTINIT();
     EXPECT_EQ(nav.ODCTVDIR.text(item("ALT/01")), "01 <Erdgeschoss>");
+    EXPECT_EQ(nav.ODCTVDIR.text(item("ALT/02")), "02 <Keller>");
+    EXPECT_EQ(nav.ODCTVDIR.text(item("ALT/03")), "03");
+    EXPECT_EQ(nav.ODCTVDIR.text(item("ALT/LANGNAME")), "LANGNAME");
 }
 
 TEST_F(Navigator, ScreenshotOfTheNavigator) {

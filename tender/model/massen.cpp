@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/tables/oopendbf.h"
 #include "app/ui/mbox.h"
@@ -55,15 +56,21 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
         _XSIRC = -1;
         return;
     }
-    for (const Order& o : kOrders)
-        if (!fs::fileExists(indexPath(o)) && !db_->createIndex(indexPath(o), o.key)) {
+    // Each index's name is looked up once (a missing one costs a folder
+    // listing) and serves the check, the making and the opening.
+    std::vector<std::string> paths;
+    for (const Order& o : kOrders) paths.push_back(indexPath(o));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::error_code ec;
+        if (!std::filesystem::exists(paths[i], ec) && !db_->createIndex(paths[i], kOrders[i].key)) {
             DESTROY();
             _XSIRC = -1;
             return;
         }
+    }
     db_->closeIndexes();
-    for (const Order& o : kOrders)
-        if (!db_->openIndex(indexPath(o), true)) {
+    for (const std::string& path : paths)
+        if (!db_->openIndex(path, true)) {
             DESTROY();
             _XSIRC = -1;
             return;

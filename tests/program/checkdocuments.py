@@ -11,6 +11,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 EDITION, OUT, MANIFEST = sys.argv[1], sys.argv[2], sys.argv[3]
 ENGLISH = EDITION in ('US', 'UK')
@@ -657,13 +658,39 @@ def cell_checks(path, wb):
         problem(path, '%d cells hold an absolute path, e.g. %s' % (len(paths), '; '.join(paths[:2])))
 
 
-def pdf_pages(pdf):
-    text = subprocess.run(['pdftotext', '-layout', pdf, '-'], stdout=subprocess.PIPE,
+def pdf_text(pdf):
+    return subprocess.run(['pdftotext', '-layout', pdf, '-'], stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT).stdout.decode('utf-8', 'replace')
+
+
+def pdf_pages(text):
     pages = text.split('\f')
     if pages and not pages[-1].strip():
         pages.pop()
     return pages
+
+
+def render_pages(path, pdf, png):
+    """Every page of the PDF in one pdftoppm run: the first as <png>.png,
+    the further ones as <png>-<n>.png, n padded as pdftoppm pads it. False,
+    with the problem told, when the first page is not there."""
+    pages = tempfile.mkdtemp(dir=OUT)
+    try:
+        p = subprocess.run(['pdftoppm', '-png', '-r', '60', pdf, os.path.join(pages, 'p')], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
+        numbers = {}
+        for f in os.listdir(pages):
+            m = re.fullmatch(r'p-(\d+)\.png', f)
+            if m:
+                numbers[int(m.group(1))] = f
+        if p.returncode != 0 or 1 not in numbers:
+            problem(path, 'pdftoppm cannot render its first page: %s' % p.stdout.decode('utf-8', 'replace'))
+            return False
+        for n, f in numbers.items():
+            os.replace(os.path.join(pages, f), png + ('.png' if n == 1 else f[1:]))
+        return True
+    finally:
+        shutil.rmtree(pages, ignore_errors=True)
 
 
 # ---- the run
@@ -720,26 +747,20 @@ def main():
         if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
             problem(path, 'LibreOffice did not convert it to PDF (status %d): %s' % (r.returncode, log.strip()[-300:]))
             continue
+        # One text of the PDF for both checks below.
+        text = pdf_text(pdf)
         # A number wider than its column shows as "###" in Calc and its PDF.
-        text = subprocess.run(['pdftotext', '-layout', pdf, '-'], stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT).stdout.decode('utf-8', 'replace')
         cut = [line.strip() for line in text.splitlines() if '###' in line]
         if cut:
             problem(path, 'LibreOffice shows "###" for a number wider than its column: %s' % '; '.join(cut[:2]))
-        pages = pdf_pages(pdf)
+        pages = pdf_pages(text)
         page_checks(path, books.get(path), pages)
         # Every page as a picture: the first as <stem>.png, the further ones
         # as <stem>-<n>.png.
         png = os.path.join(OUT, stem)
-        p = subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', pdf, png],
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        if p.returncode != 0 or not os.path.exists(png + '.png'):
-            problem(path, 'pdftoppm cannot render its first page: %s' % p.stdout.decode('utf-8', 'replace'))
+        if not render_pages(path, pdf, png):
             continue
         findings.append(('picture', os.path.basename(path), png + '.png'))
-        if len(pages) > 1:
-            subprocess.run(['pdftoppm', '-png', '-r', '60', '-f', '2', pdf, png], stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT)
         ok(path, 'LibreOffice prints %d page%s' % (len(pages), '' if len(pages) == 1 else 's'))
 
 
