@@ -398,10 +398,11 @@ void BM_FireDetectorHall(benchmark::State& state) {
 // copy of as many bytes as the lists the calculation writes hold (places,
 // candidates, runs, grid lines and walls), between two buffers held across
 // the runs as the calculation holds its lists.
-void BM_FireDetectorCombOutputCopy(benchmark::State& state) {
+template <class Lay>
+void fireDetectorOutputCopy(benchmark::State& state, Lay lay) {
     const int n = static_cast<int>(state.range(0));
     building::BMACHECKPOSITION check;
-    if (!growth::layCombDetectorPlaces(check, growth::combRoom(n), n)) return state.SkipWithError("no places");
+    if (!lay(check, n)) return state.SkipWithError("no places");
     const std::size_t bytes =
         sizeof(common::OXGPOINT3D) * (check._XAINSERTPOINTS.size() + check._XABMINSERTPOINTS.size()) +
         sizeof(common::OXGLINE) * (check._XALINESX.size() + check._XALINESY.size() + check._XAHLINESX.size() +
@@ -414,6 +415,19 @@ void BM_FireDetectorCombOutputCopy(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     perElement(state, static_cast<std::uint64_t>(bytes));
+}
+
+void BM_FireDetectorCombOutputCopy(benchmark::State& state) {
+    fireDetectorOutputCopy(state, [](building::BMACHECKPOSITION& check, int n) {
+        return growth::layCombDetectorPlaces(check, growth::combRoom(n), n);
+    });
+}
+
+// The same floor under the hall's layout.
+void BM_FireDetectorHallOutputCopy(benchmark::State& state) {
+    fireDetectorOutputCopy(state, [](building::BMACHECKPOSITION& check, int n) {
+        return growth::layHallDetectorPlaces(check, growth::hallRoom(n), n);
+    });
 }
 
 // The cable manager's line check over every row of a line's cable list:
@@ -509,5 +523,6 @@ BENCHMARK(BM_FireDetectorCombFirst)->RangeMultiplier(4)->Range(1024, 65536)->Uni
 BENCHMARK(BM_FireDetectorHall)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorHallFirst)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FireDetectorCombOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireDetectorHallOutputCopy)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheckFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
