@@ -4,6 +4,8 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -103,25 +105,40 @@ double val(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    std::string digits;
+    // Up to 15 digits the whole digits fit a double exactly, and so does
+    // every power of ten up to 1e15: the quotient is the correctly rounded
+    // value, the same as reading the digits as text gives. Longer numbers
+    // are read as text. Files of many numbers (route graphs, coordinates)
+    // read this way without a text copy a number.
+    constexpr int kExactDigits = 15;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t first = i;
+    std::uint64_t whole = 0;
+    int digits = 0, decimals = 0;
     bool dot = false;
-    bool anyDigit = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            digits += c;
-            anyDigit = true;
+            ++digits;
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            if (dot) ++decimals;
         } else if (c == '.' && !dot) {
-            digits += c;
             dot = true;
         } else {
             break;
         }
     }
-    if (!anyDigit) return 0;
-    if (digits.front() == '.') digits.insert(digits.begin(), '0');
+    if (digits == 0) return 0;
     double v = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (digits <= kExactDigits) {
+        v = static_cast<double>(whole);
+        if (decimals > 0) v /= kTens[decimals];
+    } else {
+        std::string number(text.substr(first, i - first));
+        if (number.front() == '.') number.insert(number.begin(), '0');
+        std::from_chars(number.data(), number.data() + number.size(), v);
+    }
     return negative ? -v : v;
 }
 

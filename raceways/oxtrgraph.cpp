@@ -20,7 +20,7 @@ namespace {
 
 int graphInt(std::string_view text) {
     const std::size_t b = text.find_first_not_of(' ');
-    const double v = b == std::string_view::npos ? 0.0 : graphValue(text.substr(b, text.find_last_not_of(' ') - b + 1));
+    const double v = b == std::string_view::npos ? 0.0 : num::val(text.substr(b, text.find_last_not_of(' ') - b + 1));
     return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
 }
 
@@ -90,7 +90,7 @@ common::OXGPOINT3D routePoint(std::string_view text) {
     while (filled < 3 && !text.empty()) {
         const std::size_t comma = text.find(',');
         const std::string_view word = text.substr(0, comma);
-        if (!word.empty()) *coords[filled++] = graphValue(word);
+        if (!word.empty()) *coords[filled++] = num::val(word);
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }

@@ -59,41 +59,6 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-double graphValue(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Up to 15 digits the whole digits fit a double exactly, and so does
-    // every power of ten up to 1e22: the quotient is the correctly rounded
-    // value, the same as the general reading gives.
-    constexpr int kExactDigits = 15;
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t whole = 0;
-    int digits = 0, decimals = 0;
-    bool dot = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++digits > kExactDigits) return num::val(text);
-            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-            if (dot) ++decimals;
-        } else if (c == '.' && !dot) {
-            dot = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0) return 0;
-    double v = static_cast<double>(whole);
-    if (decimals > 0) v /= kTens[decimals];
-    return negative ? -v : v;
-}
-
 RouteGraphFile::RouteGraphFile(const std::string& file) {
     // Found as the settings reader finds a file: the exact name, else the
     // name without regard to case; only a plain file is read.
@@ -215,7 +180,7 @@ std::string RouteGraphFile::text(std::string_view section, std::string_view key,
 int RouteGraphFile::integer(std::string_view section, std::string_view key, int def) const {
     // A default reads back as itself.
     std::string t;
-    const double v = stated(section, key, t) ? graphValue(t) : static_cast<double>(def);
+    const double v = stated(section, key, t) ? num::val(t) : static_cast<double>(def);
     if (!std::isfinite(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
@@ -224,7 +189,7 @@ int RouteGraphFile::integer(std::string_view section, std::string_view key, int 
 
 double RouteGraphFile::number(std::string_view section, std::string_view key, double def) const {
     std::string t;
-    const double v = stated(section, key, t) ? graphValue(t) : num::val(app::OYINIFILE::numberText(def));
+    const double v = stated(section, key, t) ? num::val(t) : num::val(app::OYINIFILE::numberText(def));
     return std::isfinite(v) ? v : 0;
 }
 

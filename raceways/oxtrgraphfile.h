@@ -14,13 +14,6 @@
 
 namespace tamo::raceways {
 
-// A number from its text exactly as num::val reads it (blanks, a sign, the
-// digits with at most one point; anything after is ignored, no digit is 0),
-// without a text copy for the usual short numbers: a graph holds several a
-// line. A number of up to 15 digits is one exact division, which rounds as
-// the general reading does; longer ones take the general reading.
-double graphValue(std::string_view text);
-
 class RouteGraphFile {
 public:
     // The file as it is now; a missing or unreadable file reads as empty.

@@ -1,7 +1,13 @@
 #include "common/numtext.h"
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +95,81 @@ TEST(NumText, ShortestTextReadsBackToTheNumber) {
     for (const auto& [value, text] : cases) EXPECT_EQ(tamo::num::shortestText(value), text) << value;
     const double third = 1.0 / 3.0;
     EXPECT_EQ(tamo::num::val(tamo::num::shortestText(third)), third);
+}
+
+// Numbers read to the bit as reading their digits as text gives them (the
+// leading blanks, sign, digits and one point, as val takes them), on the
+// short numbers files hold and on every form around them: up to 15 digits
+// val reads them without the text.
+TEST(NumText, ValReadsAsTheDigitsReadAsText) {
+    const auto asText = [](std::string_view text) {
+        std::size_t i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        std::string digits;
+        bool dot = false, any = false;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                any = true;
+            } else if (c != '.' || dot) {
+                break;
+            } else {
+                dot = true;
+            }
+            digits += c;
+        }
+        if (!any) return 0.0;
+        if (digits.front() == '.') digits.insert(digits.begin(), '0');
+        double v = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        return negative ? -v : v;
+    };
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0",
+                                      "12",
+                                      "-12.5",
+                                      "+.5",
+                                      ".",
+                                      "-",
+                                      "",
+                                      "  \t42",
+                                      "1.2.3",
+                                      "12abc",
+                                      "1e5",
+                                      "0.1",
+                                      "0.3",
+                                      "5.",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "9007199254740993",
+                                      "0.000000000000001",
+                                      "0.0000000000000001",
+                                      "00000000000000000000001",
+                                      "99999999999999.9",
+                                      "4305.000000000001",
+                                      "-1234.56789012345678",
+                                      "1,5"};
+    // Decimal texts of every length the writer of points produces, and
+    // digit runs around the limit of the exact reading.
+    std::uint64_t seed = 0x9e3779b97f4a7c15ull;
+    auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int k = 0; k < 4000; ++k) {
+        const int digits = 1 + static_cast<int>(next() % 20);
+        std::string t = next() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d) t += static_cast<char>('0' + next() % 10);
+        if (next() % 4 != 0) t.insert(t.size() - static_cast<std::size_t>(next() % (digits + 1)), ".");
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(num::val(t)), std::bit_cast<std::uint64_t>(asText(t)))
+            << '"' << t << '"';
+    }
 }

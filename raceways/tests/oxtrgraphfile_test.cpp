@@ -131,57 +131,6 @@ TEST(RouteGraphFile, NumbersAsTheSettingsFileClassConvertsThem) {
     }
 }
 
-// The graph's numbers read to the bit as the general reading gives them,
-// on the short numbers the graph holds and on every form around them.
-TEST(GraphValue, ReadsAsTheGeneralNumberReading) {
-    std::vector<std::string> texts = {"0",
-                                      "-0",
-                                      "+0",
-                                      "12",
-                                      "-12.5",
-                                      "+.5",
-                                      ".",
-                                      "-",
-                                      "",
-                                      "  \t42",
-                                      "1.2.3",
-                                      "12abc",
-                                      "1e5",
-                                      "0.1",
-                                      "0.3",
-                                      "5.",
-                                      "123456789012345",
-                                      "1234567890123456",
-                                      "9007199254740993",
-                                      "0.000000000000001",
-                                      "0.0000000000000001",
-                                      "00000000000000000000001",
-                                      "99999999999999.9",
-                                      "4305.000000000001",
-                                      "-1234.56789012345678",
-                                      "1,5"};
-    // Decimal texts of every length the writer of points produces, and
-    // digit runs around the limit of the exact reading.
-    std::uint64_t seed = 0x9e3779b97f4a7c15ull;
-    auto next = [&] {
-        seed ^= seed << 13;
-        seed ^= seed >> 7;
-        seed ^= seed << 17;
-        return seed;
-    };
-    for (int k = 0; k < 4000; ++k) {
-        const int digits = 1 + static_cast<int>(next() % 20);
-        std::string t = next() % 2 ? "-" : "";
-        for (int d = 0; d < digits; ++d) t += static_cast<char>('0' + next() % 10);
-        if (next() % 4 != 0) t.insert(t.size() - static_cast<std::size_t>(next() % (digits + 1)), ".");
-        texts.push_back(t);
-    }
-    for (const std::string& t : texts) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(raceways::graphValue(t)), std::bit_cast<std::uint64_t>(num::val(t)))
-            << '"' << t << '"';
-    }
-}
-
 TEST(RouteGraphFile, AMissingFileOrAFolderReadsAsEmpty) {
     const testsupport::TempFolder dir("graphfile");
     for (const std::string& file : {dir.file("NONE.CAD"), dir.path().string()}) {
