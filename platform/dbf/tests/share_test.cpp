@@ -10,6 +10,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/dbf/tests/test_util.h"
 
@@ -51,6 +52,29 @@ int waitChild(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another station in a child process: the items table opened shared with
+// both indexes, then `work(table, stop)` until the test sends SIGTERM (stop
+// turns 1). The child's exit status is 0 when the table opened and the work
+// held. Answers the child and what it sent once the table was open ('s'
+// opened, 'e' not): the test goes on only then.
+template <class Work>
+std::pair<pid_t, char> startStation(const TempDir& dir, Work work) {
+    Pipe started;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        Table t;
+        const bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                          t.openIndex(dir / "ITEMNUM.NTX");
+        static volatile sig_atomic_t stop = 0;
+        ::signal(SIGTERM, [](int) { stop = 1; });
+        started.send(good ? 's' : 'e');
+        const bool held = good && work(t, stop);
+        t.close();
+        _exit(held ? 0 : 1);
+    }
+    return {pid, pid > 0 ? started.receive() : '\0'};
 }
 
 TEST(OpenModes, ExclusiveFailsWhileAnyHandleHasTheTableOpen) {
@@ -593,25 +617,17 @@ TEST(Robustness, SeeksDuringRebuildsOfASharedIndexFindEveryRecord) {
     TempDir dir;
     const int records = 15000;  // 44 keys a page: over three hundred leaves
     makeItems(dir, records);
-    Pipe started;
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        Table t;
-        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
-                    t.openIndex(dir / "ITEMNUM.NTX");
-        static volatile sig_atomic_t stop = 0;
-        ::signal(SIGTERM, [](int) { stop = 1; });
-        started.send(good ? 's' : 'e');
+    const auto [pid, started] = startStation(dir, [](Table& t, const volatile sig_atomic_t& stop) {
+        bool good = true;
         int rebuilds = 0;
         while (good && !stop) {
             good = t.reindex();
             ++rebuilds;
         }
-        t.close();
-        _exit(good && rebuilds > 1 ? 0 : 1);
-    }
-    ASSERT_EQ(started.receive(), 's');
+        return good && rebuilds > 1;
+    });
+    ASSERT_GE(pid, 0);
+    ASSERT_EQ(started, 's');
     Table t;
     ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX")) << t.lastError();
     int mismatches = 0;
@@ -638,16 +654,8 @@ TEST(Robustness, WalksOfASharedIndexWhileAnotherProcessChangesKeysSeeEveryStayin
     TempDir dir;
     const int records = 15000;  // odd records move, even ones stay
     makeItems(dir, records);
-    Pipe started;
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        Table t;
-        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
-                    t.openIndex(dir / "ITEMNUM.NTX");
-        static volatile sig_atomic_t stop = 0;
-        ::signal(SIGTERM, [](int) { stop = 1; });
-        started.send(good ? 's' : 'e');
+    const auto [pid, started] = startStation(dir, [&](Table& t, const volatile sig_atomic_t& stop) {
+        bool good = true;
         int changes = 0;
         for (std::uint32_t r = 1; good && !stop; r = (r + 7906) % records | 1, ++changes) {
             good = t.goTo(r) && t.putString(1, "S" + std::to_string(changes)) && t.commit();
@@ -656,10 +664,10 @@ TEST(Robustness, WalksOfASharedIndexWhileAnotherProcessChangesKeysSeeEveryStayin
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        t.close();
-        _exit(good && changes > 1 ? 0 : 1);
-    }
-    ASSERT_EQ(started.receive(), 's');
+        return good && changes > 1;
+    });
+    ASSERT_GE(pid, 0);
+    ASSERT_EQ(started, 's');
     Table t;
     ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX")) << t.lastError();
     int mismatches = 0;
