@@ -149,68 +149,122 @@ void BM_RoomOutlinesIndex(benchmark::State& state) {
     perElement(state, static_cast<std::uint64_t>(points));
 }
 
-// The least an exact index of the segments does, beside the floor: one pass
-// over them in list order (each one's flag and two points read, a share of
-// it taken), every start point put into a flat table of point numbers (open
-// addressing, the points' coordinates in an array beside it, 0 and -0
-// alike), then every end point looked up in it. No counts, no cells, no
-// chains, no checks for segments listed twice or held elsewhere. The room
-// outlines do this and the floor's reading in chain order both. The table
-// lives across runs and is emptied outside the timing.
+// What the room outlines do after their index, on its own: the chains put
+// together from the shares taken while the index read the segments (taken
+// here outside the timing), moved in chain order into one list per chain,
+// the places of the chain order known beforehand. With the least index below
+// it bounds the service from below.
+void BM_RoomOutlinesChainsFromShares(benchmark::State& state) {
+    auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    const std::size_t n = lines._XALINES.size();
+    lines.BUILDPOLYS(false);
+    std::unordered_map<const building::RPLINE*, std::uint32_t> placeOf;
+    for (std::size_t i = 0; i < n; ++i) placeOf.emplace(lines._XALINES[i].get(), static_cast<std::uint32_t>(i));
+    std::vector<std::uint32_t> places;
+    std::vector<std::size_t> ends;
+    for (const auto& chain : lines._XAPOLYS) {
+        for (const auto& l : chain._XALINES) places.push_back(placeOf.at(l.get()));
+        ends.push_back(places.size());
+    }
+    lines._XAPOLYS.clear();
+    std::vector<building::RPLINEPTR> shares(n);
+    std::vector<building::RPLINES> out;
+    for (auto _ : state) {
+        state.PauseTiming();
+        out.clear();
+        for (std::size_t i = 0; i < n; ++i) shares[i] = lines._XALINES[i];
+        state.ResumeTiming();
+        out.reserve(ends.size());
+        std::size_t from = 0;
+        for (const std::size_t end : ends) {
+            building::RPLINES chain;
+            chain._XALINES.reserve(end - from);
+            for (; from < end; ++from) {
+                if (from + 16 < places.size()) __builtin_prefetch(&shares[places[from + 16]], 1);
+                chain._XALINES.push_back(std::move(shares[places[from]]));
+            }
+            out.push_back(std::move(chain));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    perElement(state, static_cast<std::uint64_t>(places.size()));
+}
+
+// The least an index of the segments does, beside the floor: one pass over
+// them in list order (each one's flag and two points read, a share of it
+// taken), every start point put into a flat table (open addressing, 0 and
+// -0 alike), then every end point looked up in it. The memory is asked for
+// ahead: each segment's points are read and hashed a few places before its
+// turn and the slot of its start point asked for then; a slot holds the
+// point's number and check bits of its hash, so that placing or finding a
+// point waits for the table alone. The coordinates are not compared (a
+// bound, not an exact index); no counts, no cells, no chains, no checks for
+// segments listed twice or held elsewhere. The room outlines do this and
+// put the chains together (the benchmark above) both. The table lives
+// across runs and is emptied outside the timing.
 void BM_RoomOutlinesLeastIndex(benchmark::State& state) {
     const auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
     const std::size_t n = lines._XALINES.size();
-    struct P {
-        double x, y, z;
-        bool operator==(const P&) const = default;
+    constexpr std::size_t kAhead = 16;
+    struct Slot {
+        std::uint32_t id, check;
     };
     std::vector<building::RPLINEPTR> shares(n);
-    std::vector<P> starts(n), ends(n), points;
-    points.reserve(n);
+    std::vector<std::uint64_t> startHash(n), endHash(n);
     std::size_t size = 1;
     while (size < 2 * n) size *= 2;
-    std::vector<std::uint32_t> table(size, 0xffffffffu), endPoint(n);
-    const auto hashOf = [](const P& p) {
-        std::uint64_t h = std::bit_cast<std::uint64_t>(p.x);
-        h = (h ^ (h >> 31)) * 0x9e3779b97f4a7c15ull ^ std::bit_cast<std::uint64_t>(p.y);
-        h = (h ^ (h >> 31)) * 0xff51afd7ed558ccdull ^ std::bit_cast<std::uint64_t>(p.z);
+    std::vector<Slot> table(size, Slot{0xffffffffu, 0});
+    std::vector<std::uint32_t> endPoint(n);
+    const auto hashOf = [](const common::OXGPOINT3D& p) {
+        std::uint64_t h = std::bit_cast<std::uint64_t>(p._XFX + 0.0) ^
+                          std::rotl(std::bit_cast<std::uint64_t>(p._XFY + 0.0), 21) ^
+                          std::rotl(std::bit_cast<std::uint64_t>(p._XFZ + 0.0), 42);
+        h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
         h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
         return h ^ (h >> 33);
     };
-    std::size_t found = 0;
+    std::size_t found = 0, points = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& s : shares) s.reset();
-        std::fill(table.begin(), table.end(), 0xffffffffu);
-        points.clear();
+        std::fill(table.begin(), table.end(), Slot{0xffffffffu, 0});
+        points = 0;
         state.ResumeTiming();
-        for (std::size_t i = 0; i < n; ++i) {
+        const auto read = [&](std::size_t i) {
             const building::RPLINE& l = *lines._XALINES[i];
             if (!l._XLUSED) shares[i] = lines._XALINES[i];
-            starts[i] = {l._XOSTART._XFX + 0.0, l._XOSTART._XFY + 0.0, l._XOSTART._XFZ + 0.0};
-            ends[i] = {l._XOEND._XFX + 0.0, l._XOEND._XFY + 0.0, l._XOEND._XFZ + 0.0};
-            for (std::size_t at = hashOf(starts[i]) & (size - 1);; at = (at + 1) & (size - 1)) {
-                if (table[at] == 0xffffffffu) {
-                    table[at] = static_cast<std::uint32_t>(points.size());
-                    points.push_back(starts[i]);
+            startHash[i] = hashOf(l._XOSTART);
+            endHash[i] = hashOf(l._XOEND);
+            __builtin_prefetch(table.data() + (startHash[i] & (size - 1)), 1);
+        };
+        for (std::size_t i = 0; i < std::min(n, kAhead); ++i) read(i);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) __builtin_prefetch(lines._XALINES[i + 2 * kAhead].get());
+            if (i + kAhead < n) read(i + kAhead);
+            const std::uint64_t h = startHash[i];
+            for (std::size_t at = h & (size - 1);; at = (at + 1) & (size - 1)) {
+                if (table[at].id == 0xffffffffu) {
+                    table[at] = Slot{static_cast<std::uint32_t>(points++), static_cast<std::uint32_t>(h >> 32)};
                     break;
                 }
-                if (points[table[at]] == starts[i]) break;
+                if (table[at].check == static_cast<std::uint32_t>(h >> 32)) break;
             }
         }
         found = 0;
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(table.data() + (endHash[i + kAhead] & (size - 1)));
+            const std::uint64_t h = endHash[i];
             endPoint[i] = 0xffffffffu;
-            for (std::size_t at = hashOf(ends[i]) & (size - 1); table[at] != 0xffffffffu; at = (at + 1) & (size - 1))
-                if (points[table[at]] == ends[i]) {
-                    endPoint[i] = table[at];
+            for (std::size_t at = h & (size - 1); table[at].id != 0xffffffffu; at = (at + 1) & (size - 1))
+                if (table[at].check == static_cast<std::uint32_t>(h >> 32)) {
+                    endPoint[i] = table[at].id;
                     ++found;
                     break;
                 }
         }
         benchmark::DoNotOptimize(endPoint.data());
     }
-    state.counters["points"] = static_cast<double>(points.size());
+    state.counters["points"] = static_cast<double>(points);
     perElement(state, static_cast<std::uint64_t>(found));
 }
 
@@ -509,6 +563,7 @@ BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchma
 BENCHMARK(BM_RoomOutlinesFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomOutlinesLeastIndex)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOutlinesChainsFromShares)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChainReadFloor)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)
