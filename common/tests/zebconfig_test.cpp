@@ -37,8 +37,7 @@ protected:
     void SetUp() override { reg::setStorePath(dir_ / "registry.txt"); }
     void TearDown() override { reg::setStorePath({}); }
     std::string read(const fsys::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tamo::testsupport::readAll(p);
     }
     tamo::testsupport::TempFolder folder_{"zebcfg"};
     const fsys::path dir_ = folder_.path();

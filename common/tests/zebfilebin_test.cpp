@@ -19,8 +19,7 @@ protected:
         return p.string();
     }
     std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tamo::testsupport::readAll(p);
     }
     tamo::testsupport::TempFolder folder_{"filebin"};
     const fsys::path dir_ = folder_.path();

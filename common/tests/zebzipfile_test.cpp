@@ -134,8 +134,7 @@ protected:
         return p.string();
     }
     static std::string read(const fsys::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tamo::testsupport::readAll(p);
     }
     static std::vector<std::string> names(ZEBZIPFILE& z) {
         std::vector<std::string> out;

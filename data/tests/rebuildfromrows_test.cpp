@@ -5,6 +5,7 @@
 #include "app/tables/oopendbf.h"
 #include "app/tables/tablerebuild.h"
 #include "data/tests/tabletest.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ protected:
         return t;
     }
     static std::string bytes(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return tamo::testsupport::readAll(p);
     }
     static std::vector<std::string> names(const std::string& p) {
         dbf::Table t;

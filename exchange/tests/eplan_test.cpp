@@ -108,8 +108,7 @@ protected:
         return r + "**END\r\n";
     }
     std::string out() const {
-        std::ifstream in(dir_ / "tamoCAD.EXF", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return tamo::testsupport::readAll(dir_ / "tamoCAD.EXF");
     }
     std::string file() const { return (dir_ / "tamoCAD.EXF").string(); }
     // The output lines that hold one of these markers, joined by "|".

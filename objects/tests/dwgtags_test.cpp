@@ -15,6 +15,7 @@
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxslsymlib.h"
 #include "tools/cadsim/cadsim.h"
+#include "testsupport/testsupport.h"
 
 using namespace docman_test;
 namespace gt = tamo::gui::test;
@@ -22,8 +23,7 @@ namespace gt = tamo::gui::test;
 namespace {
 
 std::string dwgTagReadText(const sfs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tamo::testsupport::readAll(file);
 }
 
 std::string dwgTagPad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }

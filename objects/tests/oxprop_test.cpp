@@ -30,6 +30,7 @@
 #include "platform/profile/profile.h"
 #include "testsupport/programcad.h"
 #include "tools/cadsim/cadsim.h"
+#include "testsupport/testsupport.h"
 
 using namespace docman_test;
 
@@ -491,10 +492,8 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
     ASSERT_TRUE(call(724));
     EXPECT_EQ(sim_->readAnswer().status, "JOB");
     EXPECT_EQ(stored(OXI::KPROPTRNAME), (OxpropList{"R1=", "R2="}));
-    std::ifstream golden(sfs::path(TAMO_FIXTURES_DIR) / "OXICAD_ROUTENAME.IPC", std::ios::binary);
-    std::ifstream written(dir_ / "OXICAD.IPC", std::ios::binary);
-    const std::string want((std::istreambuf_iterator<char>(golden)), {});
-    const std::string got((std::istreambuf_iterator<char>(written)), {});
+    const std::string want = tamo::testsupport::readAll(sfs::path(TAMO_FIXTURES_DIR) / "OXICAD_ROUTENAME.IPC");
+    const std::string got = tamo::testsupport::readAll(dir_ / "OXICAD.IPC");
     EXPECT_FALSE(want.empty());
     EXPECT_EQ(got, want);
 }

@@ -432,8 +432,7 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     // The defaults of the project were saved.
     bool saved = false;
     for (const auto& e : stdfs::directory_iterator(project)) {
-        std::ifstream in(e.path());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = tamo::testsupport::readAll(e.path());
         saved = saved || text.find("STARTTEST_DEFAULT") != std::string::npos;
     }
     EXPECT_TRUE(saved);

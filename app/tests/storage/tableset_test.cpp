@@ -28,8 +28,7 @@ using tamo::app::TableSetChange;
 void put(const stdfs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string get(const stdfs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tamo::testsupport::readAll(p);
 }
 
 void prepare(const stdfs::path& dir) {

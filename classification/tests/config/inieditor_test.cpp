@@ -243,8 +243,7 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
     static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tamo::testsupport::readAll(path);
     }
     std::string settingsPath() const { return (dir_ / "TEST.INI").string(); }
     std::shared_ptr<OXCFGMANINIFILE> settings(const std::string& text, const std::optional<std::string>& mtd) const {

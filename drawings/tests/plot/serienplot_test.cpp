@@ -49,8 +49,7 @@ protected:
         std::ofstream(pfs::path(data) / name, std::ios::binary) << content;
     }
     std::string script() const {
-        std::ifstream in(project / "PLOTJOB.SCR", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        return tamo::testsupport::readAll(project / "PLOTJOB.SCR");
     }
     static std::vector<std::string> exchange() {
         std::string status;

@@ -53,8 +53,7 @@ protected:
         return p.string();
     }
     std::string bytesOf(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return tamo::testsupport::readAll(path);
     }
     std::vector<Gaeb90EntrySeen> entries() {
         std::vector<Gaeb90EntrySeen> out;

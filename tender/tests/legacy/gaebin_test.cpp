@@ -72,8 +72,7 @@ GaebBillLine gaebPrice(const std::string& kind, const std::string& unitPrice10, 
 }
 
 std::string fileBytes(const stdfs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tamo::testsupport::readAll(path);
 }
 
 class LegacyGaebBillImport : public tender_test::TenderEnv {

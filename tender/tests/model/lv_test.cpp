@@ -42,8 +42,7 @@ struct Row {
 };
 
 std::string bytesOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tamo::testsupport::readAll(file);
 }
 
 class Positions : public tender_test::TenderEnv {

@@ -171,8 +171,7 @@ protected:
         return out;
     }
     static std::string fileText(const stdfs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
+        return tamo::testsupport::readAll(p);
     }
     std::string lastBox() const { return gt::shownBoxes().empty() ? "" : gt::shownBoxes().back().text; }
 

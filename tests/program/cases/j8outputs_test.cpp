@@ -15,6 +15,7 @@
 #include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -22,8 +23,7 @@ namespace {
 namespace j8stdfs = std::filesystem;
 
 std::string j8Bytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tamo::testsupport::readAll(file);
 }
 
 std::string j8RoomBookScript(const std::string& demo, const std::string& report) {
