@@ -68,7 +68,7 @@ std::string OYINIFILE::CHECKPROJECTINIFILE(const std::string& path, std::string_
     std::string suffix;
     if (releaseDependent) suffix = releaseSuffix(projectDatabaseVersion());
     if (!noProjectOpen()) {
-        const std::string copy = iniJoinDir(currentProjectDirectory(), std::string(subsystemName) + suffix);
+        std::string copy = iniJoinDir(currentProjectDirectory(), std::string(subsystemName) + suffix);
         if (fs::fileExists(copy)) return copy;
     }
     return path + suffix;
@@ -89,7 +89,7 @@ OYINIFILE::OYINIFILE(std::string_view fileOrPath) {
 Value OYINIFILE::GETDATA(std::string_view section, std::string_view key, const Value& def) {
     _XLNOSUCHENTRY = false;
     std::string text = look_.held ? look_.held->getString(section, key, NIL_TOKEN(), 512)
-                             : profile::getString(file_, section, key, NIL_TOKEN(), 512);
+                                  : profile::getString(file_, section, key, NIL_TOKEN(), 512);
     if (text == NIL_TOKEN()) {
         _XLNOSUCHENTRY = true;
         return def;

@@ -89,9 +89,7 @@ protected:
                     {OXI::KPROPOB3OZ, room},
                     {OXI::KPROPCONVAL, load}});
     }
-    std::string fileText() const {
-        return tamo::testsupport::readAll(dir_ / "EXPORT.TQX");
-    }
+    std::string fileText() const { return tamo::testsupport::readAll(dir_ / "EXPORT.TQX"); }
     // The key lines of the circuit blocks, "key=value" joined by ";".
     std::string circuitKeys(const std::vector<std::string>& keys) const {
         std::string out, text = fileText(), block;

@@ -53,7 +53,7 @@ const std::string kCmCsvFile =
     " DB NO,DIST BOARD\r\n"
     "2,UV 2\r\n";
 
-OYCSVRECPTR cmCsvRec(std::vector<std::pair<std::string, std::string>> values, const std::string& kind = {}) {
+OYCSVRECPTR cmCsvRec(const std::vector<std::pair<std::string, std::string>>& values, const std::string& kind = {}) {
     auto r = std::make_shared<OYCSVREC>();
     r->_XCRECID = kind;
     for (const auto& [t, v] : values) r->SETVALUE(t, v);

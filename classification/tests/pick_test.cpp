@@ -330,7 +330,8 @@ TEST_F(PickTest, ExportProposesTheFileByTypeAndWritesTheSubTree) {
         EXPECT_TRUE(req.overwritePrompt);
         EXPECT_FALSE(ex.changed());
         const std::string text = tamo::testsupport::readAll(file);
-        const std::string golden = tamo::testsupport::readAll(std::string(TAMO_SOURCE_DIR) + "/classification/tests/fixtures/export0101.KEYS");
+        const std::string golden = tamo::testsupport::readAll(std::string(TAMO_SOURCE_DIR) +
+                                                              "/classification/tests/fixtures/export0101.KEYS");
         EXPECT_EQ(text, golden);
     }
     // Cancelled: nothing written.

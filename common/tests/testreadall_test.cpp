@@ -54,7 +54,7 @@ TEST(TestReadAll, SnapshotHoldsEveryFile) {
     rafs::create_directories(dir.path() / "sub");
     std::ofstream(dir.path() / "A.DBF", std::ios::binary) << allBytes(70000);
     std::ofstream(dir.path() / "sub" / "B.INI", std::ios::binary) << "[X]\r\n";
-    std::ofstream(dir.path() / "EMPTY", std::ios::binary);
+    tamo::testsupport::writeAll(dir.path() / "EMPTY", "");
     const auto snap = tamo::testsupport::folderSnapshot(dir.path());
     ASSERT_EQ(snap.size(), 3u);
     EXPECT_TRUE(snap.at("A.DBF") == allBytes(70000));

@@ -18,9 +18,7 @@ protected:
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
-    std::string read(const std::string& p) {
-        return tamo::testsupport::readAll(p);
-    }
+    std::string read(const std::string& p) { return tamo::testsupport::readAll(p); }
     tamo::testsupport::TempFolder folder_{"filebin"};
     const fsys::path dir_ = folder_.path();
 };

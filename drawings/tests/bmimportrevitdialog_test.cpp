@@ -89,9 +89,7 @@ protected:
         gt::queueAnswer(ignoreAnswer);
         d.PBBROWSE();
     }
-    std::string tableBytes() const {
-        return tamo::testsupport::readAll(project() + "/OXOBS.DBF");
-    }
+    std::string tableBytes() const { return tamo::testsupport::readAll(project() + "/OXOBS.DBF"); }
 
     std::unique_ptr<app::OYSETUP> setup_;
     std::string oldIni_, oldPrefs_, brx_;

@@ -74,9 +74,7 @@ protected:
         return o;
     }
 
-    static std::string readText(const std::string& file) {
-        return tamo::testsupport::readAll(file);
-    }
+    static std::string readText(const std::string& file) { return tamo::testsupport::readAll(file); }
     static void writeText(const std::string& file, const std::string& text) {
         xfs::create_directories(xfs::path(file).parent_path());
         std::ofstream(file, std::ios::binary) << text;

@@ -14,17 +14,15 @@
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxslsymlib.h"
-#include "tools/cadsim/cadsim.h"
 #include "testsupport/testsupport.h"
+#include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
 namespace gt = tamo::gui::test;
 
 namespace {
 
-std::string dwgTagReadText(const sfs::path& file) {
-    return tamo::testsupport::readAll(file);
-}
+std::string dwgTagReadText(const sfs::path& file) { return tamo::testsupport::readAll(file); }
 
 std::string dwgTagPad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 

@@ -29,8 +29,8 @@
 #include "platform/gui/resource.h"
 #include "platform/profile/profile.h"
 #include "testsupport/programcad.h"
-#include "tools/cadsim/cadsim.h"
 #include "testsupport/testsupport.h"
+#include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
 
@@ -1109,7 +1109,7 @@ TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
     std::ofstream(edl, std::ios::binary) << "1.1.1\tGer\xe4t\t7\tSchalten\t" << longText << "\r\n";
     gt::queueFileAnswer({edl.string()});
     tab->press("PBIMPORT");
-    auto tree = d.OEIBSPECS();
+    const auto& tree = d.OEIBSPECS();
     ASSERT_EQ(tree->IHOWMANY(), 4);
     EXPECT_EQ(tree->GETOBBYINDEX(1)->_XCOZ, "0007");
     EXPECT_EQ(tree->GETOBBYINDEX(2)->_XCDESCR, "Gerät");

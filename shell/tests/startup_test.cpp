@@ -170,7 +170,7 @@ protected:
         f << "[" << edition << "_DIRECTORY_NET]\r\nBIN=" << (root / "bin").string()
           << "\r\nDATA=" << (root / "data").string() << "\r\n";
     }
-    ProgramRun& newRun(automation::Bus b) {
+    ProgramRun& newRun(const automation::Bus& b) {
         ProgramRun::Options o;
         o.ownBus = true;
         o.bus = b;

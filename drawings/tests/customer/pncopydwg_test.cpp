@@ -86,9 +86,7 @@ protected:
         nav->ODCTVDIR.selectItem(item);
         nav->TREEVIEWSELECTIONCHANGED(item);
     }
-    static std::string bytes(const cfs::path& p) {
-        return tamo::testsupport::readAll(p);
-    }
+    static std::string bytes(const cfs::path& p) { return tamo::testsupport::readAll(p); }
 
     std::unique_ptr<PNCOPYDWGDIALOG> nav;
 };

@@ -39,9 +39,7 @@ QImage pictureSample(int w, int h, QImage::Format format) {
     return img.convertToFormat(format);
 }
 
-std::string fileBytes(const std::string& path) {
-    return tamo::testsupport::readAll(path);
-}
+std::string fileBytes(const std::string& path) { return tamo::testsupport::readAll(path); }
 
 struct PictureFolder {
     stdfs::path dir = stdfs::path(::testing::TempDir()) / ("render-" + std::to_string(::getpid()));

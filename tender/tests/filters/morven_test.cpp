@@ -225,9 +225,7 @@ TEST(MorvenRecords, MasksMapOntoTheStandardMasks) {
     }
 }
 
-std::string morvenReadAll(const std::string& file) {
-    return tamo::testsupport::readAll(file);
-}
+std::string morvenReadAll(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 std::string morvenWithoutClock(std::string text) {
     const auto at = text.find("Zeit:    ");

@@ -41,9 +41,7 @@ struct Row {
     bool deleted;
 };
 
-std::string bytesOf(const std::string& file) {
-    return tamo::testsupport::readAll(file);
-}
+std::string bytesOf(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 class Positions : public tender_test::TenderEnv {
 protected:

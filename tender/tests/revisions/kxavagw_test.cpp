@@ -48,9 +48,7 @@ struct GroupRow {
     double ep = 1;
 };
 
-std::string fileBytes(const std::string& path) {
-    return tamo::testsupport::readAll(path);
-}
+std::string fileBytes(const std::string& path) { return tamo::testsupport::readAll(path); }
 
 class Groups : public tender_test::RevisionEnv {
 protected:

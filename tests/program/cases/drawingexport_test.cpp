@@ -12,9 +12,7 @@
 namespace tamo::harness {
 namespace {
 
-std::string drawingExportRead(const std::string& file) {
-    return tamo::testsupport::readAll(file);
-}
+std::string drawingExportRead(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 // Two layers picked one after the other, one given a new name, a file
 // chosen, OK: the answer and the job file for the CAD side.

@@ -13,9 +13,7 @@
 
 namespace tamo::harness::fdcase {
 
-inline std::string fdcRead(const std::string& path) {
-    return tamo::testsupport::readAll(path);
-}
+inline std::string fdcRead(const std::string& path) { return tamo::testsupport::readAll(path); }
 
 inline std::string fdcOutline(double w, double h) {
     objects::OXREGIONDATA r;

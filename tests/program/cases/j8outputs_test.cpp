@@ -22,9 +22,7 @@ namespace {
 
 namespace j8stdfs = std::filesystem;
 
-std::string j8Bytes(const std::string& file) {
-    return tamo::testsupport::readAll(file);
-}
+std::string j8Bytes(const std::string& file) { return tamo::testsupport::readAll(file); }
 
 std::string j8RoomBookScript(const std::string& demo, const std::string& report) {
     return std::string(kChooseDemo) + "file " + demo +
